@@ -1,0 +1,59 @@
+#pragma once
+// The one seam for message boxes, input boxes and dialogs. The real implementation shows Qt dialogs;
+// tests install ScriptedPrompts (tests/support) that answers from a script and records what was shown.
+// Texts are the system's own; "\r\n" in them is a line break on screen.
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QWidget;
+class QPrinter;
+
+namespace nv {
+
+class Prompts {
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum Button { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };
+
+    struct FileRequest {
+        QString caption;
+        QString folder;        // initial folder
+        QString fileName;      // initial file name
+        QString filter;        // "Perl files (*.pl *.cgi);;All files (*)"
+        int filterIndex = 0;   // in: initial filter, out: chosen filter (0-based)
+        QString defaultSuffix; // without the dot
+    };
+
+    virtual ~Prompts() = default;
+
+    // Shows a message box; returns the button pressed (one of Button). Esc/close gives Cancel when offered,
+    // else No when offered, else Ok.
+    virtual int message(const QString& text, Icon icon, int buttons, const QString& caption = {}) = 0;
+    // Input box: returns false on Cancel; value is in/out.
+    virtual bool input(const QString& caption, const QString& prompt, QString& value) = 0;
+    // File dialogs: empty result on Cancel. The request's filterIndex is updated.
+    virtual QString openFile(FileRequest& request) = 0;
+    virtual QStringList openFiles(FileRequest& request) = 0;
+    virtual QString saveFile(FileRequest& request) = 0;
+    virtual QString folder(const QString& caption, const QString& start) = 0;
+    virtual bool font(QFont& font) = 0;
+    virtual bool color(QColor& color) = 0;
+    virtual bool print(QPrinter& printer) = 0;
+    // Shows a window modally (dialogs of our own); returns QDialog::exec's result.
+    // Tests replace this to drive the dialog instead of blocking.
+    virtual int execDialog(QWidget* dialog) = 0;
+};
+
+Prompts& prompts();
+void installPrompts(std::unique_ptr<Prompts> p);
+
+// Convenience wrappers over prompts().
+void showInformation(const QString& text);
+void showError(const QString& text);
+int askYesNoCancel(const QString& text);
+int askYesNo(const QString& text);
+
+} // namespace nv

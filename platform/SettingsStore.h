@@ -1,0 +1,66 @@
+#pragma once
+// Hierarchical settings store: keys named by paths below the product key ("\View\Perl"),
+// string values. A missing value and an empty value read the same (the empty string).
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <stdexcept>
+
+namespace nv {
+
+// Thrown by any store operation that fails (refused write, damaged value, injected failure).
+class SettingsError : public std::runtime_error {
+public:
+    explicit SettingsError(const std::string& what) : std::runtime_error(what) {}
+};
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    // Opens a key, creating it when missing. Returns false when it cannot be opened or created
+    // (callers then skip the key and its values).
+    virtual bool openKey(const QString& key) = 0;
+    virtual bool keyExists(const QString& key) const = 0;
+    // Reads a value; "" when missing. Throws SettingsError for a value that cannot be read.
+    virtual QString read(const QString& key, const QString& name) const = 0;
+    // Writes a value (creating the key). Throws SettingsError when the write is refused.
+    virtual void write(const QString& key, const QString& name, const QString& value) = 0;
+    virtual bool valueExists(const QString& key, const QString& name) const = 0;
+    virtual void deleteValue(const QString& key, const QString& name) = 0;
+    virtual void renameValue(const QString& key, const QString& oldName, const QString& newName) = 0;
+    virtual void deleteKey(const QString& key) = 0;                 // recursive
+    virtual void copyKey(const QString& from, const QString& to) = 0;  // recursive
+    virtual void moveKey(const QString& from, const QString& to) = 0;  // recursive
+    virtual QStringList subKeys(const QString& key) const = 0;
+    virtual QStringList valueNames(const QString& key) const = 0;
+
+    // Defers durability until the outermost endBatch() (used where many defaults are written at once).
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
+
+    // Reads a value; when empty, writes the default and returns it.
+    QString readWithDefault(const QString& key, const QString& name, const QString& def);
+
+    // Escapes a name the user typed into one key segment, so it can never address another key.
+    static QString escapeSegment(const QString& userName);
+    static QString unescapeSegment(const QString& segment);
+};
+
+// The process-wide store. Defaults to the file-backed store in $XDG_CONFIG_HOME/norvane/.
+SettingsStore& settings();
+// Replaces the process-wide store (tests install an in-memory store). Takes ownership.
+void installSettings(std::unique_ptr<SettingsStore> store);
+
+// RAII batch: beginBatch on construction, endBatch on destruction.
+class SettingsBatch {
+public:
+    explicit SettingsBatch(SettingsStore& s) : s_(s) { s_.beginBatch(); }
+    ~SettingsBatch() { s_.endBatch(); }
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+private:
+    SettingsStore& s_;
+};
+
+} // namespace nv

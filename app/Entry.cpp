@@ -1,14 +1,112 @@
 #include "app/Entry.h"
-#include <QApplication>
-#include <QMainWindow>
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "platform/Prompts.h"
+#include "platform/SingleInstance.h"
+#include "sidepanel/SidePanelService.h"
+#include <QFile>
+#include <QFileInfo>
 
 namespace nv {
+
+FileKind fileKindOf(const QString& path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return FileKind::Other;
+    const QString ext = name.mid(dot);
+    static const QStringList scripts = {".cgi", ".CGI", ".pl", ".PL", ".pm", ".PM", ".pod", ".POD"};
+    if (scripts.contains(ext))
+        return FileKind::Script;
+    if (ext == QLatin1String(".ppr") || ext == QLatin1String(".PPR"))
+        return FileKind::Project;
+    return FileKind::Other;
+}
+
+SecondInstanceAction secondInstanceAction(const QStringList& arguments)
+{
+    if (arguments.isEmpty() || fileKindOf(arguments.first()) == FileKind::Other)
+        return SecondInstanceAction::ShowOneCopyMessage;
+    return SecondInstanceAction::SendPath;
+}
+
+// ---- Test hook (NORVANE_TEST_HANDOFF_LOG) -------------------------------------------------------
+namespace {
+
+QString handoffLogPath()
+{
+    static const QString path = qEnvironmentVariable(HandoffLogVariable);
+    return path;
+}
+
+// Message boxes go to the log and answer at once; every other prompt is cancelled.
+class LoggingPrompts final : public Prompts {
+public:
+    int message(const QString& text, Icon, int buttons, const QString&) override
+    {
+        appendToHandoffLog(QStringLiteral("message: ") + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n")));
+        return (buttons & Ok) ? Ok : (buttons & Cancel) ? Cancel : No;
+    }
+    bool input(const QString&, const QString&, QString&) override { return false; }
+    QString openFile(FileRequest&) override { return {}; }
+    QStringList openFiles(FileRequest&) override { return {}; }
+    QString saveFile(FileRequest&) override { return {}; }
+    QString folder(const QString&, const QString&) override { return {}; }
+    bool font(QFont&) override { return false; }
+    bool color(QColor&) override { return false; }
+    bool print(QPrinter&) override { return false; }
+    int execDialog(QWidget*) override { return 0; }
+};
+
+} // namespace
+
+void appendToHandoffLog(const QString& line)
+{
+    if (handoffLogPath().isEmpty())
+        return;
+    QFile log(handoffLogPath());
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+        log.write(line.toUtf8() + '\n');
+}
+// ---- end of the test hook ----------------------------------------------------------------------
+
 int runNorvane(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("Norvane");
-    w.show();
-    return app.exec();
+    Application app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Norvane"));
+    if (!handoffLogPath().isEmpty())
+        installPrompts(std::make_unique<LoggingPrompts>());
+
+    SingleInstance instance;
+    if (!instance.tryBecomeFirst()) {
+        const QStringList arguments = QCoreApplication::arguments().mid(1);
+        if (secondInstanceAction(arguments) == SecondInstanceAction::ShowOneCopyMessage) {
+            prompts().message(QString::fromLatin1(OneCopyMessage), Prompts::Icon::Information, Prompts::Ok);
+            return 1;
+        }
+        // No running instance answering within the retry time: nothing is sent and nothing is shown.
+        SingleInstance::sendPath(QFile::encodeName(arguments.first()));
+        return 1;
+    }
+
+    try {
+        CreateMainWindow();
+        MF_Sub = new TMF_Sub;
+    } catch (const std::exception& e) {
+        prompts().message(Application::exceptionText(&e), Prompts::Icon::Error, Prompts::Ok, QStringLiteral("Error"));
+    }
+    if (!MF_Start)
+        return 0;
+    QObject::connect(&instance, &SingleInstance::pathReceived, MF_Start,
+                     [](const QByteArray& path) { MF_Start->ReceiveHandoff(path); }, Qt::DirectConnection);
+    instance.listen();     // without the socket the program still runs; hand-overs are not received
+    MF_Start->show();
+    app.exec();
+    delete MF_Sub;
+    MF_Sub = nullptr;
+    delete MF_Start;
+    return 0;
 }
-}
+
+} // namespace nv

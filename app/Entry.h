@@ -1,5 +1,29 @@
 #pragma once
+// The program entry: one instance at a time, hand-off of a file to the running instance, the start-up
+// windows and the event loop.
+#include <QString>
+#include <QStringList>
+
 namespace nv {
-// The program entry: single instance and hand-off, start-up windows, the event loop.
+
+// What a path names, by its extension (from the last "." of the file name, compared exactly).
+enum class FileKind { Other, Script, Project };
+// ".cgi" ".CGI" ".pl" ".PL" ".pm" ".PM" ".pod" ".POD" -> Script; ".ppr" ".PPR" -> Project; else Other.
+FileKind fileKindOf(const QString& path);
+
+// What a second instance does with its arguments (the program's name left out).
+enum class SecondInstanceAction { ShowOneCopyMessage, SendPath };
+SecondInstanceAction secondInstanceAction(const QStringList& arguments);
+
+inline constexpr char OneCopyMessage[] = "You can work only with\r\none copy of the program.";
+
+// Returns 0 for the first instance when its event loop ends, 1 for a second instance.
 int runNorvane(int argc, char** argv);
-}
+
+// Test hook: when the environment variable NORVANE_TEST_HANDOFF_LOG names a file, the running instance
+// appends each received path and each message box text to it (one "path: " / "message: " line each)
+// and message boxes answer at once, so a test can watch a real process.
+inline constexpr char HandoffLogVariable[] = "NORVANE_TEST_HANDOFF_LOG";
+void appendToHandoffLog(const QString& line);
+
+} // namespace nv

@@ -42,25 +42,34 @@ public:
     // Reads a value; when empty, writes the default and returns it.
     QString readWithDefault(const QString& key, const QString& name, const QString& def);
 
-    // Escapes a name the user typed into one key segment, so it can never address another key.
+    // Escapes a name the user typed into one key segment, so it can never address another key:
+    // "\" becomes "%5C" and "%" becomes "%25"; the empty name becomes "%" (no other name gives it).
+    // Letter case is kept, so names that differ only in case stay apart.
     static QString escapeSegment(const QString& userName);
+    // The reverse; a "%" not followed by "25" or "5C" (either case) stays as it is.
     static QString unescapeSegment(const QString& segment);
 };
 
-// The process-wide store. Defaults to the file-backed store in $XDG_CONFIG_HOME/norvane/.
+// The process-wide store. Defaults to the file-backed store in $XDG_CONFIG_HOME/norvane/, created
+// on first use. A damaged settings file is kept beside it as "settings.damaged" and a new, empty
+// store starts; when not even that can be made, the settings of this session stay in memory.
 SettingsStore& settings();
 // Replaces the process-wide store (tests install an in-memory store). Takes ownership.
 void installSettings(std::unique_ptr<SettingsStore> store);
 
-// RAII batch: beginBatch on construction, endBatch on destruction.
+// RAII batch: beginBatch on construction, endBatch on destruction. A destructor cannot report a
+// failed write, so code that must know calls finish(), which ends the batch and throws SettingsError
+// on failure; the destructor only ends a batch not yet finished (and logs a failure).
 class SettingsBatch {
 public:
     explicit SettingsBatch(SettingsStore& s) : s_(s) { s_.beginBatch(); }
-    ~SettingsBatch() { s_.endBatch(); }
+    ~SettingsBatch();
+    void finish();
     SettingsBatch(const SettingsBatch&) = delete;
     SettingsBatch& operator=(const SettingsBatch&) = delete;
 private:
     SettingsStore& s_;
+    bool finished_ = false;
 };
 
 } // namespace nv

@@ -1,0 +1,16 @@
+#include "app/ErrorBox.h"
+#include "platform/Prompts.h"
+
+namespace nv {
+
+QString errorCodeText(int number)
+{
+    return QStringLiteral("\r\n   Error: ") + QString::number(number) + QStringLiteral("     ");
+}
+
+void ShowErrorCode(int number)
+{
+    prompts().message(errorCodeText(number), Prompts::Icon::Error, Prompts::Ok, QStringLiteral("Error"));
+}
+
+} // namespace nv

@@ -1,0 +1,15 @@
+#pragma once
+// The one error box of the program: a modal error message that carries nothing but the number of the
+// failing site. Every window (main window, script windows, side panel, code-library dialogs) reports
+// through it.
+#include <QString>
+
+namespace nv {
+
+// "\r\n   Error: " + number + "     "
+QString errorCodeText(int number);
+// Shows the text above in an error box with one OK button (through the Prompts seam) and returns
+// when the user has closed it.
+void ShowErrorCode(int number);
+
+} // namespace nv

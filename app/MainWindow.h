@@ -1,0 +1,86 @@
+#pragma once
+// The main window TMF_Start (object MF_Start): it owns, for the whole run, the script slots, the
+// process table, the folders, the settings in memory and the hand-off buffer. Its creation
+// (FormCreate) prepares the folders, the CGI base variables, the settings and the terminal check.
+// Its definitions are split by subject: MainWindowCreate.cpp (construction and FormCreate),
+// MainWindowHandoff.cpp (a path handed over by a second instance), MainWindow.cpp (the rest).
+#include "app/ScriptSlot.h"
+#include "settings/IdeSettings.h"
+#include <QByteArray>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+namespace nv { class ChildProcess; }
+
+class TMF_Start : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int SlotCount = 10;
+    // 0 .. 9 the Perl interpreter of each slot, 10 the MySQL server, 11 its stop command,
+    // 12 the POD renderer.
+    static constexpr int ProcessEntryCount = 13;
+
+    // How far the creation got.
+    enum class Creation { NotRun, Complete, StoppedTempFolder /*1001*/, StoppedTerminal /*1004*/ };
+
+    explicit TMF_Start(QWidget* parent = nullptr);
+    ~TMF_Start() override;
+
+    // The creation handler: runs once, before the window is first shown.
+    void FormCreate();
+    // A second instance handed a whole path over: open it as a script or a project.
+    void ReceiveHandoff(const QByteArray& path);
+    // Brings the program to the front (a minimised main window is restored).
+    void BringToFront();
+    // Entry k of ExecutionDirectories: 0 .. 9 the slot's script folder, 10 the current execution
+    // directory (held in Settings.menu.executionDirectory).
+    QString& ExecutionDirectory(int k);
+
+    Creation CreationState = Creation::NotRun;
+
+    // Set by FormCreate.
+    int OsCode = 0;
+    QString ExecutableFolder;      // without a trailing '/'
+    QString TempFolder;            // with its trailing '/'
+    QString TempFolderNoSlash;
+    QString CgiServerSoftware;     // "Norvane/2.1"
+    QString CgiGatewayInterface;   // "CGI/Emulation"
+    QString CgiDocumentRoot;       // TempFolder
+    QStringList ReopenList;        // File1 .. File15 ("-" for an empty entry)
+    nv::IdeSettings Settings;
+    bool SettingsLoaded = false;   // the start-up read ran (the exit write is skipped otherwise)
+    bool TerminalAvailable = false;   // a pseudo-terminal could be opened (debug sessions need one)
+
+    std::array<ScriptSlot, SlotCount> Slots;
+    std::array<int, SlotCount> VisitOrder{};      // slot + 1, most recently activated first; 0 = empty
+    std::array<std::unique_ptr<nv::ChildProcess>, ProcessEntryCount> ChildProcessTable;
+    QString HandoffBuffer;         // the name being handed over; empty between names
+
+    bool MySQLServerStarted = false;   // process entry 10
+    bool MySQLStopStarted = false;     // entry 11
+    bool PodRendererStarted = false;   // entry 12
+    bool SuppressChange = false;
+    bool BlankLineIndent = false;
+    bool BlankLineIndentPending = false;
+    int BlankLineIndentColumn = 0;
+    int ScriptTopBase = 0;             // the main window's copy; set when it is first shown
+    bool MayClose = false;
+    std::array<QString, 4> DialogFolders;  // last-used folders of the main window's file dialogs
+    QString ExportFolderHtml;          // SaveDialog2's initial folder ("\EditorDir" Save4 at exit)
+    QString ExportFolderRtf;           // SaveDialog3's initial folder ("\EditorDir" Save5 at exit)
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void clearSlots();
+    void setCgiBaseVariables();
+};
+
+extern TMF_Start* MF_Start;
+
+// Creates MF_Start and runs its creation handler.
+TMF_Start* CreateMainWindow();

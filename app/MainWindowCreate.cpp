@@ -1,0 +1,128 @@
+// The main window's construction and its creation handler.
+#include "app/MainWindow.h"
+#include "app/ErrorBox.h"
+#include "editing/FileService.h"
+#include "platform/ChildProcess.h"
+#include "platform/EnvModel.h"
+#include "platform/OsInfo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Pty.h"
+#include "platform/SettingsStore.h"
+#include "platform/TempFolder.h"
+#include "settings/LoadSettings.h"
+#include <QDir>
+
+TMF_Start* MF_Start = nullptr;
+
+namespace {
+
+QString withoutTrailingSlash(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+// The file-type registration runs here when the executable's folder has "Icons" and PAs is on.
+// It comes with the file-type subsystem; until then nothing is registered.
+void registerFileTypes(nv::IdeSettings&) {}
+
+} // namespace
+
+TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MF_Start"));
+    setWindowTitle(QStringLiteral("Norvane"));
+    // The menu bar (TBXToolbar2) and the tool bar (TBXToolbar1) are built here from the main window's
+    // command table (forms/MainMenus.h) once their handlers exist; the window is plain until then.
+    resize(800, 120);
+}
+
+TMF_Start::~TMF_Start()
+{
+    if (MF_Start == this)
+        MF_Start = nullptr;
+}
+
+void TMF_Start::clearSlots()
+{
+    for (ScriptSlot& slot : Slots)
+        slot = ScriptSlot{};
+    VisitOrder.fill(0);
+}
+
+void TMF_Start::setCgiBaseVariables()
+{
+    CgiServerSoftware = QStringLiteral("Norvane/2.1");
+    CgiGatewayInterface = QStringLiteral("CGI/Emulation");
+    CgiDocumentRoot = TempFolder;
+    nv::EnvModel& env = nv::EnvModel::instance();
+    // At the first refusal one report, and the remaining ones are not set.
+    if (!env.set(QStringLiteral("SERVER_SOFTWARE"), CgiServerSoftware)
+        || !env.set(QStringLiteral("GATEWAY_INTERFACE"), CgiGatewayInterface)
+        || !env.set(QStringLiteral("DOCUMENT_ROOT"), CgiDocumentRoot))
+        nv::ShowErrorCode(1002);
+}
+
+void TMF_Start::FormCreate()
+{
+    OsCode = nv::osCode();
+    BlankLineIndentPending = false;
+    BlankLineIndent = false;
+    BlankLineIndentColumn = 0;
+    DialogFolders.fill(QString());
+
+    ExecutableFolder = withoutTrailingSlash(nv::executableFolder());
+    TempFolder = nv::tempFolder();
+    TempFolderNoSlash = withoutTrailingSlash(TempFolder);
+    // The slot table, the process table and the settings exist from the construction on, so after an
+    // early stop later commands find empty structures and report their own errors.
+    if (!nv::ensureTempFolder()) {
+        nv::ShowErrorCode(1001);
+        CreationState = Creation::StoppedTempFolder;
+        return;
+    }
+
+    QDir exe(ExecutableFolder);
+    exe.mkpath(QStringLiteral("Scripts"));         // not reported
+    if (!exe.mkpath(QStringLiteral("Projects")))
+        nv::ShowErrorCode(1275);
+    if (!exe.mkpath(QStringLiteral("Input")))
+        nv::ShowErrorCode(1276);
+
+    clearSlots();
+    setCgiBaseVariables();
+    ReopenList = nv::LoadReopenList(nv::settings());
+
+    // The settings, with the user's variables, the debugger variables and their report (1003).
+    nv::LoadSettingsContext context;
+    context.store = &nv::settings();
+    context.executableFolder = ExecutableFolder;
+    context.osCode = OsCode;
+    context.reportError = &nv::ShowErrorCode;
+    context.registerFileTypes = &registerFileTypes;
+    nv::LoadSettings(Settings, context);
+    SettingsLoaded = true;
+
+    ScriptTopBase = 0;
+
+    // Debug sessions run on a pseudo-terminal each; check now that the system gives one.
+    TerminalAvailable = nv::canOpenPty();
+    if (!TerminalAvailable) {
+        nv::ShowErrorCode(1004);
+        CreationState = Creation::StoppedTerminal;
+        return;
+    }
+    MySQLServerStarted = false;
+    MySQLStopStarted = false;
+    PodRendererStarted = false;
+    SuppressChange = false;
+    CreationState = Creation::Complete;
+}
+
+TMF_Start* CreateMainWindow()
+{
+    MF_Start = new TMF_Start;
+    MF_Start->FormCreate();
+    return MF_Start;
+}

@@ -1,0 +1,37 @@
+// A path handed over by a second instance.
+#include "app/Entry.h"
+#include "app/MainWindow.h"
+#include "editing/FileService.h"
+#include "sidepanel/SidePanelService.h"
+#include <QFile>
+
+void TMF_Start::ReceiveHandoff(const QByteArray& path)
+{
+    // Windows NT 3.51, NT 4.0 and 95 drop every hand-off.
+    if (OsCode == 1 || OsCode == 2 || OsCode == 5)
+        return;
+    HandoffBuffer = QFile::decodeName(path);
+    nv::appendToHandoffLog(QStringLiteral("path: ") + HandoffBuffer);
+    // The buffer is empty after every name, whatever the opening did.
+    struct Clear {
+        QString& buffer;
+        ~Clear() { buffer.clear(); }
+    } clear{HandoffBuffer};
+
+    switch (nv::fileKindOf(HandoffBuffer)) {
+    case nv::FileKind::Script:
+        BringToFront();
+        nv::OpenScriptFile(2, HandoffBuffer);
+        break;
+    case nv::FileKind::Project:
+        BringToFront();
+        if (MF_Sub) {
+            MF_Sub->setFocus();
+            MF_Sub->ShowPage(TMF_Sub::ProjectsPage);
+        }
+        nv::OpenProject(HandoffBuffer, 1273, 1272);
+        break;
+    case nv::FileKind::Other:
+        break;
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The shared state the main window keeps for each of the ten script slots. Every member is zero, false
+// or empty when the main window is created. The process of slot k is entry k of the main window's
+// ChildProcessTable; its stdin pipe belongs to that ChildProcess. A debug session's terminal is made by
+// the debugger driver when the session starts (one pseudo-terminal per session), so the slot keeps no
+// screen buffer.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class TMF_Cod;   // the script-window form (one class, parameterised by the slot index)
+
+struct ScriptSlot {
+    static constexpr uint32_t StillActive = 259;   // exit code sentinel: the process is still running
+
+    TMF_Cod* window = nullptr;        // MF_Cod_10 .. MF_Cod_19; frees itself on close
+    bool SlotInUse = false;           // the slot holds an open script window
+    int RunListPosition = 0;          // 0 = not listed, 1 = the active script .. 10
+    int SlotRunState = 0;             // 0 idle, 1 plain run or syntax check, 2 debug session
+    bool RunHandlesOpen = false;      // the last start's process and pipe must be closed before the next
+    uint32_t PolledExitCode = 0;      // as last seen by the run monitor and input sending
+    uint32_t CheckedExitCode = 0;     // read just before a stop or a new start, and at exit
+    bool OutputPolled = false;        // the run monitor still reloads the output files
+    bool PollGuard = false;           // re-entrancy guard of the run monitor
+    bool ConsoleOwner = false;        // this slot's debugger receives what is typed
+    bool PendingDebuggerCommandSet = false;   // a multi-line debugger command is being composed
+    QString PendingDebuggerCommand;
+    int LastDebugLine = 0;            // the line last marked as the debugger's current line
+    bool EditedSinceDebugStart = false;
+    bool EditedSinceRun = false;
+    QString folder;                   // entry k of ExecutionDirectories: the script's folder, "" if untitled
+    QStringList StdErrLines;          // the slot's standard-error lines
+};

@@ -1,0 +1,168 @@
+// Highlighting speed: a 100,000-line Perl file opened in an editor with the Perl lexer.
+// Prints the time to the first highlighted screen, to Ctrl+End, and to type a character near the
+// end (each with the lines the lexer had to look at). Runs offscreen.
+#include "settings/PerlLexer.h"
+#include "settings/SchemeFile.h"
+#include "settings/SyntaxScheme.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QByteArray perlSource(int lines)
+{
+    static const char* const chunk[] = {
+        "#!/usr/bin/perl -w\n",
+        "use strict;  # always\n",
+        "my @items = qw(alpha beta gamma);\n",
+        "foreach my $item (@ARGV) {\n",
+        "    print STDERR \"item: $item, count \\\"$#items\\\"\\n\" if $item ne '';\n",
+        "    my $n = 0x1F + -3 * 2.5e3 / length($item);\n",
+        "    $total{$item} += $n; # keep a sum\n",
+        "    my $line = `ls -l $item`;\n",
+        "    print \"continued \\\n  on the next line\\n\";\n",
+        "}\n",
+    };
+    QByteArray out;
+    out.reserve(lines * 40);
+    for (int i = 0; i < lines; ++i) out += chunk[i % 10];
+    return out;
+}
+
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int lines = 100000;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.pl"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return 1;
+        f.write(perlSource(lines));
+    }
+    const QString schemePath = dir.filePath(QStringLiteral("perl.sch"));
+    nv::saveScheme(schemePath, nv::builtinPerlScheme());
+
+    // Open: read the file and the scheme, make the editor, attach the lexer, load, show, paint.
+    QElapsedTimer t;
+    t.start();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return 1;
+    const QString text = QString::fromUtf8(f.readAll());
+    const nv::LoadResult<nv::SyntaxScheme> scheme = nv::loadScheme(schemePath);
+    const double read = ms(t);
+    QsciScintilla ed;
+    ed.resize(1000, 700);
+    nv::PerlLexer lexer;
+    lexer.setScheme(scheme.value);
+    ed.setLexer(&lexer);
+    const double made = ms(t);
+    ed.setText(text);
+    const double loaded = ms(t);
+    ed.show();
+    ed.grab();
+    const double open = ms(t);
+    std::printf("  read file and scheme %.2f ms, editor and lexer %.2f ms, setText %.2f ms, first paint %.2f ms\n",
+                read, made - read, loaded - made, open - loaded);
+    const qint64 openLines = lexer.linesLexed();
+    std::printf("first highlighted screen:   %8.2f ms  (%lld lines lexed of %d)\n", open,
+                static_cast<long long>(openLines), lines);
+
+    // Ctrl+End: the text up to the end is lexed once.
+    t.restart();
+    QKeyEvent ctrlEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(&ed, &ctrlEnd);
+    ed.grab();
+    const double end = ms(t);
+    std::printf("Ctrl+End:                   %8.2f ms  (%lld lines lexed)\n", end,
+                static_cast<long long>(lexer.linesLexed() - openLines));
+
+    // Type a character near the end, then again (the second one is the steady state).
+    for (int round = 0; round < 3; ++round) {
+        ed.setCursorPosition(lines - 20, 4);
+        const qint64 before = lexer.linesLexed();
+        t.restart();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&ed, &key);
+        const double typed = ms(t);
+        ed.grab();
+        std::printf("type a character near end:  %8.2f ms  (key %.2f ms, %lld lines lexed)\n", ms(t), typed,
+                    static_cast<long long>(lexer.linesLexed() - before));
+    }
+
+    // Type a character near the top, then jump to the end: lines after the edit keep their styles.
+    ed.setFirstVisibleLine(0);
+    ed.setCursorPosition(5, 4);
+    qint64 before = lexer.linesLexed();
+    t.restart();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+    QApplication::sendEvent(&ed, &key);
+    ed.grab();
+    std::printf("type a character near top:  %8.2f ms  (%lld lines lexed)\n", ms(t),
+                static_cast<long long>(lexer.linesLexed() - before));
+    before = lexer.linesLexed();
+    t.restart();
+    QApplication::sendEvent(&ed, &ctrlEnd);
+    ed.grab();
+    std::printf("then Ctrl+End:              %8.2f ms  (%lld lines lexed)\n", ms(t),
+                static_cast<long long>(lexer.linesLexed() - before));
+
+    // A scheme change recolours what is shown.
+    before = lexer.linesLexed();
+    t.restart();
+    lexer.setScheme(nv::builtinScriptWindowScheme());
+    ed.grab();
+    std::printf("scheme change:              %8.2f ms  (%lld lines lexed)\n", ms(t),
+                static_cast<long long>(lexer.linesLexed() - before));
+
+    // For comparison: the lexer attached after the text colours the whole document at once.
+    QsciScintilla late;
+    late.resize(1000, 700);
+    nv::PerlLexer lateLexer;
+    late.setText(text);
+    t.restart();
+    late.setLexer(&lateLexer);
+    late.show();
+    late.grab();
+    std::printf("lexer attached after text:  %8.2f ms  (%lld lines lexed)\n", ms(t),
+                static_cast<long long>(lateLexer.linesLexed()));
+    // For comparison: the same editor with no lexer at all.
+    QsciScintilla bare;
+    bare.resize(1000, 700);
+    t.restart();
+    bare.setText(text);
+    bare.show();
+    bare.grab();
+    std::printf("no lexer: first screen:     %8.2f ms\n", ms(t));
+    QApplication::sendEvent(&bare, &ctrlEnd);
+    bare.grab();
+    for (int round = 0; round < 2; ++round) {
+        bare.setCursorPosition(lines - 20, 4);
+        t.restart();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&bare, &key);
+        const double typed = ms(t);
+        bare.grab();
+        std::printf("no lexer: type near end:    %8.2f ms  (key %.2f ms)\n", ms(t), typed);
+    }
+    ed.setLexer(nullptr);
+    late.setLexer(nullptr);
+    return 0;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// A child process started from an argument vector (never through a shell), in a new session and process
+// group, with its own working folder and environment. Standard input is a pipe written without blocking
+// the caller (or /dev/null); standard output and standard error go to given files or /dev/null; a terminal
+// descriptor (a pseudo-terminal slave) can stand for all three. Every other descriptor is closed in the child.
+// "Alive" means started and not yet reaped. Termination kills the whole process group and waits, bounded,
+// for the reap; the destructor terminates a child that is still running.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <sys/types.h>
+
+class QSocketNotifier;
+
+namespace nv {
+
+class ChildProcess final : public QObject {
+    Q_OBJECT
+public:
+    enum class Output { Null, Truncate, Append };
+
+    struct Options {
+        QString program;             // a path, or a name looked up in the child's PATH
+        QStringList arguments;       // argv[1..]; argv[0] is the program as given
+        QString workingFolder;       // empty: the IDE's current folder
+        // "NAME=value" entries; when not set, EnvModel::instance().entries().
+        std::optional<QStringList> environment;
+        bool stdinPipe = false;      // false: stdin from /dev/null
+        QString stdoutPath;          // empty: /dev/null
+        Output stdoutMode = Output::Truncate;
+        QString stderrPath;          // empty: /dev/null
+        Output stderrMode = Output::Truncate;
+        // When >= 0, this descriptor (a terminal) is stdin, stdout and stderr of the child and becomes
+        // its controlling terminal; the stdin/stdout/stderr settings above are then ignored.
+        int terminalFd = -1;
+    };
+
+    explicit ChildProcess(QObject* parent = nullptr);
+    ~ChildProcess() override;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts the child. False when it could not be started (the program could not be executed, a file
+    // could not be opened, the folder does not exist...); errorString() then says why.
+    bool start(const Options& options);
+    QString errorString() const { return error_; }
+
+    pid_t pid() const { return pid_; }     // 0 before start; also the process group id
+    bool isStarted() const { return pid_ > 0; }
+    // Started and not yet reaped; reaps the child (without blocking) when it has ended.
+    bool isAlive();
+    // Exit status once reaped: the exit code, or 128 + signal number when a signal ended it; -1 before.
+    int exitCode() const { return exitCode_; }
+    int exitSignal() const { return exitSignal_; }  // 0 unless a signal ended the child
+
+    // Queues bytes for the child's stdin; what does not fit in the pipe now is written as the child reads.
+    // False when stdin is not a pipe, was closed, or the child stopped reading (the rest is dropped).
+    bool write(const QByteArray& data);
+    qint64 pendingInput() const { return pending_.size() - pendingOffset_; }
+    // Closes stdin once every queued byte has been written (at once when nothing is queued).
+    void closeStdin();
+    bool stdinOpen() const { return stdinFd_ >= 0; }
+
+    // Waits up to timeoutMs for the child to end (without sending anything); true when it was reaped.
+    bool waitForExit(int timeoutMs);
+    // Kills the process group: SIGTERM, then SIGKILL after graceMs, then waits (bounded) for the reap.
+    void terminate(int graceMs = 300);
+
+signals:
+    // The stdin queue was written out completely.
+    void inputWritten();
+
+private:
+    void flushInput();
+    void closeStdinNow();
+    bool reap(bool block);
+
+    pid_t pid_ = 0;
+    int exitCode_ = -1;
+    int exitSignal_ = 0;
+    bool reaped_ = false;
+    int stdinFd_ = -1;
+    bool closeAfterFlush_ = false;
+    QByteArray pending_;
+    qsizetype pendingOffset_ = 0;
+    QSocketNotifier* writeNotifier_ = nullptr;
+    QString error_;
+};
+
+} // namespace nv

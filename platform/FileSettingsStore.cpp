@@ -1,0 +1,279 @@
+#include "platform/FileSettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nv {
+
+namespace {
+
+constexpr auto kFormatKey = "norvane-settings";
+constexpr int kFormatVersion = 1;
+
+[[noreturn]] void fail(const QString& what)
+{
+    throw SettingsError(what.toStdString());
+}
+
+[[noreturn]] void failErrno(const QString& what, const QString& path)
+{
+    const int err = errno;
+    fail(QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(err))));
+}
+
+QJsonObject toJson(const MemorySettingsStore::Node& node)
+{
+    QJsonObject values;
+    for (auto it = node.values.cbegin(); it != node.values.cend(); ++it)
+        values.insert(it.key(), it.value());
+    QJsonObject keys;
+    for (auto it = node.keys.cbegin(); it != node.keys.cend(); ++it)
+        keys.insert(it.key(), toJson(it.value()));
+    QJsonObject obj;
+    obj.insert(QStringLiteral("values"), values);
+    obj.insert(QStringLiteral("keys"), keys);
+    return obj;
+}
+
+MemorySettingsStore::Node fromJson(const QJsonObject& obj, const QString& where)
+{
+    MemorySettingsStore::Node node;
+    const QJsonValue values = obj.value(QStringLiteral("values"));
+    const QJsonValue keys = obj.value(QStringLiteral("keys"));
+    if (!values.isObject() || !keys.isObject())
+        fail(QStringLiteral("Damaged settings: key %1").arg(where));
+    const QJsonObject v = values.toObject();
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!it.value().isString())
+            fail(QStringLiteral("Damaged settings: value '%1' of key %2").arg(it.key(), where));
+        node.values.insert(it.key(), it.value().toString());
+    }
+    const QJsonObject k = keys.toObject();
+    for (auto it = k.begin(); it != k.end(); ++it) {
+        const QString sub = (where == u"\\" ? where : where + u'\\') + it.key();
+        if (!it.value().isObject() || it.key().isEmpty() || it.key().contains(u'\\'))
+            fail(QStringLiteral("Damaged settings: key %1").arg(sub));
+        node.keys.insert(it.key(), fromJson(it.value().toObject(), sub));
+    }
+    return node;
+}
+
+// Creates the missing folders of a path, each 0700.
+void makeFolders(const QString& folder)
+{
+    QString path;
+    const QStringList parts = folder.split(u'/', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        path += u'/' + part;
+        const QByteArray native = QFile::encodeName(path);
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+            failErrno(QStringLiteral("Cannot create folder"), path);
+    }
+}
+
+// The settings folder is for its owner only: drop any group and other permissions it has.
+void restrictFolder(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st {};
+    if (::stat(native.constData(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077))
+        ::chmod(native.constData(), st.st_mode & 0700);
+}
+
+// Replaces the file with the data, durably: a new file beside it (0600) is written and synced,
+// renamed over the old one, and the folder is synced. On failure the old file is untouched.
+void writeFileAtomically(const QString& path, const QByteArray& data)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    makeFolders(folder);
+    restrictFolder(folder);
+    QByteArray tmpl = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkstemp(tmpl.data());  // created 0600, never through a link
+    if (fd < 0)
+        failErrno(QStringLiteral("Cannot write settings file"), path);
+    auto cleanupAndFail = [&](const QString& what) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmpl.constData());
+        errno = err;
+        failErrno(what, path);
+    };
+    if (::fchmod(fd, 0600) != 0)
+        cleanupAndFail(QStringLiteral("Cannot write settings file"));
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            cleanupAndFail(QStringLiteral("Cannot write settings file"));
+        }
+        p += n;
+        left -= n;
+    }
+    if (::fsync(fd) != 0)
+        cleanupAndFail(QStringLiteral("Cannot write settings file"));
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmpl.constData());
+        errno = err;
+        failErrno(QStringLiteral("Cannot write settings file"), path);
+    }
+    if (::rename(tmpl.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int err = errno;
+        ::unlink(tmpl.constData());
+        errno = err;
+        failErrno(QStringLiteral("Cannot replace settings file"), path);
+    }
+    const int dfd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+} // namespace
+
+QString FileSettingsStore::defaultFolder()
+{
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/norvane");
+}
+
+QString FileSettingsStore::defaultFilePath()
+{
+    return defaultFolder() + QStringLiteral("/settings");
+}
+
+FileSettingsStore::FileSettingsStore(const QString& filePath)
+    : path_(filePath)
+{
+    QFile file(path_);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Cannot read settings file %1: %2").arg(path_, file.errorString()));
+    setRoot(parse(file.readAll()));
+}
+
+QByteArray FileSettingsStore::serialize(const Node& root)
+{
+    QJsonObject doc;
+    doc.insert(QLatin1String(kFormatKey), kFormatVersion);
+    doc.insert(QStringLiteral("root"), toJson(root));
+    return QJsonDocument(doc).toJson(QJsonDocument::Indented);
+}
+
+MemorySettingsStore::Node FileSettingsStore::parse(const QByteArray& data)
+{
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        fail(QStringLiteral("Damaged settings file: %1").arg(err.errorString()));
+    const QJsonObject obj = doc.object();
+    if (obj.value(QLatin1String(kFormatKey)).toInt(-1) != kFormatVersion || !obj.value(QStringLiteral("root")).isObject())
+        fail(QStringLiteral("Damaged settings file: not a settings document of version %1").arg(kFormatVersion));
+    return fromJson(obj.value(QStringLiteral("root")).toObject(), QStringLiteral("\\"));
+}
+
+void FileSettingsStore::save()
+{
+    writeFileAtomically(path_, serialize(root()));
+}
+
+template <typename Op>
+void FileSettingsStore::change(Op op)
+{
+    const Node before = root();  // shares the data: cheap
+    const quint64 gen = generation();
+    op();
+    if (generation() == gen || batchDepth_ > 0)
+        return;
+    try {
+        save();
+    } catch (...) {
+        setRoot(before);
+        throw;
+    }
+}
+
+bool FileSettingsStore::openKey(const QString& key)
+{
+    bool opened = false;
+    try {
+        change([&] { opened = MemorySettingsStore::openKey(key); });
+    } catch (const SettingsError&) {
+        return false;
+    }
+    return opened;
+}
+
+void FileSettingsStore::write(const QString& key, const QString& name, const QString& value)
+{
+    change([&] { MemorySettingsStore::write(key, name, value); });
+}
+
+void FileSettingsStore::deleteValue(const QString& key, const QString& name)
+{
+    change([&] { MemorySettingsStore::deleteValue(key, name); });
+}
+
+void FileSettingsStore::renameValue(const QString& key, const QString& oldName, const QString& newName)
+{
+    change([&] { MemorySettingsStore::renameValue(key, oldName, newName); });
+}
+
+void FileSettingsStore::deleteKey(const QString& key)
+{
+    change([&] { MemorySettingsStore::deleteKey(key); });
+}
+
+void FileSettingsStore::copyKey(const QString& from, const QString& to)
+{
+    change([&] { MemorySettingsStore::copyKey(from, to); });
+}
+
+void FileSettingsStore::moveKey(const QString& from, const QString& to)
+{
+    change([&] { MemorySettingsStore::moveKey(from, to); });
+}
+
+void FileSettingsStore::beginBatch()
+{
+    if (batchDepth_++ == 0) {
+        batchStart_ = root();
+        batchStartGeneration_ = generation();
+    }
+}
+
+void FileSettingsStore::endBatch()
+{
+    if (batchDepth_ == 0 || --batchDepth_ > 0)
+        return;
+    const Node before = batchStart_;
+    batchStart_ = Node();
+    if (generation() == batchStartGeneration_)
+        return;
+    try {
+        save();
+    } catch (...) {
+        setRoot(before);
+        throw;
+    }
+}
+
+} // namespace nv

@@ -1,0 +1,48 @@
+#pragma once
+// The settings store kept in a file: $XDG_CONFIG_HOME/norvane/settings (else ~/.config/norvane/settings),
+// a JSON document of the key tree. The folder is 0700 and the file 0600; every change is written
+// at once, durably and atomically (a temporary file, synced, renamed over the old one), except
+// inside a batch, which writes once at its end. A write that fails throws SettingsError, leaves the
+// old file as it was and undoes the change in memory, so the store always matches its file.
+#include "platform/MemorySettingsStore.h"
+
+namespace nv {
+
+class FileSettingsStore final : public MemorySettingsStore {
+public:
+    // Loads the file; a missing file is an empty store. Throws SettingsError when the file cannot
+    // be read or is damaged, so that the caller can fall back.
+    explicit FileSettingsStore(const QString& filePath = defaultFilePath());
+
+    static QString defaultFolder();
+    static QString defaultFilePath();
+    const QString& filePath() const { return path_; }
+
+    bool openKey(const QString& key) override;
+    void write(const QString& key, const QString& name, const QString& value) override;
+    void deleteValue(const QString& key, const QString& name) override;
+    void renameValue(const QString& key, const QString& oldName, const QString& newName) override;
+    void deleteKey(const QString& key) override;
+    void copyKey(const QString& from, const QString& to) override;
+    void moveKey(const QString& from, const QString& to) override;
+
+    void beginBatch() override;
+    // Writes the file when the outermost batch ends and something changed. On failure throws,
+    // and the whole batch is undone in memory.
+    void endBatch() override;
+
+    // The file's text for a tree, and the tree of a file's text (throws SettingsError).
+    static QByteArray serialize(const Node& root);
+    static Node parse(const QByteArray& data);
+
+private:
+    template <typename Op> void change(Op op);
+    void save();
+
+    QString path_;
+    int batchDepth_ = 0;
+    Node batchStart_;
+    quint64 batchStartGeneration_ = 0;
+};
+
+} // namespace nv

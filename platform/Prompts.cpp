@@ -1,0 +1,257 @@
+#include "platform/Prompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace nv {
+
+namespace {
+
+QWidget* dialogParent()
+{
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+}
+
+QString screenText(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return s;
+}
+
+QString captionOr(const QString& caption)
+{
+    return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+}
+
+QStringList splitFilters(const QString& filter)
+{
+    QStringList list = filter.split(QLatin1String(";;"), Qt::SkipEmptyParts);
+    for (QString& f : list)
+        f = f.trimmed();
+    return list;
+}
+
+// A non-native dialog, so the chosen filter is known and patterns match whatever the case of a name.
+void prepareFileDialog(QFileDialog& dlg, const Prompts::FileRequest& r)
+{
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
+    if (!r.caption.isEmpty())
+        dlg.setWindowTitle(r.caption);
+    if (!r.folder.isEmpty())
+        dlg.setDirectory(r.folder);
+    const QStringList filters = splitFilters(r.filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        dlg.selectNameFilter(filters.value(qBound(0, r.filterIndex, int(filters.size()) - 1)));
+    }
+    if (!r.defaultSuffix.isEmpty())
+        dlg.setDefaultSuffix(r.defaultSuffix);
+    if (!r.fileName.isEmpty())
+        dlg.selectFile(r.fileName);
+}
+
+void takeFilterIndex(const QFileDialog& dlg, Prompts::FileRequest& r)
+{
+    const int index = dlg.nameFilters().indexOf(dlg.selectedNameFilter());
+    if (index >= 0)
+        r.filterIndex = index;
+}
+
+class QtPrompts final : public Prompts {
+public:
+    int message(const QString& text, Icon icon, int buttons, const QString& caption) override
+    {
+        QMessageBox box(dialogParent());
+        box.setWindowTitle(captionOr(caption));
+        box.setText(screenText(text));
+        box.setTextFormat(Qt::PlainText);
+        switch (icon) {
+        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        }
+        if (!(buttons & (Ok | Cancel | Yes | No)))
+            buttons = Ok;
+        QMessageBox::StandardButtons sb;
+        if (buttons & Yes) sb |= QMessageBox::Yes;
+        if (buttons & No) sb |= QMessageBox::No;
+        if (buttons & Ok) sb |= QMessageBox::Ok;
+        if (buttons & Cancel) sb |= QMessageBox::Cancel;
+        box.setStandardButtons(sb);
+        if (buttons & Cancel)
+            box.setEscapeButton(QMessageBox::Cancel);
+        else if (buttons & No)
+            box.setEscapeButton(QMessageBox::No);
+        else
+            box.setEscapeButton(QMessageBox::Ok);
+        box.setDefaultButton(buttons & Yes ? QMessageBox::Yes : buttons & Ok ? QMessageBox::Ok
+                                                                             : QMessageBox::NoButton);
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
+        switch (clicked ? box.standardButton(clicked) : QMessageBox::NoButton) {
+        case QMessageBox::Yes: return Yes;
+        case QMessageBox::No: return No;
+        case QMessageBox::Ok: return Ok;
+        case QMessageBox::Cancel: return Cancel;
+        default: break;
+        }
+        return (buttons & Cancel) ? Cancel : (buttons & No) ? No : Ok;
+    }
+
+    bool input(const QString& caption, const QString& prompt, QString& value) override
+    {
+        bool ok = false;
+        const QString v = QInputDialog::getText(dialogParent(), captionOr(caption), screenText(prompt),
+                                                QLineEdit::Normal, value, &ok);
+        if (ok)
+            value = v;
+        return ok;
+    }
+
+    QString openFile(FileRequest& request) override
+    {
+        QFileDialog dlg(dialogParent());
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        prepareFileDialog(dlg, request);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return {};
+        takeFilterIndex(dlg, request);
+        return dlg.selectedFiles().constFirst();
+    }
+
+    QStringList openFiles(FileRequest& request) override
+    {
+        QFileDialog dlg(dialogParent());
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFiles);
+        prepareFileDialog(dlg, request);
+        if (dlg.exec() != QDialog::Accepted)
+            return {};
+        takeFilterIndex(dlg, request);
+        return dlg.selectedFiles();
+    }
+
+    QString saveFile(FileRequest& request) override
+    {
+        QFileDialog dlg(dialogParent());
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        prepareFileDialog(dlg, request);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return {};
+        takeFilterIndex(dlg, request);
+        return dlg.selectedFiles().constFirst();
+    }
+
+    QString folder(const QString& caption, const QString& start) override
+    {
+        QFileDialog dlg(dialogParent());
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+        dlg.setFileMode(QFileDialog::Directory);
+        if (!caption.isEmpty())
+            dlg.setWindowTitle(caption);
+        if (!start.isEmpty())
+            dlg.setDirectory(start);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return {};
+        return dlg.selectedFiles().constFirst();
+    }
+
+    bool font(QFont& font) override
+    {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, font, dialogParent());
+        if (ok)
+            font = f;
+        return ok;
+    }
+
+    bool color(QColor& color) override
+    {
+        const QColor c = QColorDialog::getColor(color, dialogParent());
+        if (!c.isValid())
+            return false;
+        color = c;
+        return true;
+    }
+
+    bool print(QPrinter& printer) override
+    {
+        QPrintDialog dlg(&printer, dialogParent());
+        return dlg.exec() == QDialog::Accepted;
+    }
+
+    int execDialog(QWidget* dialog) override
+    {
+        if (!dialog)
+            return QDialog::Rejected;
+        if (auto* d = qobject_cast<QDialog*>(dialog))
+            return d->exec();
+        // A plain window shown modally: wait until it is hidden or destroyed.
+        QPointer<QWidget> w(dialog);
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        QEventLoop loop;
+        while (w && w->isVisible())
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
+        return QDialog::Accepted;
+    }
+};
+
+std::unique_ptr<Prompts>& installed()
+{
+    static std::unique_ptr<Prompts> p;
+    return p;
+}
+
+} // namespace
+
+Prompts& prompts()
+{
+    auto& p = installed();
+    if (!p)
+        p = std::make_unique<QtPrompts>();
+    return *p;
+}
+
+void installPrompts(std::unique_ptr<Prompts> p)
+{
+    installed() = std::move(p);
+}
+
+void showInformation(const QString& text)
+{
+    prompts().message(text, Prompts::Icon::Information, Prompts::Ok);
+}
+
+void showError(const QString& text)
+{
+    prompts().message(text, Prompts::Icon::Error, Prompts::Ok);
+}
+
+int askYesNoCancel(const QString& text)
+{
+    return prompts().message(text, Prompts::Icon::Question, Prompts::Yes | Prompts::No | Prompts::Cancel);
+}
+
+int askYesNo(const QString& text)
+{
+    return prompts().message(text, Prompts::Icon::Question, Prompts::Yes | Prompts::No);
+}
+
+} // namespace nv

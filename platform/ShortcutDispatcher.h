@@ -1,0 +1,57 @@
+#pragma once
+// The one application-wide shortcut dispatcher. Every key press of the application is offered first to
+// the command tables of the window that receives it, then, when that is not the main window and none of
+// them took the key, to the main window's tables. While a modal dialog is up only the dialog's own
+// tables are asked; while a popup menu is open none is. A key that no enabled command takes goes on to
+// the focused widget untouched.
+#include <QKeyCombination>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+class QKeyEvent;
+class QWidget;
+
+namespace nv {
+
+class Command;
+class CommandTable;
+
+class ShortcutDispatcher final : public QObject {
+    Q_OBJECT
+public:
+    // The dispatcher, installed as an event filter on the application at first use.
+    static ShortcutDispatcher& instance();
+
+    // Registers a table for a top-level window (tables of one window are asked in registration order).
+    // A table or window that is destroyed drops out by itself.
+    void addTable(QWidget* window, CommandTable* table);
+    void removeTable(CommandTable* table);
+    void setMainWindow(QWidget* window);
+    QWidget* mainWindow() const { return main_; }
+
+    // The command that would take the key pressed in the given window, by the order above; nullptr when
+    // none does.
+    Command* commandFor(QWidget* window, QKeyCombination key) const;
+    // The key of a key event as the tables write it (shifted digits and Backtab read as on the keys).
+    static QList<QKeyCombination> keysOf(const QKeyEvent* event);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ShortcutDispatcher();
+    struct Entry {
+        QPointer<QWidget> window;
+        QPointer<CommandTable> table;
+    };
+    Command* lookIn(QWidget* window, QKeyCombination key) const;
+    Command* find(QWidget* window, const QKeyEvent* event) const;
+    QWidget* windowOf(QObject* receiver) const;
+
+    std::vector<Entry> entries_;
+    QPointer<QWidget> main_;
+};
+
+} // namespace nv

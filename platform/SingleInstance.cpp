@@ -1,0 +1,277 @@
+#include "platform/SingleInstance.h"
+
+#include "platform/TempFolder.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace nv {
+
+namespace {
+
+const char Answer = 'K';
+
+QString& overrideFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString folderPath()
+{
+    if (!overrideFolder().isEmpty())
+        return overrideFolder();
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && runtime.startsWith('/'))
+        return QFile::decodeName(runtime) + QLatin1String("/norvane");
+    return QStringLiteral("/tmp/norvane-%1").arg(::geteuid());
+}
+
+bool peerIsSameUser(int fd)
+{
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::geteuid();
+}
+
+bool sendAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+QByteArray header(quint32 size)
+{
+    QByteArray h(4, '\0');
+    h[0] = char((size >> 24) & 0xff);
+    h[1] = char((size >> 16) & 0xff);
+    h[2] = char((size >> 8) & 0xff);
+    h[3] = char(size & 0xff);
+    return h;
+}
+
+quint32 readHeader(const QByteArray& b)
+{
+    return (quint32(uchar(b[0])) << 24) | (quint32(uchar(b[1])) << 16) | (quint32(uchar(b[2])) << 8)
+        | quint32(uchar(b[3]));
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(QObject* parent)
+    : QObject(parent)
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (server_) {
+        server_->close();
+        delete server_;
+        server_ = nullptr;
+    }
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+}
+
+QString SingleInstance::runtimeFolder(QString* error)
+{
+    const QString folder = folderPath();
+    if (!ensurePrivateFolder(folder, error))
+        return {};
+    return folder;
+}
+
+void SingleInstance::setRuntimeFolderOverride(const QString& folder)
+{
+    overrideFolder() = folder;
+}
+
+QString SingleInstance::socketPath()
+{
+    return folderPath() + QLatin1String("/instance.sock");
+}
+
+bool SingleInstance::tryBecomeFirst()
+{
+    if (lockFd_ >= 0)
+        return true;
+    const QString folder = runtimeFolder(&error_);
+    if (folder.isEmpty())
+        return false;
+    const QString lockPath = folder + QLatin1String("/instance.lock");
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error_ = QStringLiteral("Cannot open %1: %2").arg(lockPath, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    int r;
+    do {
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        error_ = QStringLiteral("Another instance is running");
+        ::close(fd);
+        return false;
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+bool SingleInstance::listen()
+{
+    if (lockFd_ < 0) {
+        error_ = QStringLiteral("Not the first instance");
+        return false;
+    }
+    if (server_)
+        return true;
+    const QString path = socketPath();
+    // We hold the lock, so a socket file left there belongs to an instance that has ended.
+    QLocalServer::removeServer(path);
+    server_ = new QLocalServer(this);
+    if (!server_->listen(path)) {
+        error_ = server_->errorString();
+        delete server_;
+        server_ = nullptr;
+        return false;
+    }
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+    return true;
+}
+
+void SingleInstance::onNewConnection()
+{
+    while (server_ && server_->hasPendingConnections()) {
+        QLocalSocket* socket = server_->nextPendingConnection();
+        if (!socket)
+            break;
+        if (!peerIsSameUser(int(socket->socketDescriptor()))) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        buffers_.insert(socket, {});
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            buffers_.remove(socket);
+            socket->deleteLater();
+        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        if (socket->bytesAvailable() > 0)
+            onReadyRead(socket);
+    }
+}
+
+void SingleInstance::onReadyRead(QLocalSocket* s)
+{
+    QPointer<QLocalSocket> socket(s);
+    if (!buffers_.contains(s))
+        return;
+    buffers_[s].append(socket->readAll());
+    for (;;) {
+        if (!socket || !buffers_.contains(s))
+            return;
+        QByteArray& buffer = buffers_[s];
+        if (buffer.size() < 4)
+            return;
+        const quint32 size = readHeader(buffer);
+        if (size == 0 || size > quint32(MaxMessage)) {
+            buffers_.remove(s);
+            socket->abort();
+            return;
+        }
+        if (buffer.size() < qsizetype(4 + size))
+            return;
+        const QByteArray path = buffer.mid(4, size);
+        buffer.remove(0, 4 + size);
+        emit pathReceived(path);
+        // The handlers have run: let the sender go.
+        if (socket && socket->state() == QLocalSocket::ConnectedState) {
+            socket->write(&Answer, 1);
+            socket->flush();
+        }
+    }
+}
+
+bool SingleInstance::sendPath(const QByteArray& path, int retryMs, int answerMs)
+{
+    if (path.isEmpty() || path.size() > MaxMessage)
+        return false;
+    if (runtimeFolder().isEmpty())
+        return false;
+    const QByteArray sockPath = QFile::encodeName(socketPath());
+    struct sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    if (size_t(sockPath.size()) >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, sockPath.constData(), size_t(sockPath.size()));
+
+    QElapsedTimer t;
+    t.start();
+    int fd = -1;
+    for (;;) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
+            break;
+        ::close(fd);
+        fd = -1;
+        if (t.elapsed() >= retryMs)
+            return false;
+        struct timespec ts { 0, 50 * 1000000L };
+        ::nanosleep(&ts, nullptr);
+    }
+    bool ok = peerIsSameUser(fd);
+    if (ok) {
+        const QByteArray message = header(quint32(path.size())) + path;
+        ok = sendAll(fd, message.constData(), size_t(message.size()));
+    }
+    if (ok) {
+        ok = false;
+        QElapsedTimer wait;
+        wait.start();
+        for (;;) {
+            const qint64 left = answerMs - wait.elapsed();
+            if (left <= 0)
+                break;
+            struct pollfd p { fd, POLLIN, 0 };
+            const int r = ::poll(&p, 1, int(left));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                break;
+            char c = 0;
+            const ssize_t n = ::recv(fd, &c, 1, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n == 1 && c == Answer;
+            break;
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace nv

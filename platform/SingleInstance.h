@@ -1,0 +1,57 @@
+#pragma once
+// Single instance: the first process holds a lock (flock) in a private per-user runtime folder
+// ($XDG_RUNTIME_DIR/norvane, else /tmp/norvane-<uid>) and listens on a local socket there. A later process
+// hands a path over with sendPath(): one length-prefixed message per path; the receiver checks the peer is
+// the same user, emits pathReceived and answers once the handlers have run, and the sender waits for that
+// answer. Paths are bytes and arrive unchanged.
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace nv {
+
+class SingleInstance final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int MaxMessage = 64 * 1024;
+
+    explicit SingleInstance(QObject* parent = nullptr);
+    ~SingleInstance() override;   // releases the lock and removes the socket
+
+    // Takes the per-user lock without waiting. True for the first instance (the lock is then held until
+    // this object is destroyed); false when another process holds it or the runtime folder is unsafe.
+    bool tryBecomeFirst();
+    bool isFirst() const { return lockFd_ >= 0; }
+    // Starts accepting hand-overs (first instance only). False when the socket cannot be set up.
+    bool listen();
+    QString errorString() const { return error_; }
+
+    // Hands a path to the first instance and waits for its answer (up to answerMs). While the socket is not
+    // up yet it retries for retryMs; then gives up silently. True when the first instance answered.
+    static bool sendPath(const QByteArray& path, int retryMs = 2000, int answerMs = 30000);
+
+    // The private runtime folder (created 0700 and checked on use); "" and an error when it is unsafe.
+    static QString runtimeFolder(QString* error = nullptr);
+    // Test hook: use this folder instead of the runtime folder ("" restores).
+    static void setRuntimeFolderOverride(const QString& folder);
+    static QString socketPath();
+
+signals:
+    // One complete handed-over path. Connect directly: the sender's answer is written after the handlers ran.
+    void pathReceived(const QByteArray& path);
+
+private:
+    void onNewConnection();
+    void onReadyRead(QLocalSocket* socket);
+
+    int lockFd_ = -1;
+    QLocalServer* server_ = nullptr;
+    QHash<QLocalSocket*, QByteArray> buffers_;
+    QString error_;
+};
+
+} // namespace nv

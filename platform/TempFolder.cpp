@@ -1,0 +1,177 @@
+#include "platform/TempFolder.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nv {
+
+namespace {
+
+QString& overrideFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString withSlash(QString s)
+{
+    if (!s.endsWith(QLatin1Char('/')))
+        s += QLatin1Char('/');
+    return s;
+}
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+QString errnoText(int e)
+{
+    return QString::fromLocal8Bit(std::strerror(e));
+}
+
+} // namespace
+
+QString tempFolder()
+{
+    if (!overrideFolder().isEmpty())
+        return withSlash(overrideFolder());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && runtime.startsWith('/'))
+        return withSlash(QFile::decodeName(runtime)) + QLatin1String("norvn/");
+    return QStringLiteral("/tmp/norvn-%1/").arg(::getuid());
+}
+
+void setTempFolderOverride(const QString& folder)
+{
+    overrideFolder() = folder;
+}
+
+bool ensurePrivateFolder(const QString& path, QString* error)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    const QByteArray native = QFile::encodeName(p);
+    if (native.isEmpty()) {
+        setError(error, QStringLiteral("No folder name"));
+        return false;
+    }
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        setError(error, QStringLiteral("Cannot create %1: %2").arg(p, errnoText(errno)));
+        return false;
+    }
+    // Open without following a link, then check what was opened.
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ELOOP || e == ENOTDIR)
+            setError(error, QStringLiteral("%1 is not a folder (or is a link)").arg(p));
+        else
+            setError(error, QStringLiteral("Cannot open %1: %2").arg(p, errnoText(e)));
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok)
+        setError(error, QStringLiteral("Cannot check %1: %2").arg(p, errnoText(errno)));
+    else if (!S_ISDIR(st.st_mode)) {
+        setError(error, QStringLiteral("%1 is not a folder").arg(p));
+        ok = false;
+    } else if (st.st_uid != ::geteuid()) {
+        setError(error, QStringLiteral("%1 belongs to another user").arg(p));
+        ok = false;
+    } else if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0) {
+        setError(error, QStringLiteral("Cannot make %1 private: %2").arg(p, errnoText(errno)));
+        ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool ensureTempFolder(QString* error)
+{
+    return ensurePrivateFolder(tempFolder(), error);
+}
+
+int openTempFile(const QString& name, bool truncate, QString* error)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".")
+        || name == QLatin1String("..")) {
+        setError(error, QStringLiteral("Not a plain file name: %1").arg(name));
+        return -1;
+    }
+    const QString path = tempFolder() + name;
+    // The folder itself is opened without following a link and checked, then the file is made inside it.
+    QString folder = tempFolder();
+    folder.chop(1);
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat dirSt {};
+    if (dirFd < 0 || ::fstat(dirFd, &dirSt) != 0 || dirSt.st_uid != ::geteuid() || (dirSt.st_mode & 077) != 0) {
+        const int e = errno;
+        if (dirFd >= 0)
+            ::close(dirFd);
+        setError(error, dirFd < 0 ? QStringLiteral("Cannot use %1: %2").arg(folder, errnoText(e))
+                                  : QStringLiteral("%1 is not a private folder").arg(folder));
+        return -1;
+    }
+    const int fd = ::openat(dirFd, QFile::encodeName(name).constData(),
+                            O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    const int openErrno = errno;
+    ::close(dirFd);
+    if (fd < 0) {
+        const int e = openErrno;
+        setError(error, e == ELOOP ? QStringLiteral("%1 is a link").arg(path)
+                                   : QStringLiteral("Cannot create %1: %2").arg(path, errnoText(e)));
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        setError(error, QStringLiteral("%1 is not a plain file").arg(path));
+        return -1;
+    }
+    // Blocking writes from here on (O_NONBLOCK only kept a planted FIFO from hanging the open).
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (truncate && ::ftruncate(fd, 0) != 0) {
+        const int e = errno;
+        ::close(fd);
+        setError(error, QStringLiteral("Cannot empty %1: %2").arg(path, errnoText(e)));
+        return -1;
+    }
+    return fd;
+}
+
+bool writeTempFile(const QString& name, const QByteArray& data, QString* error)
+{
+    const int fd = openTempFile(name, true, error);
+    if (fd < 0)
+        return false;
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int e = errno;
+            ::close(fd);
+            setError(error, QStringLiteral("Cannot write %1: %2").arg(tempFolder() + name, errnoText(e)));
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    if (::close(fd) != 0) {
+        setError(error, QStringLiteral("Cannot write %1: %2").arg(tempFolder() + name, errnoText(errno)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace nv

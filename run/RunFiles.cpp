@@ -1,0 +1,116 @@
+#include "run/RunFiles.h"
+
+#include "platform/TempFolder.h"
+
+#include <QFile>
+
+namespace nv {
+
+QString tempScriptName(int slot)
+{
+    return QStringLiteral("temp%1.cgi").arg(slot + 1);
+}
+
+QString outFileName(int slot)
+{
+    return QStringLiteral("Out1%1.txt").arg(slot);
+}
+
+QString errFileName(int slot)
+{
+    return QStringLiteral("Err1%1.txt").arg(slot);
+}
+
+QString pagerFileName(int slot)
+{
+    return QStringLiteral("Pag1%1.txt").arg(slot);
+}
+
+QString pageFileName(int slot)
+{
+    return QStringLiteral("Out1%1.htm").arg(slot);
+}
+
+QString tempScriptPath(int slot) { return tempFolder() + tempScriptName(slot); }
+QString outFilePath(int slot) { return tempFolder() + outFileName(slot); }
+QString errFilePath(int slot) { return tempFolder() + errFileName(slot); }
+QString pagerFilePath(int slot) { return tempFolder() + pagerFileName(slot); }
+QString pageFilePath(int slot) { return tempFolder() + pageFileName(slot); }
+
+QString perlSingleQuotedBody(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\\')) && !text.contains(QLatin1Char('\'')))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QString redirectLine(int slot, RedirectVariant variant, const QString& folder)
+{
+    const QString t = perlSingleQuotedBody(folder.isEmpty() ? tempFolder() : folder);
+    const QString err = t + errFileName(slot);
+    const QString out = t + outFileName(slot);
+    if (variant == RedirectVariant::RunOrCheck)
+        return QStringLiteral("BEGIN { open(STDERR, '>") + err + QStringLiteral("');  open(STDOUT, '>") + out
+            + QStringLiteral("'); select(STDOUT); $| = 1; } ");
+    return QStringLiteral("BEGIN { open(STDERR, '>") + err + QStringLiteral("'); open(STDOUT, '>") + out
+        + QStringLiteral("'); select(STDOUT); $| = 1;  } ");
+}
+
+QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines, Encoding encoding)
+{
+    // The first line carries file names: their bytes are the file system's, whatever the script's encoding.
+    QByteArray bytes = QFile::encodeName(redirect);
+    bytes += '\n';
+    const qsizetype count = editorLines.size();
+    if (count > 1) {
+        QString body;
+        qsizetype size = 0;
+        for (qsizetype i = 1; i < count; ++i)
+            size += editorLines.at(i).size() + 1;
+        body.reserve(size);
+        for (qsizetype i = 1; i < count; ++i) {
+            body += editorLines.at(i);
+            body += QLatin1Char('\n');
+        }
+        bytes += TextCodec::encode(body, encoding);
+    }
+    return bytes;
+}
+
+bool writeTempScript(int slot, RedirectVariant variant, const QStringList& editorLines, Encoding encoding,
+                     QString* error)
+{
+    const QString folder = tempFolder();
+    if (folder.contains(QLatin1Char('\n')) || folder.contains(QLatin1Char('\r'))) {
+        if (error)
+            *error = QStringLiteral("The temporary folder name holds a line break: %1").arg(folder);
+        return false;
+    }
+    return writeTempFile(tempScriptName(slot),
+                         tempScriptBytes(redirectLine(slot, variant, folder), editorLines, encoding), error);
+}
+
+QByteArray prewrittenRunFileBytes()
+{
+    return QByteArrayLiteral(" \r\n");
+}
+
+bool prewriteOutputFiles(int slot, QString* error)
+{
+    return writeTempFile(outFileName(slot), prewrittenRunFileBytes(), error)
+        && writeTempFile(errFileName(slot), prewrittenRunFileBytes(), error);
+}
+
+bool prewritePagerFile(int slot, QString* error)
+{
+    return writeTempFile(pagerFileName(slot), prewrittenRunFileBytes(), error);
+}
+
+} // namespace nv

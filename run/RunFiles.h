@@ -1,0 +1,65 @@
+#pragma once
+// The run files of a script slot in the private temporary folder, and the redirecting first line.
+//
+// Per slot s (0..9): the temporary script "temp" + (s + 1) + ".cgi" (slot 9: "temp10.cgi"), the output
+// file "Out1" + s + ".txt", the error file "Err1" + s + ".txt", the pager file "Pag1" + s + ".txt" and the
+// page file "Out1" + s + ".htm". A script is never run from its own file: every start writes a copy of the
+// editor's text whose first line is replaced by the redirecting line, a BEGIN block that reopens standard
+// error and standard output into the slot's error and output files. Every other line keeps its place, so
+// the line numbers perl reports for the copy are the editor's line numbers.
+#include "platform/TextCodec.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace nv {
+
+// The two texts of the first line: plain run and syntax check, or debug session. They differ only in the
+// placement of two blanks and have the same length.
+enum class RedirectVariant { RunOrCheck, Debug };
+
+constexpr int SlotCount = 10;
+
+// File names (no folder). The slot digit follows the fixed "1" of "Out1", "Err1", "Pag1".
+QString tempScriptName(int slot);   // "temp1.cgi" .. "temp10.cgi"
+QString outFileName(int slot);      // "Out10.txt" .. "Out19.txt"
+QString errFileName(int slot);      // "Err10.txt" .. "Err19.txt"
+QString pagerFileName(int slot);    // "Pag10.txt" .. "Pag19.txt"
+QString pageFileName(int slot);     // "Out10.htm" .. "Out19.htm"
+
+// The same names inside nv::tempFolder().
+QString tempScriptPath(int slot);
+QString outFilePath(int slot);
+QString errFilePath(int slot);
+QString pagerFilePath(int slot);
+QString pageFilePath(int slot);
+
+// The body of a Perl single-quoted literal that stands for `text`: '\' and '\'' are escaped with a
+// backslash, everything else is kept, so a normal path stays byte-identical.
+QString perlSingleQuotedBody(const QString& text);
+
+// The redirecting first line for the slot with `folder` (ending in '/') inserted; without a line end.
+// An empty `folder` means nv::tempFolder().
+QString redirectLine(int slot, RedirectVariant variant, const QString& folder = QString());
+
+// Bytes of the temporary script: the redirecting line (file-name bytes), then the editor's lines 2..n
+// (its first line is dropped whatever it holds) in the given encoding, each line ended by LF.
+QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines,
+                           Encoding encoding = Encoding::Utf8);
+
+// Writes the slot's temporary script into the temporary folder, replacing any previous copy.
+// False with a reason when it cannot be written, or when the folder holds a line break (which would move
+// every line of the copy and cannot stand in a one-line literal).
+bool writeTempScript(int slot, RedirectVariant variant, const QStringList& editorLines,
+                     Encoding encoding = Encoding::Utf8, QString* error = nullptr);
+
+// The text each pre-written file holds until the interpreter has run the first line: one line " ".
+QByteArray prewrittenRunFileBytes();
+
+// Pre-writes the slot's output file and then its error file with one line " ". False with a reason.
+bool prewriteOutputFiles(int slot, QString* error = nullptr);
+// Pre-writes the slot's pager file with one line " " (debug starts). False with a reason.
+bool prewritePagerFile(int slot, QString* error = nullptr);
+
+} // namespace nv

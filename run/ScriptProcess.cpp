@@ -1,0 +1,131 @@
+#include "run/ScriptProcess.h"
+
+#include "platform/ChildProcess.h"
+#include "platform/EnvModel.h"
+#include "run/RequestVariables.h"
+
+namespace nv {
+
+StartOutcome startScriptProcess(int slot, const ScriptStart& request, std::unique_ptr<ChildProcess>& entry)
+{
+    entry.reset();   // a process that still runs is ended by its destructor
+
+    StartOutcome outcome;
+    const RedirectVariant variant =
+        request.command == PerlCommand::Debug ? RedirectVariant::Debug : RedirectVariant::RunOrCheck;
+    if (!prewriteOutputFiles(slot, &outcome.error)
+        || !writeTempScript(slot, variant, request.editorLines, request.encoding, &outcome.error)) {
+        outcome.status = StartStatus::RunFilesNotWritten;
+        return outcome;
+    }
+
+    QByteArray body;
+    if (request.inputFiles.isEmpty()) {
+        const QString scriptName = outFileName(slot);
+        bool set;
+        if (request.post) {
+            body = request.query.toUtf8();
+            set = setCgiRequestVars(false, QString(), scriptName, body.size());
+        } else {
+            set = setCgiRequestVars(true, request.query, scriptName, 0);
+        }
+        outcome.requestVariablesFailed = !set;
+    }
+
+    ChildProcess::Options options;
+    options.program = request.interpreter;
+    options.arguments =
+        perlArguments(request.command, request.warnings, tempScriptPath(slot), request.inputFiles);
+    options.workingFolder = childWorkingFolder(request.executionDirectory);
+    options.environment = withRequestVariables(EnvModel::instance().environment()).toStringList();
+    options.stdinPipe = true;
+    options.stderrPath = errFilePath(slot);
+    options.stderrMode = ChildProcess::Output::Append;
+
+    entry = std::make_unique<ChildProcess>();
+    if (!entry->start(options)) {
+        outcome.error = entry->errorString();
+        outcome.status = StartStatus::ProcessNotStarted;
+        return outcome;
+    }
+    // Queued ahead of anything typed later; written as the script reads, never blocking the caller.
+    if (!body.isEmpty())
+        entry->write(body);
+    outcome.status = StartStatus::Started;
+    return outcome;
+}
+
+int pollExitCode(ChildProcess* process)
+{
+    if (!process || !process->isStarted())
+        return 0;
+    if (process->isAlive())
+        return ScriptProcess::StillActive;
+    return process->exitCode();
+}
+
+ScriptProcess::ScriptProcess(int slot, QObject* parent)
+    : QObject(parent)
+    , slot_(slot)
+{
+}
+
+ScriptProcess::~ScriptProcess()
+{
+    closeRunHandles();
+}
+
+StartOutcome ScriptProcess::start(const ScriptStart& request)
+{
+    closeRunHandles();
+    handlesOpen_ = true;
+    return startScriptProcess(slot_, request, child_);
+}
+
+bool ScriptProcess::isAlive()
+{
+    return child_ && child_->isAlive();
+}
+
+int ScriptProcess::pollExitCode()
+{
+    return nv::pollExitCode(child_.get());
+}
+
+pid_t ScriptProcess::pid() const
+{
+    return child_ ? child_->pid() : 0;
+}
+
+bool ScriptProcess::writeInput(const QByteArray& data)
+{
+    if (!child_ || !child_->isAlive())
+        return false;
+    return child_->write(data);
+}
+
+qint64 ScriptProcess::pendingInput() const
+{
+    return child_ ? child_->pendingInput() : 0;
+}
+
+bool ScriptProcess::terminate()
+{
+    if (!child_ || !child_->isAlive())
+        return true;
+    child_->terminate();
+    return !child_->isAlive();
+}
+
+bool ScriptProcess::killIfRunning()
+{
+    return terminate();
+}
+
+void ScriptProcess::closeRunHandles()
+{
+    child_.reset();   // closes the input pipe; a process that still runs is ended first
+    handlesOpen_ = false;
+}
+
+} // namespace nv

@@ -1,0 +1,113 @@
+#pragma once
+// The interpreter process of one script slot: a plain run, a syntax check or a debug session.
+//
+// A start writes the slot's run files (the pre-written output and error files, then the temporary script
+// with the command's first line), sets the CGI request variables, and starts the interpreter with the
+// argument vector [interpreter, switches..., temporary script, input files...] in a new session and process
+// group, in the execution directory, with the EnvModel environment plus the request variables. Its standard
+// input is a pipe (the POST body is queued first and written as the script reads, never blocking the
+// caller; later input goes after it), its standard output /dev/null (the first line sends the script's
+// output to the output file) and its standard error the error file opened for appending, so what perl
+// says before the first line runs (a bad switch, an unreadable script) lands there too.
+//
+// "Alive" means started and not yet reaped. Termination kills the whole process group and waits, bounded,
+// for the reap.
+#include "platform/TextCodec.h"
+#include "run/PerlCommandLine.h"
+#include "run/RunFiles.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <sys/types.h>
+
+namespace nv {
+
+class ChildProcess;
+
+// What a start needs, all plain values taken from the script window and the settings by the caller.
+struct ScriptStart {
+    PerlCommand command = PerlCommand::Run;
+    bool warnings = true;                          // the warnings switch
+    QString interpreter = QStringLiteral("/usr/bin/perl");
+    QStringList editorLines;                       // the editor's current lines, without line ends
+    Encoding encoding = Encoding::Utf8;            // the encoding the script was read in
+    bool post = false;                             // request method: POST when set, else GET
+    QString query;                                 // GET: the query string; POST: the request body
+    // Input-files mode with a non-empty list: one argument per file; then no request variable is set and
+    // the child gets what an earlier start set (see RequestVariables.h).
+    QStringList inputFiles;
+    QString executionDirectory;                    // the execution directory in effect ("" or "-": none)
+};
+
+enum class StartStatus {
+    Started,
+    RunFilesNotWritten,   // the output, error or temporary script file could not be written; nothing started
+    ProcessNotStarted,    // the run files are written; the interpreter could not be started
+};
+
+struct StartOutcome {
+    StartStatus status = StartStatus::ProcessNotStarted;
+    // The request variables could not be set (the start went on): the POST or GET error of the command.
+    bool requestVariablesFailed = false;
+    QString error;        // why the start failed
+    bool started() const { return status == StartStatus::Started; }
+};
+
+// The start procedure on a process-table entry (for a main window that keeps the processes itself):
+// writes the run files, sets the request variables and starts the interpreter for `slot`. A process still
+// held by `entry` is ended and replaced; after the run files are written `entry` holds the new process,
+// also when it could not be started (then not alive).
+StartOutcome startScriptProcess(int slot, const ScriptStart& request, std::unique_ptr<ChildProcess>& entry);
+// ScriptProcess::StillActive while the process is alive; its exit code (128 + signal for a signal) once
+// ended; 0 without a started process.
+int pollExitCode(ChildProcess* process);
+
+class ScriptProcess final : public QObject {
+    Q_OBJECT
+public:
+    // What pollExitCode() reads while the process runs.
+    static constexpr int StillActive = 259;
+
+    explicit ScriptProcess(int slot, QObject* parent = nullptr);
+    ~ScriptProcess() override;   // ends a process that still runs
+    ScriptProcess(const ScriptProcess&) = delete;
+    ScriptProcess& operator=(const ScriptProcess&) = delete;
+
+    int slot() const { return slot_; }
+
+    // The start procedure. Closes the slot's old run handles first (ending a process that still runs),
+    // then sets runHandlesOpen(), which stays set after a failed start.
+    StartOutcome start(const ScriptStart& request);
+
+    // The slot holds a process (started or failed to start) whose handles closeRunHandles() releases.
+    bool runHandlesOpen() const { return handlesOpen_; }
+    // Started and not yet reaped; reaps an ended process without blocking.
+    bool isAlive();
+    // StillActive while alive; the exit code (128 + signal for a signal) once ended; 0 without a process.
+    int pollExitCode();
+    pid_t pid() const;   // 0 without a started process; also its process group
+
+    // Queues bytes for the script's standard input, after anything queued before (the POST body).
+    // False when no process runs or its input is closed.
+    bool writeInput(const QByteArray& data);
+    qint64 pendingInput() const;
+
+    // Kills the process group and waits, bounded, for the reap. True when no process of the slot is alive
+    // afterwards (also when none ran); false when it could not be ended.
+    bool terminate();
+    // Terminates the process if it is alive; false only when that failed.
+    bool killIfRunning();
+    // Closes the stdin pipe and forgets the process; a process that still runs is ended first, so it never
+    // outlives its handles unreaped. Clears runHandlesOpen().
+    void closeRunHandles();
+
+private:
+    int slot_;
+    bool handlesOpen_ = false;
+    std::unique_ptr<ChildProcess> child_;
+};
+
+} // namespace nv

@@ -1,0 +1,308 @@
+#include "settings/LoadSettings.h"
+#include "platform/EnvModel.h"
+#include "platform/SettingsStore.h"
+#include "settings/SettingsTable.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace nv {
+namespace {
+
+const QString Dash = QStringLiteral("-");
+
+bool usable(const QString& entry)
+{
+    return !entry.isEmpty() && entry != Dash;
+}
+
+// One pass over the start-up rows. Values land in `values` ("key|name"); a row that was not read
+// (its key could not be opened, or the read ended early) is missing there and reads as "".
+class StartupReader {
+public:
+    StartupReader(IdeSettings& s, const LoadSettingsContext& c) : s_(s), c_(c), store_(*c.store)
+    {
+        hasIcons_ = QFileInfo(c.executableFolder + QStringLiteral("/Icons")).isDir();
+    }
+
+    // Throws SettingsError when a value or the store is damaged.
+    void run()
+    {
+        QString openKey;
+        bool keyOpen = false;
+        for (const SettingRow& row : settingsTable()) {
+            if (!(row.use & UseStartupRead))
+                continue;
+            if (row.rule == ReadRule::IconBack && !hasIcons_)
+                continue;                       // "\IconBack" is not even opened without "Icons"
+            if (row.key != openKey || row.rule == ReadRule::KeyOnly) {
+                openKey = row.key;
+                keyOpen = store_.openKey(row.key);
+            }
+            if (!keyOpen)
+                continue;                       // the key's values keep the empty text
+            readRow(row);
+        }
+    }
+
+    QString value(const QString& key, const QString& name) const
+    {
+        return values_.value(key + QLatin1Char('|') + name);
+    }
+
+private:
+    // Writes a default back. A refused write does not end the read: the value is used from memory.
+    void writeBack(const SettingRow& row, const QString& value)
+    {
+        try {
+            store_.write(row.key, row.name, value);
+        } catch (const SettingsError&) {
+        }
+    }
+    void writeBack(const QString& key, const QString& name, const QString& value)
+    {
+        try {
+            store_.write(key, name, value);
+        } catch (const SettingsError&) {
+        }
+    }
+
+    QString readWithDefault(const SettingRow& row)
+    {
+        QString v = store_.read(row.key, row.name);
+        if (v.isEmpty()) {
+            v = settingDefault(row, context());
+            if (!v.isEmpty())
+                writeBack(row, v);
+        }
+        return v;
+    }
+
+    DefaultContext context() const { return DefaultContext{c_.osCode, c_.executableFolder, s_.ProgramFolder}; }
+    void keep(const SettingRow& row, const QString& v) { values_.insert(row.key + QLatin1Char('|') + row.name, v); }
+
+    void readRow(const SettingRow& row)
+    {
+        switch (row.rule) {
+        case ReadRule::NotAtStartup:
+        case ReadRule::KeyOnly:
+            return;
+        case ReadRule::Plain:
+            keep(row, readWithDefault(row));
+            return;
+        case ReadRule::FileTypes: {
+            const QString v = readWithDefault(row);
+            keep(row, v);
+            s_.PAs = v == QLatin1String("t");
+            if (hasIcons_ && s_.PAs && c_.registerFileTypes)
+                c_.registerFileTypes(s_);
+            return;
+        }
+        case ReadRule::ProgramFolder:
+            programFolderRule(row);
+            return;
+        case ReadRule::OsCode: {
+            osAsRead_ = store_.read(row.key, row.name);
+            const QString now = QString::number(c_.osCode);
+            if (osAsRead_ != now)
+                writeBack(row, now);
+            keep(row, now);
+            return;
+        }
+        case ReadRule::DInt: {
+            QString v = store_.read(row.key, row.name);
+            if (osAsRead_ != QString::number(c_.osCode) || v.isEmpty()) {
+                v = settingDefault(row, context());
+                writeBack(row, v);
+            }
+            keep(row, v);
+            return;
+        }
+        case ReadRule::ExecutionDirectory: {
+            QString v = store_.read(row.key, row.name);
+            if (v.isEmpty() || v == Dash) {
+                v = settingDefault(row, context());
+                writeBack(row, v);
+                writeBack(row.key, QStringLiteral("Set0"), v);
+                s_.RecentExecutionDirectories[0] = v;
+                setTookDefault_ = true;
+            }
+            keep(row, v);
+            return;
+        }
+        case ReadRule::RecentDirectory: {
+            const int index = row.name.mid(3).toInt();
+            if (index == 0 && setTookDefault_)
+                return;                          // Set0 was written with Set's default
+            const QString v = store_.read(row.key, row.name);
+            if (v.isEmpty())
+                writeBack(row, Dash);            // empty in memory
+            s_.RecentExecutionDirectories[size_t(index)] = v;
+            return;
+        }
+        case ReadRule::IconBack: {
+            if (!s_.PAs)
+                return;
+            static const QStringList order = {"PL", "PM", "CGI", "POD", "MRB", "PPR"};
+            const QString& previous = s_.PreviousFileTypes[size_t(order.indexOf(row.name))];
+            const QString stored = store_.read(row.key, row.name);
+            if (previous != QLatin1String("===") && stored.isEmpty() && !previous.isEmpty())
+                writeBack(row, previous);        // the type the extension had before is kept once
+            return;
+        }
+        }
+    }
+
+    void programFolderRule(const SettingRow& row)
+    {
+        const QString exe = c_.executableFolder;
+        const QString path = store_.read(row.key, row.name);
+        const bool syntax = QFileInfo(exe + QStringLiteral("/Syntax")).isDir();
+        if (path.isEmpty()) {
+            s_.ProgramFolder = exe;
+            if (syntax)
+                writeBack(row, exe);
+            else
+                report(1269);
+        } else if (path == exe) {
+            s_.ProgramFolder = exe;
+        } else if (syntax) {
+            writeBack(row, exe);
+            s_.ProgramFolder = exe;
+        } else {
+            report(1274);
+            s_.ProgramFolder = path;
+        }
+        s_.HelpFolder = s_.ProgramFolder + QStringLiteral("/help");
+        keep(row, s_.ProgramFolder);
+    }
+
+    void report(int number)
+    {
+        if (c_.reportError)
+            c_.reportError(number);
+    }
+
+    IdeSettings& s_;
+    const LoadSettingsContext& c_;
+    SettingsStore& store_;
+    QHash<QString, QString> values_;
+    QString osAsRead_;
+    bool hasIcons_ = false;
+    bool setTookDefault_ = false;
+};
+
+// Ed1 .. Ed5 and DInt convert as one unit: one failure gives every one its fallback.
+void convertNumbers(IdeSettings& s)
+{
+    int numbers[6];
+    bool allOk = true;
+    for (int i = 0; i < 6 && allOk; ++i) {
+        const QString& text = i < 5 ? s.EdText[size_t(i)] : s.DIntText;
+        numbers[i] = text.trimmed().toInt(&allOk);
+    }
+    if (!allOk) {
+        const int fallback[6] = {2, 8, 32, 80, 4, 5};
+        std::copy(std::begin(fallback), std::end(fallback), std::begin(numbers));
+    }
+    s.Ed1 = numbers[0];
+    s.Ed2 = numbers[1];
+    s.Ed3 = numbers[2];
+    s.Ed4 = numbers[3];
+    s.Ed5 = numbers[4];
+    s.DInt = numbers[5];
+}
+
+// The recent items of the Execution Directory submenu.
+QStringList recentItems(const QString& executionDirectory, const std::array<QString, 10>& recent)
+{
+    QStringList items;
+    if (usable(recent[0]))
+        items << recent[0];
+    else if (usable(executionDirectory))
+        items << executionDirectory;
+    else
+        return items;
+    for (size_t k = 1; k < recent.size() && usable(recent[k]); ++k)
+        items << recent[k];
+    return items;
+}
+
+} // namespace
+
+bool LoadSettings(IdeSettings& s, const LoadSettingsContext& c)
+{
+    Q_ASSERT(c.store);
+    StartupReader reader(s, c);
+    bool complete = true;
+    {
+        SettingsBatch batch(*c.store);
+        try {
+            reader.run();
+        } catch (const std::exception&) {
+            // A damaged value or store ends the read; what was not read stays empty.
+            complete = false;
+        }
+    }
+    auto v = [&reader](const char* key, const char* name) {
+        return reader.value(QString::fromLatin1(key), QString::fromLatin1(name));
+    };
+
+    s.Exe = v("\\View\\Perl", "Exe");
+    s.Doc = v("\\View\\Perl", "Doc");
+    s.New = v("\\View\\Perl", "New");
+    s.Debugger = v("\\View\\Perl", "Debugger");
+    s.DIntText = v("\\View\\Perl", "DInt");
+    for (int i = 0; i < 5; ++i)
+        s.EdText[size_t(i)] = reader.value(QStringLiteral("\\View\\Editor"), QStringLiteral("Ed%1").arg(i + 1));
+    for (int n = 1; n <= IdeSettings::EditorFlagCount; ++n)
+        s.setOp(n, reader.value(QStringLiteral("\\View\\Editor"), QStringLiteral("Op%1").arg(n)) == QLatin1String("t"));
+    s.Font = v("\\View\\Font", "Font");
+    s.Size = v("\\View\\Font", "Size");
+    s.EdColor = v("\\View\\Font", "EdColor");
+    s.Warn = v("\\Run", "Warn") == QLatin1String("t");
+    s.MySQLStartCommand = v("\\Database", "Start");
+    s.MySQLStopCommand = v("\\Database", "Stop");
+    s.TipsOff = v("\\Tips", "DTip") == QLatin1String("t");
+    for (int i = 0; i < IdeSettings::UserEnvVarCount; ++i) {
+        s.UserEnvVars[size_t(i)].name = reader.value(QStringLiteral("\\Perl\\EnvVar"), QStringLiteral("Opt%1K").arg(i + 1));
+        s.UserEnvVars[size_t(i)].value = reader.value(QStringLiteral("\\Perl\\EnvVar"), QStringLiteral("Opt%1V").arg(i + 1));
+    }
+    if (!complete) {
+        s.Font = QStringLiteral("Courier New");
+        s.Size = QStringLiteral("10");
+    }
+
+    convertNumbers(s);
+
+    // The menu-held values.
+    MenuSettings& m = s.menu;
+    m.savingFormat = MenuSettings::savingFormatFromText(v("\\File\\Format", "Out"));
+    m.fullScreen = v("\\View\\Screen", "Full") == QLatin1String("t");
+    m.theme = MenuSettings::themeFromText(v("\\View\\XP", "St"));
+    m.setByActiveScript = v("\\View\\Dir", "SetByAS") == QLatin1String("t");
+    m.executionDirectory = v("\\View\\Dir", "Set");
+    m.recentDirectoryItems = recentItems(m.executionDirectory, s.RecentExecutionDirectories);
+
+    // The user's variables: each usable pair is set as stored; one report for any refusal.
+    EnvModel& env = c.env ? *c.env : EnvModel::instance();
+    bool envFailed = false;
+    for (const UserEnvVar& var : s.UserEnvVars) {
+        if (!usable(var.name.trimmed()) || !usable(var.value.trimmed()))
+            continue;
+        if (!env.set(var.name, var.value))
+            envFailed = true;
+    }
+    // The debugger choice.
+    if (s.Debugger == QLatin1String("2")) {
+        env.set(QStringLiteral("PERL5DB"), QString::fromLatin1(Perl5DbValue));
+        env.set(QStringLiteral("PERLDB_OPTS"), QString());
+    } else if (s.Debugger != QLatin1String("0") && s.Debugger != QLatin1String("1")) {
+        s.Debugger = QStringLiteral("0");       // the store keeps what it holds
+    }
+    if (envFailed && c.reportError)
+        c.reportError(1003);
+    return complete;
+}
+
+} // namespace nv

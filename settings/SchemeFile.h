@@ -1,0 +1,76 @@
+#pragma once
+// The text format of the Syntax files ("perl.sch", "perl.rgb", "perl.ctm" and their factory
+// copies) and the scheme file's read and write.
+//
+// The format: one object per "object <Type>" ... "end" block, one property per line as
+// "Name = value"; a text value is in double quotes with "\\", "\"" and "\xHH" escapes; numbers
+// and true/false stand bare. A property may repeat (one keyword or code line per line), which
+// keeps the files readable and their diffs small. Lines starting with "#" are comments.
+#include "settings/SyntaxScheme.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace nv {
+
+enum class LoadStatus { Ok, CannotOpen, Damaged };
+
+// What a load gives: the value, or why there is none. error names the file (and for a damaged
+// file the line).
+template <class T>
+struct LoadResult {
+    LoadStatus status = LoadStatus::CannotOpen;
+    T value{};
+    QString error;
+    bool ok() const { return status == LoadStatus::Ok; }
+};
+
+namespace ObjectText {
+
+struct Property {
+    QString name;
+    QString value;  // unquoted, unescaped
+    bool quoted = false;
+    int line = 0;
+};
+
+struct Object {
+    QString type;
+    int line = 0;
+    QList<Property> properties;
+    QList<Object> children;
+};
+
+// Parses text into its root object. False with *error ("line N: what") for damaged text.
+bool parse(const QByteArray& text, Object* root, QString* error);
+QByteArray write(const Object& root, const QString& headerComment);
+
+// Typed reads of a property, with "line N: ..." errors.
+bool toInt(const Property& p, int* value, QString* error);
+bool toBool(const Property& p, bool* value, QString* error);
+bool toText(const Property& p, QString* value, QString* error);
+
+// Builders for the writer.
+void addText(Object& o, const QString& name, const QString& value);
+void addInt(Object& o, const QString& name, int value);
+void addBool(Object& o, const QString& name, bool value);
+
+// Reads a whole file: CannotOpen when it cannot be read, Damaged with "<path>, line N: ..."
+// when parse fails.
+LoadResult<Object> readFile(const QString& path);
+// Writes atomically (a damaged half-written file never replaces a good one).
+bool writeFile(const QString& path, const QByteArray& data, QString* error);
+
+} // namespace ObjectText
+
+// Reads a scheme file into a fresh scheme. Properties and objects the reader does not know are
+// skipped. The target of the caller is replaced only when this succeeded.
+LoadResult<SyntaxScheme> loadScheme(const QString& path);
+bool saveScheme(const QString& path, const SyntaxScheme& scheme, QString* error = nullptr);
+
+// The file text of a scheme, and a scheme from text ("line N: ..." errors, no path).
+QByteArray schemeToText(const SyntaxScheme& scheme);
+bool schemeFromText(const QByteArray& text, SyntaxScheme* scheme, QString* error);
+
+} // namespace nv

@@ -1,0 +1,217 @@
+// Single instance and hand-off: the decision of a second instance, the running main window's
+// receiver, and two real processes of the program.
+#include <QtTest>
+#include "app/Entry.h"
+#include "app/MainWindow.h"
+#include "platform/EnvModel.h"
+#include "platform/OsInfo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SingleInstance.h"
+#include "platform/TempFolder.h"
+#include "sidepanel/SidePanelService.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+const QString OneCopy = "You can work only with\r\none copy of the program.";
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The running main window in this process, with fakes.
+struct Running {
+    QTemporaryDir root;
+    nv::test::Fakes fakes;
+    Running()
+    {
+        QDir().mkpath(root.path() + "/prog/Syntax");
+        nv::setExecutableFolderOverride(root.path() + "/prog");
+        nv::setTempFolderOverride(root.path() + "/norvn");
+        nv::setOsCode(0);
+        nv::EnvModel::instance().reset(QProcessEnvironment());
+        fakes = nv::test::installFakes();
+        CreateMainWindow();
+        MF_Sub = new TMF_Sub;
+    }
+    ~Running()
+    {
+        delete MF_Sub;
+        MF_Sub = nullptr;
+        delete MF_Start;
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
+    }
+    QStringList messages() const { return fakes.prompts->messageTexts(); }
+};
+
+} // namespace
+
+class HandoffTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fileKind_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("kind");
+        const int S = int(nv::FileKind::Script), P = int(nv::FileKind::Project), O = int(nv::FileKind::Other);
+        for (const char* ext : {".cgi", ".CGI", ".pl", ".PL", ".pm", ".PM", ".pod", ".POD"})
+            QTest::newRow(ext) << QString("/home/u/a") + ext << S;
+        QTest::newRow(".ppr") << "/home/u/a.ppr" << P;
+        QTest::newRow(".PPR") << "/home/u/a.PPR" << P;
+        QTest::newRow("mixed case .Pl") << "/home/u/a.Pl" << O;
+        QTest::newRow("mixed case .Ppr") << "/home/u/a.Ppr" << O;
+        QTest::newRow(".txt") << "/home/u/a.txt" << O;
+        QTest::newRow("no extension") << "/home/u/script" << O;
+        QTest::newRow("dot only in a folder") << "/home/u/x.pl/script" << O;
+        QTest::newRow("last dot counts") << "/home/u/a.txt.pl" << S;
+        QTest::newRow("backslash is a name character") << "/home/u/a.pl\\b" << O;
+    }
+    void fileKind()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, kind);
+        QCOMPARE(int(nv::fileKindOf(path)), kind);
+    }
+
+    void secondInstance_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("no argument") << QStringList{} << false;
+        QTest::newRow(".Pl refused") << QStringList{"/tmp/a.Pl"} << false;
+        QTest::newRow(".txt refused") << QStringList{"/tmp/a.txt"} << false;
+        QTest::newRow(".pl sent") << QStringList{"/tmp/a.pl"} << true;
+        QTest::newRow(".PPR sent") << QStringList{"/tmp/a.PPR"} << true;
+        QTest::newRow("first argument only") << QStringList{"/tmp/a.txt", "/tmp/b.pl"} << false;
+    }
+    void secondInstance()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, sends);
+        QCOMPARE(nv::secondInstanceAction(arguments) == nv::SecondInstanceAction::SendPath, sends);
+    }
+
+    void receiver_script_opensAndEmptiesTheBuffer()
+    {
+        Running r;
+        const QString path = r.root.path() + "/dossier é/a b.pl";
+        MF_Start->ReceiveHandoff(path.toUtf8());
+        // The stand-in opening shows the path it was given, unchanged.
+        QCOMPARE(r.messages().size(), 1);
+        QVERIFY2(r.messages().first().endsWith(path), qPrintable(r.messages().first()));
+        QVERIFY(MF_Start->HandoffBuffer.isEmpty());
+    }
+
+    void receiver_missingProject_1273_thenAScriptStillOpens()
+    {
+        Running r;
+        MF_Start->ReceiveHandoff(QByteArray("/nowhere/p.ppr"));
+        QCOMPARE(r.messages(), QStringList{"\r\n   Error: 1273     "});
+        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::ProjectsPage));
+        QCOMPARE(MF_Sub->windowTitle(), QString("Projects"));
+        QVERIFY(MF_Start->HandoffBuffer.isEmpty());
+        MF_Start->ReceiveHandoff(QByteArray("/nowhere/s.cgi"));
+        QCOMPARE(r.messages().size(), 2);
+        QVERIFY(r.messages().last().endsWith("/nowhere/s.cgi"));
+    }
+
+    void receiver_existingProject_isOpened()
+    {
+        Running r;
+        const QString path = r.root.path() + "/p.PPR";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        MF_Start->ReceiveHandoff(path.toUtf8());
+        QVERIFY(r.messages().isEmpty());
+        QCOMPARE(MF_Sub->OpenProjectPath, path);
+    }
+
+    void receiver_otherExtension_doesNothing()
+    {
+        Running r;
+        MF_Start->ReceiveHandoff(QByteArray("/tmp/a.Pl"));
+        QVERIFY(r.messages().isEmpty());
+        QVERIFY(MF_Start->HandoffBuffer.isEmpty());
+    }
+
+    void receiver_oldSystems_dropEveryHandoff_data()
+    {
+        QTest::addColumn<int>("osCode");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("NT 3.51") << 1 << true;
+        QTest::newRow("NT 4.0") << 2 << true;
+        QTest::newRow("95") << 5 << true;
+        QTest::newRow("98") << 6 << false;
+        QTest::newRow("other") << 0 << false;
+    }
+    void receiver_oldSystems_dropEveryHandoff()
+    {
+        QFETCH(int, osCode);
+        QFETCH(bool, dropped);
+        Running r;
+        MF_Start->OsCode = osCode;
+        MF_Start->ReceiveHandoff(QByteArray("/tmp/a.pl"));
+        QCOMPARE(r.messages().isEmpty(), dropped);
+    }
+
+    // Two real processes of the program.
+    void twoProcesses_secondHandsThePathOverAndExits1()
+    {
+        QTemporaryDir dir;
+        const QString firstLog = dir.path() + "/first.log";
+        const QString secondLog = dir.path() + "/second.log";
+        const QString program = QStringLiteral(NORVANE_BIN_DIR "/norvane");
+        QVERIFY(QFileInfo(program).isExecutable());
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess first;
+        env.insert(nv::HandoffLogVariable, firstLog);
+        first.setProcessEnvironment(env);
+        first.start(program, {});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(nv::SingleInstance::socketPath()), 15000);
+
+        env.insert(nv::HandoffLogVariable, secondLog);
+        auto runSecond = [&](const QStringList& args) {
+            QProcess second;
+            second.setProcessEnvironment(env);
+            second.start(program, args);
+            if (!second.waitForFinished(20000)) {
+                second.kill();
+                return -1;
+            }
+            return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -2;
+        };
+
+        // A script: handed over and opened by the first instance.
+        const QString script = dir.path() + "/dossier é/a b.pl";
+        QCOMPARE(runSecond({script}), 1);
+        QTRY_VERIFY(readAll(firstLog).contains("path: " + script + '\n'));
+        QVERIFY(readAll(firstLog).contains("message: Scripts cannot be opened in this version yet:\\r\\n" + script));
+        // A missing project: error 1273 in the first instance.
+        QCOMPARE(runSecond({dir.path() + "/gone.ppr"}), 1);
+        QTRY_VERIFY(readAll(firstLog).contains("message: \\r\\n   Error: 1273     "));
+        QVERIFY(readAll(secondLog).isEmpty());
+
+        // Refused: the second instance shows the one-copy message and the first receives nothing.
+        const QString before = readAll(firstLog);
+        QCOMPARE(runSecond({dir.path() + "/a.Pl"}), 1);
+        QCOMPARE(runSecond({}), 1);
+        QString oneCopyLine = "message: " + OneCopy;
+        oneCopyLine.replace("\r\n", "\\r\\n");
+        QCOMPARE(readAll(secondLog), oneCopyLine + '\n' + oneCopyLine + '\n');
+        QCOMPARE(readAll(firstLog), before);
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+    }
+};
+
+QTEST_MAIN(HandoffTest)
+#include "tst_handoff.moc"

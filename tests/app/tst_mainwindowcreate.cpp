@@ -1,0 +1,213 @@
+// The main window's creation: folders, CGI base variables, the reopen list, the settings, the early
+// stop at 1001 with the structures still in place, and the exit write when the window closes.
+#include <QtTest>
+#include "app/MainWindow.h"
+#include "platform/ChildProcess.h"
+#include "platform/EnvModel.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/OsInfo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TempFolder.h"
+#include "run/RunService.h"
+#include "support/Screenshot.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// A program folder with "Syntax", a private temporary folder and fresh fakes.
+struct Program {
+    QTemporaryDir root;
+    QString exe;
+    QString temp;
+    nv::test::Fakes fakes;
+
+    Program()
+    {
+        exe = root.path() + "/prog";
+        temp = root.path() + "/norvn";
+        QDir().mkpath(exe + "/Syntax");
+        nv::setExecutableFolderOverride(exe);
+        nv::setTempFolderOverride(temp);
+        nv::setOsCode(0);
+        nv::EnvModel::instance().reset(QProcessEnvironment());
+        fakes = nv::test::installFakes();
+    }
+    ~Program()
+    {
+        delete MF_Start;
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
+    }
+    nv::MemorySettingsStore& store() { return *fakes.settings; }
+    QStringList messages() const { return fakes.prompts->messageTexts(); }
+};
+
+QString error(int n)
+{
+    return QString("\r\n   Error: %1     ").arg(n);
+}
+
+} // namespace
+
+class MainWindowCreateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void create_preparesFoldersEnvironmentAndSettings()
+    {
+        Program p;
+        TMF_Start* w = CreateMainWindow();
+        QCOMPARE(MF_Start, w);
+        QCOMPARE(w->objectName(), QString("MF_Start"));
+        QCOMPARE(w->windowTitle(), QString("Norvane"));
+        QCOMPARE(w->CreationState, TMF_Start::Creation::Complete);
+        QVERIFY(p.messages().isEmpty());
+
+        for (const char* folder : {"Scripts", "Projects", "Input"})
+            QVERIFY2(QFileInfo(p.exe + '/' + folder).isDir(), folder);
+        QVERIFY(QFileInfo(p.temp).isDir());
+        QCOMPARE(QFileInfo(p.temp).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(w->TempFolder, p.temp + '/');
+        QCOMPARE(w->ExecutableFolder, p.exe);
+
+        const nv::EnvModel& env = nv::EnvModel::instance();
+        QCOMPARE(env.value("SERVER_SOFTWARE"), QString("Norvane/2.1"));
+        QCOMPARE(env.value("GATEWAY_INTERFACE"), QString("CGI/Emulation"));
+        QCOMPARE(env.value("DOCUMENT_ROOT"), p.temp + '/');
+        QCOMPARE(env.value("REMOTE_ADDR"), QString("127.0.0.1"));
+
+        // The reopen list is loaded before the settings, with "-" for every missing entry.
+        QCOMPARE(w->ReopenList.size(), 15);
+        QCOMPARE(p.store().read("\\File\\ReOpen", "File15"), QString("-"));
+        // The settings, with the program folder's Scripts as the execution directory.
+        QCOMPARE(w->Settings.Exe, QString("/usr/bin/perl"));
+        QCOMPARE(w->Settings.ProgramFolder, p.exe);
+        QCOMPARE(w->ExecutionDirectory(10), p.exe + "/Scripts");
+        QCOMPARE(p.store().read("\\Start", "Path"), p.exe);
+
+        // Empty slots and an empty process table.
+        for (const ScriptSlot& slot : w->Slots) {
+            QVERIFY(!slot.SlotInUse);
+            QCOMPARE(slot.RunListPosition, 0);
+            QCOMPARE(slot.SlotRunState, 0);
+        }
+        QCOMPARE(int(w->ChildProcessTable.size()), 13);
+        for (const auto& entry : w->ChildProcessTable)
+            QVERIFY(!entry);
+        QVERIFY(w->TerminalAvailable);
+        QVERIFY(w->HandoffBuffer.isEmpty());
+    }
+
+    void create_reopenEntriesAreKept()
+    {
+        Program p;
+        p.store().write("\\File\\ReOpen", "File1", "/home/u/a.pl");
+        CreateMainWindow();
+        QCOMPARE(MF_Start->ReopenList.first(), QString("/home/u/a.pl"));
+        QCOMPARE(MF_Start->ReopenList.at(1), QString("-"));
+    }
+
+    void dataFolderThatCannotBeMade_isReportedAndCreationGoesOn_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("errors");
+        QTest::newRow("Scripts: not reported") << "Scripts" << QStringList{};
+        QTest::newRow("Projects: 1275") << "Projects" << QStringList{error(1275)};
+        QTest::newRow("Input: 1276") << "Input" << QStringList{error(1276)};
+    }
+    void dataFolderThatCannotBeMade_isReportedAndCreationGoesOn()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, errors);
+        Program p;
+        QFile blocker(p.exe + '/' + folder);     // a file where the folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        CreateMainWindow();
+        QCOMPARE(p.messages(), errors);
+        QCOMPARE(MF_Start->CreationState, TMF_Start::Creation::Complete);
+        QCOMPARE(MF_Start->Settings.Exe, QString("/usr/bin/perl"));
+    }
+
+    void unsafeTemporaryFolder_1001_skipsTheRest()
+    {
+        Program p;
+        QTemporaryDir elsewhere;
+        QVERIFY(QFile::link(elsewhere.path(), p.temp));   // a link is refused
+        CreateMainWindow();
+        QCOMPARE(p.messages(), QStringList{error(1001)});
+        QCOMPARE(MF_Start->CreationState, TMF_Start::Creation::StoppedTempFolder);
+        // Nothing else happened ...
+        QVERIFY(!QFileInfo::exists(p.exe + "/Projects"));
+        QVERIFY(!nv::EnvModel::instance().contains("SERVER_SOFTWARE"));
+        QVERIFY(!nv::EnvModel::instance().contains("REMOTE_ADDR"));
+        QVERIFY(p.store().root() == nv::MemorySettingsStore::Node{});
+        QVERIFY(MF_Start->Settings.Exe.isEmpty());
+        // ... but the structures exist, so later commands find empty state instead of crashing.
+        QCOMPARE(MF_Start->ExecutionDirectory(10), QString());
+        QVERIFY(nv::KillIfRunning(3));
+        nv::CloseRunHandles(3);
+        QVERIFY(!nv::CanSendInput({true, true}, 3));
+        // Closing does not write empty settings over the stored ones.
+        MF_Start->show();
+        MF_Start->close();
+        QVERIFY(p.store().root() == nv::MemorySettingsStore::Node{});
+    }
+
+    void debuggerChoice2_setsTheDebuggerVariables()
+    {
+        Program p;
+        p.store().write("\\View\\Perl", "Debugger", "2");
+        CreateMainWindow();
+        QCOMPARE(nv::EnvModel::instance().value("PERL5DB"), QString("BEGIN { require 'perl5db.pl' }"));
+        QVERIFY(nv::EnvModel::instance().contains("PERLDB_OPTS"));
+    }
+
+    void refusedUserVariable_1003_once_andCreationCompletes()
+    {
+        Program p;
+        p.store().write("\\Perl\\EnvVar", "Opt3K", "A=B");
+        p.store().write("\\Perl\\EnvVar", "Opt3V", "x");
+        p.store().write("\\Perl\\EnvVar", "Opt5K", "C=D");
+        p.store().write("\\Perl\\EnvVar", "Opt5V", "y");
+        CreateMainWindow();
+        QCOMPARE(p.messages(), QStringList{error(1003)});
+        QCOMPARE(MF_Start->CreationState, TMF_Start::Creation::Complete);
+        QCOMPARE(nv::EnvModel::instance().value("SERVER_PORT"), QString("80"));
+    }
+
+    void missingSyntax_1269()
+    {
+        Program p;
+        QDir(p.exe + "/Syntax").removeRecursively();
+        CreateMainWindow();
+        QCOMPARE(p.messages(), QStringList{error(1269)});
+        QVERIFY(!p.store().valueExists("\\Start", "Path"));
+    }
+
+    void close_writesTheMenuHeldSettings()
+    {
+        Program p;
+        CreateMainWindow();
+        MF_Start->Settings.menu.theme = nv::MenuSettings::Theme::Stripes;
+        MF_Start->Settings.menu.savingFormat = nv::MenuSettings::SavingFormat::Mac;
+        MF_Start->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
+        MF_Start->close();
+        QCOMPARE(p.store().read("\\View\\XP", "St"), QString("st"));
+        QCOMPARE(p.store().read("\\File\\Format", "Out"), QString("M"));
+        QCOMPARE(p.store().read("\\View\\Dir", "Set0"), p.exe + "/Scripts");
+    }
+
+    void screenshot()
+    {
+        Program p;
+        CreateMainWindow();
+        MF_Start->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
+        QVERIFY(!nv::test::saveScreenshot(MF_Start, "MF_Start").isEmpty());
+    }
+};
+
+QTEST_MAIN(MainWindowCreateTest)
+#include "tst_mainwindowcreate.moc"

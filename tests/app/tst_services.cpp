@@ -1,0 +1,120 @@
+// The first versions of the neighbouring services the shell relies on: the input-line rule, the
+// reopen list loader and the project check.
+#include <QtTest>
+#include "app/MainWindow.h"
+#include "editing/FileService.h"
+#include "platform/EnvModel.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TempFolder.h"
+#include "run/RunService.h"
+#include "sidepanel/SidePanelService.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+class ServicesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void canSendInput_data()
+    {
+        QTest::addColumn<bool>("interactive");
+        QTest::addColumn<bool>("checkBox1");
+        QTest::addColumn<int>("runState");
+        QTest::addColumn<QString>("debugger");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("interactive, running") << true << true << 1 << "0" << true;
+        QTest::newRow("interactive, idle") << true << true << 0 << "0" << false;
+        QTest::newRow("interactive mode, box unchecked, running") << true << false << 1 << "0" << false;
+        QTest::newRow("debugging, debugger mode") << false << false << 2 << "0" << true;
+        QTest::newRow("debugging, choice 2") << false << false << 2 << "2" << true;
+        QTest::newRow("debugging with the outside debugger") << false << false << 2 << "1" << false;
+        QTest::newRow("debugging, box checked, not interactive") << false << true << 2 << "0" << false;
+        QTest::newRow("plain run, not interactive") << false << false << 1 << "0" << false;
+    }
+    void canSendInput()
+    {
+        QFETCH(bool, interactive);
+        QFETCH(bool, checkBox1);
+        QFETCH(int, runState);
+        QFETCH(QString, debugger);
+        QFETCH(bool, expected);
+        MF_Start = new TMF_Start;
+        MF_Start->Slots[4].SlotRunState = runState;
+        MF_Start->Settings.Debugger = debugger;
+        QCOMPARE(nv::CanSendInput({interactive, checkBox1}, 4), expected);
+        QVERIFY(!nv::CanSendInput({interactive, checkBox1}, 10));
+        delete MF_Start;
+    }
+
+    void servicesWithoutMainWindow_doNotCrash()
+    {
+        QVERIFY(!MF_Start);
+        QVERIFY(nv::KillIfRunning(0));
+        QVERIFY(!nv::TerminateScript(0));
+        nv::CloseRunHandles(0);
+        QVERIFY(!nv::CanSendInput({true, true}, 0));
+    }
+
+    void reopenList_writesDashesForMissingEntries()
+    {
+        nv::MemorySettingsStore store;
+        store.write("\\File\\ReOpen", "File2", "/home/u/b.pl");
+        const QStringList list = nv::LoadReopenList(store);
+        QCOMPARE(list.size(), 15);
+        QCOMPARE(list.at(0), QString("-"));
+        QCOMPARE(list.at(1), QString("/home/u/b.pl"));
+        QCOMPARE(store.read("\\File\\ReOpen", "File1"), QString("-"));
+        QCOMPARE(store.read("\\File\\ReOpen", "File15"), QString("-"));
+    }
+
+    void reopenList_failingStore_givesEmptyEntries()
+    {
+        nv::MemorySettingsStore store;
+        store.write("\\File\\ReOpen", "File1", "/home/u/a.pl");
+        store.markForeignType("\\File\\ReOpen", "File3");
+        store.failOnWrite("\\File\\ReOpen", "File2");
+        const QStringList list = nv::LoadReopenList(store);
+        QCOMPARE(list.size(), 15);
+        QCOMPARE(list.at(0), QString("/home/u/a.pl"));
+        QCOMPARE(list.at(1), QString("-"));   // the refused write still gives the entry
+        QCOMPARE(list.at(14), QString("-"));
+    }
+
+    void openProject_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("missing") << "missing" << QStringList{"\r\n   Error: 1257     "} << false;
+        QTest::newRow("unreadable") << "folder" << QStringList{"\r\n   Error: 1256     "} << false;
+        QTest::newRow("readable") << "file" << QStringList{} << true;
+    }
+    void openProject()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, errors);
+        QFETCH(bool, opened);
+        auto fakes = nv::test::installFakes();
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/p.ppr";
+        if (kind == "folder")
+            QDir().mkpath(path);
+        if (kind == "file") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        MF_Sub = new TMF_Sub;
+        MF_Sub->OpenProjectPath = "/before.ppr";
+        nv::OpenProject(path, 1257, 1256);
+        QCOMPARE(fakes.prompts->messageTexts(), errors);
+        if (opened)
+            QCOMPARE(MF_Sub->OpenProjectPath, path);
+        else if (kind == "folder")
+            QCOMPARE(MF_Sub->OpenProjectPath, QString());
+        delete MF_Sub;
+        MF_Sub = nullptr;
+    }
+};
+
+QTEST_MAIN(ServicesTest)
+#include "tst_services.moc"

@@ -1,0 +1,151 @@
+// The private temporary folder and the files created in it.
+#include "platform/TempFolder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+class TestTempFolder : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+private slots:
+    void cleanup() { nv::setTempFolderOverride({}); }
+
+    void location_runtimeFolder_elseTmpPerUser()
+    {
+        QCOMPARE(nv::tempFolder(), qEnvironmentVariable("XDG_RUNTIME_DIR") + "/norvn/");
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        QCOMPARE(nv::tempFolder(), QStringLiteral("/tmp/norvn-%1/").arg(::getuid()));
+        qputenv("XDG_RUNTIME_DIR", saved);
+        nv::setTempFolderOverride(dir_.filePath("t"));
+        QCOMPARE(nv::tempFolder(), dir_.filePath("t") + "/");
+    }
+
+    void ensure_createsPrivateFolder()
+    {
+        QString error;
+        QVERIFY2(nv::ensureTempFolder(&error), qPrintable(error));
+        QCOMPARE(modeOf(nv::tempFolder()), 0700);
+        QVERIFY(nv::ensureTempFolder(&error));   // a second time finds it
+    }
+
+    void ensure_openPermissions_areTakenOff()
+    {
+        const QString f = dir_.filePath("open");
+        QVERIFY(QDir().mkpath(f));
+        QVERIFY(::chmod(QFile::encodeName(f).constData(), 0777) == 0);
+        nv::setTempFolderOverride(f);
+        QString error;
+        QVERIFY2(nv::ensureTempFolder(&error), qPrintable(error));
+        QCOMPARE(modeOf(f), 0700);
+    }
+
+    void ensure_refusesWhatIsNotAFolderOfOurs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a folder") << "link";
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("plain file") << "file";
+    }
+    void ensure_refusesWhatIsNotAFolderOfOurs()
+    {
+        QFETCH(QString, kind);
+        const QString target = dir_.filePath("target-" + kind);
+        const QString place = dir_.filePath("place-" + kind);
+        if (kind == "link") {
+            QVERIFY(QDir().mkpath(target));
+            QVERIFY(::chmod(QFile::encodeName(target).constData(), 0755) == 0);
+            QVERIFY(QFile::link(target, place));
+        } else if (kind == "dangling") {
+            QVERIFY(QFile::link(target, place));
+        } else {
+            QFile f(place);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        nv::setTempFolderOverride(place);
+        QString error;
+        QVERIFY(!nv::ensureTempFolder(&error));
+        QVERIFY(!error.isEmpty());
+        if (kind == "link")
+            QCOMPARE(modeOf(target), 0755);          // the link's target was not touched
+        if (kind == "dangling")
+            QVERIFY(!QFileInfo::exists(target));     // nothing created through the link
+        QCOMPARE(nv::openTempFile("temp1.cgi", true, &error), -1);
+    }
+
+    void files_createdPrivate_withoutFollowingLinks()
+    {
+        const QString f = dir_.filePath("files");
+        nv::setTempFolderOverride(f);
+        QVERIFY(nv::ensureTempFolder());
+        QString error;
+        QVERIFY2(nv::writeTempFile("temp1.cgi", "print 1;\n", &error), qPrintable(error));
+        QCOMPARE(readAll(f + "/temp1.cgi"), QByteArray("print 1;\n"));
+        QCOMPARE(modeOf(f + "/temp1.cgi"), 0600);
+        QVERIFY(nv::writeTempFile("temp1.cgi", "x", &error));   // rewritten, not appended
+        QCOMPARE(readAll(f + "/temp1.cgi"), QByteArray("x"));
+
+        // A link planted under a run file's name is refused and its target is left alone.
+        const QString victim = dir_.filePath("victim.txt");
+        {
+            QFile v(victim);
+            QVERIFY(v.open(QIODevice::WriteOnly));
+            v.write("keep");
+        }
+        QVERIFY(QFile::link(victim, f + "/Out10.txt"));
+        QVERIFY(!nv::writeTempFile("Out10.txt", "overwritten", &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readAll(victim), QByteArray("keep"));
+    }
+
+    void files_openWithoutTruncate_keepsContent()
+    {
+        nv::setTempFolderOverride(dir_.filePath("keep"));
+        QVERIFY(nv::ensureTempFolder());
+        QVERIFY(nv::writeTempFile("Err10.txt", "abc"));
+        const int fd = nv::openTempFile("Err10.txt", false);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        QCOMPARE(readAll(nv::tempFolder() + "Err10.txt"), QByteArray("abc"));
+    }
+
+    void files_nameMustBePlain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("dot dot") << "..";
+        QTest::newRow("sub path") << "../escape.txt";
+        QTest::newRow("absolute") << "/etc/x";
+    }
+    void files_nameMustBePlain()
+    {
+        QFETCH(QString, name);
+        nv::setTempFolderOverride(dir_.filePath("plain"));
+        QVERIFY(nv::ensureTempFolder());
+        QString error;
+        QCOMPARE(nv::openTempFile(name, true, &error), -1);
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFileInfo::exists(dir_.filePath("escape.txt")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTempFolder)
+#include "tst_tempfolder.moc"

@@ -1,0 +1,324 @@
+// Run files, the redirecting first line, Perl command lines and the CGI request variables: the parts of a
+// script start that need no process.
+#include "platform/TempFolder.h"
+#include "run/PerlCommandLine.h"
+#include "run/RequestVariables.h"
+#include "run/RunFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace nv;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class RunFilesTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> tmp_;
+    QString folder_;
+
+private slots:
+    void init()
+    {
+        tmp_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(tmp_->isValid());
+        folder_ = tmp_->path() + QStringLiteral("/norvn/");
+        setTempFolderOverride(folder_);
+        QVERIFY(ensureTempFolder());
+        clearRequestVariables();
+    }
+    void cleanup() { setTempFolderOverride(QString()); }
+
+    void fileNames_followTheSlotDigit_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<QString>("pager");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("slot 0") << 0 << "temp1.cgi" << "Out10.txt" << "Err10.txt" << "Pag10.txt" << "Out10.htm";
+        QTest::newRow("slot 4") << 4 << "temp5.cgi" << "Out14.txt" << "Err14.txt" << "Pag14.txt" << "Out14.htm";
+        QTest::newRow("slot 9") << 9 << "temp10.cgi" << "Out19.txt" << "Err19.txt" << "Pag19.txt" << "Out19.htm";
+    }
+    void fileNames_followTheSlotDigit()
+    {
+        QFETCH(int, slot);
+        QFETCH(QString, script);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QFETCH(QString, pager);
+        QFETCH(QString, page);
+        QCOMPARE(tempScriptName(slot), script);
+        QCOMPARE(outFileName(slot), out);
+        QCOMPARE(errFileName(slot), err);
+        QCOMPARE(pagerFileName(slot), pager);
+        QCOMPARE(pageFileName(slot), page);
+        QCOMPARE(tempScriptPath(slot), folder_ + script);
+        QCOMPARE(outFilePath(slot), folder_ + out);
+        QCOMPARE(errFilePath(slot), folder_ + err);
+        QCOMPARE(pagerFilePath(slot), folder_ + pager);
+        QCOMPARE(pageFilePath(slot), folder_ + page);
+    }
+
+    void redirectLine_isByteExactForEachVariant()
+    {
+        const QString t = QStringLiteral("/run/user/1000/norvn/");
+        QCOMPARE(redirectLine(3, RedirectVariant::RunOrCheck, t),
+                 QStringLiteral("BEGIN { open(STDERR, '>/run/user/1000/norvn/Err13.txt');  "
+                                "open(STDOUT, '>/run/user/1000/norvn/Out13.txt'); select(STDOUT); $| = 1; } "));
+        QCOMPARE(redirectLine(3, RedirectVariant::Debug, t),
+                 QStringLiteral("BEGIN { open(STDERR, '>/run/user/1000/norvn/Err13.txt'); "
+                                "open(STDOUT, '>/run/user/1000/norvn/Out13.txt'); select(STDOUT); $| = 1;  } "));
+        QCOMPARE(redirectLine(9, RedirectVariant::RunOrCheck, t).size(),
+                 redirectLine(9, RedirectVariant::Debug, t).size());
+        // Without a folder: the temporary folder.
+        QVERIFY(redirectLine(0, RedirectVariant::RunOrCheck).contains(QStringLiteral("'>") + folder_ + "Err10.txt'"));
+    }
+
+    void singleQuotedBody_escapesOnlyBackslashAndQuote_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("plain path") << "/tmp/norvn-1000/" << "/tmp/norvn-1000/";
+        QTest::newRow("blanks and dollars") << "/tmp/a b/$x@y/" << "/tmp/a b/$x@y/";
+        QTest::newRow("quote") << "/tmp/it's/" << "/tmp/it\\'s/";
+        QTest::newRow("backslash") << "/tmp/a\\b/" << "/tmp/a\\\\b/";
+        QTest::newRow("backslash before quote") << "/tmp/a\\'/" << "/tmp/a\\\\\\'/";
+        QTest::newRow("trailing backslash") << "/tmp/a\\" << "/tmp/a\\\\";
+    }
+    void singleQuotedBody_escapesOnlyBackslashAndQuote()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, body);
+        QCOMPARE(perlSingleQuotedBody(text), body);
+    }
+
+    void tempScriptBytes_dropTheFirstLineAndEndLinesWithLf_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("rest");
+        QTest::newRow("no line") << QStringList() << QByteArray();
+        QTest::newRow("one line") << QStringList{"#!/usr/bin/perl -T"} << QByteArray();
+        QTest::newRow("first line is a statement")
+            << QStringList{"print 1;", "print 2;", "", "print 4;"} << QByteArray("print 2;\n\nprint 4;\n");
+        QTest::newRow("blank last line") << QStringList{"#!perl", "x", ""} << QByteArray("x\n\n");
+    }
+    void tempScriptBytes_dropTheFirstLineAndEndLinesWithLf()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, rest);
+        const QString redirect = redirectLine(0, RedirectVariant::RunOrCheck, QStringLiteral("/t/"));
+        QCOMPARE(tempScriptBytes(redirect, lines), redirect.toUtf8() + '\n' + rest);
+    }
+
+    void tempScriptBytes_keepTheScriptsEncoding_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("utf-8") << int(Encoding::Utf8) << QByteArray("my $s = \"caf\xC3\xA9\";\n");
+        QTest::newRow("windows-1252") << int(Encoding::Windows1252) << QByteArray("my $s = \"caf\xE9\";\n");
+    }
+    void tempScriptBytes_keepTheScriptsEncoding()
+    {
+        QFETCH(int, encoding);
+        QFETCH(QByteArray, body);
+        // The folder's bytes are the file system's (UTF-8) whatever the script's encoding.
+        const QString redirect = redirectLine(0, RedirectVariant::RunOrCheck, QStringLiteral("/tmp/d\u00e9j\u00e0/"));
+        const QByteArray bytes =
+            tempScriptBytes(redirect, {"#!perl", QStringLiteral("my $s = \"caf\u00e9\";")}, Encoding(encoding));
+        QVERIFY(bytes.startsWith("BEGIN { open(STDERR, '>/tmp/d\xC3\xA9j\xC3\xA0/Err10.txt');"));
+        QVERIFY(bytes.endsWith("} \n" + body));
+    }
+
+    void writeTempScript_replacesTheSlotsCopy()
+    {
+        QVERIFY(writeTempFile(QStringLiteral("temp10.cgi"), QByteArray(5000, 'x')));
+        QString error;
+        QVERIFY2(writeTempScript(9, RedirectVariant::Debug, {"old first", "print 1;"}, Encoding::Utf8, &error),
+                 qPrintable(error));
+        QCOMPARE(readAll(folder_ + "temp10.cgi"),
+                 redirectLine(9, RedirectVariant::Debug).toUtf8() + "\nprint 1;\n");
+    }
+
+    void writeTempScript_refusesAFolderWithALineBreak()
+    {
+        setTempFolderOverride(tmp_->path() + QStringLiteral("/a\nb/"));
+        QVERIFY(ensureTempFolder());
+        QString error;
+        QVERIFY(!writeTempScript(0, RedirectVariant::RunOrCheck, {"", "print 1;"}, Encoding::Utf8, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(tmp_->path() + QStringLiteral("/a\nb/temp1.cgi")));
+    }
+
+    void prewrite_putsOneBlankLineIntoOutputAndErrorFiles()
+    {
+        QVERIFY(writeTempFile(QStringLiteral("Out12.txt"), "old output\nmore\n"));
+        QVERIFY(writeTempFile(QStringLiteral("Err12.txt"), "old errors\n"));
+        QVERIFY(prewriteOutputFiles(2));
+        QCOMPARE(readAll(folder_ + "Out12.txt"), QByteArray(" \r\n"));
+        QCOMPARE(readAll(folder_ + "Err12.txt"), QByteArray(" \r\n"));
+        QVERIFY(!QFile::exists(folder_ + "Pag12.txt"));
+        QVERIFY(prewritePagerFile(2));
+        QCOMPARE(readAll(folder_ + "Pag12.txt"), QByteArray(" \r\n"));
+    }
+
+    void prewrite_failsWhenTheFileIsALink()
+    {
+        QVERIFY(QFile::link(tmp_->path() + "/elsewhere", folder_ + "Out10.txt"));
+        QString error;
+        QVERIFY(!prewriteOutputFiles(0, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(tmp_->path() + "/elsewhere"));
+    }
+
+    void switches_asTheCommandsWriteThem_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("warnings");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("switches");
+        QTest::newRow("run -w") << int(PerlCommand::Run) << true << " -w " << QStringList{"-w"};
+        QTest::newRow("run") << int(PerlCommand::Run) << false << " " << QStringList();
+        QTest::newRow("check -w") << int(PerlCommand::SyntaxCheck) << true << " -cw " << QStringList{"-cw"};
+        QTest::newRow("check") << int(PerlCommand::SyntaxCheck) << false << " -c " << QStringList{"-c"};
+        QTest::newRow("debug -w") << int(PerlCommand::Debug) << true << " -wd " << QStringList{"-wd"};
+        QTest::newRow("debug") << int(PerlCommand::Debug) << false << " -d " << QStringList{"-d"};
+    }
+    void switches_asTheCommandsWriteThem()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, warnings);
+        QFETCH(QString, text);
+        QFETCH(QStringList, switches);
+        QCOMPARE(perlSwitchText(PerlCommand(command), warnings), text);
+        QCOMPARE(perlSwitches(PerlCommand(command), warnings), switches);
+        const QStringList files{"/in/a b.txt", "/in/\"q\".txt"};
+        QCOMPARE(perlArguments(PerlCommand(command), warnings, "/t/temp1.cgi", files),
+                 switches + QStringList("/t/temp1.cgi") + files);
+    }
+
+    void inputFileArguments_oneFullPathPerRow_data()
+    {
+        QTest::addColumn<QList<InputFileRow>>("rows");
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no rows") << QList<InputFileRow>() << QStringList();
+        QTest::newRow("the empty list") << QList<InputFileRow>{{"", "", ""}} << QStringList();
+        QTest::newRow("one file") << QList<InputFileRow>{{"1", "data.txt", "/home/u/in/"}}
+                                  << QStringList{"/home/u/in/data.txt"};
+        QTest::newRow("in list order, blanks kept")
+            << QList<InputFileRow>{{"1", "b b.txt", "/x y/"}, {"2", "a.txt", "/z/"}}
+            << QStringList{"/x y/b b.txt", "/z/a.txt"};
+        QTest::newRow("first number empty but two rows")
+            << QList<InputFileRow>{{"", "a", "/p/"}, {"2", "b", "/q/"}} << QStringList{"/p/a", "/q/b"};
+        QTest::newRow("folder without its slash") << QList<InputFileRow>{{"1", "f.txt", "/data"}}
+                                                  << QStringList{"/data/f.txt"};
+    }
+    void inputFileArguments_oneFullPathPerRow()
+    {
+        QFETCH(QList<InputFileRow>, rows);
+        QFETCH(QStringList, args);
+        QCOMPARE(inputFileArguments(rows), args);
+    }
+
+    void workingFolder_onlyAnExistingFolder_data()
+    {
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dash") << "-" << false;
+        QTest::newRow("missing") << "/no/such/folder/here" << false;
+        QTest::newRow("a file") << "FILE" << false;
+        QTest::newRow("existing") << "DIR" << true;
+    }
+    void workingFolder_onlyAnExistingFolder()
+    {
+        QFETCH(QString, directory);
+        QFETCH(bool, used);
+        if (directory == "DIR")
+            directory = tmp_->path();
+        if (directory == "FILE") {
+            directory = tmp_->path() + "/plain";
+            QVERIFY(writeTempFile("x", "x"));
+            QVERIFY(QFile::copy(folder_ + "x", directory));
+        }
+        QCOMPARE(childWorkingFolder(directory), used ? directory : QString());
+    }
+
+    void requestVariables_getAndPost_data()
+    {
+        QTest::addColumn<bool>("isGet");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("GET") << true << "a=1&b=%C3%A9" << qint64(0)
+                             << QStringList{"GET", "", "a=1&b=%C3%A9", "Out13.txt"};
+        QTest::newRow("GET empty") << true << "" << qint64(0) << QStringList{"GET", "", "", "Out13.txt"};
+        QTest::newRow("POST") << false << "" << qint64(17) << QStringList{"POST", "17", "", "Out13.txt"};
+        QTest::newRow("POST empty body") << false << "" << qint64(0) << QStringList{"POST", "0", "", "Out13.txt"};
+    }
+    void requestVariables_getAndPost()
+    {
+        QFETCH(bool, isGet);
+        QFETCH(QString, query);
+        QFETCH(qint64, length);
+        QFETCH(QStringList, values);
+        const QStringList names{"REQUEST_METHOD", "CONTENT_LENGTH", "QUERY_STRING", "SCRIPT_NAME"};
+        QVERIFY(setCgiRequestVars(isGet, query, "Out13.txt", length));
+        const QList<RequestVariable> stored = storedRequestVariables();
+        QCOMPARE(stored.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(stored.at(i).name, names.at(i));
+            QCOMPARE(stored.at(i).value, values.at(i));
+        }
+        // Set as empty texts, never removed; over the base environment.
+        QProcessEnvironment base;
+        base.insert("SERVER_SOFTWARE", "Norvane/2.1");
+        base.insert("CONTENT_LENGTH", "999");
+        const QProcessEnvironment env = withRequestVariables(base);
+        QCOMPARE(env.value("SERVER_SOFTWARE"), QString("Norvane/2.1"));
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(env.contains(names.at(i)));
+            QCOMPARE(env.value(names.at(i)), values.at(i));
+        }
+        QVERIFY(qEnvironmentVariableIsEmpty("REQUEST_METHOD"));   // never the IDE's own environment
+    }
+
+    void requestVariables_lingerUntilTheNextStartSetsThem()
+    {
+        QVERIFY(withRequestVariables({}).isEmpty());
+        QVERIFY(setCgiRequestVars(true, "q=1", "Out10.txt", 0));
+        QVERIFY(setCgiRequestVars(false, "", "Out11.txt", 5));
+        const QProcessEnvironment env = withRequestVariables({});
+        QCOMPARE(env.value("REQUEST_METHOD"), QString("POST"));
+        QCOMPARE(env.value("QUERY_STRING"), QString(""));
+        QCOMPARE(env.value("SCRIPT_NAME"), QString("Out11.txt"));
+    }
+
+    void requestVariables_stopAtTheFirstThatCannotBeSet()
+    {
+        QVERIFY(setCgiRequestVars(true, "old", "Out10.txt", 0));
+        QVERIFY(!setCgiRequestVars(true, QStringLiteral("a") + QChar(0) + "b", "Out12.txt", 0));
+        const QProcessEnvironment env = withRequestVariables({});
+        QCOMPARE(env.value("REQUEST_METHOD"), QString("GET"));
+        QCOMPARE(env.value("QUERY_STRING"), QString("old"));       // the failing one keeps its value
+        QCOMPARE(env.value("SCRIPT_NAME"), QString("Out10.txt"));  // and so does the one after it
+    }
+};
+
+Q_DECLARE_METATYPE(QList<nv::InputFileRow>)
+
+QTEST_GUILESS_MAIN(RunFilesTest)
+#include "tst_runfiles.moc"

@@ -1,0 +1,419 @@
+// The Perl highlighter driven through a real QScintilla editor: the style of each token of a line,
+// strings continued past a line end, incremental restyling after edits, and the styles it gives.
+#include <QtTest>
+
+#include "settings/PerlLexer.h"
+#include "settings/SyntaxScheme.h"
+#include "support/Screenshot.h"
+
+#include <Qsci/qsciscintilla.h>
+
+using nv::PerlLexer;
+using SB = QsciScintillaBase;
+
+namespace {
+
+// Font IDs of the built-in scheme.
+enum FontId {
+    Text = 0, Int = 1, Float = 2, Hex = 3, Comment = 4, DqString = 5, SqString = 6, BqString = 7,
+    Reserved = 8, Symbol = 9, Function = 10, Ident = 11, QuoteOp = 13, Special = 14
+};
+
+struct Editor {
+    QsciScintilla ed;
+    PerlLexer lexer;
+    explicit Editor(const nv::SyntaxScheme& scheme = nv::builtinPerlScheme())
+    {
+        lexer.setScheme(scheme);
+        ed.setLexer(&lexer);
+        ed.resize(700, 400);
+    }
+    ~Editor() { ed.setLexer(nullptr); }
+    void setText(const QString& text) { ed.setText(text); }
+    // Styles the whole text as a full recolouring does.
+    void colourAll() { ed.SendScintilla(SB::SCI_COLOURISE, 0UL, -1L); }
+    int styleAt(int pos) const { return int(ed.SendScintilla(SB::SCI_GETSTYLEAT, static_cast<unsigned long>(pos))); }
+    int lineStart(int line) const { return int(ed.SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))); }
+    int endStyled() const { return int(ed.SendScintilla(SB::SCI_GETENDSTYLED)); }
+    int length() const { return int(ed.SendScintilla(SB::SCI_GETLENGTH)); }
+    void paint() { ed.grab(); }
+    // The styles of the bytes [from, from + n).
+    QList<int> styles(int from, int n) const
+    {
+        QList<int> out;
+        for (int i = 0; i < n; ++i) out << styleAt(from + i);
+        return out;
+    }
+};
+
+QList<int> repeated(int value, int n)
+{
+    return QList<int>(n, value);
+}
+
+} // namespace
+
+class PerlLexerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tokenStyles_data();
+    void tokenStyles();
+    void scriptWindowScheme_movesRedoToFunctions();
+    void continuedStrings_data();
+    void continuedStrings();
+    void multiLineStringScheme_carriesStateAcrossLines();
+    void paintStylesVisibleTextOnly();
+    void editInMiddle_restylesOnlyChangedLines();
+    void editOpeningContinuation_restylesFollowingLinesWhileStateChanges();
+    void openQuoteInMultiLineScheme_flipsEveryFollowingLine();
+    void schemeChange_recolours();
+    void stylesFollowFontTableAndDefaultAttr();
+    void colorSyntaxOff_paintsPlainText();
+    void screenshot();
+};
+
+void PerlLexerTest::tokenStyles_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("fontId");
+
+    QTest::newRow("$_") << "print $_;" << "$_" << int(Special);
+    QTest::newRow("print") << "print $_;" << "print" << int(Function);
+    QTest::newRow("semicolon") << "print $_;" << ";" << int(Symbol);
+    QTest::newRow("@ARGV") << "foreach my $x (@ARGV) {" << "@ARGV" << int(Special);
+    QTest::newRow("foreach") << "foreach my $x (@ARGV) {" << "foreach" << int(Reserved);
+    QTest::newRow("my") << "foreach my $x (@ARGV) {" << "my" << int(Reserved);
+    QTest::newRow("plain scalar") << "foreach my $x (@ARGV) {" << "$x" << int(Ident);
+    QTest::newRow("STDERR") << "print STDERR \"x\";" << "STDERR" << int(Special);
+    QTest::newRow("double-quoted") << "print STDERR \"x\";" << "\"x\"" << int(DqString);
+    QTest::newRow("qw") << "my @w = qw(a b);" << "qw" << int(QuoteOp);
+    QTest::newRow("Print is no keyword") << "Print foo;" << "Print" << int(Ident);
+    QTest::newRow("PRINT is no keyword") << "PRINT foo;" << "PRINT" << int(Ident);
+    QTest::newRow("comment") << "$x = 1; # say \"hi\" $_" << "# say \"hi\" $_" << int(Comment);
+    QTest::newRow("# inside string") << "print \"a # b\";" << "\"a # b\"" << int(DqString);
+    QTest::newRow("after string with #") << "print \"a # b\"; $y" << "$y" << int(Ident);
+    QTest::newRow("$#array prefix") << "my $n = $#array;" << "$#" << int(Special);
+    QTest::newRow("$#array name") << "my $n = $#array;" << "array" << int(Ident);
+    QTest::newRow("$#array no comment") << "my $n = $#array;" << ";" << int(Symbol);
+    QTest::newRow("escaped double quotes") << "print \"say \\\"hi\\\" # x\"; $z" << "\"say \\\"hi\\\" # x\"" << int(DqString);
+    QTest::newRow("after escaped quotes") << "print \"say \\\"hi\\\" # x\"; $z" << "$z" << int(Ident);
+    QTest::newRow("escaped single quote") << "print 'it\\'s'; $z" << "'it\\'s'" << int(SqString);
+    QTest::newRow("escaped backslash ends string") << "print \"a\\\\\"; $z" << "$z" << int(Ident);
+    QTest::newRow("grave accents") << "my $l = `ls -l`;" << "`ls -l`" << int(BqString);
+    QTest::newRow("hash key string") << "$h{'key'} = 1;" << "'key'" << int(SqString);
+    QTest::newRow("$' is no string") << "print $'; $q" << "$'" << int(Special);
+    QTest::newRow("after $'") << "print $'; $q" << "$q" << int(Ident);
+    QTest::newRow("$` is no string") << "print $`; $q" << "$q" << int(Ident);
+    QTest::newRow("hex") << "$x = 0x1F;" << "0x1F" << int(Hex);
+    QTest::newRow("hex upper digits") << "$x = 0xDEADbeef;" << "0xDEADbeef" << int(Hex);
+    QTest::newRow("binary") << "$x = 0b101;" << "0b101" << int(Int);
+    QTest::newRow("negative") << "$y = -42;" << "-42" << int(Int);
+    QTest::newRow("minus operator") << "$y = $a - $b;" << "-" << int(Symbol);
+    QTest::newRow("integer") << "$y = 42;" << "42" << int(Int);
+    QTest::newRow("float") << "$z = 3.14;" << "3.14" << int(Float);
+    QTest::newRow("negative float") << "$z = -0.5;" << "-0.5" << int(Float);
+    QTest::newRow("exponent") << "$e = 1e10;" << "1e10" << int(Float);
+    QTest::newRow("signed exponent") << "$e = 2.5E-3;" << "2.5E-3" << int(Float);
+    QTest::newRow("range start") << "for (1..10) {" << "1" << int(Int);
+    QTest::newRow("range dots") << "for (1..10) {" << ".." << int(Symbol);
+    QTest::newRow("range end") << "for (1..10) {" << "10" << int(Int);
+    QTest::newRow("digits in name") << "$x1 = abc123;" << "$x1" << int(Ident);
+    QTest::newRow("word with digits") << "$x1 = abc123;" << "abc123" << int(Ident);
+    QTest::newRow("$ARGV") << "print $ARGV[0];" << "$ARGV" << int(Special);
+    QTest::newRow("$ARGVX") << "print $ARGVX;" << "$ARGVX" << int(Ident);
+    QTest::newRow("$1") << "print $1;" << "$1" << int(Special);
+    QTest::newRow("$10") << "print $10;" << "$10" << int(Ident);
+    QTest::newRow("%ENV") << "print %ENV;" << "%ENV" << int(Special);
+    QTest::newRow("$^W") << "$^W = 1;" << "$^W" << int(Special);
+    QTest::newRow("${^WARNING_BITS}") << "print ${^WARNING_BITS};" << "${^WARNING_BITS}" << int(Special);
+    QTest::newRow("ARGV bare") << "while (<ARGV>) {" << "ARGV" << int(Special);
+    QTest::newRow("while") << "while (<ARGV>) {" << "while" << int(Reserved);
+    QTest::newRow("redo") << "redo;" << "redo" << int(Reserved);
+    QTest::newRow("require") << "require CGI;" << "require" << int(Function);
+    QTest::newRow("non-ASCII name") << "my $größe = 1;" << "$größe" << int(Ident);
+    QTest::newRow("non-ASCII in string") << "print \"größe\";" << "\"größe\"" << int(DqString);
+}
+
+void PerlLexerTest::tokenStyles()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, token);
+    QFETCH(int, fontId);
+    Editor e;
+    e.setText(line);
+    e.colourAll();
+    const QByteArray bytes = line.toUtf8();
+    const QByteArray tok = token.toUtf8();
+    const int at = int(bytes.indexOf(tok));
+    QVERIFY2(at >= 0, "token not in line");
+    const int expected = e.lexer.styleForFontId(fontId);
+    QCOMPARE(e.styles(at, int(tok.size())), repeated(expected, int(tok.size())));
+}
+
+void PerlLexerTest::scriptWindowScheme_movesRedoToFunctions()
+{
+    Editor e(nv::builtinScriptWindowScheme());
+    e.setText(QStringLiteral("redo; our $x; foreach"));
+    e.colourAll();
+    QCOMPARE(e.styleAt(0), e.lexer.styleForFontId(Function));
+    QCOMPARE(e.styleAt(6), e.lexer.styleForFontId(Ident));  // "our" is no keyword there
+    QCOMPARE(e.styleAt(14), e.lexer.styleForFontId(Reserved));
+}
+
+void PerlLexerTest::continuedStrings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("fontId");
+
+    const QString backslash = QStringLiteral("print \"abc\\\n def\"; $x\nprint 1;\n");
+    QTest::newRow("backslash: first line to its end") << backslash << 0 << "\"abc\\" << int(DqString);
+    QTest::newRow("backslash: string goes on") << backslash << 1 << " def\"" << int(DqString);
+    QTest::newRow("backslash: string closes") << backslash << 1 << ";" << int(Symbol);
+    QTest::newRow("backslash: code after") << backslash << 1 << "$x" << int(Ident);
+    QTest::newRow("backslash: next line plain") << backslash << 2 << "print" << int(Function);
+
+    const QString twice = QStringLiteral("$s = 'a\\\nb\\\nc' . q;\n");
+    QTest::newRow("two continuations: middle") << twice << 1 << "b\\" << int(SqString);
+    QTest::newRow("two continuations: last") << twice << 2 << "c'" << int(SqString);
+    QTest::newRow("two continuations: after") << twice << 2 << "q" << int(QuoteOp);
+
+    const QString plain = QStringLiteral("print \"abc\n$x = 1; # c\n");
+    QTest::newRow("plain: first line string") << plain << 0 << "\"abc" << int(DqString);
+    QTest::newRow("plain: ends at line end") << plain << 1 << "$x" << int(Ident);
+    QTest::newRow("plain: comment next line") << plain << 1 << "# c" << int(Comment);
+
+    const QString crlf = QStringLiteral("print \"a\\\r\nb\";\r\nprint;\r\n");
+    QTest::newRow("CR LF continuation") << crlf << 1 << "b\"" << int(DqString);
+    QTest::newRow("CR LF after") << crlf << 2 << "print" << int(Function);
+
+    const QString escapedEnd = QStringLiteral("print \"a\\\\\nprint;\n");
+    QTest::newRow("escaped backslash at end does not continue") << escapedEnd << 1 << "print" << int(Function);
+}
+
+void PerlLexerTest::continuedStrings()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(QString, token);
+    QFETCH(int, fontId);
+    Editor e;
+    e.setText(text);
+    e.colourAll();
+    const QByteArray lineBytes = e.ed.text(line).toUtf8();
+    const QByteArray tok = token.toUtf8();
+    const int at = int(lineBytes.indexOf(tok));
+    QVERIFY2(at >= 0, "token not in line");
+    const int expected = e.lexer.styleForFontId(fontId);
+    QCOMPARE(e.styles(e.lineStart(line) + at, int(tok.size())), repeated(expected, int(tok.size())));
+}
+
+void PerlLexerTest::multiLineStringScheme_carriesStateAcrossLines()
+{
+    nv::SyntaxScheme s = nv::builtinPerlScheme();
+    nv::SyntaxBlock& b = s.syntaxBlocks[0];
+    b.stringDelimiters.append(b.singleLineStringDelimiters.takeFirst());  // double quotes span lines
+    Editor e(s);
+    e.setText(QStringLiteral("print \"abc\nfoo # x\nbar\"; $y\nprint 1;\n"));
+    e.colourAll();
+    const int str = e.lexer.styleForFontId(DqString);
+    QCOMPARE(e.styles(e.lineStart(1), 7), repeated(str, 7));
+    QCOMPARE(e.styles(e.lineStart(2), 4), repeated(str, 4));
+    QCOMPARE(e.styleAt(e.lineStart(2) + 6), e.lexer.styleForFontId(Ident));
+    QCOMPARE(e.styleAt(e.lineStart(3)), e.lexer.styleForFontId(Function));
+    QVERIFY(e.ed.SendScintilla(SB::SCI_GETLINESTATE, 1UL) != 0);
+    QCOMPARE(int(e.ed.SendScintilla(SB::SCI_GETLINESTATE, 3UL)), 0);
+}
+
+void PerlLexerTest::paintStylesVisibleTextOnly()
+{
+    Editor e;
+    QString text;
+    for (int i = 0; i < 5000; ++i) text += QStringLiteral("print \"line %1\"; # note\n").arg(i);
+    e.setText(text);
+    e.ed.show();
+    const qint64 before = e.lexer.linesLexed();
+    e.paint();
+    const qint64 lexed = e.lexer.linesLexed() - before;
+    QVERIFY2(lexed > 0 && lexed < 200, qPrintable(QString::number(lexed)));
+    QVERIFY(e.endStyled() < e.length());
+    QCOMPARE(e.styleAt(0), e.lexer.styleForFontId(Function));
+}
+
+void PerlLexerTest::editInMiddle_restylesOnlyChangedLines()
+{
+    Editor e;
+    QString text;
+    for (int i = 0; i < 3000; ++i) text += QStringLiteral("my $v%1 = \"x\"; # c\n").arg(i);
+    e.setText(text);
+    e.ed.show();
+    e.colourAll();
+    QCOMPARE(e.endStyled(), e.length());
+    e.ed.setFirstVisibleLine(1500);
+    e.paint();
+
+    const qint64 before = e.lexer.linesLexed();
+    const int pos = e.lineStart(1510) + 3;
+    e.ed.SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(pos), "x");
+    e.paint();
+    const qint64 lexed = e.lexer.linesLexed() - before;
+    QVERIFY2(lexed >= 1 && lexed < 100, qPrintable(QString::number(lexed)));
+    // The lines after kept their styles and count as styled: the end needs no lexing.
+    QCOMPARE(e.endStyled(), e.length());
+    const qint64 beforeEnd = e.lexer.linesLexed();
+    e.ed.SendScintilla(SB::SCI_DOCUMENTEND);
+    e.paint();
+    QCOMPARE(e.lexer.linesLexed(), beforeEnd);
+    QCOMPARE(e.styleAt(e.lineStart(2999)), e.lexer.styleForFontId(Reserved));
+    QCOMPARE(e.styleAt(e.lineStart(2999) + 3), e.lexer.styleForFontId(Ident));
+    QCOMPARE(e.styleAt(pos), e.lexer.styleForFontId(Ident));  // "$xv1510"
+
+    // Two edits before one paint: the second one is restyled too.
+    e.ed.SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(e.lineStart(1505)), "#");
+    e.ed.SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(e.lineStart(2500)), "#");
+    e.ed.setFirstVisibleLine(1500);
+    e.paint();
+    e.ed.setFirstVisibleLine(2495);
+    e.paint();
+    QCOMPARE(e.styleAt(e.lineStart(2500) + 5), e.lexer.styleForFontId(Comment));
+    QCOMPARE(e.styleAt(e.lineStart(1505) + 5), e.lexer.styleForFontId(Comment));
+}
+
+void PerlLexerTest::editOpeningContinuation_restylesFollowingLinesWhileStateChanges()
+{
+    Editor e;
+    QString text;
+    for (int i = 0; i < 2000; ++i) text += QStringLiteral("print \"a\"; $v\n");
+    e.setText(text);
+    e.ed.show();
+    e.colourAll();
+    e.ed.setFirstVisibleLine(0);
+    e.paint();
+
+    // Line 10 becomes print "a\  : its string goes on into line 11.
+    const int quote = e.lineStart(10) + 8;
+    e.ed.SendScintilla(SB::SCI_DELETERANGE, static_cast<unsigned long>(quote), long(e.lineStart(11) - 1 - quote));
+    e.ed.SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(quote), "\\");
+    const qint64 before = e.lexer.linesLexed();
+    e.paint();
+    const int str = e.lexer.styleForFontId(DqString);
+    QCOMPARE(e.styles(e.lineStart(11), 7), repeated(str, 7));     // print "  inside the string
+    QCOMPARE(e.styleAt(e.lineStart(11) + 7), e.lexer.styleForFontId(Ident));  // a  now outside
+    QCOMPARE(e.styleAt(e.lineStart(12)), e.lexer.styleForFontId(Function));
+    QVERIFY(e.lexer.linesLexed() - before < 100);
+    QCOMPARE(e.endStyled(), e.length());
+
+    // Undo: line 11 is code again.
+    e.ed.SendScintilla(SB::SCI_UNDO);
+    e.ed.SendScintilla(SB::SCI_UNDO);
+    e.paint();
+    QCOMPARE(e.styleAt(e.lineStart(11)), e.lexer.styleForFontId(Function));
+    QCOMPARE(int(e.ed.SendScintilla(SB::SCI_GETLINESTATE, 11UL)), 0);
+}
+
+void PerlLexerTest::openQuoteInMultiLineScheme_flipsEveryFollowingLine()
+{
+    nv::SyntaxScheme s = nv::builtinPerlScheme();
+    nv::SyntaxBlock& b = s.syntaxBlocks[0];
+    b.stringDelimiters.append(b.singleLineStringDelimiters.takeFirst());
+    Editor e(s);
+    QString text;
+    for (int i = 0; i < 6000; ++i) text += QStringLiteral("$x = 1;\n");
+    e.setText(text);
+    e.ed.show();
+    e.colourAll();
+    e.paint();
+    e.ed.SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(e.lineStart(5)), "\"");
+    e.paint();
+    const int str = e.lexer.styleForFontId(DqString);
+    QCOMPARE(e.styleAt(e.lineStart(6)), str);
+    e.ed.SendScintilla(SB::SCI_DOCUMENTEND);
+    e.paint();
+    QCOMPARE(e.styleAt(e.lineStart(5999)), str);
+}
+
+void PerlLexerTest::schemeChange_recolours()
+{
+    Editor e;
+    e.setText(QStringLiteral("print $x;\n"));
+    e.ed.show();
+    e.paint();
+    QCOMPARE(e.styleAt(0), e.lexer.styleForFontId(Function));
+    nv::SyntaxScheme s = nv::builtinPerlScheme();
+    s.syntaxBlocks[0].keywordSets[1].keywords.removeAll(QStringLiteral("print"));
+    s.fontTable[11].fontColor = QStringLiteral("clRed");
+    e.lexer.setScheme(s);
+    e.paint();
+    const int ident = e.lexer.styleForFontId(Ident);
+    QCOMPARE(e.styleAt(0), ident);
+    QCOMPARE(int(e.ed.SendScintilla(SB::SCI_STYLEGETFORE, static_cast<unsigned long>(ident))), 0x0000FF);
+}
+
+void PerlLexerTest::stylesFollowFontTableAndDefaultAttr()
+{
+    Editor e;
+    auto fore = [&](int fontId) {
+        return int(e.ed.SendScintilla(SB::SCI_STYLEGETFORE, static_cast<unsigned long>(e.lexer.styleForFontId(fontId))));
+    };
+    auto back = [&](int fontId) {
+        return int(e.ed.SendScintilla(SB::SCI_STYLEGETBACK, static_cast<unsigned long>(e.lexer.styleForFontId(fontId))));
+    };
+    // QScintilla passes the Qt font weight, negated, as the style's weight.
+    auto bold = [&](int fontId) {
+        return std::abs(int(e.ed.SendScintilla(SB::SCI_STYLEGETWEIGHT, static_cast<unsigned long>(e.lexer.styleForFontId(fontId))))) >= 600;
+    };
+    QCOMPARE(fore(Reserved), 0x800080);  // clPurple
+    QCOMPARE(fore(Comment), 0x808080);   // clGray
+    QCOMPARE(fore(QuoteOp), 0x808000);   // clTeal ($00BBGGRR)
+    QVERIFY(bold(Reserved));
+    QVERIFY(e.ed.SendScintilla(SB::SCI_STYLEGETITALIC, static_cast<unsigned long>(e.lexer.styleForFontId(Comment))));
+    // A background stored with UseDefBack shows the default background.
+    e.lexer.setDefaultAttrBack(QColor(0xFF, 0xFF, 0x00));
+    QCOMPARE(back(BqString), 0x00FFFF);
+    QCOMPARE(int(e.ed.SendScintilla(SB::SCI_STYLEGETBACK, 32UL)), 0x00FFFF);
+    nv::SyntaxScheme s = nv::builtinPerlScheme();
+    s.fontTable[7].useDefBack = false;
+    e.lexer.setScheme(s);
+    QCOMPARE(back(BqString), 0x0000FF);  // clRed
+    QCOMPARE(back(Text), 0x00FFFF);
+    // The editor font gives face and size; the item keeps its style.
+    QFont f(QStringLiteral("Liberation Mono"));
+    f.setPointSize(14);
+    e.lexer.setDefaultAttrFont(f);
+    QCOMPARE(int(e.ed.SendScintilla(SB::SCI_STYLEGETSIZE, static_cast<unsigned long>(e.lexer.styleForFontId(Reserved)))), 14);
+    QVERIFY(bold(Reserved));
+    QVERIFY(!bold(Text));
+    // Unknown colour text: the window colour.
+    QCOMPARE(nv::colorFromText(QStringLiteral("clNoSuchColour")), nv::colorFromText(QStringLiteral("clWindow")));
+    QCOMPARE(nv::colorFromText(QStringLiteral("$000000FF")), QColor(0xFF, 0, 0));
+}
+
+void PerlLexerTest::colorSyntaxOff_paintsPlainText()
+{
+    Editor e;
+    e.setText(QStringLiteral("print \"a\"; # c\n"));
+    e.ed.show();
+    e.paint();
+    e.lexer.setColorSyntax(false);
+    e.paint();
+    const int text = e.lexer.styleForFontId(Text);
+    QCOMPARE(e.styles(0, 14), repeated(text, 14));
+    e.lexer.setColorSyntax(true);
+    e.paint();
+    QCOMPARE(e.styleAt(0), e.lexer.styleForFontId(Function));
+}
+
+void PerlLexerTest::screenshot()
+{
+    Editor e;
+    e.setText(QStringLiteral("#!/usr/bin/perl\nuse strict;\nmy @list = qw(a b c);\n"
+                             "foreach my $item (@ARGV) {\n    print STDERR \"item: $item\\n\"; # report\n"
+                             "    $count += 0x1F + -3 + 2.5;\n    my $l = `ls`; my $q = 'single';\n}\n"));
+    e.ed.show();
+    QVERIFY(!nv::test::saveScreenshot(&e.ed, QStringLiteral("perl_lexer")).isEmpty());
+}
+
+QTEST_MAIN(PerlLexerTest)
+#include "tst_perllexer.moc"

@@ -1,0 +1,87 @@
+#pragma once
+// The test Prompts: answers from queues and records every prompt shown, so tests can assert on texts,
+// icons and buttons. With no scripted answer it gives the default (Ok for a box with only Ok, else Cancel
+// when offered, else No, else Ok; Cancel for every other prompt) and records that too.
+#include "platform/Prompts.h"
+#include <QDialog>
+#include <QList>
+#include <QQueue>
+#include <functional>
+#include <optional>
+
+namespace nv::test {
+
+class ScriptedPrompts final : public nv::Prompts {
+public:
+    enum class Kind { Message, Input, OpenFile, OpenFiles, SaveFile, Folder, Font, Color, Print, Dialog };
+
+    // One prompt that was shown.
+    struct Shown {
+        Kind kind = Kind::Message;
+        QString text;       // message text, or input prompt
+        QString caption;
+        Icon icon = Icon::None;
+        int buttons = 0;
+        int answer = 0;     // message: the button answered; others: 1 accepted, 0 cancelled
+        bool scripted = false;  // false: answered by default
+        FileRequest request;    // file prompts: the request as the program passed it
+        QString value;          // input prompt: the value passed in
+        QString dialogName;     // execDialog: the dialog's objectName
+    };
+
+    // Answers, taken in order by the prompts of that kind.
+    void pushMessageAnswer(int button);
+    void pushInput(const QString& value);       // accept with this value
+    void pushInputCancel();
+    // A file answer; filterIndex < 0 keeps the request's index. An empty path cancels.
+    void pushFile(const QString& path, int filterIndex = -1);
+    void pushFiles(const QStringList& paths, int filterIndex = -1);
+    void pushSaveFile(const QString& path, int filterIndex = -1);
+    void pushFolder(const QString& path);       // "" cancels
+    void pushFont(const QFont& font);
+    void pushFontCancel();
+    void pushColor(const QColor& color);
+    void pushColorCancel();
+    void pushPrint(bool accept);
+    // execDialog: the hook drives the dialog (it is visible while the hook runs) and returns the result.
+    // Without a hook or queued result, execDialog answers QDialog::Rejected.
+    void pushDialogResult(int result);
+    void setDialogHook(std::function<int(QWidget* dialog)> hook);
+
+    const QList<Shown>& shown() const { return shown_; }
+    QList<Shown> messages() const;              // only the message boxes
+    QStringList messageTexts() const;
+    const Shown& last() const { return shown_.last(); }
+    void clearShown() { shown_.clear(); }
+    // Answers still queued (a test can check it used every answer it scripted).
+    int unusedAnswers() const;
+
+    int message(const QString& text, Icon icon, int buttons, const QString& caption = {}) override;
+    bool input(const QString& caption, const QString& prompt, QString& value) override;
+    QString openFile(FileRequest& request) override;
+    QStringList openFiles(FileRequest& request) override;
+    QString saveFile(FileRequest& request) override;
+    QString folder(const QString& caption, const QString& start) override;
+    bool font(QFont& font) override;
+    bool color(QColor& color) override;
+    bool print(QPrinter& printer) override;
+    int execDialog(QWidget* dialog) override;
+
+    static int defaultAnswer(int buttons);
+
+private:
+    struct FileAnswer { QStringList paths; int filterIndex = -1; };
+    QQueue<int> messageAnswers_;
+    QQueue<std::optional<QString>> inputs_;
+    QQueue<FileAnswer> openFiles_;
+    QQueue<FileAnswer> saveFiles_;
+    QQueue<QString> folders_;
+    QQueue<std::optional<QFont>> fonts_;
+    QQueue<std::optional<QColor>> colors_;
+    QQueue<bool> prints_;
+    QQueue<int> dialogResults_;
+    std::function<int(QWidget*)> dialogHook_;
+    QList<Shown> shown_;
+};
+
+} // namespace nv::test

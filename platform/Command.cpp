@@ -3,7 +3,6 @@
 #include "platform/CommandTable.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QMenu>
 #include <QtDebug>
 #include <algorithm>

@@ -268,9 +268,9 @@ QIcon CommandTable::iconFor(int index) const
     return images_ && index >= 0 ? images_->icon(index, variant_) : QIcon();
 }
 
-void CommandTable::attach(QWidget* window)
+void CommandTable::attach(QWidget* scope)
 {
-    ShortcutDispatcher::instance().addTable(window, this);
+    ShortcutDispatcher::instance().addTable(scope, this);
 }
 
 void CommandTable::rebuildKeys() const

@@ -84,10 +84,12 @@ public:
     ImageList::Variant imageVariant() const { return variant_; }
     QIcon iconFor(int index) const;
 
-    // Keys. attach() registers the table with the dispatcher for the top-level window; the dispatcher
-    // asks commandForKey(): the first command in table order that has the key and takes it now (the item
+    // Keys. attach() registers the table with the dispatcher for a top-level window (its items answer
+    // wherever the focus is in that window) or for one widget (they answer only while the focus is in
+    // it: a popup menu's table attached to the pane that has the popup). The dispatcher asks
+    // commandForKey(): the first command in table order that has the key and takes it now (the item
     // and every submenu above it enabled), else nullptr.
-    void attach(QWidget* window);
+    void attach(QWidget* scope);
     Command* commandForKey(QKeyCombination key) const;
     // Whether any command of the table carries the key, taking it now or not.
     bool hasKey(QKeyCombination key) const;

@@ -69,19 +69,19 @@ ShortcutDispatcher& ShortcutDispatcher::instance()
     return *dispatcher;
 }
 
-void ShortcutDispatcher::addTable(QWidget* window, CommandTable* table)
+void ShortcutDispatcher::addTable(QWidget* scope, CommandTable* table)
 {
-    if (!window || !table)
+    if (!scope || !table)
         return;
-    window = window->window();
+    QWidget* window = scope->window();
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const Entry& e) { return !e.window || !e.table; }),
+                                  [](const Entry& e) { return !e.window || !e.scope || !e.table; }),
                    entries_.end());
     for (const Entry& e : entries_) {
-        if (e.window == window && e.table == table)
+        if (e.scope == scope && e.table == table)
             return;
     }
-    entries_.push_back(Entry{window, table});
+    entries_.push_back(Entry{window, scope, table});
 }
 
 void ShortcutDispatcher::removeTable(CommandTable* table)
@@ -96,10 +96,13 @@ void ShortcutDispatcher::setMainWindow(QWidget* window)
     main_ = window ? window->window() : nullptr;
 }
 
-Command* ShortcutDispatcher::lookIn(QWidget* window, QKeyCombination key) const
+Command* ShortcutDispatcher::lookIn(QWidget* window, QWidget* focus, QKeyCombination key) const
 {
     for (const Entry& e : entries_) {
-        if (e.window && e.table && e.window == window) {
+        if (!e.window || !e.scope || !e.table || e.window != window)
+            continue;
+        const bool inScope = e.scope == window || (focus && (focus == e.scope || e.scope->isAncestorOf(focus)));
+        if (inScope) {
             if (Command* c = e.table->commandForKey(key))
                 return c;
         }
@@ -107,19 +110,20 @@ Command* ShortcutDispatcher::lookIn(QWidget* window, QKeyCombination key) const
     return nullptr;
 }
 
-Command* ShortcutDispatcher::commandFor(QWidget* window, QKeyCombination key) const
+Command* ShortcutDispatcher::commandFor(QWidget* focus, QKeyCombination key) const
 {
-    if (!window)
+    if (!focus)
         return nullptr;
-    window = window->window();
+    QWidget* window = focus->window();
     if (QWidget* modal = QApplication::activeModalWidget()) {
         // Under a modal dialog only the dialog's own items answer.
-        return window == modal ? lookIn(window, key) : nullptr;
+        return window == modal ? lookIn(window, focus, key) : nullptr;
     }
-    if (Command* c = lookIn(window, key))
+    if (Command* c = lookIn(window, focus, key))
         return c;
+    // The main window's window-wide tables (the focus is elsewhere, so none of its widget tables).
     if (main_ && window != main_ && main_->isEnabled())
-        return lookIn(main_, key);
+        return lookIn(main_, nullptr, key);
     return nullptr;
 }
 
@@ -146,18 +150,13 @@ QList<QKeyCombination> ShortcutDispatcher::keysOf(const QKeyEvent* event)
     return keys;
 }
 
-Command* ShortcutDispatcher::find(QWidget* window, const QKeyEvent* event) const
+Command* ShortcutDispatcher::find(QWidget* focus, const QKeyEvent* event) const
 {
     for (const QKeyCombination& k : keysOf(event)) {
-        if (Command* c = commandFor(window, k))
+        if (Command* c = commandFor(focus, k))
             return c;
     }
     return nullptr;
-}
-
-QWidget* ShortcutDispatcher::windowOf(QObject* receiver) const
-{
-    return receiver && receiver->isWidgetType() ? static_cast<QWidget*>(receiver)->window() : nullptr;
 }
 
 bool ShortcutDispatcher::eventFilter(QObject* watched, QEvent* event)
@@ -166,11 +165,10 @@ bool ShortcutDispatcher::eventFilter(QObject* watched, QEvent* event)
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
         return false;
     // Key events reach the window object first and then the focused widget: answer at the widget only.
-    QWidget* window = windowOf(watched);
-    if (!window || entries_.empty() || QApplication::activePopupWidget())
+    if (!watched->isWidgetType() || entries_.empty() || QApplication::activePopupWidget())
         return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
-    Command* c = find(window, keyEvent);
+    Command* c = find(static_cast<QWidget*>(watched), keyEvent);
     if (!c)
         return false;
     if (type == QEvent::ShortcutOverride) {

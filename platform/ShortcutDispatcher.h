@@ -24,16 +24,17 @@ public:
     // The dispatcher, installed as an event filter on the application at first use.
     static ShortcutDispatcher& instance();
 
-    // Registers a table for a top-level window (tables of one window are asked in registration order).
-    // A table or window that is destroyed drops out by itself.
-    void addTable(QWidget* window, CommandTable* table);
+    // Registers a table for a top-level window, or for one widget of it (a popup menu's items answer
+    // only while the focus is in the widget that has the popup). Tables of one window are asked in
+    // registration order. A table or widget that is destroyed drops out by itself.
+    void addTable(QWidget* scope, CommandTable* table);
     void removeTable(CommandTable* table);
     void setMainWindow(QWidget* window);
     QWidget* mainWindow() const { return main_; }
 
-    // The command that would take the key pressed in the given window, by the order above; nullptr when
-    // none does.
-    Command* commandFor(QWidget* window, QKeyCombination key) const;
+    // The command that would take the key pressed while the given widget has the focus, by the order
+    // above; nullptr when none does.
+    Command* commandFor(QWidget* focus, QKeyCombination key) const;
     // The key of a key event as the tables write it (shifted digits and Backtab read as on the keys).
     static QList<QKeyCombination> keysOf(const QKeyEvent* event);
 
@@ -44,11 +45,11 @@ private:
     ShortcutDispatcher();
     struct Entry {
         QPointer<QWidget> window;
+        QPointer<QWidget> scope;
         QPointer<CommandTable> table;
     };
-    Command* lookIn(QWidget* window, QKeyCombination key) const;
-    Command* find(QWidget* window, const QKeyEvent* event) const;
-    QWidget* windowOf(QObject* receiver) const;
+    Command* lookIn(QWidget* window, QWidget* focus, QKeyCombination key) const;
+    Command* find(QWidget* focus, const QKeyEvent* event) const;
 
     std::vector<Entry> entries_;
     QPointer<QWidget> main_;

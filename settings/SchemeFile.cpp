@@ -268,6 +268,13 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error)
 
 } // namespace ObjectText
 
+QString SyntaxFiles::path(const QString& programFolder, const char* name)
+{
+    QString folder = programFolder;
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder + QStringLiteral("Syntax/") + QString::fromLatin1(name);
+}
+
 // ---- the scheme file ----
 
 namespace {

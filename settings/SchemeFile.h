@@ -64,6 +64,18 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error);
 
 } // namespace ObjectText
 
+// The six files of the program folder's "Syntax" folder.
+namespace SyntaxFiles {
+inline constexpr const char* Scheme = "perl.sch";
+inline constexpr const char* TextStyles = "perl.rgb";
+inline constexpr const char* CodeTemplates = "perl.ctm";
+inline constexpr const char* FactoryScheme = "perld.sch";
+inline constexpr const char* FactoryTextStyles = "perld.rgb";
+inline constexpr const char* FactoryCodeTemplates = "perld.ctm";
+// programFolder + "/Syntax/" + name (with or without a trailing "/" on the folder).
+QString path(const QString& programFolder, const char* name);
+} // namespace SyntaxFiles
+
 // Reads a scheme file into a fresh scheme. Properties and objects the reader does not know are
 // skipped. The target of the caller is replaced only when this succeeded.
 LoadResult<SyntaxScheme> loadScheme(const QString& path);

@@ -183,6 +183,34 @@ private slots:
         QCOMPARE(f.log.size(), 3);
     }
 
+    void popupTable_answersOnlyWhileFocusIsInItsPane()
+    {
+        MainFixture f;
+        QWidget script;
+        auto* editor = new QLineEdit(&script);   // the pane that has the popup menu
+        auto* input = new QLineEdit(&script);    // another control of the same window
+        auto* layout = new QVBoxLayout(&script);
+        layout->addWidget(editor);
+        layout->addWidget(input);
+        CommandTable popup("MF_Cod_10", &script);
+        QStringList log;
+        popup.add({{.name = "TBXPopupMenu1", .kind = CommandKind::Popup},
+                   {.name = "Delete3", .parent = "TBXPopupMenu1", .caption = "&Delete", .shortcut = "Ctrl+Del", .handler = "Delete3Click"}});
+        popup.bindHandler("Delete3Click", [&](Command*) { log << "Delete3Click"; });
+        popup.attach(editor);
+        activate(&script);
+
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(log, QStringList{"Delete3Click"});
+        input->setText("abc def");
+        input->setFocus();
+        input->setCursorPosition(0);
+        QTest::keyClick(input, Qt::Key_Delete, Qt::ControlModifier);  // the line edit deletes a word
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(input->text(), QStringLiteral("def"));
+    }
+
     void modalDialog_blocksMainWindowKeys()
     {
         MainFixture f;

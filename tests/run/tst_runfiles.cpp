@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include "run/PerlCommandLine.h"
+Q_DECLARE_METATYPE(QList<nv::InputFileRow>)
 
 using namespace nv;
 
@@ -318,7 +320,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(QList<nv::InputFileRow>)
 
 QTEST_GUILESS_MAIN(RunFilesTest)
 #include "tst_runfiles.moc"

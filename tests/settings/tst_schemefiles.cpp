@@ -56,12 +56,13 @@ private slots:
 void SchemeFilesTest::initTestCase()
 {
     if (!qEnvironmentVariableIsSet("NORVANE_WRITE_SYNTAX")) return;
-    for (const char* base : {"perl", "perld"}) {
-        const QString stem = kSyntaxDir + QString::fromLatin1(base);
-        QVERIFY(saveScheme(stem + QStringLiteral(".sch"), builtinPerlScheme()));
-        QVERIFY(saveTextStyles(stem + QStringLiteral(".rgb"), builtinTextStyles()));
-        QVERIFY(saveCodeTemplates(stem + QStringLiteral(".ctm"), builtinCodeTemplates()));
-    }
+    const QString folder = QStringLiteral(NORVANE_SOURCE_DIR "/data");
+    for (const char* name : {SyntaxFiles::Scheme, SyntaxFiles::FactoryScheme})
+        QVERIFY(saveScheme(SyntaxFiles::path(folder, name), builtinPerlScheme()));
+    for (const char* name : {SyntaxFiles::TextStyles, SyntaxFiles::FactoryTextStyles})
+        QVERIFY(saveTextStyles(SyntaxFiles::path(folder, name), builtinTextStyles()));
+    for (const char* name : {SyntaxFiles::CodeTemplates, SyntaxFiles::FactoryCodeTemplates})
+        QVERIFY(saveCodeTemplates(SyntaxFiles::path(folder, name), builtinCodeTemplates()));
 }
 
 void SchemeFilesTest::builtinTables_haveTheirCounts()
@@ -102,6 +103,8 @@ void SchemeFilesTest::builtinTables_haveTheirCounts()
     QCOMPARE(styles[TextStyleIndex::SearchMatch].updateMemoColors, MemoColors::SearchMatch);
     QCOMPARE(builtinOptionsTextStyles()[TextStyleIndex::CurrentLine].fontColor, QStringLiteral("clGreen"));
     QCOMPARE(builtinCodeTemplates().size(), 10);
+    QCOMPARE(SyntaxFiles::path(QStringLiteral("/opt/nv/"), SyntaxFiles::Scheme), QStringLiteral("/opt/nv/Syntax/perl.sch"));
+    QCOMPARE(SyntaxFiles::path(QStringLiteral("/opt/nv"), SyntaxFiles::FactoryCodeTemplates), QStringLiteral("/opt/nv/Syntax/perld.ctm"));
 }
 
 void SchemeFilesTest::shippedFiles_equalBuiltinTables_data()

@@ -2,6 +2,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/SettingsStore.h"
 #include "settings/SaveExitSettings.h"
+#include "forms/MainMenusSettings.h"
 #include <QCloseEvent>
 
 QString& TMF_Start::ExecutionDirectory(int k)
@@ -23,7 +24,9 @@ void TMF_Start::closeEvent(QCloseEvent* event)
 {
     // The shutdown closes the script windows and stops the child processes before this point; then
     // the menu-held settings are written.
-    if (SettingsLoaded)
+    if (SettingsLoaded) {
+        nv::readMenuSettings(*Menus, Settings.menu);
         nv::SaveExitSettings(nv::settings(), Settings, nv::ExportFolders{ExportFolderHtml, ExportFolderRtf});
+    }
     QMainWindow::closeEvent(event);
 }

@@ -13,7 +13,7 @@
 #include <array>
 #include <memory>
 
-namespace nv { class ChildProcess; }
+namespace nv { class ChildProcess; class CommandTable; }
 
 class TMF_Start : public QMainWindow {
     Q_OBJECT
@@ -40,6 +40,10 @@ public:
     QString& ExecutionDirectory(int k);
 
     Creation CreationState = Creation::NotRun;
+
+    // The menus, the tool bar and the keyboard-only actions (forms/MainMenus.h). A subsystem binds the
+    // handlers of its own commands with Menus->bindHandler(name, handler).
+    nv::CommandTable* Menus = nullptr;
 
     // Set by FormCreate.
     int OsCode = 0;

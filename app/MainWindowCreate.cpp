@@ -2,6 +2,8 @@
 #include "app/MainWindow.h"
 #include "app/ErrorBox.h"
 #include "editing/FileService.h"
+#include "forms/MainMenus.h"
+#include "forms/MainMenusSettings.h"
 #include "platform/ChildProcess.h"
 #include "platform/EnvModel.h"
 #include "platform/OsInfo.h"
@@ -33,8 +35,8 @@ TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MF_Start"));
     setWindowTitle(QStringLiteral("Norvane"));
-    // The menu bar (TBXToolbar2) and the tool bar (TBXToolbar1) are built here from the main window's
-    // command table (forms/MainMenus.h) once their handlers exist; the window is plain until then.
+    // The menu bar (TBXToolbar2), the tool bar (TBXToolbar1) and the keyboard-only actions.
+    Menus = nv::installMainMenus(this);
     resize(800, 120);
 }
 
@@ -103,6 +105,7 @@ void TMF_Start::FormCreate()
     context.registerFileTypes = &registerFileTypes;
     nv::LoadSettings(Settings, context);
     SettingsLoaded = true;
+    nv::applyMenuSettings(*Menus, Settings);
 
     ScriptTopBase = 0;
 

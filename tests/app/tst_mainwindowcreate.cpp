@@ -2,6 +2,7 @@
 // stop at 1001 with the structures still in place, and the exit write when the window closes.
 #include <QtTest>
 #include "app/MainWindow.h"
+#include "platform/CommandTable.h"
 #include "platform/ChildProcess.h"
 #include "platform/EnvModel.h"
 #include "platform/MemorySettingsStore.h"
@@ -189,8 +190,9 @@ private slots:
     {
         Program p;
         CreateMainWindow();
-        MF_Start->Settings.menu.theme = nv::MenuSettings::Theme::Stripes;
-        MF_Start->Settings.menu.savingFormat = nv::MenuSettings::SavingFormat::Mac;
+        // The menus hold these choices while the program runs.
+        MF_Start->Menus->command("TBXItem30")->click();
+        MF_Start->Menus->command("Mac1")->click();
         MF_Start->show();
         QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
         MF_Start->close();

@@ -1,6 +1,7 @@
 #include "app/Entry.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
+#include "editing/PathRules.h"
 #include "platform/Prompts.h"
 #include "platform/SingleInstance.h"
 #include "sidepanel/SidePanelService.h"
@@ -86,7 +87,8 @@ int runNorvane(int argc, char** argv)
             return 1;
         }
         // No running instance answering within the retry time: nothing is sent and nothing is shown.
-        SingleInstance::sendPath(QFile::encodeName(arguments.first()));
+        // The path is made absolute here: the running instance has a folder of its own.
+        SingleInstance::sendPath(QFile::encodeName(cleanAbsolutePath(arguments.first())));
         return 1;
     }
 
@@ -103,9 +105,10 @@ int runNorvane(int argc, char** argv)
     instance.listen();     // without the socket the program still runs; hand-overs are not received
     MF_Start->show();
     app.exec();
+    // The main window goes first, then the side panel (which stores the open project).
+    delete MF_Start;
     delete MF_Sub;
     MF_Sub = nullptr;
-    delete MF_Start;
     return 0;
 }
 

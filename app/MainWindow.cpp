@@ -22,11 +22,22 @@ void TMF_Start::BringToFront()
 
 void TMF_Start::closeEvent(QCloseEvent* event)
 {
-    // The shutdown closes the script windows and stops the child processes before this point; then
-    // the menu-held settings are written.
-    if (SettingsLoaded) {
-        nv::readMenuSettings(*Menus, Settings.menu);
-        nv::SaveExitSettings(nv::settings(), Settings, nv::ExportFolders{ExportFolderHtml, ExportFolderRtf});
+    // The close question closes every script window (a refusal keeps the program running); then the
+    // shutdown stops the child processes and writes the menu-held settings (MainWindowDisplayClose.cpp).
+    if (!ShutdownDone) {
+        if (!FormCloseQuery()) {
+            event->ignore();
+            return;
+        }
+        FormClose();
     }
     QMainWindow::closeEvent(event);
+}
+
+void TMF_Start::writeExitSettings()
+{
+    if (!SettingsLoaded || !Menus)
+        return;
+    nv::readMenuSettings(*Menus, Settings.menu);
+    nv::SaveExitSettings(nv::settings(), Settings, nv::ExportFolders{ExportFolderHtml, ExportFolderRtf});
 }

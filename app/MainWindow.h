@@ -3,7 +3,9 @@
 // process table, the folders, the settings in memory and the hand-off buffer. Its creation
 // (FormCreate) prepares the folders, the CGI base variables, the settings and the terminal check.
 // Its definitions are split by subject: MainWindowCreate.cpp (construction and FormCreate),
-// MainWindowHandoff.cpp (a path handed over by a second instance), MainWindow.cpp (the rest).
+// MainWindowHandoff.cpp (a path handed over by a second instance), SlotTable*.cpp (the script slots'
+// lists), CommandEnabling*.cpp (the active script's commands), MainWindowDisplay*.cpp (first showing,
+// close question and shutdown), MainWindow.cpp (the rest).
 #include "app/ScriptSlot.h"
 #include "settings/IdeSettings.h"
 #include <QByteArray>
@@ -40,6 +42,65 @@ public:
     QString& ExecutionDirectory(int k);
 
     Creation CreationState = Creation::NotRun;
+
+    // ---- The script slot table: the Run/Continue list (TBXItem18 .. TBXItem27), the Window-menu
+    // entries (N1001 .. N1091 with their hidden twins TBXItem39 .. TBXItem48) and the visit order.
+    // (app/SlotTable.cpp, app/SlotTableVisit.cpp)
+    void RegisterScriptWindow(int slot, const QString& path);
+    void MakeCurrentInRunList(int slot);
+    void UnregisterScriptWindow(int slot);
+    void RenameScriptEntries(int slot, const QString& newPath);
+    void RemoveWindowMenuEntry(const QString& path);
+    void ActivateByPath(const QString& path);
+    void FocusSlotByPosition(int position);
+    void ActivateRunListPosition(int position);
+    void RestoreSlotWindow(int slot);
+    QString PathOfSlot(int slot) const;
+    static QString FileNameOfPath(const QString& path);
+    void MarkActiveWindowItem(int slot);
+    void MoveToVisitHead(int value);        // value = slot + 1
+    void RemoveFromVisitList(int value);    // value = slot + 1
+    void ActivatePreviousWindow();
+    void EnableLastVisited();
+    void DisableLastVisited();
+    void AfterWindowCreated(int slot);
+    void WindowEntryClick(int entry);       // N1001Click .. N1091Click (entry 0 .. 9)
+    // The slot whose RunListPosition is 1 (the active script), -1 when none.
+    int ActiveSlot() const;
+
+    // ---- The active script and command enabling. (app/CommandEnabling*.cpp)
+    void ActivateSlot(int slot);
+    void RefreshScriptState(int page, int slot);
+    void EnableSaveCommands();
+    void UpdateSaveCommands(bool modified);
+    void UpdateUndoRedo(int slot);
+    void UpdateSelectionCommands(int slot);
+    void EnableSelectionCommands(bool on);
+    void DisableSelectionCommands();
+    void EnableBookmarkCommands(int slot);
+    bool UpdateBookmarkItem(int index, int slot);
+    void EnableEditorCommands();
+    void DisableEditorCommands();
+    void DisablePasteAtCursor();
+    void EnableScriptMenus();
+    void DisableScriptMenus();
+    // The breakpoint items follow the editor's focus: entering enables Toggle Breakpoint when the
+    // caret is below the first line on the "Script" page (never with the outside debugger), then
+    // the clear item, undo/redo, selection, bookmark and editor commands; leaving disables them.
+    void EditorFocusEntered(int slot);
+    void EditorFocusLeft();
+
+    // ---- Display and shutdown. (app/MainWindowDisplay*.cpp)
+    void FormShow();
+    bool CloseAllScripts();                 // false when a script window refused to close
+    bool FormCloseQuery();                  // the close question: MayClose, then CloseAllScripts
+    void FormClose();                       // the shutdown
+    void FormDestroy();
+    int CaptionMetric = 0;
+    int MenuBarHeight = 0;
+    int MainWindowHeight = 0;
+    bool Shown = false;                     // FormShow ran
+    bool ShutdownDone = false;              // FormClose ran
 
     // The menus, the tool bar and the keyboard-only actions (forms/MainMenus.h). A subsystem binds the
     // handlers of its own commands with Menus->bindHandler(name, handler).
@@ -78,8 +139,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void installSlotTableHandlers();   // the Window-menu entries' clicks (N1001Click .. N1091Click)
+    void writeExitSettings();          // the menu-held settings, written by the shutdown
     void clearSlots();
     void setCgiBaseVariables();
 };

@@ -1,7 +1,9 @@
 // The main window's construction and its creation handler.
 #include "app/MainWindow.h"
 #include "app/ErrorBox.h"
+#include "app/WindowMenu.h"
 #include "editing/FileService.h"
+#include "scriptwin/NewScriptWindow.h"
 #include "forms/MainMenus.h"
 #include "forms/MainMenusSettings.h"
 #include "platform/ChildProcess.h"
@@ -11,6 +13,8 @@
 #include "platform/Pty.h"
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
+#include "run/RunEngine.h"
+#include "settings/EditorAppliers.h"
 #include "settings/LoadSettings.h"
 #include <QDir>
 
@@ -37,11 +41,18 @@ TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Norvane"));
     // The menu bar (TBXToolbar2), the tool bar (TBXToolbar1) and the keyboard-only actions.
     Menus = nv::installMainMenus(this);
+    installSlotTableHandlers();   // the Window-menu entries of the open scripts
+    nv::InstallRunEngine(this);   // run engine: timers, Run menu, execution directory
+    nv::installFileCommands(*Menus);   // File menu and the file buttons of the tool bar
+    installNewScriptCommands(*Menus);   // File > New and the tool bar's New
+    nv::installWindowViewHelpMenus(this);   // Window, View and Help menus
+    nv::installEditorAppliers();   // fonts, syntax files, colour, metrics, options of every new script window
     resize(800, 120);
 }
 
 TMF_Start::~TMF_Start()
 {
+    FormDestroy();
     if (MF_Start == this)
         MF_Start = nullptr;
 }
@@ -94,7 +105,7 @@ void TMF_Start::FormCreate()
 
     clearSlots();
     setCgiBaseVariables();
-    ReopenList = nv::LoadReopenList(nv::settings());
+    nv::LoadReopenList(*this);   // ReopenList and File > Reopen
 
     // The settings, with the user's variables, the debugger variables and their report (1003).
     nv::LoadSettingsContext context;

@@ -1,6 +1,9 @@
-// Highlighting speed: a 100,000-line Perl file opened in an editor with the Perl lexer.
+// Highlighting speed: a 100,000-line Perl file opened in a script editor as a script window opens
+// it (highlighter attached, text loaded, the seven settings appliers with the shipped Syntax files).
 // Prints the time to the first highlighted screen, to Ctrl+End, and to type a character near the
 // end (each with the lines the lexer had to look at). Runs offscreen.
+#include "platform/ScriptEditor.h"
+#include "settings/EditorAppliers.h"
 #include "settings/PerlLexer.h"
 #include "settings/SchemeFile.h"
 #include "settings/SyntaxScheme.h"
@@ -8,6 +11,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -57,30 +61,41 @@ int main(int argc, char** argv)
         if (!f.open(QIODevice::WriteOnly)) return 1;
         f.write(perlSource(lines));
     }
-    const QString schemePath = dir.filePath(QStringLiteral("perl.sch"));
-    nv::saveScheme(schemePath, nv::builtinPerlScheme());
+    // The program folder with the shipped Syntax files.
+    const QString programFolder = dir.filePath(QStringLiteral("prog"));
+    QDir().mkpath(programFolder + QStringLiteral("/Syntax"));
+    for (const char* name : {"perl.sch", "perl.rgb", "perl.ctm"})
+        QFile::copy(QStringLiteral(NORVANE_SOURCE_DIR "/data/Syntax/") + QString::fromLatin1(name),
+                    programFolder + QStringLiteral("/Syntax/") + QString::fromLatin1(name));
+    nv::IdeSettings settings;
+    settings.Ed1 = 2, settings.Ed2 = 8, settings.Ed3 = 32, settings.Ed4 = 80, settings.Ed5 = 4;
+    for (int op : {1, 3, 4, 5, 6, 7, 9, 14, 15}) settings.setOp(op, true);
+    settings.Font = QStringLiteral("Courier New");
+    settings.Size = QStringLiteral("10");
+    settings.EdColor = QStringLiteral("clWindow");
+    settings.ProgramFolder = programFolder;
 
-    // Open: read the file and the scheme, make the editor, attach the lexer, load, show, paint.
+    // Open: read the file, make the editor with its highlighter, load the text, apply the settings,
+    // show, paint.
     QElapsedTimer t;
     t.start();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return 1;
     const QString text = QString::fromUtf8(f.readAll());
-    const nv::LoadResult<nv::SyntaxScheme> scheme = nv::loadScheme(schemePath);
     const double read = ms(t);
-    QsciScintilla ed;
+    nv::ScriptEditor ed;
     ed.resize(1000, 700);
-    nv::PerlLexer lexer;
-    lexer.setScheme(scheme.value);
-    ed.setLexer(&lexer);
+    nv::PerlLexer& lexer = *nv::preparePerlEditor(&ed);
     const double made = ms(t);
-    ed.setText(text);
+    ed.loadText(text);
     const double loaded = ms(t);
+    nv::applyAllEditorSettings(&ed, 0, settings);
+    const double applied = ms(t);
     ed.show();
     ed.grab();
     const double open = ms(t);
-    std::printf("  read file and scheme %.2f ms, editor and lexer %.2f ms, setText %.2f ms, first paint %.2f ms\n",
-                read, made - read, loaded - made, open - loaded);
+    std::printf("  read file %.2f ms, editor and lexer %.2f ms, loadText %.2f ms, seven appliers %.2f ms, first paint %.2f ms\n",
+                read, made - read, loaded - made, applied - loaded, open - applied);
     const qint64 openLines = lexer.linesLexed();
     std::printf("first highlighted screen:   %8.2f ms  (%lld lines lexed of %d)\n", open,
                 static_cast<long long>(openLines), lines);
@@ -162,7 +177,6 @@ int main(int argc, char** argv)
         bare.grab();
         std::printf("no lexer: type near end:    %8.2f ms  (key %.2f ms)\n", ms(t), typed);
     }
-    ed.setLexer(nullptr);
     late.setLexer(nullptr);
     return 0;
 }

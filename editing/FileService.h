@@ -1,34 +1,116 @@
 #pragma once
-// What the application shell and the script windows use of the file commands, the reopen list and the
-// search state. These are the shell's first versions: opening refuses politely, the reopen list is
-// read, the rest does nothing; the file subsystem replaces them.
+// The file commands of the main window and what the application shell and the script windows use of
+// them: opening scripts into the ten slots, the Reopen list with caret, top line and bookmarks, new
+// scripts and the enabling of the file commands, saving in the chosen line-end format, and closing
+// script windows with their save question.
+//
+// Paths use "/" and are made absolute and clean when they enter (file dialog, command line, hand-over,
+// Reopen list); links are not resolved. Every save writes a temporary file in the target's folder and
+// renames it into place; a write that fails shows the system's reason and leaves the script modified.
 #include <QString>
 #include <QStringList>
 
+class TMF_Start;
+
 namespace nv {
 
+class CommandTable;
 class SettingsStore;
 
-// Opens a script: mode 2 the file at path, modes 11 .. 25 the Reopen entries 1 .. 15.
-// (Stand-in: an information box says that scripts cannot be opened yet.)
+// ---- opening (editing/OpenScript.cpp) ---------------------------------------------------------
+
+// Opens a script: mode 2 the file at path, modes 11 .. 25 the Reopen entries 1 .. 15 (a mode-2 path
+// that is on the Reopen list counts as that entry, so its caret and bookmarks come back). A file that is
+// already open only has its window brought to the front. A missing file shows "Cannot open file\r\n" +
+// path + "." (and a missing Reopen entry is taken off the list).
 void OpenScriptFile(int mode, const QString& path);
-// Opens a file from the side panel by kind (modes 2 .. 6). (Stand-in: as OpenScriptFile.)
+// Opens a file from the side panel by kind. (First version: every kind opens as a script in a new window.)
 void OpenFromSidePanel(int mode, const QString& path);
+// File > Open... and the toolbar's Open.
+void Open1Click();
+// Puts bookmark k + 1 (k = 0..8) of the slot's editor at a stored place; nothing for a line that does
+// not exist or a position of -1.
+void RestoreBookmark(int slot, int k, int line, int column);
+// The caret of the slot's editor (0-based); 0 for a slot outside 0..9 or without a window.
+int CaretLineOfSlot(int slot);
+int CaretColumnOfSlot(int slot);
+// The main window's dialog folders of this run (never stored): the folder of the last file chosen in
+// File > Open (also used by the side panel) and of the last accepted Save As.
+QString& LastOpenFolder();
+QString& LastSaveFolder();
+
+// ---- the Reopen list (editing/ReopenMenu.cpp; store rules in editing/ReopenList.h) ---------------
 
 // The fifteen Reopen entries File1 .. File15 of "\File\ReOpen", "-" written for a missing one; an entry
 // held as "-" stays "-" (a hidden item). A key that cannot be opened or a damaged store gives "-" items.
 QStringList LoadReopenList(SettingsStore& store);
+// Rebuilds File > Reopen (N110 .. N124) from the settings store: item i shows entry i's path, hidden
+// when the entry is empty; "&Reopen" is enabled when any entry is shown (never disabled here).
+void LoadReopenList();
+// The same for a given main window (its ReopenList and its menu); the creation of the main window.
+void LoadReopenList(TMF_Start& window);
+// Puts the path at the head of the Reopen list (line and column are used only for a path not yet on
+// it). The caller rebuilds the menu with LoadReopenList().
+void PushReopenEntry(const QString& path, int line, int column);
+// Close-time writers: the caret and top line, and bookmark b (1..9; -1, -1 when not set), of the entry
+// whose Reopen item shows the path. Nothing when no item shows it.
 void StoreCaretInReopenList(const QString& path, int line, int topLine, int column);
 void StoreBookmark(const QString& path, int bookmark, int column, int line);
+// N110Click .. N124Click: item i (1..15) opens entry i.
+void ReopenItemClick(int item);
 
-// Ends a search across script windows.
-void ResetSearchState();
-// Writes the slot's script to path and updates caption, folder and save state.
-void SaveScript(int slot, const QString& path);
+// ---- new scripts, command enabling and the line-end format (editing/FileCommands.cpp) --------
+
+// File > New: the same as the toolbar's New (one shared "Untitled" counter).
+void New1Click();
 // Enables ("New", "Open") or disables ("Close") the file and run commands.
 void EnableFileCommands(const QString& reason);
 void DisableFileCommands(const QString& reason);
 // Sets the line-end format the slot's editor saves in from File > Saving Format.
 void ApplySavingFormat(int slot);
+// Windows1Click, Unix1Click, Mac1Click: clicking the checked item keeps it checked; another item
+// gives every open script window the new format (written at each one's next save).
+void SavingFormatClick(const QString& itemName);
+
+// ---- saving (editing/SaveScript.cpp) ---------------------------------------------------------
+
+// Drops the trailing blanks and control characters of the caret line as one ordinary edit.
+void TrimCaretLineEnd(int slot);
+// Writes the slot's script to path and makes path its identity (folder, caption, Run/Continue and
+// Window-menu entries); clears the modified state. Returns false (after an error box with the system's
+// reason) when the file could not be written; the script then stays as it was and modified.
+bool SaveScript(int slot, const QString& path);
+// The Save As procedure: asks for a path (asking before replacing an existing file), then SaveScript
+// and the Reopen list. Returns true when the script was written.
+bool SaveScriptAs(int slot);
+// File > Save, Save As, Save All (and their toolbar buttons). Save1Click returns true when the active
+// script is on disk and unmodified afterwards (written now, or nothing to write).
+bool Save1Click();
+// File > Save for one slot (what Save1Click does for the active script).
+bool SaveSlot(int slot);
+void SaveAs1Click();
+void SaveAll1Click();
+
+// ---- closing (editing/CloseScripts.cpp) --------------------------------------------------------
+
+// The close question of the script window of a slot: returns whether the window may close. A
+// modified script asks "Save changes to " + caption + "?" (Yes, No, Cancel). Yes saves and allows the
+// close only when the save wrote the script; Cancel, a cancelled Save As or a failed save refuse it.
+// Every refusal clears the main window's MayClose.
+bool FormCloseQuery(int slot);
+// File > Close (the active script), Close All (every open script; a refusal keeps only that one) and
+// Exit (closes the main window, whose close question closes every script window first).
+void CloseActiveScript();
+void CloseAll1Click();
+void Exit1Click();
+
+// ---- installation ------------------------------------------------------------------------------
+
+// Binds the File menu's and file toolbar buttons' handlers (Open, Reopen items, Save, Save As, Save
+// All, Saving Format, Close, Close All, Exit) in the main window's command table. Call once.
+void installFileCommands(CommandTable& menus);
+
+// Ends a search across script windows.
+void ResetSearchState();
 
 } // namespace nv

@@ -18,7 +18,7 @@ const ImageList& scriptImageList()
         {"document-save", "save.svg"},                  // SImgSave
         {"document-save-as", "save-as.svg"},            // SImgSaveAs
         {"internet-web-browser", "web-link.svg"},       // SImgQueryFromBrowser
-        {"view-form-table", "query-editor.svg"},        // SImgQueryEditor
+        {"view-form", "query-editor.svg"},        // SImgQueryEditor
         {"utilities-terminal", "interactive.svg"},      // SImgInteractive
         {"document-multiple", "input-files.svg"},       // SImgInputFiles
         {"insert-text", "component.svg"},               // SImgComponent
@@ -26,7 +26,7 @@ const ImageList& scriptImageList()
         {"checkbox", "check-box.svg"},                  // SImgCheckBox
         {"radio", "radio-button.svg"},                  // SImgRadioButton
         {"edit-table-delete-row", "delete-line.svg"},   // SImgDeleteLine
-        {"format-text-wrap", "word-wrap.svg"},          // SImgWordWrap
+        {"text-wrap", "word-wrap.svg"},          // SImgWordWrap
         {"document-edit", "edit-query.svg"},            // SImgEditQuery
         {"network-connect", "request-method.svg"},      // SImgRequestMethod
         {"document-edit", "edit.svg"},                  // SImgEdit
@@ -119,7 +119,7 @@ void addScriptToolbarRows(CommandTable& t)
         {.name = "TBXItem30", .parent = in, .hint = "Save", .image = SImgSave, .handler = "TBXItem30Click"},
         {.name = "TBXItem29", .parent = in, .hint = "Save As", .image = SImgSaveAs, .handler = "TBXItem29Click"},
         {.name = "TBXSeparatorItem4", .parent = in, .kind = K::Separator},
-        {.name = "TBXSubmenuItem3", .parent = in, .kind = K::Submenu, .hint = "Component", .image = SImgComponent,
+        {.name = "TBXSubmenuItem3", .parent = in, .kind = K::Submenu, .hint = "Component", .image = SImgComponent, .flags = SplitButton,
          .handler = "TBXSubmenuItem3Click"},
         {.name = "TBXItem42", .parent = "TBXSubmenuItem3", .caption = "One-Line Text Box", .image = SImgTextBox,
          .handler = "TBXItem42Click"},
@@ -133,7 +133,7 @@ void addScriptToolbarRows(CommandTable& t)
          .handler = "TBXItem38Click"},
         {.name = "TBXItem37", .parent = "TBXSubmenuItem3", .caption = "Hidden Field", .image = SImgHiddenField,
          .handler = "TBXItem37Click"},
-        {.name = "TBXSubmenuItem2", .parent = in, .kind = K::Submenu, .hint = "Edit Drop-Down Menu", .image = SImgDropDownMenu,
+        {.name = "TBXSubmenuItem2", .parent = in, .kind = K::Submenu, .hint = "Edit Drop-Down Menu", .image = SImgDropDownMenu, .flags = SplitButton,
          .handler = "TBXSubmenuItem2Click"},
         {.name = "TBXItem146", .parent = "TBXSubmenuItem2", .caption = "Empty List", .flags = Disabled},
     });
@@ -222,9 +222,9 @@ void addEditorPopupRows(CommandTable& t)
     const QStringList captions = {"&Bookmark 1", "B&ookmark 2", "Boo&kmark 3", "Book&mark 4", "Bookm&ark 5",
                                   "Bookma&rk 6", "Bookmark &7", "Bookmark &8", "Bookmark &9"};
     for (int b = 1; b <= 9; ++b) {
-        t.add({.name = QStringLiteral("Bookmark%11").arg(b), .parent = "ToggleBookmarks1", .caption = captions.at(b - 1),
+        t.add({.name = QStringLiteral("Bookmark") + QString::number(b) + QLatin1Char('1'), .parent = "ToggleBookmarks1", .caption = captions.at(b - 1),
                .shortcut = QStringLiteral("Ctrl+Shift+%1").arg(b)});
-        t.add({.name = QStringLiteral("Bookmark%12").arg(b), .parent = "GotoBookmarks1", .caption = captions.at(b - 1),
+        t.add({.name = QStringLiteral("Bookmark") + QString::number(b) + QLatin1Char('2'), .parent = "GotoBookmarks1", .caption = captions.at(b - 1),
                .shortcut = QStringLiteral("Ctrl+%1").arg(b)});
     }
 }

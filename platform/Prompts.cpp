@@ -150,6 +150,7 @@ public:
         QFileDialog dlg(dialogParent());
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
         prepareFileDialog(dlg, request);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return {};

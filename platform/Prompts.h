@@ -25,6 +25,7 @@ public:
         QString filter;        // "Perl files (*.pl *.cgi);;All files (*)"
         int filterIndex = 0;   // in: initial filter, out: chosen filter (0-based)
         QString defaultSuffix; // without the dot
+        bool confirmOverwrite = true;  // save dialog: the dialog itself asks before replacing a file
     };
 
     virtual ~Prompts() = default;

@@ -212,6 +212,9 @@ QString ScriptEditor::textRange(long from, long to) const
 
 void ScriptEditor::setSelectionPositions(long anchor, int anchorVirtual, long caret, int caretVirtual)
 {
+    // A column block would otherwise stay one: Scintilla keeps the selection's kind on SETSELECTION.
+    if (sci(SCI_SELECTIONISRECTANGLE))
+        sci(SCI_CLEARSELECTIONS);
     sci(SCI_SETSELECTION, caret, anchor);
     if (anchorVirtual > 0)
         sci(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, anchorVirtual);

@@ -22,6 +22,7 @@
 #include <optional>
 
 class QsciLexer;
+class QIODevice;
 
 namespace nv {
 
@@ -259,5 +260,22 @@ private:
     QColor m_backgroundColor{Qt::white};
     QFont m_textFont;
 };
+
+// ---- the editor operations other subsystems call by name (ScriptEditorOperations.cpp) -----------
+// Caret: moves to (column, line); the column stops at the line end unless the caret may stand beyond it.
+void EditorMoveCaret(ScriptEditor &editor, int column, int line);
+void EditorCaretHome(ScriptEditor &editor);
+// The text from the caret on moves to a new line below; the caret stays (an empty text gets a line first).
+void EditorSplitLine(ScriptEditor &editor);
+// Inserts as typed text at the caret, one edit; "" changes nothing; a selection stays.
+void EditorInsertText(ScriptEditor &editor, const QString &text);
+// Inserts the lines at the caret as lines of text; tabs become tab-width blanks unless the editor keeps tabs.
+void EditorInsertLines(ScriptEditor &editor, const QStringList &lines);
+bool EditorHasSelection(const ScriptEditor &editor);
+QStringList EditorSelectionLines(const ScriptEditor &editor);
+// Writes the selected lines, each followed by CR LF, into the device (UTF-8). Nothing without a selection.
+void EditorSelectionToStream(const ScriptEditor &editor, QIODevice &stream);
+// Deletes the selection, puts the caret at its start and inserts the text there as typed.
+void EditorReplaceSelection(ScriptEditor &editor, const QString &text);
 
 }  // namespace nv

@@ -1,6 +1,16 @@
 #include "run/RunService.h"
 #include "app/MainWindow.h"
 #include "platform/ChildProcess.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/ScriptEditor.h"
+#include "app/ErrorBox.h"
+#include "run/ScriptProcess.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QCheckBox>
+#include <QPushButton>
 
 namespace nv {
 namespace {
@@ -8,6 +18,21 @@ namespace {
 bool validSlot(int slot)
 {
     return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount;
+}
+
+// The slot's window while it is open (never one that is closing).
+TMF_Cod* openWindow(int slot)
+{
+    if (!validSlot(slot) || !MF_Start->Slots[size_t(slot)].SlotInUse)
+        return nullptr;
+    TMF_Cod* w = MF_Cod(slot);
+    return w && !w->isClosed() ? w : nullptr;
+}
+
+bool processAlive(int slot)
+{
+    ChildProcess* p = MF_Start->ChildProcessTable[size_t(slot)].get();
+    return p && p->isAlive();
 }
 
 } // namespace
@@ -18,10 +43,10 @@ bool KillIfRunning(int slot)
         return true;
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
     s.CheckedExitCode = 0;
-    ChildProcess* p = MF_Start->ChildProcessTable[size_t(slot)].get();
-    if (!p || !p->isAlive())
+    if (!processAlive(slot))
         return true;
     s.CheckedExitCode = ScriptSlot::StillActive;
+    // The termination waits, bounded, for the reap: no pause after it.
     return TerminateScript(slot);
 }
 
@@ -31,11 +56,14 @@ bool TerminateScript(int slot)
         return false;
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
     if (ChildProcess* p = MF_Start->ChildProcessTable[size_t(slot)].get()) {
-        p->terminate();               // kills the process group and waits, bounded, for the reap
+        if (p->isAlive())
+            p->terminate();           // kills the process group and waits, bounded, for the reap
         if (p->isAlive())
             return false;
     }
     s.SlotRunState = 0;
+    if (TMF_Cod* w = openWindow(slot); w && w->BitBtn1)
+        w->BitBtn1->setEnabled(false);
     s.ConsoleOwner = false;
     s.OutputPolled = false;
     s.LastDebugLine = 0;
@@ -50,8 +78,18 @@ void CloseRunHandles(int slot)
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
     if (!s.RunHandlesOpen)
         return;
-    MF_Start->ChildProcessTable[size_t(slot)].reset();
+    MF_Start->ChildProcessTable[size_t(slot)].reset();   // closes the pipe; ends a process still running
     s.RunHandlesOpen = false;
+}
+
+void StopDebugSession(int slot)
+{
+    if (!validSlot(slot) || !processAlive(slot))
+        return;
+    if (TerminateScript(slot))
+        SetOutputReadOnly(slot, false);
+    else
+        ShowErrorCode(1293);
 }
 
 bool CanSendInput(const InputLineState& window, int slot)
@@ -64,8 +102,47 @@ bool CanSendInput(const InputLineState& window, int slot)
     return state == 2 && !window.checkBox1Checked && MF_Start->Settings.Debugger != QLatin1String("1");
 }
 
-void RunScriptInSlot(TMF_Cod*, int) {}
-void UpdateClearBreakpointsItem(int) {}
-void SetOutputReadOnly(int, bool) {}
+bool CanSendInput(TMF_Cod* window, int slot)
+{
+    if (!window)
+        return false;
+    InputLineState state;
+    if (Command* c = window->item(QStringLiteral("TBXItem34")))
+        state.interactiveMode = c->isChecked();
+    state.checkBox1Checked = window->CheckBox1 && window->CheckBox1->isChecked();
+    return CanSendInput(state, slot);
+}
+
+void RunScriptInSlot(TMF_Cod* window, int slot)
+{
+    if (!validSlot(slot) || !window)
+        return;
+    // Activation is not synchronous under a window manager: make it the active script directly.
+    MF_Start->ActivateSlot(slot);
+    window->raise();
+    window->activateWindow();
+    if (Command* run = MF_Start->Menus ? MF_Start->Menus->command(QStringLiteral("TBXSubmenuItem1")) : nullptr)
+        run->click();
+}
+
+void UpdateClearBreakpointsItem(int slot)
+{
+    if (!MF_Start || !MF_Start->Menus)
+        return;
+    Command* item = MF_Start->Menus->command(QStringLiteral("ClearallBreakpoint1"));
+    if (!item)
+        return;
+    TMF_Cod* w = openWindow(slot);
+    item->setEnabled(w && w->DCMemo1 && !w->DCMemo1->linesWithStyle(LineStyle::BreakPoint).isEmpty());
+}
+
+void SetOutputReadOnly(int slot, bool readOnly)
+{
+    if (TMF_Cod* w = openWindow(slot); w && w->SynEdit4)
+        w->SynEdit4->setReadOnly(readOnly);
+}
+
+// The debugger driver replaces this; a plain run has no debugger line.
+void TrackDebuggerLine(int, int) {}
 
 } // namespace nv

@@ -1,7 +1,10 @@
 #pragma once
-// What the application shell and the script windows use of running and debugging. These are the
-// shell's first versions: they act on the main window's slot table and process table; the run engine,
-// the run monitor and the debugger driver replace them with the full behaviour.
+// What the application shell and the script windows use of running and debugging: stopping a slot's
+// script, releasing its process, the input line's state, running a slot's script, the output pane's
+// read-only switch. They act on the main window's slot table and process table.
+//
+// "Alive" means started and not yet reaped. Every termination kills the whole process group of the
+// script and waits, bounded, for the reap, so no fixed pause follows it.
 #include <QString>
 
 class TMF_Cod;
@@ -10,10 +13,15 @@ namespace nv {
 
 // Stops the slot's script when it is still running. False only when the termination failed.
 bool KillIfRunning(int slot);
-// Terminates the slot's process; on success the slot is idle again. False when the termination failed.
+// Terminates the slot's process group; on success the slot is idle again (SlotRunState 0, "Enter"
+// disabled, ConsoleOwner, OutputPolled, EditedSinceDebugStart cleared, LastDebugLine 0).
+// False when the termination failed (nothing changed) or there is no main window.
 bool TerminateScript(int slot);
-// Closes the process and pipe of the slot's last start when RunHandlesOpen is set.
+// Closes the process and pipe of the slot's last start when RunHandlesOpen is set. A process that still
+// runs is ended first, so it never outlives its handles unreaped.
 void CloseRunHandles(int slot);
+// Stops the slot's script if alive and makes the output pane editable; error 1293 when that failed.
+void StopDebugSession(int slot);
 
 // What the Enter button of a script window's input line depends on.
 struct InputLineState {
@@ -23,12 +31,16 @@ struct InputLineState {
 // True when the input line may send: interactive I/O while the script runs, or a debug session with
 // the input line in debugger mode and a debugger other than "1".
 bool CanSendInput(const InputLineState& window, int slot);
+// The same, read from the window's controls.
+bool CanSendInput(TMF_Cod* window, int slot);
 
-// Makes the slot's window the active script and clicks Run/Continue (stand-in: nothing).
+// Makes the slot's window the active script and clicks Run/Continue.
 void RunScriptInSlot(TMF_Cod* window, int slot);
-// Enables Run > Clear all Breakpoints by the slot's breakpoints (stand-in: nothing).
+// Enables Run > Clear all Breakpoints by the slot's breakpoints.
 void UpdateClearBreakpointsItem(int slot);
-// Sets the read-only state of the slot's Std. Output text pane (stand-in: nothing).
+// Sets the read-only state of the slot's Std. Output text pane SynEdit4.
 void SetOutputReadOnly(int slot, bool readOnly);
+// Moves the slot's editor to the debugger's current line (the debugger driver; reset 1 at a session's end).
+void TrackDebuggerLine(int slot, int reset);
 
 } // namespace nv

@@ -41,6 +41,7 @@ StartOutcome startScriptProcess(int slot, const ScriptStart& request, std::uniqu
     options.stdinPipe = true;
     options.stderrPath = errFilePath(slot);
     options.stderrMode = ChildProcess::Output::Append;
+    options.terminalFd = request.terminalFd;
 
     entry = std::make_unique<ChildProcess>();
     if (!entry->start(options)) {
@@ -49,7 +50,7 @@ StartOutcome startScriptProcess(int slot, const ScriptStart& request, std::uniqu
         return outcome;
     }
     // Queued ahead of anything typed later; written as the script reads, never blocking the caller.
-    if (!body.isEmpty())
+    if (!body.isEmpty() && request.terminalFd < 0)
         entry->write(body);
     outcome.status = StartStatus::Started;
     return outcome;

@@ -40,6 +40,9 @@ struct ScriptStart {
     // the child gets what an earlier start set (see RequestVariables.h).
     QStringList inputFiles;
     QString executionDirectory;                    // the execution directory in effect ("" or "-": none)
+    // A debug session's terminal (a pseudo-terminal slave): when >= 0 it is the child's standard input,
+    // output and error and its controlling terminal, in place of the pipe and the error file.
+    int terminalFd = -1;
 };
 
 enum class StartStatus {

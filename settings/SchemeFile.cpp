@@ -40,8 +40,10 @@ bool readQuoted(const QString& s, int& i, QString* out, QString* what)
                 v += e;
                 i += 2;
             } else if (e == QLatin1Char('x') && i + 3 < s.size()) {
-                bool ok = false;
-                const int code = s.mid(i + 2, 2).toInt(&ok, 16);
+                // Exactly two hexadecimal digits: toInt alone would also take a sign ("\x-1").
+                auto hex = [](QChar h) { return h.isDigit() || (h.toLower() >= QLatin1Char('a') && h.toLower() <= QLatin1Char('f')); };
+                bool ok = hex(s[i + 2]) && hex(s[i + 3]);
+                const int code = ok ? s.mid(i + 2, 2).toInt(&ok, 16) : 0;
                 if (!ok) {
                     *what = QStringLiteral("bad escape \"\\x%1\"").arg(s.mid(i + 2, 2));
                     return false;

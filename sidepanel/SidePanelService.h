@@ -1,37 +1,143 @@
 #pragma once
-// The side panel as the application shell sees it. TMF_Sub here is the first, minimal version of the
-// side panel window: it knows its page, caption, the shared ScriptTopBase and RestoringFromReopen, and
-// opens projects only as far as checking the file. The side-panel subsystem replaces it with the real
-// window (directory window, projects, code library, Perl functions, table of characters).
+// The side panel TMF_Sub (object MF_Sub): the narrow second top-level window under the main window's
+// strip at the left of the screen. It carries five tool pages (directory window, projects, code
+// library, Perl functions, table of characters), chosen with its page buttons or from the main window's
+// View > Additional Window items, and a status line.
+//
+// Its life: CreateSidePanel() right after the main window (the constructor runs FormCreate: it reads
+// "\Additional\Sort" and "\Additional\Project" and reopens the last project); the main window's first
+// showing puts the panel's top under it, selects the Directory Window page and shows it; the panel's
+// own first showing gives it its size and place (FormShow); DestroySidePanel() after the main window
+// (the destructor runs FormDestroy: with a project open it stores the project and the sort order).
+// Definitions: SidePanel.cpp (construction, creation, destruction, pages), SidePanelEvents.cpp (status
+// line, resizing, showing, the View items), SidePanelService.cpp (the project entry point).
+#include "platform/ImageList.h"
+
 #include <QString>
 #include <QWidget>
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+class QStatusBar;
+class QTabWidget;
+class QTableWidget;
+class QToolBar;
+namespace Ui { class SidePanelForm; }
+namespace nv { class Command; class CommandTable; }
 
 class TMF_Sub : public QWidget {
     Q_OBJECT
 public:
-    enum Page { DirectoryPage = 0, ProjectsPage = 1 };
+    // PageControl1's page indexes. TabSheet4 (index 3) is empty and never selected.
+    enum Page { DirectoryPage = 0, ProjectsPage = 1, CodeLibraryPage = 2, EmptyPage = 3, PerlFunctionsPage = 4,
+                CharactersPage = 5 };
 
+    // Builds the window and runs FormCreate. The View > Additional Window items of MF_Start (when it
+    // exists) are bound to this panel's pages.
     explicit TMF_Sub(QWidget* parent = nullptr);
+    // Runs FormDestroy; MF_Sub is reset when it points here.
+    ~TMF_Sub() override;
 
-    // Shows a page (PageControl1), sets the caption that names it and checks its button.
-    void ShowPage(int index);
-    int PageIndex() const { return pageIndex_; }
+    // The one way a page is selected: checks its button (unchecking the other four), shows its sheet,
+    // makes the page name the caption and moves image 31 to its item in the main window's
+    // View > Additional Window submenu. An index without a button (3, out of range) does nothing.
+    void SelectPanelPage(int page);
+    // Kept for the shell's callers: SelectPanelPage.
+    void ShowPage(int page) { SelectPanelPage(page); }
+    int PageIndex() const;
+    // "Directory Window", "Projects", "Code Library", "Perl Functions", "Table of Characters"; "" else.
+    static QString PageName(int page);
+    // The page button of a page ("TBXItem5" .. "TBXItem1"), nullptr for a page without one.
+    nv::Command* PageButton(int page) const;
 
+    // The status line StatusBar1 (one simple text).
+    QString StatusText() const;
+    void SetStatusText(const QString& text);
+
+    // The panel's error box (the same box as the main window's).
+    void ShowErrorCode(int number);
+
+    // The panel's toolbars TBXToolbar1 .. TBXToolbar6: plain pictures (ImageList2) or the high-colour
+    // list (TBImageList1). The main window's first showing and the theme commands choose.
+    void SetHighColourImages(bool on);
+
+    // The panel's first showing: 205 x 480 at left 1 (the main window set the top), shorter when the
+    // screen is too low for it. Runs by itself the first time the panel is shown; the command-line
+    // file of that showing is the main window's business.
+    void FormShow();
+
+    // Loads a ".ppr" project into the Projects page: a missing file reports missingError, an unreadable
+    // one readError (CurrentProjectPath is then empty), both through the panel's error box.
+    void OpenProject(const QString& path, int missingError, int readError);
+
+    // The panel's command table (all six toolbars); items are found with Commands->command("TBXItem34").
+    nv::CommandTable* Commands = nullptr;
+
+    // Window-layout state of the shell, kept here.
     int ScriptTopBase = 0;              // the main window keeps a copy
     bool RestoringFromReopen = false;   // set while OpenScriptFile opens a Reopen entry
-    QString OpenProjectPath;            // the open ".ppr" file, "" when none
+
+    // The open project (".ppr"), "" when none; stored as LastNVPRJ when the panel is destroyed.
+    QString CurrentProjectPath;
+    QString& OpenProjectPath = CurrentProjectPath;   // the shell's older name for it
+
+    // The directory window's sort codes Name, Type, Size, Date ("++", "+", "-", "--").
+    std::array<QString, 4> ArrangeState;
+    // The folder the directory window lists ("::" first for a virtual folder such as Computer).
+    QString CurrentFolderPath;
+
+    // Controls the pages and the shell use.
+    QTabWidget* PageControl1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QTableWidget* StringGrid1 = nullptr;   // projects
+    QComboBox* ComboBox2 = nullptr;        // table of characters: which table
+    QLineEdit* Edit2 = nullptr;            // Perl functions: search field
+    std::array<QToolBar*, 6> Toolbars{};   // TBXToolbar1 .. TBXToolbar6
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    int pageIndex_ = DirectoryPage;
+    void buildToolbars();
+    void bindPageButtons();
+    void FormCreate();
+    void readPanelSettings(QString& lastProject);
+    void markArrangeOrder();
+    void FormDestroy();
+    void FormCanResize(const QSize& newSize);
+    void PageButtonClick(nv::Command* sender, int page);
+    void showPageSheet(int page);       // steps 2 to 4 of SelectPanelPage
+    void StatusBar1MouseMove();
+    void ButtonHot(nv::Command* item);
+
+    std::unique_ptr<Ui::SidePanelForm> ui_;
+    bool firstShowDone_ = false;
+    bool statusHintEnabled_ = false;
 };
 
 extern TMF_Sub* MF_Sub;
 
 namespace nv {
 
-// Loads a ".ppr" project into the side panel: a missing file reports missingError, an unreadable one
-// readError (the open-project path is then empty), both through ShowErrorCode.
-// (First version: checks the file and remembers its path; the project grid comes with the side panel.)
+// Creates MF_Sub (its creation handler runs at once) when it does not exist yet; returns it.
+TMF_Sub* CreateSidePanel();
+// Destroys MF_Sub (its destruction handler stores the open project) and resets it.
+void DestroySidePanel();
+
+// The View > Additional Window item of a page ("DirectoryWindow1", "CodeLibrary2", "Project1", "Help2",
+// "N18"), "" for a page without one.
+QString AdditionalWindowItem(int page);
+// Binds the main window's View > Additional Window items to the side panel (TMF_Sub does it itself
+// when MF_Start exists before it). Each item focuses the panel, clicks the page's button, empties the
+// status line and marks its page.
+void BindAdditionalWindowItems();
+// Loads a ".ppr" project into the side panel (TMF_Sub::OpenProject); without a side panel only the
+// file checks and their error numbers remain.
 void OpenProject(const QString& path, int missingError, int readError);
 
 } // namespace nv

@@ -100,9 +100,9 @@ private slots:
         Running r;
         const QString path = r.root.path() + "/dossier é/a b.pl";
         MF_Start->ReceiveHandoff(path.toUtf8());
-        // The stand-in opening shows the path it was given, unchanged.
+        // The file does not exist: the opening names the path it was given.
         QCOMPARE(r.messages().size(), 1);
-        QVERIFY2(r.messages().first().endsWith(path), qPrintable(r.messages().first()));
+        QCOMPARE(r.messages().first(), "Cannot open file\r\n" + path + ".");
         QVERIFY(MF_Start->HandoffBuffer.isEmpty());
     }
 
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(MF_Start->HandoffBuffer.isEmpty());
         MF_Start->ReceiveHandoff(QByteArray("/nowhere/s.cgi"));
         QCOMPARE(r.messages().size(), 2);
-        QVERIFY(r.messages().last().endsWith("/nowhere/s.cgi"));
+        QCOMPARE(r.messages().last(), QString("Cannot open file\r\n/nowhere/s.cgi."));
     }
 
     void receiver_existingProject_isOpened()
@@ -193,7 +193,7 @@ private slots:
         const QString script = dir.path() + "/dossier é/a b.pl";
         QCOMPARE(runSecond({script}), 1);
         QTRY_VERIFY(readAll(firstLog).contains("path: " + script + '\n'));
-        QVERIFY(readAll(firstLog).contains("message: Scripts cannot be opened in this version yet:\\r\\n" + script));
+        QVERIFY(readAll(firstLog).contains("message: Cannot open file\\r\\n" + script + ".\n"));
         // A missing project: error 1273 in the first instance.
         QCOMPARE(runSecond({dir.path() + "/gone.ppr"}), 1);
         QTRY_VERIFY(readAll(firstLog).contains("message: \\r\\n   Error: 1273     "));

@@ -93,6 +93,9 @@ void PerlLexerTest::tokenStyles_data()
     QTest::newRow("comment") << "$x = 1; # say \"hi\" $_" << "# say \"hi\" $_" << int(Comment);
     QTest::newRow("# inside string") << "print \"a # b\";" << "\"a # b\"" << int(DqString);
     QTest::newRow("after string with #") << "print \"a # b\"; $y" << "$y" << int(Ident);
+    QTest::newRow("# inside single quotes") << "print 'a # b'; $y" << "'a # b'" << int(SqString);
+    QTest::newRow("after single quotes with #") << "print 'a # b'; $y" << "$y" << int(Ident);
+    QTest::newRow("# right after code") << "$x=1;# c" << "# c" << int(Comment);
     QTest::newRow("$#array prefix") << "my $n = $#array;" << "$#" << int(Special);
     QTest::newRow("$#array name") << "my $n = $#array;" << "array" << int(Ident);
     QTest::newRow("$#array no comment") << "my $n = $#array;" << ";" << int(Symbol);

@@ -206,6 +206,7 @@ void SchemeFilesTest::damagedFile_namesFileAndLine_data()
 
     QTest::newRow("end missing") << "sch" << QByteArray("object Scheme\n  Name = \"Perl\"\n  object Block\n  end\n") << 5;
     QTest::newRow("bad escape") << "sch" << QByteArray("object Scheme\n  Name = \"a\\q\"\nend\n") << 2;
+    QTest::newRow("signed hex escape") << "sch" << QByteArray("object Scheme\n  Name = \"a\\x-1\"\nend\n") << 2;
     QTest::newRow("open quote") << "sch" << QByteArray("object Scheme\n  Name = \"Perl\nend\n") << 2;
     QTest::newRow("no equals") << "sch" << QByteArray("object Scheme\n  Name \"Perl\"\nend\n") << 2;
     QTest::newRow("number expected") << "sch" << QByteArray("object Scheme\n  object Attr\n    FontID = abc\n  end\nend\n") << 3;

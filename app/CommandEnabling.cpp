@@ -1,0 +1,116 @@
+// The active script: ActivateSlot makes a slot position 1 of the Run/Continue list and brings menus,
+// toolbar and status bar in line with it; RefreshScriptState follows the page its window shows. The
+// editing items that need the editor's keyboard focus (selection, paste, bookmark toggles, breakpoint)
+// are switched only while the editor holds it.
+#include "app/CommandEnablingItems.h"
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/ScriptEditor.h"
+#include "run/RunService.h"
+
+using namespace nv::enabling;
+
+namespace {
+
+const QString Modified = QStringLiteral(" Modified");
+
+} // namespace
+
+void TMF_Start::ActivateSlot(int slot)
+{
+    if (!validSlot(slot))
+        return;
+    // The slot becomes the active script.
+    MakeCurrentInRunList(slot);
+
+    // Perl > Execution Directory's display item: the script's folder when the directory follows
+    // the active script, else the current execution directory.
+    if (nv::Command* shown = Menus ? Menus->command(QStringLiteral("TBXItem34_W")) : nullptr) {
+        const QString& folder = Slots[size_t(slot)].folder;
+        nv::Command* byScript = Menus->command(QStringLiteral("TBXItem35"));
+        if (byScript && byScript->isChecked() && !folder.isEmpty() && folder != QLatin1String("-"))
+            shown->setCaption(folder);
+        else
+            shown->setCaption(Settings.menu.executionDirectoryCaption());
+    }
+
+    // Its Window-menu entry carries the marker.
+    MarkActiveWindowItem(slot);
+
+    // What follows the editor's focus starts disabled.
+    DisablePasteAtCursor();
+    DisableSelectionCommands();
+    enableItems(*this, QStringList{"TBXItem17", "ToggleBreakpoint1", "ClearallBreakpoint1"}, false);
+
+    // The editing commands come only with the editor's focus.
+    nv::ScriptEditor* editor = nv::slotwin::editor(slot);
+    if (editor && editor->hasFocus())
+        EditorFocusEntered(slot);
+
+    // The modified mark and the save commands.
+    const bool modified = nv::slotwin::scriptModified(slot);
+    nv::slotwin::setStatusText(slot, 1, nv::slotwin::pageIndex(slot) == 1 && modified ? Modified : QString());
+    UpdateSaveCommands(modified);
+}
+
+void TMF_Start::EditorFocusEntered(int slot)
+{
+    if (!validSlot(slot))
+        return;
+    nv::ScriptEditor* editor = nv::slotwin::editor(slot);
+    // The outside debugger sets its own breakpoints: Toggle Breakpoint is never offered for it.
+    if (editor && editor->caretLine() != 0 && nv::slotwin::pageIndex(slot) == 1
+        && Settings.Debugger != QLatin1String("1"))
+        enableItems(*this, QStringList{"TBXItem17", "ToggleBreakpoint1"}, true);
+    nv::UpdateClearBreakpointsItem(slot);
+    UpdateUndoRedo(slot);
+    UpdateSelectionCommands(slot);
+    EnableBookmarkCommands(slot);
+    EnableEditorCommands();
+}
+
+void TMF_Start::EditorFocusLeft()
+{
+    enableItems(*this, QStringList{"TBXItem17", "ToggleBreakpoint1", "ClearallBreakpoint1"}, false);
+    DisablePasteAtCursor();
+    DisableSelectionCommands();
+}
+
+void TMF_Start::RefreshScriptState(int page, int slot)
+{
+    const bool haveSlot = validSlot(slot);
+    if (page != 1) {
+        // "Std. Input" or "Std. Output": nothing of the editor is offered.
+        DisableEditorCommands();
+        DisablePasteAtCursor();
+        DisableSelectionCommands();
+        if (haveSlot)
+            for (int panel = 0; panel < 3; ++panel)
+                nv::slotwin::setStatusText(slot, panel, QString());
+        return;
+    }
+
+    // What the "Script" page offers whoever holds the focus.
+    enableItems(*this,
+               QStringList{"Select1", "All1", "Bookmark1", "GotoBookmark1", "Find2", "Replace2", "GotoLine1", "PodViewer1"},
+               true);
+    nv::ScriptEditor* editor = haveSlot ? nv::slotwin::editor(slot) : nullptr;
+    if (haveSlot) {
+        // The caret text; a position the rule does not cover keeps what the panel shows.
+        if (editor)
+            if (const std::optional<QString> text = nv::caretPositionText(editor->caretLine(), editor->caretColumn()))
+                nv::slotwin::setStatusText(slot, 0, *text);
+        // The modified mark (by the Save button) and the insert mode.
+        nv::slotwin::setStatusText(slot, 1, itemEnabled(*this, QStringLiteral("TBXItem3")) ? Modified : QString());
+        nv::slotwin::setStatusText(slot, 2,
+                                   nv::ScriptEditor::overwrite() ? QStringLiteral(" Overwrite") : QStringLiteral(" Insert"));
+    }
+    UpdateUndoRedo(slot);
+    // "Clear all Bookmarks" only while a bookmark is set.
+    enableItems(*this, QStringLiteral("ClearAllBookmark1"), false);
+    for (int index = 0; index < 9; ++index)
+        if (UpdateBookmarkItem(index, slot))
+            enableItems(*this, QStringLiteral("ClearAllBookmark1"), true);
+}

@@ -1,0 +1,161 @@
+// New untitled script windows (the toolbar's and File menu's New) and the script windows' saved
+// dialog folders ("\EditorDir").
+#include "scriptwin/NewScriptWindow.h"
+
+#include "app/MainWindow.h"
+#include "editing/FileService.h"
+#include "platform/CommandTable.h"
+#include "platform/Prompts.h"
+#include "platform/ScriptEditor.h"
+#include "platform/SettingsStore.h"
+#include "run/RunMonitor.h"
+#include "scriptwin/ScriptWindow.h"
+#include "sidepanel/SidePanelService.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString EditorDirKey = QStringLiteral("\\EditorDir");
+
+bool isFolder(const QString& path)
+{
+    return !path.isEmpty() && path != QLatin1String("-") && QFileInfo(path).isDir();
+}
+
+} // namespace
+
+int& UntitledCounter()
+{
+    static int counter = 0;
+    return counter;
+}
+
+bool& NewWindowFailed()
+{
+    static bool failed = false;
+    return failed;
+}
+
+std::function<void(int)>& ScriptWindowSettingsAppliers()
+{
+    static std::function<void(int)> appliers;
+    return appliers;
+}
+
+void TBXItem1Click()
+{
+    ++UntitledCounter();
+    const QString caption = QStringLiteral("Untitled") + QString::number(UntitledCounter());
+    QString text = MF_Start ? MF_Start->Settings.New : QString();
+    NewScriptWindow(caption, text);
+}
+
+void NewScriptWindow(const QString& caption, const QString& text)
+{
+    if (!MF_Start)
+        return;
+    TMF_Start& m = *MF_Start;
+    nv::StartTimer1();
+    nv::EnableFileCommands(QStringLiteral("New"));
+    if (MF_Sub)
+        MF_Sub->RestoringFromReopen = false;
+    const QString executionDirectory = m.ExecutionDirectory(10);
+
+    const int k = LowestFreeSlot();
+    if (k < 0) {
+        nv::prompts().message(QStringLiteral("At present you can work\r\nwith 10 scripts only."),
+                              nv::Prompts::Icon::Information, nv::Prompts::Ok);
+        NewWindowFailed() = true;
+        return;
+    }
+
+    TMF_Cod* w = CreateScriptWindow(k, true);
+    if (!w)
+        return;
+    w->SlotIndex = k;
+    w->ProgramFolder = m.Settings.ProgramFolder.isEmpty() ? m.ExecutableFolder : m.Settings.ProgramFolder;
+    nv::ApplySavingFormat(k);
+    w->setWindowTitle(caption);
+    w->DCMemo1->loadText(text);
+    w->ScriptModified = false;
+    if (const auto& appliers = ScriptWindowSettingsAppliers())
+        appliers(k);
+    m.EnableScriptMenus();
+
+    bool othersInUse = false;
+    for (int s = 0; s < TMF_Start::SlotCount; ++s)
+        if (s != k && m.Slots[size_t(s)].SlotInUse)
+            othersInUse = true;
+    m.Slots[size_t(k)].SlotInUse = true;
+    m.Slots[size_t(k)].window = w;
+    if (othersInUse)
+        m.EnableLastVisited();
+
+    m.RegisterScriptWindow(k, caption);
+    m.AfterWindowCreated(k);
+    m.ExecutionDirectory(k).clear();
+    m.ActivateSlot(k);
+    LoadDialogFolders(k, executionDirectory);
+    m.RefreshScriptState(TMF_Cod::PageScript, k);
+
+    // The window's status shows the new text's caret; then it is made the active window. Activation
+    // under a window manager may come later or not at all, so its handler runs now.
+    w->setStatusText(1, QString());
+    w->showCaretStatus();
+    w->raise();
+    w->activateWindow();
+    w->DCMemo1->setFocus(Qt::OtherFocusReason);
+    w->FormActivate();
+}
+
+void LoadDialogFolders(int slot, const QString& fallbackIn)
+{
+    const QString fallback = isFolder(fallbackIn) ? fallbackIn : QString();
+    const char* const names[6] = {"Open1", "Open2", "Open3", "Save1", "Save2", "Save3"};
+    QString values[6];
+    nv::SettingsStore& store = nv::settings();
+    try {
+        if (store.openKey(EditorDirKey))
+            for (int i = 0; i < 6; ++i)
+                values[i] = store.read(EditorDirKey, QString::fromLatin1(names[i]));
+    } catch (const nv::SettingsError&) {
+    }
+    for (QString& v : values)
+        if (!isFolder(v))
+            v = fallback;
+    TMF_Cod* w = MF_Cod(slot);
+    if (slot < 0 || slot >= TMF_Cod::SlotCount || !w)
+        return;
+    // In the order Save1, Save2, Save3, Open1, Open2, Open3.
+    ScriptFileDialog* dialogs[6] = {&w->OpenDialog2, &w->OpenDialog3, &w->OpenDialog4,
+                                    &w->SaveDialog2, &w->SaveDialog3, &w->SaveDialog4};
+    for (int i : {3, 4, 5, 0, 1, 2})
+        if (!values[i].isEmpty())
+            dialogs[i]->initialDir = values[i];
+}
+
+void SaveDialogFolders(const QString& open1, const QString& open2, const QString& open3, const QString& save1,
+                       const QString& save2, const QString& save3)
+{
+    nv::SettingsStore& store = nv::settings();
+    try {
+        if (!store.openKey(EditorDirKey))
+            return;
+        const std::pair<const char*, const QString*> values[6] = {{"Open1", &open1}, {"Open2", &open2},
+                                                                  {"Open3", &open3}, {"Save1", &save1},
+                                                                  {"Save2", &save2}, {"Save3", &save3}};
+        nv::SettingsBatch batch(store);
+        for (const auto& [name, value] : values)
+            if (isFolder(*value))
+                store.write(EditorDirKey, QString::fromLatin1(name), *value);
+    } catch (const nv::SettingsError&) {
+    }
+}
+
+void installNewScriptCommands(nv::CommandTable& menus)
+{
+    menus.bindHandler(QStringLiteral("TBXItem1Click"), [](nv::Command*) { TBXItem1Click(); });
+    menus.bindHandler(QStringLiteral("New1Click"), [](nv::Command*) { TBXItem1Click(); });
+}

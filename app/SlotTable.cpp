@@ -1,0 +1,301 @@
+// The script slot table: which slots hold an open script, in which order the Run/Continue list shows
+// them (position 1 is the active script) and which Window-menu entry names each of them.
+//
+// The Run/Continue list is the ten items TBXItem18 .. TBXItem27 under the toolbar's Run/Continue
+// button; a visible item is a listed script and its caption the script's full path. The Window-menu
+// entries N1001, N1011 .. N1091 show a script's file name; their hidden twins TBXItem39 .. TBXItem48
+// hold the full path. Neither list is ever compacted or sorted: registration takes the first hidden
+// place, activation exchanges with position 1, a close leaves a hole.
+#include "app/MainWindow.h"
+#include "app/ErrorBox.h"
+#include "app/SlotWindowAccess.h"
+#include "forms/ImageIndex.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include <QWidget>
+
+namespace {
+
+constexpr int ListSize = TMF_Start::SlotCount;
+
+QString runItemName(int position)   // 1..10
+{
+    return QStringLiteral("TBXItem%1").arg(17 + position);
+}
+
+QString entryName(int entry)        // 0..9
+{
+    return QStringLiteral("N10%1").arg(entry) + QLatin1Char('1');
+}
+
+QString twinName(int entry)         // 0..9
+{
+    return QStringLiteral("TBXItem%1").arg(39 + entry);
+}
+
+bool validSlot(int slot)
+{
+    return slot >= 0 && slot < TMF_Start::SlotCount;
+}
+
+// A Window-menu entry shows the file name as it is: an '&' in it is no access key.
+QString entryCaption(const QString& fileName)
+{
+    return QString(fileName).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+nv::Command* menuItem(const TMF_Start& m, const QString& name)
+{
+    return m.Menus ? m.Menus->command(name) : nullptr;
+}
+
+} // namespace
+
+QString TMF_Start::FileNameOfPath(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+int TMF_Start::ActiveSlot() const
+{
+    for (int k = 0; k < SlotCount; ++k)
+        if (Slots[size_t(k)].RunListPosition == 1)
+            return k;
+    return -1;
+}
+
+QString TMF_Start::PathOfSlot(int slot) const
+{
+    if (!validSlot(slot))
+        return {};
+    const int p = Slots[size_t(slot)].RunListPosition;
+    if (p < 1 || p > ListSize)
+        return {};
+    nv::Command* item = menuItem(*this, runItemName(p));
+    return item ? item->caption() : QString();
+}
+
+// ---- registration -----------------------------------------------------------------------------------
+
+void TMF_Start::RegisterScriptWindow(int slot, const QString& path)
+{
+    if (!validSlot(slot) || !Menus)
+        return;
+    // The first free Window-menu entry; with all ten in use the menu stays as it is.
+    for (int e = 0; e < ListSize; ++e) {
+        nv::Command* entry = menuItem(*this, entryName(e));
+        nv::Command* twin = menuItem(*this, twinName(e));
+        if (!entry || !twin || entry->isVisible())
+            continue;
+        twin->setCaption(path);
+        entry->setCaption(entryCaption(FileNameOfPath(path)));
+        entry->setVisible(true);
+        break;
+    }
+    // The first free Run/Continue item.
+    for (int p = 1; p <= ListSize; ++p) {
+        nv::Command* item = menuItem(*this, runItemName(p));
+        if (!item || item->isVisible())
+            continue;
+        item->setCaption(path);
+        item->setVisible(true);
+        Slots[size_t(slot)].RunListPosition = p;
+        return;
+    }
+    nv::ShowErrorCode(1005);
+}
+
+void TMF_Start::AfterWindowCreated(int)
+{
+    // Nothing yet: a hook for what a new script window needs once it is listed.
+}
+
+void TMF_Start::MakeCurrentInRunList(int slot)
+{
+    if (!validSlot(slot))
+        return;
+    const int head = ActiveSlot();
+    if (head < 0 || head == slot)
+        return;
+    const int p = Slots[size_t(slot)].RunListPosition;
+    if (p < 2 || p > ListSize)
+        return;
+    nv::Command* first = menuItem(*this, runItemName(1));
+    nv::Command* item = menuItem(*this, runItemName(p));
+    if (!first || !item)
+        return;
+    const QString headPath = first->caption();
+    const QString slotPath = item->caption();
+    item->setCaption(headPath);
+    Slots[size_t(head)].RunListPosition = p;
+    first->setCaption(slotPath);
+    Slots[size_t(slot)].RunListPosition = 1;
+}
+
+void TMF_Start::UnregisterScriptWindow(int slot)
+{
+    if (!validSlot(slot))
+        return;
+    ScriptSlot& closing = Slots[size_t(slot)];
+    const int p = closing.RunListPosition;
+    if (p < 1 || p > ListSize) {
+        nv::ShowErrorCode(1007);
+        return;
+    }
+    nv::Command* item = menuItem(*this, runItemName(p));
+    if (!item)
+        return;
+    RemoveWindowMenuEntry(item->caption());
+    if (p == 1) {
+        // The first other listed slot, in slot order, becomes the head.
+        for (int q = 0; q < SlotCount; ++q) {
+            const int r = Slots[size_t(q)].RunListPosition;
+            if (r < 2 || r > ListSize)
+                continue;
+            nv::Command* other = menuItem(*this, runItemName(r));
+            item->setCaption(other ? other->caption() : QString());
+            if (other)
+                other->setVisible(false);
+            Slots[size_t(q)].RunListPosition = 1;
+            closing.RunListPosition = 0;
+            return;
+        }
+    }
+    item->setVisible(false);   // a hidden item keeps its old caption
+    closing.RunListPosition = 0;
+}
+
+void TMF_Start::RenameScriptEntries(int slot, const QString& newPath)
+{
+    if (!validSlot(slot))
+        return;
+    QString oldPath;
+    const int p = Slots[size_t(slot)].RunListPosition;
+    if (p >= 1 && p <= ListSize) {
+        if (nv::Command* item = menuItem(*this, runItemName(p))) {
+            oldPath = item->caption();
+            item->setCaption(newPath);
+        }
+    }
+    for (int e = 0; e < ListSize; ++e) {
+        nv::Command* entry = menuItem(*this, entryName(e));
+        nv::Command* twin = menuItem(*this, twinName(e));
+        if (!entry || !twin || !entry->isVisible() || twin->caption() != oldPath)
+            continue;
+        twin->setCaption(newPath);
+        entry->setCaption(entryCaption(FileNameOfPath(newPath)));
+        return;
+    }
+}
+
+void TMF_Start::RemoveWindowMenuEntry(const QString& path)
+{
+    for (int e = 0; e < ListSize; ++e) {
+        nv::Command* entry = menuItem(*this, entryName(e));
+        nv::Command* twin = menuItem(*this, twinName(e));
+        if (!entry || !twin || !entry->isVisible() || twin->caption() != path)
+            continue;
+        entry->setCaption(QString());
+        twin->setCaption(QString());
+        entry->setVisible(false);
+        entry->setImageIndex(-1);
+        return;
+    }
+    nv::ShowErrorCode(1014);
+}
+
+void TMF_Start::MarkActiveWindowItem(int slot)
+{
+    for (int e = 0; e < ListSize; ++e)
+        if (nv::Command* entry = menuItem(*this, entryName(e)); entry && entry->isVisible())
+            entry->setImageIndex(-1);
+    if (!validSlot(slot))
+        return;
+    const int p = Slots[size_t(slot)].RunListPosition;
+    nv::Command* item = p >= 1 && p <= ListSize ? menuItem(*this, runItemName(p)) : nullptr;
+    if (!item)
+        return;
+    for (int e = 0; e < ListSize; ++e) {
+        nv::Command* entry = menuItem(*this, entryName(e));
+        nv::Command* twin = menuItem(*this, twinName(e));
+        if (entry && twin && entry->isVisible() && twin->caption() == item->caption()) {
+            entry->setImageIndex(nv::ImgActiveScript);
+            return;
+        }
+    }
+}
+
+// ---- bringing a script to the front --------------------------------------------------------------------
+
+void TMF_Start::ActivateByPath(const QString& path)
+{
+    for (int p = 1; p <= ListSize; ++p) {
+        nv::Command* item = menuItem(*this, runItemName(p));
+        if (item && item->isVisible() && item->caption() == path) {
+            FocusSlotByPosition(p);
+            return;
+        }
+    }
+    nv::ShowErrorCode(1015);
+}
+
+void TMF_Start::FocusSlotByPosition(int position)
+{
+    int slot = -1;
+    for (int k = 0; k < SlotCount && slot < 0; ++k)
+        if (Slots[size_t(k)].RunListPosition == position)
+            slot = k;
+    if (slot < 0) {
+        nv::ShowErrorCode(1016);
+        return;
+    }
+    if (!nv::slotwin::hasFocus(slot))
+        nv::slotwin::giveFocus(slot);   // its activation makes it the active script
+    RestoreSlotWindow(slot);
+}
+
+void TMF_Start::ActivateRunListPosition(int position)
+{
+    for (int k = 0; k < SlotCount; ++k) {
+        if (Slots[size_t(k)].RunListPosition != position)
+            continue;
+        RestoreSlotWindow(k);
+        nv::slotwin::giveFocus(k);
+        return;
+    }
+}
+
+void TMF_Start::RestoreSlotWindow(int slot)
+{
+    QWidget* w = nv::slotwin::window(slot);
+    if (w && w->isMinimized())
+        w->showNormal();
+}
+
+void TMF_Start::WindowEntryClick(int entry)
+{
+    if (entry < 0 || entry >= ListSize)
+        return;
+    nv::Command* twin = menuItem(*this, twinName(entry));
+    ActivateByPath(twin ? twin->caption() : QString());
+}
+
+void TMF_Start::EnableLastVisited()
+{
+    if (nv::Command* item = menuItem(*this, QStringLiteral("TBXItem37")))
+        item->setEnabled(true);
+}
+
+void TMF_Start::DisableLastVisited()
+{
+    if (nv::Command* item = menuItem(*this, QStringLiteral("TBXItem37")))
+        item->setEnabled(false);
+}
+
+void TMF_Start::installSlotTableHandlers()
+{
+    if (!Menus)
+        return;
+    for (int e = 0; e < ListSize; ++e)
+        Menus->bindHandler(entryName(e) + QStringLiteral("Click"), [this, e](nv::Command*) { WindowEntryClick(e); });
+}

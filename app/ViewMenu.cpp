@@ -1,0 +1,112 @@
+#include "app/ViewMenu.h"
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+#include "app/Theme.h"
+#include "forms/MainMenusSettings.h"
+#include "platform/CommandTable.h"
+#include "settings/EditorAppliers.h"
+#include "sidepanel/SidePanelService.h"
+
+#include <QWidget>
+
+namespace nv::viewmenu {
+
+namespace {
+
+std::function<void(int)>& applier()
+{
+    static std::function<void(int)> f;
+    return f;
+}
+
+Command* item(const char* name)
+{
+    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(name)) : nullptr;
+}
+
+void setTablesVariant(QObject* window, ImageList::Variant variant)
+{
+    if (!window)
+        return;
+    for (CommandTable* table : window->findChildren<CommandTable*>())
+        table->setImageVariant(variant);
+}
+
+} // namespace
+
+void setEditorOptionsApplier(std::function<void(int slot)> f)
+{
+    applier() = std::move(f);
+}
+
+void ApplyEditorOptions(int slot)
+{
+    if (applier())
+        applier()(slot);
+    else
+        nv::ApplyEditorOptions(slot);
+}
+
+void ToggleEditorFlag(const char* itemName, int op)
+{
+    Command* c = item(itemName);
+    if (!c || !MF_Start)
+        return;
+    const bool on = !c->isChecked();
+    c->setChecked(on);
+    MF_Start->Settings.setOp(op, on);
+    for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
+        if (MF_Start->Slots[size_t(slot)].SlotInUse)
+            ApplyEditorOptions(slot);
+    }
+}
+
+void ApplyThemeToScriptWindow(int slot, bool hiColour)
+{
+    if (slot < 0 || slot >= TMF_Start::SlotCount)
+        return;
+    QWidget* w = slotwin::window(slot);
+    if (!w)
+        return;
+    w->setUpdatesEnabled(false);
+    setTablesVariant(w, hiColour ? ImageList::Variant::HighColour : ImageList::Variant::Plain);
+    w->setUpdatesEnabled(true);
+}
+
+void ThemeItemClick(const char* itemName, MenuSettings::Theme theme)
+{
+    Command* c = item(itemName);
+    if (!c)
+        return;
+    if (!c->isChecked()) {
+        // The ticked item was clicked: its mark comes back and nothing changes.
+        c->setChecked(true);
+        return;
+    }
+    theme::select(theme);
+    const int depth = theme::screenDepth();
+    if (depth != 24 && depth != 32)
+        return;
+    const bool hiColour = theme != MenuSettings::Theme::Default;
+    const ImageList::Variant variant = hiColour ? ImageList::Variant::HighColour : ImageList::Variant::Plain;
+    MF_Start->Menus->setImageVariant(variant);
+    setTablesVariant(MF_Sub, variant);
+    for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
+        if (MF_Start->Slots[size_t(slot)].SlotInUse)
+            ApplyThemeToScriptWindow(slot, hiColour);
+    }
+}
+
+void FullScreenClick()
+{
+    if (Command* c = item("FullScreen1"))
+        c->setChecked(!c->isChecked());
+}
+
+bool fullScreen()
+{
+    Command* c = item("FullScreen1");
+    return c && c->isChecked();
+}
+
+} // namespace nv::viewmenu

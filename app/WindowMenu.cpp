@@ -1,0 +1,189 @@
+#include "app/WindowMenu.h"
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace nv {
+
+namespace {
+
+QSize& screenOverride()
+{
+    static QSize s;
+    return s;
+}
+
+bool slotOpen(int slot)
+{
+    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount && MF_Start->Slots[size_t(slot)].SlotInUse;
+}
+
+// The first open slot after a (step +1) or before it (step -1), cyclically; -1 when a is the only one.
+int neighbourSlot(int a, int step)
+{
+    for (int k = 1; k < TMF_Start::SlotCount; ++k) {
+        const int s = ((a + step * k) % TMF_Start::SlotCount + TMF_Start::SlotCount) % TMF_Start::SlotCount;
+        if (slotOpen(s))
+            return s;
+    }
+    return -1;
+}
+
+void setNormal(QWidget* w)
+{
+    if (w && w->isMinimized())
+        w->showNormal();
+}
+
+// Ctrl+Tab (+1) and Ctrl+Shift+Tab (-1): the pages 0 "Std. Input", 1 "Script", 2 "Std. Output" in a ring.
+void cyclePage(int step)
+{
+    if (!MF_Start)
+        return;
+    const int a = MF_Start->ActiveSlot();
+    if (a < 0)
+        return;
+    if (!slotwin::hasFocus(a))
+        slotwin::giveFocus(a);
+    QWidget* w = slotwin::window(a);
+    setNormal(w);
+    const int p = slotwin::pageIndex(a);
+    if (p < 0 || p > 2)
+        return;
+    const int next = (p + step + 3) % 3;
+    auto* pages = w ? w->findChild<QTabWidget*>(QStringLiteral("PageControl1")) : nullptr;
+    if (!pages)
+        return;
+    pages->setCurrentIndex(next);
+    MF_Start->RefreshScriptState(next, a);
+}
+
+} // namespace
+
+namespace windowmenu {
+
+QSize screenSize()
+{
+    if (screenOverride().isValid())
+        return screenOverride();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->geometry().size();
+    return {1024, 768};
+}
+
+void setScreenSizeOverride(QSize size)
+{
+    screenOverride() = size;
+}
+
+Place cascadePlace(int c, int scriptTopBase, QSize screen)
+{
+    Place p;
+    p.left = 211 + 21 * c;
+    p.top = scriptTopBase + 78 + 22 * c;
+    p.width = screen.width() - 212 - 21 * c;
+    p.height = screen.height() < p.top + 517 ? screen.height() - p.top - 37 : 479;
+    return p;
+}
+
+void FocusSlotWindow(int slot)
+{
+    slotwin::giveFocus(slot);
+    setNormal(slotwin::window(slot));
+}
+
+void NextWindow()
+{
+    if (!MF_Start)
+        return;
+    const int a = MF_Start->ActiveSlot();
+    if (a < 0)
+        return;
+    const int s = neighbourSlot(a, +1);
+    if (s >= 0)
+        FocusSlotWindow(s);
+}
+
+void PreviousWindow()
+{
+    if (!MF_Start)
+        return;
+    const int a = MF_Start->ActiveSlot();
+    if (a < 0)
+        return;
+    const int s = neighbourSlot(a, -1);
+    if (s >= 0)
+        FocusSlotWindow(s);
+}
+
+void LastVisited()
+{
+    if (!MF_Start)
+        return;
+    try {
+        const int v = MF_Start->VisitOrder[1];
+        if (v >= 1 && v <= TMF_Start::SlotCount)
+            FocusSlotWindow(v - 1);
+    } catch (...) {
+        // Nothing is reported.
+    }
+}
+
+void Cascade()
+{
+    if (!MF_Start)
+        return;
+    const QSize screen = screenSize();
+    int n = 0;
+    for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
+        if (!slotOpen(slot))
+            continue;
+        QWidget* w = slotwin::window(slot);
+        const Place p = cascadePlace(n % 5, MF_Start->ScriptTopBase, screen);
+        ++n;
+        if (!w)
+            continue;
+        // Normal first, so a minimised or maximised window takes the new bounds as its normal ones.
+        if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+            w->showNormal();
+        w->move(p.left, p.top);
+        w->resize(p.width, p.height);
+        slotwin::giveFocus(slot);
+    }
+}
+
+void MinimizeAll()
+{
+    for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
+        if (!slotOpen(slot))
+            continue;
+        QWidget* w = slotwin::window(slot);
+        if (w && !w->isMinimized())
+            w->showMinimized();
+    }
+}
+
+void RestoreAll()
+{
+    for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
+        if (slotOpen(slot))
+            setNormal(slotwin::window(slot));
+    }
+}
+
+void NextPage()
+{
+    cyclePage(+1);
+}
+
+void PreviousPage()
+{
+    cyclePage(-1);
+}
+
+} // namespace windowmenu
+} // namespace nv

@@ -1,0 +1,93 @@
+// Opens a 50,000-line Perl script through OpenScriptFile (read, decode, window, settings, highlighter,
+// Reopen list) until the window has been painted, then saves it, and reports both times.
+// Runs offscreen unless a platform is given; uses a private settings store and temporary folders.
+#include "app/MainWindow.h"
+#include "editing/FileService.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptEditor.h"
+#include "platform/SettingsStore.h"
+#include "platform/TempFolder.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+QByteArray perlScript(int lines)
+{
+    QByteArray text = "#!/usr/bin/perl\nuse strict;\nuse warnings;\n";
+    for (int i = 3; i < lines; ++i) {
+        switch (i % 5) {
+        case 0: text += "my $value" + QByteArray::number(i) + " = \"text $i\"; # a comment\n"; break;
+        case 1: text += "sub handler" + QByteArray::number(i) + " { my ($x) = @_; return $x * 2; }\n"; break;
+        case 2: text += "print \"line \", " + QByteArray::number(i) + ", \"\\n\" if $value" + QByteArray::number(i - 2) + ";\n"; break;
+        case 3: text += "foreach my $k (sort keys %ENV) { print \"$k=$ENV{$k}\\n\"; }\n"; break;
+        default: text += "\n"; break;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir root;
+    const QString exe = root.path() + "/prog";
+    QDir().mkpath(exe + "/Syntax");
+    for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
+        QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, exe + "/Syntax/" + f);
+    nv::setExecutableFolderOverride(exe);
+    nv::setTempFolderOverride(root.path() + "/norvn");
+    nv::installSettings(std::make_unique<nv::MemorySettingsStore>());
+
+    const QString path = root.path() + "/big.pl";
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return 2;
+        f.write(perlScript(50000));
+    }
+
+    CreateMainWindow();
+    MF_Start->show();
+    settle();
+
+    QElapsedTimer timer;
+    timer.start();
+    nv::OpenScriptFile(2, path);
+    settle();
+    const double openMs = timer.nsecsElapsed() / 1e6;
+    TMF_Cod* window = MF_Cod(0);
+    if (!window || window->DCMemo1->lineCount() < 50000)
+        return 1;
+
+    window->DCMemo1->moveCaret(25000, 0);
+    window->DCMemo1->insertText("# edited\n");
+    timer.restart();
+    const bool saved = nv::Save1Click();
+    const double saveMs = timer.nsecsElapsed() / 1e6;
+
+    std::printf("open 50,000 lines until painted: %.1f ms\n", openMs);
+    std::printf("save 50,000 lines: %.1f ms (%s)\n", saveMs, saved ? "written" : "FAILED");
+    for (int k = 0; k < TMF_Cod::SlotCount; ++k)
+        delete MF_Cod(k);
+    delete MF_Start;
+    return saved ? 0 : 1;
+}

@@ -1,0 +1,131 @@
+// One run-monitor tick (Timer2Timer) over ten script slots whose scripts all run: idle (nothing written
+// since the last tick: budget under 10 ms) and with large output (every slot's output and error file
+// grown before each tick, so every pane and grid is reloaded). Runs offscreen with private folders.
+#include "app/MainWindow.h"
+#include "platform/ChildProcess.h"
+#include "platform/Prompts.h"
+#include "platform/TempFolder.h"
+#include "run/RunFiles.h"
+#include "run/RunMonitor.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Stats {
+    double median = 0, mean = 0, max = 0;
+};
+
+Stats measure(int rounds, const std::function<void()>& before)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        if (before)
+            before();
+        QElapsedTimer t;
+        t.start();
+        nv::Timer2Timer();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    Stats s;
+    s.median = times[times.size() / 2];
+    s.max = times.back();
+    for (double v : times)
+        s.mean += v;
+    s.mean /= double(times.size());
+    return s;
+}
+
+// Message boxes are printed and answered, never shown: the benchmark runs unattended.
+class PrintedPrompts final : public nv::Prompts {
+public:
+    int message(const QString& text, Icon, int buttons, const QString&) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text.simplified()));
+        return buttons & Ok ? Ok : buttons & No ? No : Cancel;
+    }
+    bool input(const QString&, const QString&, QString&) override { return false; }
+    QString openFile(FileRequest&) override { return {}; }
+    QStringList openFiles(FileRequest&) override { return {}; }
+    QString saveFile(FileRequest&) override { return {}; }
+    QString folder(const QString&, const QString&) override { return {}; }
+    bool font(QFont&) override { return false; }
+    bool color(QColor&) override { return false; }
+    bool print(QPrinter&) override { return false; }
+    int execDialog(QWidget*) override { return 0; }
+};
+
+void append(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::Append))
+        f.write(bytes);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(var, home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    nv::installPrompts(std::make_unique<PrintedPrompts>());
+    nv::setTempFolderOverride(home.path() + "/norvn/");
+    CreateMainWindow();
+
+    for (int k = 0; k < TMF_Start::SlotCount; ++k) {
+        TMF_Cod* w = CreateScriptWindow(k, false);
+        ScriptSlot& s = MF_Start->Slots[size_t(k)];
+        s.SlotInUse = true;
+        s.window = w;
+        w->setWindowTitle(QStringLiteral("script%1.cgi").arg(k));
+        auto child = std::make_unique<nv::ChildProcess>();
+        nv::ChildProcess::Options o;
+        o.program = QStringLiteral("sleep");
+        o.arguments = {QStringLiteral("600")};
+        child->start(o);
+        MF_Start->ChildProcessTable[size_t(k)] = std::move(child);
+        s.RunHandlesOpen = true;
+        QByteArray out;
+        for (int i = 0; i < 200; ++i)
+            out += "output line " + QByteArray::number(i) + " of the script\n";
+        nv::writeTempFile(nv::outFileName(k), out);
+        nv::writeTempFile(nv::errFileName(k), "a warning at " + nv::tempScriptPath(k).toUtf8() + " line 3.\n");
+        nv::FollowRun(k, 1);
+    }
+    nv::Timer2Timer();   // the first tick reads every file
+
+    const Stats idle = measure(500, {});
+    std::printf("idle tick, 10 running slots, nothing written:   median %.3f ms  mean %.3f ms  max %.3f ms\n",
+                idle.median, idle.mean, idle.max);
+
+    QByteArray chunk;
+    for (int i = 0; i < 500; ++i)
+        chunk += "more output, line " + QByteArray::number(i) + " <b>bold</b> and some text to fill the line\n";
+    const Stats busy = measure(20, [&] {
+        for (int k = 0; k < TMF_Start::SlotCount; ++k) {
+            append(nv::outFilePath(k), chunk);
+            append(nv::errFilePath(k), "warning\tat " + nv::tempScriptPath(k).toUtf8() + " line 9.\n");
+        }
+    });
+    const qint64 size = QFileInfo(nv::outFilePath(0)).size();
+    std::printf("busy tick, 10 slots each +500 lines (to %lld KB):  median %.2f ms  mean %.2f ms  max %.2f ms\n",
+                size / 1024, busy.median, busy.mean, busy.max);
+
+    for (int k = 0; k < TMF_Start::SlotCount; ++k)
+        MF_Start->ChildProcessTable[size_t(k)].reset();
+    std::printf("budget: idle tick under 10 ms: %s\n", idle.median < 10.0 ? "met" : "NOT met");
+    return 0;
+}

@@ -1,0 +1,94 @@
+// Opens ten script windows through the toolbar's New, the way a user does, and reports the time per
+// window and the process's resident and proportional memory before any browser page is shown.
+// Runs offscreen unless a platform is given; uses a private settings store and temporary folders.
+#include "app/MainWindow.h"
+#include "platform/CommandTable.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Prompts.h"
+#include "platform/ScriptEditor.h"
+#include "platform/SettingsStore.h"
+#include "platform/TempFolder.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// "VmRSS" of /proc/self/status and "Pss" of /proc/self/smaps_rollup, in kB (0 when unknown).
+long procValue(const char* file, const char* key)
+{
+    QFile f(QString::fromLatin1(file));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray k(key);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(k + ':'))
+            return line.mid(k.size() + 1).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir root;
+    QDir().mkpath(root.path() + "/prog/Syntax");
+    for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
+        QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, root.path() + "/prog/Syntax/" + f);
+    nv::setExecutableFolderOverride(root.path() + "/prog");
+    nv::setTempFolderOverride(root.path() + "/norvn");
+    nv::installSettings(std::make_unique<nv::MemorySettingsStore>());
+
+    CreateMainWindow();
+    MF_Start->show();
+    settle();
+    const long rssMain = procValue("/proc/self/status", "VmRSS");
+    const long pssMain = procValue("/proc/self/smaps_rollup", "Pss");
+
+    nv::Command* newItem = MF_Start->Menus->command(QStringLiteral("TBXItem1"));
+    QElapsedTimer timer;
+    double firstMs = 0;
+    timer.start();
+    for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
+        QElapsedTimer one;
+        one.start();
+        newItem->click();
+        settle();
+        if (k == 0) {
+            firstMs = one.nsecsElapsed() / 1e6;
+            std::printf("after 1 window:   VmRSS %6ld kB   Pss %6ld kB\n", procValue("/proc/self/status", "VmRSS"),
+                        procValue("/proc/self/smaps_rollup", "Pss"));
+        }
+    }
+    const double allMs = timer.nsecsElapsed() / 1e6;
+    int open = 0;
+    for (int k = 0; k < TMF_Cod::SlotCount; ++k)
+        open += MF_Cod(k) && MF_Cod(k)->isVisible() ? 1 : 0;
+    const long rss = procValue("/proc/self/status", "VmRSS");
+    const long pss = procValue("/proc/self/smaps_rollup", "Pss");
+
+    std::printf("main window only: VmRSS %6ld kB   Pss %6ld kB\n", rssMain, pssMain);
+    std::printf("after %d windows: VmRSS %6ld kB   Pss %6ld kB   (+%ld kB per window)\n", open, rss, pss,
+                open ? (rss - rssMain) / open : 0);
+    std::printf("first window %.1f ms, ten windows %.1f ms (%.1f ms each)\n", firstMs, allMs, allMs / 10);
+    for (int k = 0; k < TMF_Cod::SlotCount; ++k)
+        delete MF_Cod(k);
+    delete MF_Start;
+    return open == TMF_Cod::SlotCount ? 0 : 1;
+}

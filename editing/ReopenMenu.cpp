@@ -1,0 +1,120 @@
+// File > Reopen: the menu over the stored list, the move-to-head writer and the close-time writers.
+#include "app/MainWindow.h"
+#include "editing/FileService.h"
+#include "editing/PathRules.h"
+#include "editing/ReopenList.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/SettingsStore.h"
+
+namespace nv {
+
+namespace {
+
+Command* reopenItem(int i)
+{
+    if (!MF_Start || !MF_Start->Menus)
+        return nullptr;
+    return MF_Start->Menus->command(QStringLiteral("N%1").arg(109 + i));
+}
+
+// The entry whose menu item shows the path: the first visible item with that caption, 0 when none.
+int entryShowing(const QString& path)
+{
+    if (path.isEmpty())
+        return 0;
+    for (int i = 1; i <= reopen::EntryCount; ++i) {
+        const Command* item = reopenItem(i);
+        if (item && item->isVisible() && item->caption() == path)
+            return i;
+    }
+    return 0;
+}
+
+} // namespace
+
+QStringList LoadReopenList(SettingsStore& store)
+{
+    QStringList entries;
+    const QString key = reopen::key();
+    try {
+        if (store.openKey(key)) {
+            SettingsBatch batch(store);
+            for (int n = 1; n <= reopen::EntryCount; ++n) {
+                QString v = store.read(key, QStringLiteral("File%1").arg(n));
+                if (v.isEmpty()) {
+                    v = QStringLiteral("-");
+                    try {
+                        store.write(key, QStringLiteral("File%1").arg(n), v);
+                    } catch (const SettingsError&) {
+                    }
+                }
+                entries << v;
+            }
+        }
+    } catch (const SettingsError&) {
+    }
+    while (entries.size() < reopen::EntryCount)
+        entries << QStringLiteral("-");
+    return entries;
+}
+
+void LoadReopenList()
+{
+    if (MF_Start)
+        LoadReopenList(*MF_Start);
+    else
+        LoadReopenList(settings());
+}
+
+void LoadReopenList(TMF_Start& window)
+{
+    const QStringList stored = LoadReopenList(settings());
+    QStringList shown;
+    for (const QString& entry : stored) {
+        const QString path = reopen::entryPath(entry);
+        shown << (path.isEmpty() ? QStringLiteral("-") : path);
+    }
+    window.ReopenList = shown;
+    if (!window.Menus)
+        return;
+    for (int i = 1; i <= reopen::EntryCount; ++i) {
+        Command* item = window.Menus->command(QStringLiteral("N%1").arg(109 + i));
+        if (!item)
+            continue;
+        const QString path = shown.value(i - 1);
+        if (path != QLatin1String("-")) {
+            if (Command* menu = window.Menus->command(QStringLiteral("ReOpen1")))
+                menu->setEnabled(true);
+            item->setVisible(true);
+            item->setCaption(path);
+        } else {
+            item->setVisible(false);
+        }
+    }
+}
+
+void PushReopenEntry(const QString& path, int line, int column)
+{
+    reopen::push(settings(), path, line, column);
+}
+
+void StoreCaretInReopenList(const QString& path, int line, int topLine, int column)
+{
+    if (const int n = entryShowing(path))
+        reopen::storeCaret(settings(), n, line, column, topLine);
+}
+
+void StoreBookmark(const QString& path, int bookmark, int column, int line)
+{
+    if (const int n = entryShowing(path))
+        reopen::storeBookmark(settings(), n, bookmark, line, column);
+}
+
+void ReopenItemClick(int item)
+{
+    if (const Command* c = reopenItem(item))
+        OpenScriptFile(10 + item, c->caption());
+}
+
+} // namespace nv

@@ -1,0 +1,248 @@
+// Saving scripts: File > Save, Save As and Save All with their toolbar buttons, and the routines they
+// share. Every write goes through a temporary file that is renamed into place; a failed write shows the
+// system's reason and leaves the script as it was, modified.
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "editing/FileService.h"
+#include "editing/PathRules.h"
+#include "editing/ScriptFileIO.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/Prompts.h"
+#include "platform/ScriptEditor.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <QFileInfo>
+
+namespace nv {
+
+namespace {
+
+// SaveDialog1's own memory: the filter of its last use (the first entry at the first use), the folder
+// it last showed and its title (empty but while Save All asks for one script).
+int g_saveFilterIndex = 0;
+QString g_saveDialogFolder;
+QString g_saveDialogTitle;
+
+TMF_Cod* slotWindow(int slot)
+{
+    if (!MF_Start || slot < 0 || slot >= TMF_Cod::SlotCount)
+        return nullptr;
+    return MF_Cod(slot);
+}
+
+bool isExistingFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// The execution-directory item shows the folder in effect (the active script's folder when the
+// menu says so and the folder is known, else the chosen execution directory).
+void showExecutionDirectory(int slot)
+{
+    Command* shown = MF_Start->Menus ? MF_Start->Menus->command(QStringLiteral("TBXItem34_W")) : nullptr;
+    if (!shown)
+        return;
+    const Command* byActive = MF_Start->Menus->command(QStringLiteral("TBXItem35"));
+    const QString folder = MF_Start->ExecutionDirectory(slot);
+    if (byActive && byActive->isChecked() && !folder.isEmpty() && folder != QLatin1String("-"))
+        shown->setCaption(folder);
+    else
+        shown->setCaption(MF_Start->ExecutionDirectory(10));
+}
+
+// Writes the slot's editor text to path in its encoding and line-end format. On failure an error box
+// gives the system's reason and nothing of the script changes.
+bool writeSlotFile(int slot, const QString& path)
+{
+    TMF_Cod* window = slotWindow(slot);
+    if (!window || !window->DCMemo1)
+        return false;
+    ScriptEditor* editor = window->DCMemo1;
+    Encoding used = Encoding::Utf8;
+    const QByteArray bytes = scriptBytes(editor->wholeText(), scriptEncoding(editor), editor->lineEndFormat(), &used);
+    const QString error = writeFileAtomically(path, bytes);
+    if (!error.isEmpty()) {
+        showError(QStringLiteral("Cannot save file\r\n") + path + QStringLiteral(".\r\n") + error);
+        return false;
+    }
+    setScriptEncoding(editor, used);
+    return true;
+}
+
+void markSaved(int slot)
+{
+    TMF_Cod* window = slotWindow(slot);
+    window->ScriptModified = false;
+    window->DCMemo1->setTextModified(false);
+    window->setStatusText(1, QString());
+    MF_Start->UpdateSaveCommands(false);
+}
+
+// Writes a script that is on disk under its own path, then puts it at the head of the Reopen list.
+bool saveInPlace(int slot, const QString& path)
+{
+    TrimCaretLineEnd(slot);
+    if (!writeSlotFile(slot, path))
+        return false;
+    markSaved(slot);
+    PushReopenEntry(path, CaretLineOfSlot(slot), CaretColumnOfSlot(slot));
+    LoadReopenList();
+    return true;
+}
+
+} // namespace
+
+bool SaveSlot(int slot)
+{
+    TMF_Cod* window = slotWindow(slot);
+    if (!window)
+        return false;
+    const QString path = MF_Start->PathOfSlot(slot);
+    if (isExistingFile(path)) {
+        if (!window->ScriptModified)
+            return true;
+        return saveInPlace(slot, path);
+    }
+    // A new script, or a file deleted since it was opened.
+    if (window->ScriptModified)
+        return SaveScriptAs(slot);
+    return true;
+}
+
+void TrimCaretLineEnd(int slot)
+{
+    TMF_Cod* window = slotWindow(slot);
+    if (!window || !window->DCMemo1)
+        return;
+    ScriptEditor* editor = window->DCMemo1;
+    const int line = editor->caretLine();
+    const int column = editor->caretColumn();
+    if (line < 0 || column < 0)
+        return;
+    const QString text = editor->lineText(line);
+    qsizetype keep = text.size();
+    while (keep > 0 && text.at(keep - 1).unicode() <= 32)
+        --keep;
+    if (keep == text.size())
+        return;
+    editor->moveCaret(line, int(keep));
+    editor->deleteToLineEnd();
+    if (column < keep)
+        editor->moveCaret(line, column);
+}
+
+bool SaveScript(int slot, const QString& path)
+{
+    TMF_Cod* window = slotWindow(slot);
+    if (!window)
+        return false;
+    TrimCaretLineEnd(slot);
+    if (!writeSlotFile(slot, path))
+        return false;
+    MF_Start->ExecutionDirectory(slot) = FolderOfPath(path);
+    showExecutionDirectory(slot);
+    window->setWindowTitle(FileNameOfPath(path));
+    markSaved(slot);
+    MF_Start->RenameScriptEntries(slot, path);
+    return true;
+}
+
+bool SaveScriptAs(int slot)
+{
+    if (!slotWindow(slot))
+        return false;
+    Prompts::FileRequest request;
+    const QString executionDirectory = MF_Start->ExecutionDirectory(10);
+    if (!LastSaveFolder().isEmpty())
+        request.folder = LastSaveFolder();
+    else if (!executionDirectory.isEmpty() && executionDirectory != QLatin1String("-"))
+        request.folder = executionDirectory;
+    else
+        request.folder = g_saveDialogFolder;
+    request.caption = g_saveDialogTitle;
+    request.confirmOverwrite = false;   // asked below, for the name with its extension
+    request.filter = scriptDialogFilter();
+
+    QString finalPath;
+    for (;;) {
+        request.fileName.clear();
+        request.filterIndex = g_saveFilterIndex;
+        const QString chosen = prompts().saveFile(request);
+        g_saveFilterIndex = request.filterIndex;
+        if (chosen.isEmpty())
+            return false;
+        const QString path = cleanAbsolutePath(chosen);
+        LastSaveFolder() = FolderOfPath(path);
+        g_saveDialogFolder = LastSaveFolder();
+        request.folder = LastSaveFolder();
+        finalPath = withScriptExtension(path, request.filterIndex);
+        if (!QFileInfo::exists(finalPath) && !QFileInfo(finalPath).isSymLink())
+            break;
+        const int answer = prompts().message(finalPath + QStringLiteral(" already exists. Replace it?"),
+                                             Prompts::Icon::Warning, Prompts::Yes | Prompts::No);
+        if (answer == Prompts::Yes)
+            break;
+    }
+    if (!SaveScript(slot, finalPath))
+        return false;
+    PushReopenEntry(finalPath, CaretLineOfSlot(slot), CaretColumnOfSlot(slot));
+    LoadReopenList();
+    return true;
+}
+
+bool Save1Click()
+{
+    if (!MF_Start)
+        return false;
+    const int slot = MF_Start->ActiveSlot();
+    if (slot < 0) {
+        ShowErrorCode(1137);
+        return false;
+    }
+    MF_Start->FocusSlotByPosition(1);
+    return SaveSlot(slot);
+}
+
+void SaveAs1Click()
+{
+    if (!MF_Start)
+        return;
+    const int slot = MF_Start->ActiveSlot();
+    if (slot < 0) {
+        ShowErrorCode(1226);
+        return;
+    }
+    MF_Start->FocusSlotByPosition(1);
+    SaveScriptAs(slot);
+}
+
+void SaveAll1Click()
+{
+    if (!MF_Start || !MF_Start->Menus)
+        return;
+    for (int position = 1; position <= 10; ++position) {
+        const Command* item = MF_Start->Menus->command(QStringLiteral("TBXItem%1").arg(17 + position));
+        if (!item || !item->isVisible())
+            continue;
+        const QString path = item->caption();
+        int slot = -1;
+        for (int k = 0; k < TMF_Start::SlotCount && slot < 0; ++k)
+            if (MF_Start->Slots[size_t(k)].RunListPosition == position)
+                slot = k;
+        if (slot < 0 || !slotWindow(slot)) {
+            ShowErrorCode(1139 + position);
+            return;
+        }
+        if (isExistingFile(path)) {
+            // Written whether or not it is modified; a failure is reported and the others still go.
+            saveInPlace(slot, path);
+        } else {
+            g_saveDialogTitle = QStringLiteral("Save: ") + slotWindow(slot)->windowTitle();
+            SaveScriptAs(slot);
+            g_saveDialogTitle.clear();
+        }
+    }
+}
+
+} // namespace nv

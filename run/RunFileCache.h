@@ -1,0 +1,39 @@
+#pragma once
+// The run monitor's reader of one run file (output, error or pager file). A file is read again only when
+// its size, modification time or identity changed since the last read, so an idle tick costs one stat()
+// per file. Every read opens the file without following links, reads it whole and always closes it.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <sys/types.h>
+
+namespace nv {
+
+class RunFileCache {
+public:
+    enum class Result { Unchanged, Changed, Failed };
+
+    // Reads `path` when it changed since the last read (or when nothing was read yet); `lines` then
+    // holds its lines, split as a string list splits text (LF or CR LF, no empty line after a final line
+    // end), decoded as UTF-8 when valid, else Windows-1252. Unchanged leaves `lines` alone.
+    Result read(const QString& path, QStringList* lines);
+    // Reads the file whatever its state (the end-of-run reload); Failed or Changed.
+    Result readAlways(const QString& path, QStringList* lines);
+    // Forgets what was read, so the next read() reads the file (every start of the slot).
+    void forget() { known_ = false; }
+
+    static QStringList splitLines(const QByteArray& bytes);
+
+private:
+    Result readFile(const QString& path, QStringList* lines, bool force);
+
+    bool known_ = false;
+    QString path_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    qint64 size_ = -1;
+    qint64 mtimeNs_ = 0;
+    qint64 ctimeNs_ = 0;
+};
+
+} // namespace nv

@@ -1,0 +1,46 @@
+#pragma once
+// The run monitor: the main window's Timer2 (1000 ms) brings what a running script writes to its output,
+// error and pager files back into its script window; Timer1 (500 ms) keeps the Stop commands enabled
+// exactly while the active script's process lives. Both handlers can be called directly (tests drive
+// ticks). A file is reread only when its size or time changed; a closed window is never touched.
+#include <QString>
+#include <QStringList>
+
+class QTimer;
+class TMF_Start;
+
+namespace nv {
+
+// Creates the main window's Timer1 and Timer2 (objects "Timer1", "Timer2", both stopped).
+void createRunTimers(TMF_Start* window);
+QTimer* runTimer1();
+QTimer* runTimer2();
+// Switches a timer on (it then stays on).
+void StartTimer1();
+void StartTimer2();
+
+// One pass over the ten slots (the handler of Timer2).
+void Timer2Timer();
+// Stop enabling (the handler of Timer1).
+void Timer1Timer();
+
+// What every start of a run, syntax check or debug session of `slot` does for the monitor once its
+// process was created: PolledExitCode 0, OutputPolled and PollGuard set, SlotRunState `runState`, the run
+// files forgotten so the first tick reads them, Timer2 on.
+void FollowRun(int slot, int runState);
+
+// Tabs become four blanks; every occurrence of the temporary script's full path becomes the caption.
+QString RenameTempPathInLine(QString line, const QString& caption, const QString& tempScriptPath);
+
+// The output page: `lines` without the first of its first six lines that begins with exactly
+// "Content-type:" or "Content-Type:".
+QStringList OutputPageLines(QStringList lines);
+// The page's bytes: every line followed by CR LF, UTF-8.
+QByteArray OutputPageBytes(const QStringList& lines);
+
+// The views of a text pane while it is reloaded (both refreshes): the output rule keeps caret, top line
+// and left column when the line count is unchanged, else puts the caret on the last line; the pager rule
+// restores the view when the line count did not shrink.
+enum class ReloadRule { Output, Pager };
+
+} // namespace nv

@@ -1,0 +1,299 @@
+#include "run/RunStart.h"
+
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "platform/ChildProcess.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/Prompts.h"
+#include "platform/ScriptEditor.h"
+#include "run/RunMonitor.h"
+#include "run/RunService.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace nv {
+namespace {
+
+bool checked(TMF_Cod* w, const char* name)
+{
+    Command* c = w ? w->item(QLatin1String(name)) : nullptr;
+    return c && c->isChecked();
+}
+
+Command* mainItem(const char* name)
+{
+    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(name)) : nullptr;
+}
+
+TMF_Cod* openWindow(int slot)
+{
+    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount || !MF_Start->Slots[size_t(slot)].SlotInUse)
+        return nullptr;
+    TMF_Cod* w = MF_Cod(slot);
+    return w && !w->isClosed() ? w : nullptr;
+}
+
+QString cellText(QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void setPaneText(QsciScintilla* pane, const QString& text)
+{
+    if (!pane)
+        return;
+    const bool readOnly = pane->isReadOnly();
+    pane->setReadOnly(false);
+    pane->setText(text);
+    pane->setReadOnly(readOnly);
+}
+
+// The Std. Error grid's rows emptied and scrolled to the top; the output pane " ".
+void clearOutputViews(TMF_Cod* w)
+{
+    if (!w)
+        return;
+    if (QTableWidget* grid = w->StringGrid1) {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (QTableWidgetItem* cell = grid->item(r, 0))
+                cell->setText(QString());
+        grid->scrollToTop();
+    }
+    setPaneText(w->SynEdit4, QStringLiteral(" "));
+}
+
+bool processAlive(int slot)
+{
+    ChildProcess* p = MF_Start->ChildProcessTable[size_t(slot)].get();
+    return p && p->isAlive();
+}
+
+} // namespace
+
+QString TrimQuery(const QString& text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+RequestSource ReadRequestSource(TMF_Cod* w)
+{
+    RequestSource source;
+    if (!w)
+        return source;
+    if (checked(w, "TBXItem34")) {
+        // Interactive I/O: an empty GET request.
+    } else if (checked(w, "TBXItem36")) {
+        source.post = w->CapturedPost;
+        source.query = w->CapturedQuery;
+    } else {
+        source.post = checked(w, "TBXItem23");
+        source.query = w->MemoEx1 ? TrimQuery(w->MemoEx1->toPlainText()) : QString();
+    }
+    if (checked(w, "TBXItem33") && w->StringGrid3) {
+        QTableWidget* grid = w->StringGrid3;
+        QList<InputFileRow> rows;
+        // The number column is the grid's row header; the columns are " File" and " Path".
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QTableWidgetItem* number = grid->verticalHeaderItem(r);
+            rows.append({number ? number->text() : QString(), cellText(grid, r, 0), cellText(grid, r, 1)});
+        }
+        source.inputFiles = inputFileArguments(rows);
+    }
+    return source;
+}
+
+QString RunNotStartedMessage()
+{
+    return QStringLiteral(
+        "Error: 1095\r\n\r\nNote:  To use the Run/Continue command in Norvane\r\nyou must have a Perl interpreter "
+        "installed. Also, a correct\r\npath to Perl.exe must be specified (View|Options - Perl).");
+}
+
+int ActiveScriptSlot()
+{
+    if (!MF_Start)
+        return -1;
+    for (int k = 0; k < TMF_Start::SlotCount; ++k)
+        if (MF_Start->Slots[size_t(k)].RunListPosition == 1)
+            return k;
+    return -1;
+}
+
+StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports& reports,
+                               const std::function<void(ScriptStart&)>& adjust)
+{
+    StartOutcome outcome;
+    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+        return outcome;
+    TMF_Cod* w = openWindow(slot);
+    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+
+    CloseRunHandles(slot);
+    s.RunHandlesOpen = true;
+
+    ScriptStart start;
+    start.command = command;
+    start.warnings = MF_Start->Settings.Warn;
+    if (!MF_Start->Settings.Exe.isEmpty())
+        start.interpreter = MF_Start->Settings.Exe;
+    if (w && w->DCMemo1) {
+        const int count = w->DCMemo1->lineCount();
+        start.editorLines.reserve(count);
+        for (int i = 0; i < count; ++i)
+            start.editorLines.append(w->DCMemo1->lineText(i));
+    }
+    const RequestSource source = ReadRequestSource(w);
+    start.post = source.post;
+    start.query = source.query;
+    start.inputFiles = source.inputFiles;
+    if (Command* shown = mainItem("TBXItem34_W"))
+        start.executionDirectory = shown->caption();
+    if (adjust)
+        adjust(start);
+
+    clearOutputViews(w);
+    outcome = startScriptProcess(slot, start, MF_Start->ChildProcessTable[size_t(slot)]);
+    switch (outcome.status) {
+    case StartStatus::RunFilesNotWritten:
+        prompts().message(outcome.error, Prompts::Icon::Error, Prompts::Ok);
+        break;
+    case StartStatus::ProcessNotStarted:
+        if (outcome.requestVariablesFailed)
+            ShowErrorCode(start.post ? reports.postVariablesError : reports.getVariablesError);
+        prompts().message(reports.notStartedMessage, Prompts::Icon::Error, Prompts::Ok);
+        break;
+    case StartStatus::Started:
+        if (outcome.requestVariablesFailed)
+            ShowErrorCode(start.post ? reports.postVariablesError : reports.getVariablesError);
+        break;
+    }
+    return outcome;
+}
+
+bool StartPlainRun(int slot)
+{
+    StartReports reports;
+    reports.notStartedMessage = RunNotStartedMessage();
+    if (!StartScriptInSlot(slot, PerlCommand::Run, reports).started())
+        return false;
+
+    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    s.SlotRunState = 1;
+    if (TMF_Cod* w = openWindow(slot)) {
+        const bool stayOnForm = checked(w, "TBXItem15") && checked(w, "TBXItem36") && !checked(w, "TBXItem21");
+        const int page = stayOnForm ? TMF_Cod::PageStdInput : TMF_Cod::PageStdOutput;
+        w->setPage(page);
+        MF_Start->RefreshScriptState(page, slot);
+        if (Command* asText = w->item(QStringLiteral("TBXItem11"))) {
+            asText->setChecked(true);
+            asText->click();
+        }
+        if (w->PageControl4)
+            w->PageControl4->setCurrentIndex(0);
+        if (w->BitBtn1)
+            w->BitBtn1->setEnabled(checked(w, "TBXItem34") && w->CheckBox1 && w->CheckBox1->isChecked());
+        w->raise();
+        w->activateWindow();
+    }
+    SetOutputReadOnly(slot, true);
+    s.EditedSinceRun = false;
+    s.EditedSinceDebugStart = false;
+    if (TMF_Cod* w = openWindow(slot); w && w->SynEdit1) {
+        w->SynEdit1->setReadOnly(false);
+        w->SynEdit1->clear();
+        w->SynEdit1->setReadOnly(true);
+    }
+    FollowRun(slot, 1);
+    StartTimer1();
+    return true;
+}
+
+void RunContinueClick()
+{
+    const int slot = ActiveScriptSlot();
+    if (slot < 0) {
+        ShowErrorCode(1091);
+        return;
+    }
+    MF_Start->RestoreSlotWindow(slot);
+    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    if (processAlive(slot)) {
+        if (s.SlotRunState == 2) {
+            if (DebugContinueHook())
+                DebugContinueHook()(slot);
+            return;
+        }
+        if (!TerminateScript(slot)) {
+            ShowErrorCode(1092);
+            return;
+        }
+        SetOutputReadOnly(slot, false);
+    }
+    TMF_Cod* w = openWindow(slot);
+    if (w && w->DCMemo1 && BreakpointRunHook() && !w->DCMemo1->linesWithStyle(LineStyle::BreakPoint).isEmpty()) {
+        BreakpointRunHook()(slot);
+        return;
+    }
+    StartPlainRun(slot);
+}
+
+void RunListItemClick(int position)
+{
+    if (!MF_Start)
+        return;
+    MF_Start->ActivateRunListPosition(position);
+    if (Command* run = mainItem("TBXSubmenuItem1"))
+        run->click();
+}
+
+void StopClick()
+{
+    const int slot = ActiveScriptSlot();
+    if (slot < 0) {
+        ShowErrorCode(1125);
+        return;
+    }
+    MF_Start->FocusSlotByPosition(1);
+    if (!processAlive(slot))
+        return;
+    if (TerminateScript(slot))
+        SetOutputReadOnly(slot, false);
+    else
+        ShowErrorCode(1126);
+}
+
+void WarningsClick()
+{
+    if (!MF_Start)
+        return;
+    MF_Start->Settings.Warn = !MF_Start->Settings.Warn;
+    if (Command* item = mainItem("wWarnings1"))
+        item->setChecked(MF_Start->Settings.Warn);
+}
+
+std::function<void(int)>& DebugContinueHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+std::function<void(int)>& BreakpointRunHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+} // namespace nv

@@ -1,0 +1,65 @@
+#pragma once
+// The start procedure shared by the commands that start the interpreter for a script slot (Run/Continue's
+// plain run, Syntax Check, the debug starts), and the Run menu's commands built on it.
+//
+// A start reads the slot's script window (editor text, request source, input files), the settings
+// (interpreter, warnings) and the execution directory in effect (the caption of TBXItem34_W), clears the
+// window's error grid and output pane, writes the run files and starts the interpreter in the slot's
+// process-table entry. What a command does after a successful start (run state, pages, monitor) is its own.
+#include "run/PerlCommandLine.h"
+#include "run/ScriptProcess.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TMF_Cod;
+
+namespace nv {
+
+// Where a start takes its request from (read from the window, never changing its controls).
+struct RequestSource {
+    bool post = false;
+    QString query;
+    QStringList inputFiles;   // non-empty in "Input Files" mode with a non-empty list
+};
+RequestSource ReadRequestSource(TMF_Cod* window);
+// Blanks and control characters (code <= 32) removed at both ends.
+QString TrimQuery(const QString& text);
+
+// The error reports of one starting command.
+struct StartReports {
+    int postVariablesError = 1214;     // the request variables of a POST start were not set (start goes on)
+    int getVariablesError = 1215;      // the same for GET
+    QString notStartedMessage;         // the message box when the interpreter could not be started
+};
+// The "Error: 1095" text of Run/Continue.
+QString RunNotStartedMessage();
+
+// The start procedure for `slot` with `command`: closes the slot's old handles, sets RunHandlesOpen,
+// clears the error grid and the output pane, writes the run files and starts the interpreter. Reports its
+// failures itself. `adjust` may change the start before it is made (the debug start adds its own).
+StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports& reports,
+                               const std::function<void(ScriptStart&)>& adjust = {});
+
+// The active script: the slot at Run/Continue position 1, -1 when none.
+int ActiveScriptSlot();
+
+// Run/Continue (TBXSubmenuItem1Click), with its plain run.
+void RunContinueClick();
+// The plain run of Run/Continue's step 5 for the slot; true when the script was started.
+bool StartPlainRun(int slot);
+// Drop-down item `position` (1..10) of Run/Continue (TBXItem18Click .. TBXItem27Click).
+void RunListItemClick(int position);
+// Stop (TBXItem16Click; Run > "St&op" clicks it).
+void StopClick();
+// Run > "-&w [Warnings]" (wWarnings1Click).
+void WarningsClick();
+
+// The debugger's part of Run/Continue, installed by the debugger driver: the continue command for a slot
+// whose debug session runs, and the debug start for a script with breakpoints. Without them a debug
+// session is only continued by the driver and a script with breakpoints makes a plain run.
+std::function<void(int slot)>& DebugContinueHook();
+std::function<void(int slot)>& BreakpointRunHook();
+
+} // namespace nv

@@ -1,0 +1,141 @@
+#include "scriptwin/QueryCellDelegate.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+namespace nv {
+
+namespace {
+
+QString toEditor(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+QString toCell(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+} // namespace
+
+QueryCellDelegate::QueryCellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+QWidget* QueryCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    auto* editor = new QPlainTextEdit(parent);
+    editor->setObjectName(QStringLiteral("QueryCellEditor"));
+    editor->setFrameShape(QFrame::NoFrame);
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    editor->setTabChangesFocus(false);
+    editor->document()->setDocumentMargin(1);
+    editor->installEventFilter(const_cast<QueryCellDelegate*>(this));
+    // Every keystroke reaches the grid at once.
+    connect(editor, &QPlainTextEdit::textChanged, this, [this, editor] {
+        if (!editor->property("nvLoading").toBool())
+            emit const_cast<QueryCellDelegate*>(this)->commitData(editor);
+    });
+    Q_UNUSED(index);
+    return editor;
+}
+
+void QueryCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* e = qobject_cast<QPlainTextEdit*>(editor);
+    if (!e)
+        return;
+    const QString text = toEditor(index.data(Qt::EditRole).toString());
+    if (e->toPlainText() == text)
+        return;
+    e->setProperty("nvLoading", true);
+    e->setPlainText(text);
+    e->moveCursor(QTextCursor::End);
+    e->setProperty("nvLoading", false);
+}
+
+void QueryCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* e = qobject_cast<QPlainTextEdit*>(editor);
+    if (!e)
+        return;
+    const QString text = toCell(e->toPlainText());
+    if (model->data(index, Qt::EditRole).toString() != text)
+        model->setData(index, text, Qt::EditRole);
+}
+
+void QueryCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    editor->setGeometry(option.rect);
+}
+
+QString QueryCellDelegate::displayText(const QVariant& value, const QLocale& locale) const
+{
+    QString text = QStyledItemDelegate::displayText(value, locale);
+    return text.remove(QLatin1Char('\r'));
+}
+
+bool QueryCellDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* editor = qobject_cast<QPlainTextEdit*>(watched);
+    if (!editor || event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const QTextCursor cur = editor->textCursor();
+    const auto leave = [&](QKeyEvent* forwarded) {
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (onForwardKey)
+            onForwardKey(forwarded);
+        return true;
+    };
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods & Qt::ControlModifier) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+        if (onEnter) {
+            auto* view = qobject_cast<QAbstractItemView*>(editor->parentWidget() ? editor->parentWidget()->parentWidget()
+                                                                                  : nullptr);
+            if (view && view->currentIndex().isValid())
+                onEnter(view->currentIndex().row(), view->currentIndex().column());
+        }
+        editor->insertPlainText(QStringLiteral("\n"));
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return leave(key);
+    case Qt::Key_Up:
+        if (!cur.hasSelection() && cur.block() == editor->document()->firstBlock() && !(mods & Qt::ShiftModifier))
+            return leave(key);
+        break;
+    case Qt::Key_Down:
+        if (!cur.hasSelection() && cur.block() == editor->document()->lastBlock() && !(mods & Qt::ShiftModifier))
+            return leave(key);
+        break;
+    case Qt::Key_Left:
+        if ((mods & Qt::ControlModifier) || (!cur.hasSelection() && cur.position() == 0 && !(mods & Qt::ShiftModifier)))
+            return leave(key);
+        break;
+    case Qt::Key_Right:
+        if ((mods & Qt::ControlModifier)
+            || (!cur.hasSelection() && cur.atEnd() && !(mods & Qt::ShiftModifier)))
+            return leave(key);
+        break;
+    default:
+        break;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+} // namespace nv

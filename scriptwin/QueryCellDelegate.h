@@ -1,0 +1,31 @@
+#pragma once
+// The query grid's cell editor: a multi-line text box in the cell. Enter starts a new line inside the
+// cell, Ctrl+Enter ends the edit; every keystroke hands the text to the grid at once, so the query
+// string follows the typing. Line breaks are CR LF in the grid's cells. Tab, Shift+Tab and the arrow
+// keys at the edges of the text leave the editor and move in the grid.
+#include <QStyledItemDelegate>
+#include <functional>
+
+namespace nv {
+
+class QueryCellDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit QueryCellDelegate(QObject* parent = nullptr);
+
+    // Called before Enter inserts its line break (row = 0-based, column = grid column).
+    std::function<void(int row, int column)> onEnter;
+    // A key the editor gives back to the grid (Tab, Shift+Tab, arrows at the text's edges, page keys).
+    std::function<void(QKeyEvent* key)> onForwardKey;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QString displayText(const QVariant& value, const QLocale& locale) const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace nv

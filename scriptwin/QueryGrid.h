@@ -1,0 +1,129 @@
+#pragma once
+// The query editor of a script window's "Std. Input" page: the grid MLStringGrid1 of up to 100 form
+// fields, the query-string pane MemoEx1 under it, their toolbars and popups, the components and the
+// drop-down choices, and the Query Files. It attaches to the window's controls and keeps its state in
+// the window's fields (QueryFileName, QueryModified, PopupRow, MarkedRow, ...).
+#include "platform/TextCodec.h"
+#include "scriptwin/QueryRows.h"
+
+#include <QAbstractItemView>
+#include <QObject>
+#include <QString>
+
+class TMF_Cod;
+class QTableWidget;
+class QPlainTextEdit;
+class QKeyEvent;
+
+namespace nv {
+
+class Command;
+class QueryCellDelegate;
+
+class QueryGrid final : public QObject {
+    Q_OBJECT
+public:
+    // Grid columns (the row numbers are the grid's row header).
+    enum Column { ColComponent = 0, ColKey = 1, ColValue = 2, ColComment = 3 };
+    // How the cell editor opens: on every move to a cell, a double-click and a typed key.
+    static constexpr auto kEditTriggers = QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked
+                                          | QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed;
+
+    explicit QueryGrid(TMF_Cod* window);
+
+    // The window's query editor (nullptr when none is attached).
+    static QueryGrid* of(const TMF_Cod* window);
+
+    // ---- the rows ----
+    query::QueryRows rows() const;
+    void setRows(const query::QueryRows& rows);      // without any event of the grid
+    int rowHeight(int row) const;                    // row 1..100
+    void setRowHeight(int row, int height);
+    int currentRow() const;                          // 1..100
+    void NumberQueryRows();
+    void BuildQueryString(bool markModified);
+    bool editingQueryString() const;                 // "Edit Query String" is checked
+
+    // ---- grid events ----
+    void MLStringGrid1SetEditText(int row);          // row 1..100
+    void MLStringGrid1SelectCell(int row);           // a Component cell was chosen (row 1..100)
+    void MLStringGrid1Click();                       // click, double-click, exit: the marker goes
+    void MLStringGrid1RowMoved(int from, int to);    // rows 1..100
+
+    // ---- toolbar and popup commands ----
+    void TBXItem26Click();   // Delete Line
+    void TBXItem25Click();   // Word Wrap
+    void TBXItem24Click();   // Edit Query String
+    void TBXItem23Click();   // request method
+    void TBXItem28Click();   // Select/Deselect the Check Box
+    void TBXItem27Click();   // Select the Radio Button
+    void CheckedUnchecked1Click();
+    void TBXItem3Click();    // Open Query String (.txt)
+    void TBXItem2Click();    // Save (.txt)
+    void TBXItem1Click();    // Save As (.txt)
+    void TBXPopupMenu5Popup();
+    void Undo1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void Delete1Click();
+    void SelectAll1Click();
+
+    // ---- components and drop-down choices ----
+    // Sets the component of a row (1..100); the twelve component items call it.
+    void SetComponent(int row, const QString& component);
+    void TBXSubmenuItem3Click();      // the "Component" button repeats the last component
+    void TBXSubmenuItem2Click();      // the "Edit Drop-Down Menu" button opens the editor
+    void TBXSubmenuItem2Popup();      // the choices load from the stored current menu
+    void ApplyDropDownChoice(int index);   // 0..99
+
+    // ---- Query Files ----
+    void TBXItem32Click();   // New
+    void TBXItem31Click();   // Open
+    void TBXItem30Click();   // Save
+    void TBXItem29Click();   // Save As
+    // Reads a file into the rows (error number for an unreadable file); false when nothing changed.
+    bool readInto(const QString& path, int errorNumber);
+    // Writes the rows; false (after reporting) on failure.
+    bool writeTo(const QString& path, int createError, int writeError);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void bindCommands();
+    void forwardKey(QKeyEvent* key);
+    bool editorOpen() const;
+    bool handleGridKey(QKeyEvent* key);
+    void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
+    void openComponentPopup(int row);
+    void setMarkedRow(int row);
+    void setCell(int row, int column, const QString& text);   // row 1..100, without events
+    QString cell(int row, int column) const;
+    void applyRows(const query::QueryRows& rows, bool markModified);
+    void growRowForEnter(int row, int column);
+    QString queryFolder(bool forOpen) const;
+    bool askSaveChanges(int createError, int writeError, bool* cancelled);
+    QString chooseSavePath();
+
+    TMF_Cod* w_;
+    QTableWidget* grid_;
+    QPlainTextEdit* pane_;
+    QueryCellDelegate* delegate_;
+    int updating_ = 0;
+    bool redirecting_ = false;
+    Encoding fileEncoding_ = Encoding::Utf8;
+    Encoding paneEncoding_ = Encoding::Utf8;
+};
+
+// Attaches the query editor to a script window (once; later calls do nothing).
+QueryGrid* AttachQueryGrid(TMF_Cod* window);
+
+// Main-window routines on the query rows of slot k's window (0..9).
+// Writes them to path (extension rule applied; errors 1289, 1290); changes neither file name nor flag.
+bool SaveQueryFile(int slot, const QString& path);
+// Reads path as it is (error 1291); on success the window's QueryFileName is the path and the rows
+// count as unmodified.
+bool LoadQueryFile(int slot, const QString& path);
+
+} // namespace nv

@@ -1,0 +1,373 @@
+// The query editor's toolbar and popup commands: Delete Line, Word Wrap, Edit Query String, the
+// request method, the checked-state toggles, the query-string files and the pane's popup menu.
+#include "scriptwin/QueryGrid.h"
+
+#include "app/ErrorBox.h"
+#include "forms/ScriptWindowCommands.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/Prompts.h"
+#include "platform/TextCodec.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QToolBar>
+
+namespace nv {
+
+using namespace nv::query;
+
+namespace {
+
+// The items that direct editing of the query string disables.
+const char* const kRowItems[] = {"TBXItem32", "TBXItem31", "TBXSubmenuItem3", "TBXSubmenuItem2",
+                                 "TBXItem28", "TBXItem27", "TBXItem26", "TBXItem25"};
+
+const QString kTxtFilter = QStringLiteral("STDIN (*.txt)|*.TXT|All Files (*.*)|*.*");
+
+} // namespace
+
+void QueryGrid::bindCommands()
+{
+    CommandTable* t = w_->Toolbars;
+    const auto bind = [this](CommandTable* table, const char* name, std::function<void()> f) {
+        if (table)
+            table->bindHandler(QString::fromLatin1(name), [f](Command*) { f(); });
+    };
+    bind(t, "TBXItem26Click", [this] { TBXItem26Click(); });
+    bind(t, "TBXItem25Click", [this] { TBXItem25Click(); });
+    bind(t, "TBXItem24Click", [this] { TBXItem24Click(); });
+    bind(t, "TBXItem23Click", [this] { TBXItem23Click(); });
+    bind(t, "TBXItem28Click", [this] { TBXItem28Click(); });
+    bind(t, "TBXItem27Click", [this] { TBXItem27Click(); });
+    bind(t, "TBXItem3Click", [this] { TBXItem3Click(); });
+    bind(t, "TBXItem2Click", [this] { TBXItem2Click(); });
+    bind(t, "TBXItem1Click", [this] { TBXItem1Click(); });
+    bind(t, "TBXItem32Click", [this] { TBXItem32Click(); });
+    bind(t, "TBXItem31Click", [this] { TBXItem31Click(); });
+    bind(t, "TBXItem30Click", [this] { TBXItem30Click(); });
+    bind(t, "TBXItem29Click", [this] { TBXItem29Click(); });
+    bind(t, "TBXSubmenuItem3Click", [this] { TBXSubmenuItem3Click(); });
+    bind(t, "TBXSubmenuItem2Click", [this] { TBXSubmenuItem2Click(); });
+
+    // The toolbar's component items act on the current row, the popup's on PopupRow.
+    struct Comp { const char* toolbar; const char* popup; const QString& name; };
+    const Comp comps[] = {{"TBXItem42Click", "OneLineTextBox2Click", OneLineTextBox},
+                          {"TBXItem41Click", "ScrollingTextBox2Click", ScrollingTextBox},
+                          {"TBXItem40Click", "CheckBox3Click", CheckBox},
+                          {"TBXItem39Click", "RadioButton2Click", RadioButton},
+                          {"TBXItem38Click", "DropDownMenu2Click", DropDownMenu},
+                          {"TBXItem37Click", "HiddenField2Click", HiddenField}};
+    CommandTable* popup = w_->PopupTables[6];
+    for (const Comp& c : comps) {
+        const QString name = c.name;
+        bind(t, c.toolbar, [this, name] { SetComponent(currentRow(), name); });
+        bind(popup, c.popup, [this, name] {
+            if (w_->PopupRow >= 1 && w_->PopupRow <= RowCount)
+                SetComponent(w_->PopupRow, name);
+        });
+    }
+    bind(popup, "CheckedUnchecked1Click", [this] { CheckedUnchecked1Click(); });
+    if (QMenu* menu = w_->PopupMenus[6])
+        connect(menu, &QMenu::aboutToHide, this, [this] { grid_->viewport()->update(); });
+
+    // The hundred choice items: TBXItem145 is choice index 0, TBXItem46 index 99.
+    for (int k = 145; k >= 46; --k) {
+        const int index = 145 - k;
+        if (t)
+            t->bindHandler(QStringLiteral("TBXItem%1Click").arg(k), [this, index](Command*) { ApplyDropDownChoice(index); });
+    }
+    if (t) {
+        if (Command* choices = t->command(QStringLiteral("TBXSubmenuItem2")))
+            if (QMenu* menu = choices->menuView())
+                connect(menu, &QMenu::aboutToShow, this, [this] { TBXSubmenuItem2Popup(); });
+    }
+
+    // The query-string pane's popup.
+    CommandTable* panePopup = w_->PopupTables[5];
+    bind(panePopup, "Undo1Click", [this] { Undo1Click(); });
+    bind(panePopup, "Cut1Click", [this] { Cut1Click(); });
+    bind(panePopup, "Copy1Click", [this] { Copy1Click(); });
+    bind(panePopup, "Paste1Click", [this] { Paste1Click(); });
+    bind(panePopup, "Delete1Click", [this] { Delete1Click(); });
+    bind(panePopup, "SelectAll1Click", [this] { SelectAll1Click(); });
+    if (QMenu* menu = w_->PopupMenus[5])
+        connect(menu, &QMenu::aboutToShow, this, [this] { TBXPopupMenu5Popup(); });
+}
+
+// ---- Delete Line and Word Wrap ------------------------------------------------------------------------
+
+void QueryGrid::TBXItem26Click()
+{
+    QString answer;
+    if (!prompts().input(QStringLiteral("Delete Line"), QStringLiteral("Number:"), answer))
+        return;
+    bool ok = false;
+    const int number = answer.trimmed().toInt(&ok);
+    if (!ok) {
+        showError(QStringLiteral("Number: \"") + answer + QStringLiteral("\" is not a valid integer value."));
+        return;
+    }
+    if (number < 1 || number > RowCount) {
+        showError(QStringLiteral("Number must be between 1 and 100."));
+        return;
+    }
+    QueryRows r = rows();
+    deleteLine(r, number);
+    setRows(r);   // row heights stay with their row numbers
+    NumberQueryRows();
+    BuildQueryString(true);
+}
+
+void QueryGrid::TBXItem25Click()
+{
+    const Command* c = w_->item(QStringLiteral("TBXItem25"));
+    grid_->setWordWrap(c && c->isChecked());
+    grid_->viewport()->update();
+}
+
+// ---- Edit Query String ----------------------------------------------------------------------------------
+
+void QueryGrid::TBXItem24Click()
+{
+    const bool on = editingQueryString();
+    const auto setEnabled = [this](const char* name, bool enabled) {
+        if (Command* c = w_->item(QString::fromLatin1(name)))
+            c->setEnabled(enabled);
+    };
+    QPalette pal = pane_->palette();
+    if (on) {
+        // Direct editing: the grid neither edits nor moves rows; the pane is editable.
+        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid_->verticalHeader()->setSectionsMovable(false);
+        pane_->setReadOnly(false);
+        pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+        pane_->setPalette(pal);
+        pane_->moveCursor(QTextCursor::Start);
+        setEnabled("TBXItem3", true);
+        for (const char* name : kRowItems)
+            setEnabled(name, false);
+        pane_->setFocus();
+        grid_->setEnabled(false);
+    } else {
+        grid_->setEnabled(true);
+        grid_->setEditTriggers(kEditTriggers);
+        grid_->verticalHeader()->setSectionsMovable(true);
+        pane_->setReadOnly(true);
+        pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+        pane_->setPalette(pal);
+        setEnabled("TBXItem3", false);
+        for (const char* name : kRowItems)
+            setEnabled(name, true);
+        BuildQueryString(false);   // direct edits are dropped
+        w_->QueryStringFileName.clear();
+        grid_->setFocus();
+    }
+}
+
+void QueryGrid::TBXItem23Click()
+{
+    if (Command* c = w_->item(QStringLiteral("TBXItem23")))
+        c->setCaption(c->isChecked() ? QStringLiteral("Post") : QStringLiteral("Get"));
+}
+
+// ---- checked-state toggles ----------------------------------------------------------------------------
+
+void QueryGrid::TBXItem28Click()
+{
+    if (editingQueryString())
+        return;
+    QueryRows r = rows();
+    if (toggleCheckBox(r, currentRow() - 1)) {
+        setRows(r);
+        BuildQueryString(true);
+    }
+}
+
+void QueryGrid::TBXItem27Click()
+{
+    if (editingQueryString())
+        return;
+    QueryRows r = rows();
+    if (toggleRadioButton(r, currentRow() - 1)) {
+        setRows(r);
+        BuildQueryString(true);
+    }
+}
+
+void QueryGrid::CheckedUnchecked1Click()
+{
+    const int row = w_->PopupRow;
+    if (editingQueryString() || row < 1 || row > RowCount)
+        return;
+    QueryRows r = rows();
+    if (toggleCheckBox(r, row - 1) || toggleRadioButton(r, row - 1)) {
+        setRows(r);
+        BuildQueryString(true);
+    }
+}
+
+// ---- query-string files -------------------------------------------------------------------------------
+
+void QueryGrid::TBXItem3Click()
+{
+    Prompts::FileRequest req;
+    req.caption = QStringLiteral("Open");
+    req.folder = w_->OpenDialog2.initialDir;
+    req.filter = dialogFilter(kTxtFilter);
+    const QString path = prompts().openFile(req);
+    if (path.isEmpty())
+        return;
+    w_->OpenDialog2.initialDir = QFileInfo(path).absolutePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowErrorCode(1218);
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ShowErrorCode(1218);
+        return;
+    }
+    const DecodedText text = TextCodec::decode(bytes);
+    paneEncoding_ = text.encoding;
+    QString t = text.text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
+    pane_->setPlainText(t);
+    w_->QueryStringFileName = path;
+}
+
+namespace {
+
+bool savePaneText(const QString& path, const QString& text, Encoding encoding)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QString lines = text;
+    if (!lines.isEmpty())
+        lines += QLatin1Char('\n');
+    const QByteArray bytes = TextCodec::encode(lines, encoding);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+void QueryGrid::TBXItem1Click()
+{
+    Prompts::FileRequest req;
+    req.caption = QStringLiteral("Save As");
+    req.folder = w_->SaveDialog2.initialDir;
+    req.filter = dialogFilter(kTxtFilter);
+    QString path = prompts().saveFile(req);
+    if (path.isEmpty())
+        return;
+    w_->SaveDialog2.initialDir = QFileInfo(path).absolutePath();
+    if (!path.contains(QLatin1Char('.')))
+        path += QStringLiteral(".txt");
+    if (!savePaneText(path, pane_->toPlainText(), paneEncoding_)) {
+        ShowErrorCode(1221);
+        return;
+    }
+    w_->QueryStringFileName = path;
+}
+
+void QueryGrid::TBXItem2Click()
+{
+    if (w_->QueryStringFileName.isEmpty()) {
+        Prompts::FileRequest req;
+        req.caption = QStringLiteral("Save As");
+        req.folder = w_->SaveDialog2.initialDir;
+        req.filter = dialogFilter(kTxtFilter);
+        QString path = prompts().saveFile(req);
+        if (path.isEmpty())
+            return;
+        w_->SaveDialog2.initialDir = QFileInfo(path).absolutePath();
+        if (!path.contains(QLatin1Char('.')))
+            path += QStringLiteral(".txt");
+        if (!savePaneText(path, pane_->toPlainText(), paneEncoding_)) {
+            ShowErrorCode(1219);
+            return;
+        }
+        w_->QueryStringFileName = path;
+        return;
+    }
+    if (!savePaneText(w_->QueryStringFileName, pane_->toPlainText(), paneEncoding_))
+        ShowErrorCode(1220);
+}
+
+// ---- the pane's popup ---------------------------------------------------------------------------------
+
+void QueryGrid::TBXPopupMenu5Popup()
+{
+    const bool editable = !pane_->isReadOnly();
+    const bool selected = pane_->textCursor().hasSelection();
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    const auto set = [this](const char* name, bool on) {
+        if (Command* c = w_->item(QString::fromLatin1(name)))
+            c->setEnabled(on);
+    };
+    set("Undo1", editable && pane_->document()->isUndoAvailable());
+    set("Cut1", editable && selected);
+    set("Delete1", editable && selected);
+    set("Copy1", selected);
+    set("Paste1", editable && clip && clip->hasText());
+    set("SelectAll1", !pane_->document()->isEmpty());
+}
+
+void QueryGrid::Undo1Click()
+{
+    pane_->undo();
+    if (pane_->document()->isUndoAvailable())
+        pane_->undo();
+}
+
+void QueryGrid::Cut1Click()
+{
+    if (pane_->textCursor().hasSelection())
+        pane_->cut();
+}
+
+void QueryGrid::Copy1Click()
+{
+    if (pane_->textCursor().hasSelection())
+        pane_->copy();
+}
+
+void QueryGrid::Paste1Click()
+{
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    if (clip && clip->hasText())
+        pane_->paste();
+}
+
+void QueryGrid::Delete1Click()
+{
+    QTextCursor cur = pane_->textCursor();
+    if (cur.hasSelection()) {
+        cur.removeSelectedText();
+        pane_->setTextCursor(cur);
+    }
+}
+
+void QueryGrid::SelectAll1Click()
+{
+    pane_->selectAll();
+}
+
+} // namespace nv

@@ -1,0 +1,277 @@
+// The query editor's components, drop-down choices and Query Files.
+#include "scriptwin/QueryGrid.h"
+
+#include "app/ErrorBox.h"
+#include "forms/ScriptWindowCommands.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
+#include "scriptwin/DropDownMenuDialog.h"
+#include "scriptwin/DropDownMenus.h"
+#include "scriptwin/QueryFile.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTableWidget>
+
+namespace nv {
+
+using namespace nv::query;
+
+namespace {
+
+struct ComponentItem { const QString& name; const char* item; int image; };
+const ComponentItem kComponents[] = {
+    {OneLineTextBox, "TBXItem42", SImgTextBox},      {ScrollingTextBox, "TBXItem41", SImgScrollingTextBox},
+    {CheckBox, "TBXItem40", SImgCheckBox},           {RadioButton, "TBXItem39", SImgRadioButton},
+    {DropDownMenu, "TBXItem38", SImgDropDownMenu},   {HiddenField, "TBXItem37", SImgHiddenField},
+};
+
+const QString kQueryFilter = QStringLiteral("Input Values (*.mrb)|*.MRB");
+
+QString escapeAccessKeys(QString caption)
+{
+    return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
+
+// ---- components ---------------------------------------------------------------------------------------
+
+void QueryGrid::SetComponent(int row, const QString& component)
+{
+    if (row < 1 || row > RowCount)
+        return;
+    QueryRows r = rows();
+    const bool tall = applyComponent(r, row - 1, component);
+    setRows(r);
+    if (tall && rowHeight(row) < TallRowHeight)
+        setRowHeight(row, TallRowHeight);
+    for (const ComponentItem& c : kComponents) {
+        if (c.name == component)
+            if (Command* button = w_->item(QStringLiteral("TBXSubmenuItem3")))
+                button->setImageIndex(c.image);
+    }
+    if (!editingQueryString())
+        BuildQueryString(true);
+}
+
+void QueryGrid::TBXSubmenuItem3Click()
+{
+    const Command* button = w_->item(QStringLiteral("TBXSubmenuItem3"));
+    const int image = button ? button->imageIndex() : -1;
+    const char* item = "TBXItem42";
+    for (const ComponentItem& c : kComponents)
+        if (c.image == image)
+            item = c.item;
+    if (Command* c = w_->item(QString::fromLatin1(item)))
+        c->click();
+}
+
+// ---- drop-down choices --------------------------------------------------------------------------------
+
+void QueryGrid::TBXSubmenuItem2Click()
+{
+    TMF_DropDownM::Execute(w_);
+}
+
+void QueryGrid::TBXSubmenuItem2Popup()
+{
+    Command* empty = w_->item(QStringLiteral("TBXItem146"));
+    if (empty)
+        empty->setVisible(false);
+    for (int k = 145; k >= 46; --k)
+        if (Command* c = w_->item(QStringLiteral("TBXItem%1").arg(k)))
+            c->setVisible(false);
+    TMF_Cod::DropDownValues.fill(QString());
+    w_->MultipleChoiceMenu = false;
+
+    const dropdown::CurrentMenu cur = dropdown::readCurrentMenu(settings());
+    if (!cur.recorded)
+        return;
+    w_->MultipleChoiceMenu = cur.choices.multiple;
+    for (int n = 0; n < cur.choices.captions.size() && n < 100; ++n) {
+        if (Command* c = w_->item(QStringLiteral("TBXItem%1").arg(145 - n))) {
+            c->setCaption(escapeAccessKeys(cur.choices.captions.at(n)));
+            c->setVisible(true);
+        }
+        TMF_Cod::DropDownValues[size_t(n)] = cur.choices.values.at(n);
+    }
+    if (empty)
+        empty->setVisible(cur.choices.captions.isEmpty());
+}
+
+void QueryGrid::ApplyDropDownChoice(int index)
+{
+    if (index < 0 || index >= 100 || editingQueryString())
+        return;
+    const int row = currentRow();
+    if (cell(row, ColComponent) != DropDownMenu)
+        return;
+    const QString v = TMF_Cod::DropDownValues[size_t(index)];
+    setCell(row, ColValue, applyChoice(cell(row, ColValue), v, w_->MultipleChoiceMenu));
+    BuildQueryString(true);
+}
+
+// ---- Query Files --------------------------------------------------------------------------------------
+
+QString QueryGrid::queryFolder(bool forOpen) const
+{
+    const QString input = QDir(w_->ProgramFolder).filePath(QStringLiteral("Input"));
+    if (!w_->ProgramFolder.isEmpty() && QFileInfo(input).isDir())
+        return input;
+    return forOpen ? w_->OpenDialog1.initialDir : w_->SaveDialog1.initialDir;
+}
+
+QString QueryGrid::chooseSavePath()
+{
+    Prompts::FileRequest req;
+    req.caption = QStringLiteral("Save As");
+    req.folder = queryFolder(false);
+    req.fileName.clear();
+    req.filter = dialogFilter(kQueryFilter);
+    const QString path = prompts().saveFile(req);
+    return path.isEmpty() ? QString() : withQueryExtension(path);
+}
+
+bool QueryGrid::writeTo(const QString& path, int createError, int writeError)
+{
+    switch (writeQueryFile(path, rows(), fileEncoding_)) {
+    case WriteStatus::Ok:
+        return true;
+    case WriteStatus::CreateFailed:
+        ShowErrorCode(createError);
+        return false;
+    case WriteStatus::WriteFailed:
+        ShowErrorCode(writeError);
+        return false;
+    }
+    return false;
+}
+
+bool QueryGrid::readInto(const QString& path, int errorNumber)
+{
+    // The whole file is read and checked before any row changes.
+    QueryFileContents contents;
+    switch (readQueryFile(path, contents)) {
+    case ReadStatus::Ok:
+        break;
+    case ReadStatus::WrongSize:
+        prompts().message(QStringLiteral("Cannot open query file\r\n") + path + QLatin1Char('.'),
+                          Prompts::Icon::Error, Prompts::Ok);
+        return false;
+    case ReadStatus::OpenFailed:
+    case ReadStatus::ReadFailed:
+        ShowErrorCode(errorNumber);
+        return false;
+    }
+    setRows(contents.rows);
+    for (int r = 1; r <= RowCount; ++r)
+        setRowHeight(r, contents.heights[size_t(r - 1)]);
+    fileEncoding_ = contents.encoding;
+    w_->QueryModified = false;
+    w_->QueryFileName = path;
+    BuildQueryString(false);
+    return true;
+}
+
+// "Save changes?" before New and Open. Returns false when the command ends here (Cancel, a failed
+// save, or Yes followed by a cancelled save dialog).
+bool QueryGrid::askSaveChanges(int createError, int writeError, bool* asked)
+{
+    if (asked)
+        *asked = false;
+    if (!w_->QueryModified)
+        return true;
+    if (asked)
+        *asked = true;
+    const int answer = prompts().message(QStringLiteral("Save changes?"), Prompts::Icon::Warning,
+                                         Prompts::Yes | Prompts::No | Prompts::Cancel);
+    if (answer == Prompts::Cancel)
+        return false;
+    if (answer == Prompts::Yes) {
+        const QString path = chooseSavePath();
+        if (path.isEmpty())
+            return false;   // the user backed out of saving: the rows stay
+        if (!writeTo(path, createError, writeError))
+            return false;
+    }
+    return true;
+}
+
+void QueryGrid::TBXItem32Click()
+{
+    if (!askSaveChanges(1198, 1199, nullptr))
+        return;
+    setRows(emptyRows());
+    for (int r = 1; r <= RowCount; ++r)
+        setRowHeight(r, SingleRowHeight);
+    fileEncoding_ = Encoding::Utf8;
+    w_->QueryModified = false;
+    w_->QueryFileName.clear();
+    BuildQueryString(false);
+}
+
+void QueryGrid::TBXItem31Click()
+{
+    bool asked = false;
+    if (!askSaveChanges(1200, 1201, &asked))
+        return;
+    Prompts::FileRequest req;
+    req.caption = QStringLiteral("Open");
+    req.folder = queryFolder(true);
+    req.filter = dialogFilter(kQueryFilter);
+    const QString path = prompts().openFile(req);
+    if (path.isEmpty())
+        return;
+    readInto(withQueryExtension(path), asked ? 1202 : 1203);
+}
+
+void QueryGrid::TBXItem30Click()
+{
+    if (!w_->QueryModified)
+        return;
+    if (w_->QueryFileName.isEmpty()) {
+        const QString path = chooseSavePath();
+        if (path.isEmpty() || !writeTo(path, 1204, 1205))
+            return;
+        w_->QueryModified = false;
+        w_->QueryFileName = path;
+        return;
+    }
+    if (!QFileInfo::exists(w_->QueryFileName)) {
+        ShowErrorCode(1206);
+        return;
+    }
+    if (writeTo(w_->QueryFileName, 1207, 1207))
+        w_->QueryModified = false;
+}
+
+void QueryGrid::TBXItem29Click()
+{
+    const QString path = chooseSavePath();
+    if (path.isEmpty() || !writeTo(path, 1196, 1197))
+        return;
+    w_->QueryModified = false;
+    w_->QueryFileName = path;
+}
+
+// ---- main-window routines -----------------------------------------------------------------------------
+
+bool SaveQueryFile(int slot, const QString& path)
+{
+    TMF_Cod* w = slot >= 0 && slot < TMF_Cod::SlotCount ? MF_Cod(slot) : nullptr;
+    QueryGrid* q = QueryGrid::of(w);
+    return q && q->writeTo(withQueryExtension(path), 1289, 1290);
+}
+
+bool LoadQueryFile(int slot, const QString& path)
+{
+    TMF_Cod* w = slot >= 0 && slot < TMF_Cod::SlotCount ? MF_Cod(slot) : nullptr;
+    QueryGrid* q = QueryGrid::of(w);
+    return q && q->readInto(path, 1291);
+}
+
+} // namespace nv

@@ -1,0 +1,254 @@
+#pragma once
+// The script window TMF_Cod: a top-level window of its own for one script, with the pages "Std. Input",
+// "Script" and "Std. Output". One class serves the ten slots; each window carries its slot index k
+// (0..9) and lives in form object k (MF_Cod_10 .. MF_Cod_19, also reachable as MF_Cod(k)). A slot's
+// window is created by NewScriptWindow or the file subsystem's OpenScriptFile and frees itself when it
+// closes.
+//
+// The controls keep their system names (also their objectName). The Std. Input and Std. Output pages
+// hold inner page stacks (PageControl2, PageControl3) that only the toolbar items switch. Behaviour of
+// the query editor, the Std. Output page and the input modes is attached by their own files through the
+// public controls below; the window itself owns creation, activation, closing, placement, the editor's
+// events and the status bar.
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QRect>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QToolBar;
+class QVBoxLayout;
+class QWebEngineView;
+class QsciScintilla;
+class QsciLexer;
+
+namespace nv {
+class Command;
+class CommandTable;
+class ScriptEditor;
+}
+
+// A file dialog of the window: its filter (in the dialogs' form "Text (*.txt);;All Files (*)") and its
+// starting folder, which the window's file commands move and the dialog folders seed and store.
+struct ScriptFileDialog {
+    QString filter;
+    QString initialDir;
+};
+
+class TMF_Cod : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int SlotCount = 10;
+    // Pages of PageControl1.
+    enum Page { PageStdInput = 0, PageScript = 1, PageStdOutput = 2 };
+    // Pages of PageControl2 (Std. Input modes) and PageControl3 (Std. Output views).
+    enum InputPage { InputQueryEditor = 0, InputInteractive = 1, InputFormBrowser = 2, InputFiles = 3, InputHtmlSource = 4 };
+    enum OutputPage { OutputAsText = 0, OutputInBrowser = 1 };
+
+    // Builds the whole form for slot k (0..9) and runs FormCreate. The window is not shown yet.
+    explicit TMF_Cod(int slot, QWidget* parent = nullptr);
+    ~TMF_Cod() override;
+
+    // ---- fields ------------------------------------------------------------------------------
+    QString QueryFileName;
+    QString QueryStringFileName;
+    QString OutputFileName;
+    QString FormFileName;
+    bool QueryModified = false;
+    bool SubmissionCaptured = false;
+    bool CaptureArmed = false;
+    bool CapturedPost = false;
+    QString CapturedQuery;
+    int SlotIndex = 0;             // the window's slot k, 0..9
+    QString ProgramFolder;         // copy of the main window's program folder
+    bool FormBrowserUnused = true;
+    QString EditedInputFile;
+    bool MultipleChoiceMenu = false;
+    int PopupRow = 0;
+    bool TabMovedHome = false;
+    bool ShiftTabMoved = false;
+    int MarkedRow = 0;
+    int MaximizedHeight = 0;
+    QStringList BrowserPageLines;
+    QStringList InputDataPageLines;
+    QRect MarkerRect;
+    bool ScriptModified = false;   // changed since opened, created or saved
+
+    // Static data shared by all script windows: the values of the current drop-down menu's choices.
+    static std::array<QString, 100> DropDownValues;
+
+    // ---- controls ----------------------------------------------------------------------------
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 3> StatusPanels{};    // panels 0..2 of StatusBar1 (65, 75, 75 pixels)
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;             // "Std. Input"
+    QWidget* TabSheet2 = nullptr;             // "Script"
+    QWidget* TabSheet3 = nullptr;             // "Std. Output"
+
+    // "Std. Input" page.
+    QWidget* TBXAlignmentPanel2 = nullptr;    // holds TBXToolbar4, over the inner page buttons
+    QToolBar* TBXToolbar4 = nullptr;
+    QStackedWidget* PageControl2 = nullptr;
+    QWidget* TabSheet5 = nullptr;             // 0: query editor
+    QWidget* TabSheet6 = nullptr;             // 1: interactive I/O
+    QWidget* TabSheet4 = nullptr;             // 2: form in browser
+    QWidget* TabSheet11 = nullptr;            // 3: input files
+    QWidget* TabSheet12 = nullptr;            // 4: HTML source
+    // The grids with a fixed first row and column show them as Qt's header sections: cell (column c,
+    // row r) of MLStringGrid1 (rows 1..100, columns 1..4: Component, Key, Value, Comment) and of
+    // StringGrid3 (File, Path) is item (r - 1, c - 1); the row numbers are vertical header labels.
+    QTableWidget* MLStringGrid1 = nullptr;    // the query grid: 100 rows, 4 columns
+    QSplitter* Splitter2 = nullptr;
+    QToolBar* TBXToolbar1 = nullptr;
+    QPlainTextEdit* MemoEx1 = nullptr;        // the query string
+    QLabel* Label1 = nullptr;
+    QWebEngineView* CppWebBrowser2 = nullptr; // created when the form page is first shown
+    QTableWidget* StringGrid3 = nullptr;      // input files
+    QSplitter* Splitter3 = nullptr;
+    QToolBar* TBXToolbar2 = nullptr;
+    QsciScintilla* SynEdit2 = nullptr;        // input file text (read-only at start)
+    QsciScintilla* SynEdit3 = nullptr;        // HTML source of the form
+    QsciLexer* SynHTMLSyn1 = nullptr;
+
+    // "Script" page.
+    nv::ScriptEditor* DCMemo1 = nullptr;
+
+    // "Std. Output" page.
+    QWidget* TBXAlignmentPanel1 = nullptr;
+    QToolBar* TBXToolbar3 = nullptr;
+    QStackedWidget* PageControl3 = nullptr;
+    QWidget* TabSheet7 = nullptr;             // 0: as text
+    QWidget* TabSheet8 = nullptr;             // 1: in browser
+    QsciScintilla* SynEdit4 = nullptr;        // the output text
+    QsciLexer* SynHTMLSyn2 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QWidget* Panel1 = nullptr;                // the input-line strip
+    QCheckBox* CheckBox1 = nullptr;           // "  Interactive I/O:" / "  Debugger: |"
+    QComboBox* ComboBox1 = nullptr;           // the input line and its history
+    QPushButton* BitBtn1 = nullptr;           // "Enter"
+    QTabWidget* PageControl4 = nullptr;
+    QWidget* TabSheet9 = nullptr;             // "Std. Error"
+    QWidget* TabSheet10 = nullptr;            // " pager "
+    QTableWidget* StringGrid1 = nullptr;      // standard-error lines
+    QsciScintilla* SynEdit1 = nullptr;        // pager output
+    QWebEngineView* CppWebBrowser1 = nullptr; // created when the output is first shown in the browser
+
+    QTimer* Timer1 = nullptr;                 // disabled, 1000 ms
+
+    // Menus: one table for the four toolbars, one per popup menu (TBXPopupMenu1 .. TBXPopupMenu7;
+    // index 0 unused). The popups are attached to their panes.
+    nv::CommandTable* Toolbars = nullptr;
+    std::array<nv::CommandTable*, 8> PopupTables{};
+    std::array<QMenu*, 8> PopupMenus{};       // TBXPopupMenu1 .. TBXPopupMenu7
+    // Any toolbar or popup item of this window by name ("TBXItem23", "Delete3"); nullptr when unknown.
+    nv::Command* item(const QString& name) const;
+
+    // File dialogs.
+    ScriptFileDialog OpenDialog1, OpenDialog2, OpenDialog3, OpenDialog4;
+    ScriptFileDialog SaveDialog1, SaveDialog2, SaveDialog3, SaveDialog4;
+
+    // ---- pages and embedded browsers -----------------------------------------------------------
+    int pageIndex() const;                    // PageControl1's page
+    void setPage(int page);                   // shows a page and runs PageControl1Change
+    // The browsers are created on first use (and so only when their page is first shown).
+    QWebEngineView* formBrowser();            // CppWebBrowser2
+    QWebEngineView* outputBrowser();          // CppWebBrowser1
+    // The browser factory: the form-capture code installs its own view class. Default: QWebEngineView.
+    static std::function<QWebEngineView*(QWidget* parent)>& browserFactory();
+
+    // ---- status bar ----------------------------------------------------------------------------
+    void setStatusText(int panel, const QString& text);
+    QString statusText(int panel) const;
+    // Panels 0 and 2 from the editor's caret and overwrite state (panel 0 keeps its text when the
+    // position fits no row of the caret rule).
+    void showCaretStatus();
+
+    // ---- handlers ------------------------------------------------------------------------------
+    void FormCreate();
+    void FormDestroy();
+    void FormActivate();
+    // The close handler: releases the slot and stores caret and bookmarks (runs once).
+    void FormClose();
+    void FormShow();
+    void FormResize();
+    void FormCanResize(int newWidth);
+    void PageControl1Change();
+    void CheckBox1Click();
+    void DCMemo1Enter();
+    void DCMemo1Exit();
+    void DCMemo1Change();
+    void DCMemo1SelectionChange();
+    void DCMemo1StateChange(bool caretMoved);
+    void DCMemo1KeyDown(int key);
+    void Delete3Click();
+    // The window's error box: "\r\n   Error: <n>     ".
+    void ShowErrorCode(int number);
+
+    // Whether FormClose has run (the window is on its way out).
+    bool isClosed() const { return closed_; }
+
+signals:
+    void pageChanged(int page);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildForm();
+    void buildStdInputPage();
+    void buildScriptPage();
+    void buildStdOutputPage();
+    void buildMenus();
+    void bindEvents();
+    void loadInputHistory();
+
+    bool closed_ = false;
+    bool shownOnce_ = false;
+    QRect plannedFrame_;   // the outer place FormShow chose
+public:
+    // Brings the outer size to the place FormShow chose once the window's frame is known.
+    void fitFrameToPlace();
+};
+
+// Form objects of the ten slots: MF_Cod(k) is MF_Cod_10 + k; nullptr while the slot has no window.
+TMF_Cod*& MF_Cod(int slot);
+extern TMF_Cod*& MF_Cod_10;
+extern TMF_Cod*& MF_Cod_11;
+extern TMF_Cod*& MF_Cod_12;
+extern TMF_Cod*& MF_Cod_13;
+extern TMF_Cod*& MF_Cod_14;
+extern TMF_Cod*& MF_Cod_15;
+extern TMF_Cod*& MF_Cod_16;
+extern TMF_Cod*& MF_Cod_17;
+extern TMF_Cod*& MF_Cod_18;
+extern TMF_Cod*& MF_Cod_19;
+
+// Creates the window of slot k into its form object and shows it at its place (FormCreate, FormShow),
+// unless `show` is false (a reopened script is shown once its caret and bookmarks are in place; call
+// showScriptWindow then). The creator then sets caption, text and fields and registers the slot.
+// Returns nullptr for a slot outside 0..9 or one that already has a window.
+TMF_Cod* CreateScriptWindow(int slot, bool show = true);
+// Shows a window created unshown, at its cascade place.
+void ShowScriptWindow(TMF_Cod* window);
+// The lowest slot without a window in use, -1 when all ten are taken.
+int LowestFreeSlot();

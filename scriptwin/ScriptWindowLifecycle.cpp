@@ -1,0 +1,129 @@
+// A script window's activation and closing: the window tells the main window when it becomes the
+// active one, and on close it releases its slot, keeps its caret and bookmarks in the Reopen list,
+// disables the commands that lose their target, stores its dialog folders and activates the window
+// visited before it.
+#include "scriptwin/ScriptWindow.h"
+
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "editing/FileService.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/ScriptEditor.h"
+#include "run/RunService.h"
+#include "scriptwin/NewScriptWindow.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+
+void TMF_Cod::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
+        FormActivate();
+}
+
+void TMF_Cod::FormActivate()
+{
+    if (closed_ || !MF_Start)
+        return;
+    const int k = SlotIndex;
+    MF_Start->MoveToVisitHead(k + 1);
+    MF_Start->ActivateSlot(k);
+    MF_Start->RefreshScriptState(pageIndex(), k);
+}
+
+void TMF_Cod::closeEvent(QCloseEvent* event)
+{
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    // The save question may refuse the close.
+    if (MF_Start && MF_Start->Slots[size_t(SlotIndex)].SlotInUse && !nv::FormCloseQuery(SlotIndex)) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMF_Cod::FormClose()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    const int k = SlotIndex;
+    if (!MF_Start) {
+        hide();
+        if (MF_Cod(k) == this)
+            MF_Cod(k) = nullptr;
+        deleteLater();
+        return;
+    }
+    TMF_Start& m = *MF_Start;
+    ScriptSlot& slot = m.Slots[size_t(k)];
+
+    // 1. A script still running is stopped; the run monitor no longer follows the slot.
+    if (!nv::KillIfRunning(k))
+        ShowErrorCode(1216 + k);
+    slot.OutputPolled = false;
+
+    // 2.-5. Caret, top line and bookmarks go to the Reopen entry of the script.
+    const QString path = m.PathOfSlot(k);
+    hide();
+    const nv::TextPosition caret = DCMemo1->caretPosition();
+    nv::StoreCaretInReopenList(path, caret.line, DCMemo1->topLine(), caret.column);
+    for (int b = 1; b <= 9; ++b) {
+        if (const std::optional<nv::BookmarkPlace> place = DCMemo1->bookmark(b))
+            nv::StoreBookmark(path, b, place->column, place->line);
+        else
+            nv::StoreBookmark(path, b, -1, -1);
+    }
+
+    // 6.-9. The slot leaves the lists; commands without a target are disabled.
+    m.UnregisterScriptWindow(k);
+    nv::DisableFileCommands(QStringLiteral("Close"));
+    m.DisablePasteAtCursor();
+    m.DisableSelectionCommands();
+    m.DisableEditorCommands();
+    if (m.Menus)
+        if (nv::Command* clear = m.Menus->command(QStringLiteral("ClearallBreakpoint1")))
+            clear->setEnabled(false);
+
+    // 10.-12.
+    slot.SlotInUse = false;
+    int inUse = 0;
+    for (const ScriptSlot& s : m.Slots)
+        if (s.SlotInUse)
+            ++inUse;
+    if (inUse == 0) {
+        nv::ResetSearchState();
+        m.DisableScriptMenus();
+    }
+    if (inUse < 2)
+        m.DisableLastVisited();
+
+    // 13. The dialog folders outlive the window.
+    SaveDialogFolders(OpenDialog2.initialDir, OpenDialog3.initialDir, OpenDialog4.initialDir, SaveDialog2.initialDir,
+                      SaveDialog3.initialDir, SaveDialog4.initialDir);
+
+    // 14.-15.
+    m.ExecutionDirectory(k).clear();
+    if (m.Menus)
+        if (nv::Command* dir = m.Menus->command(QStringLiteral("TBXItem34_W")))
+            dir->setCaption(m.Settings.menu.executionDirectoryCaption());
+
+    // The form object is free from here on: the slot's next window may be created into it.
+    if (MF_Cod(k) == this)
+        MF_Cod(k) = nullptr;
+    if (slot.window == this)
+        slot.window = nullptr;
+
+    // 16.-17.
+    m.RemoveFromVisitList(k + 1);
+    m.ActivatePreviousWindow();
+
+    // 18. The window goes.
+    deleteLater();
+}

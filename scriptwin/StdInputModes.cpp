@@ -1,0 +1,159 @@
+#include "scriptwin/StdInputModes.h"
+
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "forms/ScriptWindowCommands.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QUrl>
+#include <QWebEngineView>
+#include <initializer_list>
+
+namespace nv {
+namespace {
+
+const char* const AttachedProperty = "nvStdInputAttached";
+
+// Groups of TBXToolbar4 after the mode items, and the modes that show them.
+const std::initializer_list<const char*> GroupA = {
+    "TBXItem32", "TBXItem31", "TBXItem30", "TBXItem29", "TBXSeparatorItem4", "TBXSubmenuItem3", "TBXSubmenuItem2",
+    "TBXItem28", "TBXItem27", "TBXSeparatorItem5", "TBXItem26", "TBXItem25", "TBXSeparatorItem6", "TBXItem24",
+    "TBXItem23"};
+const std::initializer_list<const char*> GroupB = {"TBXItem22", "TBXItem21", "TBXSeparatorItem7"};
+const std::initializer_list<const char*> GroupC = {"TBXItem20", "TBXItem19", "TBXSeparatorItem8", "TBXItem18"};
+const std::initializer_list<const char*> GroupD = {"TBXItem17", "TBXItem16", "TBXSeparatorItem9", "TBXItem15",
+                                                   "TBXItem14", "TBXSubmenuItem1"};
+const std::initializer_list<const char*> GroupE = {"TBXItem13", "TBXItem12"};
+
+void show(TMF_Cod* w, std::initializer_list<const char*> group, bool visible)
+{
+    for (const char* name : group)
+        if (Command* c = w->item(QLatin1String(name)))
+            c->setVisible(visible);
+}
+
+Command* item(TMF_Cod* w, const char* name)
+{
+    return w->item(QLatin1String(name));
+}
+
+// The mode items check themselves; a click on the checked one unchecks it, or (as a radio group) keeps it
+// checked. Either way a click on the current mode changes nothing: true when the handler goes on.
+bool takeClick(TMF_Cod* w, const char* name, std::initializer_list<int> pagesOfMode)
+{
+    Command* c = item(w, name);
+    if (c && !c->isChecked()) {
+        c->setChecked(true);
+        return false;
+    }
+    const int page = w->PageControl2 ? w->PageControl2->currentIndex() : -1;
+    for (int p : pagesOfMode)
+        if (page == p)
+            return false;
+    return true;
+}
+
+void showInputPage(TMF_Cod* w, int page)
+{
+    if (w->PageControl2)
+        w->PageControl2->setCurrentIndex(page);
+}
+
+// The active window's input line: its CheckBox1Click re-enables "Enter" and resets the line.
+void refreshActiveInputLine(int errorNumber)
+{
+    int active = -1;
+    if (MF_Start)
+        for (int k = 0; k < TMF_Start::SlotCount && active < 0; ++k)
+            if (MF_Start->Slots[size_t(k)].RunListPosition == 1)
+                active = k;
+    TMF_Cod* target = active >= 0 ? MF_Cod(active) : nullptr;
+    if (!target) {
+        ShowErrorCode(errorNumber);
+        return;
+    }
+    target->CheckBox1Click();
+}
+
+} // namespace
+
+void SetStdInputMode(TMF_Cod* w, int mode)
+{
+    if (!w || mode < 1 || mode > 5)
+        return;
+    QToolBar* bar = w->TBXToolbar4;
+    if (bar)
+        bar->setUpdatesEnabled(false);
+    show(w, GroupA, mode == QueryEditor);
+    show(w, GroupB, mode == BrowserForm || mode == FormSource);
+    show(w, GroupC, mode == FormSource);
+    show(w, GroupD, mode == BrowserForm);
+    show(w, GroupE, mode == InputFiles);
+    if (bar)
+        bar->setUpdatesEnabled(true);
+}
+
+void QueryFromBrowserClick(TMF_Cod* w)
+{
+    if (!takeClick(w, "TBXItem36", {TMF_Cod::InputFormBrowser, TMF_Cod::InputHtmlSource}))
+        return;
+    showInputPage(w, TMF_Cod::InputFormBrowser);
+    Command* edit = item(w, "TBXItem21");
+    if (edit)
+        edit->setChecked(false);
+    SetStdInputMode(w, BrowserForm);
+    if (edit)
+        edit->setImageIndex(SImgEdit);   // its look while the form itself is shown
+    if (w->FormBrowserUnused) {
+        if (QWebEngineView* browser = w->formBrowser())
+            browser->setUrl(QUrl(QStringLiteral("about:blank")));
+        w->FormBrowserUnused = false;
+    }
+}
+
+void QueryEditorClick(TMF_Cod* w)
+{
+    if (!takeClick(w, "TBXItem35", {TMF_Cod::InputQueryEditor}))
+        return;
+    showInputPage(w, TMF_Cod::InputQueryEditor);
+    SetStdInputMode(w, QueryEditor);
+    refreshActiveInputLine(1195);
+}
+
+void InteractiveIOClick(TMF_Cod* w)
+{
+    if (!takeClick(w, "TBXItem34", {TMF_Cod::InputInteractive}))
+        return;
+    showInputPage(w, TMF_Cod::InputInteractive);
+    SetStdInputMode(w, InteractiveIO);
+    refreshActiveInputLine(1194);
+}
+
+void InputFilesClick(TMF_Cod* w)
+{
+    if (!takeClick(w, "TBXItem33", {TMF_Cod::InputFiles}))
+        return;
+    showInputPage(w, TMF_Cod::InputFiles);
+    SetStdInputMode(w, InputFiles);
+}
+
+void AttachStdInputModes(TMF_Cod* w)
+{
+    if (!w || w->property(AttachedProperty).toBool())
+        return;
+    w->setProperty(AttachedProperty, true);
+    const auto bind = [w](const char* name, void (*handler)(TMF_Cod*)) {
+        if (Command* c = w->item(QLatin1String(name)))
+            c->setHandler([w, handler](Command*) { handler(w); });
+    };
+    bind("TBXItem36", QueryFromBrowserClick);
+    bind("TBXItem35", QueryEditorClick);
+    bind("TBXItem34", InteractiveIOClick);
+    bind("TBXItem33", InputFilesClick);
+}
+
+} // namespace nv

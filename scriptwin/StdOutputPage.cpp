@@ -1,0 +1,323 @@
+#include "scriptwin/StdOutputPage.h"
+
+#include "app/ErrorBox.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/Prompts.h"
+#include "platform/Shell.h"
+#include "platform/TempFolder.h"
+#include "run/RunFiles.h"
+#include "run/RunMonitor.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QUrl>
+#include <QWebEngineView>
+
+namespace nv {
+namespace {
+
+const char* const AttachedProperty = "nvStdOutputAttached";
+
+Command* item(TMF_Cod* w, const char* name)
+{
+    return w->item(QLatin1String(name));
+}
+
+void bind(TMF_Cod* w, const char* name, void (*handler)(TMF_Cod*))
+{
+    if (Command* c = item(w, name))
+        c->setHandler([w, handler](Command*) { handler(w); });
+}
+
+QByteArray crlfBytes(const QStringList& lines)
+{
+    return OutputPageBytes(lines);   // each line followed by CR LF
+}
+
+// Writes the output page (the pane's lines without their header line) into the temporary folder.
+bool writeOutputPage(TMF_Cod* w, const QString& name)
+{
+    w->BrowserPageLines = OutputPageLines(OutputPaneLines(w));
+    QString error;
+    return writeTempFile(name, crlfBytes(w->BrowserPageLines), &error);
+}
+
+bool writeLines(const QString& path, const QStringList& lines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(crlfBytes(lines));
+    return file.commit();
+}
+
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+// Save As through SaveDialog3; the error number for a failed write. True when saved.
+bool saveThroughDialog(TMF_Cod* w, int errorNumber)
+{
+    Prompts::FileRequest request;
+    request.filter = w->SaveDialog3.filter;
+    request.folder = w->SaveDialog3.initialDir;
+    request.fileName = QString();
+    QString path = prompts().saveFile(request);
+    if (path.isEmpty())
+        return false;
+    w->SaveDialog3.initialDir = folderOf(path);
+    path = OutputSavePath(path, request.filterIndex);
+    if (!writeLines(path, OutputPaneLines(w))) {
+        ShowErrorCode(errorNumber);
+        return false;
+    }
+    if (Command* save = item(w, "TBXItem9"))
+        save->setEnabled(false);
+    w->OutputFileName = path;
+    return true;
+}
+
+void popupTextPane(TMF_Cod* w)
+{
+    QsciScintilla* pane = w->SynEdit4;
+    const bool ro = pane->isReadOnly();
+    const bool selected = pane->hasSelectedText();
+    const auto set = [w](const char* name, bool on) {
+        if (Command* c = item(w, name))
+            c->setEnabled(on);
+    };
+    set("Undo2", !ro && pane->isUndoAvailable());
+    set("Cut2", !ro && selected);
+    set("Copy3", !ro && selected);
+    set("Paste2", !ro && pane->SendScintilla(QsciScintillaBase::SCI_CANPASTE) != 0);
+    set("Delete2", !ro && selected);
+    set("SelectAll3", !ro && pane->length() > 0);
+}
+
+void popupPagerPane(TMF_Cod* w)
+{
+    const bool ro = w->SynEdit4->isReadOnly();
+    QsciScintilla* pager = w->SynEdit1;
+    const auto set = [w](const char* name, bool on) {
+        if (Command* c = item(w, name))
+            c->setEnabled(on);
+    };
+    set("Copy2", !ro && pager->hasSelectedText());
+    set("SelectAll2", !ro && pager->length() > 0);
+    set("Clear1", !ro && pager->length() > 0);
+}
+
+// The input line's Enter and the error grid's column follow their widgets' events.
+class PageEvents final : public QObject {
+public:
+    explicit PageEvents(TMF_Cod* w) : QObject(w), w_(w) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched == w_->PageControl4) {
+            if (w_->StringGrid1)
+                w_->StringGrid1->horizontalHeader()->setDefaultSectionSize(std::max(1, w_->PageControl4->width() - 28));
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && w_->BitBtn1
+                && w_->BitBtn1->isEnabled()) {
+                w_->BitBtn1->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TMF_Cod* w_;
+};
+
+} // namespace
+
+QString OutputSavePath(QString path, int filterIndex)
+{
+    if (filterIndex == 1 && !path.contains(QLatin1Char('.')))
+        path += QStringLiteral(".htm");
+    if (!path.contains(QLatin1Char('.')))
+        path += QStringLiteral(".txt");
+    return path;
+}
+
+QStringList OutputPaneLines(TMF_Cod* w)
+{
+    if (!w || !w->SynEdit4)
+        return {};
+    QString text = w->SynEdit4->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void StdOutputAsTextClick(TMF_Cod* w)
+{
+    if (Command* asText = item(w, "TBXItem11"); asText && !asText->isChecked())
+        asText->setChecked(true);
+    if (w->PageControl3)
+        w->PageControl3->setCurrentIndex(TMF_Cod::OutputAsText);
+    if (Command* highlight = item(w, "TBXItem7"))
+        highlight->setEnabled(true);
+}
+
+void StdOutputInBrowserClick(TMF_Cod* w)
+{
+    Command* inBrowser = item(w, "TBXItem10");
+    const bool alreadyShown = w->PageControl3 && w->PageControl3->currentIndex() == TMF_Cod::OutputInBrowser;
+    if (inBrowser && !inBrowser->isChecked()) {
+        inBrowser->setChecked(true);
+        return;
+    }
+    if (alreadyShown)
+        return;   // a second click does not rebuild the page
+    if (w->PageControl3)
+        w->PageControl3->setCurrentIndex(TMF_Cod::OutputInBrowser);
+    if (Command* highlight = item(w, "TBXItem7"))
+        highlight->setEnabled(false);
+    if (!writeOutputPage(w, pageFileName(w->SlotIndex)))
+        return;
+    const QString path = pageFilePath(w->SlotIndex);
+    if (QFileInfo::exists(path))
+        if (QWebEngineView* browser = w->outputBrowser())
+            browser->setUrl(QUrl::fromLocalFile(path));
+}
+
+void StdOutputExternalBrowserClick(TMF_Cod* w)
+{
+    const QString name = QStringLiteral("OutExt.htm");
+    if (!writeOutputPage(w, name))
+        return;
+    const QString path = tempFolder() + name;
+    if (QFileInfo::exists(path))
+        Shell::open(path);
+}
+
+void StdOutputHighlightClick(TMF_Cod* w)
+{
+    Command* off = item(w, "TBXItem7");
+    if (!w->SynEdit4)
+        return;
+    w->SynEdit4->setLexer(off && off->isChecked() ? nullptr : w->SynHTMLSyn2);
+    w->SynEdit4->update();
+}
+
+void StdOutputSaveAsClick(TMF_Cod* w)
+{
+    saveThroughDialog(w, 1222);
+}
+
+void StdOutputSaveClick(TMF_Cod* w)
+{
+    if (!w->OutputFileName.isEmpty() && QFileInfo::exists(w->OutputFileName)) {
+        if (!writeLines(w->OutputFileName, OutputPaneLines(w))) {
+            ShowErrorCode(1223);
+            return;
+        }
+        if (Command* save = item(w, "TBXItem9"))
+            save->setEnabled(false);
+        return;
+    }
+    saveThroughDialog(w, 1224);
+}
+
+void StdOutputInputLineChange(TMF_Cod* w)
+{
+    if (!w->CheckBox1 || !w->ComboBox1 || w->CheckBox1->isChecked())
+        return;
+    const QString text = w->ComboBox1->currentText();
+    w->CheckBox1->setText(!text.isEmpty() && text.endsWith(QLatin1Char('\\')) ? QStringLiteral("  Debugger: +")
+                                                                               : QStringLiteral("  Debugger: |"));
+}
+
+void AttachStdOutputPage(TMF_Cod* w)
+{
+    if (!w || w->property(AttachedProperty).toBool())
+        return;
+    w->setProperty(AttachedProperty, true);
+
+    bind(w, "TBXItem11", StdOutputAsTextClick);
+    bind(w, "TBXItem10", StdOutputInBrowserClick);
+    bind(w, "TBXItem6", StdOutputExternalBrowserClick);
+    bind(w, "TBXItem7", StdOutputHighlightClick);
+    bind(w, "TBXItem8", StdOutputSaveAsClick);
+    bind(w, "TBXItem9", StdOutputSaveClick);
+
+    if (QsciScintilla* pane = w->SynEdit4) {
+        QObject::connect(pane, &QsciScintilla::textChanged, w, [w] {
+            if (Command* save = w->item(QStringLiteral("TBXItem9")))
+                save->setEnabled(true);
+        });
+        if (Command* c = item(w, "Undo2"))
+            c->setHandler([pane](Command*) {
+                if (pane->isUndoAvailable())
+                    pane->undo();
+                if (pane->isUndoAvailable())
+                    pane->undo();
+            });
+        if (Command* c = item(w, "Cut2"))
+            c->setHandler([pane](Command*) { if (pane->hasSelectedText()) pane->cut(); });
+        if (Command* c = item(w, "Copy3"))
+            c->setHandler([pane](Command*) { if (pane->hasSelectedText()) pane->copy(); });
+        if (Command* c = item(w, "Paste2"))
+            c->setHandler([pane](Command*) {
+                if (pane->SendScintilla(QsciScintillaBase::SCI_CANPASTE))
+                    pane->paste();
+            });
+        if (Command* c = item(w, "Delete2"))
+            c->setHandler([pane](Command*) { if (pane->hasSelectedText()) pane->removeSelectedText(); });
+        if (Command* c = item(w, "SelectAll3"))
+            c->setHandler([pane](Command*) { pane->selectAll(); });
+    }
+    if (QsciScintilla* pager = w->SynEdit1) {
+        if (Command* c = item(w, "Copy2"))
+            c->setHandler([pager](Command*) { if (pager->hasSelectedText()) pager->copy(); });
+        if (Command* c = item(w, "SelectAll2"))
+            c->setHandler([pager](Command*) { pager->selectAll(); });
+        if (Command* c = item(w, "Clear1"))
+            c->setHandler([pager](Command*) {
+                pager->setReadOnly(false);
+                pager->clear();
+                pager->setReadOnly(true);
+            });
+    }
+    if (QMenu* menu = w->PopupMenus[3])
+        QObject::connect(menu, &QMenu::aboutToShow, w, [w] { popupTextPane(w); });
+    if (QMenu* menu = w->PopupMenus[7])
+        QObject::connect(menu, &QMenu::aboutToShow, w, [w] { popupPagerPane(w); });
+
+    auto* events = new PageEvents(w);
+    if (w->PageControl4)
+        w->PageControl4->installEventFilter(events);
+    if (QComboBox* line = w->ComboBox1) {
+        line->installEventFilter(events);
+        if (line->lineEdit())
+            line->lineEdit()->installEventFilter(events);
+        QObject::connect(line, &QComboBox::editTextChanged, w, [w](const QString&) { StdOutputInputLineChange(w); });
+    }
+}
+
+} // namespace nv

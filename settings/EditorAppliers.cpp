@@ -1,0 +1,381 @@
+#include "settings/EditorAppliers.h"
+
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+#include "platform/Prompts.h"
+#include "scriptwin/NewScriptWindow.h"
+#include "platform/ScriptEditor.h"
+#include "platform/VclColors.h"
+#include "settings/EditorAppliersState.h"
+#include "settings/PerlLexer.h"
+
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
+
+namespace nv {
+
+namespace {
+
+constexpr int kFallbackSize = 10;
+
+// The styles whose font follows the editor font: "BreakPoint", "Error line", "Marked Block",
+// "Search Match".
+constexpr int kFontStyles[] = {TextStyleIndex::BreakPoint, TextStyleIndex::ErrorLine,
+                               TextStyleIndex::MarkedBlock, TextStyleIndex::SearchMatch};
+
+// A pane takes the face and size; what else its text shows (bold tags, colours) stays.
+void applyPaneFont(QWidget* pane, const QString& name, int size)
+{
+    if (auto* sci = qobject_cast<QsciScintilla*>(pane)) {
+        if (QsciLexer* lexer = sci->lexer()) {
+            QFont def = lexer->defaultFont();
+            def.setFamily(name);
+            def.setPointSize(size);
+            lexer->setDefaultFont(def);
+            for (int style = 0; style < 128; ++style) {
+                if (lexer->description(style).isEmpty()) continue;
+                QFont f = lexer->font(style);
+                f.setFamily(name);
+                f.setPointSize(size);
+                lexer->setFont(f, style);
+            }
+        } else {
+            // Every style by itself: clearing all styles to the default would drop their colours.
+            const QByteArray family = name.toUtf8();
+            for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
+                sci->SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, static_cast<unsigned long>(style), family.constData());
+                sci->SendScintilla(QsciScintillaBase::SCI_STYLESETSIZE, static_cast<unsigned long>(style), long(size));
+            }
+        }
+        return;
+    }
+    QFont f = pane->font();
+    f.setFamily(name);
+    f.setPointSize(size);
+    pane->setFont(f);
+}
+
+// A usable colour for the editor's background from EdColor: none, "clNone" and "clDefault" give the
+// window colour.
+QColor editorColorFrom(const QString& text, QString* name)
+{
+    bool ok = false;
+    const QColor c = VclColors::fromName(text.trimmed(), &ok);
+    if (ok && c.isValid() && c.alpha() == 255) {
+        *name = text.trimmed();
+        return c;
+    }
+    *name = QStringLiteral("clWindow");
+    return VclColors::fromName(*name);
+}
+
+EditorTargets slotTargets(int slot)
+{
+    if (slot < 0 || slot > 9) return {};
+    QWidget* window = slotwin::window(slot);
+    if (!window) return {};
+    return findEditorTargets(window);
+}
+
+const IdeSettings* mainSettings()
+{
+    return MF_Start ? &MF_Start->Settings : nullptr;
+}
+
+} // namespace
+
+QStringList editorFontPaneNames()
+{
+    return {QStringLiteral("SynEdit1"), QStringLiteral("MemoEx1"), QStringLiteral("SynEdit4"),
+            QStringLiteral("SynEdit2"), QStringLiteral("SynEdit3")};
+}
+
+PerlLexer* preparePerlEditor(ScriptEditor* editor)
+{
+    if (!editor) return nullptr;
+    EditorLookState* state = EditorLookState::of(editor);
+    if (auto* lexer = qobject_cast<PerlLexer*>(editor->lexer())) return lexer;
+    auto* lexer = new PerlLexer(editor);
+    lexer->setObjectName(QStringLiteral("SyntaxParser1"));
+    lexer->setDefaultAttrFont(state->font);
+    lexer->setDefaultAttrBack(state->color);
+    editor->setHighlighter(lexer);
+    editor->setTextFont(state->font);
+    return lexer;
+}
+
+EditorTargets findEditorTargets(QWidget* window)
+{
+    EditorTargets t;
+    if (!window) return t;
+    t.editor = qobject_cast<ScriptEditor*>(window);
+    if (!t.editor) t.editor = window->findChild<ScriptEditor*>(QStringLiteral("DCMemo1"));
+    if (!t.editor) t.editor = window->findChild<ScriptEditor*>();
+    if (!t.editor) return t;
+    t.lexer = preparePerlEditor(t.editor);
+    for (const QString& name : editorFontPaneNames())
+        t.panes << window->findChild<QWidget*>(name);
+    return t;
+}
+
+// ---- the seven appliers ---------------------------------------------------------------------------
+
+void applyEditorFonts(const EditorTargets& t, const IdeSettings& s)
+{
+    if (!t.editor) return;
+    EditorLookState* state = EditorLookState::of(t.editor);
+    bool ok = false;
+    int size = s.Size.trimmed().toInt(&ok);
+    if (!ok || size <= 0) size = kFallbackSize;
+    QFont font(s.Font);
+    font.setPointSize(size);
+    state->font = font;
+    if (t.lexer) t.lexer->setDefaultAttrFont(font);
+    t.editor->setTextFont(font);
+    for (int index : kFontStyles) {
+        if (index >= state->styles.size()) continue;
+        state->styles[index].fontName = s.Font;
+        state->styles[index].fontSize = size;
+    }
+    for (QWidget* pane : t.panes)
+        if (pane) applyPaneFont(pane, s.Font, size);
+}
+
+LoadStatus loadSyntaxSchemeFile(const EditorTargets& t, const QString& programFolder)
+{
+    const QString path = SyntaxFiles::path(programFolder, SyntaxFiles::Scheme);
+    const LoadResult<SyntaxScheme> r = loadScheme(path);
+    if (r.status == LoadStatus::Damaged)
+        prompts().message(QStringLiteral("Error reading the syntax scheme:\r\n") + r.error, Prompts::Icon::Error,
+                          Prompts::Ok);
+    if (!r.ok()) return r.status;
+    if (t.lexer) t.lexer->setScheme(r.value);
+    return LoadStatus::Ok;
+}
+
+LoadStatus loadTextStylesFile(const EditorTargets& t, const QString& programFolder)
+{
+    LoadResult<TextStyleList> r = loadTextStyles(SyntaxFiles::path(programFolder, SyntaxFiles::TextStyles));
+    if (!r.ok()) return r.status;
+    if (!t.editor) return LoadStatus::Ok;
+    EditorLookState* state = EditorLookState::of(t.editor);
+    state->styles = r.value;
+    state->refreshStyles(t.lexer);
+    return LoadStatus::Ok;
+}
+
+LoadStatus loadCodeTemplatesFile(const EditorTargets& t, const QString& programFolder)
+{
+    LoadResult<CodeTemplateList> r = loadCodeTemplates(SyntaxFiles::path(programFolder, SyntaxFiles::CodeTemplates));
+    if (!r.ok()) return r.status;
+    if (t.editor) EditorLookState::of(t.editor)->templates = r.value;
+    return LoadStatus::Ok;
+}
+
+void applyEditorColor(const EditorTargets& t, const IdeSettings& s)
+{
+    if (!t.editor) return;
+    EditorLookState* state = EditorLookState::of(t.editor);
+    state->color = editorColorFrom(s.EdColor, &state->colorName);
+    if (t.lexer) t.lexer->setDefaultAttrBack(state->color);
+    t.editor->setBackgroundColor(state->color);
+    state->refreshStyles(t.lexer);
+}
+
+void applyEditorMetrics(const EditorTargets& t, const IdeSettings& s)
+{
+    if (!t.editor) return;
+    EditorLookState* state = EditorLookState::of(t.editor);
+    ScriptEditor* e = t.editor;
+    e->setBlockIndent(s.Ed1);
+    e->setTabStop(s.Ed2);
+    state->gutterWidth = qMax(0, s.Ed3);
+    state->marginPos = s.Ed4;
+    state->leftIndent = qMax(0, s.Ed5);
+    const EditorOptionSets& o = state->options();
+    e->setGutterWidth(o.has(EditorOption::DrawGutter) ? state->gutterWidth : 0);
+    e->setEdgeColumn(state->marginPos);
+    e->SendScintilla(QsciScintillaBase::SCI_SETMARGINLEFT, 0UL,
+                     long(o.has(EditorOption::LeftIndent) ? state->leftIndent : 0));
+}
+
+void applyEditorOptions(const EditorTargets& t, const IdeSettings& s)
+{
+    if (!t.editor) return;
+    EditorLookState* state = EditorLookState::of(t.editor);
+    ScriptEditor* e = t.editor;
+    const EditorOptionSets o = editorOptionSetsFor(s.EditorFlags);
+    state->setOptions(o);
+    using O = EditorOption;
+    e->setGutterWidth(o.has(O::DrawGutter) ? state->gutterWidth : 0);
+    e->SendScintilla(QsciScintillaBase::SCI_SETMARGINLEFT, 0UL, long(o.has(O::LeftIndent) ? state->leftIndent : 0));
+    e->setLineNumbersVisible(o.has(O::LineNumbers));
+    e->setEdgeColumn(state->marginPos);
+    e->setEdgeMode(o.has(O::DrawMargin) && state->marginPos > 0 ? QsciScintilla::EdgeLine : QsciScintilla::EdgeNone);
+    e->setSelectionBeyondLineEnd(!o.has(O::SelectOnlyText));
+    if (t.lexer) t.lexer->setColorSyntax(o.has(O::ColorSyntax));
+    e->setShowSpecialSymbols(o.has(O::DrawSpecialSymbols));
+    e->setAutoIndent(o.has(O::AutoIndent));
+    e->setKeepTabs(o.has(O::UseTabCharacter));
+    e->setBackspaceUnindents(o.has(O::BackUnindents));
+    e->setCaretBeyondLineEnd(!o.has(O::LimitEOL));
+    e->setWordWrap(o.wordWrap);
+    e->viewport()->update();
+}
+
+// ---- all seven, and the main window's routines ----------------------------------------------------
+
+int schemeErrorCode(int slot) { return 1017 + slot; }
+int textStylesErrorCode(int slot) { return 1027 + slot; }
+int codeTemplatesErrorCode(int slot) { return 1037 + slot; }
+
+void applyAllEditorSettings(const EditorTargets& t, int slot, const IdeSettings& s)
+{
+    if (!t.editor) return;
+    applyEditorFonts(t, s);
+    if (loadSyntaxSchemeFile(t, s.ProgramFolder) != LoadStatus::Ok) ShowErrorCode(schemeErrorCode(slot));
+    if (loadTextStylesFile(t, s.ProgramFolder) != LoadStatus::Ok) ShowErrorCode(textStylesErrorCode(slot));
+    if (loadCodeTemplatesFile(t, s.ProgramFolder) != LoadStatus::Ok) ShowErrorCode(codeTemplatesErrorCode(slot));
+    applyEditorColor(t, s);
+    applyEditorMetrics(t, s);
+    applyEditorOptions(t, s);
+}
+
+void applyAllEditorSettings(QWidget* window, int slot, const IdeSettings& s)
+{
+    applyAllEditorSettings(findEditorTargets(window), slot, s);
+}
+
+void ApplyEditorFonts(int slot)
+{
+    const EditorTargets t = slotTargets(slot);
+    if (const IdeSettings* s = mainSettings(); s && t.editor) applyEditorFonts(t, *s);
+}
+
+void LoadSyntaxScheme(int slot)
+{
+    const EditorTargets t = slotTargets(slot);
+    const IdeSettings* s = mainSettings();
+    if (s && t.editor && loadSyntaxSchemeFile(t, s->ProgramFolder) != LoadStatus::Ok)
+        ShowErrorCode(schemeErrorCode(slot));
+}
+
+void LoadTextStyles(int slot)
+{
+    const EditorTargets t = slotTargets(slot);
+    const IdeSettings* s = mainSettings();
+    if (s && t.editor && loadTextStylesFile(t, s->ProgramFolder) != LoadStatus::Ok)
+        ShowErrorCode(textStylesErrorCode(slot));
+}
+
+void LoadCodeTemplates(int slot)
+{
+    const EditorTargets t = slotTargets(slot);
+    const IdeSettings* s = mainSettings();
+    if (s && t.editor && loadCodeTemplatesFile(t, s->ProgramFolder) != LoadStatus::Ok)
+        ShowErrorCode(codeTemplatesErrorCode(slot));
+}
+
+void ApplyEditorColor(int slot)
+{
+    const EditorTargets t = slotTargets(slot);
+    if (const IdeSettings* s = mainSettings(); s && t.editor) applyEditorColor(t, *s);
+}
+
+void ApplyEditorMetrics(int slot)
+{
+    const EditorTargets t = slotTargets(slot);
+    if (const IdeSettings* s = mainSettings(); s && t.editor) applyEditorMetrics(t, *s);
+}
+
+void ApplyEditorOptions(int slot)
+{
+    const EditorTargets t = slotTargets(slot);
+    if (const IdeSettings* s = mainSettings(); s && t.editor) applyEditorOptions(t, *s);
+}
+
+void installEditorAppliers()
+{
+    ScriptWindowSettingsAppliers() = [](int slot) {
+        if (!MF_Start || slot < 0 || slot > 9) return;
+        QWidget* window = slotwin::window(slot);
+        if (!window) return;
+        if (MF_Start->Settings.ProgramFolder.isEmpty()) {
+            // No stored program folder: the Syntax files are looked for beside the executable.
+            IdeSettings s = MF_Start->Settings;
+            s.ProgramFolder = MF_Start->ExecutableFolder;
+            applyAllEditorSettings(window, slot, s);
+            return;
+        }
+        applyAllEditorSettings(window, slot, MF_Start->Settings);
+    };
+}
+
+// ---- what the appliers leave with an editor -------------------------------------------------------
+
+const TextStyleList& editorTextStyles(const ScriptEditor* editor)
+{
+    static const TextStyleList builtin = builtinTextStyles();
+    const EditorLookState* s = EditorLookState::find(editor);
+    return s ? s->styles : builtin;
+}
+
+const CodeTemplateList& editorCodeTemplates(const ScriptEditor* editor)
+{
+    static const CodeTemplateList builtin = builtinCodeTemplates();
+    const EditorLookState* s = EditorLookState::find(editor);
+    return s ? s->templates : builtin;
+}
+
+EditorOptionSets editorOptionSets(const ScriptEditor* editor)
+{
+    const EditorLookState* s = EditorLookState::find(editor);
+    return s ? s->options() : EditorOptionSets{};
+}
+
+QColor editorColor(const ScriptEditor* editor)
+{
+    const EditorLookState* s = EditorLookState::find(editor);
+    return s ? s->color : colorFromText(QStringLiteral("clWindow"));
+}
+
+QFont editorFont(const ScriptEditor* editor)
+{
+    const EditorLookState* s = EditorLookState::find(editor);
+    return s ? s->font : QFont(QStringLiteral("Courier New"), 10);
+}
+
+bool expandEditorCodeTemplate(ScriptEditor* editor)
+{
+    return editor && expandCodeTemplate(*editor, editorCodeTemplates(editor));
+}
+
+void highlightSearchMatch(ScriptEditor* editor, int line, int column, int length)
+{
+    if (!editor || line < 0 || line >= editor->lineCount() || length <= 0) return;
+    EditorLookState::of(editor);
+    using SB = QsciScintillaBase;
+    const long start = editor->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long end = editor->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    const long from = qMin(end, editor->SendScintilla(SB::SCI_POSITIONRELATIVE, static_cast<unsigned long>(start), long(qMax(0, column))));
+    long to = editor->SendScintilla(SB::SCI_POSITIONRELATIVE, static_cast<unsigned long>(from), long(length));
+    if (to <= from) to = editor->SendScintilla(SB::SCI_GETLENGTH);
+    for (int indicator : {EditorIndicators::SearchMatchBack, EditorIndicators::SearchMatchText}) {
+        editor->SendScintilla(SB::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
+        editor->SendScintilla(SB::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from), to - from);
+    }
+}
+
+void clearSearchMatches(ScriptEditor* editor)
+{
+    if (!editor) return;
+    using SB = QsciScintillaBase;
+    const long length = editor->SendScintilla(SB::SCI_GETLENGTH);
+    for (int indicator : {EditorIndicators::SearchMatchBack, EditorIndicators::SearchMatchText}) {
+        editor->SendScintilla(SB::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
+        editor->SendScintilla(SB::SCI_INDICATORCLEARRANGE, 0UL, length);
+    }
+}
+
+} // namespace nv

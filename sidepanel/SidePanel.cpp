@@ -1,0 +1,320 @@
+// The side panel: construction, creation and destruction, page selection.
+#include "sidepanel/SidePanelService.h"
+
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "forms/SidePanelCommands.h"
+#include "platform/CommandTable.h"
+#include "platform/SettingsStore.h"
+#include "ui_SidePanel.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <exception>
+
+TMF_Sub* MF_Sub = nullptr;
+
+namespace {
+
+const QString SortKey = QStringLiteral("\\Additional\\Sort");
+const QString ProjectKey = QStringLiteral("\\Additional\\Project");
+// The sort codes of ArrangeState in order, with their defaults.
+const char* const SortNames[4] = {"Name", "Type", "Size", "Date"};
+const char* const SortDefaults[4] = {"++", "+", "+", "-"};
+
+struct PageInfo {
+    int page;
+    const char* button;
+    const char* name;
+};
+// The page buttons left to right.
+const PageInfo Pages[] = {
+    {TMF_Sub::DirectoryPage, "TBXItem5", "Directory Window"},
+    {TMF_Sub::CodeLibraryPage, "TBXItem4", "Code Library"},
+    {TMF_Sub::ProjectsPage, "TBXItem3", "Projects"},
+    {TMF_Sub::PerlFunctionsPage, "TBXItem2", "Perl Functions"},
+    {TMF_Sub::CharactersPage, "TBXItem1", "Table of Characters"},
+};
+
+const PageInfo* pageInfo(int page)
+{
+    for (const PageInfo& p : Pages) {
+        if (p.page == page)
+            return &p;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TMF_Sub::TMF_Sub(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , ui_(std::make_unique<Ui::SidePanelForm>())
+{
+    ui_->setupUi(this);
+    setObjectName(QStringLiteral("MF_Sub"));
+    setWindowTitle(QString());   // empty until a page is first selected
+    PageControl1 = ui_->PageControl1;
+    StatusBar1 = ui_->StatusBar1;
+    StringGrid1 = ui_->StringGrid1;
+    ComboBox2 = ui_->ComboBox2;
+    Edit2 = ui_->Edit2;
+    setMinimumSize(200, 320);
+    resize(205, 452);
+
+    // Only the page buttons choose a page: the sheets' own tabs stay out of sight.
+    PageControl1->tabBar()->hide();
+    StringGrid1->horizontalHeader()->setMinimumSectionSize(10);
+    StringGrid1->setColumnWidth(0, 25);
+    StringGrid1->setColumnWidth(1, 77);
+    StringGrid1->setColumnWidth(2, 201);
+    StringGrid1->horizontalHeader()->setStretchLastSection(false);
+    StringGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ui_->StringGrid2->horizontalHeader()->setStretchLastSection(true);
+    ui_->Splitter1->setStretchFactor(0, 1);
+    ui_->Splitter1->setStretchFactor(1, 2);
+
+    buildToolbars();
+    bindPageButtons();
+
+    // The docks (the free room beside and between their buttons) and the panes of the pages without
+    // a content of their own: the pointer moving over them empties the status line.
+    QList<QWidget*> docks = {ui_->TBXAlignmentPanel1, ui_->TBDock1, ui_->TBDock2, ui_->TBDock3, ui_->TBDock4,
+                             ui_->TBDock5, ui_->TBDock6, ui_->Panel2, ui_->Panel3, ui_->Panel4, ui_->Panel5};
+    for (QToolBar* bar : Toolbars)
+        docks << bar;
+    for (QWidget* dock : docks) {
+        dock->setMouseTracking(true);
+        dock->installEventFilter(this);
+    }
+    StatusBar1->installEventFilter(this);
+
+    FormCreate();
+    nv::BindAdditionalWindowItems();
+}
+
+TMF_Sub::~TMF_Sub()
+{
+    FormDestroy();
+    if (MF_Sub == this)
+        MF_Sub = nullptr;
+}
+
+void TMF_Sub::buildToolbars()
+{
+    Commands = new nv::CommandTable(QStringLiteral("MF_Sub"), this);
+    Commands->setImageList(&nv::sidePanelImageList());
+    nv::addSidePanelRows(*Commands);
+    QWidget* docks[6] = {ui_->TBDock1, ui_->TBDock2, ui_->TBDock3, ui_->TBDock4, ui_->TBDock5, ui_->TBDock6};
+    for (int k = 0; k < 6; ++k) {
+        QToolBar* bar = Commands->buildToolBar(QStringLiteral("TBXToolbar%1").arg(k + 1), docks[k]);
+        bar->setIconSize(QSize(16, 16));
+        docks[k]->layout()->addWidget(bar);
+        if (k > 0)
+            static_cast<QHBoxLayout*>(docks[k]->layout())->addStretch(1);
+        Toolbars[size_t(k)] = bar;
+        // Hot tracking: each button writes its text into the status line when the pointer enters or
+        // leaves it.
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (Commands->command(button->objectName()))
+                button->installEventFilter(this);
+        }
+    }
+    Commands->attach(this);
+}
+
+void TMF_Sub::bindPageButtons()
+{
+    for (const PageInfo& p : Pages) {
+        const int page = p.page;
+        Commands->bindHandler(QLatin1String(p.button) + QLatin1String("Click"),
+                              [this, page](nv::Command* sender) { PageButtonClick(sender, page); });
+    }
+}
+
+// ---- Creation and destruction ---------------------------------------------------------------------
+
+void TMF_Sub::FormCreate()
+{
+    // The code library's lists and tree come with the code library page.
+    StringGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral(" File"), QStringLiteral(" Path")});
+
+    QString lastProject;
+    readPanelSettings(lastProject);
+
+    if (!lastProject.isEmpty() && lastProject != QLatin1String("-") && QFileInfo(lastProject).isFile())
+        OpenProject(lastProject, 1257, 1256);
+    else
+        CurrentProjectPath.clear();
+
+    markArrangeOrder();
+    ComboBox2->setCurrentIndex(0);
+    // The directory window starts at Computer.
+    CurrentFolderPath = QStringLiteral("::Computer");
+}
+
+void TMF_Sub::readPanelSettings(QString& lastProject)
+{
+    // A failure anywhere ends the read silently; what was read so far stays.
+    try {
+        nv::SettingsStore& store = nv::settings();
+        if (store.openKey(SortKey)) {
+            for (int k = 0; k < 4; ++k)
+                ArrangeState[size_t(k)] = store.readWithDefault(SortKey, QLatin1String(SortNames[k]),
+                                                                 QLatin1String(SortDefaults[k]));
+        }
+        if (store.openKey(ProjectKey)) {
+            lastProject = store.read(ProjectKey, QStringLiteral("LastNVPRJ"));
+            if (lastProject.isEmpty())
+                store.write(ProjectKey, QStringLiteral("LastNVPRJ"), QStringLiteral("-"));
+        }
+        // The folder history ("\Additional\DirList") is loaded by the directory window.
+    } catch (const std::exception&) {
+    }
+}
+
+void TMF_Sub::markArrangeOrder()
+{
+    const QString& name = ArrangeState[0];
+    const QString& type = ArrangeState[1];
+    const QString& size = ArrangeState[2];
+    const QString& date = ArrangeState[3];
+    struct Rule {
+        bool holds;
+        const char* item;
+        int image;
+    };
+    const Rule rules[] = {
+        {name == QLatin1String("--"), "TBXItem47", nv::PImgDescending},
+        {type == QLatin1String("++"), "TBXItem46", nv::PImgAscending},
+        {type == QLatin1String("--"), "TBXItem46", nv::PImgDescending},
+        {size == QLatin1String("++"), "TBXItem45", nv::PImgAscending},
+        {size == QLatin1String("--"), "TBXItem45", nv::PImgDescending},
+        {date == QLatin1String("++"), "TBXItem44", nv::PImgAscending},
+        {date == QLatin1String("--"), "TBXItem44", nv::PImgDescending},
+        {true, "TBXItem47", nv::PImgAscending},
+    };
+    for (const char* item : {"TBXItem47", "TBXItem46", "TBXItem45", "TBXItem44"})
+        Commands->command(QLatin1String(item))->setImageIndex(-1);
+    for (const Rule& r : rules) {
+        if (r.holds) {
+            Commands->command(QLatin1String(r.item))->setImageIndex(r.image);
+            break;
+        }
+    }
+}
+
+void TMF_Sub::FormDestroy()
+{
+    // Without an open project nothing is written: LastNVPRJ keeps the text of an earlier run and a sort
+    // order chosen in this run is not kept.
+    if (CurrentProjectPath.isEmpty())
+        return;
+    try {
+        nv::SettingsStore& store = nv::settings();
+        if (store.openKey(ProjectKey))
+            store.write(ProjectKey, QStringLiteral("LastNVPRJ"), CurrentProjectPath);
+        if (store.openKey(SortKey)) {
+            for (int k = 0; k < 4; ++k)
+                store.write(SortKey, QLatin1String(SortNames[k]), ArrangeState[size_t(k)]);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+// ---- Pages ----------------------------------------------------------------------------------------
+
+QString TMF_Sub::PageName(int page)
+{
+    const PageInfo* p = pageInfo(page);
+    return p ? QLatin1String(p->name) : QString();
+}
+
+nv::Command* TMF_Sub::PageButton(int page) const
+{
+    const PageInfo* p = pageInfo(page);
+    return p ? Commands->command(QLatin1String(p->button)) : nullptr;
+}
+
+int TMF_Sub::PageIndex() const
+{
+    return PageControl1->currentIndex();
+}
+
+void TMF_Sub::SelectPanelPage(int page)
+{
+    nv::Command* button = PageButton(page);
+    if (!button)
+        return;
+    button->setChecked(true);   // unchecks the other four
+    showPageSheet(page);
+}
+
+void TMF_Sub::showPageSheet(int page)
+{
+    PageControl1->setCurrentIndex(page);
+    setWindowTitle(PageName(page));
+    if (!MF_Start || !MF_Start->Menus)
+        return;
+    for (const PageInfo& p : Pages) {
+        if (nv::Command* item = MF_Start->Menus->command(nv::AdditionalWindowItem(p.page)))
+            item->setImageIndex(p.page == page ? 31 : -1);
+    }
+}
+
+void TMF_Sub::PageButtonClick(nv::Command* sender, int page)
+{
+    // The auto-check has already flipped the button: unchecked means its page was shown already.
+    if (!sender->isChecked()) {
+        sender->setChecked(true);
+        return;
+    }
+    showPageSheet(page);
+}
+
+void TMF_Sub::ShowErrorCode(int number)
+{
+    nv::ShowErrorCode(number);
+}
+
+void TMF_Sub::SetHighColourImages(bool on)
+{
+    Commands->setImageVariant(on ? nv::ImageList::Variant::HighColour : nv::ImageList::Variant::Plain);
+}
+
+namespace nv {
+
+TMF_Sub* CreateSidePanel()
+{
+    if (!MF_Sub)
+        MF_Sub = new TMF_Sub;
+    return MF_Sub;
+}
+
+void DestroySidePanel()
+{
+    TMF_Sub* panel = MF_Sub;
+    MF_Sub = nullptr;
+    delete panel;
+}
+
+QString AdditionalWindowItem(int page)
+{
+    switch (page) {
+    case TMF_Sub::DirectoryPage: return QStringLiteral("DirectoryWindow1");
+    case TMF_Sub::CodeLibraryPage: return QStringLiteral("CodeLibrary2");
+    case TMF_Sub::ProjectsPage: return QStringLiteral("Project1");
+    case TMF_Sub::PerlFunctionsPage: return QStringLiteral("Help2");
+    case TMF_Sub::CharactersPage: return QStringLiteral("N18");
+    default: return {};
+    }
+}
+
+} // namespace nv

@@ -1,0 +1,191 @@
+// The side panel's window events: the status line, resizing, the first showing, and the main window's
+// View > Additional Window items.
+#include "sidepanel/SidePanelService.h"
+
+#include "app/MainWindow.h"
+#include "forms/SidePanelCommands.h"
+#include "platform/CommandTable.h"
+#include "ui_SidePanel.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+// ---- Status line ----------------------------------------------------------------------------------
+
+QString TMF_Sub::StatusText() const
+{
+    return StatusBar1->currentMessage();
+}
+
+void TMF_Sub::SetStatusText(const QString& text)
+{
+    if (text.isEmpty())
+        StatusBar1->clearMessage();
+    else
+        StatusBar1->showMessage(text);
+}
+
+void TMF_Sub::ButtonHot(nv::Command* item)
+{
+    // A button writes its own text when it becomes hot and again when it stops being hot.
+    SetStatusText(nv::sidePanelStatusText(item->name(), item->hint()));
+}
+
+void TMF_Sub::StatusBar1MouseMove()
+{
+    const bool directoryShown = PageButton(DirectoryPage)->isChecked();
+    const QString choice = ComboBox2->currentText();
+    if (directoryShown && !CurrentFolderPath.startsWith(QLatin1String("::"))) {
+        // A file-system folder: its whole path, also as the tooltip.
+        SetStatusText(CurrentFolderPath);
+        StatusBar1->setToolTip(CurrentFolderPath);
+        statusHintEnabled_ = true;
+    } else if ((PageButton(CharactersPage)->isChecked()
+                && (choice == QLatin1String("HTML Symbols") || choice == QLatin1String("Escape Sequences")))
+               || PageButton(ProjectsPage)->isChecked()) {
+        // A description or path cut off by the narrow window can be read in full.
+        StatusBar1->setToolTip(StatusText());
+        statusHintEnabled_ = true;
+    } else {
+        SetStatusText(QString());
+        StatusBar1->setToolTip(QString());
+        statusHintEnabled_ = false;
+    }
+}
+
+bool TMF_Sub::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::Leave:
+        if (auto* button = qobject_cast<QToolButton*>(watched)) {
+            if (nv::Command* item = Commands->command(button->objectName()))
+                ButtonHot(item);
+        }
+        break;
+    case QEvent::MouseMove:
+        if (watched == StatusBar1) {
+            StatusBar1MouseMove();
+        } else if (watched->isWidgetType() && !qobject_cast<QToolButton*>(watched)) {
+            // Over a dock or pane itself, not over one of the dock's buttons (those keep their text).
+            const auto* w = static_cast<QWidget*>(watched);
+            const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (qobject_cast<QToolButton*>(w->childAt(pos)))
+                break;
+            // Over the directory window's dock: the listed folder, none for a virtual one.
+            const bool directoryDock = watched == ui_->TBDock2 || watched == static_cast<QObject*>(Toolbars[1]);
+            SetStatusText(directoryDock && !CurrentFolderPath.startsWith(QLatin1String("::")) ? CurrentFolderPath
+                                                                                               : QString());
+        }
+        break;
+    case QEvent::ToolTip:
+        // The status bar's tooltip shows only while it is enabled.
+        if (watched == StatusBar1 && !statusHintEnabled_)
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMF_Sub::changeEvent(QEvent* event)
+{
+    // FormDeactivate: the panel stops being the active window.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        SetStatusText(QString());
+    QWidget::changeEvent(event);
+}
+
+// ---- Showing and resizing -------------------------------------------------------------------------
+
+void TMF_Sub::showEvent(QShowEvent* event)
+{
+    if (!firstShowDone_) {
+        firstShowDone_ = true;
+        FormShow();
+    }
+    QWidget::showEvent(event);
+}
+
+void TMF_Sub::FormShow()
+{
+    const int top = y();
+    int height = 480;
+    if (const QScreen* s = screen()) {
+        const int screenHeight = s->geometry().height();
+        if (screenHeight < top + 517)
+            height = screenHeight - top - 37;
+    }
+    move(1, top);
+    resize(205, height);
+}
+
+void TMF_Sub::resizeEvent(QResizeEvent* event)
+{
+    FormCanResize(event->size());
+    QWidget::resizeEvent(event);
+}
+
+void TMF_Sub::FormCanResize(const QSize& newSize)
+{
+    // The project grid's path column takes the room the grid has over its three columns; it is only
+    // ever widened here. The grid spans the whole width of the panel (no margins on the way), whether
+    // its sheet is shown and laid out or not.
+    const int gridWidth = newSize.width();
+    const int c0 = StringGrid1->columnWidth(0), c1 = StringGrid1->columnWidth(1), c2 = StringGrid1->columnWidth(2);
+    if (c0 + c1 + c2 < gridWidth - 12)
+        StringGrid1->setColumnWidth(2, gridWidth - c0 - c1 - 12);
+    ComboBox2->setFixedWidth(newSize.width() - 20);
+    Edit2->setFixedWidth(newSize.width() - 20);
+}
+
+// ---- The main window's View > Additional Window items ----------------------------------------------
+
+namespace nv {
+
+namespace {
+
+void AdditionalWindowClick(int page)
+{
+    if (!MF_Sub)
+        return;
+    MF_Sub->raise();
+    MF_Sub->activateWindow();
+    MF_Sub->setFocus();
+    if (Command* button = MF_Sub->PageButton(page))
+        button->click();   // the page already shown stays as it is
+    MF_Sub->SetStatusText(QString());
+    if (MF_Start && MF_Start->Menus) {
+        for (int p : {int(TMF_Sub::DirectoryPage), int(TMF_Sub::CodeLibraryPage), int(TMF_Sub::ProjectsPage),
+                      int(TMF_Sub::PerlFunctionsPage), int(TMF_Sub::CharactersPage)}) {
+            if (Command* item = MF_Start->Menus->command(AdditionalWindowItem(p)))
+                item->setImageIndex(p == page ? 31 : -1);
+        }
+    }
+}
+
+} // namespace
+
+void BindAdditionalWindowItems()
+{
+    if (!MF_Start || !MF_Start->Menus)
+        return;
+    for (int page : {int(TMF_Sub::DirectoryPage), int(TMF_Sub::CodeLibraryPage), int(TMF_Sub::ProjectsPage),
+                     int(TMF_Sub::PerlFunctionsPage), int(TMF_Sub::CharactersPage)}) {
+        MF_Start->Menus->bindHandler(AdditionalWindowItem(page) + QLatin1String("Click"),
+                                     [page](Command*) { AdditionalWindowClick(page); });
+    }
+}
+
+} // namespace nv

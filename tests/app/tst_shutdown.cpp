@@ -1,0 +1,561 @@
+// The main window's showing (a fixed strip at the top of the screen with the side panel under it, the
+// refusal of old systems, the command-line file) and its end: script windows closed in slot order with
+// a refusal stopping everything, then every process the IDE started stopped with its whole process
+// group before its handles go, and the menu-held settings written.
+#include <QtTest>
+#include "app/MainWindow.h"
+#include "app/MainWindowDisplay.h"
+#include "app/SlotWindowAccess.h"
+#include "platform/ChildProcess.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/EnvModel.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/OsInfo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TempFolder.h"
+#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/ScriptWindow.h"
+#include "sidepanel/SidePanelService.h"
+#include "support/FakeWaits.h"
+#include "support/Screenshot.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+#include <QMenu>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <csignal>
+
+namespace {
+
+QString error(int n)
+{
+    return QString("\r\n   Error: %1     ").arg(n);
+}
+
+// A program folder, a private temporary folder, fresh fakes, the main window and the side panel.
+struct Program {
+    QTemporaryDir root;
+    QString exe;
+    nv::test::Fakes fakes;
+
+    explicit Program(bool tipsOff = true)
+    {
+        exe = root.path() + "/prog";
+        QDir().mkpath(exe + "/Syntax");
+        for (const QFileInfo& f : QDir(NORVANE_BIN_DIR "/Syntax").entryInfoList(QDir::Files))
+            QFile::copy(f.filePath(), exe + "/Syntax/" + f.fileName());
+        nv::setExecutableFolderOverride(exe);
+        nv::setTempFolderOverride(root.path() + "/norvn");
+        nv::setOsCode(0);
+        nv::EnvModel::instance().reset(QProcessEnvironment());
+        fakes = nv::test::installFakes();
+        if (tipsOff)
+            fakes.settings->write("\\Tips", "DTip", "t");
+        CreateMainWindow();
+        nv::CreateSidePanel();
+    }
+    ~Program()
+    {
+        for (int k = 0; k < TMF_Start::SlotCount; ++k)
+            delete MF_Cod(k);
+        delete MF_Start;
+        MF_Start = nullptr;
+        nv::DestroySidePanel();
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
+    }
+    nv::MemorySettingsStore& store() { return *fakes.settings; }
+    QStringList messages() const { return fakes.prompts->messageTexts(); }
+};
+
+nv::Command* item(const QString& name)
+{
+    return MF_Start->Menus->command(name);
+}
+
+// Ten open scripts whose windows close as asked, except that the window of refuseSlot answers Cancel
+// to its save question (which clears MayClose).
+struct ClosingScripts {
+    QList<int> asked;   // slots asked to close, in order
+    nv::SlotWindowAccess saved = nv::slotWindowAccess();
+
+    ~ClosingScripts() { nv::slotWindowAccess() = saved; }
+    explicit ClosingScripts(int refuseSlot = -1)
+    {
+        for (ScriptSlot& s : MF_Start->Slots)
+            s.SlotInUse = true;
+        nv::slotWindowAccess().close = [this, refuseSlot](int slot) {
+            asked << slot;
+            if (slot == refuseSlot) {
+                MF_Start->MayClose = false;
+                return false;
+            }
+            MF_Start->Slots[size_t(slot)].SlotInUse = false;
+            return true;
+        };
+    }
+};
+
+// A perl script that starts a child of its own; the child writes its process id to pidFile.
+std::unique_ptr<nv::ChildProcess> startScriptWithChild(const QString& pidFile)
+{
+    auto p = std::make_unique<nv::ChildProcess>();
+    nv::ChildProcess::Options o;
+    o.program = "perl";
+    o.arguments = {"-e",
+                   "my $pid = fork(); if (!$pid) { open(my $f, '>', $ARGV[0]); print $f $$; close($f); sleep 100; exit 0 } "
+                   "sleep 100;",
+                   pidFile};
+    if (!p->start(o))
+        return nullptr;
+    return p;
+}
+
+std::unique_ptr<nv::ChildProcess> startSleeper()
+{
+    auto p = std::make_unique<nv::ChildProcess>();
+    nv::ChildProcess::Options o;
+    o.program = "perl";
+    o.arguments = {"-e", "sleep 100;"};
+    return p->start(o) ? std::move(p) : nullptr;
+}
+
+// Ended: no such process, or only its zombie is left.
+bool processGone(pid_t pid)
+{
+    if (::kill(pid, 0) != 0)
+        return true;
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    return close > 0 && text.size() > close + 2 && text.at(close + 2) == 'Z';
+}
+
+pid_t readPid(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return pid_t(f.readAll().trimmed().toInt());
+}
+
+} // namespace
+
+class ShutdownTest : public QObject {
+    Q_OBJECT
+private slots:
+    // ---- showing -------------------------------------------------------------------------------
+
+    void geometry_data()
+    {
+        QTest::addColumn<int>("caption");
+        QTest::addColumn<int>("menuBar");
+        QTest::addColumn<int>("toolBar");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("sidePanelTop");
+        QTest::addColumn<int>("scriptTopBase");
+        QTest::newRow("27 and 23") << 27 << 23 << 0 << 76 << 80 << 2;
+        QTest::newRow("no title bar height: 28") << 0 << 23 << 0 << 77 << 81 << 3;
+        QTest::newRow("menu bar below 8: 23") << 27 << 5 << 0 << 76 << 80 << 2;
+        QTest::newRow("tool bar within its row") << 27 << 23 << 26 << 76 << 80 << 2;
+        QTest::newRow("taller tool bar is not cut") << 27 << 23 << 34 << 84 << 88 << 10;
+    }
+    void geometry()
+    {
+        QFETCH(int, caption);
+        QFETCH(int, menuBar);
+        QFETCH(int, toolBar);
+        QFETCH(int, height);
+        QFETCH(int, sidePanelTop);
+        QFETCH(int, scriptTopBase);
+        const nv::MainWindowGeometry g =
+            nv::mainWindowGeometry(nv::captionMetricOf(caption), nv::menuBarHeightOf(menuBar), toolBar);
+        QCOMPARE(g.height, height);
+        QCOMPARE(g.sidePanelTop, sidePanelTop);
+        QCOMPARE(g.scriptTopBase, scriptTopBase);
+    }
+
+    void firstShowing_placesTheStripAndTheSidePanel()
+    {
+        Program p;
+        MF_Start->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
+        const QRect screen = MF_Start->screen()->geometry();
+        QVERIFY(MF_Start->Shown);
+        QCOMPARE(MF_Start->pos(), QPoint(screen.x() + 1, screen.y() + 1));
+        QCOMPARE(MF_Start->frameGeometry().width(), screen.width() - 2);
+        QVERIFY(MF_Start->MainWindowHeight >= MF_Start->CaptionMetric + MF_Start->MenuBarHeight + 26);
+        QCOMPARE(MF_Start->ScriptTopBase, MF_Start->MainWindowHeight - 74);
+        QCOMPARE(MF_Sub->ScriptTopBase, MF_Start->ScriptTopBase);
+
+        // The side panel: shown, under the strip, on its directory window.
+        QTRY_VERIFY(MF_Sub->isVisible());
+        QCOMPARE(MF_Sub->y(), screen.y() + MF_Start->MainWindowHeight + 4);
+        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::DirectoryPage));
+        QCOMPARE(MF_Sub->windowTitle(), QString("Directory Window"));
+        QCOMPARE(item("DirectoryWindow1")->imageIndex(), 31);
+        QCOMPARE(item("Project1")->imageIndex(), -1);
+
+        // The height stays; the width may shrink to 480 and no further.
+        const int height = MF_Start->height();
+        MF_Start->resize(300, height + 200);
+        QCOMPARE(MF_Start->height(), height);
+        QCOMPARE(MF_Start->width(), nv::MainWindowMinimumWidth);
+        // The tool bar shows its buttons whole.
+        auto* toolBar = MF_Start->findChild<QToolBar*>("TBXToolbar1");
+        QVERIFY(toolBar->geometry().bottom() < MF_Start->height());
+        QVERIFY(p.messages().isEmpty());
+        // Tips are off: no tip timer.
+        QVERIFY(!MF_Start->findChild<QTimer*>("Timer3"));
+    }
+
+    void windowManagerFrame_laysTheStripOutAgain()
+    {
+        Program p;
+        MF_Start->show();
+        QTRY_VERIFY(MF_Sub->isVisible());
+        const int client = MF_Start->height();
+        // The title bar turned out 37 high: the strip keeps its client height, the side panel and
+        // the script windows move down with it.
+        nv::placeMainWindowStrip(*MF_Start, 37);
+        QCOMPARE(MF_Start->CaptionMetric, 37);
+        QCOMPARE(MF_Start->height(), client);
+        QCOMPARE(MF_Start->MainWindowHeight, 37 + client);
+        QCOMPARE(MF_Start->ScriptTopBase, 37 + client - 74);
+        QCOMPARE(MF_Sub->ScriptTopBase, MF_Start->ScriptTopBase);
+        QCOMPARE(MF_Sub->y(), MF_Start->screen()->geometry().y() + 37 + client + 4);
+    }
+
+    void firstShowing_startsTheTipTimer_unlessTipsAreOff()
+    {
+        Program p(false);
+        QVERIFY(!MF_Start->Settings.TipsOff);
+        MF_Start->show();
+        auto* timer = MF_Start->findChild<QTimer*>("Timer3");
+        QVERIFY(timer);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 500);
+        timer->stop();
+    }
+
+    void mainWindow_screenshot()
+    {
+        Program p;
+        MF_Start->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
+        // One script open, so the menus show what a working session shows.
+        MF_Start->Slots[0].SlotInUse = true;
+        MF_Start->EnableScriptMenus();
+        MF_Start->RegisterScriptWindow(0, p.exe + "/Scripts/hello.pl");
+        MF_Start->resize(1000, MF_Start->height());
+        QVERIFY(!nv::test::saveScreenshot(MF_Start, "main_window").isEmpty());
+        QTRY_VERIFY(MF_Sub->isVisible());
+        QVERIFY(!nv::test::saveScreenshot(MF_Sub, "main_window_side_panel").isEmpty());
+
+        // The Window menu with two open scripts, the active one marked.
+        MF_Start->Slots[1].SlotInUse = true;
+        MF_Start->RegisterScriptWindow(1, p.exe + "/Scripts/form handler.cgi");
+        MF_Start->MakeCurrentInRunList(1);
+        MF_Start->MarkActiveWindowItem(1);
+        MF_Start->EnableLastVisited();
+        QMenu* menu = item("TBXSubmenuItem4")->menuView();
+        QVERIFY(menu);
+        menu->popup(MF_Start->mapToGlobal(QPoint(300, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QVERIFY(!nv::test::saveScreenshot(menu, "main_window_window_menu").isEmpty());
+        menu->hide();
+        QMenu* run = item("TBXSubmenuItem1")->menuView();
+        QVERIFY(run);
+        run->popup(MF_Start->mapToGlobal(QPoint(300, 40)));
+        QVERIFY(QTest::qWaitForWindowExposed(run));
+        QVERIFY(!nv::test::saveScreenshot(run, "main_window_run_list").isEmpty());
+        run->hide();
+    }
+
+    void toolbarPictures_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("office2000");
+        QTest::addColumn<bool>("highColour");
+        QTest::newRow("32 bits") << 32 << false << true;
+        QTest::newRow("24 bits") << 24 << false << true;
+        QTest::newRow("16 bits") << 16 << false << false;
+        QTest::newRow("no device context") << 0 << false << false;
+        QTest::newRow("Office 2000 at 32 bits") << 32 << true << false;
+    }
+    void toolbarPictures()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, office2000);
+        QFETCH(bool, highColour);
+        Program p;
+        MF_Start->Menus->setImageVariant(nv::ImageList::Variant::Plain);
+        MF_Sub->SetHighColourImages(false);
+        item("TBXItem28")->setChecked(office2000);
+        if (!office2000)
+            item("TBXItem29")->setChecked(true);
+        nv::chooseToolbarPictures(*MF_Start, depth);
+        const auto expected = highColour ? nv::ImageList::Variant::HighColour : nv::ImageList::Variant::Plain;
+        QCOMPARE(MF_Start->Menus->imageVariant(), expected);
+        QCOMPARE(MF_Sub->Commands->imageVariant(), expected);
+    }
+
+    void oldSystem_isRefusedAndTheProgramEnds_data()
+    {
+        QTest::addColumn<int>("osCode");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("NT 3.51") << 1 << true;
+        QTest::newRow("NT 4.0") << 2 << true;
+        QTest::newRow("95") << 5 << true;
+        QTest::newRow("98") << 6 << false;
+        QTest::newRow("2000") << 3 << false;
+        QTest::newRow("other") << 0 << false;
+    }
+    void oldSystem_isRefusedAndTheProgramEnds()
+    {
+        QFETCH(int, osCode);
+        QFETCH(bool, refused);
+        Program p;
+        MF_Start->OsCode = osCode;
+        MF_Start->show();
+        QCoreApplication::processEvents();
+        if (refused) {
+            QCOMPARE(p.messages(), QStringList({QString::fromLatin1(nv::RequirementsMessage)}));
+            QCOMPARE(p.fakes.prompts->messages().first().icon, nv::Prompts::Icon::Error);
+            QTRY_VERIFY(!MF_Start->isVisible());
+            QVERIFY(MF_Start->ShutdownDone);
+            QVERIFY(!MF_Sub->isVisible());
+        } else {
+            QVERIFY(p.messages().isEmpty());
+            QVERIFY(MF_Start->isVisible());
+            QVERIFY(MF_Sub->isVisible());
+        }
+    }
+
+    void commandLine_otherExtension_opensNothing()
+    {
+        Program p;
+        nv::openCommandLineFile("/tmp/notes.txt");
+        nv::openCommandLineFile("");
+        for (const ScriptSlot& s : MF_Start->Slots)
+            QVERIFY(!s.SlotInUse);
+        QVERIFY(p.messages().isEmpty());
+    }
+
+    void commandLine_relativeScript_opensWithItsFullPath()
+    {
+        Program p;
+        MF_Start->show();
+        QTemporaryDir dir;
+        QFile f(dir.filePath("hello.pl"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("print \"hi\\n\";\n");
+        f.close();
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        nv::openCommandLineFile("./sub/../hello.pl");
+        QDir::setCurrent(before);
+        QVERIFY(MF_Start->Slots[0].SlotInUse);
+        QCOMPARE(MF_Start->PathOfSlot(0), QDir(dir.path()).absoluteFilePath("hello.pl"));
+        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QVERIFY(p.messages().isEmpty());
+    }
+
+    void commandLine_missingProject_reports1271_onTheProjectsPage()
+    {
+        Program p;
+        nv::openCommandLineFile(p.root.path() + "/missing.ppr");
+        QCOMPARE(p.messages(), QStringList({error(1271)}));
+        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::ProjectsPage));
+        QCOMPARE(item("Project1")->imageIndex(), 31);
+        QCOMPARE(item("DirectoryWindow1")->imageIndex(), -1);
+    }
+
+    // ---- closing ---------------------------------------------------------------------------------
+
+    void close_closesEveryScriptInSlotOrder_thenShutsDown()
+    {
+        Program p;
+        MF_Start->show();
+        ClosingScripts scripts;
+        QVERIFY(MF_Start->close());
+        QCOMPARE(scripts.asked, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QVERIFY(MF_Start->ShutdownDone);
+        QVERIFY(!MF_Start->isVisible());
+    }
+
+    void cancelInSlot4_keepsTheRestOpen_andTheProgramRunning()
+    {
+        Program p;
+        MF_Start->show();
+        ClosingScripts scripts(4);
+        QVERIFY(!MF_Start->close());
+        QCOMPARE(scripts.asked, QList<int>({0, 1, 2, 3, 4}));
+        for (int k = 0; k < 10; ++k)
+            QCOMPARE(MF_Start->Slots[size_t(k)].SlotInUse, k >= 4);
+        QVERIFY(!MF_Start->ShutdownDone);
+        QVERIFY(MF_Start->isVisible());
+        QVERIFY(!MF_Start->MayClose);
+    }
+
+    void realScriptWindows_cancelInSlot4_thenNo_closesEverything()
+    {
+        Program p;
+        MF_Start->show();
+        for (int i = 1; i <= 6; ++i)
+            NewScriptWindow(QString("Untitled%1").arg(i), "print 1;\n");
+        QVERIFY(MF_Cod(5));
+        MF_Cod(4)->ScriptModified = true;
+        p.fakes.prompts->pushMessageAnswer(nv::Prompts::Cancel);
+        QVERIFY(!MF_Start->close());
+        for (int k = 0; k < 6; ++k)
+            QCOMPARE(MF_Start->Slots[size_t(k)].SlotInUse, k >= 4);
+        QCOMPARE(p.messages(), QStringList({"Save changes to Untitled5?"}));
+        QVERIFY(MF_Start->isVisible());
+        QVERIFY(!MF_Start->ShutdownDone);
+
+        p.fakes.prompts->pushMessageAnswer(nv::Prompts::No);
+        QVERIFY(MF_Start->close());
+        for (const ScriptSlot& s : MF_Start->Slots)
+            QVERIFY(!s.SlotInUse);
+        QVERIFY(MF_Start->ShutdownDone);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void windowThatStaysOpen_refusesTheClose()
+    {
+        Program p;
+        MF_Start->Slots[2].SlotInUse = true;
+        // A window that neither closed nor cleared MayClose.
+        const nv::SlotWindowAccess saved = nv::slotWindowAccess();
+        nv::slotWindowAccess().close = [](int) { return false; };
+        const bool closed = MF_Start->FormCloseQuery();
+        nv::slotWindowAccess() = saved;
+        QVERIFY(!closed);
+        QVERIFY(MF_Start->Slots[2].SlotInUse);
+        MF_Start->Slots[2].SlotInUse = false;
+    }
+
+    void runningScripts_areStoppedWithTheirChildren_beforeTheirHandlesGo()
+    {
+        Program p;
+        QTemporaryDir dir;
+        const QList<int> running = {1, 4, 7};
+        QList<pid_t> scripts, children;
+        for (int k : running) {
+            const QString pidFile = dir.filePath(QString("child%1").arg(k));
+            MF_Start->ChildProcessTable[size_t(k)] = startScriptWithChild(pidFile);
+            QVERIFY(MF_Start->ChildProcessTable[size_t(k)]);
+            MF_Start->Slots[size_t(k)].RunHandlesOpen = true;
+            MF_Start->Slots[size_t(k)].SlotRunState = 1;
+            scripts << MF_Start->ChildProcessTable[size_t(k)]->pid();
+            QTRY_VERIFY(readPid(pidFile) > 0);
+            children << readPid(pidFile);
+        }
+        // Slot 2 ran once and ended; its handles are still open.
+        auto ended = startSleeper();
+        ended->terminate();
+        MF_Start->ChildProcessTable[2] = std::move(ended);
+        MF_Start->Slots[2].RunHandlesOpen = true;
+
+        MF_Start->FormClose();
+
+        for (int k : running) {
+            QCOMPARE(MF_Start->Slots[size_t(k)].CheckedExitCode, ScriptSlot::StillActive);
+            QCOMPARE(MF_Start->Slots[size_t(k)].SlotRunState, 0);
+        }
+        QCOMPARE(MF_Start->Slots[2].CheckedExitCode, 0u);
+        for (int k = 0; k < 10; ++k) {
+            QVERIFY(!MF_Start->ChildProcessTable[size_t(k)]);
+            QVERIFY(!MF_Start->Slots[size_t(k)].RunHandlesOpen);
+        }
+        for (pid_t pid : scripts)
+            QTRY_VERIFY(processGone(pid));
+        for (pid_t pid : children)
+            QTRY_VERIFY(processGone(pid));
+        QVERIFY(p.messages().isEmpty());
+    }
+
+    void mySQLServerStillRunning_getsTheStopCommand()
+    {
+        Program p;
+        MF_Start->ChildProcessTable[10] = startSleeper();
+        MF_Start->MySQLServerStarted = true;
+        int stopClicks = 0;
+        // The stop command ends the server and runs in entry 11.
+        MF_Start->Menus->bindHandler("StopMySQLServer1Click", [&](nv::Command*) {
+            ++stopClicks;
+            MF_Start->ChildProcessTable[10]->terminate();
+            MF_Start->ChildProcessTable[11] = startSleeper();
+            MF_Start->MySQLStopStarted = true;
+        });
+        item("StopMySQLServer1")->setEnabled(false);
+        p.fakes.waits->clear();
+
+        MF_Start->FormClose();
+
+        QCOMPARE(stopClicks, 1);
+        QVERIFY(p.fakes.waits->waitTimes().contains(2000));
+        QVERIFY(!MF_Start->ChildProcessTable[10]);
+        QVERIFY(!MF_Start->ChildProcessTable[11]);
+        QVERIFY(!item("StopMySQLServer1")->isEnabled());
+    }
+
+    void mySQLServerAlreadyEnded_getsNoStopCommand()
+    {
+        Program p;
+        auto server = startSleeper();
+        server->terminate();
+        MF_Start->ChildProcessTable[10] = std::move(server);
+        MF_Start->MySQLServerStarted = true;
+        MF_Start->ChildProcessTable[12] = startSleeper();
+        const pid_t renderer = MF_Start->ChildProcessTable[12]->pid();
+        MF_Start->PodRendererStarted = true;
+        int stopClicks = 0;
+        MF_Start->Menus->bindHandler("StopMySQLServer1Click", [&](nv::Command*) { ++stopClicks; });
+
+        MF_Start->FormClose();
+
+        QCOMPARE(stopClicks, 0);
+        QVERIFY(!MF_Start->ChildProcessTable[10]);
+        QVERIFY(!MF_Start->ChildProcessTable[12]);
+        QTRY_VERIFY(processGone(renderer));
+    }
+
+    void exit_writesTheMenuHeldSettings()
+    {
+        Program p;
+        item("TBXItem28")->click();   // the "Office 2000" look
+        const QStringList recent = {"/srv/a", "/srv/b", "/srv/c"};
+        for (int k = 1; k <= 10; ++k) {
+            nv::Command* c = item(QString("TBXItem%1_%2").arg(36 + k).arg(k));
+            QVERIFY(c);
+            c->setCaption(k <= 3 ? recent[k - 1] : QString());
+            c->setVisible(k <= 3);
+        }
+        MF_Start->Settings.menu.executionDirectory = "/srv/exec";
+        QVERIFY(MF_Start->close());
+        QCOMPARE(p.store().read("\\View\\XP", "St"), QString("f"));
+        QCOMPARE(p.store().read("\\View\\Dir", "Set"), QString("/srv/exec"));
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(p.store().read("\\View\\Dir", QString("Set%1").arg(i)), i < 3 ? recent[i] : QString("-"));
+    }
+
+    void shutdownRunsOnce()
+    {
+        Program p;
+        MF_Start->FormClose();
+        p.store().write("\\View\\XP", "St", "changed");
+        MF_Start->FormClose();
+        QVERIFY(MF_Start->close());
+        QCOMPARE(p.store().read("\\View\\XP", "St"), QString("changed"));
+    }
+};
+
+QTEST_MAIN(ShutdownTest)
+#include "tst_shutdown.moc"

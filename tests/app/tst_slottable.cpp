@@ -1,0 +1,536 @@
+// The script slot table: the Run/Continue list with the active script at position 1, the Window-menu
+// entries with their path twins, the visit order, and the errors of the table's routines. Script
+// windows are plain widgets here whose activation runs what a script window's activation runs.
+#include <QtTest>
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+#include "forms/ImageIndex.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TempFolder.h"
+#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/ScriptWindow.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+QString error(int n)
+{
+    return QString("\r\n   Error: %1     ").arg(n);
+}
+
+// Ten plain windows standing for the script windows; giving one the focus activates it the way a
+// script window's activation does (visit head, active script, page state).
+struct FakeScripts {
+    std::array<std::unique_ptr<QWidget>, TMF_Start::SlotCount> windows;
+    int focused = -1;
+    QList<int> focusGiven;   // every slot given the focus, in order
+
+    FakeScripts()
+    {
+        nv::SlotWindowAccess& a = nv::slotWindowAccess();
+        a = nv::SlotWindowAccess{};
+        a.window = [this](int slot) { return windows[size_t(slot)].get(); };
+        a.pageIndex = [](int) { return 1; };
+        a.hasFocus = [this](int slot) { return focused == slot; };
+        a.giveFocus = [this](int slot) {
+            if (!windows[size_t(slot)])
+                return;
+            focusGiven << slot;
+            focused = slot;
+            activate(slot);
+        };
+    }
+    ~FakeScripts() { nv::slotWindowAccess() = nv::SlotWindowAccess{}; }
+
+    static void activate(int slot)
+    {
+        MF_Start->MoveToVisitHead(slot + 1);
+        MF_Start->ActivateSlot(slot);
+        MF_Start->RefreshScriptState(1, slot);
+    }
+
+    // What opening a script into a slot does, and the window's first activation.
+    void open(int slot, const QString& path)
+    {
+        windows[size_t(slot)] = std::make_unique<QWidget>();
+        MF_Start->Slots[size_t(slot)].SlotInUse = true;
+        MF_Start->RegisterScriptWindow(slot, path);
+        MF_Start->AfterWindowCreated(slot);
+        MF_Start->ActivateSlot(slot);
+        MF_Start->RefreshScriptState(1, slot);
+        focused = slot;
+        activate(slot);
+    }
+
+    // What closing a script window does with the table.
+    void close(int slot)
+    {
+        MF_Start->UnregisterScriptWindow(slot);
+        MF_Start->Slots[size_t(slot)].SlotInUse = false;
+        windows[size_t(slot)].reset();
+        if (focused == slot)
+            focused = -1;
+        MF_Start->RemoveFromVisitList(slot + 1);
+        MF_Start->ActivatePreviousWindow();
+    }
+};
+
+nv::Command* item(const QString& name)
+{
+    return MF_Start->Menus->command(name);
+}
+
+// The Run/Continue list as shown: the caption of each visible item, "-" for a hidden one.
+QStringList runList()
+{
+    QStringList list;
+    for (int k = 18; k <= 27; ++k) {
+        nv::Command* c = item(QString("TBXItem%1").arg(k));
+        list << (c->isVisible() ? c->caption() : QString("-"));
+    }
+    while (!list.isEmpty() && list.last() == "-")
+        list.removeLast();
+    return list;
+}
+
+// The Window-menu entries: "caption|twin" for each visible entry, "-" for a hidden one.
+QStringList windowEntries()
+{
+    QStringList list;
+    for (int e = 0; e < 10; ++e) {
+        nv::Command* entry = item(QString("N10%1").arg(e) + "1");
+        nv::Command* twin = item(QString("TBXItem%1").arg(39 + e));
+        list << (entry->isVisible() ? entry->caption() + "|" + twin->caption() : QString("-"));
+    }
+    while (!list.isEmpty() && list.last() == "-")
+        list.removeLast();
+    return list;
+}
+
+QList<int> visitList()
+{
+    QList<int> order;
+    for (int v : MF_Start->VisitOrder)
+        order << v;
+    while (!order.isEmpty() && order.last() == 0)
+        order.removeLast();
+    return order;
+}
+
+QList<int> positions()
+{
+    QList<int> p;
+    for (const ScriptSlot& s : MF_Start->Slots)
+        p << s.RunListPosition;
+    return p;
+}
+
+} // namespace
+
+class SlotTableTest : public QObject {
+    Q_OBJECT
+    nv::test::Fakes fakes;
+
+    QStringList messages() const { return fakes.prompts->messageTexts(); }
+
+private slots:
+    void init()
+    {
+        fakes = nv::test::installFakes();
+        MF_Start = new TMF_Start;
+    }
+    void cleanup()
+    {
+        delete MF_Start;
+        MF_Start = nullptr;
+    }
+
+    void workedExample_openThreeCloseActiveOpenFourth()
+    {
+        FakeScripts scripts;
+        const QString a = "/home/u/a.pl", b = "/home/u/b.cgi", c = "/home/u/c.pm", d = "/home/u/d.pl";
+
+        scripts.open(0, a);
+        QCOMPARE(runList(), QStringList({a}));
+        QCOMPARE(visitList(), QList<int>({1}));
+
+        scripts.open(1, b);
+        QCOMPARE(runList(), QStringList({b, a}));
+        QCOMPARE(visitList(), QList<int>({2, 1}));
+
+        scripts.open(2, c);
+        QCOMPARE(runList(), QStringList({c, a, b}));
+        QCOMPARE(visitList(), QList<int>({3, 2, 1}));
+        QCOMPARE(positions().mid(0, 3), QList<int>({2, 3, 1}));
+        QCOMPARE(windowEntries(), QStringList({"a.pl|" + a, "b.cgi|" + b, "c.pm|" + c}));
+        QCOMPARE(MF_Start->ActiveSlot(), 2);
+
+        // Closing the active C: A (first listed slot) takes item 1 and leaves a hole at 2; then the
+        // previously visited B comes to the front and exchanges with A.
+        scripts.close(2);
+        QCOMPARE(scripts.focusGiven.last(), 1);
+        QCOMPARE(runList(), QStringList({b, "-", a}));
+        QCOMPARE(visitList(), QList<int>({2, 1}));
+        QCOMPARE(positions().mid(0, 3), QList<int>({3, 1, 0}));
+        QCOMPARE(windowEntries(), QStringList({"a.pl|" + a, "b.cgi|" + b}));
+
+        // D goes into the free slot 2, takes the hole (item 2), then exchanges with B.
+        scripts.open(2, d);
+        QCOMPARE(runList(), QStringList({d, b, a}));
+        QCOMPARE(positions().mid(0, 3), QList<int>({3, 2, 1}));
+        QCOMPARE(visitList(), QList<int>({3, 2, 1}));
+        QCOMPARE(windowEntries(), QStringList({"a.pl|" + a, "b.cgi|" + b, "d.pl|" + d}));
+        QCOMPARE(MF_Start->PathOfSlot(0), a);
+        QCOMPARE(MF_Start->PathOfSlot(2), d);
+        QVERIFY(messages().isEmpty());
+    }
+
+    void workedExample_withRealScriptWindows()
+    {
+        // The same walk with the program's own script windows: File > New's window creation, the
+        // windows' activation and their close.
+        delete MF_Start;
+        QTemporaryDir root;
+        QDir().mkpath(root.path() + "/prog/Syntax");
+        for (const QFileInfo& f : QDir(NORVANE_BIN_DIR "/Syntax").entryInfoList(QDir::Files))
+            QFile::copy(f.filePath(), root.path() + "/prog/Syntax/" + f.fileName());
+        nv::setExecutableFolderOverride(root.path() + "/prog");
+        nv::setTempFolderOverride(root.path() + "/norvn");
+        fakes = nv::test::installFakes();
+        CreateMainWindow();
+        MF_Start->show();
+        NewScriptWindow("A", "print 1;\n");
+        NewScriptWindow("B", "print 2;\n");
+        NewScriptWindow("C", "print 3;\n");
+        QCOMPARE(runList(), QStringList({"C", "A", "B"}));
+        QCOMPARE(visitList(), QList<int>({3, 2, 1}));
+        QVERIFY(item("TBXItem37")->isEnabled());
+
+        // B was visited before C.
+        QVERIFY(MF_Cod(2)->close());
+        QCOMPARE(runList(), QStringList({"B", "-", "A"}));
+        QCOMPARE(visitList(), QList<int>({2, 1}));
+        QCOMPARE(MF_Start->ActiveSlot(), 1);
+
+        NewScriptWindow("D", "print 4;\n");
+        QCOMPARE(runList(), QStringList({"D", "B", "A"}));
+        QCOMPARE(visitList(), QList<int>({3, 2, 1}));
+        QCOMPARE(windowEntries(), QStringList({"A|A", "B|B", "D|D"}));
+        QCOMPARE(item("N1021")->imageIndex(), int(nv::ImgActiveScript));
+
+        // A Window-menu entry brings its script to the front.
+        QVERIFY(item("N1001")->click());
+        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(runList(), QStringList({"A", "B", "D"}));
+        QCOMPARE(messages(), QStringList());
+
+        for (int k = 0; k < TMF_Start::SlotCount; ++k)
+            delete MF_Cod(k);
+        nv::slotWindowAccess() = nv::SlotWindowAccess{};
+        delete MF_Start;
+        MF_Start = new TMF_Start;   // for cleanup()
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
+    }
+
+    void activeMarker_followsTheActiveScript()
+    {
+        FakeScripts scripts;
+        scripts.open(0, "/p/a.pl");
+        scripts.open(1, "/p/b.pl");
+        QCOMPARE(item("N1001")->imageIndex(), -1);
+        QCOMPARE(item("N1011")->imageIndex(), int(nv::ImgActiveScript));
+        scripts.focused = 0;
+        FakeScripts::activate(0);
+        QCOMPARE(item("N1001")->imageIndex(), int(nv::ImgActiveScript));
+        QCOMPARE(item("N1011")->imageIndex(), -1);
+        QCOMPARE(item("TBXItem18")->caption(), QString("/p/a.pl"));
+    }
+
+    void closingTheOnlyScript_emptiesTheList_nextTakesItem1()
+    {
+        FakeScripts scripts;
+        scripts.open(0, "/p/a.pl");
+        scripts.close(0);
+        QCOMPARE(runList(), QStringList());
+        QVERIFY(!item("TBXItem18")->isVisible());
+        QCOMPARE(visitList(), QList<int>());
+        QCOMPARE(MF_Start->ActiveSlot(), -1);
+        QCOMPARE(windowEntries(), QStringList());
+        scripts.open(3, "/p/b.pl");
+        QCOMPARE(runList(), QStringList({"/p/b.pl"}));
+        QCOMPARE(MF_Start->Slots[3].RunListPosition, 1);
+        QVERIFY(messages().isEmpty());
+    }
+
+    void closingPosition7_ofTen_leavesOnlyThatHole()
+    {
+        FakeScripts scripts;
+        for (int k = 0; k < 10; ++k)
+            scripts.open(k, QString("/p/s%1.pl").arg(k));
+        const QStringList before = runList();
+        QCOMPARE(before.size(), 10);
+        int slot7 = -1;
+        for (int k = 0; k < 10; ++k)
+            if (MF_Start->Slots[size_t(k)].RunListPosition == 7)
+                slot7 = k;
+        QVERIFY(slot7 >= 0);
+        // Closing without activating another window: only the table's own change.
+        MF_Start->UnregisterScriptWindow(slot7);
+        QStringList expected = before;
+        expected[6] = "-";
+        QCOMPARE(runList(), expected);
+        QCOMPARE(MF_Start->Slots[size_t(slot7)].RunListPosition, 0);
+        QVERIFY(messages().isEmpty());
+    }
+
+    void eleventhScript_reports1005_andStaysUnlisted()
+    {
+        FakeScripts scripts;
+        for (int k = 0; k < 10; ++k)
+            scripts.open(k, QString("/p/s%1.pl").arg(k));
+        const QStringList entries = windowEntries();
+        // A slot's registration with every item in use (the list allows no eleventh script).
+        MF_Start->Slots[0].RunListPosition = 0;
+        MF_Start->RegisterScriptWindow(0, "/p/extra.pl");
+        QCOMPARE(messages(), QStringList({error(1005)}));
+        QCOMPARE(MF_Start->Slots[0].RunListPosition, 0);
+        QCOMPARE(windowEntries(), entries);   // all ten entries were in use: unchanged, no message
+        // Its close then reports 1007 and changes nothing.
+        const QStringList list = runList();
+        MF_Start->UnregisterScriptWindow(0);
+        QCOMPARE(messages().last(), error(1007));
+        QCOMPARE(runList(), list);
+    }
+
+    void removeWindowMenuEntry_unknownPath_reports1014()
+    {
+        FakeScripts scripts;
+        scripts.open(0, "/p/a.pl");
+        MF_Start->RemoveWindowMenuEntry("/p/zzz.pl");
+        QCOMPARE(messages(), QStringList({error(1014)}));
+        QCOMPARE(windowEntries(), QStringList({"a.pl|/p/a.pl"}));
+        MF_Start->RemoveWindowMenuEntry("/p/a.pl");
+        QCOMPARE(windowEntries(), QStringList());
+        QCOMPARE(item("N1001")->imageIndex(), -1);
+        QCOMPARE(item("TBXItem39")->caption(), QString());
+    }
+
+    void windowEntryClick_focusesItsScript()
+    {
+        FakeScripts scripts;
+        scripts.open(0, "/p/a.pl");
+        scripts.open(1, "/p/b.pl");
+        QVERIFY(item("N1001")->click());
+        QCOMPARE(scripts.focused, 0);
+        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(visitList(), QList<int>({1, 2}));
+        QVERIFY(messages().isEmpty());
+    }
+
+    void windowEntryClick_pathNoLongerListed_reports1015()
+    {
+        FakeScripts scripts;
+        scripts.open(0, "/p/a.pl");
+        item("TBXItem39")->setCaption("/p/gone.pl");
+        QVERIFY(item("N1001")->click());
+        QCOMPARE(messages(), QStringList({error(1015)}));
+    }
+
+    void activateByPath_isCaseSensitive()
+    {
+        FakeScripts scripts;
+        scripts.open(0, "/p/a.pl");
+        scripts.open(1, "/p/b.pl");
+        MF_Start->ActivateByPath("/p/A.pl");
+        QCOMPARE(messages(), QStringList({error(1015)}));
+        QCOMPARE(MF_Start->ActiveSlot(), 1);
+    }
+
+    void samePathTwice_firstMatchWins()
+    {
+        FakeScripts scripts;
+        scripts.open(0, "/p/a.pl");
+        scripts.open(1, "/p/a.pl");   // saved under the other's name
+        // Item 1 shows slot 1, item 2 slot 0: the first item in item order is slot 1's.
+        scripts.focusGiven.clear();
+        scripts.focused = -1;
+        MF_Start->ActivateByPath("/p/a.pl");
+        QCOMPARE(scripts.focusGiven, QList<int>({1}));
+        // The first entry in entry order is the one removed.
+        MF_Start->RemoveWindowMenuEntry("/p/a.pl");
+        QVERIFY(!item("N1001")->isVisible());
+        QVERIFY(item("N1011")->isVisible());
+    }
+
+    void focusSlotByPosition_noSlot_reports1016()
+    {
+        FakeScripts scripts;
+        scripts.open(0, "/p/a.pl");
+        MF_Start->FocusSlotByPosition(5);
+        QCOMPARE(messages(), QStringList({error(1016)}));
+    }
+
+    void focusSlotByPosition_focusedWindow_isNotFocusedAgain_butRestored()
+    {
+        FakeScripts scripts;
+        scripts.open(0, "/p/a.pl");
+        scripts.windows[0]->showMinimized();
+        scripts.focusGiven.clear();
+        MF_Start->FocusSlotByPosition(1);
+        QVERIFY(scripts.focusGiven.isEmpty());
+        QVERIFY(!scripts.windows[0]->isMinimized());
+    }
+
+    void activateRunListPosition_restoresAndFocuses_silentWithoutSlot()
+    {
+        FakeScripts scripts;
+        scripts.open(0, "/p/a.pl");
+        scripts.open(1, "/p/b.pl");
+        scripts.windows[0]->showMinimized();
+        MF_Start->ActivateRunListPosition(2);
+        QVERIFY(!scripts.windows[0]->isMinimized());
+        QCOMPARE(scripts.focused, 0);
+        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        MF_Start->ActivateRunListPosition(9);
+        QVERIFY(messages().isEmpty());
+    }
+
+    void activatePreviousWindow_minimisedHead_becomesActiveWithoutFocus()
+    {
+        FakeScripts scripts;
+        scripts.open(0, "/p/a.pl");
+        scripts.open(1, "/p/b.pl");
+        scripts.open(2, "/p/c.pl");
+        // B was visited last before C; B is minimised when C closes.
+        scripts.focused = 1;
+        FakeScripts::activate(1);
+        scripts.focused = 2;
+        FakeScripts::activate(2);
+        scripts.windows[1]->showMinimized();
+        scripts.focusGiven.clear();
+        scripts.close(2);
+        QVERIFY(scripts.focusGiven.isEmpty());
+        QVERIFY(scripts.windows[1]->isMinimized());
+        QCOMPARE(MF_Start->ActiveSlot(), 1);
+        QCOMPARE(item("TBXItem18")->caption(), QString("/p/b.pl"));
+        QCOMPARE(visitList(), QList<int>({2, 1}));
+        QCOMPARE(item("N1011")->imageIndex(), int(nv::ImgActiveScript));
+    }
+
+    void activatePreviousWindow_swallowsFailures()
+    {
+        FakeScripts scripts;
+        scripts.open(0, "/p/a.pl");
+        nv::slotWindowAccess().giveFocus = [](int) { throw std::runtime_error("window gone"); };
+        MF_Start->ActivatePreviousWindow();
+        QVERIFY(messages().isEmpty());
+    }
+
+    void activatePreviousWindow_emptyVisitOrder_doesNothing()
+    {
+        FakeScripts scripts;
+        MF_Start->ActivatePreviousWindow();
+        QVERIFY(scripts.focusGiven.isEmpty());
+        QVERIFY(messages().isEmpty());
+    }
+
+    void renameScriptEntries_afterSaveAs()
+    {
+        FakeScripts scripts;
+        scripts.open(0, "Untitled1");
+        scripts.open(1, "/p/b.pl");
+        MF_Start->RenameScriptEntries(0, "/home/u/new&name.pl");
+        QCOMPARE(runList(), QStringList({"/p/b.pl", "/home/u/new&name.pl"}));
+        // The entry shows the file name itself: "&" is no access key in it.
+        QCOMPARE(windowEntries(), QStringList({"new&&name.pl|/home/u/new&name.pl", "b.pl|/p/b.pl"}));
+        QCOMPARE(nv::stripAccessKeys(item("N1001")->caption()), QString("new&name.pl"));
+        QCOMPARE(MF_Start->PathOfSlot(0), QString("/home/u/new&name.pl"));
+        // A slot that is not listed: its old path is empty and no entry matches.
+        MF_Start->RenameScriptEntries(5, "/x/y.pl");
+        QCOMPARE(runList(), QStringList({"/p/b.pl", "/home/u/new&name.pl"}));
+        QVERIFY(messages().isEmpty());
+    }
+
+    void makeCurrentInRunList_withoutHead_changesNothing()
+    {
+        FakeScripts scripts;
+        MF_Start->Slots[4].RunListPosition = 3;
+        MF_Start->MakeCurrentInRunList(4);
+        QCOMPARE(MF_Start->Slots[4].RunListPosition, 3);
+        QCOMPARE(MF_Start->PathOfSlot(7), QString());
+        QCOMPARE(MF_Start->PathOfSlot(-1), QString());
+        QCOMPARE(MF_Start->PathOfSlot(10), QString());
+    }
+
+    void lastVisited_enableAndDisable()
+    {
+        QVERIFY(!item("TBXItem37")->isEnabled());
+        MF_Start->EnableLastVisited();
+        QVERIFY(item("TBXItem37")->isEnabled());
+        MF_Start->DisableLastVisited();
+        QVERIFY(!item("TBXItem37")->isEnabled());
+    }
+
+    void fileNameOfPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("full path") << "/home/u/cgi-bin/form.cgi" << "form.cgi";
+        QTest::newRow("untitled caption") << "Untitled12" << "Untitled12";
+        QTest::newRow("ends with a slash") << "/home/u/" << "";
+        QTest::newRow("backslash is a name character") << "a\\b.pl" << "a\\b.pl";
+        QTest::newRow("empty") << "" << "";
+    }
+    void fileNameOfPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(TMF_Start::FileNameOfPath(path), expected);
+    }
+
+    void visitOrder_data()
+    {
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<bool>("toHead");   // MoveToVisitHead, else RemoveFromVisitList
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QList<int>>("after");
+        QTest::newRow("move 2 to the head") << QList<int>{3, 2, 1} << true << 2 << QList<int>{2, 3, 1};
+        QTest::newRow("remove 3") << QList<int>{2, 3, 1} << false << 3 << QList<int>{2, 1};
+        QTest::newRow("move a new 5 to the head") << QList<int>{3, 2, 1} << true << 5 << QList<int>{5, 3, 2, 1};
+        QTest::newRow("head stays head") << QList<int>{4, 1} << true << 4 << QList<int>{4, 1};
+        QTest::newRow("into the empty list") << QList<int>{} << true << 7 << QList<int>{7};
+        QTest::newRow("full list, last to the head")
+            << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << true << 10 << QList<int>{10, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("gaps close") << QList<int>{0, 3, 0, 2} << true << 1 << QList<int>{1, 3, 2};
+        QTest::newRow("remove an absent value") << QList<int>{2, 1} << false << 9 << QList<int>{2, 1};
+        QTest::newRow("remove the last one") << QList<int>{6} << false << 6 << QList<int>{};
+    }
+    void visitOrder()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(bool, toHead);
+        QFETCH(int, value);
+        QFETCH(QList<int>, after);
+        MF_Start->VisitOrder.fill(0);
+        for (int i = 0; i < before.size(); ++i)
+            MF_Start->VisitOrder[size_t(i)] = before[i];
+        if (toHead)
+            MF_Start->MoveToVisitHead(value);
+        else
+            MF_Start->RemoveFromVisitList(value);
+        QCOMPARE(visitList(), after);
+        // The empty places stand together at the end.
+        bool empty = false;
+        for (int v : MF_Start->VisitOrder) {
+            QVERIFY(!(empty && v != 0));
+            empty = empty || v == 0;
+        }
+    }
+};
+
+QTEST_MAIN(SlotTableTest)
+#include "tst_slottable.moc"

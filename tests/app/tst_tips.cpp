@@ -1,0 +1,241 @@
+// The tip of the day: which tip shows, how the index cycles and is stored, the "Show tips at startup"
+// box (it shows whether tips will show, from the first start on), the dialog's place, its keys and
+// focus, and the one-shot start-up timer.
+#include <QtTest>
+
+#include "app/TipOfDay.h"
+#include "app/MainWindow.h"
+#include "platform/CommandTable.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TempFolder.h"
+#include "support/Screenshot.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+const QString Tips = "\\Tips";
+
+QString shownTip(TMF_Tips* d)
+{
+    return d->memo()->toPlainText();
+}
+
+QString tip(int i)
+{
+    return TMF_Tips::tipText(i).replace("\r\n", "\n");
+}
+
+} // namespace
+
+class TipsTest : public QObject {
+    Q_OBJECT
+    nv::test::Fakes fakes;
+
+    nv::MemorySettingsStore& store() { return *fakes.settings; }
+    QString value(const QString& name) { return store().read(Tips, name); }
+
+    // Opens the dialog and runs the hook while it is up; returns what the hook saw.
+    void open(const std::function<void(TMF_Tips*)>& hook, int mainHeight = 51)
+    {
+        fakes.prompts->setDialogHook([hook](QWidget* w) {
+            auto* d = qobject_cast<TMF_Tips*>(w);
+            if (!d)
+                return int(QDialog::Rejected);
+            hook(d);
+            return int(QDialog::Accepted);
+        });
+        nv::ShowTipOfDay(mainHeight);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private slots:
+    void init() { fakes = nv::test::installFakes(); }
+
+    void tipTexts_areTheTenTipsWithTheirHeading()
+    {
+        QCOMPARE(TMF_Tips::tipText(0), QString("\r\n\r\nDid you know...\r\n\r\nTo display the code templates press Ctrl+J in the code editor."));
+        QCOMPARE(TMF_Tips::tipText(9), QString("\r\n\r\nDid you know...\r\n\r\nTo toggle between debugger and Interactive I/O use a check box on tab Std. Output."));
+        QVERIFY(TMF_Tips::tipText(10).isEmpty());
+    }
+
+    void firstStart_showsTipZeroWithTheBoxTickedAndClosingKeepsTipsOn()
+    {
+        store().write(Tips, "DTip", "f");   // written by the start-up read
+        bool seen = false;
+        open([&](TMF_Tips* d) {
+            seen = true;
+            QCOMPARE(d->windowTitle(), QString("Tip"));
+            QCOMPARE(shownTip(d), tip(0));
+            QVERIFY(d->showAtStartup()->isChecked());
+            // Written when the dialog opens.
+            QCOMPARE(value("CTip"), QString("0"));
+            QCOMPARE(value("ChBTip"), QString("f"));
+            QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+        });
+        QVERIFY(seen);
+        QCOMPARE(value("CTip"), QString("1"));
+        QCOMPARE(value("DTip"), QString("f"));
+        QCOMPARE(value("ChBTip"), QString("f"));
+    }
+
+    void emptyStore_boxTickedToo()
+    {
+        open([](TMF_Tips* d) { QVERIFY(d->showAtStartup()->isChecked()); });
+        QCOMPARE(value("DTip"), QString("f"));
+    }
+
+    void storedIndex_choosesTheTip_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("5") << "5" << 5 << "6";
+        QTest::newRow("9") << "9" << 9 << "10";
+        QTest::newRow("10 after the last") << "10" << 0 << "1";
+        QTest::newRow("not a number") << "abc" << 0 << "1";
+        QTest::newRow("negative") << "-3" << 0 << "1";
+        QTest::newRow("too large") << "12" << 0 << "1";
+    }
+    void storedIndex_choosesTheTip()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, shown);
+        QFETCH(QString, written);
+        store().write(Tips, "CTip", stored);
+        open([&](TMF_Tips* d) { QCOMPARE(shownTip(d), tip(shown)); });
+        QCOMPARE(value("CTip"), written);
+    }
+
+    void nextTip_cyclesAndTheIndexIsStoredOnClose()
+    {
+        store().write(Tips, "CTip", "9");
+        open([](TMF_Tips* d) {
+            QCOMPARE(shownTip(d), tip(9));
+            QTest::mouseClick(d->nextButton(), Qt::LeftButton);
+            QCOMPARE(shownTip(d), tip(0));
+            QTest::mouseClick(d->nextButton(), Qt::LeftButton);
+            QCOMPARE(shownTip(d), tip(1));
+        });
+        QCOMPARE(value("CTip"), QString("2"));
+        open([](TMF_Tips* d) { QCOMPARE(shownTip(d), tip(2)); });
+    }
+
+    void untickingAndEsc_turnTipsOffAndTheBoxStaysCleared()
+    {
+        store().write(Tips, "DTip", "f");
+        open([](TMF_Tips* d) {
+            d->showAtStartup()->click();
+            QTest::keyClick(d, Qt::Key_Escape);
+            QVERIFY(!d->isVisible());
+        });
+        QCOMPARE(value("DTip"), QString("t"));
+        QCOMPARE(value("ChBTip"), QString("t"));
+        QCOMPARE(value("CTip"), QString("1"));
+        open([](TMF_Tips* d) {
+            QVERIFY(!d->showAtStartup()->isChecked());
+            d->showAtStartup()->click();   // ticked again from the menu
+        });
+        QCOMPARE(value("DTip"), QString("f"));
+        QCOMPARE(value("ChBTip"), QString("f"));
+    }
+
+    void place_followsTheMainWindowHeight_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("top");
+        QTest::newRow("51") << 51 << 83;
+        QTest::newRow("75") << 75 << 83;
+        QTest::newRow("76") << 76 << 84;
+        QTest::newRow("120") << 120 << 128;
+    }
+    void place_followsTheMainWindowHeight()
+    {
+        QFETCH(int, height);
+        QFETCH(int, top);
+        QPoint place;
+        open([&](TMF_Tips* d) { place = d->pos(); }, height);
+        QCOMPARE(place, QPoint(211, top));
+    }
+
+    void clickIntoTheText_leavesTheFocusOnNextTip()
+    {
+        open([](TMF_Tips* d) {
+            d->activateWindow();
+            QTest::mouseClick(d->memo()->viewport(), Qt::LeftButton, {}, QPoint(100, 40));
+            d->memo()->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->nextButton()));
+        });
+    }
+
+    void settingsFailure_stillShowsTipZero()
+    {
+        store().failOnKey("\\Tips");
+        open([](TMF_Tips* d) {
+            QCOMPARE(shownTip(d), tip(0));
+            QVERIFY(d->showAtStartup()->isChecked());
+        });
+    }
+
+    void startUpTimer_showsTheTipOnceAfterHalfASecond()
+    {
+        QWidget main;
+        int shown = 0;
+        fakes.prompts->setDialogHook([&](QWidget* w) {
+            shown += qobject_cast<TMF_Tips*>(w) ? 1 : 0;
+            return int(QDialog::Accepted);
+        });
+        nv::StartTipTimer(&main);
+        auto* timer = main.findChild<QTimer*>("Timer3");
+        QVERIFY(timer && timer->isActive());
+        QCOMPARE(timer->interval(), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 3000);
+        QVERIFY(!timer->isActive());
+        QTest::qWait(700);
+        QCOMPARE(shown, 1);
+    }
+
+    void helpMenuTips_opensTheDialogUnderTheMainWindow()
+    {
+        QTemporaryDir root;
+        QDir().mkpath(root.path() + "/prog/Syntax");
+        nv::setExecutableFolderOverride(root.path() + "/prog");
+        nv::setTempFolderOverride(root.path() + "/norvn");
+        fakes = nv::test::installFakes();
+        TMF_Start* main = CreateMainWindow();
+        main->MainWindowHeight = 120;
+        QPoint place;
+        QString text;
+        fakes.prompts->setDialogHook([&](QWidget* w) {
+            if (auto* d = qobject_cast<TMF_Tips*>(w)) {
+                place = d->pos();
+                text = shownTip(d);
+            }
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(main->Menus->command("Tips1")->click());
+        QCOMPARE(place, QPoint(211, 128));
+        QCOMPARE(text, tip(0));
+        QCOMPARE(value("CTip"), QString("1"));
+        delete main;
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
+    }
+
+    void screenshot_tipDialog()
+    {
+        store().write(Tips, "CTip", "3");
+        QString path;
+        open([&](TMF_Tips* d) { path = nv::test::saveScreenshot(d, "tip_of_the_day"); });
+        QVERIFY(!path.isEmpty());
+    }
+};
+
+QTEST_MAIN(TipsTest)
+#include "tst_tips.moc"

@@ -1,0 +1,273 @@
+// The View menu: the editor toggles act on every open script window, the three themes change the look
+// of every bar and menu and the toolbar pictures (on 24 and 32 bit screens), the theme and full screen
+// are stored at exit and restored at the next start.
+#include <QtTest>
+
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+#include "app/Theme.h"
+#include "app/ViewMenu.h"
+#include "platform/CommandTable.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptEditor.h"
+#include "platform/TempFolder.h"
+#include "settings/PerlLexer.h"
+#include "support/Screenshot.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// A program folder, fresh fakes and a store that outlives the main windows of one test.
+struct Program {
+    QTemporaryDir root;
+    nv::test::Fakes fakes;
+    std::array<QWidget*, 10> windows{};
+    Program()
+    {
+        QDir().mkpath(root.path() + "/prog/Syntax");
+        nv::setExecutableFolderOverride(root.path() + "/prog");
+        nv::setTempFolderOverride(root.path() + "/norvn");
+        fakes = nv::test::installFakes();
+        nv::slotWindowAccess() = nv::SlotWindowAccess{};
+        nv::slotWindowAccess().window = [this](int slot) { return windows[size_t(slot)]; };
+    }
+    ~Program()
+    {
+        closeScripts();
+        delete MF_Start;
+        nv::slotWindowAccess() = nv::SlotWindowAccess{};
+        nv::theme::setScreenDepthOverride(-1);
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
+    }
+    TMF_Start* start()
+    {
+        TMF_Start* main = CreateMainWindow();
+        main->show();
+        return main;
+    }
+    // Ends the program the normal way: the exit write runs.
+    void quit()
+    {
+        closeScripts();
+        MF_Start->close();
+        delete MF_Start;
+    }
+    // A script window with an editor and its own toolbar table.
+    QWidget* openScript(int slot)
+    {
+        auto* w = new QWidget;
+        auto* layout = new QVBoxLayout(w);
+        layout->addWidget(new nv::ScriptEditor(w));
+        auto* table = new nv::CommandTable("MF_Cod", w);
+        table->add({.name = "TBXToolbar1", .kind = nv::CommandKind::ToolBar});
+        windows[size_t(slot)] = w;
+        MF_Start->Slots[size_t(slot)].SlotInUse = true;
+        return w;
+    }
+    void closeScripts()
+    {
+        for (QWidget*& w : windows) {
+            delete w;
+            w = nullptr;
+        }
+        if (MF_Start)
+            for (ScriptSlot& s : MF_Start->Slots)
+                s.SlotInUse = false;
+    }
+    nv::ScriptEditor* editor(int slot) { return windows[size_t(slot)]->findChild<nv::ScriptEditor*>(); }
+    nv::CommandTable* table(int slot) { return windows[size_t(slot)]->findChild<nv::CommandTable*>(); }
+    nv::MemorySettingsStore& store() { return *fakes.settings; }
+    static nv::Command* item(const char* name) { return MF_Start->Menus->command(QLatin1String(name)); }
+};
+
+} // namespace
+
+class ViewMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void editorToggles_actOnEveryOpenScript()
+    {
+        Program p;
+        p.start();
+        p.openScript(0);
+        p.openScript(4);
+        p.openScript(9);
+        QVERIFY(Program::item("Linenumber1")->isChecked());
+        QVERIFY(Program::item("Linenumber1")->click());
+        QVERIFY(!Program::item("Linenumber1")->isChecked());
+        QVERIFY(!MF_Start->Settings.op(5));
+        for (int s : {0, 4, 9})
+            QVERIFY(!p.editor(s)->lineNumbersVisible());
+        Program::item("Wordwrap1")->click();
+        QVERIFY(Program::item("Wordwrap1")->isChecked());
+        QVERIFY(MF_Start->Settings.op(17));
+        for (int s : {0, 4, 9})
+            QCOMPARE(p.editor(s)->wrapMode(), QsciScintilla::WrapWord);
+        Program::item("AutoIndent1")->click();
+        QVERIFY(!MF_Start->Settings.op(1));
+        for (int s : {0, 4, 9})
+            QVERIFY(!p.editor(s)->autoIndent());
+        Program::item("Syntaxhighlighting1")->click();
+        QVERIFY(!Program::item("Syntaxhighlighting1")->isChecked());
+        QVERIFY(!MF_Start->Settings.op(14));
+        for (int s : {0, 4, 9}) {
+            auto* lexer = qobject_cast<nv::PerlLexer*>(p.editor(s)->lexer());
+            QVERIFY(lexer && !lexer->colorSyntax());
+        }
+        Program::item("Syntaxhighlighting1")->click();
+        QVERIFY(qobject_cast<nv::PerlLexer*>(p.editor(9)->lexer())->colorSyntax());
+        // Nothing is written until the exit.
+        QCOMPARE(p.store().read("\\View\\Editor", "Op17"), QString("f"));
+    }
+
+    void editorToggles_useTheInstalledApplier()
+    {
+        Program p;
+        p.start();
+        p.openScript(2);
+        p.openScript(7);
+        QList<int> applied;
+        nv::viewmenu::setEditorOptionsApplier([&](int slot) { applied << slot; });
+        Program::item("Syntaxhighlighting1")->click();
+        nv::viewmenu::setEditorOptionsApplier({});
+        QCOMPARE(applied, (QList<int>{2, 7}));
+    }
+
+    void wordWrap_survivesARestartThroughTheExitWrite()
+    {
+        Program p;
+        p.start();
+        Program::item("Wordwrap1")->click();
+        p.quit();
+        QCOMPARE(p.store().read("\\View\\Editor", "Op17"), QString("t"));
+        p.start();
+        QVERIFY(Program::item("Wordwrap1")->isChecked());
+    }
+
+    void theme_isStoredAndRestored_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Office 2000") << "TBXItem28" << "Default" << "f";
+        QTest::newRow("OfficeXP") << "TBXItem29" << "OfficeXP" << "t";
+        QTest::newRow("Stripes") << "TBXItem30" << "Stripes" << "st";
+    }
+    void theme_isStoredAndRestored()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, theme);
+        QFETCH(QString, stored);
+        Program p;
+        p.start();
+        // Start from another theme than the one chosen.
+        const QString other = item == "TBXItem30" ? "TBXItem28" : "TBXItem30";
+        MF_Start->Menus->command(other)->click();
+        QVERIFY(MF_Start->Menus->command(item)->click());
+        QCOMPARE(nv::theme::current(), theme);
+        QCOMPARE(qApp->styleSheet(), nv::theme::styleSheet(nv::MenuSettings::themeFromText(stored)));
+        p.quit();
+        QCOMPARE(p.store().read("\\View\\XP", "St"), stored);
+
+        // Another look in between, then the next start restores the stored one.
+        nv::theme::select(other == "TBXItem30" ? "Stripes" : "Default");
+        p.start();
+        QVERIFY(MF_Start->Menus->command(item)->isChecked());
+        QCOMPARE(nv::theme::current(), theme);
+        for (const char* name : {"TBXItem28", "TBXItem29", "TBXItem30"})
+            QCOMPARE(MF_Start->Menus->command(name)->isChecked(), item == name);
+    }
+
+    void theme_clickOnTheTickedItem_changesNothing()
+    {
+        Program p;
+        p.start();
+        Program::item("TBXItem29")->click();
+        const QString sheet = qApp->styleSheet();
+        QVERIFY(Program::item("TBXItem29")->click());
+        QVERIFY(Program::item("TBXItem29")->isChecked());
+        QVERIFY(!Program::item("TBXItem28")->isChecked() && !Program::item("TBXItem30")->isChecked());
+        QCOMPARE(nv::theme::current(), QString("OfficeXP"));
+        QCOMPARE(qApp->styleSheet(), sheet);
+    }
+
+    void theme_picturesFollowOnlyOnDeepScreens_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("32") << 32 << true;
+        QTest::newRow("24") << 24 << true;
+        QTest::newRow("16") << 16 << false;
+        QTest::newRow("none") << 0 << false;
+    }
+    void theme_picturesFollowOnlyOnDeepScreens()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, follows);
+        Program p;
+        p.start();
+        Program::item("TBXItem29")->click();
+        p.openScript(3);
+        p.table(3)->setImageVariant(nv::ImageList::Variant::HighColour);
+        MF_Start->Menus->setImageVariant(nv::ImageList::Variant::HighColour);
+        nv::theme::setScreenDepthOverride(depth);
+
+        Program::item("TBXItem28")->click();   // Office 2000: the plain pictures
+        QCOMPARE(nv::theme::current(), QString("Default"));
+        const auto expectPlain = follows ? nv::ImageList::Variant::Plain : nv::ImageList::Variant::HighColour;
+        QCOMPARE(MF_Start->Menus->imageVariant(), expectPlain);
+        QCOMPARE(p.table(3)->imageVariant(), expectPlain);
+
+        Program::item("TBXItem30")->click();   // Stripes: the high-colour pictures again
+        QCOMPARE(nv::theme::current(), QString("Stripes"));
+        QCOMPARE(MF_Start->Menus->imageVariant(), nv::ImageList::Variant::HighColour);
+        QCOMPARE(p.table(3)->imageVariant(), nv::ImageList::Variant::HighColour);
+    }
+
+    void fullScreen_flipsAndIsStoredAtExit()
+    {
+        Program p;
+        p.start();
+        QVERIFY(!nv::viewmenu::fullScreen());
+        QVERIFY(Program::item("FullScreen1")->click());
+        QVERIFY(nv::viewmenu::fullScreen());
+        p.quit();
+        QCOMPARE(p.store().read("\\View\\Screen", "Full"), QString("t"));
+        p.start();
+        QVERIFY(nv::viewmenu::fullScreen());
+        Program::item("FullScreen1")->click();
+        QVERIFY(!nv::viewmenu::fullScreen());
+        p.quit();
+        QCOMPARE(p.store().read("\\View\\Screen", "Full"), QString("f"));
+    }
+
+    void screenshot_themes()
+    {
+        Program p;
+        p.start();
+        for (const char* name : {"TBXItem28", "TBXItem29", "TBXItem30"}) {
+            Program::item(name)->click();
+            QMenu* view = MF_Start->menuBar()->findChild<QMenu*>("View1");
+            QWidget frame;
+            auto* layout = new QVBoxLayout(&frame);
+            layout->setContentsMargins(0, 0, 0, 0);
+            frame.resize(MF_Start->width(), MF_Start->height());
+            QVERIFY(!nv::test::saveScreenshot(MF_Start, QString("theme_%1_main").arg(nv::theme::current())).isEmpty());
+            if (view) {
+                view->popup(MF_Start->mapToGlobal(QPoint(0, 0)));
+                QVERIFY(!nv::test::saveScreenshot(view, QString("theme_%1_viewmenu").arg(nv::theme::current())).isEmpty());
+                view->hide();
+            }
+        }
+    }
+};
+
+QTEST_MAIN(ViewMenuTest)
+#include "tst_viewmenu.moc"

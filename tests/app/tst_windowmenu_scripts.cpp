@@ -1,0 +1,117 @@
+// The Window menu with real script windows: new windows opened through the File > New path, switched
+// with Next, Previous and Last Visited, cascaded, and their pages cycled with Ctrl+Tab.
+#include <QtTest>
+
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+#include "app/WindowMenu.h"
+#include "platform/CommandTable.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TempFolder.h"
+#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/ScriptWindow.h"
+#include "support/TestEnv.h"
+
+#include <QTabWidget>
+
+namespace {
+
+struct Program {
+    QTemporaryDir root;
+    nv::test::Fakes fakes;
+    TMF_Start* main = nullptr;
+    Program()
+    {
+        QDir().mkpath(root.path() + "/prog/Syntax");
+        nv::setExecutableFolderOverride(root.path() + "/prog");
+        nv::setTempFolderOverride(root.path() + "/norvn");
+        fakes = nv::test::installFakes();
+        main = CreateMainWindow();
+        main->show();
+        main->ScriptTopBase = 40;
+    }
+    ~Program()
+    {
+        for (int k = 0; k < TMF_Start::SlotCount; ++k)
+            if (QWidget* w = nv::slotwin::window(k))
+                delete w;
+        delete main;
+        nv::windowmenu::setScreenSizeOverride({});
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
+    }
+    void newScripts(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            NewScriptWindow(QString("Untitled%1").arg(i + 1), "print 1;\n");
+    }
+    bool click(const char* name) { return main->Menus->command(QLatin1String(name))->click(); }
+    QTabWidget* pages(int slot) { return nv::slotwin::window(slot)->findChild<QTabWidget*>("PageControl1"); }
+};
+
+} // namespace
+
+class WindowMenuScriptsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void nextPreviousAndLastVisited_overRealScriptWindows()
+    {
+        Program p;
+        p.newScripts(3);
+        QCOMPARE(p.main->ActiveSlot(), 2);
+        QVERIFY(p.main->Menus->command("TBXItem31")->isEffectivelyEnabled());
+        QVERIFY(p.click("TBXItem31"));
+        QCOMPARE(p.main->ActiveSlot(), 0);
+        p.click("TBXItem31");
+        QCOMPARE(p.main->ActiveSlot(), 1);
+        p.click("TBXItem34");
+        QCOMPARE(p.main->ActiveSlot(), 0);
+        QVERIFY(p.click("TBXItem37"));   // back to slot 1, the one visited before
+        QCOMPARE(p.main->ActiveSlot(), 1);
+        p.click("TBXItem37");
+        QCOMPARE(p.main->ActiveSlot(), 0);
+    }
+
+    void cascade_placesRealScriptWindows()
+    {
+        Program p;
+        nv::windowmenu::setScreenSizeOverride(QSize(1280, 1024));
+        p.newScripts(2);
+        QVERIFY(p.click("Cascade1"));
+        for (int k = 0; k < 2; ++k) {
+            QWidget* w = nv::slotwin::window(k);
+            QCOMPARE(w->pos(), QPoint(211 + 21 * k, 40 + 78 + 22 * k));
+            QCOMPARE(w->size(), QSize(1280 - 212 - 21 * k, 479));
+        }
+        QCOMPARE(p.main->ActiveSlot(), 1);
+    }
+
+    void ctrlTab_cyclesTheRealPages()
+    {
+        Program p;
+        p.newScripts(1);
+        QWidget* w = nv::slotwin::window(0);
+        QCOMPARE(p.pages(0)->currentIndex(), 1);
+        QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(p.pages(0)->currentIndex(), 2);
+        QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(p.pages(0)->currentIndex(), 0);
+        QTest::keyClick(w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(p.pages(0)->currentIndex(), 2);
+        QTest::keyClick(w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(p.pages(0)->currentIndex(), 1);
+    }
+
+    void minimizeAllAndRestoreAll_overRealScriptWindows()
+    {
+        Program p;
+        p.newScripts(2);
+        QVERIFY(p.click("MinimizeAll1"));
+        QVERIFY(nv::slotwin::window(0)->isMinimized() && nv::slotwin::window(1)->isMinimized());
+        QVERIFY(p.click("RestoreAll1"));
+        QVERIFY(!nv::slotwin::window(0)->isMinimized() && !nv::slotwin::window(1)->isMinimized());
+    }
+};
+
+QTEST_MAIN(WindowMenuScriptsTest)
+#include "tst_windowmenu_scripts.moc"

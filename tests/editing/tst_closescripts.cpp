@@ -1,0 +1,189 @@
+// Closing through the real commands: the save question of a modified script, Close, Close All and
+// Exit with Yes, No and Cancel over three modified windows, and a Yes whose save does not happen.
+#include "editing/FileFixture.h"
+#include "editing/ScriptFileIO.h"
+
+using filetest::Ide;
+
+namespace {
+
+// Three modified scripts a.pl, b.pl, c.pl in slots 0, 1, 2 (saved with LF line ends).
+struct ThreeModified {
+    QString a, b, c;
+    explicit ThreeModified(Ide& ide)
+    {
+        a = ide.write("a.pl", "a\n");
+        b = ide.write("b.pl", "b\n");
+        c = ide.write("c.pl", "c\n");
+        ide.click("Unix1");
+        ide.open(a);
+        ide.open(b);
+        ide.open(c);
+        for (int k = 0; k < 3; ++k)
+            Ide::type(k, "x");
+        ide.prompts().clearShown();
+    }
+};
+
+QStringList questions(const QStringList& names)
+{
+    QStringList texts;
+    for (const QString& n : names)
+        texts << "Save changes to " + n + "?";
+    return texts;
+}
+
+} // namespace
+
+class CloseScriptsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void close_unmodified_asksNothing()
+    {
+        Ide ide;
+        ide.open(ide.write("a.pl", "1;\n"));
+        ide.prompts().clearShown();
+        QVERIFY(ide.click("TBXItem33"));
+        Ide::flushDeletes();
+        QCOMPARE(ide.openCount(), 0);
+        QVERIFY(ide.prompts().shown().isEmpty());
+        nv::CloseActiveScript();   // nothing open: nothing happens
+        QVERIFY(ide.prompts().shown().isEmpty());
+    }
+
+    void close_modified_asksWithTheCaption()
+    {
+        Ide ide;
+        ide.open(ide.write("dir/a.pl", "1;\n"));
+        Ide::type(0, "x");
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        QVERIFY(ide.click("TBXItem33"));
+        Ide::flushDeletes();
+        QCOMPARE(ide.openCount(), 0);
+        const auto box = ide.prompts().messages().value(0);
+        QCOMPARE(box.text, QString("Save changes to a.pl?"));
+        QCOMPARE(box.icon, nv::Prompts::Icon::Question);
+        QCOMPARE(box.buttons, int(nv::Prompts::Yes | nv::Prompts::No | nv::Prompts::Cancel));
+        QCOMPARE(Ide::bytesOf(ide.files + "/dir/a.pl"), QByteArray("1;\n"));
+    }
+
+    void exit_threeModified_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QList<bool>>("open");     // a, b, c still open
+        QTest::addColumn<QList<bool>>("saved");    // a, b, c written
+        QTest::addColumn<bool>("programEnds");
+        const int Y = nv::Prompts::Yes, N = nv::Prompts::No, C = nv::Prompts::Cancel;
+        QTest::newRow("Yes, No, Yes: all close, the program ends")
+            << QList<int>{Y, N, Y} << questions({"a.pl", "b.pl", "c.pl"}) << QList<bool>{false, false, false}
+            << QList<bool>{true, false, true} << true;
+        QTest::newRow("No, Cancel: the later windows stay and the program runs")
+            << QList<int>{N, C} << questions({"a.pl", "b.pl"}) << QList<bool>{false, true, true}
+            << QList<bool>{false, false, false} << false;
+        QTest::newRow("Cancel on the first: nothing closes")
+            << QList<int>{C} << questions({"a.pl"}) << QList<bool>{true, true, true} << QList<bool>{false, false, false}
+            << false;
+        QTest::newRow("Yes to all") << QList<int>{Y, Y, Y} << questions({"a.pl", "b.pl", "c.pl"})
+                                    << QList<bool>{false, false, false} << QList<bool>{true, true, true} << true;
+    }
+    void exit_threeModified()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(QList<bool>, open);
+        QFETCH(QList<bool>, saved);
+        QFETCH(bool, programEnds);
+        Ide ide;
+        ThreeModified s(ide);
+        for (int answer : answers)
+            ide.prompts().pushMessageAnswer(answer);
+        QVERIFY(ide.click("Exit1"));
+        Ide::flushDeletes();
+        QCOMPARE(ide.prompts().messageTexts(), asked);
+        const QStringList names{"a.pl", "b.pl", "c.pl"};
+        const QStringList paths{s.a, s.b, s.c};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(Ide::slotOf(names[i]) >= 0, open[i]);
+            QCOMPARE(Ide::bytesOf(paths[i]), saved[i] ? QByteArray("x") + names[i].left(1).toLatin1() + "\n"
+                                                      : names[i].left(1).toLatin1() + "\n");
+        }
+        QCOMPARE(MF_Start->ShutdownDone, programEnds);
+    }
+
+    void closeAll_threeModified_aRefusalKeepsOnlyThatWindow()
+    {
+        Ide ide;
+        ThreeModified s(ide);
+        ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        QVERIFY(ide.click("CloseAll1"));
+        Ide::flushDeletes();
+        QCOMPARE(ide.prompts().messageTexts(), questions({"a.pl", "b.pl", "c.pl"}));
+        QCOMPARE(ide.openCount(), 1);
+        QCOMPARE(Ide::slotOf("a.pl"), 0);
+        QVERIFY(MF_Cod(0)->ScriptModified);
+        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(Ide::bytesOf(s.a), QByteArray("a\n"));
+        QCOMPARE(Ide::bytesOf(s.b), QByteArray("xb\n"));
+        QCOMPARE(Ide::bytesOf(s.c), QByteArray("c\n"));
+        QVERIFY(!MF_Start->ShutdownDone);
+    }
+
+    void saveAll_threeModified_writesEachWithoutAQuestion()
+    {
+        Ide ide;
+        ThreeModified s(ide);
+        QVERIFY(ide.click("TBXItem4"));   // the toolbar's Save All
+        QVERIFY(ide.prompts().shown().isEmpty());
+        QCOMPARE(Ide::bytesOf(s.a), QByteArray("xa\n"));
+        QCOMPARE(Ide::bytesOf(s.b), QByteArray("xb\n"));
+        QCOMPARE(Ide::bytesOf(s.c), QByteArray("xc\n"));
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(!MF_Cod(k)->ScriptModified);
+        QVERIFY(!ide.command("SaveAll1")->isEnabled());
+        // Nothing modified is left: Exit asks nothing and ends the program.
+        QVERIFY(ide.click("Exit1"));
+        QVERIFY(ide.prompts().shown().isEmpty());
+        QVERIFY(MF_Start->ShutdownDone);
+    }
+
+    void yes_withCancelledSaveAs_keepsTheWindow()
+    {
+        Ide ide;
+        ide.click("New1");
+        Ide::type(0, "x");
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        ide.prompts().pushSaveFile("");   // the Save As dialog is cancelled
+        MF_Start->MayClose = true;
+        QVERIFY(!MF_Cod(0)->close());
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{"Save changes to Untitled1?"});
+        QCOMPARE(ide.openCount(), 1);
+        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(!MF_Start->MayClose);
+    }
+
+    void yes_withFailingSave_keepsTheWindowAndStopsTheExit()
+    {
+        Ide ide;
+        ThreeModified s(ide);
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        nv::setWriteFailureAfterBytesForTest(0);
+        QVERIFY(ide.click("Exit1"));
+        nv::setWriteFailureAfterBytesForTest(-1);
+        Ide::flushDeletes();
+        const QStringList texts = ide.prompts().messageTexts();
+        QCOMPARE(texts.size(), 3);   // a, b, the failure; c is not asked
+        QVERIFY(texts[2].startsWith("Cannot save file\r\n" + s.b + "."));
+        QCOMPARE(Ide::slotOf("a.pl"), -1);
+        QCOMPARE(Ide::slotOf("b.pl"), 1);
+        QCOMPARE(Ide::slotOf("c.pl"), 2);
+        QCOMPARE(Ide::bytesOf(s.b), QByteArray("b\n"));
+        QVERIFY(!MF_Start->ShutdownDone);
+    }
+};
+
+QTEST_MAIN(CloseScriptsTest)
+#include "tst_closescripts.moc"

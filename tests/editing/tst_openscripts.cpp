@@ -1,0 +1,305 @@
+// Opening scripts through the real commands: File > Open into the lowest free slot, a second open that
+// only activates, the Reopen items with their restore of caret, top line and bookmarks, a missing file
+// taken off the Reopen list, the ten-slot limit, the hand-over of a second instance and the file-command
+// enabling.
+#include "editing/FileFixture.h"
+#include "editing/PathRules.h"
+#include "editing/ReopenList.h"
+#include "support/Screenshot.h"
+
+#include <QMenu>
+
+using filetest::Ide;
+
+namespace {
+
+QByteArray numberedLines(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += "line " + QByteArray::number(i) + " of the script with some text\n";
+    return text;
+}
+
+} // namespace
+
+class OpenScriptsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void open_goesIntoTheLowestFreeSlot()
+    {
+        Ide ide;
+        const QString a = ide.write("a.pl", "print 1;\n");
+        const QString b = ide.write("b.pl", "print 2;\n");
+        const QString c = ide.write("c.cgi", "print 3;\n");
+        const QString d = ide.write("sub/d.pm", "1;\n");
+        ide.open(a);
+        ide.open(b);
+        ide.open(c);
+        QCOMPARE(ide.openCount(), 3);
+        QCOMPARE(MF_Cod(0)->windowTitle(), QString("a.pl"));
+        QCOMPARE(MF_Cod(1)->windowTitle(), QString("b.pl"));
+        QCOMPARE(MF_Cod(2)->windowTitle(), QString("c.cgi"));
+        QCOMPARE(Ide::editor(1)->wholeText(), QString("print 2;\n"));
+        QVERIFY(!MF_Cod(1)->ScriptModified);
+        // The last opened is the active script, and every open heads the Reopen list.
+        QCOMPARE(MF_Start->ActiveSlot(), 2);
+        QCOMPARE(ide.command("TBXItem18")->caption(), c);
+        QCOMPARE(ide.reopenMenu(), (QStringList{c, b, a}));
+        QCOMPARE(MF_Start->ExecutionDirectory(2), ide.files);
+        QCOMPARE(nv::LastOpenFolder(), ide.files);
+
+        QVERIFY(MF_Cod(1)->close());
+        Ide::flushDeletes();
+        ide.open(d);
+        QCOMPARE(Ide::slotOf("d.pm"), 1);
+        QCOMPARE(MF_Start->ExecutionDirectory(1), ide.files + "/sub");
+        QCOMPARE(nv::LastOpenFolder(), ide.files + "/sub");
+    }
+
+    void open_dialogStartsInTheLastOpenFolder()
+    {
+        Ide ide;
+        const QString a = ide.write("one/a.pl", "1;\n");
+        MF_Start->ExecutionDirectory(10) = ide.files;
+        ide.open(a);
+        QCOMPARE(ide.prompts().last().request.folder, ide.files);   // the execution directory at first
+        QCOMPARE(ide.prompts().last().request.filter, nv::scriptDialogFilter());
+        ide.prompts().pushFile("");   // cancelled: nothing happens
+        ide.click("TBXItem2");         // the toolbar's Open is the same command
+        QCOMPARE(ide.prompts().last().request.folder, ide.files + "/one");
+        QCOMPARE(ide.openCount(), 1);
+    }
+
+    void open_relativeAndUncleanPath_isMadeAbsoluteAndClean()
+    {
+        Ide ide;
+        const QString a = ide.write("a.pl", "1;\n");
+        const QString saved = QDir::currentPath();
+        QDir::setCurrent(ide.files);
+        nv::OpenScriptFile(2, "./x/../a.pl");
+        QDir::setCurrent(saved);
+        QCOMPARE(ide.command("TBXItem18")->caption(), a);
+        QCOMPARE(ide.reopenMenu().value(0), a);
+    }
+
+    void open_sameFileAgain_onlyActivatesIt()
+    {
+        Ide ide;
+        const QString a = ide.write("a.pl", "1;\n");
+        const QString b = ide.write("b.pl", "2;\n");
+        ide.open(a);
+        ide.open(b);
+        QCOMPARE(MF_Start->ActiveSlot(), 1);
+        Ide::type(0, "x");   // must survive: nothing is reloaded
+        ide.open(a);
+        QCOMPARE(ide.openCount(), 2);
+        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(Ide::editor(0)->wholeText(), QString("x1;\n"));
+        QCOMPARE(ide.reopenMenu(), (QStringList{b, a}));   // the list does not move
+    }
+
+    void open_missingFile_showsTheMessage()
+    {
+        Ide ide;
+        const QString gone = ide.files + "/gone.pl";
+        ide.open(gone);
+        QCOMPARE(ide.openCount(), 0);
+        const auto box = ide.prompts().messages().last();
+        QCOMPARE(box.text, "Cannot open file\r\n" + gone + ".");
+        QCOMPARE(box.icon, nv::Prompts::Icon::Error);
+        QCOMPARE(box.buttons, int(nv::Prompts::Ok));
+    }
+
+    void reopen_missingFile_isTakenOffTheListWithItsMessage()
+    {
+        Ide ide;
+        const QString a = ide.write("a.pl", "1;\n");
+        const QString b = ide.write("b.pl", "2;\n");
+        const QString c = ide.write("c.pl", "3;\n");
+        ide.open(a);
+        ide.open(b);
+        ide.open(c);
+        ide.click("CloseAll1");
+        Ide::flushDeletes();
+        QCOMPARE(ide.openCount(), 0);
+        QCOMPARE(ide.reopenMenu(), (QStringList{c, b, a}));
+        if (QMenu* menu = ide.command("ReOpen1")->menuView()) {
+            menu->popup(QPoint(10, 10));
+            QVERIFY(!nv::test::saveScreenshot(menu, "file_reopen_menu").isEmpty());
+            menu->hide();
+        }
+        QVERIFY(QFile::remove(b));
+        ide.prompts().clearShown();
+        ide.click("N111");   // entry 2: b
+        QCOMPARE(ide.openCount(), 0);
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{"Cannot open file\r\n" + b + "."});
+        QCOMPARE(ide.reopenMenu(), (QStringList{c, a}));
+        QCOMPARE(ide.reopenValue("File2"), a);
+        QCOMPARE(ide.reopenValue("File15"), QString("-"));
+        QVERIFY(ide.command("ReOpen1")->isEnabled());
+    }
+
+    void reopen_restoresCaretTopLineAndBookmarks()
+    {
+        Ide ide;
+        const QString path = ide.write("long.pl", numberedLines(300));
+        ide.open(path);
+        nv::ScriptEditor* e = Ide::editor(0);
+        e->setBookmark(2, 50, 3);
+        e->setBookmark(5, 150, 0);
+        e->moveCaret(120, 5);
+        e->setTopLine(100);
+        QCOMPARE(e->topLine(), 100);
+        QVERIFY(MF_Cod(0)->close());   // not modified: no question
+        Ide::flushDeletes();
+        QVERIFY(ide.prompts().messages().isEmpty());
+        QCOMPARE(ide.reopenValue("Line1"), QString("120"));
+        QCOMPARE(ide.reopenValue("Char1"), QString("5"));
+        QCOMPARE(ide.reopenValue("Top1"), QString("100"));
+        QCOMPARE(ide.reopenValue("BkmL1_2"), QString("50"));
+        QCOMPARE(ide.reopenValue("BkmCh1_2"), QString("3"));
+        QCOMPARE(ide.reopenValue("BkmL1_1"), QString("-1"));
+
+        ide.click("N110");
+        e = Ide::editor(0);
+        QVERIFY(e);
+        QCOMPARE(e->caretPosition(), (nv::TextPosition{120, 5}));
+        QCOMPARE(e->topLine(), 100);
+        QCOMPARE(e->bookmarks(), (QList<nv::BookmarkPlace>{{2, 50, 3}, {5, 150, 0}}));
+        QVERIFY(MF_Cod(0)->isVisible());
+        QCOMPARE(MF_Cod(0)->x(), 211);
+        QVERIFY(!MF_Cod(0)->ScriptModified);
+    }
+
+    void openByPathOnTheReopenList_restoresAsTheReopenItemWould()
+    {
+        Ide ide;
+        const QString path = ide.write("long.pl", numberedLines(300));
+        ide.store().write(filetest::ReopenKey, "File1", path);
+        nv::LoadReopenList();
+        nv::reopen::EntryValues v = nv::reopen::emptyEntry();
+        v.file = path;
+        v.line = "40";
+        v.column = "80";    // longer than the line: column 0
+        v.top = "30";
+        v.bookmarkLine[8] = "300";   // the empty line after the last line end is a line too
+        v.bookmarkColumn[8] = "2";
+        nv::reopen::writeEntry(ide.store(), 1, v);
+        ide.open(path);
+        nv::ScriptEditor* e = Ide::editor(0);
+        QCOMPARE(e->caretPosition(), (nv::TextPosition{40, 0}));
+        QCOMPARE(e->topLine(), 30);
+        QCOMPARE(e->bookmarks(), (QList<nv::BookmarkPlace>{{9, 300, 0}}));
+    }
+
+    void reopen_caretLineBeyondTheText_restoresOnlyBookmarks()
+    {
+        Ide ide;
+        const QString path = ide.write("short.pl", numberedLines(10).chopped(1));   // ten lines
+        ide.store().write(filetest::ReopenKey, "File1", path);
+        nv::reopen::EntryValues v = nv::reopen::emptyEntry();
+        v.file = path;
+        v.line = "10";   // the line count: no caret, no top line
+        v.column = "4";
+        v.top = "5";
+        v.bookmarkLine[0] = "9";
+        v.bookmarkColumn[0] = "200";   // above 80: column 0
+        nv::reopen::writeEntry(ide.store(), 1, v);
+        nv::LoadReopenList();
+        ide.click("N110");
+        nv::ScriptEditor* e = Ide::editor(0);
+        QCOMPARE(e->bookmarks(), (QList<nv::BookmarkPlace>{{1, 9, 0}}));
+        QCOMPARE(e->caretPosition(), (nv::TextPosition{9, 0}));   // where the bookmark left it
+    }
+
+    void close_fileNoLongerOnTheList_storesNothing()
+    {
+        Ide ide;
+        const QString a = ide.write("a.pl", "1;\n2;\n");
+        ide.open(a);
+        for (int i = 0; i < 15; ++i)   // fifteen newer files push it off the list
+            nv::PushReopenEntry(QStringLiteral("/other/s%1.pl").arg(i), 0, 0);
+        nv::LoadReopenList();
+        QVERIFY(!ide.reopenMenu().contains(a));
+        const QMap<QString, QString> before = [&] {
+            QMap<QString, QString> values;
+            for (const QString& name : ide.store().valueNames(filetest::ReopenKey))
+                values[name] = ide.reopenValue(name);
+            return values;
+        }();
+        Ide::editor(0)->moveCaret(1, 1);
+        Ide::editor(0)->setBookmark(1, 0, 0);
+        QVERIFY(MF_Cod(0)->close());
+        Ide::flushDeletes();
+        for (auto it = before.begin(); it != before.end(); ++it)
+            QCOMPARE(ide.reopenValue(it.key()), it.value());
+    }
+
+    void tenSlotsInUse_informsAndLeavesTheListAlone()
+    {
+        Ide ide;
+        for (int i = 0; i < 10; ++i)
+            ide.open(ide.write(QStringLiteral("s%1.pl").arg(i), "1;\n"));
+        QCOMPARE(ide.openCount(), 10);
+        const QString extra = ide.write("extra.pl", "1;\n");
+        const QStringList before = ide.reopenMenu();
+        ide.prompts().clearShown();
+        ide.open(extra);
+        QCOMPARE(ide.openCount(), 10);
+        const auto box = ide.prompts().messages().last();
+        QCOMPARE(box.text, QString("At present you can work\r\nwith 10 scripts only."));
+        QCOMPARE(box.icon, nv::Prompts::Icon::Information);
+        QCOMPARE(ide.reopenMenu(), before);
+    }
+
+    void handOver_opensTheScript()
+    {
+        Ide ide;
+        const QString path = ide.write("dossier é/a b.pl", "print \"h\xc3\xa9\";\n");
+        MF_Start->ReceiveHandoff(path.toUtf8());
+        QCOMPARE(ide.openCount(), 1);
+        QCOMPARE(MF_Cod(0)->windowTitle(), QString("a b.pl"));
+        QCOMPARE(Ide::editor(0)->wholeText(), QString::fromUtf8("print \"h\xc3\xa9\";\n"));
+    }
+
+    void fileCommands_followTheWindows_data()
+    {
+        QTest::addColumn<QString>("debugger");
+        QTest::addColumn<bool>("stepping");
+        QTest::newRow("standard debugger") << "0" << true;
+        QTest::newRow("perl5db") << "2" << true;
+        QTest::newRow("outside debugger") << "1" << false;
+    }
+    void fileCommands_followTheWindows()
+    {
+        QFETCH(QString, debugger);
+        QFETCH(bool, stepping);
+        Ide ide;
+        MF_Start->Settings.Debugger = debugger;
+        const QString a = ide.write("a.pl", "1;\n");
+        const QString b = ide.write("b.pl", "1;\n");
+        QVERIFY(!ide.command("SaveAs1")->isEnabled());
+        ide.open(a);
+        ide.open(b);
+        for (const char* name : {"SaveAs1", "CloseAll1", "TBXItem33", "Print1", "Export1", "HTMLDocument1",
+                                 "RichTextFormat1", "TBXSubmenuItem1", "RunContinue1", "SyntaxCheck1", "TBXItem13", "Run2"})
+            QVERIFY2(ide.command(name)->isEnabled(), name);
+        for (const char* name : {"TBXItem14", "StepInto1", "TBXItem15", "StepOver1"})
+            QCOMPARE(ide.command(name)->isEnabled(), stepping);
+        QVERIFY(!ide.command("Save1")->isEnabled());   // follows the modified state
+
+        QVERIFY(MF_Cod(1)->close());
+        Ide::flushDeletes();
+        QVERIFY(ide.command("SaveAs1")->isEnabled());
+        QVERIFY(!ide.command("TBXItem17")->isEnabled());
+        QVERIFY(MF_Cod(0)->close());
+        Ide::flushDeletes();
+        for (const char* name : {"SaveAll1", "Save1", "SaveAs1", "TBXItem3", "TBXItem4", "CloseAll1", "TBXItem33",
+                                 "Export1", "Print1", "TBXSubmenuItem1", "RunContinue1", "TBXItem14", "StepOver1", "StopReset1"})
+            QVERIFY2(!ide.command(name)->isEnabled(), name);
+    }
+};
+
+QTEST_MAIN(OpenScriptsTest)
+#include "tst_openscripts.moc"

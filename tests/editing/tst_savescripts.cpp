@@ -1,0 +1,293 @@
+// Saving through the real commands: the exact bytes of each saving format and encoding, Save on an
+// unchanged file, the trim of the caret line, Save As with its extension rule and its replace question,
+// Save All, and writes that fail (the old file stays whole, the script stays modified).
+#include "editing/FileFixture.h"
+#include "editing/PathRules.h"
+#include "editing/ScriptFileIO.h"
+
+#include <sys/stat.h>
+
+using filetest::Ide;
+
+class SaveScriptsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void savingFormat_givesExactBytes_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Windows") << "Windows1" << QByteArray("xa\r\n\r\nb\r\n");
+        QTest::newRow("Unix") << "Unix1" << QByteArray("xa\n\nb\n");
+        QTest::newRow("Mac") << "Mac1" << QByteArray("xa\r\rb\r");
+    }
+    void savingFormat_givesExactBytes()
+    {
+        QFETCH(QString, item);
+        QFETCH(QByteArray, bytes);
+        Ide ide;
+        const QString path = ide.write("s.pl", "a\r\n\nb");   // mixed line ends, no final one
+        ide.open(path);
+        QVERIFY(ide.click(item));
+        QVERIFY(ide.command(item)->isChecked());
+        Ide::type(0, "x");
+        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(ide.command("Save1")->isEnabled());
+        QVERIFY(ide.click("Save1"));
+        QCOMPARE(Ide::bytesOf(path), bytes);
+        QVERIFY(!MF_Cod(0)->ScriptModified);
+        QCOMPARE(MF_Cod(0)->statusText(1), QString());
+        QVERIFY(!ide.command("Save1")->isEnabled());
+    }
+
+    void savingFormat_reachesWindowsOpenedLater_andTheCheckedItemStays()
+    {
+        Ide ide;
+        QVERIFY(ide.click("Unix1"));
+        QVERIFY(ide.click("Unix1"));   // the checked item: it stays checked, nothing changes
+        QVERIFY(ide.command("Unix1")->isChecked());
+        QVERIFY(!ide.command("Windows1")->isChecked());
+        const QString path = ide.write("s.pl", "a\r\nb\r\n");
+        ide.open(path);
+        QCOMPARE(Ide::editor(0)->lineEndFormat(), nv::LineEndFormat::Unix);
+        QVERIFY(ide.click("Mac1"));
+        QCOMPARE(Ide::editor(0)->lineEndFormat(), nv::LineEndFormat::Mac);
+        QCOMPARE(Ide::bytesOf(path), QByteArray("a\r\nb\r\n"));   // open scripts are not rewritten
+    }
+
+    void save_keepsTheEncodingOfTheFile()
+    {
+        Ide ide;
+        const QByteArray cp1252 = "print \"caf\xe9 \x80\";\r\n";
+        const QString path = ide.write("w.pl", cp1252);
+        QVERIFY(ide.click("Windows1"));
+        ide.open(path);
+        QCOMPARE(Ide::editor(0)->lineText(0), QString::fromUtf8("print \"caf\xc3\xa9 \xe2\x82\xac\";"));
+        Ide::editor(0)->moveCaret(1, 0);
+        Ide::type(0, "#");
+        QVERIFY(ide.click("TBXItem3"));   // the toolbar's Save
+        QCOMPARE(Ide::bytesOf(path), cp1252 + "#\r\n");
+    }
+
+    void save_unchangedFile_writesNothing()
+    {
+        Ide ide;
+        const QString a = ide.write("a.pl", "1;\n");
+        const QString b = ide.write("b.pl", "2;\n");
+        QVERIFY(ide.click("Windows1"));
+        ide.open(a);
+        ide.open(b);
+        MF_Start->FocusSlotByPosition(2);   // a again, without moving the Reopen list
+        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        ide.write("a.pl", "changed on disk\n");
+        nv::Save1Click();
+        QCOMPARE(Ide::bytesOf(a), QByteArray("changed on disk\n"));
+        QCOMPARE(ide.reopenMenu(), (QStringList{b, a}));
+        // Save All writes it all the same.
+        nv::SaveAll1Click();
+        QCOMPARE(Ide::bytesOf(a), QByteArray("1;\r\n"));
+    }
+
+    void save_trimsTheCaretLineOnly()
+    {
+        Ide ide;
+        const QString path = ide.write("t.pl", "keep  \nmy $x = 1;\t  \n");
+        QVERIFY(ide.click("Unix1"));
+        ide.open(path);
+        nv::ScriptEditor* e = Ide::editor(0);
+        e->moveCaret(1, 12);   // after the trailing blanks
+        Ide::type(0, " ");
+        QVERIFY(ide.click("Save1"));
+        QCOMPARE(Ide::bytesOf(path), QByteArray("keep  \nmy $x = 1;\n"));
+        QCOMPARE(e->caretPosition(), (nv::TextPosition{1, 10}));
+        // With the caret before the blanks it stays where it is.
+        e->moveCaret(0, 2);
+        Ide::type(0, "e");
+        QVERIFY(ide.click("Save1"));
+        QCOMPARE(Ide::bytesOf(path), QByteArray("keeep\nmy $x = 1;\n"));
+        QCOMPARE(e->caretPosition(), (nv::TextPosition{0, 3}));
+    }
+
+    void saveAs_extensionRule_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("filter");   // the dialog's filter, 0-based
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Perl files: .cgi") << "new" << 0 << "new.cgi";
+        QTest::newRow("CGI: .cgi") << "new" << 1 << "new.cgi";
+        QTest::newRow("PL: .pl") << "new" << 2 << "new.pl";
+        QTest::newRow("PM: .pm") << "new" << 3 << "new.pm";
+        QTest::newRow("All files: .cgi") << "new" << 4 << "new.cgi";
+        QTest::newRow("a name with a dot stays") << "new.txt" << 2 << "new.txt";
+        QTest::newRow("a dot in the folder counts for nothing") << "my.dir/test" << 1 << "my.dir/test.cgi";
+    }
+    void saveAs_extensionRule()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, filter);
+        QFETCH(QString, expected);
+        Ide ide;
+        QDir().mkpath(ide.files + "/my.dir");
+        ide.click("New1");
+        QCOMPARE(MF_Cod(0)->windowTitle(), QString("Untitled1"));
+        ide.prompts().pushSaveFile(ide.files + "/" + name, filter);
+        QVERIFY(ide.click("SaveAs1"));
+        const QString path = ide.files + "/" + expected;
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        QCOMPARE(MF_Cod(0)->windowTitle(), nv::FileNameOfPath(path));
+        QCOMPARE(ide.command("TBXItem18")->caption(), path);
+        QCOMPARE(MF_Start->ExecutionDirectory(0), nv::FolderOfPath(path));
+        QCOMPARE(ide.reopenMenu().value(0), path);
+        QCOMPARE(nv::LastSaveFolder(), nv::FolderOfPath(ide.files + "/" + name));
+    }
+
+    void saveAs_existingFile_asksBeforeReplacing()
+    {
+        Ide ide;
+        const QString taken = ide.write("taken.pl", "old\n");
+        const QString mine = ide.write("mine.pl", "mine\n");
+        QVERIFY(ide.click("Windows1"));
+        ide.open(mine);
+        // No: the dialog comes again; its Cancel ends the command and nothing is written.
+        ide.prompts().pushSaveFile(ide.files + "/taken", 2);   // ".pl" is added before the test
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        ide.prompts().pushSaveFile("");
+        QVERIFY(ide.click("SaveAs1"));
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{taken + " already exists. Replace it?"});
+        for (const auto& shown : ide.prompts().shown())   // one question, not two
+            if (shown.kind == nv::test::ScriptedPrompts::Kind::SaveFile)
+                QVERIFY(!shown.request.confirmOverwrite);
+        QCOMPARE(Ide::bytesOf(taken), QByteArray("old\n"));
+        QCOMPARE(MF_Cod(0)->windowTitle(), QString("mine.pl"));
+        // Yes replaces it.
+        ide.prompts().pushSaveFile(taken);
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        QVERIFY(ide.click("SaveAs1"));
+        QCOMPARE(Ide::bytesOf(taken), QByteArray("mine\r\n"));
+        QCOMPARE(MF_Cod(0)->windowTitle(), QString("taken.pl"));
+        QCOMPARE(ide.prompts().unusedAnswers(), 0);
+    }
+
+    void saveAs_failing_changesNeitherCaptionNorPath()
+    {
+        Ide ide;
+        const QString path = ide.write("s.pl", "1;\n");
+        ide.open(path);
+        Ide::type(0, "x");
+        ide.prompts().pushSaveFile(ide.files + "/no such folder/new.pl");
+        QVERIFY(ide.click("SaveAs1"));
+        const QString box = ide.prompts().messageTexts().value(0);
+        QVERIFY2(box.startsWith("Cannot save file\r\n" + ide.files + "/no such folder/new.pl.\r\n"), qPrintable(box));
+        QVERIFY2(box.endsWith(QString::fromLocal8Bit(std::strerror(ENOENT))), qPrintable(box));
+        QCOMPARE(MF_Cod(0)->windowTitle(), QString("s.pl"));
+        QCOMPARE(ide.command("TBXItem18")->caption(), path);
+        QCOMPARE(MF_Start->ExecutionDirectory(0), ide.files);
+        QVERIFY(MF_Cod(0)->ScriptModified);
+        QCOMPARE(ide.reopenMenu(), QStringList{path});
+    }
+
+    void save_writeFailingHalfWay_keepsTheOldFileAndTheChanges()
+    {
+        Ide ide;
+        const QString path = ide.write("s.pl", "the old text\n");
+        ide.open(path);
+        Ide::type(0, "new ");
+        nv::setWriteFailureAfterBytesForTest(3);
+        QVERIFY(ide.click("Save1"));
+        nv::setWriteFailureAfterBytesForTest(-1);
+        QCOMPARE(ide.prompts().messageTexts(),
+                 QStringList{"Cannot save file\r\n" + path + ".\r\n" + QString::fromLocal8Bit(std::strerror(EIO))});
+        QCOMPARE(Ide::bytesOf(path), QByteArray("the old text\n"));
+        QCOMPARE(QDir(ide.files).entryList(QDir::Files | QDir::Hidden), QStringList{"s.pl"});
+        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(ide.command("Save1")->isEnabled());
+    }
+
+    void save_readOnlyFolder_keepsTheOldFileAndTheChanges()
+    {
+        Ide ide;
+        const QString folder = ide.files + "/ro";
+        const QString path = ide.write("ro/s.pl", "the old text\n");
+        QVERIFY(ide.click("Windows1"));
+        ide.open(path);
+        Ide::type(0, "new ");
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        {
+            filetest::WithoutFolderOverride unprivileged;
+            QFile probe(folder + "/probe");
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                ::chmod(QFile::encodeName(folder).constData(), 0755);
+                QSKIP("this process may write into read-only folders");
+            }
+            QVERIFY(ide.click("Save1"));
+        }
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QCOMPARE(ide.prompts().messageTexts(),
+                 QStringList{"Cannot save file\r\n" + path + ".\r\n" + QString::fromLocal8Bit(std::strerror(EACCES))});
+        QCOMPARE(Ide::bytesOf(path), QByteArray("the old text\n"));
+        QVERIFY(MF_Cod(0)->ScriptModified);
+        // Once the folder may be written again, the same command saves.
+        QVERIFY(ide.click("Save1"));
+        QCOMPARE(Ide::bytesOf(path), QByteArray("new the old text\r\n"));
+    }
+
+    void saveAll_savesEveryScript_askingOnceForTheUntitledOne()
+    {
+        Ide ide;
+        const QString a = ide.write("a.pl", "a\n");
+        const QString c = ide.write("c.pl", "c\r\n");
+        ide.open(a);
+        Ide::type(0, "1");
+        ide.click("New1");     // slot 1, never saved
+        Ide::type(1, "2");
+        ide.open(c);           // slot 2, not modified
+        QVERIFY(ide.click("Unix1"));
+        ide.prompts().pushSaveFile("");   // the untitled script's dialog: Cancel
+        QVERIFY(ide.click("SaveAll1"));
+        const auto files = [&] {
+            QList<nv::test::ScriptedPrompts::Shown> shown;
+            for (const auto& s : ide.prompts().shown())
+                if (s.kind == nv::test::ScriptedPrompts::Kind::SaveFile)
+                    shown << s;
+            return shown;
+        }();
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.first().request.caption, QString("Save: Untitled1"));
+        QCOMPARE(Ide::bytesOf(a), QByteArray("1a\n"));
+        QCOMPARE(Ide::bytesOf(c), QByteArray("c\n"));   // rewritten although unchanged
+        QVERIFY(!MF_Cod(0)->ScriptModified);
+        QVERIFY(MF_Cod(1)->ScriptModified);
+        // The title is empty again for the next Save As.
+        ide.prompts().pushSaveFile("");
+        MF_Start->FocusSlotByPosition(MF_Start->Slots[0].RunListPosition);
+        QVERIFY(ide.click("SaveAs1"));
+        QCOMPARE(ide.prompts().last().request.caption, QString());
+    }
+
+    void keys_ctrlS_savesAndCtrlF4_closes()
+    {
+        Ide ide;
+        const QString path = ide.write("k.pl", "1;\n");
+        QVERIFY(ide.click("Unix1"));
+        ide.open(path);
+        Ide::type(0, "x");
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Ide::bytesOf(path), QByteArray("x1;\n"));
+        QVERIFY(!MF_Cod(0)->ScriptModified);
+        QTest::keyClick(Ide::editor(0), Qt::Key_F4, Qt::ControlModifier);
+        Ide::flushDeletes();
+        QCOMPARE(ide.openCount(), 0);
+    }
+
+    void save_withoutScript_reportsItsNumber()
+    {
+        Ide ide;
+        nv::Save1Click();
+        nv::SaveAs1Click();
+        QCOMPARE(ide.prompts().messageTexts(),
+                 (QStringList{"\r\n   Error: 1137     ", "\r\n   Error: 1226     "}));
+    }
+};
+
+QTEST_MAIN(SaveScriptsTest)
+#include "tst_savescripts.moc"

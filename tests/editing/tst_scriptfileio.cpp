@@ -1,0 +1,260 @@
+// Script files on disk: the exact bytes of each line-end format and encoding, and the replace-by-rename
+// write that leaves the old file whole when the write fails.
+#include <QtTest>
+#include "editing/ScriptFileIO.h"
+
+#include <csignal>
+#include <cstring>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Everything in a folder, hidden files included (a temporary file left behind would show here).
+QStringList folderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// While it lives, the process does without the privileges that let root write into any folder.
+class WithoutFolderOverride {
+public:
+    WithoutFolderOverride()
+    {
+        if (syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        std::memcpy(dropped_, saved_, sizeof saved_);
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            dropped_[cap / 32].effective &= ~(1u << (cap % 32));
+        active_ = syscall(SYS_capset, &header_, dropped_) == 0;
+    }
+    ~WithoutFolderOverride()
+    {
+        if (active_)
+            syscall(SYS_capset, &header_, saved_);
+    }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    __user_cap_data_struct dropped_[2]{};
+    bool active_ = false;
+};
+
+} // namespace
+
+class ScriptFileIoTest : public QObject {
+    Q_OBJECT
+private slots:
+    void scriptBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("used");
+        const int utf8 = int(nv::Encoding::Utf8), cp1252 = int(nv::Encoding::Windows1252);
+        const int w = int(nv::LineEndFormat::Windows), u = int(nv::LineEndFormat::Unix), m = int(nv::LineEndFormat::Mac);
+        QTest::newRow("windows: every line ends in CR LF, the last too") << "a\nb" << utf8 << w << QByteArray("a\r\nb\r\n") << utf8;
+        QTest::newRow("unix: LF") << "a\nb" << utf8 << u << QByteArray("a\nb\n") << utf8;
+        QTest::newRow("mac: CR") << "a\nb" << utf8 << m << QByteArray("a\rb\r") << utf8;
+        QTest::newRow("a final line end adds no empty line") << "a\n" << utf8 << w << QByteArray("a\r\n") << utf8;
+        QTest::newRow("an empty last line before the end stays") << "a\n\n" << utf8 << u << QByteArray("a\n\n") << utf8;
+        QTest::newRow("mixed line ends in, one format out") << "a\r\nb\rc\nd" << utf8 << u << QByteArray("a\nb\nc\nd\n") << utf8;
+        QTest::newRow("empty text, empty file") << "" << utf8 << w << QByteArray() << utf8;
+        QTest::newRow("one empty line") << "\n" << utf8 << w << QByteArray("\r\n") << utf8;
+        QTest::newRow("utf-8 stays utf-8") << QString::fromUtf8("caf\xc3\xa9") << utf8 << u << QByteArray("caf\xc3\xa9\n") << utf8;
+        QTest::newRow("windows-1252 stays windows-1252") << QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac") << cp1252 << w
+                                                         << QByteArray("caf\xe9 \x80\r\n") << cp1252;
+        QTest::newRow("a character 1252 lacks is written as utf-8") << QString::fromUtf8("\xce\xa9") << cp1252 << u
+                                                                    << QByteArray("\xce\xa9\n") << utf8;
+    }
+    void scriptBytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, encoding);
+        QFETCH(int, format);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, used);
+        nv::Encoding written = nv::Encoding::Utf8;
+        QCOMPARE(nv::scriptBytes(text, nv::Encoding(encoding), nv::LineEndFormat(format), &written), bytes);
+        QCOMPARE(int(written), used);
+    }
+
+    void readThenWrite_givesTheSameBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("windows-1252, CR LF") << QByteArray("print \"caf\xe9\";\r\n# \x80\x81\x8d\r\n")
+                                              << int(nv::LineEndFormat::Windows) << int(nv::Encoding::Windows1252);
+        QTest::newRow("utf-8, LF") << QByteArray("print \"caf\xc3\xa9\";\n\n") << int(nv::LineEndFormat::Unix)
+                                   << int(nv::Encoding::Utf8);
+        QTest::newRow("utf-8 with a byte order mark, CR") << QByteArray("\xef\xbb\xbfx\ry\r") << int(nv::LineEndFormat::Mac)
+                                                          << int(nv::Encoding::Utf8);
+    }
+    void readThenWrite_givesTheSameBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, format);
+        QFETCH(int, encoding);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/s.pl";
+        writeBytes(path, bytes);
+        const nv::ScriptFileText file = nv::readScriptFile(path);
+        QVERIFY(file.ok);
+        QCOMPARE(int(file.encoding), encoding);
+        QCOMPARE(nv::writeFileAtomically(path, nv::scriptBytes(file.text, file.encoding, nv::LineEndFormat(format))), QString());
+        QCOMPARE(readBytes(path), bytes);
+    }
+
+    void read_missingOrFolder_givesTheReason()
+    {
+        QTemporaryDir dir;
+        const nv::ScriptFileText missing = nv::readScriptFile(dir.path() + "/none.pl");
+        QVERIFY(!missing.ok);
+        QVERIFY(!missing.error.isEmpty());
+        const nv::ScriptFileText folder = nv::readScriptFile(dir.path());
+        QVERIFY(!folder.ok);
+        QCOMPARE(folder.error, QString::fromLocal8Bit(std::strerror(EISDIR)));
+    }
+
+    void write_replacesByRename_keepingPermissions()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/s.cgi";
+        writeBytes(path, "old\n");
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0751) == 0);
+        struct stat before {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+        QCOMPARE(nv::writeFileAtomically(path, "new\n"), QString());
+        struct stat after {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+        QCOMPARE(readBytes(path), QByteArray("new\n"));
+        QCOMPARE(after.st_mode & 07777, mode_t(0751));
+        QVERIFY(after.st_ino != before.st_ino);   // a new file took the old one's place
+        QCOMPARE(folderEntries(dir.path()), QStringList{"s.cgi"});
+    }
+
+    void write_newFile_getsTheUsualMode()
+    {
+        QTemporaryDir dir;
+        const mode_t old = ::umask(022);
+        const QString path = dir.path() + "/new.pl";
+        QCOMPARE(nv::writeFileAtomically(path, "x\n"), QString());
+        ::umask(old);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0644));
+    }
+
+    void write_throughALink_keepsTheLink()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.path() + "/real");
+        const QString target = dir.path() + "/real/s.pl";
+        const QString link = dir.path() + "/link.pl";
+        writeBytes(target, "old\n");
+        QVERIFY(QFile::link(target, link));
+        QCOMPARE(nv::writeFileAtomically(link, "new\n"), QString());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readBytes(target), QByteArray("new\n"));
+    }
+
+    void write_failingHalfWay_leavesTheOldFileWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/s.pl";
+        writeBytes(path, "the old text\n");
+        const QByteArray big(64 * 1024, 'x');
+        nv::setWriteFailureAfterBytesForTest(1000);
+        const QString error = nv::writeFileAtomically(path, big);
+        nv::setWriteFailureAfterBytesForTest(-1);
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EIO)));
+        QCOMPARE(readBytes(path), QByteArray("the old text\n"));
+        QCOMPARE(folderEntries(dir.path()), QStringList{"s.pl"});
+    }
+
+    void write_fileSizeLimitHalfWay_leavesTheOldFileWhole()
+    {
+        // A real refusal of the system in the middle of the write: the file-size limit.
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/s.pl";
+        writeBytes(path, "the old text\n");
+        rlimit saved {};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const QString error = nv::writeFileAtomically(path, QByteArray(64 * 1024, 'x'));
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(readBytes(path), QByteArray("the old text\n"));
+        QCOMPARE(folderEntries(dir.path()), QStringList{"s.pl"});
+    }
+
+    void write_readOnlyFile_isNotReplaced()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/s.pl";
+        writeBytes(path, "the old text\n");
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+        QString error;
+        {
+            WithoutFolderOverride unprivileged;
+            QFile probe(path);
+            if (probe.open(QIODevice::WriteOnly | QIODevice::Append))
+                QSKIP("this process may write read-only files");
+            error = nv::writeFileAtomically(path, "new text\n");
+        }
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EACCES)));
+        QCOMPARE(readBytes(path), QByteArray("the old text\n"));
+        QCOMPARE(folderEntries(dir.path()), QStringList{"s.pl"});
+    }
+
+    void write_readOnlyFolder_refusedWithTheReason()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/ro";
+        QDir().mkpath(folder);
+        const QString path = folder + "/s.pl";
+        writeBytes(path, "the old text\n");
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        QString error;
+        {
+            WithoutFolderOverride unprivileged;
+            QFile probe(folder + "/probe");
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                ::chmod(QFile::encodeName(folder).constData(), 0755);
+                QSKIP("this process may write into read-only folders");
+            }
+            error = nv::writeFileAtomically(path, "new text\n");
+        }
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EACCES)));
+        QCOMPARE(readBytes(path), QByteArray("the old text\n"));
+        QCOMPARE(folderEntries(folder), QStringList{"s.pl"});
+    }
+};
+
+QTEST_MAIN(ScriptFileIoTest)
+#include "tst_scriptfileio.moc"

@@ -1,0 +1,147 @@
+#pragma once
+// A main window with the real run engine, script windows in slots, and helpers that drive the run
+// monitor's ticks while the real perl runs.
+#include "app/MainWindow.h"
+#include "platform/ChildProcess.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/EnvModel.h"
+#include "platform/OsInfo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptEditor.h"
+#include "platform/TempFolder.h"
+#include "run/RequestVariables.h"
+#include "run/RunMonitor.h"
+#include "run/RunStart.h"
+#include "scriptwin/ScriptWindow.h"
+#include "support/FakeWaits.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <functional>
+
+namespace nv::test {
+
+struct RunProgram {
+    QTemporaryDir root;
+    QString temp;
+    Fakes fakes;
+
+    RunProgram()
+    {
+        temp = root.path() + "/norvn/";
+        nv::setExecutableFolderOverride(QStringLiteral(NORVANE_BIN_DIR));
+        nv::setTempFolderOverride(temp);
+        nv::setOsCode(0);
+        nv::EnvModel::instance().reset(QProcessEnvironment::systemEnvironment());
+        nv::clearRequestVariables();
+        fakes = installFakes();
+        CreateMainWindow();
+        MF_Start->Settings.Exe = QStringLiteral("/usr/bin/perl");
+    }
+    ~RunProgram()
+    {
+        for (int k = 0; k < TMF_Start::SlotCount; ++k) {
+            if (TMF_Cod* w = MF_Cod(k)) {
+                MF_Start->ChildProcessTable[size_t(k)].reset();
+                w->ScriptModified = false;
+                w->close();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete MF_Start;
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
+    }
+
+    // A script window in slot k holding `lines`, made the active script.
+    TMF_Cod* open(int k, const QStringList& lines, const QString& caption = QStringLiteral("test.cgi"))
+    {
+        TMF_Cod* w = CreateScriptWindow(k);
+        ScriptSlot& s = MF_Start->Slots[size_t(k)];
+        s.SlotInUse = true;
+        s.window = w;
+        w->setWindowTitle(caption);
+        w->DCMemo1->loadText(lines.join('\n'));
+        MF_Start->RegisterScriptWindow(k, QStringLiteral("/scripts/") + caption);
+        makeActive(k);
+        for (const char* name : {"TBXSubmenuItem1", "RunContinue1"})
+            if (Command* c = MF_Start->Menus->command(QLatin1String(name)))
+                c->setEnabled(true);
+        StartTimer1();
+        return w;
+    }
+
+    void makeActive(int k)
+    {
+        MF_Start->ActivateSlot(k);
+        QCOMPARE(MF_Start->Slots[size_t(k)].RunListPosition, 1);
+    }
+
+    ChildProcess* process(int k) { return MF_Start->ChildProcessTable[size_t(k)].get(); }
+
+    // Ticks the monitor until the slot is idle again; false when it still runs after `ms`.
+    bool tickUntilIdle(int k, int ms = 20000)
+    {
+        QDeadlineTimer deadline(ms);
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            Timer2Timer();
+            if (MF_Start->Slots[size_t(k)].SlotRunState == 0 && !MF_Start->Slots[size_t(k)].OutputPolled)
+                return true;
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(10);
+        }
+    }
+
+    // Ticks until the condition holds (the monitor running meanwhile).
+    bool tickUntil(const std::function<bool()>& cond, int ms = 20000)
+    {
+        QDeadlineTimer deadline(ms);
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            Timer2Timer();
+            if (cond())
+                return true;
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(10);
+        }
+    }
+
+    static QString output(TMF_Cod* w) { return w->SynEdit4->text(); }
+    static QStringList errorRows(TMF_Cod* w)
+    {
+        QStringList rows;
+        for (int r = 0; r < w->StringGrid1->rowCount(); ++r) {
+            const QTableWidgetItem* cell = w->StringGrid1->item(r, 0);
+            rows.append(cell ? cell->text() : QString());
+        }
+        while (!rows.isEmpty() && rows.last().isEmpty())
+            rows.removeLast();
+        return rows;
+    }
+};
+
+// Gone, or a zombie waiting for its reap by init.
+inline bool processGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray s = stat.readAll();
+    const qsizetype close = s.lastIndexOf(')');
+    return close > 0 && s.mid(close + 2, 1) == "Z";
+}
+
+} // namespace nv::test

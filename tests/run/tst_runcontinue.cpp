@@ -1,0 +1,388 @@
+// Run/Continue with the real perl: a CGI request reaches the script, its output and warnings come back
+// into the script window, Stop ends the script with the processes it started, F9 restarts a running
+// script, and the run monitor leaves a closed window alone.
+#include "RunFixture.h"
+
+#include "platform/ShortcutDispatcher.h"
+#include "run/RunService.h"
+#include "support/Screenshot.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+const QStringList CgiEnv{
+    "#!/usr/bin/perl -w",
+    "print \"Content-type: text/plain\\n\\n\";",
+    "my $body = '';",
+    "read(STDIN, $body, $ENV{CONTENT_LENGTH}) if $ENV{CONTENT_LENGTH};",
+    "print \"BODY=$body\\n\";",
+    "print \"$_=\", (defined $ENV{$_} ? $ENV{$_} : '<undef>'), \"\\n\" for qw(REQUEST_METHOD CONTENT_LENGTH",
+    "    QUERY_STRING SCRIPT_NAME SERVER_SOFTWARE GATEWAY_INTERFACE DOCUMENT_ROOT NV_USER_VAR);",
+};
+
+Command* mainItem(const char* name)
+{
+    return MF_Start->Menus->command(QLatin1String(name));
+}
+
+QString valueOf(const QString& output, const QString& name)
+{
+    const QRegularExpression re(QStringLiteral("^%1=(.*)$").arg(name), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = re.match(output);
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("<missing>");
+}
+
+qint64 numberAfter(const QString& output, const QString& name)
+{
+    return valueOf(output, name).toLongLong();
+}
+
+} // namespace
+
+class RunContinueTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cgiRequest_reachesScript_data()
+    {
+        QTest::addColumn<bool>("post");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("length");
+        QTest::newRow("GET, trimmed") << false << "  \tname=Ann+Lee&x=%C3%A9 \n" << "name=Ann+Lee&x=%C3%A9" << ""
+                                      << "";
+        QTest::newRow("POST body on stdin") << true << "a=1&b=two" << "" << "a=1&b=two" << "9";
+        QTest::newRow("POST empty") << true << "   " << "" << "" << "0";
+    }
+    void cgiRequest_reachesScript()
+    {
+        QFETCH(bool, post);
+        QFETCH(QString, typed);
+        QFETCH(QString, query);
+        QFETCH(QString, body);
+        QFETCH(QString, length);
+        RunProgram p;
+        EnvModel::instance().set(QStringLiteral("NV_USER_VAR"), QStringLiteral("from the user"));
+        TMF_Cod* w = p.open(3, CgiEnv);
+        w->MemoEx1->setPlainText(typed);
+        w->item(QStringLiteral("TBXItem23"))->setChecked(post);
+
+        QVERIFY(mainItem("TBXSubmenuItem1")->click());
+        QCOMPARE(MF_Start->Slots[3].SlotRunState, 1);
+        QVERIFY(MF_Start->Slots[3].RunHandlesOpen);
+        QVERIFY(runTimer2()->isActive());
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
+        QVERIFY(p.tickUntilIdle(3));
+
+        const QString out = RunProgram::output(w);
+        QVERIFY2(out.startsWith("Content-type: text/plain\n\nBODY="), qPrintable(out));
+        QCOMPARE(valueOf(out, "BODY"), body);
+        QCOMPARE(valueOf(out, "REQUEST_METHOD"), post ? QString("POST") : QString("GET"));
+        QCOMPARE(valueOf(out, "CONTENT_LENGTH"), length);
+        QCOMPARE(valueOf(out, "QUERY_STRING"), query);
+        QCOMPARE(valueOf(out, "SCRIPT_NAME"), QString("Out13.txt"));
+        QCOMPARE(valueOf(out, "SERVER_SOFTWARE"), QString("Norvane/2.1"));
+        QCOMPARE(valueOf(out, "GATEWAY_INTERFACE"), QString("CGI/Emulation"));
+        QCOMPARE(valueOf(out, "DOCUMENT_ROOT"), p.temp);
+        QCOMPARE(valueOf(out, "NV_USER_VAR"), QString("from the user"));
+        QVERIFY(RunProgram::errorRows(w).isEmpty());
+        // Idle again: the pane is editable, "Enter" off.
+        QVERIFY(!w->SynEdit4->isReadOnly());
+        QVERIFY(!w->BitBtn1->isEnabled());
+        QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
+    }
+
+    void warnings_showCaptionInsteadOfTemporaryPath_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::newRow("slot 0, temp1.cgi") << 0;
+        QTest::newRow("slot 9, temp10.cgi") << 9;
+    }
+    void warnings_showCaptionInsteadOfTemporaryPath()
+    {
+        QFETCH(int, slot);
+        RunProgram p;
+        MF_Start->Settings.Warn = true;
+        TMF_Cod* w = p.open(slot,
+                            {"#!/usr/bin/perl", "my $x;", "print \"v=\" . $x . \"\\n\";",
+                             "print STDERR \"a\\tb\\n\";", "warn \"at the end\\n\";"},
+                            QStringLiteral("mine.cgi"));
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(slot));
+        QCOMPARE(RunProgram::output(w), QString("v="));
+        const QStringList rows = RunProgram::errorRows(w);
+        QCOMPARE(rows.size(), 3);
+        QVERIFY2(rows[0].startsWith("Use of uninitialized value $x in concatenation"), qPrintable(rows[0]));
+        QVERIFY2(rows[0].endsWith("at mine.cgi line 3."), qPrintable(rows[0]));
+        QCOMPARE(rows[1], QString("a    b"));
+        QCOMPARE(rows[2], QString("at the end"));
+        QVERIFY(!rows.join('\n').contains(p.temp));
+        QCOMPARE(MF_Start->Slots[size_t(slot)].StdErrLines.size(), 3);
+    }
+
+    void warningsSwitchOff_noWarning()
+    {
+        RunProgram p;
+        MF_Start->Settings.Warn = true;
+        TMF_Cod* w = p.open(1, {"", "my $x;", "print \"v=\" . $x;"});
+        QVERIFY(mainItem("wWarnings1")->click());
+        QVERIFY(!MF_Start->Settings.Warn);
+        QVERIFY(!mainItem("wWarnings1")->isChecked());
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(1));
+        QCOMPARE(RunProgram::output(w), QString("v="));
+        QVERIFY(RunProgram::errorRows(w).isEmpty());
+    }
+
+    // What the interpreter says before the first line runs reaches the grid.
+    void earlyInterpreterMessage_reachesErrorGrid()
+    {
+        RunProgram p;
+        const QString fake = p.root.filePath("fakeperl");
+        QFile f(fake);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho \"Can't open perl script: no such file\" >&2\nexit 2\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        MF_Start->Settings.Exe = fake;
+        TMF_Cod* w = p.open(2, {"#!", "print 1;"});
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(2));
+        const QStringList rows = RunProgram::errorRows(w);
+        QVERIFY2(rows.contains("Can't open perl script: no such file"), qPrintable(rows.join('|')));
+    }
+
+    void wrongInterpreter_showsError1095_andRunFilesExist()
+    {
+        RunProgram p;
+        MF_Start->Settings.Exe = p.root.filePath("no-such-perl");
+        TMF_Cod* w = p.open(4, {"#!", "print 1;"});
+        RunContinueClick();
+        const QStringList shown = p.fakes.prompts->messageTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].startsWith("Error: 1095\r\n\r\nNote:  To use the Run/Continue command in Norvane\r\n"));
+        QVERIFY(shown[0].contains("path to Perl.exe must be specified"));
+        QCOMPARE(MF_Start->Slots[4].SlotRunState, 0);
+        QVERIFY(MF_Start->Slots[4].RunHandlesOpen);
+        QVERIFY(QFile::exists(p.temp + "temp5.cgi"));
+        QVERIFY(QFile::exists(p.temp + "Out14.txt"));
+        QVERIFY(QFile::exists(p.temp + "Err14.txt"));
+        Q_UNUSED(w);
+    }
+
+    void noActiveScript_error1091()
+    {
+        RunProgram p;
+        RunContinueClick();
+        QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{"\r\n   Error: 1091     "});
+        StopClick();
+        QCOMPARE(p.fakes.prompts->messageTexts().last(), QString("\r\n   Error: 1125     "));
+    }
+
+    void stop_endsLoopingScriptAndItsChild()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(5, {"#!/usr/bin/perl", "my $kid = fork();",
+                                "if (!$kid) { exec 'sleep', '300'; }", "print \"kid=$kid\\n\";",
+                                "while (1) { sleep 1; }"});
+        RunContinueClick();
+        QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("kid="); }));
+        const qint64 kid = numberAfter(RunProgram::output(w), "kid");
+        const qint64 pid = p.process(5)->pid();
+        QVERIFY(kid > 0 && pid > 0);
+        QVERIFY(w->SynEdit4->isReadOnly());
+
+        Timer1Timer();
+        QVERIFY(mainItem("TBXItem16")->isEnabled());
+        QVERIFY(mainItem("StopReset1")->isEnabled());
+        QVERIFY(mainItem("StopReset1")->click());   // Run > "St&op" clicks the toolbar's Stop
+
+        QCOMPARE(MF_Start->Slots[5].SlotRunState, 0);
+        QVERIFY(!MF_Start->Slots[5].OutputPolled);
+        QVERIFY(processGone(pid));
+        QVERIFY(p.tickUntil([&] { return processGone(kid); }, 5000));
+        QVERIFY(!w->SynEdit4->isReadOnly());
+        // No fixed pause: the stop waited for the reap only.
+        QVERIFY(p.fakes.waits->pauseTimes().isEmpty());
+        Timer1Timer();
+        QVERIFY(!mainItem("TBXItem16")->isEnabled());
+        QVERIFY(!mainItem("StopReset1")->isEnabled());
+        // The panes keep what the last running refresh loaded.
+        QVERIFY(RunProgram::output(w).startsWith("kid="));
+    }
+
+    void f9_onRunningScript_restartsIt()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(6, {"#!/usr/bin/perl", "print \"pid=$$\\n\";", "while (1) { sleep 1; }"});
+        w->show();
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(w->DCMemo1, Qt::Key_F9);
+        QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("pid="); }));
+        const qint64 first = numberAfter(RunProgram::output(w), "pid");
+
+        QTest::keyClick(w->DCMemo1, Qt::Key_F9);
+        QVERIFY(processGone(first));
+        QCOMPARE(MF_Start->Slots[6].SlotRunState, 1);
+        QCOMPARE(RunProgram::output(w), QString(" "));   // emptied views
+        QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("pid="); }));
+        const qint64 second = numberAfter(RunProgram::output(w), "pid");
+        QVERIFY(second != first);
+        QCOMPARE(qint64(p.process(6)->pid()), second);
+        StopClick();
+        QVERIFY(processGone(second));
+    }
+
+    void interactiveMode_getsEmptyGet_andEnterEnabled()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(7, {"", "print \"M=$ENV{REQUEST_METHOD} Q=[$ENV{QUERY_STRING}]\\n\";", "sleep 30;"});
+        w->MemoEx1->setPlainText("ignored=1");
+        w->item("TBXItem23")->setChecked(true);
+        w->item("TBXItem34")->click();   // Interactive I/O
+        w->CheckBox1->setChecked(true);
+        RunContinueClick();
+        QVERIFY(w->BitBtn1->isEnabled());
+        QVERIFY(CanSendInput(w, 7));
+        QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("M="); }));
+        QCOMPARE(RunProgram::output(w), QString("M=GET Q=[]"));
+        QVERIFY(KillIfRunning(7));
+        QVERIFY(!w->BitBtn1->isEnabled());
+        QVERIFY(!CanSendInput(w, 7));
+    }
+
+    void inputFiles_becomeArguments()
+    {
+        RunProgram p;
+        const QString a = p.root.filePath("with blank.txt");
+        QFile fa(a);
+        QVERIFY(fa.open(QIODevice::WriteOnly));
+        fa.write("first\n");
+        fa.close();
+        TMF_Cod* w = p.open(8, {"", "print join('|', @ARGV), \"\\n\";", "print while <>;"});
+        w->item("TBXItem33")->click();   // Input Files
+        QTableWidget* grid = w->StringGrid3;
+        grid->setRowCount(1);
+        grid->setVerticalHeaderLabels({"1"});
+        grid->setItem(0, 0, new QTableWidgetItem("with blank.txt"));
+        grid->setItem(0, 1, new QTableWidgetItem(p.root.path() + "/"));
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(8));
+        QCOMPARE(RunProgram::output(w), a + "\nfirst");
+    }
+
+    // The run monitor never touches a window that was closed after its script ended.
+    void closedWindow_isNotTouched()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(1, {"", "print \"done\\n\";"});
+        RunContinueClick();
+        ChildProcess* child = p.process(1);
+        QVERIFY(child->waitForExit(10000));
+        QPointer<TMF_Cod> guard(w);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+        QVERIFY(!MF_Cod(1));
+        Timer2Timer();
+        Timer2Timer();
+        QCOMPARE(MF_Start->Slots[1].SlotRunState, 0);
+        QVERIFY(!MF_Start->Slots[1].OutputPolled);
+        QVERIFY2(p.fakes.prompts->messageTexts().isEmpty(), qPrintable(p.fakes.prompts->messageTexts().join('|')));
+    }
+
+    void executionDirectory_isTheChildsWorkingFolder()
+    {
+        RunProgram p;
+        QTemporaryDir dir;
+        TMF_Cod* w = p.open(0, {"", "use Cwd; print getcwd();"});
+        mainItem("TBXItem34_W")->setCaption(dir.path());
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(0));
+        QCOMPARE(RunProgram::output(w), QFileInfo(dir.path()).canonicalFilePath());
+    }
+
+    void runListItem_runsScriptAtThatPosition()
+    {
+        RunProgram p;
+        TMF_Cod* a = p.open(0, {"", "print 'A';"}, "a.cgi");
+        TMF_Cod* b = p.open(1, {"", "print 'B';"}, "b.cgi");
+        QCOMPARE(MF_Start->Slots[1].RunListPosition, 1);
+        const int positionOfA = MF_Start->Slots[0].RunListPosition;
+        QVERIFY(positionOfA > 1);
+        QVERIFY(mainItem(qPrintable(QString("TBXItem%1").arg(17 + positionOfA)))->click());
+        QCOMPARE(MF_Start->Slots[0].RunListPosition, 1);
+        QCOMPARE(MF_Start->Slots[0].SlotRunState, 1);
+        QCOMPARE(MF_Start->Slots[1].SlotRunState, 0);
+        QVERIFY(p.tickUntilIdle(0));
+        QCOMPARE(RunProgram::output(a), QString("A"));
+        QCOMPARE(RunProgram::output(b), QString(""));
+    }
+
+    void runScriptInSlot_makesItActiveAndRunsIt()
+    {
+        RunProgram p;
+        TMF_Cod* a = p.open(2, {"", "print 'auto';"}, "auto.cgi");
+        p.open(3, {""}, "other.cgi");
+        RunScriptInSlot(a, 2);
+        QCOMPARE(MF_Start->Slots[2].RunListPosition, 1);
+        QVERIFY(p.tickUntilIdle(2));
+        QCOMPARE(RunProgram::output(a), QString("auto"));
+    }
+
+    void outputPage_screenshot()
+    {
+        RunProgram p;
+        MF_Start->Settings.Warn = true;
+        TMF_Cod* w = p.open(0,
+                            {"#!/usr/bin/perl -w", "print \"Content-type: text/html\\n\\n\";",
+                             "print \"<html><body><h1>Result</h1>\\n<p>a=1</p></body></html>\\n\";", "my $u;",
+                             "print STDERR \"value: \" . $u . \"\\n\";"},
+                            "report.cgi");
+        w->resize(760, 520);
+        w->show();
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(0));
+        QCOMPARE(RunProgram::errorRows(w).size(), 2);
+        saveScreenshot(w, "stdoutput_as_text");
+    }
+
+    // Without driven ticks: the main window's Timer2 brings the output and ends the run.
+    void realTimer_bringsOutputAndEndsRun()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(4, {"", "print 'by the timer';"});
+        RunContinueClick();
+        QVERIFY(runTimer1()->isActive());
+        QVERIFY(runTimer2()->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("by the timer"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MF_Start->Slots[4].SlotRunState, 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainItem("TBXItem16")->isEnabled(), 5000);
+    }
+
+    void tempScript_hasLfLineEnds_andRedirectFirstLine()
+    {
+        RunProgram p;
+        p.open(0, {"#!/usr/bin/perl -T", "print 1;", "print 2;"});
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(0));
+        QFile f(p.temp + "temp1.cgi");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("BEGIN { open(STDERR, '>"));
+        QVERIFY(bytes.endsWith("\nprint 1;\nprint 2;\n"));
+        QVERIFY(!bytes.contains('\r'));
+    }
+};
+
+QTEST_MAIN(RunContinueTest)
+#include "tst_runcontinue.moc"

@@ -1,0 +1,276 @@
+// The run monitor: files reread only when they changed, the output pane's view kept or moved to the end,
+// the error grid's rows, tab and path replacement, the output page's header rule, the end of a run and
+// the Stop enabling of Timer1.
+#include "RunFixture.h"
+
+#include "run/RunFileCache.h"
+#include "run/RunFiles.h"
+#include "run/RunService.h"
+
+#include <QPushButton>
+#include <QtTest>
+#include <sys/stat.h>
+#include <utime.h>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void setMtime(const QString& path, time_t when)
+{
+    struct utimbuf times {when, when};
+    QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
+}
+
+// Slot k followed by the monitor as if a run were going on (no process: the next tick ends the run).
+void follow(int k, int state = 1)
+{
+    FollowRun(k, state);
+}
+
+} // namespace
+
+class RunMonitorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cache_rereadsOnlyWhenSizeOrTimeChanged()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Out10.txt");
+        writeFile(path, "one\r\ntwo\n");
+        setMtime(path, 1000000);
+        RunFileCache cache;
+        QStringList lines;
+        QCOMPARE(cache.read(path, &lines), RunFileCache::Result::Changed);
+        QCOMPARE(lines, (QStringList{"one", "two"}));
+        lines = {"untouched"};
+        QCOMPARE(cache.read(path, &lines), RunFileCache::Result::Unchanged);
+        QCOMPARE(lines, QStringList{"untouched"});
+
+        // Same size, other time.
+        writeFile(path, "ONE\r\nTWO\n");
+        setMtime(path, 1000000);
+        QCOMPARE(cache.read(path, &lines), RunFileCache::Result::Changed);   // ctime moved
+        QCOMPARE(lines, (QStringList{"ONE", "TWO"}));
+        setMtime(path, 2000000);
+        QCOMPARE(cache.read(path, &lines), RunFileCache::Result::Changed);
+        QCOMPARE(cache.read(path, &lines), RunFileCache::Result::Unchanged);
+
+        // Grown.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("three");
+        f.close();
+        QCOMPARE(cache.read(path, &lines), RunFileCache::Result::Changed);
+        QCOMPARE(lines, (QStringList{"ONE", "TWO", "three"}));
+
+        // Forgotten at a new start: read again although nothing changed.
+        cache.forget();
+        QCOMPARE(cache.read(path, &lines), RunFileCache::Result::Changed);
+        QCOMPARE(cache.readAlways(path, &lines), RunFileCache::Result::Changed);
+
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(cache.read(path, &lines), RunFileCache::Result::Failed);
+    }
+
+    void cache_doesNotFollowLinks()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("target"), "secret");
+        QVERIFY(QFile::link(dir.filePath("target"), dir.filePath("Err10.txt")));
+        RunFileCache cache;
+        QStringList lines;
+        QCOMPARE(cache.read(dir.filePath("Err10.txt"), &lines), RunFileCache::Result::Failed);
+    }
+
+    void splitLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << QByteArray() << QStringList();
+        QTest::newRow("final LF") << QByteArray("a\n") << QStringList{"a"};
+        QTest::newRow("no final LF") << QByteArray("a\nb") << QStringList{"a", "b"};
+        QTest::newRow("blank lines") << QByteArray("\n\nx\n") << QStringList{"", "", "x"};
+        QTest::newRow("CR LF") << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
+        QTest::newRow("Windows-1252") << QByteArray("caf\xe9\n") << QStringList{QString::fromUtf8("café")};
+    }
+    void splitLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(RunFileCache::splitLines(bytes), lines);
+    }
+
+    void renameTempPath_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");
+        const QString t = "/run/norvn/temp1.cgi";
+        QTest::newRow("message") << "syntax error at " + t + " line 4, near \"x\"" << "syntax error at my.cgi line 4, near \"x\"";
+        QTest::newRow("twice") << t + " " + t << "my.cgi my.cgi";
+        QTest::newRow("tabs anywhere") << "\ta\t\tb" << "    a        b";
+        QTest::newRow("other case stays") << "/RUN/norvn/temp1.cgi line 2" << "/RUN/norvn/temp1.cgi line 2";
+        QTest::newRow("bare name stays") << "temp1.cgi line 2" << "temp1.cgi line 2";
+        QTest::newRow("slot 9 name not cut") << "/run/norvn/temp10.cgi line 2" << "/run/norvn/temp10.cgi line 2";
+    }
+    void renameTempPath()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        QCOMPARE(RenameTempPathInLine(line, "my.cgi", "/run/norvn/temp1.cgi"), expected);
+    }
+
+    void outputPageLines_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("page");
+        QTest::newRow("header removed, blank stays") << QStringList{"Content-Type: text/html", "", "<p>x</p>"}
+                                                     << QStringList{"", "<p>x</p>"};
+        QTest::newRow("only the first of two") << QStringList{"X: 1", "Content-Type: a", "Content-type: b", "", "y"}
+                                               << QStringList{"X: 1", "Content-type: b", "", "y"};
+        QTest::newRow("seventh line stays") << QStringList{"1", "2", "3", "4", "5", "6", "Content-type: x"}
+                                            << QStringList{"1", "2", "3", "4", "5", "6", "Content-type: x"};
+        QTest::newRow("lower case stays") << QStringList{"content-type: x", ""} << QStringList{"content-type: x", ""};
+        QTest::newRow("upper case stays") << QStringList{"CONTENT-TYPE: x"} << QStringList{"CONTENT-TYPE: x"};
+        QTest::newRow("leading blank stays") << QStringList{" Content-type: x"} << QStringList{" Content-type: x"};
+        QTest::newRow("empty") << QStringList{} << QStringList{};
+    }
+    void outputPageLines()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, page);
+        QCOMPARE(OutputPageLines(lines), page);
+        QCOMPARE(OutputPageBytes({"a", ""}), QByteArray("a\r\n\r\n"));
+    }
+
+    // The grid shows the first 50 lines; rows after a shorter list become empty.
+    void errorGrid_rows_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("60 lines") << 60;
+        QTest::newRow("3 lines") << 3;
+    }
+    void errorGrid_rows()
+    {
+        QFETCH(int, count);
+        RunProgram p;
+        TMF_Cod* w = p.open(2, {""}, "cap.cgi");
+        for (int r = 0; r < 50; ++r)
+            w->StringGrid1->setItem(r, 0, new QTableWidgetItem("old"));
+        ensureTempFolder();
+        QByteArray err;
+        for (int i = 0; i < count; ++i)
+            err += "E" + QByteArray::number(i) + " at " + tempScriptPath(2).toUtf8() + " line " + QByteArray::number(i) + ".\n";
+        writeFile(errFilePath(2), err);
+        writeFile(outFilePath(2), "out\n");
+        follow(2);
+        Timer2Timer();   // no process: the end-of-run refresh
+        QCOMPARE(MF_Start->Slots[2].SlotRunState, 0);
+        QCOMPARE(w->StringGrid1->rowCount(), 50);
+        const QStringList rows = RunProgram::errorRows(w);
+        QCOMPARE(rows.size(), std::min(count, 50));
+        QCOMPARE(rows.first(), QString("E0 at cap.cgi line 0."));
+        QCOMPARE(MF_Start->Slots[2].StdErrLines.size(), count);
+        QVERIFY(!w->BitBtn1->isEnabled());
+    }
+
+    // A running refresh keeps the user's view while the line count stays; a longer output moves the
+    // caret to the last line.
+    void outputPane_viewRule()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(4, {"", "$| = 1;", "print \"line $_\\n\" for 1..200;", "while (1) { sleep 1; }"});
+        RunContinueClick();
+        QVERIFY(p.tickUntil([&] { return w->SynEdit4->lines() == 200; }));
+        w->SynEdit4->setCursorPosition(10, 3);
+        w->SynEdit4->setFirstVisibleLine(5);
+        // Nothing changed: the file is not reread (a mark put into the pane stays) and the view stays.
+        w->SynEdit4->setReadOnly(false);
+        w->SynEdit4->setCursorPosition(199, 0);
+        w->SynEdit4->insert("#");
+        w->SynEdit4->setReadOnly(true);
+        Timer2Timer();
+        QVERIFY(w->SynEdit4->text(199).startsWith("#line 200"));
+        w->SynEdit4->setCursorPosition(10, 3);
+        w->SynEdit4->setFirstVisibleLine(5);
+        int line = 0, index = 0;
+        w->SynEdit4->getCursorPosition(&line, &index);
+        QCOMPARE(line, 10);
+        QCOMPARE(index, 3);
+        // Same line count, other text (the file is rewritten while the script runs).
+        QByteArray same;
+        for (int i = 1; i <= 200; ++i)
+            same += "LINE " + QByteArray::number(i) + "\n";
+        writeFile(outFilePath(4), same);
+        Timer2Timer();
+        QVERIFY(w->SynEdit4->text().startsWith("LINE 1\n"));
+        w->SynEdit4->getCursorPosition(&line, &index);
+        QCOMPARE(line, 10);
+        QCOMPARE(index, 3);
+        QCOMPARE(w->SynEdit4->firstVisibleLine(), 5);
+        // Longer: caret on the last line.
+        QFile f(outFilePath(4));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("more\n");
+        f.close();
+        Timer2Timer();
+        w->SynEdit4->getCursorPosition(&line, &index);
+        QCOMPARE(line, 200);
+        QVERIFY(KillIfRunning(4));
+    }
+
+    void pagerPane_followedInDebugState()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(3, {""});
+        ensureTempFolder();
+        writeFile(pagerFilePath(3), "main::(temp4.cgi:2):\n");
+        writeFile(outFilePath(3), "");
+        writeFile(errFilePath(3), "");
+        follow(3, 2);
+        MF_Start->Slots[3].ConsoleOwner = true;
+        Timer2Timer();
+        QCOMPARE(w->SynEdit1->text(), QString("main::(temp4.cgi:2):"));
+        QCOMPARE(MF_Start->Slots[3].SlotRunState, 0);
+        QVERIFY(!MF_Start->Slots[3].ConsoleOwner);
+    }
+
+    void readFailure_reports1103and1104_andEndsFollowing()
+    {
+        RunProgram p;
+        p.open(5, {""});
+        ensureTempFolder();
+        QFile::remove(outFilePath(5));
+        QFile::remove(errFilePath(5));
+        follow(5);
+        Timer2Timer();
+        QCOMPARE(p.fakes.prompts->messageTexts(),
+                 (QStringList{"\r\n   Error: 1103     ", "\r\n   Error: 1104     "}));
+        QCOMPARE(MF_Start->Slots[5].SlotRunState, 0);
+        QVERIFY(!MF_Start->Slots[5].OutputPolled);
+        Timer2Timer();
+        QCOMPARE(p.fakes.prompts->messageTexts().size(), 2);
+    }
+
+    void timer1_changesNothingWithoutActiveScript()
+    {
+        RunProgram p;
+        MF_Start->Menus->command("TBXItem16")->setEnabled(true);
+        Timer1Timer();
+        QVERIFY(MF_Start->Menus->command("TBXItem16")->isEnabled());
+        QCOMPARE(runTimer1()->interval(), 500);
+        QCOMPARE(runTimer2()->interval(), 1000);
+        QCOMPARE(runTimer1()->objectName(), QString("Timer1"));
+    }
+};
+
+QTEST_MAIN(RunMonitorTest)
+#include "tst_runmonitor.moc"

@@ -1,0 +1,222 @@
+// The Std. Output page: saving the output text (extension rules, errors, Save enabling), the popup
+// menus while a run is in progress, the input line's caption and its Enter key, "As Text" and the
+// colouring switch.
+#include "RunFixture.h"
+
+#include "scriptwin/StdOutputPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+void setOutput(TMF_Cod* w, const QString& text)
+{
+    w->SynEdit4->setReadOnly(false);
+    w->SynEdit4->setText(text);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+} // namespace
+
+class StdOutputTest : public QObject {
+    Q_OBJECT
+private slots:
+    void savePath_extensionRules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("HTML filter, no dot") << "/out/page" << 1 << "/out/page.htm";
+        QTest::newRow("text filter, no dot") << "/out/page" << 0 << "/out/page.txt";
+        QTest::newRow("all files, no dot") << "/out/page" << 2 << "/out/page.txt";
+        QTest::newRow("own extension kept") << "/out/page.out" << 1 << "/out/page.out";
+        QTest::newRow("dot in folder name") << "/out/dir.d/page" << 1 << "/out/dir.d/page";
+    }
+    void savePath_extensionRules()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, filter);
+        QFETCH(QString, saved);
+        QCOMPARE(OutputSavePath(name, filter), saved);
+    }
+
+    void saveAs_writesCrLfLines_andDisablesSave()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(0, {""});
+        setOutput(w, "a\nb");
+        QVERIFY(w->item("TBXItem9")->isEnabled());
+        p.fakes.prompts->pushSaveFile(p.root.filePath("page.htm"), 1);
+        QVERIFY(w->item("TBXItem8")->click());
+        QCOMPARE(fileBytes(p.root.filePath("page.htm")), QByteArray("a\r\nb\r\n"));
+        QCOMPARE(w->OutputFileName, p.root.filePath("page.htm"));
+        QCOMPARE(w->SaveDialog3.initialDir, p.root.path());
+        QVERIFY(!w->item("TBXItem9")->isEnabled());
+        // Any change of the pane enables Save again.
+        w->SynEdit4->append("c");
+        QVERIFY(w->item("TBXItem9")->isEnabled());
+    }
+
+    void save_writesToKnownFile_elseAsks()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(0, {""});
+        setOutput(w, "one");
+        // No file yet: the dialog; a failing write is 1224.
+        p.fakes.prompts->pushSaveFile(p.root.filePath("missing/folder/x.txt"));
+        QVERIFY(w->item("TBXItem9")->click());
+        QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{"\r\n   Error: 1224     "});
+        QVERIFY(w->OutputFileName.isEmpty());
+        QVERIFY(w->item("TBXItem9")->isEnabled());
+
+        p.fakes.prompts->pushSaveFile(p.root.filePath("x.txt"));
+        QVERIFY(w->item("TBXItem9")->click());
+        QCOMPARE(w->OutputFileName, p.root.filePath("x.txt"));
+        setOutput(w, "two");
+        QVERIFY(w->item("TBXItem9")->click());   // no dialog now
+        QCOMPARE(fileBytes(p.root.filePath("x.txt")), QByteArray("two\r\n"));
+        QCOMPARE(p.fakes.prompts->unusedAnswers(), 0);
+
+        // The file went away: the next Save asks again.
+        QFile::remove(p.root.filePath("x.txt"));
+        setOutput(w, "three");
+        p.fakes.prompts->pushSaveFile(QString());   // cancelled
+        QVERIFY(w->item("TBXItem9")->click());
+        QCOMPARE(p.fakes.prompts->last().kind, ScriptedPrompts::Kind::SaveFile);
+
+        // Save As failing: 1222, the name stays.
+        p.fakes.prompts->pushSaveFile(p.root.filePath("missing/y.txt"));
+        QVERIFY(w->item("TBXItem8")->click());
+        QCOMPARE(p.fakes.prompts->messageTexts().last(), QString("\r\n   Error: 1222     "));
+        QCOMPARE(w->OutputFileName, p.root.filePath("x.txt"));
+    }
+
+    void popups_disabledWhilePaneReadOnly()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(0, {""});
+        setOutput(w, "text");
+        w->SynEdit4->selectAll();
+        w->SynEdit1->setText("pager");
+        w->SynEdit4->setReadOnly(true);
+        emit w->PopupMenus[3]->aboutToShow();
+        emit w->PopupMenus[7]->aboutToShow();
+        for (const char* name : {"Undo2", "Cut2", "Copy3", "Paste2", "Delete2", "SelectAll3", "Copy2", "SelectAll2", "Clear1"})
+            QVERIFY2(!w->item(name)->isEnabled(), name);
+        w->SynEdit4->setReadOnly(false);
+        emit w->PopupMenus[3]->aboutToShow();
+        emit w->PopupMenus[7]->aboutToShow();
+        for (const char* name : {"Cut2", "Copy3", "Delete2", "SelectAll3", "SelectAll2", "Clear1"})
+            QVERIFY2(w->item(name)->isEnabled(), name);
+        QVERIFY(!w->item("Copy2")->isEnabled());   // nothing selected in the pager
+        QVERIFY(w->item("Clear1")->click());
+        QVERIFY(w->SynEdit1->text().isEmpty());
+        QVERIFY(w->SynEdit1->isReadOnly());
+    }
+
+    void undo_takesBackTwoSteps()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(0, {""});
+        setOutput(w, "");
+        w->SynEdit4->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        for (const char* step : {"a", "b", "c"}) {
+            w->SynEdit4->beginUndoAction();
+            w->SynEdit4->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+            w->SynEdit4->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1, step);
+            w->SynEdit4->endUndoAction();
+        }
+        QVERIFY(w->SynEdit4->isUndoAvailable());
+        QVERIFY(w->item("Undo2")->click());
+        QCOMPARE(w->SynEdit4->text(), QString("a"));
+    }
+
+    void inputLine_captionFollowsBackslash_andEnterClicksButton()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(0, {""});
+        w->show();
+        w->setPage(TMF_Cod::PageStdOutput);
+        w->CheckBox1->setChecked(false);
+        w->ComboBox1->setEditText("b 12 \\");
+        QCOMPARE(w->CheckBox1->text(), QString("  Debugger: +"));
+        w->ComboBox1->setEditText("b 12");
+        QCOMPARE(w->CheckBox1->text(), QString("  Debugger: |"));
+        w->CheckBox1->setChecked(true);
+        w->CheckBox1->setText("  Interactive I/O:");
+        w->ComboBox1->setEditText("x\\");
+        QCOMPARE(w->CheckBox1->text(), QString("  Interactive I/O:"));
+
+        QSignalSpy clicked(w->BitBtn1, &QPushButton::clicked);
+        w->BitBtn1->setEnabled(false);
+        QTest::keyClick(w->ComboBox1->lineEdit(), Qt::Key_Return);
+        QCOMPARE(clicked.count(), 0);
+        w->BitBtn1->setEnabled(true);
+        QTest::keyClick(w->ComboBox1->lineEdit(), Qt::Key_Return);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void errorGridColumn_fillsLowerPane()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(0, {""});
+        w->resize(700, 500);
+        w->show();
+        w->setPage(TMF_Cod::PageStdOutput);
+        w->PageControl4->resize(400, 120);
+        QTRY_COMPARE(w->StringGrid1->horizontalHeader()->defaultSectionSize(), 400 - 28);
+    }
+
+    void externalBrowser_opensPageCopy()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(0, {""});
+        setOutput(w, "Content-type: text/html\n\n<p>x</p>");
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        QVERIFY(w->item("TBXItem6")->click());
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(p.temp + "OutExt.htm")});
+        QCOMPARE(fileBytes(p.temp + "OutExt.htm"), QByteArray("\r\n<p>x</p>\r\n"));
+        QCOMPARE(w->PageControl3->currentIndex(), int(TMF_Cod::OutputAsText));   // the view does not change
+    }
+
+    void highlightSwitch_turnsLexerOff()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(0, {""});
+        QVERIFY(w->SynEdit4->lexer());
+        QVERIFY(w->item("TBXItem7")->click());
+        QVERIFY(!w->SynEdit4->lexer());
+        QVERIFY(w->item("TBXItem7")->click());
+        QCOMPARE(w->SynEdit4->lexer(), w->SynHTMLSyn2);
+    }
+};
+
+QTEST_MAIN(StdOutputTest)
+#include "tst_stdoutput.moc"

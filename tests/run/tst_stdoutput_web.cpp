@@ -1,0 +1,115 @@
+// "In Browser" on the Std. Output page and the multi-step form page, with the real perl and the web
+// engine (runs under Xvfb).
+#include "RunFixture.h"
+
+#include "run/RunFiles.h"
+#include "scriptwin/StdOutputPage.h"
+#include "support/Screenshot.h"
+
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+QString pageText(QWebEngineView* view)
+{
+    QString result;
+    bool done = false;
+    view->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+                                [&](const QVariant& v) { result = v.toString(); done = true; });
+    QDeadlineTimer deadline(10000);
+    while (!done && !deadline.hasExpired())
+        QTest::qWait(20);
+    return result;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QStringList HtmlCgi{
+    "#!/usr/bin/perl",
+    "print \"Content-type: text/html\\n\\n\";",
+    "print \"<html><body><h1>Hello $ENV{QUERY_STRING}</h1></body></html>\\n\";",
+};
+
+} // namespace
+
+class StdOutputWebTest : public QObject {
+    Q_OBJECT
+private slots:
+    void inBrowser_showsOutputWithoutHeaderLine()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(2, HtmlCgi, "page.cgi");
+        w->MemoEx1->setPlainText("world");
+        w->resize(700, 500);
+        w->show();
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(2));
+        QVERIFY(RunProgram::output(w).startsWith("Content-type: text/html\n\n<html>"));
+
+        QVERIFY(w->item("TBXItem10")->click());
+        QCOMPARE(w->PageControl3->currentIndex(), int(TMF_Cod::OutputInBrowser));
+        QVERIFY(w->item("TBXItem10")->isChecked());
+        QVERIFY(!w->item("TBXItem11")->isChecked());
+        QVERIFY(!w->item("TBXItem7")->isEnabled());
+        const QByteArray page = fileBytes(p.temp + "Out12.htm");
+        QCOMPARE(page, QByteArray("\r\n<html><body><h1>Hello world</h1></body></html>\r\n"));
+        QWebEngineView* view = w->CppWebBrowser1;
+        QVERIFY(view);
+        QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl::fromLocalFile(p.temp + "Out12.htm"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(view), QString("Hello world"), 15000);
+        saveScreenshot(w, "stdoutput_in_browser");
+
+        // A second click does not rebuild the page.
+        QFile::remove(p.temp + "Out12.htm");
+        QVERIFY(w->item("TBXItem10")->click());
+        QVERIFY(w->item("TBXItem10")->isChecked());
+        QVERIFY(!QFile::exists(p.temp + "Out12.htm"));
+        // "As Text", then "In Browser" again rebuilds it.
+        QVERIFY(w->item("TBXItem11")->click());
+        QCOMPARE(w->PageControl3->currentIndex(), int(TMF_Cod::OutputAsText));
+        QVERIFY(w->item("TBXItem7")->isEnabled());
+        QVERIFY(w->item("TBXItem10")->click());
+        QVERIFY(QFile::exists(p.temp + "Out12.htm"));
+
+        // A new run switches back to "As Text".
+        RunContinueClick();
+        QCOMPARE(w->PageControl3->currentIndex(), int(TMF_Cod::OutputAsText));
+        QVERIFY(w->item("TBXItem11")->isChecked());
+        QVERIFY(p.tickUntilIdle(2));
+    }
+
+    void multiStep_showsNextPageInFormBrowser()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(1, HtmlCgi, "form.cgi");
+        w->resize(700, 500);
+        w->show();
+        QVERIFY(w->item("TBXItem36")->click());   // Query from Browser
+        w->item("TBXItem15")->setChecked(true);    // Multiple Steps
+        w->CapturedQuery = "step2";
+        w->CapturedPost = false;
+        w->CaptureArmed = true;
+        RunContinueClick();
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdInput));   // the form page stays in view
+        QVERIFY(p.tickUntilIdle(1));
+        QCOMPARE(fileBytes(p.temp + "Out11.htm"), QByteArray("\r\n<html><body><h1>Hello step2</h1></body></html>\r\n"));
+        QVERIFY(!w->CaptureArmed || w->formBrowser()->url() == QUrl::fromLocalFile(p.temp + "Out11.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(w->formBrowser()->url(), QUrl::fromLocalFile(p.temp + "Out11.htm"), 10000);
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdInput));
+    }
+};
+
+QTEST_MAIN(StdOutputWebTest)
+#include "tst_stdoutput_web.moc"

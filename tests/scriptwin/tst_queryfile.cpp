@@ -1,0 +1,258 @@
+// The ".mrb" query file codec: both record layouts, field widths, encodings and file failures.
+#include "scriptwin/QueryFile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace nv::query;
+
+namespace {
+
+QByteArray field(const QByteArray& text, int width)
+{
+    QByteArray f(width, '\0');
+    std::copy(text.begin(), text.end(), f.begin());
+    return f;
+}
+
+QByteArray record(const QByteArray& code, const QByteArray& key, const QByteArray& value, const QByteArray& comment)
+{
+    return field(code, 42) + field(key, 257) + field(value, 513) + field(comment, 257);
+}
+
+QByteArray oldRecord(const QByteArray& key, const QByteArray& value)
+{
+    return field(key, 257) + field(value, 513);
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QueryRows sampleRows()
+{
+    QueryRows rows = emptyRows();
+    rows[0] = {OneLineTextBox, "name", QString::fromUtf8("Zoë & co"), "first"};
+    rows[1] = {ScrollingTextBox, "text", "line 1\r\nline 2", ""};
+    rows[2] = {CheckBoxChecked, "c", "ON", "two\r\nlines"};
+    rows[3] = {RadioButton, "r", "V1", ""};
+    rows[4] = {DropDownMenu, "d", "a;b;c", QString::fromUtf8("日本語")};
+    rows[5] = {HiddenField, "h", "", ""};
+    rows[99] = {"", "last", "row", "kept"};
+    return rows;
+}
+
+} // namespace
+
+class TestQueryFile : public QObject {
+    Q_OBJECT
+private slots:
+    void saveThenLoad_roundTripIsByteExact()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("q.mrb");
+        const QueryRows rows = sampleRows();
+        QCOMPARE(writeQueryFile(path, rows), WriteStatus::Ok);
+        const QByteArray first = readBytes(path);
+        QCOMPARE(first.size(), FileSize);
+
+        QueryFileContents c;
+        QCOMPARE(readQueryFile(path, c), ReadStatus::Ok);
+        QVERIFY(!c.oldLayout);
+        QCOMPARE(c.encoding, nv::Encoding::Utf8);
+        QCOMPARE(c.rows, rows);
+        QCOMPARE(c.heights[0], SingleRowHeight);
+        QCOMPARE(c.heights[1], TallRowHeight);   // scrolling text box
+        QCOMPARE(c.heights[2], TallRowHeight);   // comment with CR LF
+        QCOMPARE(c.heights[4], SingleRowHeight);
+
+        const QString again = dir.filePath("again.mrb");
+        QCOMPARE(writeQueryFile(again, c.rows, c.encoding), WriteStatus::Ok);
+        QCOMPARE(readBytes(again), first);
+    }
+
+    void emptyRows_give100EmptyRecords()
+    {
+        const QByteArray bytes = encodeQueryFile(emptyRows());
+        QCOMPARE(bytes.size(), FileSize);
+        for (int r = 0; r < RowCount; ++r)
+            QCOMPARE(bytes.mid(qsizetype(r) * RecordSize, RecordSize), record("0", "", "", ""));
+        QueryFileContents c;
+        QVERIFY(decodeQueryFile(bytes, c));
+        QCOMPARE(c.rows, emptyRows());
+        for (int h : c.heights)
+            QCOMPARE(h, SingleRowHeight);
+    }
+
+    void longTexts_areCutToTheirFieldWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("keyChars");
+        QTest::addColumn<int>("valueChars");
+        QTest::newRow("ascii") << QString(600, 'x') << 256 << 512;
+        // Two-byte characters: never split, so the field holds whole characters only.
+        QTest::newRow("two-byte") << QString(600, QChar(0xE9)) << 128 << 256;
+        QTest::newRow("odd start") << QString("a") + QString(600, QChar(0xE9)) << 128 << 256;
+        QTest::newRow("four-byte") << QString::fromUtf8("😀").repeated(200) << 2 * 64 << 2 * 128;
+    }
+    void longTexts_areCutToTheirFieldWidth()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, keyChars);
+        QFETCH(int, valueChars);
+        QueryRows rows = emptyRows();
+        rows[0] = {OneLineTextBox, text, text, text};
+        const QByteArray bytes = encodeQueryFile(rows);
+        QCOMPARE(bytes.size(), FileSize);
+        // The last byte of every field is NUL.
+        for (int off : {41, 298, 811, 1068})
+            QCOMPARE(bytes.at(off), '\0');
+        QueryFileContents c;
+        QVERIFY(decodeQueryFile(bytes, c));
+        QCOMPARE(c.rows[0].key, text.left(keyChars));
+        QCOMPARE(c.rows[0].value, text.left(valueChars));
+        QCOMPARE(c.rows[0].comment, text.left(keyChars));
+        QCOMPARE(c.rows[0].component, OneLineTextBox);
+    }
+
+    void codes_readTrimmedAndOnlyOneToEight_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QString>("component");
+        QTest::newRow("9") << QByteArray("9") << QString();
+        QTest::newRow("blank 3") << QByteArray(" 3") << CheckBox;
+        QTest::newRow("0") << QByteArray("0") << QString();
+        QTest::newRow("8") << QByteArray("8") << HiddenField;
+        QTest::newRow("no NUL in width") << QByteArray(42, '1') << QString();
+    }
+    void codes_readTrimmedAndOnlyOneToEight()
+    {
+        QFETCH(QByteArray, code);
+        QFETCH(QString, component);
+        QByteArray bytes = record(code, "k", "v", "") + encodeQueryFile(emptyRows()).mid(RecordSize);
+        if (code.size() == 42)   // a field filled to its width is read over the whole width
+            std::copy(code.begin(), code.end(), bytes.begin());
+        QueryFileContents c;
+        QVERIFY(decodeQueryFile(bytes, c));
+        QCOMPARE(c.rows[0].component, component);
+        QCOMPARE(c.rows[0].key, QString("k"));
+    }
+
+    void oldLayout_componentsUntilFirstBlankKey()
+    {
+        QByteArray bytes;
+        bytes += oldRecord("a", "1");
+        bytes += oldRecord("b", "2\r\n3");
+        bytes += oldRecord("  ", "x");
+        bytes += oldRecord("d", "4");
+        for (int r = 4; r < RowCount; ++r)
+            bytes += oldRecord("", "");
+        QCOMPARE(bytes.size(), OldFileSize);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("old.mrb");
+        QVERIFY(writeBytes(path, bytes));
+        QueryFileContents c;
+        QCOMPARE(readQueryFile(path, c), ReadStatus::Ok);
+        QVERIFY(c.oldLayout);
+        QCOMPARE(c.rows[0], (QueryRow{OneLineTextBox, "a", "1", ""}));
+        QCOMPARE(c.rows[1], (QueryRow{OneLineTextBox, "b", "2\r\n3", ""}));
+        QCOMPARE(c.rows[2], (QueryRow{"", "  ", "x", ""}));
+        QCOMPARE(c.rows[3], (QueryRow{"", "d", "4", ""}));   // a later key gets no component
+        for (int h : c.heights)
+            QCOMPARE(h, SingleRowHeight);
+        // Saving writes the current layout.
+        QCOMPARE(writeQueryFile(path, c.rows), WriteStatus::Ok);
+        QCOMPARE(QFileInfo(path).size(), FileSize);
+    }
+
+    void otherSizes_areRefused_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one byte more") << int(FileSize + 1);
+        QTest::newRow("one byte less") << int(FileSize - 1);
+        QTest::newRow("old plus one") << int(OldFileSize + 1);
+        QTest::newRow("200000") << 200000;
+    }
+    void otherSizes_areRefused()
+    {
+        QFETCH(int, size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bad.mrb");
+        QVERIFY(writeBytes(path, QByteArray(size, '1')));
+        QueryFileContents c;
+        c.rows[0].key = "untouched";
+        QCOMPARE(readQueryFile(path, c), ReadStatus::WrongSize);
+        QCOMPARE(c.rows[0].key, QString("untouched"));
+    }
+
+    void missingFile_failsToOpen()
+    {
+        QTemporaryDir dir;
+        QueryFileContents c;
+        QCOMPARE(readQueryFile(dir.filePath("none.mrb"), c), ReadStatus::OpenFailed);
+    }
+
+    void windows1252File_isReadAndWrittenBackAsItCame()
+    {
+        QByteArray bytes = record("1", "caf\xE9", "\x80 5", "") + encodeQueryFile(emptyRows()).mid(RecordSize);
+        QueryFileContents c;
+        QVERIFY(decodeQueryFile(bytes, c));
+        QCOMPARE(c.encoding, nv::Encoding::Windows1252);
+        QCOMPARE(c.rows[0].key, QString::fromUtf8("café"));
+        QCOMPARE(c.rows[0].value, QString::fromUtf8("€ 5"));
+        QCOMPARE(encodeQueryFile(c.rows, c.encoding), bytes);
+        // A character Windows-1252 cannot hold makes the whole file UTF-8.
+        c.rows[1].key = QString::fromUtf8("日本");
+        QueryFileContents back;
+        QVERIFY(decodeQueryFile(encodeQueryFile(c.rows, c.encoding), back));
+        QCOMPARE(back.encoding, nv::Encoding::Utf8);
+        QCOMPARE(back.rows, c.rows);
+    }
+
+    void savingOverALongerFile_leavesExactSize()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("long.mrb");
+        QVERIFY(writeBytes(path, QByteArray(200000, 'z')));
+        QCOMPARE(writeQueryFile(path, sampleRows()), WriteStatus::Ok);
+        QCOMPARE(QFileInfo(path).size(), FileSize);
+        QueryFileContents c;
+        QCOMPARE(readQueryFile(path, c), ReadStatus::Ok);
+        QCOMPARE(c.rows, sampleRows());
+    }
+
+    void writeIntoMissingFolder_failsToCreate()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(writeQueryFile(dir.filePath("no/such/q.mrb"), sampleRows()), WriteStatus::CreateFailed);
+    }
+
+    void extensionRule_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "/x/data" << "/x/data.mrb";
+        QTest::newRow("lower") << "/x/data.mrb" << "/x/data.mrb";
+        QTest::newRow("upper inside") << "/x/data.MRB.bak" << "/x/data.MRB.bak";
+        QTest::newRow("mixed case") << "/x/data.Mrb" << "/x/data.Mrb.mrb";
+        QTest::newRow("txt") << "/x/notes.txt" << "/x/notes.txt.mrb";
+    }
+    void extensionRule()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(withQueryExtension(path), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQueryFile)
+#include "tst_queryfile.moc"

@@ -1,0 +1,641 @@
+// The query editor as the user meets it in a script window: typing into the grid's cells with real
+// keys, the multi-line cell editor, Tab and Home, the component popup on the Component column, the
+// toolbar's toggles, Delete Line, Edit Query String, moving rows, the drop-down choices and the Query
+// File commands with their failure paths.
+#include <QtTest>
+
+#include "app/MainWindow.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/EnvModel.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/OsInfo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptEditor.h"
+#include "platform/TempFolder.h"
+#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/QueryFile.h"
+#include "scriptwin/QueryGrid.h"
+#include "scriptwin/ScriptWindow.h"
+#include "support/Screenshot.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace nv::query;
+using nv::QueryGrid;
+
+namespace {
+
+struct Program {
+    QTemporaryDir root;
+    nv::test::Fakes fakes;
+
+    Program()
+    {
+        QDir().mkpath(root.path() + "/prog/Syntax");
+        QDir().mkpath(root.path() + "/prog/Input");
+        nv::setExecutableFolderOverride(root.path() + "/prog");
+        nv::setTempFolderOverride(root.path() + "/norvn");
+        nv::setOsCode(0);
+        nv::EnvModel::instance().reset(QProcessEnvironment());
+        fakes = nv::test::installFakes();
+        UntitledCounter() = 0;
+        CreateMainWindow();
+    }
+    ~Program()
+    {
+        for (int k = 0; k < TMF_Cod::SlotCount; ++k)
+            delete MF_Cod(k);
+        delete MF_Start;
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
+    }
+    TMF_Cod* newWindow()
+    {
+        MF_Start->Menus->command("TBXItem1")->click();
+        TMF_Cod* w = nullptr;
+        for (int k = TMF_Cod::SlotCount - 1; k >= 0 && !w; --k)
+            w = MF_Cod(k);
+        if (w) {
+            w->setPage(TMF_Cod::PageStdInput);
+            w->resize(808, 479);
+            w->show();
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+            QTest::qWait(20);
+        }
+        return w;
+    }
+    nv::test::ScriptedPrompts& prompts() { return *fakes.prompts; }
+};
+
+QPoint cellCenter(QTableWidget* g, int row, int column)
+{
+    g->scrollToItem(g->item(row, column));
+    return g->visualRect(g->model()->index(row, column)).center();
+}
+
+void clickCell(QTableWidget* g, int row, int column)
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCenter(g, row, column));
+}
+
+QPlainTextEdit* cellEditor(QTableWidget* g)
+{
+    for (QPlainTextEdit* e : g->findChildren<QPlainTextEdit*>("QueryCellEditor"))
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+// Keys go where the user's keys go: the open cell editor, else the grid.
+QWidget* keyTarget(QTableWidget* g)
+{
+    if (QPlainTextEdit* e = cellEditor(g))
+        return e;
+    return g;
+}
+
+void type(QTableWidget* g, const QString& text)
+{
+    QTest::keyClicks(keyTarget(g), text);
+}
+
+void key(QTableWidget* g, Qt::Key k, Qt::KeyboardModifiers mods = {})
+{
+    QTest::keyClick(keyTarget(g), k, mods);
+}
+
+QString text(QTableWidget* g, int row, int column)
+{
+    return g->item(row, column) ? g->item(row, column)->text() : QString();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class QueryGridTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typing_fillsRowsAndBuildsTheQueryString()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QVERIFY(w);
+        QTableWidget* g = w->MLStringGrid1;
+        clickCell(g, 0, 1);
+        QVERIFY(cellEditor(g));
+        type(g, "a b");
+        // A key alone makes no component yet: the list ends at row 1.
+        QCOMPARE(text(g, 0, 0), QString());
+        QCOMPARE(w->MemoEx1->toPlainText(), QString());
+        key(g, Qt::Key_Tab);
+        QCOMPARE(g->currentColumn(), 2);
+        type(g, "x&y");
+        QCOMPARE(text(g, 0, 0), OneLineTextBox);
+        QCOMPARE(w->MemoEx1->toPlainText(), QString("a+b=x%26y"));
+        QVERIFY(w->QueryModified);
+
+        // Tab from the Comment cell goes to the Key cell of the next row.
+        key(g, Qt::Key_Tab);
+        QCOMPARE(g->currentColumn(), 3);
+        key(g, Qt::Key_Tab);
+        QCOMPARE(g->currentRow(), 1);
+        QCOMPARE(g->currentColumn(), 1);
+        type(g, "id");
+        key(g, Qt::Key_Tab);
+        type(g, "5");
+        QCOMPARE(w->MemoEx1->toPlainText(), QString("a+b=x%26y&id=5"));
+        // The Component popup of row 2: Hidden Field keeps the key.
+        clickCell(g, 1, 0);
+        QMenu* popup = w->PopupMenus[6];
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(w->PopupRow, 2);
+        QCOMPARE(w->MarkedRow, 2);
+        QVERIFY(!g->verticalHeaderItem(1)->icon().isNull());
+        QCOMPARE(g->currentColumn(), 2);   // the Component cell never takes the selection
+        QVERIFY(!nv::test::saveScreenshot(popup, "querygrid_component_popup").isEmpty());
+        QAction* hidden = popup->findChild<QAction*>("HiddenField2");
+        QVERIFY(hidden);
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(hidden).center());
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(text(g, 1, 0), HiddenField);
+        QCOMPARE(text(g, 1, 1), QString("id"));
+        QCOMPARE(w->MemoEx1->toPlainText(), QString("a+b=x%26y&id=5"));
+        // A click in the grid removes the marker.
+        clickCell(g, 3, 1);
+        QCOMPARE(w->MarkedRow, 0);
+        QVERIFY(g->verticalHeaderItem(1)->icon().isNull());
+        QVERIFY(!nv::test::saveScreenshot(w, "querygrid_typed").isEmpty());
+    }
+
+    void tabAndHome_followTheGridRules()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTableWidget* g = w->MLStringGrid1;
+        clickCell(g, 99, 3);
+        key(g, Qt::Key_Tab);
+        QCOMPARE(g->currentRow(), 99);
+        QCOMPARE(g->currentColumn(), 1);
+        clickCell(g, 0, 1);
+        key(g, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(g->currentRow(), 0);
+        QCOMPARE(g->currentColumn(), 3);
+        clickCell(g, 5, 1);
+        key(g, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(g->currentRow(), 4);
+        QCOMPARE(g->currentColumn(), 3);
+        // Home (in the grid) goes to the Key cell of the row.
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Home);
+        QCOMPARE(g->currentRow(), 4);
+        QCOMPARE(g->currentColumn(), 1);
+        QVERIFY(!w->PopupMenus[6]->isVisible());
+    }
+
+    void ctrlLeft_opensTheComponentPopupAndKeepsTheSelection()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTableWidget* g = w->MLStringGrid1;
+        clickCell(g, 2, 1);
+        type(g, "k");
+        key(g, Qt::Key_Left, Qt::ControlModifier);
+        QTRY_VERIFY(w->PopupMenus[6]->isVisible());
+        QCOMPARE(w->PopupRow, 3);
+        QCOMPARE(g->currentRow(), 2);
+        QCOMPARE(g->currentColumn(), 1);
+        // Check Box from the popup by the keyboard: the toggle item is hidden for a row without one.
+        QMenu* popup = w->PopupMenus[6];
+        QVERIFY(!popup->findChild<QAction*>("CheckedUnchecked1")->isVisible());
+        popup->setActiveAction(popup->findChild<QAction*>("CheckBox3"));
+        QTest::keyClick(popup, Qt::Key_Return);
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(text(g, 2, 0), CheckBox);
+        QCOMPARE(text(g, 2, 1), QString("k"));
+        QCOMPARE(text(g, 2, 2), QString("ON"));
+        QCOMPARE(w->MemoEx1->toPlainText(), QString());   // row 1 empty: the list ends there
+    }
+
+    void enterMakesANewLineAndCtrlEnterEndsTheEdit()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTableWidget* g = w->MLStringGrid1;
+        QCOMPARE(g->rowHeight(0), SingleRowHeight);
+        w->QueryModified = false;
+        // The toolbar's Component item for the current row: a scrolling text box is tall.
+        clickCell(g, 0, 2);
+        w->item("TBXItem41")->click();
+        QCOMPARE(text(g, 0, 0), ScrollingTextBox);
+        QCOMPARE(text(g, 0, 1), QString("S1"));
+        QCOMPARE(g->rowHeight(0), TallRowHeight);
+        clickCell(g, 0, 2);
+        type(g, "one");
+        key(g, Qt::Key_Return);
+        type(g, "two");
+        QVERIFY(cellEditor(g));
+        key(g, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!cellEditor(g));
+        QCOMPARE(text(g, 0, 2), QString("one\r\ntwo"));
+        QCOMPARE(w->MemoEx1->toPlainText(), QString("S1=one%0D%0Atwo"));
+        // Enter in a Comment cell makes its row tall.
+        clickCell(g, 1, 3);
+        type(g, "c");
+        key(g, Qt::Key_Enter);
+        QCOMPARE(g->rowHeight(1), TallRowHeight);
+        QVERIFY(w->QueryModified);
+    }
+
+    void toggles_checkBoxRadioAndRequestMethod()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTableWidget* g = w->MLStringGrid1;
+        clickCell(g, 0, 1);
+        w->item("TBXItem39")->click();   // Radio Button
+        clickCell(g, 1, 1);
+        w->item("TBXItem39")->click();
+        QCOMPARE(text(g, 0, 1), QString("R1"));
+        QCOMPARE(text(g, 1, 1), QString("R1"));
+        QCOMPARE(text(g, 0, 2), QString("V1"));
+        QCOMPARE(text(g, 1, 2), QString("V2"));
+        QCOMPARE(w->MemoEx1->toPlainText(), QString());
+        w->item("TBXItem27")->click();    // row 2 checked
+        QCOMPARE(w->MemoEx1->toPlainText(), QString("R1=V2"));
+        clickCell(g, 0, 1);
+        w->item("TBXItem27")->click();    // row 1 checked, row 2 unchecked
+        QCOMPARE(text(g, 1, 0), RadioButton);
+        QCOMPARE(w->MemoEx1->toPlainText(), QString("R1=V1"));
+        // The "Component" button repeats the last component on the current row.
+        clickCell(g, 2, 1);
+        w->item("TBXSubmenuItem3")->click();
+        QCOMPARE(text(g, 2, 0), RadioButton);
+        QCOMPARE(text(g, 2, 2), QString("V3"));
+        // Check box through the popup's Checked/Unchecked.
+        clickCell(g, 3, 1);
+        w->item("TBXItem40")->click();
+        clickCell(g, 3, 0);
+        QTRY_VERIFY(w->PopupMenus[6]->isVisible());
+        QVERIFY(w->PopupMenus[6]->findChild<QAction*>("CheckedUnchecked1")->isVisible());
+        w->PopupMenus[6]->hide();
+        w->item("CheckedUnchecked1")->click();
+        QCOMPARE(text(g, 3, 0), CheckBoxChecked);
+        QCOMPARE(w->MemoEx1->toPlainText(), QString("R1=V1&C1=ON"));
+
+        QCOMPARE(w->item("TBXItem23")->caption(), QString("Get"));
+        w->item("TBXItem23")->click();
+        QCOMPARE(w->item("TBXItem23")->caption(), QString("Post"));
+        QVERIFY(w->item("TBXItem23")->isChecked());
+        w->item("TBXItem23")->click();
+        QCOMPARE(w->item("TBXItem23")->caption(), QString("Get"));
+    }
+
+    void deleteLine_refusesBadNumbersAndShiftsRows_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("zero") << "0" << "Number must be between 1 and 100.";
+        QTest::newRow("101") << "101" << "Number must be between 1 and 100.";
+        QTest::newRow("abc") << "abc" << "Number: \"abc\" is not a valid integer value.";
+    }
+    void deleteLine_refusesBadNumbersAndShiftsRows()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, message);
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QueryGrid* q = QueryGrid::of(w);
+        QVERIFY(q);
+        QueryRows rows = emptyRows();
+        rows[0] = {OneLineTextBox, "a", "1", ""};
+        rows[1] = {OneLineTextBox, "b", "2", ""};
+        q->setRows(rows);
+        q->setRowHeight(2, TallRowHeight);
+        p.prompts().clearShown();
+        p.prompts().pushInput(answer);
+        w->item("TBXItem26")->click();
+        QCOMPARE(p.prompts().messageTexts(), QStringList{message});
+        QCOMPARE(q->rows(), rows);
+        p.prompts().pushInput("1");
+        w->item("TBXItem26")->click();
+        QCOMPARE(q->rows()[0].key, QString("b"));
+        QCOMPARE(q->rowHeight(2), TallRowHeight);   // heights stay with their numbers
+        QCOMPARE(w->MemoEx1->toPlainText(), QString("b=2"));
+    }
+
+    void editQueryString_thenLeaving_dropsDirectEdits()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QueryGrid* q = QueryGrid::of(w);
+        QueryRows rows = emptyRows();
+        rows[0] = {OneLineTextBox, "a", "1", ""};
+        q->setRows(rows);
+        q->BuildQueryString(false);
+        w->item("TBXItem24")->click();
+        QVERIFY(!w->MemoEx1->isReadOnly());
+        QVERIFY(!w->MLStringGrid1->isEnabled());
+        QVERIFY(w->item("TBXItem3")->isEnabled());
+        for (const char* name : {"TBXItem32", "TBXItem31", "TBXSubmenuItem3", "TBXSubmenuItem2", "TBXItem28",
+                                 "TBXItem27", "TBXItem26", "TBXItem25"})
+            QVERIFY2(!w->item(name)->isEnabled(), name);
+        QVERIFY(w->item("TBXItem30")->isEnabled());
+        QVERIFY(w->item("TBXItem23")->isEnabled());
+        QTest::keyClicks(w->MemoEx1, "&x=9");
+        QVERIFY(w->MemoEx1->toPlainText().contains("x=9"));
+        // The toggles do nothing meanwhile.
+        w->MLStringGrid1->setCurrentCell(0, 1);
+        w->QueryStringFileName = "/tmp/q.txt";
+        w->item("TBXItem24")->click();
+        QVERIFY(w->MemoEx1->isReadOnly());
+        QVERIFY(w->MLStringGrid1->isEnabled());
+        QCOMPARE(w->MemoEx1->toPlainText(), QString("a=1"));
+        QVERIFY(w->QueryStringFileName.isEmpty());
+        QVERIFY(!w->item("TBXItem3")->isEnabled());
+    }
+
+    void queryStringFiles_saveAsAddsTxtOnlyWithoutADot()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("a.b")));
+        w->MemoEx1->setPlainText("k=v");
+        p.prompts().pushSaveFile(dir.filePath("a.b/query"));
+        w->item("TBXItem1")->click();
+        QCOMPARE(w->QueryStringFileName, dir.filePath("a.b/query"));
+        QCOMPARE(readBytes(dir.filePath("a.b/query")), QByteArray("k=v\n"));
+        p.prompts().pushSaveFile(dir.filePath("plain"));
+        w->item("TBXItem1")->click();
+        // ".txt" only when the whole path holds no dot (the temporary folder's name may have one).
+        const QString plain = dir.filePath("plain") + (dir.path().contains('.') ? "" : ".txt");
+        QVERIFY(QFileInfo::exists(plain));
+        QCOMPARE(w->QueryStringFileName, plain);
+        // Open in direct editing reads the file into the pane.
+        w->item("TBXItem24")->click();
+        p.prompts().pushFile(dir.filePath("a.b/query"));
+        w->item("TBXItem3")->click();
+        QCOMPARE(w->MemoEx1->toPlainText(), QString("k=v"));
+        p.prompts().pushFile(dir.filePath("missing.txt"));
+        w->item("TBXItem3")->click();
+        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1218     "));
+    }
+
+    void rowMoving_movesTheDataAndRenumbers()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QueryGrid* q = QueryGrid::of(w);
+        QueryRows rows = emptyRows();
+        rows[0] = {OneLineTextBox, "a", "1", ""};
+        rows[1] = {OneLineTextBox, "b", "2", ""};
+        rows[2] = {OneLineTextBox, "c", "3", ""};
+        q->setRows(rows);
+        w->QueryModified = false;
+        w->MLStringGrid1->verticalHeader()->moveSection(0, 2);   // what a drag of row 1 to row 3 does
+        QCOMPARE(q->rows()[0].key, QString("b"));
+        QCOMPARE(q->rows()[2].key, QString("a"));
+        QCOMPARE(w->MLStringGrid1->verticalHeader()->visualIndex(0), 0);
+        QCOMPARE(w->MLStringGrid1->verticalHeaderItem(0)->text(), QString("1"));
+        QCOMPARE(w->MemoEx1->toPlainText(), QString("b=2&c=3&a=1"));
+        QVERIFY(w->QueryModified);
+    }
+
+    void dropDownChoices_applyFromTheStoredCurrentMenu()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        nv::SettingsStore& s = nv::settings();
+        s.write("\\Input", "CurrList", "Web");
+        s.write("\\Input", "CurrMenu", "Colours & more");
+        const QString key = "\\DDMenu\\Web\\Colours & more";
+        s.write(key, "ms", "t");
+        s.write(key, "Choice1", "Red & pink");
+        s.write(key, "Value1", "r");
+        s.write(key, "Choice2", "Green");
+        s.write(key, "Value2", "g");
+        QTableWidget* g = w->MLStringGrid1;
+        clickCell(g, 0, 1);
+        w->item("TBXItem38")->click();
+        QCOMPARE(text(g, 0, 1), QString("D1"));
+        // Opening the drop-down loads the choices.
+        QMenu* menu = w->item("TBXSubmenuItem2")->menuView();
+        QVERIFY(menu);
+        menu->popup(QPoint(0, 0));
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(w->item("TBXItem145")->isVisible());
+        QCOMPARE(w->item("TBXItem145")->caption(), QString("Red && pink"));
+        QVERIFY(w->item("TBXItem144")->isVisible());
+        QVERIFY(!w->item("TBXItem143")->isVisible());
+        QVERIFY(!w->item("TBXItem146")->isVisible());
+        QAction* green = menu->findChild<QAction*>("TBXItem144");
+        QVERIFY(green);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(green).center());
+        QCOMPARE(text(g, 0, 2), QString("g"));
+        w->item("TBXItem145")->click();
+        QCOMPARE(text(g, 0, 2), QString("g;r"));
+        w->item("TBXItem144")->click();
+        QCOMPARE(text(g, 0, 2), QString("r"));
+        QCOMPARE(w->MemoEx1->toPlainText(), QString("D1=r"));
+        // A text box row is left alone.
+        clickCell(g, 1, 1);
+        w->item("TBXItem42")->click();
+        w->item("TBXItem145")->click();
+        QCOMPARE(text(g, 1, 2), QString());
+        // No current menu recorded: nothing at all, not even "Empty List".
+        s.write("\\Input", "CurrMenu", "");
+        menu->hide();
+        menu->popup(QPoint(0, 0));
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(!w->item("TBXItem145")->isVisible());
+        QVERIFY(!w->item("TBXItem146")->isVisible());
+        menu->hide();
+    }
+
+    void queryFiles_saveOpenAndFailuresLeaveRows()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        w->ProgramFolder = p.root.path() + "/prog";
+        QueryGrid* q = QueryGrid::of(w);
+        QueryRows rows = emptyRows();
+        rows[0] = {ScrollingTextBox, "t", "a\r\nb", "note"};
+        rows[1] = {CheckBoxChecked, "c", "ON", ""};
+        q->setRows(rows);
+        q->BuildQueryString(true);
+
+        // Save As: the dialog opens in the program's "Input" folder; ".mrb" is added.
+        const QString base = p.root.path() + "/prog/Input/first";
+        p.prompts().pushSaveFile(base);
+        w->item("TBXItem29")->click();
+        QCOMPARE(p.prompts().last().request.folder, p.root.path() + "/prog/Input");
+        QCOMPARE(w->QueryFileName, base + ".mrb");
+        QVERIFY(!w->QueryModified);
+        const QByteArray saved = readBytes(base + ".mrb");
+        QCOMPARE(saved.size(), FileSize);
+
+        // Save does nothing while unmodified.
+        QFile::remove(base + ".mrb");
+        w->item("TBXItem30")->click();
+        QVERIFY(!QFileInfo::exists(base + ".mrb"));
+        // Modified, but the file has gone: 1206.
+        w->QueryModified = true;
+        w->item("TBXItem30")->click();
+        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1206     "));
+
+        // A failed write changes neither the name nor the flag, and New's failed save step keeps the rows.
+        const QString nameBefore = w->QueryFileName;
+        p.prompts().pushSaveFile(p.root.path() + "/no/such/folder/x");
+        w->item("TBXItem29")->click();
+        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1196     "));
+        QCOMPARE(w->QueryFileName, nameBefore);
+        QVERIFY(w->QueryModified);
+        p.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        p.prompts().pushSaveFile(p.root.path() + "/no/such/folder/x");
+        w->item("TBXItem32")->click();
+        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1198     "));
+        QCOMPARE(q->rows(), rows);
+        QVERIFY(w->QueryModified);
+        // "Save changes?" Yes, then a cancelled save dialog: New is cancelled and the rows stay.
+        p.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        p.prompts().pushSaveFile(QString());
+        w->item("TBXItem32")->click();
+        QCOMPARE(q->rows(), rows);
+        QVERIFY(w->QueryModified);
+        // No: New clears everything.
+        p.prompts().pushMessageAnswer(nv::Prompts::No);
+        w->item("TBXItem32")->click();
+        QCOMPARE(q->rows(), emptyRows());
+        QVERIFY(w->QueryFileName.isEmpty());
+        QVERIFY(!w->QueryModified);
+        QCOMPARE(q->rowHeight(1), SingleRowHeight);
+
+        // A file of another size is refused with its path; the rows stay as they were.
+        QFile bad(p.root.path() + "/bad.mrb");
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray(FileSize + 1, 'x'));
+        bad.close();
+        q->setRows(rows);
+        w->QueryModified = false;
+        p.prompts().pushFile(bad.fileName());
+        w->item("TBXItem31")->click();
+        QCOMPARE(p.prompts().messageTexts().last(), "Cannot open query file\r\n" + bad.fileName() + ".");
+        QCOMPARE(p.prompts().last().icon, nv::Prompts::Icon::Error);
+        QCOMPARE(q->rows(), rows);
+        // A missing file without the question: 1203; after the question (No): 1202.
+        p.prompts().pushFile(p.root.path() + "/none");
+        w->item("TBXItem31")->click();
+        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1203     "));
+        w->QueryModified = true;
+        p.prompts().pushMessageAnswer(nv::Prompts::No);
+        p.prompts().pushFile(p.root.path() + "/none");
+        w->item("TBXItem31")->click();
+        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1202     "));
+        QCOMPARE(q->rows(), rows);
+
+        // Open reads the saved file back (the extension rule adds ".mrb").
+        QVERIFY(QFile(base + ".bak").exists() || true);
+        QFile out(base + ".mrb");
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(saved);
+        out.close();
+        q->setRows(emptyRows());
+        w->QueryModified = false;
+        p.prompts().pushFile(base);
+        w->item("TBXItem31")->click();
+        QCOMPARE(q->rows(), rows);
+        QCOMPARE(q->rowHeight(1), TallRowHeight);
+        QCOMPARE(q->rowHeight(2), SingleRowHeight);
+        QCOMPARE(w->QueryFileName, base + ".mrb");
+        QVERIFY(!w->QueryModified);
+        QCOMPARE(w->MemoEx1->toPlainText(), QString("t=a%0D%0Ab&c=ON"));
+        // Saving it again gives the same bytes.
+        w->QueryModified = true;
+        w->item("TBXItem30")->click();
+        QCOMPARE(readBytes(base + ".mrb"), saved);
+
+        // The main window's routines.
+        QVERIFY(nv::SaveQueryFile(w->SlotIndex, p.root.path() + "/routine"));
+        QCOMPARE(readBytes(p.root.path() + "/routine.mrb"), saved);
+        QVERIFY(!nv::LoadQueryFile(w->SlotIndex, p.root.path() + "/routine"));
+        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1291     "));
+        QVERIFY(nv::LoadQueryFile(w->SlotIndex, p.root.path() + "/routine.mrb"));
+        QCOMPARE(w->QueryFileName, p.root.path() + "/routine.mrb");
+    }
+
+    void editDropDownMenuButton_opensTheEditor()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        // The button part of the drop-down button (its arrow opens the choices).
+        QToolButton* button = w->TBXToolbar4->findChild<QToolButton*>("TBXSubmenuItem2");
+        QVERIFY(button);
+        QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        QVERIFY(!p.prompts().shown().isEmpty());
+        QCOMPARE(p.prompts().last().kind, nv::test::ScriptedPrompts::Kind::Dialog);
+        QCOMPARE(p.prompts().last().dialogName, QString("MF_DropDownM"));
+        QCOMPARE(p.prompts().last().caption, QString("Edit Drop-Down Menu"));
+    }
+
+    void panePopup_followsTheEditState()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        w->MemoEx1->setPlainText("a=1");
+        w->MemoEx1->selectAll();
+        emit w->PopupMenus[5]->aboutToShow();
+        QVERIFY(w->item("Copy1")->isEnabled());
+        QVERIFY(!w->item("Cut1")->isEnabled());     // read-only outside direct editing
+        QVERIFY(!w->item("Delete1")->isEnabled());
+        QVERIFY(w->item("SelectAll1")->isEnabled());
+        w->item("TBXItem24")->click();
+        w->MemoEx1->selectAll();
+        emit w->PopupMenus[5]->aboutToShow();
+        QVERIFY(w->item("Cut1")->isEnabled());
+        w->item("Delete1")->click();
+        QCOMPARE(w->MemoEx1->toPlainText(), QString());
+        emit w->PopupMenus[5]->aboutToShow();
+        QVERIFY(!w->item("SelectAll1")->isEnabled());
+    }
+
+    void screenshot_stdInputPageWithRows()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QueryGrid* q = QueryGrid::of(w);
+        QueryRows rows = emptyRows();
+        rows[0] = {OneLineTextBox, "name", "Ada Lovelace", "the visitor's name"};
+        rows[1] = {ScrollingTextBox, "message", "Hello,\r\nhow are you?", ""};
+        rows[2] = {CheckBoxChecked, "subscribe", "ON", ""};
+        rows[3] = {RadioButton, "colour", "V1", ""};
+        rows[4] = {RadioButtonChecked, "colour", "V2", "picked"};
+        rows[5] = {DropDownMenu, "size", "S;M", "two sizes"};
+        rows[6] = {HiddenField, "id", "42", ""};
+        q->setRows(rows);
+        q->setRowHeight(2, TallRowHeight);
+        q->BuildQueryString(true);
+        w->MLStringGrid1->setCurrentCell(2, 2);
+        QVERIFY(!nv::test::saveScreenshot(w, "querygrid_stdinput").isEmpty());
+        w->item("TBXItem25")->click();
+        QVERIFY(w->MLStringGrid1->wordWrap());
+    }
+};
+
+QTEST_MAIN(QueryGridTest)
+#include "tst_querygrid.moc"

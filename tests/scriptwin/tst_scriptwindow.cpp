@@ -1,0 +1,482 @@
+// The script window's form and its own behaviour: the controls of the three pages with their initial
+// state, the caret status rule (a table), the modified marking, the insert/overwrite panel, Enter on a
+// blank line, the popup's Delete, the input-line check box, width adjustment, placement and the
+// input-line history; screenshots of the three pages.
+#include <QtTest>
+
+#include "app/MainWindow.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/EnvModel.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/OsInfo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptEditor.h"
+#include "platform/TempFolder.h"
+#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/ScriptWindow.h"
+#include "sidepanel/SidePanelService.h"
+#include "support/Screenshot.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QWebEngineView>
+
+namespace {
+
+struct Program {
+    QTemporaryDir root;
+    nv::test::Fakes fakes;
+
+    Program()
+    {
+        QDir().mkpath(root.path() + "/prog/Syntax");
+        for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
+            QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, root.path() + "/prog/Syntax/" + f);
+        nv::setExecutableFolderOverride(root.path() + "/prog");
+        nv::setTempFolderOverride(root.path() + "/norvn");
+        nv::setOsCode(0);
+        nv::EnvModel::instance().reset(QProcessEnvironment());
+        fakes = nv::test::installFakes();
+        UntitledCounter() = 0;
+        nv::ScriptEditor::setOverwrite(false);
+        CreateMainWindow();
+    }
+    ~Program()
+    {
+        for (int k = 0; k < TMF_Cod::SlotCount; ++k)
+            delete MF_Cod(k);
+        delete MF_Start;
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
+    }
+    TMF_Cod* newWindow()
+    {
+        MF_Start->Menus->command("TBXItem1")->click();
+        for (int k = TMF_Cod::SlotCount - 1; k >= 0; --k)
+            if (MF_Cod(k))
+                return MF_Cod(k);
+        return nullptr;
+    }
+};
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qWarning("missing control %s", name);
+    return c;
+}
+
+} // namespace
+
+class ScriptWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void form_holdsEveryPageAndControlInItsInitialState()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QVERIFY(w);
+        QCOMPARE(w->PageControl1->count(), 3);
+        QCOMPARE(w->PageControl1->tabText(0), QString("Std. Input"));
+        QCOMPARE(w->PageControl1->tabText(1), QString("Script"));
+        QCOMPARE(w->PageControl1->tabText(2), QString("Std. Output"));
+        QCOMPARE(w->PageControl2->count(), 5);
+        QCOMPARE(w->PageControl2->currentIndex(), 0);
+        QCOMPARE(w->PageControl3->count(), 2);
+        QCOMPARE(w->PageControl4->tabText(0), QString("Std. Error"));
+        QCOMPARE(w->PageControl4->tabText(1), QString(" pager "));
+        QCOMPARE(w->PageControl4->currentIndex(), 1);
+
+        // The query grid: header row, row numbers 1..100, the " Key" cell of row 1 current.
+        QTableWidget* g = w->MLStringGrid1;
+        QCOMPARE(g->rowCount(), 100);
+        QCOMPARE(g->columnCount(), 4);
+        QCOMPARE(g->horizontalHeaderItem(0)->text(), QString(" Component"));
+        QCOMPARE(g->horizontalHeaderItem(3)->text(), QString(" Comment"));
+        QCOMPARE(g->verticalHeaderItem(0)->text(), QString("1"));
+        QCOMPARE(g->verticalHeaderItem(99)->text(), QString("100"));
+        QCOMPARE(g->currentRow(), 0);
+        QCOMPARE(g->currentColumn(), 1);
+        QCOMPARE(w->StringGrid3->horizontalHeaderItem(0)->text(), QString(" File"));
+        QCOMPARE(w->StringGrid3->horizontalHeaderItem(1)->text(), QString(" Path"));
+        QCOMPARE(w->StringGrid1->rowCount(), 50);
+        QCOMPARE(w->StringGrid1->columnCount(), 1);
+
+        QVERIFY(w->MemoEx1->isReadOnly());
+        QVERIFY(w->SynEdit1->isReadOnly());
+        QVERIFY(w->SynEdit2->isReadOnly());
+        QVERIFY(!w->SynEdit3->isReadOnly());
+        QCOMPARE(w->Label1->text(), QString("To enter data interactively\nuse the Std. Output page."));
+        QVERIFY(w->CheckBox1->isChecked());
+        QCOMPARE(w->CheckBox1->text(), QString("  Interactive I/O:"));
+        QVERIFY(!w->BitBtn1->isEnabled());
+        QCOMPARE(w->BitBtn1->text(), QString("Enter"));
+        QVERIFY(!w->Timer1->isActive());
+        QCOMPARE(w->Timer1->interval(), 1000);
+        // The browsers come only with their pages.
+        QVERIFY(!w->CppWebBrowser1);
+        QVERIFY(!w->CppWebBrowser2);
+        QVERIFY(w->FormBrowserUnused);
+
+        // Toolbar items and their initial states.
+        struct Item { const char* name; bool enabled, checked, visible; };
+        const Item items[] = {
+            {"TBXItem35", true, true, true},  {"TBXItem36", true, false, true}, {"TBXItem3", false, false, true},
+            {"TBXItem11", true, true, true},  {"TBXItem10", true, false, true}, {"TBXItem21", false, false, false},
+            {"TBXItem45", true, true, true},  {"TBXItem146", false, false, true}, {"TBXItem46", true, false, false},
+            {"TBXItem12", false, false, false}, {"TBXItem5", false, false, true}, {"TBXItem22", true, false, false},
+        };
+        for (const Item& it : items) {
+            nv::Command* c = w->item(it.name);
+            QVERIFY2(c, it.name);
+            QVERIFY2(c->isEnabled() == it.enabled, it.name);
+            QVERIFY2(c->isChecked() == it.checked, it.name);
+            QVERIFY2(c->isVisible() == it.visible, it.name);
+        }
+        QCOMPARE(w->item("TBXItem23")->caption(), QString("Get"));
+        QCOMPARE(w->item("Delete3")->caption(), QString("&Delete"));
+        for (const char* name : {"TBXToolbar1", "TBXToolbar2", "TBXToolbar3", "TBXToolbar4"})
+            QVERIFY2(child<QToolBar>(w, name), name);
+        for (int m = 1; m <= 7; ++m)
+            QVERIFY(w->PopupMenus[size_t(m)]);
+        QCOMPARE(w->SaveDialog3.filter,
+                 QString("Text Files (*.txt);;HTML Files (*.htm *.html *.shtml);;All Files (*)"));
+        QCOMPARE(w->OpenDialog1.filter, QString("Input Values (*.mrb)"));
+    }
+
+    void caretStatus_followsTheRule_data()
+    {
+        QTest::addColumn<int>("line");     // 1-based, as shown
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("expected");   // "" = the panel keeps its previous text
+        QTest::newRow("1:1") << 1 << 1 << "     1: 1";
+        QTest::newRow("9:200") << 9 << 200 << "     9: 200";
+        QTest::newRow("12:7") << 12 << 7 << "    12: 7";
+        QTest::newRow("100:5") << 100 << 5 << "   100: 5";
+        QTest::newRow("9999:3000") << 9999 << 3000 << "  9999: 3000";
+        QTest::newRow("99999:999") << 99999 << 999 << " 99999: 999";
+        QTest::newRow("10000:1000 keeps") << 10000 << 1000 << "";
+        QTest::newRow("100000:42") << 100000 << 42 << "100000: 42";
+        QTest::newRow("100000:99") << 100000 << 99 << "100000: 99";
+        QTest::newRow("100000:100 keeps") << 100000 << 100 << "";
+    }
+    void caretStatus_followsTheRule()
+    {
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(QString, expected);
+        static Program* p = nullptr;   // one window with a 100000-line text for the whole table
+        static TMF_Cod* w = nullptr;
+        if (!p) {
+            p = new Program;
+            w = p->newWindow();
+            QStringList lines;
+            for (int i = 0; i < 100000; ++i)
+                lines << QStringLiteral("x");
+            w->DCMemo1->loadText(lines.join('\n'));
+        }
+        w->DCMemo1->moveCaret(2, 2);
+        QCOMPARE(w->statusText(0), QString("     3: 3"));
+        w->DCMemo1->moveCaret(line - 1, column - 1);   // beyond the line end: virtual space
+        QCOMPARE(w->statusText(0), expected.isEmpty() ? QString("     3: 3") : expected);
+        if (QByteArray(QTest::currentDataTag()) == "100000:100 keeps") {
+            delete p;
+            p = nullptr;
+        }
+    }
+
+    void insertKey_togglesInsertAndOverwrite()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QCOMPARE(w->statusText(2), QString(" Insert"));
+        QTest::keyClick(w->DCMemo1, Qt::Key_Insert);
+        QCOMPARE(w->statusText(2), QString(" Overwrite"));
+        QTest::keyClick(w->DCMemo1, Qt::Key_Insert);
+        QCOMPARE(w->statusText(2), QString(" Insert"));
+    }
+
+    void changeWhileSuppressed_isNoEdit()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        MF_Start->SuppressChange = true;
+        QTest::keyClick(w->DCMemo1, Qt::Key_A);
+        QVERIFY(!w->ScriptModified);
+        QCOMPARE(w->statusText(1), QString());
+        QVERIFY(!MF_Start->Slots[0].EditedSinceRun);
+        QVERIFY(!MF_Start->SuppressChange);
+        QTest::keyClick(w->DCMemo1, Qt::Key_B);
+        QVERIFY(w->ScriptModified);
+    }
+
+    void changeOnAnotherPage_marksModifiedToo()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        w->setPage(TMF_Cod::PageStdOutput);
+        w->DCMemo1->insertText("z");
+        QVERIFY(w->ScriptModified);
+        QCOMPARE(w->statusText(1), QString(" Modified"));
+    }
+
+    void enterOnBlankLine_keepsTheColumnWhenSwitchedOn_data()
+    {
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<bool>("autoIndent");
+        QTest::addColumn<int>("expectedColumn");
+        QTest::newRow("on, auto indent") << true << true << 4;
+        QTest::newRow("off") << false << true << -1;
+        QTest::newRow("on, auto indent unchecked") << true << false << -1;
+    }
+    void enterOnBlankLine_keepsTheColumnWhenSwitchedOn()
+    {
+        QFETCH(bool, switchOn);
+        QFETCH(bool, autoIndent);
+        QFETCH(int, expectedColumn);
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        MF_Start->Menus->command("AutoIndent1")->setChecked(autoIndent);
+        MF_Start->BlankLineIndent = switchOn;
+        w->DCMemo1->loadText("      \nnext");
+        w->DCMemo1->moveCaret(0, 4);
+        QTest::keyClick(w->DCMemo1, Qt::Key_Return);
+        QCOMPARE(w->DCMemo1->caretLine(), 1);
+        if (expectedColumn >= 0)
+            QCOMPARE(w->DCMemo1->caretColumn(), expectedColumn);
+        QVERIFY(!MF_Start->BlankLineIndentPending);
+        QCOMPARE(MF_Start->BlankLineIndentColumn, 0);
+    }
+
+    void focus_entersAndLeavesTheEditor_data()
+    {
+        QTest::addColumn<QString>("debugger");
+        QTest::addColumn<bool>("toggleEnabledInside");
+        QTest::newRow("default debugger") << "0" << true;
+        QTest::newRow("perl5db.pl") << "2" << true;
+        QTest::newRow("outside debugger") << "1" << false;
+    }
+    void focus_entersAndLeavesTheEditor()
+    {
+        QFETCH(QString, debugger);
+        QFETCH(bool, toggleEnabledInside);
+        Program p;
+        MF_Start->Settings.Debugger = debugger;
+        TMF_Cod* w = p.newWindow();
+        nv::Command* toggle = MF_Start->Menus->command("ToggleBreakpoint1");
+        nv::Command* toggleButton = MF_Start->Menus->command("TBXItem17");
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->MLStringGrid1->setFocus(Qt::OtherFocusReason);
+        w->DCMemo1->moveCaret(2, 0);
+        toggle->setEnabled(false);
+        toggleButton->setEnabled(false);
+        w->DCMemo1->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(w->DCMemo1->hasFocus());
+        QCOMPARE(toggle->isEnabled(), toggleEnabledInside);
+        QCOMPARE(toggleButton->isEnabled(), toggleEnabledInside);
+        // A caret move onto the first line disables Toggle Breakpoint (not with the outside debugger).
+        w->DCMemo1->moveCaret(0, 1);
+        QCOMPARE(toggle->isEnabled(), false);
+        w->DCMemo1->moveCaret(1, 0);
+        QCOMPARE(toggle->isEnabled(), toggleEnabledInside);
+        w->DCMemo1->select(1, 0, 1, 1);
+        // Leaving the editor disables Toggle Breakpoint, Clear all Breakpoints and the selection commands.
+        MF_Start->Menus->command("ClearallBreakpoint1")->setEnabled(true);
+        w->MLStringGrid1->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(!w->DCMemo1->hasFocus());
+        QVERIFY(!toggle->isEnabled());
+        QVERIFY(!toggleButton->isEnabled());
+        QVERIFY(!MF_Start->Menus->command("ClearallBreakpoint1")->isEnabled());
+        QVERIFY(!MF_Start->Menus->command("Copy1")->isEnabled());
+        QVERIFY(!MF_Start->Menus->command("Cut1")->isEnabled());
+    }
+
+    void popupDelete_deletesStreamOrBlockSelection()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        w->DCMemo1->loadText("abcdef\nghijkl\nmnopqr");
+        w->item("Delete3")->click();   // no selection: nothing
+        QCOMPARE(w->DCMemo1->wholeText(), QString("abcdef\nghijkl\nmnopqr"));
+        w->DCMemo1->selectBlock(0, 1, 2, 3);
+        w->item("Delete3")->click();
+        QCOMPARE(w->DCMemo1->wholeText(), QString("adef\ngjkl\nmpqr"));
+        QVERIFY(w->ScriptModified);
+        // Ctrl+Del in the editor is the popup's shortcut.
+        w->DCMemo1->select(0, 0, 0, 2);
+        w->show();
+        w->DCMemo1->setFocus();
+        QTest::keyClick(w->DCMemo1, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(w->DCMemo1->lineText(0), QString("ef"));
+    }
+
+    void checkBox1_switchesCaptionAndEmptiesTheInputLine()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        w->ComboBox1->setEditText("print");
+        QTest::mouseClick(w->CheckBox1, Qt::LeftButton, {}, QPoint(8, w->CheckBox1->height() / 2));
+        QVERIFY(!w->CheckBox1->isChecked());
+        QCOMPARE(w->CheckBox1->text(), QString("  Debugger: |"));
+        QCOMPARE(w->ComboBox1->currentText(), QString());
+        QVERIFY(!w->BitBtn1->isEnabled());   // nothing runs
+        w->ComboBox1->setEditText("again");
+        QTest::mouseClick(w->CheckBox1, Qt::LeftButton, {}, QPoint(8, w->CheckBox1->height() / 2));
+        QCOMPARE(w->CheckBox1->text(), QString("  Interactive I/O:"));
+        QCOMPARE(w->ComboBox1->currentText(), QString());
+    }
+
+    void width_movesInputLineAndEnterButton()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        w->setPage(TMF_Cod::PageStdInput);
+        w->resize(700, w->height());
+        QCoreApplication::processEvents();
+        const int outer = w->frameGeometry().width();   // the rule counts the outer width
+        QCOMPARE(w->ComboBox1->width(), outer - 249);
+        QCOMPARE(w->BitBtn1->x(), outer - 114);
+        QCOMPARE(w->TBXAlignmentPanel2->width(), outer - 18);
+        // 330 or less: the toolbar panel keeps its width, the input line and "Enter" still follow.
+        w->FormCanResize(320);
+        QCOMPARE(w->TBXAlignmentPanel2->maximumWidth(), outer - 18);
+        QCOMPARE(w->ComboBox1->width(), 320 - 249);
+        QCOMPARE(w->BitBtn1->x(), 320 - 114);
+        // "Enter" stays 41 pixels inside the input strip's right edge after growing again.
+        w->resize(900, w->height());
+        QCOMPARE(w->BitBtn1->x(), w->frameGeometry().width() - 114);
+    }
+
+    void placement_cascadesBySlot()
+    {
+        Program p;
+        if (MF_Sub)
+            MF_Sub->ScriptTopBase = 2;
+        MF_Start->ScriptTopBase = 2;
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        for (int k = 0; k < 10; ++k) {
+            TMF_Cod* w = p.newWindow();
+            QCOMPARE(w->SlotIndex, k);
+            const int c = k % 5;
+            QCOMPARE(w->frameGeometry().left(), 211 + 21 * c);
+            QCOMPARE(w->frameGeometry().top(), 2 + 78 + 22 * c);
+            QCOMPARE(w->frameGeometry().width(), screen.width() - (212 + 21 * c));
+            const int top = 80 + 22 * c;
+            const int height = screen.height() < top + 517 ? screen.height() - top - 37 : 479;
+            QCOMPARE(w->frameGeometry().height(), std::max(height, w->minimumHeight()));
+        }
+    }
+
+    void maximisedWindow_keepsClearOfTheStrip_data()
+    {
+        QTest::addColumn<int>("osCode");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<QRect>("frame");          // the window's outer place when it is maximised
+        QTest::addColumn<QRect>("expected");       // left, top, width, height afterwards
+        QTest::addColumn<int>("maximizedHeight");
+        const QRect maximised(-4, -4, 808, 600);
+        QTest::newRow("other system: below the strip") << 0 << false << maximised << QRect(-4, 80, 808, 517) << 0;
+        QTest::newRow("XP: recorded, below the strip") << 4 << false << maximised << QRect(-4, 80, 808, 517) << 597;
+        QTest::newRow("full screen: covers the strip") << 0 << true << maximised << maximised << 0;
+        QTest::newRow("XP full screen: moves up") << 4 << true << QRect(-4, 10, 808, 500) << QRect(-4, -2, 808, 510) << 0;
+        QTest::newRow("not maximised: stays") << 4 << false << QRect(20, 100, 500, 300) << QRect(20, 100, 500, 300) << 0;
+    }
+    void maximisedWindow_keepsClearOfTheStrip()
+    {
+        QFETCH(int, osCode);
+        QFETCH(bool, fullScreen);
+        QFETCH(QRect, frame);
+        QFETCH(QRect, expected);
+        QFETCH(int, maximizedHeight);
+        Program p;
+        MF_Start->show();
+        const QSize mainFrame = MF_Start->frameGeometry().size() - MF_Start->size();
+        MF_Start->move(0, 0);
+        MF_Start->resize(800 - mainFrame.width(), 80 - mainFrame.height());
+        QCOMPARE(MF_Start->frameGeometry(), QRect(0, 0, 800, 80));
+        MF_Start->OsCode = osCode;
+        MF_Start->Menus->command("FullScreen1")->setChecked(fullScreen);
+        TMF_Cod* w = p.newWindow();
+        const QSize f = w->frameGeometry().size() - w->size();
+        w->move(frame.topLeft());
+        w->resize(frame.size() - f);
+        QCOMPARE(w->frameGeometry(), expected);
+        QCOMPARE(w->MaximizedHeight, maximizedHeight);
+    }
+
+    void inputHistory_isLoadedWhenShown()
+    {
+        Program p;
+        auto& store = *p.fakes.settings;
+        TMF_Cod* first = p.newWindow();   // an empty key: "h" and 49 times "-"
+        QCOMPARE(first->ComboBox1->count(), 1);
+        QCOMPARE(first->ComboBox1->itemText(0), QString("h"));
+        QCOMPARE(store.read("\\Output", "O1"), QString("h"));
+        QCOMPARE(store.read("\\Output", "O50"), QString("-"));
+        store.write("\\Output", "O2", "two");
+        store.write("\\Output", "O3", "-");
+        store.write("\\Output", "O4", "x");
+        TMF_Cod* second = p.newWindow();
+        QStringList items;
+        for (int i = 0; i < second->ComboBox1->count(); ++i)
+            items << second->ComboBox1->itemText(i);
+        QCOMPARE(items, (QStringList{"h", "two", "x"}));
+    }
+
+    void pageChange_refreshesTheStatusBar()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QCOMPARE(w->statusText(2), QString(" Insert"));
+        w->show();
+        QTest::mouseClick(w->PageControl1->tabBar(), Qt::LeftButton, {},
+                          w->PageControl1->tabBar()->tabRect(2).center());
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
+        QCOMPARE(w->statusText(0), QString());
+        QCOMPARE(w->statusText(2), QString());
+        QTest::mouseClick(w->PageControl1->tabBar(), Qt::LeftButton, {},
+                          w->PageControl1->tabBar()->tabRect(1).center());
+        QCOMPARE(w->statusText(0), QString("     1: 1"));
+        QCOMPARE(w->statusText(2), QString(" Insert"));
+    }
+
+    void screenshots_ofTheThreePages()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        w->resize(800, 450);
+        w->DCMemo1->moveCaret(1, 0);
+        for (const char* line : {"use strict;", "# a comment", "print \"Hello\\n\";"}) {
+            QTest::keyClicks(w->DCMemo1, line);
+            QTest::keyClick(w->DCMemo1, Qt::Key_Return);
+        }
+        w->setPage(TMF_Cod::PageScript);
+        QVERIFY(!nv::test::saveScreenshot(w, "scriptwindow_script").isEmpty());
+        w->setPage(TMF_Cod::PageStdInput);
+        QVERIFY(!nv::test::saveScreenshot(w, "scriptwindow_stdinput").isEmpty());
+        w->setPage(TMF_Cod::PageStdOutput);
+        w->SynEdit4->setText("Content-type: text/html\r\n\r\n<html><body><b>Hello</b></body></html>\r\n");
+        QVERIFY(!nv::test::saveScreenshot(w, "scriptwindow_stdoutput").isEmpty());
+    }
+};
+
+QTEST_MAIN(ScriptWindowTest)
+#include "tst_scriptwindow.moc"

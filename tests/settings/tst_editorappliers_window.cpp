@@ -1,0 +1,167 @@
+// The appliers in a real script window: File > New through the main window gives the new window the
+// editor font, colour, options and Syntax files of the settings; a damaged scheme file shows the
+// highlighter's message and the error number, and the window still opens with its own scheme; the
+// main window's routines re-apply one group to an open window.
+#include <QtTest>
+
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "platform/CommandTable.h"
+#include "platform/EnvModel.h"
+#include "platform/OsInfo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptEditor.h"
+#include "platform/TempFolder.h"
+#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/ScriptWindow.h"
+#include "settings/EditorAppliers.h"
+#include "settings/PerlLexer.h"
+
+#include <Qsci/qscilexer.h>
+#include "support/Screenshot.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+struct Program {
+    QTemporaryDir root;
+    QString exe;
+    nv::test::Fakes fakes;
+
+    explicit Program(const QByteArray& schemeText = {})
+    {
+        exe = root.path() + "/prog";
+        QDir().mkpath(exe + "/Syntax");
+        for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
+            QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, exe + "/Syntax/" + f);
+        if (!schemeText.isEmpty()) {
+            QFile f(exe + "/Syntax/perl.sch");
+            f.remove();
+            if (f.open(QIODevice::WriteOnly)) f.write(schemeText);
+        }
+        nv::setExecutableFolderOverride(exe);
+        nv::setTempFolderOverride(root.path() + "/norvn");
+        nv::setOsCode(0);
+        nv::EnvModel::instance().reset(QProcessEnvironment());
+        fakes = nv::test::installFakes();
+        UntitledCounter() = 0;
+        NewWindowFailed() = false;
+        CreateMainWindow();
+    }
+    ~Program()
+    {
+        for (int k = 0; k < TMF_Cod::SlotCount; ++k)
+            delete MF_Cod(k);
+        delete MF_Start;
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
+    }
+    void clickNew() { QVERIFY(MF_Start->Menus->command(QStringLiteral("TBXItem1"))->click()); }
+};
+
+} // namespace
+
+class EditorAppliersWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newWindow_getsTheSettings()
+    {
+        Program p;
+        nv::IdeSettings& s = MF_Start->Settings;
+        s.Font = QStringLiteral("Liberation Mono");
+        s.Size = QStringLiteral("12");
+        s.EdColor = QStringLiteral("clInfoBk");
+        s.setOp(17, true);
+        p.fakes.prompts->clearShown();
+        p.clickNew();
+        TMF_Cod* w = MF_Cod(0);
+        QVERIFY(w);
+        QVERIFY2(p.fakes.prompts->messages().isEmpty(), qPrintable(p.fakes.prompts->messageTexts().join('|')));
+        nv::ScriptEditor* e = w->DCMemo1;
+        auto* lexer = qobject_cast<nv::PerlLexer*>(e->lexer());
+        QVERIFY(lexer);
+        QCOMPARE(lexer->defaultAttrFont().family(), QStringLiteral("Liberation Mono"));
+        QCOMPARE(lexer->defaultAttrFont().pointSize(), 12);
+        QCOMPARE(nv::editorColor(e), nv::colorFromText(QStringLiteral("clInfoBk")));
+        QCOMPARE(lexer->scheme(), nv::builtinPerlScheme());  // from "perl.sch"
+        QCOMPARE(e->wrapMode(), QsciScintilla::WrapWord);
+        QCOMPARE(nv::editorOptionSets(e), nv::editorOptionSetsFor(s.EditorFlags));
+        // The five panes take the font.
+        for (const QString& name : nv::editorFontPaneNames()) {
+            QWidget* pane = w->findChild<QWidget*>(name);
+            QVERIFY2(pane, qPrintable(name));
+            if (auto* sci = qobject_cast<QsciScintilla*>(pane)) {
+                if (QsciLexer* lexer = sci->lexer()) {
+                    QCOMPARE(lexer->defaultFont().pointSize(), 12);
+                } else {
+                    QCOMPARE(int(sci->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 32UL)), 12);
+                }
+            } else {
+                QCOMPARE(pane->font().pointSize(), 12);
+                QCOMPARE(pane->font().family(), QStringLiteral("Liberation Mono"));
+            }
+        }
+
+        // Ctrl+J in the window's editor expands a template from "perl.ctm".
+        w->show();
+        w->activateWindow();
+        e->setFocus();
+        e->moveCaret(e->lineCount() - 1, 0);
+        QTest::keyClicks(e, QStringLiteral("until"));
+        QTest::keyClick(e, Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(e->lineText(e->caretLine()), QStringLiteral("until () {"));
+
+        // A View toggle re-runs the options applier on the open window.
+        s.setOp(17, false);
+        nv::ApplyEditorOptions(0);
+        QCOMPARE(e->wrapMode(), QsciScintilla::WrapNone);
+        // A slot out of range changes nothing.
+        s.setOp(17, true);
+        nv::ApplyEditorOptions(10);
+        nv::ApplyEditorOptions(-1);
+        QCOMPARE(e->wrapMode(), QsciScintilla::WrapNone);
+    }
+
+    void damagedScheme_twoBoxes_windowStillOpens()
+    {
+        Program p("object Scheme\n  Name = \"Perl\"\n  object Block\n    UseKeywords = maybe\n  end\nend\n");
+        p.fakes.prompts->clearShown();
+        p.clickNew();
+        TMF_Cod* w = MF_Cod(0);
+        QVERIFY(w);
+        const auto boxes = p.fakes.prompts->messages();
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY2(boxes[0].text.contains(p.exe + "/Syntax/perl.sch"), qPrintable(boxes[0].text));
+        QCOMPARE(boxes[0].icon, nv::Prompts::Icon::Error);
+        QCOMPARE(boxes[1].text, nv::errorCodeText(1017));
+        auto* lexer = qobject_cast<nv::PerlLexer*>(w->DCMemo1->lexer());
+        QVERIFY(lexer);
+        QCOMPARE(lexer->scheme(), nv::builtinScriptWindowScheme());
+        QCOMPARE(nv::editorTextStyles(w->DCMemo1).size(), 25);
+    }
+
+    void screenshot_realScriptWindow()
+    {
+        Program p;
+        MF_Start->Settings.Font = QStringLiteral("Liberation Mono");
+        MF_Start->Settings.Size = QStringLiteral("11");
+        p.clickNew();
+        TMF_Cod* w = MF_Cod(0);
+        QVERIFY(w);
+        nv::ScriptEditor* e = w->DCMemo1;
+        e->loadText(QStringLiteral(
+            "#!/usr/bin/perl -w\nuse strict;\nuse CGI;\n\nmy $q = CGI->new;\nmy @names = qw(alpha beta);  # shown below\n"
+            "print $q->header('text/html');\nforeach my $name (@names) {\n    print \"<p>$name</p>\\n\";\n"
+            "    printf STDERR \"%d\\n\", 0x1F + -3;\n}\nexit 0;\n"));
+        e->setBreakPoint(8, true);
+        e->setLineStyle(9, nv::LineStyle::ErrorLine);
+        w->resize(760, 460);
+        w->show();
+        QTest::qWait(30);
+        QVERIFY(!nv::test::saveScreenshot(w, QStringLiteral("script_window_appliers")).isEmpty());
+    }
+};
+
+QTEST_MAIN(EditorAppliersWindowTest)
+#include "tst_editorappliers_window.moc"

@@ -1,0 +1,456 @@
+// The side panel's pages: its page buttons and the main window's View > Additional Window items choose
+// the page, the caption, the checked button and the menu mark; the status line follows the pointer.
+#include <QtTest>
+
+#include "app/MainWindow.h"
+#include "app/WindowMenu.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/EnvModel.h"
+#include "platform/OsInfo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TempFolder.h"
+#include "sidepanel/SidePanelService.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Screenshot.h"
+#include "support/TestEnv.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+
+namespace {
+
+const QStringList ButtonNames = {"TBXItem5", "TBXItem4", "TBXItem3", "TBXItem2", "TBXItem1"};
+const QStringList MenuItems = {"DirectoryWindow1", "CodeLibrary2", "Project1", "Help2", "N18"};
+// Page index of each button / menu item, in the order above.
+const QList<int> PagesInOrder = {0, 2, 1, 4, 5};
+
+// The main window and the side panel of a running program, with fakes.
+struct Running {
+    QTemporaryDir root;
+    nv::test::Fakes fakes;
+    QWidget other;   // another top-level window to take the activation
+    Running()
+    {
+        QDir().mkpath(root.path() + "/prog/Syntax");
+        nv::setExecutableFolderOverride(root.path() + "/prog");
+        nv::setTempFolderOverride(root.path() + "/norvn");
+        nv::setOsCode(0);
+        nv::EnvModel::instance().reset(QProcessEnvironment());
+        fakes = nv::test::installFakes();
+        CreateMainWindow();
+        nv::CreateSidePanel();
+        MF_Sub->move(1, 80);
+        MF_Sub->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MF_Sub));
+        other.setObjectName("other");
+        other.setGeometry(400, 300, 200, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+    }
+    ~Running()
+    {
+        nv::DestroySidePanel();
+        delete MF_Start;
+        MF_Start = nullptr;
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
+    }
+};
+
+QToolButton* panelButton(const QString& name)
+{
+    return MF_Sub->findChild<QToolButton*>(name);
+}
+
+QStringList checkedButtons()
+{
+    QStringList out;
+    for (const QString& b : ButtonNames) {
+        if (MF_Sub->Commands->command(b)->isChecked())
+            out << b;
+        if (panelButton(b)->isChecked() != MF_Sub->Commands->command(b)->isChecked())
+            out << b + " (view differs)";
+    }
+    return out;
+}
+
+// The View > Additional Window items that carry the page mark (image 31).
+QStringList markedItems()
+{
+    QStringList out;
+    for (const QString& m : MenuItems) {
+        const int image = MF_Start->Menus->command(m)->imageIndex();
+        if (image == 31)
+            out << m;
+        else if (image != -1)
+            out << m + QString(" (image %1)").arg(image);
+    }
+    return out;
+}
+
+// Chooses View > Additional Window > item with the mouse, as a user does.
+void chooseViewItem(const QString& item)
+{
+    auto* submenu = MF_Start->findChild<QMenu*>("N16");
+    QVERIFY(submenu);
+    QAction* action = nullptr;
+    for (QAction* a : submenu->actions()) {
+        if (a->objectName() == item || MF_Start->Menus->command(item)->views().contains(a))
+            action = a;
+    }
+    QVERIFY2(action, qPrintable(item));
+    submenu->popup(QPoint(300, 100));
+    QVERIFY(QTest::qWaitForWindowExposed(submenu));
+    QTest::mouseClick(submenu, Qt::LeftButton, {}, submenu->actionGeometry(action).center());
+    QTRY_VERIFY(!submenu->isVisible());
+}
+
+} // namespace
+
+class SidePanelPagesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void designState_beforeAnyPageIsSelected()
+    {
+        Running r;
+        QCOMPARE(MF_Sub->windowTitle(), QString());
+        QCOMPARE(checkedButtons(), QStringList{"TBXItem4"});
+        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::CodeLibraryPage));
+        QVERIFY(!MF_Sub->PageControl1->tabBar()->isVisible());
+    }
+
+    void pageButton_click_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Directory Window") << 0 << "Directory Window";
+        QTest::newRow("Code Library") << 1 << "Code Library";
+        QTest::newRow("Projects") << 2 << "Projects";
+        QTest::newRow("Perl Functions") << 3 << "Perl Functions";
+        QTest::newRow("Table of Characters") << 4 << "Table of Characters";
+    }
+    void pageButton_click()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, caption);
+        Running r;
+        // Start from another page than the one clicked.
+        MF_Sub->SelectPanelPage(button == 4 ? TMF_Sub::DirectoryPage : TMF_Sub::CharactersPage);
+        QTest::mouseClick(panelButton(ButtonNames[button]), Qt::LeftButton);
+        QCOMPARE(MF_Sub->PageIndex(), PagesInOrder[button]);
+        QCOMPARE(MF_Sub->PageControl1->currentWidget()->objectName(),
+                 QString("TabSheet%1").arg(QList<int>{1, 3, 2, 5, 6}[button]));
+        QCOMPARE(MF_Sub->windowTitle(), caption);
+        QCOMPARE(checkedButtons(), QStringList{ButtonNames[button]});
+        QCOMPARE(markedItems(), QStringList{MenuItems[button]});
+        QCOMPARE(panelButton(ButtonNames[button])->toolTip(), caption);
+    }
+
+    void pageButton_ofShownPage_changesNothing()
+    {
+        Running r;
+        QTest::mouseClick(panelButton("TBXItem3"), Qt::LeftButton);
+        QCOMPARE(MF_Sub->windowTitle(), QString("Projects"));
+        // Put a stray mark on the menu: a click on the shown page's button must not touch the marks.
+        MF_Start->Menus->command("N18")->setImageIndex(31);
+        QTest::mouseClick(panelButton("TBXItem3"), Qt::LeftButton);
+        QCOMPARE(checkedButtons(), QStringList{"TBXItem3"});
+        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::ProjectsPage));
+        QCOMPARE(MF_Sub->windowTitle(), QString("Projects"));
+        QCOMPARE(markedItems(), (QStringList{"Project1", "N18"}));
+    }
+
+    void selectPanelPage_fromCode()
+    {
+        Running r;
+        MF_Sub->SelectPanelPage(TMF_Sub::PerlFunctionsPage);
+        QCOMPARE(MF_Sub->PageIndex(), 4);
+        QCOMPARE(MF_Sub->windowTitle(), QString("Perl Functions"));
+        QCOMPARE(checkedButtons(), QStringList{"TBXItem2"});
+        QCOMPARE(markedItems(), QStringList{"Help2"});
+        // The empty fourth sheet has no button: nothing changes.
+        MF_Sub->SelectPanelPage(TMF_Sub::EmptyPage);
+        MF_Sub->SelectPanelPage(9);
+        QCOMPARE(MF_Sub->PageIndex(), 4);
+        QCOMPARE(checkedButtons(), QStringList{"TBXItem2"});
+        // The shell's older name.
+        MF_Sub->ShowPage(TMF_Sub::ProjectsPage);
+        QCOMPARE(MF_Sub->windowTitle(), QString("Projects"));
+        QCOMPARE(markedItems(), QStringList{"Project1"});
+    }
+
+    void viewItem_choosesPage_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("&Directory Window") << 0 << "Directory Window";
+        QTest::newRow("&Code Library") << 1 << "Code Library";
+        QTest::newRow("&Projects") << 2 << "Projects";
+        QTest::newRow("P&erl Functions") << 3 << "Perl Functions";
+        QTest::newRow("&Table of Characters") << 4 << "Table of Characters";
+    }
+    void viewItem_choosesPage()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, caption);
+        Running r;
+        QCOMPARE(MF_Start->Menus->command(MenuItems[item])->caption(), QString(QTest::currentDataTag()));
+        MF_Sub->SelectPanelPage(item == 4 ? TMF_Sub::DirectoryPage : TMF_Sub::CharactersPage);
+        MF_Sub->SetStatusText("Table of Characters");
+        chooseViewItem(MenuItems[item]);
+        QCOMPARE(MF_Sub->PageIndex(), PagesInOrder[item]);
+        QCOMPARE(MF_Sub->windowTitle(), caption);
+        QCOMPARE(checkedButtons(), QStringList{ButtonNames[item]});
+        QCOMPARE(markedItems(), QStringList{MenuItems[item]});
+        QCOMPARE(MF_Sub->StatusText(), QString());
+    }
+
+    void viewItem_ofShownPage_focusesPanelAndEmptiesStatus()
+    {
+        Running r;
+        MF_Sub->SelectPanelPage(TMF_Sub::CodeLibraryPage);
+        r.other.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &r.other);
+        MF_Sub->SetStatusText("Code Library");
+        chooseViewItem("CodeLibrary2");
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(MF_Sub));
+        QCOMPARE(MF_Sub->StatusText(), QString());
+        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::CodeLibraryPage));
+        QCOMPARE(checkedButtons(), QStringList{"TBXItem4"});
+        QCOMPARE(markedItems(), QStringList{"CodeLibrary2"});
+    }
+
+    void viewItem_byAccessKey()
+    {
+        Running r;
+        MF_Sub->SelectPanelPage(TMF_Sub::DirectoryPage);
+        auto* submenu = MF_Start->findChild<QMenu*>("N16");
+        QVERIFY(submenu);
+        submenu->popup(QPoint(300, 100));
+        QVERIFY(QTest::qWaitForWindowExposed(submenu));
+        QTest::keyClick(submenu, Qt::Key_E);   // "P&erl Functions"
+        QTRY_VERIFY(!submenu->isVisible());
+        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::PerlFunctionsPage));
+        QCOMPARE(MF_Sub->windowTitle(), QString("Perl Functions"));
+        QCOMPARE(checkedButtons(), QStringList{"TBXItem2"});
+        QCOMPARE(markedItems(), QStringList{"Help2"});
+    }
+
+    void viewItem_withoutSidePanel_doesNothing()
+    {
+        Running r;
+        nv::DestroySidePanel();
+        QVERIFY(MF_Start->Menus->command("Project1")->click());
+        QVERIFY(!MF_Sub);
+    }
+
+    void statusLine_pageButtonsWhenHot_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("TBXItem5") << 0 << "Directory Window";
+        QTest::newRow("TBXItem4") << 1 << "Code Library";
+        QTest::newRow("TBXItem3") << 2 << "Projects";
+        QTest::newRow("TBXItem2") << 3 << "Perl Functions";
+        QTest::newRow("TBXItem1") << 4 << "Table of Characters";
+    }
+    void statusLine_pageButtonsWhenHot()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, text);
+        Running r;
+        QToolButton* b = panelButton(ButtonNames[button]);
+        QTest::mouseMove(MF_Sub->StatusBar1, QPoint(100, 5));
+        MF_Sub->SetStatusText("something else");
+        QTest::mouseMove(b);
+        QTRY_COMPARE(MF_Sub->StatusText(), text);
+        // Stops being hot: the same text again.
+        MF_Sub->SetStatusText("something else");
+        QTest::mouseMove(MF_Sub->PageControl1, QPoint(50, 100));
+        QTRY_COMPARE(MF_Sub->StatusText(), text);
+    }
+
+    void statusLine_emptiedOverDock()
+    {
+        Running r;
+        QTest::mouseMove(panelButton("TBXItem1"));
+        QTRY_COMPARE(MF_Sub->StatusText(), QString("Table of Characters"));
+        // The free room right of the buttons belongs to the dock.
+        QWidget* panel = MF_Sub->findChild<QWidget*>("TBXAlignmentPanel1");
+        QTest::mouseMove(panel, QPoint(panel->width() - 3, panel->height() / 2));
+        QTRY_COMPARE(MF_Sub->StatusText(), QString());
+    }
+
+    void statusLine_pageToolbarButtonsWhenHot_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Browse") << 0 << "TBXSubmenuItem1" << "Browse";
+        QTest::newRow("Up One Level") << 0 << "TBXSubmenuItem3" << "Up One Level";
+        QTest::newRow("Open as HTML Form") << 0 << "TBXItem8" << "Open as HTML Form";
+        QTest::newRow("New Project") << 1 << "TBXItem26" << "New Project";
+        QTest::newRow("Paste at Cursor (disabled)") << 2 << "TBXItem34" << "Paste at Cursor";
+        QTest::newRow("Edit Code Library") << 2 << "TBXItem36" << "Edit Code Library...";
+        QTest::newRow("Display") << 4 << "TBXItem39" << "Display";
+        QTest::newRow("Copy a character") << 5 << "TBXItem41" << "Copy Character to the Clipboard";
+    }
+    void statusLine_pageToolbarButtonsWhenHot()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, button);
+        QFETCH(QString, text);
+        Running r;
+        MF_Sub->SelectPanelPage(page);
+        QTest::mouseMove(MF_Sub->StatusBar1, QPoint(100, 5));
+        MF_Sub->SetStatusText("something else");
+        QTest::mouseMove(panelButton(button));
+        QTRY_COMPARE(MF_Sub->StatusText(), text);
+    }
+
+    void statusLine_overPageDocks_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("dock");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("directory dock, folder") << 0 << "TBDock2" << "/srv/www" << "/srv/www";
+        QTest::newRow("directory dock, Computer") << 0 << "TBDock2" << "::Computer" << "";
+        QTest::newRow("projects dock") << 1 << "TBDock3" << "/srv/www" << "";
+        QTest::newRow("code library dock") << 2 << "TBDock4" << "/srv/www" << "";
+        QTest::newRow("Perl functions dock") << 4 << "TBDock5" << "/srv/www" << "";
+        QTest::newRow("characters dock") << 5 << "TBDock6" << "/srv/www" << "";
+        QTest::newRow("choice panel") << 5 << "Panel5" << "/srv/www" << "";
+    }
+    void statusLine_overPageDocks()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, dock);
+        QFETCH(QString, folder);
+        QFETCH(QString, text);
+        Running r;
+        MF_Sub->SelectPanelPage(page);
+        MF_Sub->CurrentFolderPath = folder;
+        QTest::mouseMove(MF_Sub->StatusBar1, QPoint(100, 5));
+        MF_Sub->SetStatusText("Copy");
+        auto* w = MF_Sub->findChild<QWidget*>(dock);
+        QVERIFY(w);
+        QTest::mouseMove(w, QPoint(w->width() - 3, w->height() / 2));
+        QTRY_COMPARE(MF_Sub->StatusText(), text);
+    }
+
+    void statusLine_emptiedWhenPanelIsDeactivated()
+    {
+        Running r;
+        MF_Sub->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(MF_Sub));
+        MF_Sub->SetStatusText("Projects");
+        r.other.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &r.other);
+        QCOMPARE(MF_Sub->StatusText(), QString());
+    }
+
+    void statusLine_overStatusBar_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("status");   // before the move
+        QTest::addColumn<QString>("expectedStatus");
+        QTest::addColumn<QString>("expectedTip");
+        QTest::addColumn<bool>("tipEnabled");
+        QTest::newRow("directory, file-system folder") << 0 << "/home/user/cgi-bin" << 0 << "Browse"
+                                                       << "/home/user/cgi-bin" << "/home/user/cgi-bin" << true;
+        QTest::newRow("directory, Computer") << 0 << "::Computer" << 0 << "Browse" << "" << "" << false;
+        QTest::newRow("projects") << 1 << "/tmp" << 0 << "/home/user/a/very/long/path/script.cgi"
+                                  << "/home/user/a/very/long/path/script.cgi"
+                                  << "/home/user/a/very/long/path/script.cgi" << true;
+        QTest::newRow("HTML symbols") << 5 << "/tmp" << 1 << "&nbsp; non-breaking space"
+                                      << "&nbsp; non-breaking space" << "&nbsp; non-breaking space" << true;
+        QTest::newRow("escape sequences") << 5 << "/tmp" << 2 << "\\t tab" << "\\t tab" << "\\t tab" << true;
+        QTest::newRow("ANSI characters") << 5 << "/tmp" << 0 << "Copy" << "" << "" << false;
+        QTest::newRow("code library") << 2 << "/tmp" << 0 << "Copy" << "" << "" << false;
+        QTest::newRow("Perl functions") << 4 << "/tmp" << 0 << "Display" << "" << "" << false;
+    }
+    void statusLine_overStatusBar()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, folder);
+        QFETCH(int, table);
+        QFETCH(QString, status);
+        QFETCH(QString, expectedStatus);
+        QFETCH(QString, expectedTip);
+        QFETCH(bool, tipEnabled);
+        Running r;
+        MF_Sub->SelectPanelPage(page);
+        MF_Sub->CurrentFolderPath = folder;
+        MF_Sub->ComboBox2->setCurrentIndex(table);
+        MF_Sub->StatusBar1->setToolTip("stale");
+        QTest::mouseMove(MF_Sub->PageControl1, QPoint(20, 60));
+        MF_Sub->SetStatusText(status);
+        QTest::mouseMove(MF_Sub->StatusBar1, QPoint(60, MF_Sub->StatusBar1->height() / 2));
+        QTRY_COMPARE(MF_Sub->StatusText(), expectedStatus);
+        QCOMPARE(MF_Sub->StatusBar1->toolTip(), expectedTip);
+        // The tooltip shows only while it is enabled.
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(60, 5), MF_Sub->StatusBar1->mapToGlobal(QPoint(60, 5)));
+        QCoreApplication::sendEvent(MF_Sub->StatusBar1, &help);
+        QCOMPARE(QToolTip::isVisible(), tipEnabled);
+        QToolTip::hideText();
+    }
+
+    void statusLine_clearedByOthers()
+    {
+        Running r;
+        MF_Sub->SetStatusText("Projects");
+        nv::ClearSidePanelStatus();
+        QCOMPARE(MF_Sub->StatusText(), QString());
+    }
+
+    void pageToolbars_carryTheirButtons()
+    {
+        Running r;
+        // The buttons the main window switches start disabled.
+        for (const char* name : {"TBXItem34", "TBXItem35", "TBXItem40"}) {
+            QVERIFY2(!MF_Sub->Commands->command(name)->isEnabled(), name);
+            QVERIFY2(MF_Sub->findChild<QToolButton*>(name), name);
+        }
+        QCOMPARE(MF_Sub->Commands->command("TBXItem34")->hint(), QString("Paste at Cursor"));
+        QCOMPARE(MF_Sub->Commands->command("TBXItem40")->hint(), QString("Paste at Cursor"));
+        QCOMPARE(MF_Sub->Commands->command("TBXItem35")->hint(), QString("Copy"));
+        for (int k = 1; k <= 6; ++k) {
+            auto* bar = MF_Sub->findChild<QToolBar*>(QString("TBXToolbar%1").arg(k));
+            QVERIFY(bar);
+            QVERIFY(!bar->isMovable());
+            QVERIFY(!bar->isFloatable());
+        }
+        // High-colour pictures for all six toolbars, and back.
+        MF_Sub->SetHighColourImages(true);
+        QCOMPARE(MF_Sub->Commands->imageVariant(), nv::ImageList::Variant::HighColour);
+        MF_Sub->SetHighColourImages(false);
+        QCOMPARE(MF_Sub->Commands->imageVariant(), nv::ImageList::Variant::Plain);
+    }
+
+    void screenshots()
+    {
+        Running r;
+        const QList<QPair<int, QString>> shots = {{0, "sidepanel_directory"}, {1, "sidepanel_projects"},
+                                                  {2, "sidepanel_codelibrary"}, {4, "sidepanel_perlfunctions"},
+                                                  {5, "sidepanel_characters"}};
+        for (const auto& [page, name] : shots) {
+            MF_Sub->SelectPanelPage(page);
+            MF_Sub->SetStatusText(TMF_Sub::PageName(page));
+            QVERIFY(!nv::test::saveScreenshot(MF_Sub, name).isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(SidePanelPagesTest)
+#include "tst_sidepanelpages.moc"

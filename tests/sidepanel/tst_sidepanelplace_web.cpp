@@ -1,0 +1,59 @@
+// The side panel in the running program on a real X server (xcb): the main window's first showing puts
+// it under its strip at the left of the screen, on the Directory Window page.
+#include <QtTest>
+
+#include "app/MainWindow.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/EnvModel.h"
+#include "platform/OsInfo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TempFolder.h"
+#include "sidepanel/SidePanelService.h"
+#include "support/TestEnv.h"
+
+#include <QScreen>
+
+class SidePanelPlaceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void shownUnderTheMainWindow()
+    {
+        QTemporaryDir root;
+        QDir().mkpath(root.path() + "/prog/Syntax");
+        nv::setExecutableFolderOverride(root.path() + "/prog");
+        nv::setTempFolderOverride(root.path() + "/norvn");
+        nv::setOsCode(0);
+        nv::EnvModel::instance().reset(QProcessEnvironment());
+        auto fakes = nv::test::installFakes();
+        CreateMainWindow();
+        nv::CreateSidePanel();
+        MF_Start->Settings.TipsOff = true;
+        MF_Start->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MF_Sub));
+        QTRY_COMPARE(MF_Sub->size(), QSize(205, 480));
+
+        QCOMPARE(MF_Sub->frameGeometry().left(), 1);
+        QVERIFY2(MF_Sub->frameGeometry().top() > MF_Start->frameGeometry().bottom(),
+                 qPrintable(QString("panel top %1, main window bottom %2")
+                                .arg(MF_Sub->frameGeometry().top()).arg(MF_Start->frameGeometry().bottom())));
+        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::DirectoryPage));
+        QCOMPARE(MF_Sub->windowTitle(), QString("Directory Window"));
+        QVERIFY(MF_Sub->PageButton(TMF_Sub::DirectoryPage)->isChecked());
+        QCOMPARE(MF_Start->Menus->command("DirectoryWindow1")->imageIndex(), 31);
+
+        QDir().mkpath(NORVANE_SCREENSHOT_DIR);
+        QTest::qWait(200);
+        const QPixmap screen = MF_Sub->screen()->grabWindow(0, 0, 0, 900, 600);
+        QVERIFY(screen.save(QStringLiteral(NORVANE_SCREENSHOT_DIR "/sidepanel_placed.png")));
+
+        nv::DestroySidePanel();
+        delete MF_Start;
+        MF_Start = nullptr;
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
+    }
+};
+
+QTEST_MAIN(SidePanelPlaceTest)
+#include "tst_sidepanelplace_web.moc"

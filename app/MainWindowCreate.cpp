@@ -2,7 +2,9 @@
 #include "app/MainWindow.h"
 #include "app/ErrorBox.h"
 #include "app/WindowMenu.h"
+#include "editing/EditCommands.h"
 #include "editing/FileService.h"
+#include "editing/SearchState.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "forms/MainMenus.h"
 #include "forms/MainMenusSettings.h"
@@ -44,6 +46,8 @@ TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
     installSlotTableHandlers();   // the Window-menu entries of the open scripts
     nv::InstallRunEngine(this);   // run engine: timers, Run menu, execution directory
     nv::installFileCommands(*Menus);   // File menu and the file buttons of the tool bar
+    nv::installEditCommands(*this);   // Edit menu, bookmarks, text and bracket commands, Go to Line
+    nv::installSearchCommands(*Menus);   // Search menu: Find, Find Next, Replace
     installNewScriptCommands(*Menus);   // File > New and the tool bar's New
     nv::installWindowViewHelpMenus(this);   // Window, View and Help menus
     nv::installEditorAppliers();   // fonts, syntax files, colour, metrics, options of every new script window

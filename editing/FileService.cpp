@@ -1,5 +1,4 @@
-// The services of this subsystem that other parts of it will replace: the side panel's open by kind
-// and the end of a search across script windows.
+// The services of this subsystem that other parts of it will replace: the side panel's open by kind.
 #include "editing/FileService.h"
 
 namespace nv {
@@ -9,7 +8,5 @@ void OpenFromSidePanel(int mode, const QString& path)
     Q_UNUSED(mode);
     OpenScriptFile(2, path);
 }
-
-void ResetSearchState() {}
 
 } // namespace nv

@@ -48,14 +48,18 @@ void applyMenuSettings(CommandTable& t, const IdeSettings& s)
     if (Command* shown = t.command(QStringLiteral("TBXItem34_W")))
         shown->setCaption(m.executionDirectoryCaption());
     const int count = int(std::min<qsizetype>(m.recentDirectoryItems.size(), IdeSettings::RecentDirectoryCount));
+    int shownItems = 0;
     for (int k = 1; k <= IdeSettings::RecentDirectoryCount; ++k) {
         if (Command* item = t.command(recentItemName(k))) {
-            item->setCaption(k <= count ? m.recentDirectoryItems[k - 1] : QString());
-            item->setVisible(k <= count);
+            const QString caption = k <= count ? m.recentDirectoryItems[k - 1] : QString();
+            const bool used = !caption.isEmpty() && caption != QLatin1String("-");
+            item->setCaption(used ? caption : QString());
+            item->setVisible(used);
+            shownItems += used ? 1 : 0;
         }
     }
     if (Command* separator = t.command(QStringLiteral("TBXSeparatorItem6")))
-        separator->setVisible(count > 0);
+        separator->setVisible(shownItems > 0);
 }
 
 void readMenuSettings(const CommandTable& t, MenuSettings& m)
@@ -70,11 +74,12 @@ void readMenuSettings(const CommandTable& t, MenuSettings& m)
     m.setByActiveScript = isChecked(t, "TBXItem35");
     m.recentDirectoryItems.clear();
     for (int k = 1; k <= IdeSettings::RecentDirectoryCount; ++k) {
+        // A hidden item stands as "-", so the items after it keep their places.
         const Command* item = t.command(recentItemName(k));
-        if (!item || !item->isVisible())
-            break;
-        m.recentDirectoryItems.append(item->caption());
+        m.recentDirectoryItems.append(item && item->isVisible() ? item->caption() : QStringLiteral("-"));
     }
+    while (!m.recentDirectoryItems.isEmpty() && m.recentDirectoryItems.last() == QLatin1String("-"))
+        m.recentDirectoryItems.removeLast();
 }
 
 void applyMainImageVariant(CommandTable& t, int bitsPerPixel)

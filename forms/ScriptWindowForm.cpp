@@ -34,7 +34,7 @@ constexpr int ToolbarHeight = 28;
 QFont paneFont()
 {
     QFont f(QStringLiteral("Courier New"));
-    f.setPixelSize(13);
+    f.setPointSize(10);
     f.setStyleHint(QFont::Monospace);
     return f;
 }

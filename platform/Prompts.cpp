@@ -90,6 +90,7 @@ public:
         if (buttons & No) sb |= QMessageBox::No;
         if (buttons & Ok) sb |= QMessageBox::Ok;
         if (buttons & Cancel) sb |= QMessageBox::Cancel;
+        if (buttons & All) sb |= QMessageBox::YesToAll;
         box.setStandardButtons(sb);
         if (buttons & Cancel)
             box.setEscapeButton(QMessageBox::Cancel);
@@ -106,6 +107,7 @@ public:
         case QMessageBox::No: return No;
         case QMessageBox::Ok: return Ok;
         case QMessageBox::Cancel: return Cancel;
+        case QMessageBox::YesToAll: return All;
         default: break;
         }
         return (buttons & Cancel) ? Cancel : (buttons & No) ? No : Ok;

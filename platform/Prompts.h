@@ -16,7 +16,7 @@ namespace nv {
 class Prompts {
 public:
     enum class Icon { None, Information, Warning, Error, Question };
-    enum Button { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };
+    enum Button { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8, All = 0x10 };   // All: "Yes to all"
 
     struct FileRequest {
         QString caption;

@@ -5,6 +5,7 @@
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
 #include "app/ErrorBox.h"
+#include "app/SlotWindowAccess.h"
 #include "run/ScriptProcess.h"
 #include "scriptwin/ScriptWindow.h"
 
@@ -117,10 +118,11 @@ void RunScriptInSlot(TMF_Cod* window, int slot)
 {
     if (!validSlot(slot) || !window)
         return;
-    // Activation is not synchronous under a window manager: make it the active script directly.
-    MF_Start->ActivateSlot(slot);
-    window->raise();
-    window->activateWindow();
+    // The window takes the focus and runs its activation handler at once (activation under a window
+    // manager comes later, if at all), which makes it the active script.
+    slotwin::giveFocus(slot);
+    if (MF_Start->Slots[size_t(slot)].RunListPosition != 1)
+        MF_Start->ActivateSlot(slot);
     if (Command* run = MF_Start->Menus ? MF_Start->Menus->command(QStringLiteral("TBXSubmenuItem1")) : nullptr)
         run->click();
 }

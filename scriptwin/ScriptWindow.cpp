@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/WindowMenu.h"
 #include "app/SlotWindowAccess.h"
+#include "editing/EditCommands.h"
 #include "platform/CommandTable.h"
 #include "run/RunService.h"
 #include "platform/ScriptEditor.h"
@@ -419,6 +420,7 @@ TMF_Cod* CreateScriptWindow(int slot, bool show)
     installSlotHooks();
     auto* window = new TMF_Cod(slot);
     MF_Cod(slot) = window;
+    nv::installEditorPopup(*window);   // the editor popup's open handler and mirrored items
     if (MF_Start)
         MF_Start->Slots[size_t(slot)].window = window;
     if (show)

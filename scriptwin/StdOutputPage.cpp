@@ -35,7 +35,16 @@ const char* const AttachedProperty = "nvStdOutputAttached";
 
 Command* item(TMF_Cod* w, const char* name)
 {
-    return w->item(QLatin1String(name));
+    static const char* const textPopup[] = {"Undo2", "Cut2", "Copy3", "Paste2", "Delete2", "SelectAll3"};
+    static const char* const pagerPopup[] = {"Copy2", "SelectAll2", "Clear1"};
+    // Popup items come from their own popup's table; the rest are the toolbars' items.
+    for (const char* n : textPopup)
+        if (qstrcmp(n, name) == 0)
+            return w->PopupTables[3] ? w->PopupTables[3]->command(QLatin1String(name)) : nullptr;
+    for (const char* n : pagerPopup)
+        if (qstrcmp(n, name) == 0)
+            return w->PopupTables[7] ? w->PopupTables[7]->command(QLatin1String(name)) : nullptr;
+    return w->Toolbars ? w->Toolbars->command(QLatin1String(name)) : w->item(QLatin1String(name));
 }
 
 void bind(TMF_Cod* w, const char* name, void (*handler)(TMF_Cod*))
@@ -268,7 +277,7 @@ void AttachStdOutputPage(TMF_Cod* w)
 
     if (QsciScintilla* pane = w->SynEdit4) {
         QObject::connect(pane, &QsciScintilla::textChanged, w, [w] {
-            if (Command* save = w->item(QStringLiteral("TBXItem9")))
+            if (Command* save = item(w, "TBXItem9"))
                 save->setEnabled(true);
         });
         if (Command* c = item(w, "Undo2"))

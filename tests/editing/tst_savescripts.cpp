@@ -264,6 +264,33 @@ private slots:
         QCOMPARE(ide.prompts().last().request.caption, QString());
     }
 
+    void saveAll_oneFailing_stillSavesTheOthers()
+    {
+        Ide ide;
+        const QString a = ide.write("a.pl", "a\n");
+        const QString b = ide.write("b.pl", "b\n");
+        QVERIFY(ide.click("Unix1"));
+        ide.open(a);
+        ide.open(b);
+        Ide::type(0, "x");
+        Ide::type(1, "y");
+        QVERIFY(::chmod(QFile::encodeName(a).constData(), 0444) == 0);
+        {
+            filetest::WithoutFolderOverride unprivileged;
+            QFile probe(a);
+            if (probe.open(QIODevice::WriteOnly | QIODevice::Append))
+                QSKIP("this process may write read-only files");
+            QVERIFY(ide.click("SaveAll1"));
+        }
+        QCOMPARE(ide.prompts().messageTexts(),
+                 QStringList{"Cannot save file\r\n" + a + ".\r\n" + QString::fromLocal8Bit(std::strerror(EACCES))});
+        QCOMPARE(Ide::bytesOf(a), QByteArray("a\n"));
+        QCOMPARE(Ide::bytesOf(b), QByteArray("yb\n"));
+        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(!MF_Cod(1)->ScriptModified);
+        QVERIFY(ide.command("SaveAll1")->isEnabled());
+    }
+
     void keys_ctrlS_savesAndCtrlF4_closes()
     {
         Ide ide;

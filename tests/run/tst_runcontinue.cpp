@@ -369,6 +369,49 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!mainItem("TBXItem16")->isEnabled(), 5000);
     }
 
+    // The debugger's part plugs in through two hooks: continue for a running session, the debug start
+    // for a script with breakpoints.
+    void debugHooks_takeTheDebugCases()
+    {
+        RunProgram p;
+        QList<int> continued, debugStarts;
+        DebugContinueHook() = [&](int slot) { continued.append(slot); };
+        BreakpointRunHook() = [&](int slot) { debugStarts.append(slot); };
+        TMF_Cod* w = p.open(3, {"", "print \"pid=$$\\n\";", "while (1) { sleep 1; }"});
+        RunContinueClick();
+        QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("pid="); }));
+        const qint64 pid = p.process(3)->pid();
+        MF_Start->Slots[3].SlotRunState = 2;   // as a debug session
+        RunContinueClick();
+        QCOMPARE(continued, QList<int>{3});
+        QCOMPARE(qint64(p.process(3)->pid()), pid);
+        QVERIFY(!processGone(pid));
+
+        StopClick();
+        QVERIFY(processGone(pid));
+        w->DCMemo1->setLineStyle(1, LineStyle::BreakPoint);
+        RunContinueClick();
+        QCOMPARE(debugStarts, QList<int>{3});
+        QCOMPARE(MF_Start->Slots[3].SlotRunState, 0);   // nothing started by the plain run
+
+        // Without the debugger's hooks a script with breakpoints makes a plain run.
+        DebugContinueHook() = nullptr;
+        BreakpointRunHook() = nullptr;
+        RunContinueClick();
+        QCOMPARE(MF_Start->Slots[3].SlotRunState, 1);
+        QVERIFY(KillIfRunning(3));
+    }
+
+    void stopOnIdleActiveScript_changesNothing()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(2, {""});
+        StopClick();
+        QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
+        QCOMPARE(MF_Start->Slots[2].SlotRunState, 0);
+        Q_UNUSED(w);
+    }
+
     void tempScript_hasLfLineEnds_andRedirectFirstLine()
     {
         RunProgram p;

@@ -160,6 +160,27 @@ private slots:
         QCOMPARE(w->OpenDialog1.filter, QString("Input Values (*.mrb)"));
     }
 
+    void toolbarPictures_followThemeAndColourDepth_data()
+    {
+        QTest::addColumn<bool>("office2000");
+        QTest::newRow("Office 2000: the plain list") << true;
+        QTest::newRow("another theme: high colour at 24/32 bits") << false;
+    }
+    void toolbarPictures_followThemeAndColourDepth()
+    {
+        QFETCH(bool, office2000);
+        Program p;
+        MF_Start->Menus->command("TBXItem28")->setChecked(office2000);
+        TMF_Cod* w = p.newWindow();
+        const int depth = QGuiApplication::primaryScreen()->depth();
+        const bool high = !office2000 && (depth == 24 || depth == 32);
+        const auto expected = high ? nv::ImageList::Variant::HighColour : nv::ImageList::Variant::Plain;
+        QCOMPARE(w->Toolbars->imageVariant(), expected);
+        QCOMPARE(w->PopupTables[1]->imageVariant(), expected);
+        QCOMPARE(w->PopupTables[6]->imageVariant(), expected);
+        QCOMPARE(w->PopupTables[3]->imageVariant(), nv::ImageList::Variant::Plain);   // the other popups stay
+    }
+
     void caretStatus_followsTheRule_data()
     {
         QTest::addColumn<int>("line");     // 1-based, as shown
@@ -390,11 +411,11 @@ private slots:
         QTest::addColumn<int>("osCode");
         QTest::addColumn<bool>("fullScreen");
         QTest::addColumn<QRect>("frame");          // the window's outer place when it is maximised
-        QTest::addColumn<QRect>("expected");       // left, top, width, height afterwards
+        QTest::addColumn<QRect>("expected");       // afterwards; a top of -100 stands for the strip's bottom edge
         QTest::addColumn<int>("maximizedHeight");
         const QRect maximised(-4, -4, 808, 600);
-        QTest::newRow("other system: below the strip") << 0 << false << maximised << QRect(-4, 80, 808, 517) << 0;
-        QTest::newRow("XP: recorded, below the strip") << 4 << false << maximised << QRect(-4, 80, 808, 517) << 597;
+        QTest::newRow("other system: below the strip") << 0 << false << maximised << QRect(-4, -100, 808, 0) << 0;
+        QTest::newRow("XP: recorded, below the strip") << 4 << false << maximised << QRect(-4, -100, 808, 0) << 597;
         QTest::newRow("full screen: covers the strip") << 0 << true << maximised << maximised << 0;
         QTest::newRow("XP full screen: moves up") << 4 << true << QRect(-4, 10, 808, 500) << QRect(-4, -2, 808, 510) << 0;
         QTest::newRow("not maximised: stays") << 4 << false << QRect(20, 100, 500, 300) << QRect(20, 100, 500, 300) << 0;
@@ -408,10 +429,11 @@ private slots:
         QFETCH(int, maximizedHeight);
         Program p;
         MF_Start->show();
-        const QSize mainFrame = MF_Start->frameGeometry().size() - MF_Start->size();
         MF_Start->move(0, 0);
-        MF_Start->resize(800 - mainFrame.width(), 80 - mainFrame.height());
-        QCOMPARE(MF_Start->frameGeometry(), QRect(0, 0, 800, 80));
+        const int stripBottom = MF_Start->frameGeometry().bottom() + 1;
+        QVERIFY(stripBottom < 600 / 8);
+        if (expected.top() == -100)   // below the strip, 3 pixels shorter than the rest of the screen
+            expected = QRect(expected.left(), stripBottom, expected.width(), 600 - stripBottom - 3);
         MF_Start->OsCode = osCode;
         MF_Start->Menus->command("FullScreen1")->setChecked(fullScreen);
         TMF_Cod* w = p.newWindow();

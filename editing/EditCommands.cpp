@@ -1,0 +1,249 @@
+// Undo, Redo, Cut, Copy and Paste of the active script, the editor popup's state, the blank-line
+// column switch, and the installation of every Edit-menu command.
+#include "editing/EditCommands.h"
+
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+#include "editing/Bookmarks.h"
+#include "editing/BracketMatch.h"
+#include "editing/GoToLine.h"
+#include "editing/TextCommands.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/ScriptEditor.h"
+#include "platform/ShortcutDispatcher.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+
+namespace nv {
+
+namespace {
+
+Command* mainItem(const QString& name)
+{
+    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(name) : nullptr;
+}
+
+bool clipboardHasText()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && data->hasText();
+}
+
+// The popup items that mirror a main-window item: (popup item, main item, what is mirrored).
+enum class Mirror { Enabled, Checked };
+struct MirrorRow {
+    QString popupItem;
+    QString mainItem;
+    Mirror what;
+};
+
+const QList<MirrorRow>& mirrorRows()
+{
+    static const QList<MirrorRow> rows = [] {
+        QList<MirrorRow> r = {
+            {QStringLiteral("Cut3"), QStringLiteral("Cut1"), Mirror::Enabled},
+            {QStringLiteral("Copy4"), QStringLiteral("Copy1"), Mirror::Enabled},
+            {QStringLiteral("Paste3"), QStringLiteral("Paste1"), Mirror::Enabled},
+            {QStringLiteral("ColumnSelect1"), QStringLiteral("ColumnSelect1"), Mirror::Enabled},
+            {QStringLiteral("SelectAll4"), QStringLiteral("All1"), Mirror::Enabled},
+            {QStringLiteral("ToggleComment1"), QStringLiteral("ToggleComment1"), Mirror::Enabled},
+        };
+        for (int k = 1; k <= 9; ++k) {
+            const QString toggle = QStringLiteral("Bookmark%1").arg(k) + QLatin1Char('1');
+            const QString go = QStringLiteral("Bookmark%1").arg(k) + QLatin1Char('2');
+            r.append({toggle, toggle, Mirror::Checked});
+            r.append({go, go, Mirror::Enabled});
+        }
+        return r;
+    }();
+    return rows;
+}
+
+void applyMirror(TMF_Cod& window, const MirrorRow& row)
+{
+    Command* mine = window.PopupTables[1] ? window.PopupTables[1]->command(row.popupItem) : nullptr;
+    Command* main = mainItem(row.mainItem);
+    if (!mine || !main)
+        return;
+    if (row.what == Mirror::Enabled)
+        mine->setEnabled(main->isEnabled());
+    else
+        mine->setChecked(main->isChecked());
+}
+
+void refreshDelete(TMF_Cod& window)
+{
+    if (Command* del = window.PopupTables[1] ? window.PopupTables[1]->command(QStringLiteral("Delete3")) : nullptr)
+        del->setEnabled(window.DCMemo1 && window.DCMemo1->hasSelection());
+}
+
+// A menu key that no enabled item took (Ctrl+1 while bookmark 1 is not set) reaches the editor, which
+// would type its character ("1"; Ctrl+Alt+U a "u" over the selection). A Ctrl key of the menus never
+// types: such key presses end here.
+class MenuKeyGuard final : public QObject {
+public:
+    MenuKeyGuard(TMF_Cod& window) : QObject(&window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if (!(mods & Qt::ControlModifier) || key->text().isEmpty()
+            || !key->text().at(0).isPrint())
+            return false;
+        for (const QKeyCombination k : ShortcutDispatcher::keysOf(key)) {
+            if ((window_.PopupTables[1] && window_.PopupTables[1]->hasKey(k))
+                || (MF_Start && MF_Start->Menus && MF_Start->Menus->hasKey(k)))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TMF_Cod& window_;
+};
+
+}  // namespace
+
+ScriptEditor* ActiveScriptEditor(int errorNumber, int* slot)
+{
+    if (!MF_Start)
+        return nullptr;
+    const int k = MF_Start->ActiveSlot();
+    if (k < 0) {
+        ShowErrorCode(errorNumber);
+        return nullptr;
+    }
+    MF_Start->FocusSlotByPosition(1);
+    if (slot)
+        *slot = k;
+    return slotwin::editor(k);
+}
+
+void UndoCommand()
+{
+    int slot = -1;
+    ScriptEditor* editor = ActiveScriptEditor(1123, &slot);
+    if (!editor)
+        return;
+    if (editor->isUndoAvailable())
+        editor->undo();
+    MF_Start->UpdateUndoRedo(slot);
+}
+
+void RedoCommand()
+{
+    int slot = -1;
+    ScriptEditor* editor = ActiveScriptEditor(1124, &slot);
+    if (!editor)
+        return;
+    if (editor->isRedoAvailable())
+        editor->redo();
+    MF_Start->UpdateUndoRedo(slot);
+}
+
+void CutCommand()
+{
+    int slot = -1;
+    ScriptEditor* editor = ActiveScriptEditor(1152, &slot);
+    if (!editor)
+        return;
+    if (editor->hasSelection())
+        editor->cut();
+    MF_Start->UpdateSelectionCommands(slot);
+}
+
+void CopyCommand()
+{
+    int slot = -1;
+    ScriptEditor* editor = ActiveScriptEditor(1153, &slot);
+    if (!editor)
+        return;
+    if (editor->hasSelection())
+        editor->copy();
+    MF_Start->UpdateSelectionCommands(slot);
+}
+
+void PasteCommand()
+{
+    int slot = -1;
+    ScriptEditor* editor = ActiveScriptEditor(1154, &slot);
+    if (!editor)
+        return;
+    // Only text: an image or a list of files on the clipboard is left alone.
+    if (clipboardHasText())
+        editor->paste();
+    MF_Start->UpdateSelectionCommands(slot);
+}
+
+void MFLAction8Execute()
+{
+    if (MF_Start)
+        MF_Start->BlankLineIndent = !MF_Start->BlankLineIndent;
+}
+
+void PopupMenu3Popup(TMF_Cod& window)
+{
+    for (const MirrorRow& row : mirrorRows())
+        applyMirror(window, row);
+    refreshDelete(window);
+}
+
+void installEditorPopup(TMF_Cod& window)
+{
+    CommandTable* table = window.PopupTables[1];
+    if (!table)
+        return;
+    TMF_Cod* w = &window;
+    table->bindHandler(QStringLiteral("PopupMenu3Popup"), [w](Command*) { PopupMenu3Popup(*w); });
+    if (QMenu* menu = window.PopupMenus[1])
+        QObject::connect(menu, &QMenu::aboutToShow, w, [w] { PopupMenu3Popup(*w); });
+    // The popup's keys answer by the popup items' states: the mirrored items follow the main items at
+    // every change, not only when the menu is opened, so a key never meets a stale state.
+    for (const MirrorRow& row : mirrorRows()) {
+        Command* main = mainItem(row.mainItem);
+        if (!main)
+            continue;
+        QObject::connect(main, &Command::stateChanged, w, [w, row] { applyMirror(*w, row); });
+        applyMirror(window, row);
+    }
+    // Delete acts only on a selection (Delete3Click), so between openings it stays enabled and its key
+    // Ctrl+Del always reaches it; the open menu shows whether it would act now.
+    if (QMenu* menu = window.PopupMenus[1])
+        QObject::connect(menu, &QMenu::aboutToHide, w, [w] {
+            if (Command* del = w->PopupTables[1] ? w->PopupTables[1]->command(QStringLiteral("Delete3")) : nullptr)
+                del->setEnabled(true);
+        });
+    if (window.DCMemo1)
+        window.DCMemo1->installEventFilter(new MenuKeyGuard(window));
+}
+
+void installEditCommands(TMF_Start& window)
+{
+    if (!window.Menus)
+        return;
+    CommandTable& menus = *window.Menus;
+    menus.bindHandler(QStringLiteral("TBXItem5Click"), [](Command*) { UndoCommand(); });
+    menus.bindHandler(QStringLiteral("TBXItem6Click"), [](Command*) { RedoCommand(); });
+    menus.bindHandler(QStringLiteral("TBXItem7Click"), [](Command*) { CutCommand(); });
+    menus.bindHandler(QStringLiteral("TBXItem8Click"), [](Command*) { CopyCommand(); });
+    menus.bindHandler(QStringLiteral("TBXItem9Click"), [](Command*) { PasteCommand(); });
+    menus.bindHandler(QStringLiteral("MFLAction8Execute"), [](Command*) { MFLAction8Execute(); });
+    installBookmarkCommands(menus);
+    installTextCommands(menus);
+    installBracketCommands(menus);
+    installGoToLineCommand(menus);
+}
+
+}  // namespace nv

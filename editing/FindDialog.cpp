@@ -1,0 +1,162 @@
+// The "Find Text" dialog.
+#include "editing/FindDialog.h"
+
+#include "app/HelpSystem.h"
+#include "app/MainWindow.h"
+#include "editing/SearchState.h"
+#include "ui_FindDialog.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+
+TMF_Search* MF_Search = nullptr;
+
+namespace {
+constexpr int FindHistoryLength = 30;
+
+// Enter in a text box clicks OK; Esc is left to the dialog, which closes with Cancel.
+bool isEnter(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+} // namespace
+
+TMF_Search::TMF_Search(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FindDialogForm>())
+{
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ComboBox1 = ui_->ComboBox1;
+    CheckBox1 = ui_->CheckBox1;
+    CheckBox2 = ui_->CheckBox2;
+    CheckBox3 = ui_->CheckBox3;
+    CheckBox4 = ui_->CheckBox4;
+    RadioButton7 = ui_->RadioButton7;
+    RadioButton8 = ui_->RadioButton8;
+    RadioButton1 = ui_->RadioButton1;
+    RadioButton2 = ui_->RadioButton2;
+    RadioButton3 = ui_->RadioButton3;
+    RadioButton4 = ui_->RadioButton4;
+    Button1 = ui_->Button1;
+    Button2 = ui_->Button2;
+    Button3 = ui_->Button3;
+    ComboBox1->installEventFilter(this);
+    if (ComboBox1->lineEdit())
+        ComboBox1->lineEdit()->installEventFilter(this);
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        Button1Click();
+        accept();
+    });
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button3, &QPushButton::clicked, this, &TMF_Search::Button3Click);
+    connect(CheckBox4, &QCheckBox::clicked, this, &TMF_Search::CheckBox4Click);
+    FormCreate();
+}
+
+TMF_Search::~TMF_Search()
+{
+    if (MF_Search == this)
+        MF_Search = nullptr;
+}
+
+void TMF_Search::FormCreate()
+{
+    // The state starts with the program (nv::searchState()); the form needs nothing more.
+}
+
+void TMF_Search::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+bool TMF_Search::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isEnter(event)) {
+        Button1->click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TMF_Search::FormShow()
+{
+    const nv::SearchState& s = nv::searchState();
+    nv::dialoghistory::load(ComboBox1, QStringLiteral("F"), FindHistoryLength);
+    ComboBox1->setEditText(s.LastFindText);
+    CheckBox1->setChecked(s.CaseSensitive);
+    CheckBox2->setChecked(s.WholeWords);
+    CheckBox3->setChecked(s.RegExpr);
+    CheckBox4->setChecked(s.AllScripts);
+    (s.Forward ? RadioButton1 : RadioButton2)->setChecked(true);
+    (s.ProposedScopeGlobal ? RadioButton7 : RadioButton8)->setChecked(true);
+    (s.FromCursor ? RadioButton3 : RadioButton4)->setChecked(true);
+    if (s.SeveralScriptsOpen) {
+        CheckBox4->setEnabled(true);
+    } else {
+        CheckBox4->setChecked(false);
+        CheckBox4->setEnabled(false);
+    }
+    if (CheckBox4->isChecked()) {
+        RadioButton1->setChecked(true);
+        RadioButton2->setEnabled(false);
+        RadioButton7->setChecked(true);
+        RadioButton8->setEnabled(false);
+    } else {
+        if (!s.HasSelection) {
+            RadioButton7->setChecked(true);
+            RadioButton8->setEnabled(false);
+        } else {
+            RadioButton8->setEnabled(true);
+        }
+        RadioButton2->setEnabled(true);
+    }
+    ComboBox1->setFocus();
+    if (ComboBox1->lineEdit())
+        ComboBox1->lineEdit()->selectAll();
+}
+
+void TMF_Search::CheckBox4Click()
+{
+    if (CheckBox4->isChecked()) {
+        RadioButton1->setChecked(true);
+        RadioButton2->setEnabled(false);
+        RadioButton7->setChecked(true);
+        RadioButton8->setEnabled(false);
+    } else {
+        RadioButton2->setEnabled(true);
+        RadioButton8->setEnabled(true);
+    }
+}
+
+void TMF_Search::Button1Click()
+{
+    nv::SearchState& s = nv::searchState();
+    s.CaseSensitive = CheckBox1->isChecked();
+    s.WholeWords = CheckBox2->isChecked();
+    s.RegExpr = CheckBox3->isChecked();
+    s.AllScripts = CheckBox4->isChecked();
+    s.Forward = RadioButton1->isChecked();
+    s.ScopeGlobal = RadioButton7->isChecked();
+    s.FromCursor = RadioButton3->isChecked();
+    s.FindText = ComboBox1->currentText();
+    s.LastFindText = s.FindText;
+    nv::dialoghistory::store(ComboBox1, QStringLiteral("F"), FindHistoryLength, s.FindText);
+}
+
+void TMF_Search::Button3Click()
+{
+    nv::help::showTopic(QStringLiteral("301"));
+}
+
+TMF_Search* searchDialog()
+{
+    if (!MF_Search)
+        MF_Search = new TMF_Search(MF_Start);
+    return MF_Search;
+}

@@ -1,0 +1,48 @@
+// Search > "&Go to Line Number...": the dialog preset with the caret's line, checked against the
+// active script's line count; an accepted number moves the caret to the start of that line.
+#include "editing/GoToLine.h"
+
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+#include "editing/GoToLineDialog.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/Prompts.h"
+#include "platform/ScriptEditor.h"
+
+namespace nv {
+
+void GotoLineCommand()
+{
+    if (!MF_Start)
+        return;
+    const int slot = MF_Start->ActiveSlot();
+    if (slot < 0) {
+        ShowErrorCode(1080);
+        return;
+    }
+    TMF_GotoLineNumber dialog(slotwin::window(slot));
+    MF_Start->FocusSlotByPosition(1);
+    ScriptEditor* editor = slotwin::editor(slot);
+    if (!editor)
+        return;
+    if (dialog.LineText.isEmpty())
+        dialog.LineText = QString::number(editor->caretLine() + 1);
+    dialog.LineCount = editor->lineCount();
+    prompts().execDialog(&dialog);
+    if (!dialog.Accepted)
+        return;
+    // The window may have gone while the dialog was up.
+    editor = slotwin::editor(slot);
+    const std::optional<int> n = TMF_GotoLineNumber::parseInteger(dialog.LineText);
+    if (editor && n && *n >= 1)
+        editor->moveCaret(*n - 1, 0);
+}
+
+void installGoToLineCommand(CommandTable& menus)
+{
+    menus.bindHandler(QStringLiteral("GotoLine1Click"), [](Command*) { GotoLineCommand(); });
+}
+
+}  // namespace nv

@@ -1,0 +1,255 @@
+// The "Go to Line Number" dialog and the "G" history of its text box.
+#include "editing/GoToLineDialog.h"
+
+#include "app/HelpSystem.h"
+#include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
+
+#include "ui_GoToLine.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <limits>
+
+TMF_GotoLineNumber* MF_GotoLineNumber = nullptr;
+bool TMF_GotoLineNumber::ClosedByOk = false;
+
+namespace nv::gotoline {
+
+namespace {
+
+const QString SearchKey = QStringLiteral("\\Search");
+const QString Empty = QStringLiteral("-");
+
+QString entryName(const QString& prefix, int n)
+{
+    return prefix + QString::number(n);
+}
+
+}  // namespace
+
+QStringList loadDialogHistory(const QString& prefix, int length, const QStringList& previous)
+{
+    try {
+        SettingsStore& store = settings();
+        if (!store.openKey(SearchKey))
+            return previous;
+        QStringList list;
+        for (int n = 1; n <= length; ++n) {
+            QString value;
+            try {
+                value = store.read(SearchKey, entryName(prefix, n));
+            } catch (const SettingsError&) {
+                continue;
+            }
+            if (value.isEmpty()) {
+                try {
+                    store.write(SearchKey, entryName(prefix, n), Empty);
+                } catch (const SettingsError&) {
+                }
+                continue;
+            }
+            if (value != Empty)
+                list << value;
+        }
+        return list;
+    } catch (const SettingsError&) {
+        return previous;
+    }
+}
+
+void storeDialogHistory(const QString& prefix, int length, const QStringList& loaded, const QString& text)
+{
+    if (text.isEmpty() || text == Empty)
+        return;
+    try {
+        SettingsStore& store = settings();
+        if (!store.openKey(SearchKey))
+            return;
+        for (int n = 1; n <= length; ++n) {
+            if (n > 1 && n > loaded.size() + 1)
+                break;
+            try {
+                store.write(SearchKey, entryName(prefix, n), n == 1 ? text : loaded.at(n - 2));
+            } catch (const SettingsError&) {
+            }
+        }
+        for (int n = 2; n <= length; ++n) {
+            try {
+                if (store.read(SearchKey, entryName(prefix, n)) == text)
+                    store.write(SearchKey, entryName(prefix, n), Empty);
+            } catch (const SettingsError&) {
+            }
+        }
+    } catch (const SettingsError&) {
+    }
+}
+
+}  // namespace nv::gotoline
+
+TMF_GotoLineNumber::TMF_GotoLineNumber(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::GoToLineForm>())
+{
+    ui_->setupUi(this);
+    ComboBox1 = ui_->ComboBox1;
+    Button1 = ui_->Button1;
+    Button2 = ui_->Button2;
+    Button3 = ui_->Button3;
+    ComboBox1->setMaxVisibleItems(10);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    ComboBox1->installEventFilter(this);
+    if (ComboBox1->lineEdit())
+        ComboBox1->lineEdit()->installEventFilter(this);
+    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
+    MF_GotoLineNumber = this;
+}
+
+TMF_GotoLineNumber::~TMF_GotoLineNumber()
+{
+    if (MF_GotoLineNumber == this)
+        MF_GotoLineNumber = nullptr;
+}
+
+std::optional<int> TMF_GotoLineNumber::parseInteger(const QString& text)
+{
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) {
+        negative = t.startsWith(QLatin1Char('-'));
+        t.remove(0, 1);
+    }
+    int base = 10;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        t.remove(0, 2);
+    } else if (t.startsWith(QLatin1Char('$')) || t.startsWith(QLatin1Char('x'), Qt::CaseInsensitive)) {
+        base = 16;
+        t.remove(0, 1);
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar ch : t) {
+        const char16_t u = ch.unicode();
+        int digit = -1;
+        if (u >= '0' && u <= '9')
+            digit = u - '0';
+        else if (u >= 'a' && u <= 'f')
+            digit = u - 'a' + 10;
+        else if (u >= 'A' && u <= 'F')
+            digit = u - 'A' + 10;
+        if (digit < 0 || digit >= base)
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > qint64(1) << 32)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (base == 10 && (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()))
+        return std::nullopt;
+    if (base == 16) {
+        // Hexadecimal text may name the 32-bit pattern of a negative number.
+        if (value > 0xFFFFFFFFLL || value < -qint64(0x80000000LL))
+            return std::nullopt;
+        return int(quint32(qint64(value)));
+    }
+    return int(value);
+}
+
+void TMF_GotoLineNumber::FormShow()
+{
+    loadedHistory_ = nv::gotoline::loadDialogHistory(QStringLiteral("G"), 10, loadedHistory_);
+    ComboBox1->clear();
+    ComboBox1->addItems(loadedHistory_);
+    ComboBox1->setEditText(LineText);
+    ComboBox1->lineEdit()->selectAll();
+    ClosedByOk = false;
+}
+
+void TMF_GotoLineNumber::Button1Click()
+{
+    const QString t = ComboBox1->currentText();
+    Accepted = true;
+    const std::optional<int> n = parseInteger(t);
+    if (!n) {
+        nv::prompts().message(QLatin1Char('"') + t + QStringLiteral("\" is not a valid integer value."),
+                              nv::Prompts::Icon::Error, nv::Prompts::Ok);
+        Accepted = false;
+        return;
+    }
+    if (*n < 1 || *n > LineCount) {
+        nv::prompts().message(QStringLiteral("Line number must be between 1 and ") + QString::number(LineCount)
+                                  + QLatin1Char('.'),
+                              nv::Prompts::Icon::Error, nv::Prompts::Ok);
+        Accepted = false;
+        return;
+    }
+    LineText = t.trimmed();
+    nv::gotoline::storeDialogHistory(QStringLiteral("G"), 10, loadedHistory_, LineText);
+    ClosedByOk = true;
+    accept();
+}
+
+void TMF_GotoLineNumber::Button2Click()
+{
+    ClosedByOk = false;
+    Accepted = false;
+    reject();
+}
+
+void TMF_GotoLineNumber::Button3Click()
+{
+    nv::help::showTopic(QStringLiteral("304"));
+}
+
+void TMF_GotoLineNumber::FormClose()
+{
+    if (!ClosedByOk)
+        Accepted = false;
+}
+
+void TMF_GotoLineNumber::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TMF_GotoLineNumber::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Desktop centre.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormShow();
+    ComboBox1->setFocus();
+}
+
+bool TMF_GotoLineNumber::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == ComboBox1 || watched == ComboBox1->lineEdit()) && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && !ComboBox1->view()->isVisible()) {
+            // The form's shortcut closes the dialog; the text box keeps nothing of the key.
+            reject();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !ComboBox1->view()->isVisible()) {
+            Button1->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

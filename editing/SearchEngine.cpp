@@ -1,0 +1,460 @@
+// The editors' text search over Scintilla's target search: plain or regular-expression (ECMAScript)
+// patterns, case and whole-word options, forward and backward, over the whole text or the selection
+// the search started with.
+#include "editing/SearchEngine.h"
+
+#include "platform/Prompts.h"
+#include "platform/ScriptEditor.h"
+#include "settings/EditorAppliers.h"
+
+#include <QPointer>
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <regex>
+
+namespace nv {
+
+namespace {
+
+using SB = QsciScintillaBase;
+
+SearchFailureHandler& failureHandler()
+{
+    static SearchFailureHandler handler;
+    return handler;
+}
+
+QPointer<ScriptEditor>& highlighted()
+{
+    static QPointer<ScriptEditor> editor;
+    return editor;
+}
+
+int& replaceCount()
+{
+    static int n = 0;
+    return n;
+}
+
+// The byte range a search of this editor covers: the whole text, or the selection that a search with
+// the scope "Selected text" started with (kept on the editor, moved along by its own replacements).
+constexpr const char* ScopeStartProperty = "nvSearchScopeStart";
+constexpr const char* ScopeEndProperty = "nvSearchScopeEnd";
+
+long sci(ScriptEditor& e, unsigned int msg, unsigned long w = 0, long l = 0) { return e.SendScintilla(msg, w, l); }
+
+struct Range {
+    long start = 0;
+    long end = 0;
+};
+
+Range wholeText(ScriptEditor& e) { return {0, sci(e, SB::SCI_GETLENGTH)}; }
+
+Range storedScope(ScriptEditor& e)
+{
+    const Range all = wholeText(e);
+    const QVariant s = e.property(ScopeStartProperty), t = e.property(ScopeEndProperty);
+    if (!s.isValid() || !t.isValid())
+        return all;
+    Range r{qBound(0L, s.toLongLong() + 0L, all.end), qBound(0L, t.toLongLong() + 0L, all.end)};
+    if (r.end < r.start)
+        r.end = r.start;
+    return r;
+}
+
+void storeScope(ScriptEditor& e, const Range* scope)
+{
+    e.setProperty(ScopeStartProperty, scope ? QVariant(qlonglong(scope->start)) : QVariant());
+    e.setProperty(ScopeEndProperty, scope ? QVariant(qlonglong(scope->end)) : QVariant());
+}
+
+// The scope of a new search.
+Range newScope(ScriptEditor& e, const EditorSearchOptions& o)
+{
+    const long selStart = sci(e, SB::SCI_GETSELECTIONSTART), selEnd = sci(e, SB::SCI_GETSELECTIONEND);
+    if (!o.ScopeGlobal && selEnd > selStart) {
+        const Range r{selStart, selEnd};
+        storeScope(e, &r);
+        return r;
+    }
+    storeScope(e, nullptr);
+    return wholeText(e);
+}
+
+Range currentScope(ScriptEditor& e, const EditorSearchOptions& o)
+{
+    return o.ScopeGlobal ? wholeText(e) : storedScope(e);
+}
+
+int searchFlags(const EditorSearchOptions& o)
+{
+    int flags = 0;
+    if (o.CaseSensitive)
+        flags |= SB::SCFIND_MATCHCASE;
+    if (o.WholeWordsOnly)
+        flags |= SB::SCFIND_WHOLEWORD;
+    if (o.RegularExpr)
+        flags |= SB::SCFIND_REGEXP | SB::SCFIND_CXX11REGEX;
+    return flags;
+}
+
+Range targetSearch(ScriptEditor& e, const QByteArray& pattern, long from, long limit)
+{
+    sci(e, SB::SCI_SETTARGETSTART, static_cast<unsigned long>(from));
+    sci(e, SB::SCI_SETTARGETEND, static_cast<unsigned long>(limit));
+    const long at = e.SendScintilla(SB::SCI_SEARCHINTARGET, static_cast<unsigned long>(pattern.size()), pattern.constData());
+    if (at < 0)
+        return {at, at};
+    return {sci(e, SB::SCI_GETTARGETSTART), sci(e, SB::SCI_GETTARGETEND)};
+}
+
+bool isAscii(const char* p, long n)
+{
+    long i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] & 0x80)
+            return false;
+    return true;
+}
+
+// A plain forward search over the document's bytes that finds the places where a match can start;
+// Scintilla then decides at each of them (whole words, its own case rules). Exact: a case-sensitive
+// match is the same bytes, and without case a match in ASCII text of an ASCII pattern is the same bytes
+// but for ASCII letter case. Other searches answer nothing here and go to Scintilla's own search.
+std::optional<Range> quickForward(ScriptEditor& e, const EditorSearchOptions& o, const QByteArray& pattern, long from,
+                                  long limit)
+{
+    const char* doc = reinterpret_cast<const char*>(e.SendScintilla(SB::SCI_GETCHARACTERPOINTER));
+    if (!doc || limit <= from)
+        return std::nullopt;
+    const bool exact = o.CaseSensitive;
+    if (!exact && (!isAscii(pattern.constData(), pattern.size()) || !isAscii(doc + from, limit - from)))
+        return std::nullopt;
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    const std::boyer_moore_horspool_searcher exactSearcher(pattern.cbegin(), pattern.cend());
+    const std::boyer_moore_horspool_searcher foldSearcher(
+        pattern.cbegin(), pattern.cend(), [lower](char c) { return std::hash<char>()(lower(c)); },
+        [lower](char a, char b) { return lower(a) == lower(b); });
+    long pos = from;
+    while (pos < limit) {
+        const char* begin = doc + pos;
+        const char* end = doc + limit;
+        const char* hit = exact ? std::search(begin, end, exactSearcher) : std::search(begin, end, foldSearcher);
+        if (hit == end)
+            return Range{-1, -1};
+        const long at = long(hit - doc);
+        const Range m = targetSearch(e, pattern, at, at + pattern.size());
+        if (m.start >= 0)
+            return m;
+        pos = at + 1;
+    }
+    return Range{-1, -1};
+}
+
+// Scintilla answers a pattern its regular-expression engine rejects as "not found"; the same engine
+// (ECMAScript) checks it first, so the user learns that the pattern is at fault.
+bool validPattern(const QByteArray& pattern)
+{
+    static QByteArray lastChecked;
+    static bool lastValid = true;
+    if (pattern == lastChecked)
+        return lastValid;
+    try {
+        std::regex check(pattern.constData(), size_t(pattern.size()), std::regex::ECMAScript);
+        lastValid = true;
+    } catch (const std::regex_error&) {
+        lastValid = false;
+    }
+    lastChecked = pattern;
+    return lastValid;
+}
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark(); }
+
+// A search without case for a text with letters beyond ASCII: Scintilla folds only ASCII letters, so
+// this one compares with Unicode case folding over the range's text.
+Range foldedSearch(ScriptEditor& e, const EditorSearchOptions& o, long from, long limit)
+{
+    const bool forward = limit >= from;
+    const long lo = forward ? from : limit, hi = forward ? limit : from;
+    const char* doc = reinterpret_cast<const char*>(e.SendScintilla(SB::SCI_GETCHARACTERPOINTER));
+    if (!doc || hi <= lo)
+        return {-1, -1};
+    const QByteArray bytes(doc + lo, hi - lo);
+    const QString text = QString::fromUtf8(bytes);
+    const QString& p = o.TextToFind;
+    auto wholeWordAt = [&](qsizetype at) {
+        if (!o.WholeWordsOnly)
+            return true;
+        const bool startOk = at == 0 || !isWordChar(text.at(at - 1)) || !isWordChar(p.front());
+        const qsizetype end = at + p.size();
+        const bool endOk = end >= text.size() || !isWordChar(text.at(end)) || !isWordChar(p.back());
+        return startOk && endOk;
+    };
+    qsizetype at = forward ? text.indexOf(p, 0, Qt::CaseInsensitive) : text.lastIndexOf(p, -1, Qt::CaseInsensitive);
+    while (at >= 0 && !wholeWordAt(at)) {
+        if (forward)
+            at = text.indexOf(p, at + 1, Qt::CaseInsensitive);
+        else
+            at = at == 0 ? -1 : text.lastIndexOf(p, at - 1, Qt::CaseInsensitive);
+    }
+    if (at < 0)
+        return {-1, -1};
+    const long start = lo + long(QStringView(text).left(at).toUtf8().size());
+    const long end = start + long(QStringView(text).mid(at, p.size()).toUtf8().size());
+    return {start, end};
+}
+
+// Searches from `from` towards `limit` (limit < from searches backward). Returns the match, a start of
+// -1 when there is none, -2 for a pattern the regular-expression engine rejects.
+Range searchIn(ScriptEditor& e, const EditorSearchOptions& o, long from, long limit)
+{
+    const QByteArray pattern = o.TextToFind.toUtf8();
+    if (pattern.isEmpty())
+        return {-1, -1};
+    sci(e, SB::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(searchFlags(o)));
+    if (o.RegularExpr && !validPattern(pattern))
+        return {-2, -2};
+    if (!o.RegularExpr && !o.CaseSensitive && !isAscii(pattern.constData(), pattern.size()))
+        return foldedSearch(e, o, from, limit);
+    if (!o.RegularExpr && limit > from)
+        if (const std::optional<Range> m = quickForward(e, o, pattern, from, limit))
+            return *m;
+    sci(e, SB::SCI_SETTARGETSTART, static_cast<unsigned long>(from));
+    sci(e, SB::SCI_SETTARGETEND, static_cast<unsigned long>(limit));
+    const long at = e.SendScintilla(SB::SCI_SEARCHINTARGET, static_cast<unsigned long>(pattern.size()), pattern.constData());
+    if (at < 0)
+        return {at, at};
+    return {sci(e, SB::SCI_GETTARGETSTART), sci(e, SB::SCI_GETTARGETEND)};
+}
+
+long nextPosition(ScriptEditor& e, long pos) { return sci(e, SB::SCI_POSITIONAFTER, static_cast<unsigned long>(pos)); }
+
+TextPosition textPositionAt(ScriptEditor& e, long pos)
+{
+    const int line = int(sci(e, SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+    const long lineStart = sci(e, SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const int column = int(sci(e, SB::SCI_COUNTCHARACTERS, static_cast<unsigned long>(lineStart), pos));
+    return {line, column};
+}
+
+void showMatch(ScriptEditor& e, const Range& m, bool caretAtEnd)
+{
+    const TextPosition a = textPositionAt(e, m.start), b = textPositionAt(e, m.end);
+    if (caretAtEnd)
+        e.select(a.line, a.column, b.line, b.column);
+    else
+        e.select(b.line, b.column, a.line, a.column);
+    sci(e, SB::SCI_SCROLLRANGE, static_cast<unsigned long>(caretAtEnd ? m.start : m.end), caretAtEnd ? m.end : m.start);
+    clearLastSearchMatch();
+    const int length = int(sci(e, SB::SCI_COUNTCHARACTERS, static_cast<unsigned long>(m.start), m.end));
+    if (length > 0) {
+        highlightSearchMatch(&e, a.line, a.column, length);
+        highlighted() = &e;
+    }
+}
+
+void reportFailure(ScriptEditor& e, const QString& message)
+{
+    bool handled = false;
+    if (failureHandler())
+        failureHandler()(e, message, handled);
+    if (!handled)
+        prompts().message(message, Prompts::Icon::Information, Prompts::Ok);
+}
+
+QString invalidPatternMessage(const QString& text)
+{
+    return QStringLiteral("Invalid regular expression '%1'").arg(text);
+}
+
+// One search from `from` in the options' direction within the scope; a match that is empty and sits
+// right at `from` is skipped, so a search again always moves on.
+Range searchOnce(ScriptEditor& e, const EditorSearchOptions& o, long from, const Range& scope, bool skipEmptyAtFrom)
+{
+    from = qBound(scope.start, from, scope.end);
+    Range m = o.Forward ? searchIn(e, o, from, scope.end) : searchIn(e, o, from, scope.start);
+    if (skipEmptyAtFrom && m.start >= 0 && m.start == m.end && m.start == from) {
+        if (o.Forward) {
+            if (from >= scope.end)
+                return {-1, -1};
+            m = searchIn(e, o, nextPosition(e, from), scope.end);
+        } else {
+            if (from <= scope.start)
+                return {-1, -1};
+            m = searchIn(e, o, sci(e, SB::SCI_POSITIONBEFORE, static_cast<unsigned long>(from)), scope.start);
+        }
+    }
+    return m;
+}
+
+bool finish(ScriptEditor& e, const EditorSearchOptions& o, const Range& m)
+{
+    if (m.start == -2) {
+        reportFailure(e, invalidPatternMessage(o.TextToFind));
+        return false;
+    }
+    if (m.start < 0) {
+        reportFailure(e, notFoundMessage(o.TextToFind));
+        return false;
+    }
+    showMatch(e, m, o.Forward);
+    return true;
+}
+
+long replaceTarget(ScriptEditor& e, const EditorSearchOptions& o, const Range& m)
+{
+    const QByteArray with = o.ReplaceWith.toUtf8();
+    sci(e, SB::SCI_SETTARGETSTART, static_cast<unsigned long>(m.start));
+    sci(e, SB::SCI_SETTARGETEND, static_cast<unsigned long>(m.end));
+    const unsigned int msg = o.RegularExpr ? SB::SCI_REPLACETARGETRE : SB::SCI_REPLACETARGET;
+    e.SendScintilla(msg, static_cast<unsigned long>(with.size()), with.constData());
+    return sci(e, SB::SCI_GETTARGETEND) - m.start;   // length of the inserted text
+}
+
+void moveScopeEnd(ScriptEditor& e, const EditorSearchOptions& o, Range& scope, long delta)
+{
+    scope.end += delta;
+    if (!o.ScopeGlobal && e.property(ScopeStartProperty).isValid())
+        storeScope(e, &scope);
+}
+
+class UndoGroup {
+public:
+    explicit UndoGroup(ScriptEditor& e) : e_(e) { sci(e_, SB::SCI_BEGINUNDOACTION); }
+    ~UndoGroup() { sci(e_, SB::SCI_ENDUNDOACTION); }
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+private:
+    ScriptEditor& e_;
+};
+
+} // namespace
+
+EditorSearchOptions& editorSearchOptions()
+{
+    static EditorSearchOptions options;
+    return options;
+}
+
+QString notFoundMessage(const QString& text)
+{
+    return QStringLiteral("Search string '%1' not found").arg(text);
+}
+
+void setSearchFailureHandler(SearchFailureHandler handler) { failureHandler() = std::move(handler); }
+
+int lastReplaceCount() { return replaceCount(); }
+
+void clearLastSearchMatch()
+{
+    if (highlighted())
+        clearSearchMatches(highlighted());
+    highlighted() = nullptr;
+}
+
+bool EditorFind(ScriptEditor& e)
+{
+    const EditorSearchOptions& o = editorSearchOptions();
+    const Range scope = newScope(e, o);
+    long from;
+    if (!o.FromCursor || !o.ScopeGlobal)
+        from = o.Forward ? scope.start : scope.end;
+    else
+        from = o.Forward ? sci(e, SB::SCI_GETSELECTIONEND) : sci(e, SB::SCI_GETSELECTIONSTART);
+    return finish(e, o, searchOnce(e, o, from, scope, false));
+}
+
+bool EditorSearchAgain(ScriptEditor& e)
+{
+    const EditorSearchOptions& o = editorSearchOptions();
+    const Range scope = currentScope(e, o);
+    const long from = o.Forward ? sci(e, SB::SCI_GETSELECTIONEND) : sci(e, SB::SCI_GETSELECTIONSTART);
+    return finish(e, o, searchOnce(e, o, from, scope, true));
+}
+
+bool EditorReplace(ScriptEditor& e)
+{
+    const EditorSearchOptions& o = editorSearchOptions();
+    replaceCount() = 0;
+    Range scope = newScope(e, o);
+    // The origin: a selected match is replaced too, so the search starts at the selection's near side.
+    long pos;
+    if (!o.FromCursor || !o.ScopeGlobal)
+        pos = o.Forward ? scope.start : scope.end;
+    else
+        pos = o.Forward ? sci(e, SB::SCI_GETSELECTIONSTART) : sci(e, SB::SCI_GETSELECTIONEND);
+
+    bool ask = o.PromptOnReplace;
+    bool all = o.ReplaceAll;
+    bool found = false;
+    bool cancelled = false;
+    long lastEnd = -1;
+    {
+        UndoGroup group(e);
+        for (;;) {
+            const Range m = searchOnce(e, o, pos, scope, found);
+            if (m.start == -2) {
+                reportFailure(e, invalidPatternMessage(o.TextToFind));
+                return false;
+            }
+            if (m.start < 0)
+                break;
+            found = true;
+            if (ask) {
+                showMatch(e, m, o.Forward);
+                const int answer = prompts().message(QStringLiteral("Replace this occurence of '%1'?").arg(o.TextToFind),
+                                                     Prompts::Icon::Question,
+                                                     Prompts::Yes | Prompts::No | Prompts::Cancel | Prompts::All);
+                if (answer == Prompts::Cancel) {
+                    cancelled = true;
+                    break;
+                }
+                if (answer == Prompts::No) {
+                    if (!all)
+                        return true;   // the match stays selected; the next replace goes on after it
+                    pos = o.Forward ? m.end : m.start;
+                    continue;
+                }
+                if (answer == Prompts::All) {
+                    ask = false;
+                    all = true;
+                }
+            }
+            const long inserted = replaceTarget(e, o, m);
+            ++replaceCount();
+            moveScopeEnd(e, o, scope, inserted - (m.end - m.start));
+            lastEnd = m.start + inserted;
+            pos = o.Forward ? lastEnd : m.start;
+            if (m.start == m.end && o.Forward) {   // an empty match: step over one character
+                if (pos >= scope.end)
+                    break;
+                pos = nextPosition(e, pos);
+            }
+            if (!all)
+                break;
+        }
+    }
+    clearLastSearchMatch();
+    if (lastEnd >= 0) {
+        const TextPosition at = textPositionAt(e, lastEnd);
+        e.moveCaret(at.line, at.column);
+    }
+    if (!found) {
+        reportFailure(e, notFoundMessage(o.TextToFind));
+        return false;
+    }
+    if (o.ReplaceAll)
+        return false;
+    return !cancelled;
+}
+
+} // namespace nv

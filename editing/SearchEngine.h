@@ -1,0 +1,54 @@
+#pragma once
+// The text search of the script editors: find, search again and replace, driven by one set of search
+// options shared by all editors (every search sets all of them first). A match is selected, scrolled
+// into view and shown in the "Search Match" style. A failed search is reported through the failure
+// handler, which may mark the report handled; otherwise the message is shown in an information box.
+#include <QString>
+#include <functional>
+
+namespace nv {
+
+class ScriptEditor;
+
+struct EditorSearchOptions {
+    QString TextToFind;
+    bool CaseSensitive = false;
+    bool WholeWordsOnly = false;
+    bool RegularExpr = false;
+    bool Forward = true;          // sdForward / sdBackward
+    bool ScopeGlobal = true;      // ssGlobal / ssSelectedText
+    bool FromCursor = true;       // soFromCursor / soEntireScope
+    QString ReplaceWith;
+    bool PromptOnReplace = true;
+    bool ReplaceAll = false;
+};
+
+// The one options object of all editors.
+EditorSearchOptions& editorSearchOptions();
+
+// The message of a search that found nothing: "Search string '<text>' not found".
+QString notFoundMessage(const QString& text);
+
+// The failure handler: called with the editor and the message; setting handled hides the message.
+using SearchFailureHandler = std::function<void(ScriptEditor& editor, const QString& message, bool& handled)>;
+void setSearchFailureHandler(SearchFailureHandler handler);
+
+// A new search with the current options (origin and scope as the options say). Selects the match and
+// returns true, or reports the failure and returns false.
+bool EditorFind(ScriptEditor& editor);
+// Continues from the caret (after the current match going forward, before it going backward).
+bool EditorSearchAgain(ScriptEditor& editor);
+// The replace operation with the current options. Without ReplaceAll: the next match (a selected match
+// counts) is replaced, after the question "Replace this occurence of '<text>'?" when PromptOnReplace is
+// set; true when a match was found and the question was not cancelled ("All" replaces this match and
+// every later one without asking). With ReplaceAll: every match from the origin on, each after the
+// question until it is answered "All"; Cancel stops; returns false. All replacements of one operation
+// are one undo step. "Not found" is reported only when the operation found no match at all.
+bool EditorReplace(ScriptEditor& editor);
+// How many replacements the last EditorReplace made (for tests and the caller's bookkeeping).
+int lastReplaceCount();
+
+// The found text shown in the "Search Match" style is removed from whichever editor shows it.
+void clearLastSearchMatch();
+
+} // namespace nv

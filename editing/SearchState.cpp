@@ -1,0 +1,186 @@
+// The shared search state, its reset, the seeding of the search dialogs from the active script, the
+// hand-over of the options to a slot's editor, and the dialogs' drop-down histories.
+#include "editing/SearchState.h"
+
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+#include "editing/SearchEngine.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/ScriptEditor.h"
+#include "platform/SettingsStore.h"
+
+#include <QBuffer>
+#include <QComboBox>
+
+namespace nv {
+
+SearchState& searchState()
+{
+    static SearchState state;
+    return state;
+}
+
+ReplaceState& replaceState()
+{
+    static ReplaceState state;
+    return state;
+}
+
+void resetSearchStateToInitial()
+{
+    searchState() = SearchState{};
+    replaceState() = ReplaceState{};
+    editorSearchOptions() = EditorSearchOptions{};
+}
+
+void ResetSearchState()
+{
+    SearchState& s = searchState();
+    s.StartSlot = 10;
+    s.CurrentSlot = 10;
+    s.Wrapped = false;
+    if (MF_Start && MF_Start->Menus)
+        if (Command* next = MF_Start->Menus->command(QStringLiteral("FindNext1")))
+            next->setEnabled(false);
+}
+
+QString SearchTextFromSelection(const QStringList& lines)
+{
+    SearchState& s = searchState();
+    if (lines.size() >= 2) {
+        s.AllScripts = false;
+        s.ProposedScopeGlobal = false;
+        return s.LastFindText;
+    }
+    s.ProposedScopeGlobal = true;
+    return lines.isEmpty() ? QString() : lines.first();
+}
+
+void SeedSearchDialog(int slot)
+{
+    SearchState& s = searchState();
+    int inUse = 0;
+    if (MF_Start)
+        for (const ScriptSlot& k : MF_Start->Slots)
+            inUse += k.SlotInUse ? 1 : 0;
+    s.SeveralScriptsOpen = inUse >= 2;
+    ScriptEditor* editor = slotwin::editor(slot);
+    if (editor && EditorHasSelection(*editor)) {
+        s.HasSelection = true;
+        // The selected lines go through a stream, as lines with their line ends, into a list.
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        EditorSelectionToStream(*editor, stream);
+        QString text = QString::fromUtf8(stream.data());
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        s.LastFindText = SearchTextFromSelection(lines);
+    } else {
+        s.HasSelection = false;
+        s.ProposedScopeGlobal = true;
+    }
+}
+
+void SetSlotSearchOptions(int slot, const QString& text, bool caseSensitive, bool wholeWords, bool regExpr,
+                          bool forward, bool global, bool fromCursor)
+{
+    if (slot < 0 || slot > 9 || !slotwin::editor(slot))
+        return;
+    EditorSearchOptions& o = editorSearchOptions();
+    o.TextToFind = text;
+    o.CaseSensitive = caseSensitive;
+    o.WholeWordsOnly = wholeWords;
+    o.RegularExpr = regExpr;
+    o.Forward = forward;
+    o.ScopeGlobal = global;
+    o.FromCursor = fromCursor;
+}
+
+void SetSlotReplaceOptions(int slot, const QString& replaceText, bool promptOnReplace, bool replaceAll)
+{
+    if (slot < 0 || slot > 9 || !slotwin::editor(slot))
+        return;
+    EditorSearchOptions& o = editorSearchOptions();
+    o.ReplaceWith = replaceText;
+    o.PromptOnReplace = promptOnReplace;
+    o.ReplaceAll = replaceAll;
+}
+
+namespace dialoghistory {
+
+void load(QComboBox* box, const QString& prefix, int length)
+{
+    SettingsStore& store = settings();
+    try {
+        if (!store.openKey(Key))
+            return;
+        box->clear();
+        for (int n = 1; n <= length; ++n) {
+            const QString name = prefix + QString::number(n);
+            QString value;
+            try {
+                value = store.read(Key, name);
+            } catch (const SettingsError&) {
+                continue;
+            }
+            if (value.isEmpty()) {
+                try {
+                    store.write(Key, name, QStringLiteral("-"));
+                } catch (const SettingsError&) {
+                }
+                continue;
+            }
+            if (value == QLatin1String("-"))
+                continue;
+            box->addItem(value);
+        }
+    } catch (const SettingsError&) {
+    }
+}
+
+void store(const QComboBox* box, const QString& prefix, int length, const QString& accepted)
+{
+    if (accepted.isEmpty() || accepted == QLatin1String("-"))
+        return;
+    SettingsStore& st = settings();
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    auto write = [&](int n, const QString& value) {
+        try {
+            st.write(Key, prefix + QString::number(n), value);
+        } catch (const SettingsError&) {
+        }
+    };
+    try {
+        if (!st.openKey(Key))
+            return;
+    } catch (const SettingsError&) {
+        return;
+    }
+    for (int n = 1; n <= length; ++n) {
+        if (n == 1) {
+            write(1, accepted);
+            continue;
+        }
+        if (n > list.size() + 1)
+            break;
+        write(n, list.at(n - 2));
+    }
+    for (int n = 2; n <= length; ++n) {
+        QString value;
+        try {
+            value = st.read(Key, prefix + QString::number(n));
+        } catch (const SettingsError&) {
+            continue;
+        }
+        if (value == accepted)
+            write(n, QStringLiteral("-"));
+    }
+}
+
+} // namespace dialoghistory
+
+} // namespace nv

@@ -1,0 +1,75 @@
+#pragma once
+// What every search command of the main window shares: the find options and texts, the position of a
+// search that runs across the script windows, the replace options, the drop-down histories of the search
+// dialogs, and the routines that seed the dialogs from the active script and hand the options to a
+// slot's editor. One instance for the whole program; everything runs on the GUI thread.
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+
+namespace nv {
+
+class CommandTable;
+
+struct SearchState {
+    bool CaseSensitive = false;
+    bool WholeWords = false;
+    bool RegExpr = false;
+    bool AllScripts = false;          // "All open scripts"
+    bool Forward = true;              // false: "Backward"
+    bool ScopeGlobal = true;          // false: "Selected text" (as last accepted)
+    bool ProposedScopeGlobal = true;  // the scope the dialogs preselect when they open
+    bool FromCursor = true;           // false: "Entire scope"
+    QString FindText;
+    QString LastFindText;             // preset into the dialogs' text box
+    bool SeveralScriptsOpen = true;
+    int StartSlot = 10;               // slot where the search across windows began; 10 = none
+    int CurrentSlot = 10;             // slot searched now; 10 = none
+    bool Wrapped = false;             // the search went on past slot 9 to the slots before StartSlot
+    bool HasSelection = false;        // the active script had a selection when a dialog was opened
+};
+
+struct ReplaceState {
+    QString ReplaceText;
+    QString LastReplaceText;
+    bool PromptOnReplace = true;
+    bool ReplaceAll = false;          // the dialog was closed with "Replace All"
+};
+
+SearchState& searchState();
+ReplaceState& replaceState();
+// Back to the values of a freshly started program (the main window's creation calls it).
+void resetSearchStateToInitial();
+
+// Ends a search across windows: StartSlot and CurrentSlot 10, Wrapped false, Find Next disabled.
+void ResetSearchState();
+
+// The steps Find and Replace run before they show their dialog, for the active slot.
+void SeedSearchDialog(int slot);
+// The text a selection proposes (see SeedSearchDialog): one line gives that line, none the empty text,
+// several keep LastFindText and propose "Selected text" with "All open scripts" off.
+QString SearchTextFromSelection(const QStringList& lines);
+
+// Hands the options to the slot's editor (every search sets all of them first). Nothing for a slot
+// outside 0..9 or without a window.
+void SetSlotSearchOptions(int slot, const QString& text, bool caseSensitive, bool wholeWords, bool regExpr,
+                          bool forward, bool global, bool fromCursor);
+void SetSlotReplaceOptions(int slot, const QString& replaceText, bool promptOnReplace, bool replaceAll);
+
+// The drop-down histories of the search dialogs, in the settings key "\Search": prefix "F" (Find, 30),
+// "T" and "R" (Replace, 30 each), "G" (Go to Line, 10). Entry 1 is the newest; "-" marks an empty entry.
+namespace dialoghistory {
+inline const QString Key = QStringLiteral("\\Search");
+// Fills the box's list from the stored history; a key that cannot be opened keeps the list as it is.
+void load(QComboBox* box, const QString& prefix, int length);
+// Puts the accepted text at the top; "the list" is the box's list as it was loaded. Nothing for an
+// empty text or "-".
+void store(const QComboBox* box, const QString& prefix, int length, const QString& accepted);
+} // namespace dialoghistory
+
+// Binds the Search menu's Find, Find Next and Replace handlers and starts a fresh search state.
+// Called once from the main window's construction.
+void installSearchCommands(CommandTable& menus);
+
+} // namespace nv

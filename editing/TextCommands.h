@@ -1,0 +1,40 @@
+#pragma once
+// The Edit menu's text commands on the active script: Select All, Column Select, Block Outdent and
+// Indent, Toggle Comment, Upper, Lower and Invert Case, URL Encode and Decode.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace nv {
+
+class CommandTable;
+
+void SelectAllCommand();       // All1Click, 1049
+void ColumnSelectCommand();    // ColumnSelect1Click, 1050
+void BlockOutdentCommand();    // TBXItem10Click, 1155
+void BlockIndentCommand();     // TBXItem11Click, 1156
+void ToggleCommentCommand();   // TBXItem12Click, 1157
+void UpperCaseCommand();       // UpperCase1Click, 1051
+void LowerCaseCommand();       // LowerCase1Click, 1052
+void InvertCaseCommand();      // InvertCase1Click, 1053
+void UrlEncodeCommand();       // Encode1Click, 1054
+void UrlDecodeCommand();       // Decode1Click, 1055
+
+// The comment toggle of a list of lines: the first line decides (a leading "#" uncomments, anything
+// else comments); lines joined by CR LF, the last one followed by CR LF only when it ends up blank.
+QString ToggleCommentLines(const QStringList& lines);
+
+// The Edit menu's URL coding, byte by byte: digits and ASCII letters stay, a blank is "+", every other
+// byte "%XX" (upper case).
+QByteArray urlEncodeBytes(const QByteArray& bytes);
+// The reverse: "+" is a blank, "%" and two hexadecimal digits a byte, "%" and one final hexadecimal
+// digit the byte of that digit. Any other "%" fails the whole decoding (nothing).
+std::optional<QByteArray> urlDecodeBytes(const QByteArray& bytes);
+// The lines joined by CR LF, encoded or decoded; a failed decoding gives the joined text unchanged.
+QString UrlEncodeDecode(bool encode, const QStringList& lines);
+
+void installTextCommands(CommandTable& menus);
+
+}  // namespace nv

@@ -1,0 +1,351 @@
+// Search > Find and Find Next (F3) as the user meets them: the "Find Text" dialog filled through its
+// controls, script windows made with File > New, the search going on through the open windows.
+#include "editing/SearchFixture.h"
+
+using searchtest::Answer;
+using searchtest::SearchIde;
+
+class TestFind : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QTest::qWait(0); }
+
+    // Case and whole-word options decide which occurrence is found.
+    void find_options_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<bool>("wholeWords");
+        QTest::addColumn<bool>("regExpr");
+        QTest::addColumn<int>("line");     // -1: not found
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("match");
+        const QString text = "my $Count;\nmy $counter = 1;\nprint $count;\n";
+        QTest::newRow("any case finds the first") << text << "count" << false << false << false << 0 << 4 << "Count";
+        QTest::newRow("case sensitive skips Count") << text << "count" << true << false << false << 1 << 4 << "count";
+        QTest::newRow("whole word skips counter") << text << "count" << true << true << false << 2 << 7 << "count";
+        QTest::newRow("whole word any case") << text << "COUNT" << false << true << false << 0 << 4 << "Count";
+        QTest::newRow("absent") << text << "total" << false << false << false << -1 << 0 << "";
+        QTest::newRow("regular expression") << text << "\\$c\\w+ =" << false << false << true << 1 << 3 << "$counter =";
+        QTest::newRow("non-ASCII any case") << QString("# é\nmy $Größe = 2;\n") << QString("GRÖßE") << false << false << false << 1 << 4 << QString("Größe");
+        QTest::newRow("non-ASCII columns count characters") << QString("# é größe\n") << QString("größe") << true << false << false << 0 << 4 << QString("größe");
+        QTest::newRow("ss is not sharp s") << QString("my $größe;\n") << QString("GRÖSSE") << false << false << false << -1 << 0 << "";
+        QTest::newRow("whole word among many parts") << QString("ab abc xab ab_ ab") << "ab" << true << true << false << 0 << 0 << "ab";
+        QTest::newRow("whole word only at the end") << QString("abc xab ab_ ab") << "ab" << true << true << false << 0 << 12 << "ab";
+    }
+    void find_options()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, find);
+        QFETCH(bool, caseSensitive);
+        QFETCH(bool, wholeWords);
+        QFETCH(bool, regExpr);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(QString, match);
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, text);
+        ide.find({.text = find, .caseSensitive = caseSensitive, .wholeWords = wholeWords, .regExpr = regExpr});
+        if (line < 0) {
+            QCOMPARE(ide.messages(), QStringList{QString("Search string '%1' not found").arg(find)});
+            QVERIFY(!ide.findNextEnabled());
+            return;
+        }
+        QVERIFY2(ide.messages().isEmpty(), qPrintable(ide.messages().join('|')));
+        QCOMPARE(SearchIde::selected(0), match);
+        const auto range = SearchIde::editor(0)->selectionRange();
+        QVERIFY(range.has_value());
+        QCOMPARE(range->firstLine, line);
+        QCOMPARE(range->firstColumn, column);
+        QVERIFY(ide.findNextEnabled());
+    }
+
+    // One script, "All open scripts" off: F3 repeats the search, then says "not found" once and stops.
+    void findNext_singleScript_endsWithMessage()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, "a = x;\nb = x;\nc = y;\n");
+        ide.find({.text = "x", .close = Answer::Close::Enter});
+        QCOMPARE(SearchIde::editor(0)->selectionRange()->firstLine, 0);
+        ide.pressF3(0);
+        QCOMPARE(SearchIde::editor(0)->selectionRange()->firstLine, 1);
+        QVERIFY(ide.messages().isEmpty());
+        ide.pressF3(0);
+        QCOMPARE(ide.messages(), QStringList{"Search string 'x' not found"});
+        QVERIFY(!ide.findNextEnabled());
+        ide.pressF3(0);   // disabled: nothing happens
+        QCOMPARE(ide.messages().size(), 1);
+    }
+
+    // Slots 0, 2, 5 open, the active one slot 2, the text only in slot 0.
+    void findAllScripts_wrapsToSlotBeforeStart()
+    {
+        SearchIde ide;
+        ide.newScripts(6);
+        ide.keepOnly({0, 2, 5});
+        SearchIde::fill(0, "first\nneedle here\n");
+        SearchIde::fill(2, "nothing\n");
+        SearchIde::fill(5, "nothing either\n");
+        SearchIde::activate(2);
+        QCOMPARE(MF_Start->ActiveSlot(), 2);
+        ide.find({.text = "needle", .allScripts = true});
+        QVERIFY2(ide.messages().isEmpty(), qPrintable(ide.messages().join('|')));
+        QCOMPARE(SearchIde::selected(0), QString("needle"));
+        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(nv::searchState().StartSlot, 2);
+        QCOMPARE(nv::searchState().CurrentSlot, 0);
+        QVERIFY(nv::searchState().Wrapped);
+        QVERIFY(ide.findNextEnabled());
+        // F3: the rest of slot 0 holds nothing, and slot 2 (the start) is not searched again.
+        ide.pressF3(0);
+        QCOMPARE(ide.messages(), QStringList{"Search string 'needle' not found"});
+        QVERIFY(!ide.findNextEnabled());
+        QCOMPARE(MF_Start->ActiveSlot(), 0);
+    }
+
+    void findAllScripts_nowhere_oneMessage()
+    {
+        SearchIde ide;
+        ide.newScripts(6);
+        ide.keepOnly({0, 2, 5});
+        for (int k : {0, 2, 5})
+            SearchIde::fill(k, "text\n");
+        SearchIde::activate(2);
+        ide.find({.text = "absent", .allScripts = true});
+        QCOMPARE(ide.messages(), QStringList{"Search string 'absent' not found"});
+        QVERIFY(!ide.findNextEnabled());
+        QCOMPARE(MF_Start->ActiveSlot(), 0);   // the last window visited stays in front
+        QCOMPARE(nv::searchState().StartSlot, 10);
+    }
+
+    // F3 goes through the windows after the start, wraps past slot 9 to the ones before it, and stops
+    // before the start window.
+    void findNext_visitsWindowsInSlotOrder()
+    {
+        SearchIde ide;
+        ide.newScripts(4);
+        for (int k = 0; k < 4; ++k)
+            SearchIde::fill(k, QString("slot %1 key\n").arg(k));
+        SearchIde::activate(1);
+        ide.find({.text = "key", .allScripts = true});
+        QCOMPARE(nv::searchState().CurrentSlot, 1);
+        QList<int> visited{MF_Start->ActiveSlot()};
+        for (int i = 0; i < 3; ++i) {
+            ide.pressF3(MF_Start->ActiveSlot());
+            visited << nv::searchState().CurrentSlot;
+            QCOMPARE(SearchIde::selected(visited.last()), QString("key"));
+        }
+        QCOMPARE(visited, (QList<int>{1, 2, 3, 0}));
+        QVERIFY(ide.messages().isEmpty());
+        ide.pressF3(0);
+        QCOMPARE(ide.messages(), QStringList{"Search string 'key' not found"});
+        QVERIFY(!ide.findNextEnabled());
+    }
+
+    // After a match in slot 2, F3 pressed in another window continues in slot 2 and brings it back,
+    // showing its "Script" page.
+    void findNext_continuesInMatchWindow()
+    {
+        SearchIde ide;
+        ide.newScripts(3);
+        SearchIde::fill(2, "one\ntwo\none\n");
+        SearchIde::activate(2);
+        ide.find({.text = "one"});
+        SearchIde::activate(0);
+        MF_Cod(2)->setPage(TMF_Cod::PageStdOutput);
+        ide.pressF3(0);
+        QCOMPARE(MF_Start->ActiveSlot(), 2);
+        QCOMPARE(MF_Cod(2)->pageIndex(), int(TMF_Cod::PageScript));
+        QCOMPARE(SearchIde::editor(2)->selectionRange()->firstLine, 2);
+    }
+
+    // Closing the window of the current match: F3 only disables Find Next.
+    void findNext_windowClosed_stopsSilently()
+    {
+        SearchIde ide;
+        ide.newScripts(2);
+        SearchIde::fill(1, "match\n");
+        SearchIde::activate(1);
+        ide.find({.text = "match"});
+        QVERIFY(ide.findNextEnabled());
+        nv::slotwin::close(1);
+        SearchIde::flushDeletes();
+        // Find Next stays enabled while a script is open; its use ends the search without a message.
+        if (ide.findNextEnabled())
+            ide.pressF3(0);
+        QVERIFY(!ide.findNextEnabled());
+        QVERIFY(ide.messages().isEmpty());
+    }
+
+    void find_emptyText_onlyDisablesFindNext()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, "abc abc\n");
+        ide.find({.text = "abc"});
+        QVERIFY(ide.findNextEnabled());
+        ide.find({.text = ""});
+        QVERIFY(!ide.findNextEnabled());
+        QVERIFY(ide.messages().isEmpty());
+        QCOMPARE(nv::searchState().FindText, QString());
+    }
+
+    void find_cancelKeepsSearch()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, "abc abc\n");
+        ide.find({.text = "abc"});
+        ide.find({.text = "zzz", .close = Answer::Close::Cancel});
+        QVERIFY(ide.findNextEnabled());
+        QCOMPARE(nv::searchState().FindText, QString("abc"));
+        ide.pressF3(0);
+        QCOMPARE(SearchIde::editor(0)->selectionRange()->firstColumn, 4);
+    }
+
+    void find_backward_fromCaret()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, "x1\nx2\nx3\n");
+        nv::EditorMoveCaret(*SearchIde::editor(0), 0, 2);
+        ide.find({.text = "x", .backward = true});
+        QCOMPARE(SearchIde::selected(0), QString("x"));
+        QCOMPARE(SearchIde::editor(0)->selectionRange()->firstLine, 1);
+        ide.pressF3(0);
+        QCOMPARE(SearchIde::editor(0)->selectionRange()->firstLine, 0);
+        ide.pressF3(0);
+        QCOMPARE(ide.messages(), QStringList{"Search string 'x' not found"});
+    }
+
+    // Opening the dialog: a one-line selection presets its text; a selection over three lines keeps the
+    // previous text, proposes "Selected text" and clears "All open scripts" (also after Cancel).
+    void dialog_seededFromSelection()
+    {
+        SearchIde ide;
+        ide.newScripts(2);
+        SearchIde::fill(0, "alpha beta\ngamma\ndelta\n");
+        SearchIde::activate(0);
+        ide.find({.text = "gamma", .allScripts = true});
+        SearchIde::editor(0)->select(0, 6, 0, 10);
+        ide.find({.text = "beta", .close = Answer::Close::Cancel});
+        QCOMPARE(ide.seen.last().text, QString("beta"));
+        QVERIFY(!ide.seen.last().selectedChecked);
+        QVERIFY(ide.seen.last().allChecked);
+        SearchIde::editor(0)->select(0, 2, 2, 3);
+        ide.find({.text = "x", .close = Answer::Close::Cancel});
+        QCOMPARE(ide.seen.last().text, QString("beta"));
+        QVERIFY(ide.seen.last().selectedChecked);
+        QVERIFY(ide.seen.last().selectedEnabled);
+        QVERIFY(!ide.seen.last().allChecked);
+        QVERIFY(!nv::searchState().AllScripts);
+    }
+
+    // With one script open "All open scripts" is unchecked and disabled; the stored option stays.
+    void dialog_oneScript_allScriptsDisabled()
+    {
+        SearchIde ide;
+        ide.newScripts(2);
+        ide.find({.text = "a", .allScripts = true});
+        QVERIFY(nv::searchState().AllScripts);
+        nv::slotwin::close(1);
+        SearchIde::flushDeletes();
+        ide.find({.text = "a", .close = Answer::Close::Cancel});
+        QVERIFY(!ide.seen.last().allChecked);
+        QVERIFY(!ide.seen.last().allEnabled);
+        QVERIFY(ide.seen.last().backwardEnabled);
+        QVERIFY(nv::searchState().AllScripts);
+    }
+
+    // The "F" history: a, b, c stored; accepting b stores b, a, "-", c and the next opening lists b, a, c.
+    void history_movesChosenTextToTop()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        ide.find({.text = "x", .close = Answer::Close::Cancel});
+        QCOMPARE(ide.store().read("\\Search", "F30"), QString("-"));   // created with "-" entries
+        ide.store().write("\\Search", "F1", "a");
+        ide.store().write("\\Search", "F2", "b");
+        ide.store().write("\\Search", "F3", "c");
+        ide.find({.text = "b"});
+        QStringList stored;
+        for (int n = 1; n <= 4; ++n)
+            stored << ide.store().read("\\Search", QString("F%1").arg(n));
+        QCOMPARE(stored, (QStringList{"b", "a", "-", "c"}));
+        ide.find({.text = "-", .close = Answer::Close::Ok});
+        ide.find({.text = "", .close = Answer::Close::Cancel});
+        QCOMPARE(ide.seen.last().history, (QStringList{"b", "a", "c"}));
+    }
+
+    // A failure other than "not found" (a broken pattern) is shown for every window, even while further
+    // windows remain to be searched; nothing crashes and Find Next stays off.
+    void brokenPattern_shownForEveryWindow()
+    {
+        SearchIde ide;
+        ide.newScripts(2);
+        SearchIde::fill(0, "(a\n");
+        SearchIde::fill(1, "(b\n");
+        SearchIde::activate(0);
+        ide.find({.text = "(", .regExpr = true, .allScripts = true});
+        QVERIFY2(ide.messages() == QStringList(2, "Invalid regular expression '('"), qPrintable(ide.messages().join('|')));
+        QVERIFY(!ide.findNextEnabled());
+    }
+
+    // Entire scope ignores the caret; "Selected text" searches only inside the selection.
+    void find_originAndScope()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, "k1 k2\nk3 k4\nk5\n");
+        nv::EditorMoveCaret(*SearchIde::editor(0), 0, 2);
+        ide.find({.text = "k", .entireScope = true});
+        QCOMPARE(SearchIde::editor(0)->selectionRange()->firstLine, 0);
+        QCOMPARE(SearchIde::editor(0)->selectionRange()->firstColumn, 0);
+        SearchIde::editor(0)->select(1, 0, 1, 5);   // "k3 k4"
+        QString preset;
+        ide.prompts().setDialogHook([&preset](QWidget* w) {
+            auto* d = qobject_cast<TMF_Search*>(w);
+            preset = d->ComboBox1->currentText();
+            searchtest::typeInto(d->ComboBox1, "k");
+            QTest::mouseClick(d->RadioButton8, Qt::LeftButton);   // "Selected text"
+            QTest::mouseClick(d->RadioButton4, Qt::LeftButton);   // "Entire scope"
+            QTest::mouseClick(d->Button1, Qt::LeftButton);
+            return d->result();
+        });
+        ide.click("Find2");
+        QCOMPARE(preset, QString("k3 k4"));   // the one-line selection
+        QCOMPARE(SearchIde::editor(0)->selectionRange()->firstColumn, 0);
+        QCOMPARE(SearchIde::editor(0)->selectionRange()->firstLine, 1);
+        ide.pressF3(0);
+        QVERIFY2(ide.messages().isEmpty(), qPrintable(ide.messages().join('|')));
+        QCOMPARE(SearchIde::editor(0)->selectionRange()->firstLine, 1);
+        QCOMPARE(SearchIde::editor(0)->selectionRange()->firstColumn, 3);
+        ide.pressF3(0);   // k5 lies outside the selection
+        QCOMPARE(ide.messages(), QStringList{"Search string 'k' not found"});
+    }
+
+    void noActiveScript_errors()
+    {
+        SearchIde ide;
+        nv::Find2Click();
+        nv::FindNext1Click();
+        QCOMPARE(ide.messages(), (QStringList{nv::errorCodeText(1057), nv::errorCodeText(1058)}));
+    }
+
+    void screenshot_dialog()
+    {
+        SearchIde ide;
+        ide.newScripts(2);
+        ide.prompts().setDialogHook([](QWidget* w) {
+            nv::test::saveScreenshot(w, "find_dialog");
+            return int(QDialog::Rejected);
+        });
+        ide.click("Find2");
+    }
+};
+
+QTEST_MAIN(TestFind)
+#include "tst_find.moc"

@@ -1,0 +1,226 @@
+// Search > Replace as the user meets it: the "Replace Text" dialog filled through its controls, OK and
+// "Replace All", the confirmation question, undo, and the replace going on through the open scripts.
+#include "editing/SearchFixture.h"
+
+using searchtest::Answer;
+using searchtest::SearchIde;
+
+namespace {
+QString textOf(int slot) { return SearchIde::editor(slot)->wholeText(); }
+}
+
+class TestReplace : public QObject {
+    Q_OBJECT
+private slots:
+    // OK replaces the next match only; Ctrl+Z brings the text back.
+    void replaceOk_oneMatch_thenUndo()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, "my $a = 1;\nmy $a2 = $a;\n");
+        ide.replace({.text = "$a", .replaceWith = "$total"});
+        QCOMPARE(textOf(0), QString("my $total = 1;\nmy $a2 = $a;\n"));
+        QVERIFY(ide.messages().isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(MF_Cod(0)->ScriptModified);
+        QTest::keyClick(SearchIde::editor(0), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(textOf(0), QString("my $a = 1;\nmy $a2 = $a;\n"));
+    }
+
+    // "Replace All" with the options; all replacements of one script are one undo step.
+    void replaceAll_options_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("with");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<bool>("wholeWords");
+        QTest::addColumn<bool>("regExpr");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("any case") << "cat" << "dog" << false << false << false << "dog dog dogalog\ndog\n";
+        QTest::newRow("case sensitive") << "cat" << "dog" << true << false << false << "dog Cat dogalog\nCAT\n";
+        QTest::newRow("whole words") << "cat" << "dog" << false << true << false << "dog dog catalog\ndog\n";
+        QTest::newRow("regular expression groups") << "(c)(a)t" << "\\2\\1" << true << false << false << "cat Cat catalog\nCAT\n";
+        QTest::newRow("regular expression") << "(c)(a)t" << "\\2\\1" << true << false << true << "ac Cat acalog\nCAT\n";
+        QTest::newRow("empty replacement") << "cat" << "" << false << true << false << " \ncatalog\n";
+    }
+    void replaceAll_options()
+    {
+        QFETCH(QString, find);
+        QFETCH(QString, with);
+        QFETCH(bool, caseSensitive);
+        QFETCH(bool, wholeWords);
+        QFETCH(bool, regExpr);
+        QFETCH(QString, expected);
+        SearchIde ide;
+        ide.newScripts(1);
+        const QString original = QByteArray(QTest::currentDataTag()) == "empty replacement" ? "cat Cat\ncatalog\n"
+                                                                                             : "cat Cat catalog\nCAT\n";
+        SearchIde::fill(0, original);
+        ide.replace({.text = find, .replaceWith = with, .caseSensitive = caseSensitive, .wholeWords = wholeWords,
+                     .regExpr = regExpr, .entireScope = true, .close = Answer::Close::ReplaceAll});
+        QCOMPARE(textOf(0), expected);
+        if (expected == original)
+            return;
+        QVERIFY(ide.messages().isEmpty());
+        SearchIde::editor(0)->undo();
+        QCOMPARE(textOf(0), original);
+    }
+
+    // "Prompt on replace": Yes, No, then All replaces the rest without asking.
+    void replaceAll_prompted_yesNoAll()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, "x x x x x\n");
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        ide.prompts().pushMessageAnswer(nv::Prompts::All);
+        ide.replace({.text = "x", .replaceWith = "y", .entireScope = true, .prompt = true, .close = Answer::Close::ReplaceAll});
+        QCOMPARE(textOf(0), QString("y x y y y\n"));
+        QCOMPARE(ide.messages(), QStringList(3, "Replace this occurence of 'x'?"));
+        QCOMPARE(ide.prompts().messages().first().buttons,
+                 int(nv::Prompts::Yes | nv::Prompts::No | nv::Prompts::Cancel | nv::Prompts::All));
+    }
+
+    void replaceAll_prompted_cancelStops()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, "x x x\n");
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
+        ide.replace({.text = "x", .replaceWith = "y", .entireScope = true, .prompt = true, .close = Answer::Close::ReplaceAll});
+        QCOMPARE(textOf(0), QString("y x x\n"));
+        QCOMPARE(ide.messages().size(), 2);
+    }
+
+    void replace_notFound_message()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, "abc\n");
+        ide.replace({.text = "zzz", .replaceWith = "y"});
+        QCOMPARE(ide.messages(), QStringList{"Search string 'zzz' not found"});
+        QCOMPARE(textOf(0), QString("abc\n"));
+    }
+
+    // Slots 1, 4, 7 open, the active one slot 4, "All open scripts": OK changes only the first script
+    // (in the order 4, 7, 1) that has a match.
+    void replaceOk_allScripts_firstScriptWithMatch()
+    {
+        SearchIde ide;
+        ide.newScripts(8);
+        ide.keepOnly({1, 4, 7});
+        SearchIde::fill(1, "old one\n");
+        SearchIde::fill(4, "nothing\n");
+        SearchIde::fill(7, "old seven\n");
+        SearchIde::activate(4);
+        ide.replace({.text = "old", .replaceWith = "new", .allScripts = true});
+        QCOMPARE(textOf(4), QString("nothing\n"));
+        QCOMPARE(textOf(7), QString("new seven\n"));
+        QCOMPARE(textOf(1), QString("old one\n"));
+        QVERIFY(ide.messages().isEmpty());
+        QCOMPARE(nv::searchState().StartSlot, 10);
+        QVERIFY(!ide.findNextEnabled());
+    }
+
+    // "Replace All" with "All open scripts" processes every open script, in the order 4, 7, 1; scripts
+    // that had matches report nothing.
+    void replaceAll_allScripts_everyScript()
+    {
+        SearchIde ide;
+        ide.newScripts(8);
+        ide.keepOnly({1, 4, 7});
+        SearchIde::fill(1, "old old\n");
+        SearchIde::fill(4, "old\n");
+        SearchIde::fill(7, "old\n");
+        SearchIde::activate(4);
+        ide.replace({.text = "old", .replaceWith = "new", .allScripts = true, .close = Answer::Close::ReplaceAll});
+        for (int k : {1, 4, 7})
+            QVERIFY2(!textOf(k).contains("old"), qPrintable(textOf(k)));
+        QCOMPARE(textOf(1), QString("new new\n"));
+        QVERIFY(ide.messages().isEmpty());
+        // Prompted, Cancel in one script goes on with the next.
+        SearchIde::fill(1, "a\n");
+        SearchIde::fill(4, "a\n");
+        SearchIde::fill(7, "a\n");
+        SearchIde::activate(4);
+        ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);   // slot 4
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);      // slot 7
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);      // slot 1
+        ide.replace({.text = "a", .replaceWith = "b", .allScripts = true, .prompt = true, .close = Answer::Close::ReplaceAll});
+        QCOMPARE(textOf(4), QString("a\n"));
+        QCOMPARE(textOf(7), QString("b\n"));
+        QCOMPARE(textOf(1), QString("b\n"));
+    }
+
+    // The active script in slot 9: slots 0 .. 8 follow in that order.
+    void replaceOk_activeInSlot9_wrapsToSlot0()
+    {
+        SearchIde ide;
+        ide.newScripts(10);
+        for (int k = 0; k < 10; ++k)
+            SearchIde::fill(k, k == 3 || k == 6 ? "hit\n" : "miss\n");
+        SearchIde::activate(9);
+        ide.replace({.text = "hit", .replaceWith = "done", .allScripts = true});
+        QCOMPARE(textOf(3), QString("done\n"));
+        QCOMPARE(textOf(6), QString("hit\n"));
+    }
+
+    // An empty "Replace with:" leaves the "R" history alone; the dialog shows the shared find text.
+    void histories_andSharedFindText()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, "abc\n");
+        ide.replace({.text = "abc", .replaceWith = "", .close = Answer::Close::Cancel});
+        ide.replace({.text = "abc", .replaceWith = ""});
+        QCOMPARE(textOf(0), QString("\n"));
+        QCOMPARE(ide.store().read("\\Search", "R1"), QString("-"));
+        QCOMPARE(ide.store().read("\\Search", "T1"), QString("abc"));
+        ide.replace({.text = "q", .replaceWith = "r", .close = Answer::Close::Enter});
+        QCOMPARE(ide.store().read("\\Search", "R1"), QString("r"));
+        ide.find({.text = "", .close = Answer::Close::Cancel});
+        QCOMPARE(ide.seen.last().text, QString("q"));   // the Find dialog shows the replace dialog's text
+    }
+
+    // After a Replace Find Next is off; after a cancelled Replace the first F3 only disables it.
+    void findNext_afterReplace()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, "k k k\n");
+        ide.find({.text = "k"});
+        QVERIFY(ide.findNextEnabled());
+        ide.replace({.text = "k", .replaceWith = "k", .close = Answer::Close::Cancel});
+        QVERIFY(ide.findNextEnabled());
+        const auto before = SearchIde::editor(0)->selectionRange();
+        ide.pressF3(0);
+        QVERIFY(!ide.findNextEnabled());
+        QCOMPARE(SearchIde::editor(0)->selectionRange(), before);
+        ide.find({.text = "k"});
+        ide.replace({.text = "k", .replaceWith = "m"});
+        QVERIFY(!ide.findNextEnabled());
+    }
+
+    void noActiveScript_error()
+    {
+        SearchIde ide;
+        nv::Replace2Click();
+        QCOMPARE(ide.messages(), QStringList{nv::errorCodeText(1079)});
+    }
+
+    void screenshot_dialog()
+    {
+        SearchIde ide;
+        ide.newScripts(2);
+        ide.prompts().setDialogHook([](QWidget* w) {
+            nv::test::saveScreenshot(w, "replace_dialog");
+            return int(QDialog::Rejected);
+        });
+        ide.click("Replace2");
+    }
+};
+
+QTEST_MAIN(TestReplace)
+#include "tst_replace.moc"

@@ -18,6 +18,7 @@
 #include "run/RunEngine.h"
 #include "settings/EditorAppliers.h"
 #include "settings/LoadSettings.h"
+#include "settings/OptionsCommand.h"
 #include <QDir>
 
 TMF_Start* MF_Start = nullptr;
@@ -51,6 +52,7 @@ TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
     installNewScriptCommands(*Menus);   // File > New and the tool bar's New
     nv::installWindowViewHelpMenus(this);   // Window, View and Help menus
     nv::installEditorAppliers();   // fonts, syntax files, colour, metrics, options of every new script window
+    nv::installOptionsCommand(*this);   // View > Options...
     resize(800, 120);
 }
 

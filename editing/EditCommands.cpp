@@ -220,6 +220,8 @@ void installEditorPopup(TMF_Cod& window)
     }
     // Delete acts only on a selection (Delete3Click), so between openings it stays enabled and its key
     // Ctrl+Del always reaches it; the open menu shows whether it would act now.
+    if (Command* del = table->command(QStringLiteral("Delete3")))
+        del->setEnabled(true);
     if (QMenu* menu = window.PopupMenus[1])
         QObject::connect(menu, &QMenu::aboutToHide, w, [w] {
             if (Command* del = w->PopupTables[1] ? w->PopupTables[1]->command(QStringLiteral("Delete3")) : nullptr)

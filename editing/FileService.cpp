@@ -3,10 +3,6 @@
 
 namespace nv {
 
-void OpenFromSidePanel(int mode, const QString& path)
-{
-    Q_UNUSED(mode);
-    OpenScriptFile(2, path);
-}
+// OpenFromSidePanel lives in editing/OpenFromSidePanel.cpp.
 
 } // namespace nv

@@ -24,8 +24,15 @@ class SettingsStore;
 // already open only has its window brought to the front. A missing file shows "Cannot open file\r\n" +
 // path + "." (and a missing Reopen entry is taken off the list).
 void OpenScriptFile(int mode, const QString& path);
-// Opens a file from the side panel by kind. (First version: every kind opens as a script in a new window.)
+// Opens a file from the side panel by kind (editing/OpenFromSidePanel.cpp): mode 2 a script into the
+// active window (with no window open, as OpenScriptFile(2, path)); 3 and 4 an HTML form page into the
+// form page of the active (3) or a new (4) window; 5 and 6 a query file into the query editor of the
+// active (5) or a new (6) window. With no window open, modes 3 and 5 make one first (error 1288 when
+// none can be made). Other modes do nothing.
 void OpenFromSidePanel(int mode, const QString& path);
+// "&Open in the Current Window..." of the script window's editor popup (Alt+O): the chosen script
+// replaces the active window's script (error 1191 with no active script).
+void OpenInCurrentWindowClick();
 // File > Open... and the toolbar's Open.
 void Open1Click();
 // Puts bookmark k + 1 (k = 0..8) of the slot's editor at a stored place; nothing for a line that does

@@ -1,9 +1,9 @@
-// The "Go to Line Number" dialog and the "G" history of its text box.
+// The "Go to Line Number" dialog; its text box keeps the "G" history of the search dialogs.
 #include "editing/GoToLineDialog.h"
 
 #include "app/HelpSystem.h"
+#include "editing/SearchState.h"
 #include "platform/Prompts.h"
-#include "platform/SettingsStore.h"
 
 #include "ui_GoToLine.h"
 
@@ -19,79 +19,6 @@
 
 TMF_GotoLineNumber* MF_GotoLineNumber = nullptr;
 bool TMF_GotoLineNumber::ClosedByOk = false;
-
-namespace nv::gotoline {
-
-namespace {
-
-const QString SearchKey = QStringLiteral("\\Search");
-const QString Empty = QStringLiteral("-");
-
-QString entryName(const QString& prefix, int n)
-{
-    return prefix + QString::number(n);
-}
-
-}  // namespace
-
-QStringList loadDialogHistory(const QString& prefix, int length, const QStringList& previous)
-{
-    try {
-        SettingsStore& store = settings();
-        if (!store.openKey(SearchKey))
-            return previous;
-        QStringList list;
-        for (int n = 1; n <= length; ++n) {
-            QString value;
-            try {
-                value = store.read(SearchKey, entryName(prefix, n));
-            } catch (const SettingsError&) {
-                continue;
-            }
-            if (value.isEmpty()) {
-                try {
-                    store.write(SearchKey, entryName(prefix, n), Empty);
-                } catch (const SettingsError&) {
-                }
-                continue;
-            }
-            if (value != Empty)
-                list << value;
-        }
-        return list;
-    } catch (const SettingsError&) {
-        return previous;
-    }
-}
-
-void storeDialogHistory(const QString& prefix, int length, const QStringList& loaded, const QString& text)
-{
-    if (text.isEmpty() || text == Empty)
-        return;
-    try {
-        SettingsStore& store = settings();
-        if (!store.openKey(SearchKey))
-            return;
-        for (int n = 1; n <= length; ++n) {
-            if (n > 1 && n > loaded.size() + 1)
-                break;
-            try {
-                store.write(SearchKey, entryName(prefix, n), n == 1 ? text : loaded.at(n - 2));
-            } catch (const SettingsError&) {
-            }
-        }
-        for (int n = 2; n <= length; ++n) {
-            try {
-                if (store.read(SearchKey, entryName(prefix, n)) == text)
-                    store.write(SearchKey, entryName(prefix, n), Empty);
-            } catch (const SettingsError&) {
-            }
-        }
-    } catch (const SettingsError&) {
-    }
-}
-
-}  // namespace nv::gotoline
 
 TMF_GotoLineNumber::TMF_GotoLineNumber(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -169,9 +96,7 @@ std::optional<int> TMF_GotoLineNumber::parseInteger(const QString& text)
 
 void TMF_GotoLineNumber::FormShow()
 {
-    loadedHistory_ = nv::gotoline::loadDialogHistory(QStringLiteral("G"), 10, loadedHistory_);
-    ComboBox1->clear();
-    ComboBox1->addItems(loadedHistory_);
+    nv::dialoghistory::load(ComboBox1, QStringLiteral("G"), 10);
     ComboBox1->setEditText(LineText);
     ComboBox1->lineEdit()->selectAll();
     ClosedByOk = false;
@@ -196,7 +121,7 @@ void TMF_GotoLineNumber::Button1Click()
         return;
     }
     LineText = t.trimmed();
-    nv::gotoline::storeDialogHistory(QStringLiteral("G"), 10, loadedHistory_, LineText);
+    nv::dialoghistory::store(ComboBox1, QStringLiteral("G"), 10, LineText);
     ClosedByOk = true;
     accept();
 }

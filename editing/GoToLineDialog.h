@@ -50,17 +50,8 @@ protected:
 
 private:
     std::unique_ptr<Ui::GoToLineForm> ui_;
-    QStringList loadedHistory_;   // the list as FormShow loaded it
 };
 
 // The newest dialog while it exists.
 extern TMF_GotoLineNumber* MF_GotoLineNumber;
 
-namespace nv::gotoline {
-// The drop-down history of a search dialog's text box: values prefix + 1 .. prefix + length of the
-// settings key "\Search", entry 1 the newest, "-" an empty entry. Loading writes "-" for an empty or
-// missing entry; storing puts the text first, the loaded list after it, and "-" over later copies of
-// the text. Failures of the settings store are ignored.
-QStringList loadDialogHistory(const QString& prefix, int length, const QStringList& previous);
-void storeDialogHistory(const QString& prefix, int length, const QStringList& loaded, const QString& text);
-}  // namespace nv::gotoline

@@ -234,6 +234,15 @@ bool ChildProcess::start(const Options& o)
             return false;
         }
     }
+    const bool terminalIsStdio = termFd >= 0;
+    if (!terminalIsStdio && o.controllingTerminalFd >= 0) {
+        termFd = ::fcntl(o.controllingTerminalFd, F_DUPFD_CLOEXEC, 3);
+        if (termFd < 0) {
+            error_ = QStringLiteral("Bad terminal: %1").arg(errnoText(errno));
+            cleanup();
+            return false;
+        }
+    }
     if (::pipe2(report, O_CLOEXEC) != 0) {
         error_ = QStringLiteral("Cannot make a pipe: %1").arg(errnoText(errno));
         cleanup();
@@ -272,7 +281,8 @@ bool ChildProcess::start(const Options& o)
         if (termFd >= 0) {
             if (::ioctl(termFd, TIOCSCTTY, 0) != 0)
                 fail(StageTerminal);
-            inChild = outFd = errFd = termFd;
+            if (terminalIsStdio)
+                inChild = outFd = errFd = termFd;
         }
         if (!folder.isEmpty() && ::chdir(folder.constData()) != 0)
             fail(StageChdir);

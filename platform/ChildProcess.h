@@ -35,6 +35,9 @@ public:
         // When >= 0, this descriptor (a terminal) is stdin, stdout and stderr of the child and becomes
         // its controlling terminal; the stdin/stdout/stderr settings above are then ignored.
         int terminalFd = -1;
+        // When >= 0 and terminalFd is not set, this terminal only becomes the child's controlling
+        // terminal (what it opens as /dev/tty); stdin, stdout and stderr follow the settings above.
+        int controllingTerminalFd = -1;
     };
 
     explicit ChildProcess(QObject* parent = nullptr);

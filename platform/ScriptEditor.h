@@ -163,7 +163,9 @@ public:
     QList<int> breakPointLines() const;
     void clearBreakPoints();
     // The one temporary highlight (the debugger's current line); removed at the next change of the text.
-    void setCurrentLineHighlight(int line);
+    // With LineStyle::ErrorLine it is drawn in the error line's colour (the jump to an error line).
+    void setCurrentLineHighlight(int line, LineStyle style = LineStyle::None);
+    LineStyle currentLineHighlightStyle() const;    // ErrorLine or None (also when there is no highlight)
     void clearCurrentLineHighlight();
     int currentLineHighlight() const;               // -1 when none
     void setLineStyleColors(LineStyle style, const QColor &background);

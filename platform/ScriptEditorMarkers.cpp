@@ -15,6 +15,7 @@ enum Marker : int {
     ErrorLineStyle = 2,
     CurrentLine = 3,
     FirstBookmark = 4,     // bookmark k uses FirstBookmark + k - 1
+    CurrentErrorLine = 13, // the temporary highlight in the error line's colour
 };
 
 constexpr int lineStyleMask = (1 << BreakPointStyle) | (1 << ErrorLineStyle);
@@ -62,6 +63,8 @@ void ScriptEditor::setupMarkers()
     setMarkerBackgroundColor(QColor(128, 0, 0), ErrorLineStyle);
     markerDefine(Background, CurrentLine);
     setMarkerBackgroundColor(QColor(255, 255, 128), CurrentLine);
+    markerDefine(Background, CurrentErrorLine);
+    setMarkerBackgroundColor(QColor(128, 0, 0), CurrentErrorLine);
     for (int k = 1; k <= 9; ++k)
         markerDefine(bookmarkImage(k), FirstBookmark + k - 1);
     setMarginMarkerMask(1, gutterMask());
@@ -71,8 +74,10 @@ void ScriptEditor::setLineStyleColors(LineStyle style, const QColor &background)
 {
     if (style == LineStyle::BreakPoint)
         setMarkerBackgroundColor(background, BreakPointStyle);
-    else if (style == LineStyle::ErrorLine)
+    else if (style == LineStyle::ErrorLine) {
         setMarkerBackgroundColor(background, ErrorLineStyle);
+        setMarkerBackgroundColor(background, CurrentErrorLine);
+    }
 }
 
 void ScriptEditor::setCurrentLineColor(const QColor &background)
@@ -240,12 +245,20 @@ void ScriptEditor::clearBreakPoints()
         setBreakPoint(line, false);
 }
 
-void ScriptEditor::setCurrentLineHighlight(int line)
+void ScriptEditor::setCurrentLineHighlight(int line, LineStyle style)
 {
     clearCurrentLineHighlight();
     if (line < 0 || line >= lineCount())
         return;
-    m_currentLineHandle = int(sci(SCI_MARKERADD, line, CurrentLine));
+    m_currentLineHandle = int(sci(SCI_MARKERADD, line, style == LineStyle::ErrorLine ? CurrentErrorLine : CurrentLine));
+}
+
+LineStyle ScriptEditor::currentLineHighlightStyle() const
+{
+    const int line = currentLineHighlight();
+    if (line < 0)
+        return LineStyle::None;
+    return (sci(SCI_MARKERGET, line) & (1 << CurrentErrorLine)) ? LineStyle::ErrorLine : LineStyle::None;
 }
 
 void ScriptEditor::clearCurrentLineHighlight()

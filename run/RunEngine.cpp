@@ -3,10 +3,15 @@
 #include "app/MainWindow.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "run/DebugSession.h"
+#include "run/ErrorLineJump.h"
 #include "run/ExecutionDirectory.h"
+#include "run/InputLine.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
 #include "run/RunStart.h"
+#include "run/SyntaxCheck.h"
+#include "run/UserVariables.h"
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/StdInputModes.h"
 #include "scriptwin/StdOutputPage.h"
@@ -39,6 +44,9 @@ void AttachRunPages(TMF_Cod* window)
 {
     AttachStdOutputPage(window);
     AttachStdInputModes(window);
+    AttachInputLine(window);
+    AttachErrorLineJump(window);
+    AttachDebugger(window);
     // Timer1 runs from the first script window on (the Stop enabling).
     StartTimer1();
 }
@@ -48,6 +56,9 @@ void InstallRunEngine(TMF_Start* window)
     if (!window)
         return;
     createRunTimers(window);
+    InstallSyntaxCheck(window);
+    InstallUserVariables(window);
+    InstallDebugger(window);
 
     if (CommandTable* menus = window->Menus) {
         menus->bindHandler(QStringLiteral("TBXSubmenuItem1Click"), [](Command*) { RunContinueClick(); });

@@ -135,7 +135,7 @@ void UpdateClearBreakpointsItem(int slot)
     if (!item)
         return;
     TMF_Cod* w = openWindow(slot);
-    item->setEnabled(w && w->DCMemo1 && !w->DCMemo1->linesWithStyle(LineStyle::BreakPoint).isEmpty());
+    item->setEnabled(w && w->DCMemo1 && w->DCMemo1->anyBreakPoint());
 }
 
 void SetOutputReadOnly(int slot, bool readOnly)
@@ -144,7 +144,10 @@ void SetOutputReadOnly(int slot, bool readOnly)
         w->SynEdit4->setReadOnly(readOnly);
 }
 
-// The debugger driver replaces this; a plain run has no debugger line.
-void TrackDebuggerLine(int, int) {}
+std::function<bool(int, const QString&)>& DebuggerInputHook()
+{
+    static std::function<bool(int, const QString&)> hook;
+    return hook;
+}
 
 } // namespace nv

@@ -6,6 +6,7 @@
 // "Alive" means started and not yet reaped. Every termination kills the whole process group of the
 // script and waits, bounded, for the reap, so no fixed pause follows it.
 #include <QString>
+#include <functional>
 
 class TMF_Cod;
 
@@ -42,5 +43,8 @@ void UpdateClearBreakpointsItem(int slot);
 void SetOutputReadOnly(int slot, bool readOnly);
 // Moves the slot's editor to the debugger's current line (the debugger driver; reset 1 at a session's end).
 void TrackDebuggerLine(int slot, int reset);
+// The input line in debugger mode: types the text into the slot's running debug session. Installed by the
+// debugger driver; false when the session's terminal could not be taken (the driver has shown why).
+std::function<bool(int slot, const QString& text)>& DebuggerInputHook();
 
 } // namespace nv

@@ -173,7 +173,8 @@ StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports
     case StartStatus::ProcessNotStarted:
         if (outcome.requestVariablesFailed)
             ShowErrorCode(start.post ? reports.postVariablesError : reports.getVariablesError);
-        prompts().message(reports.notStartedMessage, Prompts::Icon::Error, Prompts::Ok);
+        if (!reports.notStartedMessage.isEmpty())
+            prompts().message(reports.notStartedMessage, Prompts::Icon::Error, Prompts::Ok);
         break;
     case StartStatus::Started:
         if (outcome.requestVariablesFailed)
@@ -243,7 +244,7 @@ void RunContinueClick()
         SetOutputReadOnly(slot, false);
     }
     TMF_Cod* w = openWindow(slot);
-    if (w && w->DCMemo1 && BreakpointRunHook() && !w->DCMemo1->linesWithStyle(LineStyle::BreakPoint).isEmpty()) {
+    if (w && w->DCMemo1 && BreakpointRunHook() && w->DCMemo1->anyBreakPoint()) {
         BreakpointRunHook()(slot);
         return;
     }

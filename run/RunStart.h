@@ -31,7 +31,7 @@ QString TrimQuery(const QString& text);
 struct StartReports {
     int postVariablesError = 1214;     // the request variables of a POST start were not set (start goes on)
     int getVariablesError = 1215;      // the same for GET
-    QString notStartedMessage;         // the message box when the interpreter could not be started
+    QString notStartedMessage;         // the message box when the interpreter could not be started (none: no box)
 };
 // The "Error: 1095" text of Run/Continue.
 QString RunNotStartedMessage();

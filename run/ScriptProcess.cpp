@@ -37,11 +37,18 @@ StartOutcome startScriptProcess(int slot, const ScriptStart& request, std::uniqu
     options.arguments =
         perlArguments(request.command, request.warnings, tempScriptPath(slot), request.inputFiles);
     options.workingFolder = childWorkingFolder(request.executionDirectory);
-    options.environment = withRequestVariables(EnvModel::instance().environment()).toStringList();
+    QProcessEnvironment environment = withRequestVariables(EnvModel::instance().environment());
+    for (const QString& entry : request.extraEnvironment) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            environment.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    options.environment = environment.toStringList();
     options.stdinPipe = true;
     options.stderrPath = errFilePath(slot);
     options.stderrMode = ChildProcess::Output::Append;
     options.terminalFd = request.terminalFd;
+    options.controllingTerminalFd = request.controllingTerminalFd;
 
     entry = std::make_unique<ChildProcess>();
     if (!entry->start(options)) {

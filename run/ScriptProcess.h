@@ -43,6 +43,11 @@ struct ScriptStart {
     // A debug session's terminal (a pseudo-terminal slave): when >= 0 it is the child's standard input,
     // output and error and its controlling terminal, in place of the pipe and the error file.
     int terminalFd = -1;
+    // A debug session's terminal that is only the child's controlling terminal (the debugger opens
+    // /dev/tty): standard input stays the pipe and standard error the error file.
+    int controllingTerminalFd = -1;
+    // "NAME=value" entries set for this child only, after the request variables.
+    QStringList extraEnvironment;
 };
 
 enum class StartStatus {

@@ -9,11 +9,15 @@
 #include "app/WindowMenu.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/EditCommands.h"
+#include "editing/FileService.h"
 #include "platform/CommandTable.h"
 #include "run/RunService.h"
 #include "platform/ScriptEditor.h"
 #include "settings/PerlLexer.h"
 #include "scriptwin/QueryGrid.h"
+#include "scriptwin/FormCapture.h"
+#include "platform/HtmlView.h"
+#include "scriptwin/InputFilesPage.h"
 #include "sidepanel/SidePanelService.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -70,7 +74,7 @@ std::array<QString, 100> TMF_Cod::DropDownValues;
 
 std::function<QWebEngineView*(QWidget*)>& TMF_Cod::browserFactory()
 {
-    static std::function<QWebEngineView*(QWidget*)> factory = [](QWidget* parent) { return new QWebEngineView(parent); };
+    static std::function<QWebEngineView*(QWidget*)> factory = [](QWidget* parent) { return new nv::HtmlView(parent); };
     return factory;
 }
 
@@ -81,6 +85,8 @@ TMF_Cod::TMF_Cod(int slot, QWidget* parent)
     buildForm();
     bindEvents();
     nv::AttachQueryGrid(this);   // the query editor's behaviour (scriptwin/QueryGrid)
+    nv::AttachFormCapture(this);  // the form page (scriptwin/FormCapture)
+    nv::AttachInputFilesPage(this);   // the Input Files page (scriptwin/InputFilesPage)
     FormCreate();
 }
 
@@ -127,6 +133,7 @@ QWebEngineView* TMF_Cod::formBrowser()
         CppWebBrowser2 = browserFactory()(TabSheet4);
         CppWebBrowser2->setObjectName(QStringLiteral("CppWebBrowser2"));
         TabSheet4->layout()->addWidget(CppWebBrowser2);
+        nv::ConnectFormBrowser(this);
     }
     return CppWebBrowser2;
 }
@@ -337,9 +344,11 @@ bool TMF_Cod::eventFilter(QObject* watched, QEvent* event)
     if (watched == DCMemo1) {
         switch (event->type()) {
         case QEvent::FocusIn: {
-            // Focus that returns with the window or from a popup menu is no entry into the editor.
+            // Focus back from a popup menu is no entry into the editor. Focus that comes with the
+            // window's activation is: activation runs before the editor has the focus, so the editor's
+            // commands are brought in line here (a new window's editor, a window switched to).
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (reason != Qt::PopupFocusReason)
                 DCMemo1Enter();
             break;
         }
@@ -421,6 +430,7 @@ TMF_Cod* CreateScriptWindow(int slot, bool show)
     auto* window = new TMF_Cod(slot);
     MF_Cod(slot) = window;
     nv::installEditorPopup(*window);   // the editor popup's open handler and mirrored items
+    window->PopupTables[1]->bindHandler(QStringLiteral("Open1Click"), [](nv::Command*) { nv::OpenInCurrentWindowClick(); });
     if (MF_Start)
         MF_Start->Slots[size_t(slot)].window = window;
     if (show)

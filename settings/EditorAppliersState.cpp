@@ -227,7 +227,9 @@ void EditorLookState::refreshLineText()
     };
     for (int line : e->linesWithStyle(LineStyle::BreakPoint)) fill(EditorIndicators::BreakPointText, line);
     for (int line : e->linesWithStyle(LineStyle::ErrorLine)) fill(EditorIndicators::ErrorLineText, line);
-    if (const int line = e->currentLineHighlight(); line >= 0) fill(EditorIndicators::CurrentLineText, line);
+    if (const int line = e->currentLineHighlight(); line >= 0)
+        fill(e->currentLineHighlightStyle() == LineStyle::ErrorLine ? EditorIndicators::ErrorLineText
+                                                                     : EditorIndicators::CurrentLineText, line);
 }
 
 // ---- behaviours of the option sets ---------------------------------------------------------------

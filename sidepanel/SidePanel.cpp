@@ -6,6 +6,8 @@
 #include "forms/SidePanelCommands.h"
 #include "platform/CommandTable.h"
 #include "platform/SettingsStore.h"
+#include "sidepanel/CharTable.h"
+#include "sidepanel/DirectoryCommands.h"
 #include "ui_SidePanel.h"
 
 #include <QComboBox>
@@ -156,8 +158,9 @@ void TMF_Sub::FormCreate()
 
     markArrangeOrder();
     ComboBox2->setCurrentIndex(0);
-    // The directory window starts at Computer.
-    CurrentFolderPath = QStringLiteral("::Computer");
+    nv::StartCharacterTable(*this);   // the ANSI table
+    // The directory window: its folder history, its commands, and Computer as the root listing.
+    nv::StartDirectoryWindow(*this);
 }
 
 void TMF_Sub::readPanelSettings(QString& lastProject)

@@ -130,11 +130,13 @@ struct SearchIde : Ide {
         switch (how) {
         case Answer::Close::Ok: QTest::mouseClick(ok, Qt::LeftButton); break;
         case Answer::Close::Enter: QTest::keyClick(box->lineEdit(), Qt::Key_Return); break;
-        case Answer::Close::Cancel: QTest::keyClick(d, Qt::Key_Escape); break;
+        case Answer::Close::Cancel: QTest::keyClick(box->lineEdit(), Qt::Key_Escape); break;   // Esc in the text box
         case Answer::Close::ReplaceAll: QTest::mouseClick(all, Qt::LeftButton); break;
         }
+        closedByAnswer = !d->isVisible();
         return d->result();
     }
+    static inline bool closedByAnswer = false;   // the last answer closed the dialog
 
     // File > New n times; returns the slots filled, in order.
     void newScripts(int n)

@@ -1,6 +1,7 @@
 // Search > Find and Find Next (F3) as the user meets them: the "Find Text" dialog filled through its
 // controls, script windows made with File > New, the search going on through the open windows.
 #include "editing/SearchFixture.h"
+#include "settings/EditorAppliers.h"
 
 using searchtest::Answer;
 using searchtest::SearchIde;
@@ -60,6 +61,10 @@ private slots:
         QCOMPARE(range->firstLine, line);
         QCOMPARE(range->firstColumn, column);
         QVERIFY(ide.findNextEnabled());
+        // The found text carries the "Search Match" style.
+        nv::ScriptEditor* e = SearchIde::editor(0);
+        const long at = e->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+        QCOMPARE(e->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, nv::EditorIndicators::SearchMatchBack, at), 1L);
     }
 
     // One script, "All open scripts" off: F3 repeats the search, then says "not found" once and stops.
@@ -68,7 +73,9 @@ private slots:
         SearchIde ide;
         ide.newScripts(1);
         SearchIde::fill(0, "a = x;\nb = x;\nc = y;\n");
-        ide.find({.text = "x", .close = Answer::Close::Enter});
+        ide.pending = Answer{.text = "x", .close = Answer::Close::Enter};
+        QTest::keyClick(SearchIde::editor(0), Qt::Key_F, Qt::ControlModifier);   // Search > Find...
+        QCOMPARE(ide.seen.size(), 1);
         QCOMPARE(SearchIde::editor(0)->selectionRange()->firstLine, 0);
         ide.pressF3(0);
         QCOMPARE(SearchIde::editor(0)->selectionRange()->firstLine, 1);
@@ -200,6 +207,7 @@ private slots:
         SearchIde::fill(0, "abc abc\n");
         ide.find({.text = "abc"});
         ide.find({.text = "zzz", .close = Answer::Close::Cancel});
+        QVERIFY(SearchIde::closedByAnswer);   // Esc in the text box closed the dialog
         QVERIFY(ide.findNextEnabled());
         QCOMPARE(nv::searchState().FindText, QString("abc"));
         ide.pressF3(0);

@@ -18,7 +18,9 @@ private slots:
         SearchIde ide;
         ide.newScripts(1);
         SearchIde::fill(0, "my $a = 1;\nmy $a2 = $a;\n");
-        ide.replace({.text = "$a", .replaceWith = "$total"});
+        ide.pending = Answer{.text = "$a", .replaceWith = "$total"};
+        QTest::keyClick(SearchIde::editor(0), Qt::Key_R, Qt::ControlModifier);   // Search > Replace...
+        QCOMPARE(ide.seen.size(), 1);
         QCOMPARE(textOf(0), QString("my $total = 1;\nmy $a2 = $a;\n"));
         QVERIFY(ide.messages().isEmpty());
         QCoreApplication::processEvents();
@@ -201,6 +203,44 @@ private slots:
         ide.find({.text = "k"});
         ide.replace({.text = "k", .replaceWith = "m"});
         QVERIFY(!ide.findNextEnabled());
+    }
+
+    // OK with "Prompt on replace": Cancel counts as no match, so the next open script is tried.
+    void replaceOk_promptCancel_triesNextScript()
+    {
+        SearchIde ide;
+        ide.newScripts(2);
+        SearchIde::fill(0, "a\n");
+        SearchIde::fill(1, "a\n");
+        SearchIde::activate(0);
+        ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        ide.replace({.text = "a", .replaceWith = "b", .allScripts = true, .prompt = true});
+        QCOMPARE(textOf(0), QString("a\n"));
+        QCOMPARE(textOf(1), QString("b\n"));
+        QCOMPARE(ide.prompts().unusedAnswers(), 0);
+    }
+
+    // Backward from the caret: only the matches before it.
+    void replaceAll_backwardFromCaret()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, "a a a\n");
+        nv::EditorMoveCaret(*SearchIde::editor(0), 3, 0);
+        ide.replace({.text = "a", .replaceWith = "bb", .backward = true, .close = Answer::Close::ReplaceAll});
+        QCOMPARE(textOf(0), QString("bb bb a\n"));
+    }
+
+    // Without case, letters beyond ASCII match their other case too (but "SS" is not "ß").
+    void replaceAll_nonAsciiAnyCase()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, QString("Größe GRÖSSE GRÖßE größer\n"));
+        ide.replace({.text = QString("größe"), .replaceWith = "x", .wholeWords = true, .entireScope = true,
+                     .close = Answer::Close::ReplaceAll});
+        QCOMPARE(textOf(0), QString("x GRÖSSE x größer\n"));
     }
 
     void noActiveScript_error()

@@ -389,7 +389,7 @@ private slots:
 
         StopClick();
         QVERIFY(processGone(pid));
-        w->DCMemo1->setLineStyle(1, LineStyle::BreakPoint);
+        w->DCMemo1->setBreakPoint(1, true);
         RunContinueClick();
         QCOMPARE(debugStarts, QList<int>{3});
         QCOMPARE(MF_Start->Slots[3].SlotRunState, 0);   // nothing started by the plain run

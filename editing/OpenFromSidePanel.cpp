@@ -1,0 +1,309 @@
+// Opening a file chosen in the side panel by kind (a script into the active window, an HTML form page or
+// a query file into the active or a new window), and the editor popup's "Open in the Current Window...".
+// A script loaded into the active window replaces that window's script: the window keeps its slot, its
+// Run/Continue position and its Window-menu entry, and takes the new file's name, folder and text.
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "editing/FileService.h"
+#include "editing/PathRules.h"
+#include "editing/ScriptFileIO.h"
+#include "forms/ScriptWindowCommands.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/Prompts.h"
+#include "platform/ScriptEditor.h"
+#include "platform/TextCodec.h"
+#include "run/ExecutionDirectory.h"
+#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/QueryGrid.h"
+#include "scriptwin/ScriptWindow.h"
+#include "scriptwin/StdInputModes.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStackedWidget>
+#include <QUrl>
+#include <QWebEngineView>
+
+namespace nv {
+
+namespace {
+
+Command* mainItem(const QString& name)
+{
+    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(name) : nullptr;
+}
+
+Command* windowItem(TMF_Cod* w, const char* name)
+{
+    return w->item(QLatin1String(name));
+}
+
+// The toolbar's New: a new "Untitled" window from the file template in the lowest free slot.
+void clickNew()
+{
+    if (Command* item = mainItem(QStringLiteral("TBXItem1")))
+        item->click();
+    else
+        TBXItem1Click();
+}
+
+// The Run/Continue position (1..10) whose visible item shows the path, 0 when none.
+int runListPositionOf(const QString& path)
+{
+    for (int p = 1; p <= 10; ++p) {
+        const Command* item = mainItem(QStringLiteral("TBXItem%1").arg(17 + p));
+        if (item && item->isVisible() && item->caption() == path)
+            return p;
+    }
+    return 0;
+}
+
+// The save question of a modified script: false when the user cancelled.
+bool askToSaveScript(TMF_Cod* w)
+{
+    if (!w->ScriptModified)
+        return true;
+    const int answer = prompts().message(QStringLiteral("Save changes to ") + w->windowTitle() + QLatin1Char('?'),
+                                         Prompts::Icon::Question, Prompts::Yes | Prompts::No | Prompts::Cancel);
+    if (answer == Prompts::Yes) {
+        if (Command* save = mainItem(QStringLiteral("Save1")))
+            save->click();   // whatever the save did, the load goes on
+        return true;
+    }
+    return answer == Prompts::No;
+}
+
+// Loads the script at path into the active window of slot s, with the numbers to report a missing
+// Window-menu entry and a missing Run/Continue item.
+void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError, int runListError)
+{
+    TMF_Cod* w = MF_Cod(s);
+    if (!w)
+        return;
+    if (const int position = runListPositionOf(path)) {
+        MF_Start->ActivateRunListPosition(position);
+        return;
+    }
+    // The file is read first: a file that cannot be read leaves the window as it was.
+    const ScriptFileText file = readScriptFile(path);
+    if (!file.ok) {
+        showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + file.error);
+        return;
+    }
+    const Command* first = mainItem(QStringLiteral("TBXItem18"));
+    const QString oldPath = first ? first->caption() : QString();
+
+    w->setWindowTitle(TMF_Start::FileNameOfPath(path));
+    const bool suppressed = MF_Start->SuppressChange;
+    MF_Start->SuppressChange = true;
+    w->DCMemo1->loadText(file.text);
+    MF_Start->SuppressChange = suppressed;
+    setScriptEncoding(w->DCMemo1, file.encoding);
+
+    MF_Start->ExecutionDirectory(s) = FolderOfPath(path);
+    ShowExecutionDirectory(s);
+
+    w->ScriptModified = false;
+    w->setStatusText(1, QString());
+
+    bool entryFound = false;
+    for (int e = 0; e < TMF_Start::SlotCount && !entryFound; ++e) {
+        Command* entry = mainItem(QStringLiteral("N10%1").arg(e) + QLatin1Char('1'));
+        Command* twin = mainItem(QStringLiteral("TBXItem%1").arg(39 + e));
+        if (entry && twin && entry->isVisible() && twin->caption() == oldPath) {
+            twin->setCaption(path);
+            entry->setCaption(TMF_Start::FileNameOfPath(path));
+            entryFound = true;
+        }
+    }
+    if (!entryFound)
+        ShowErrorCode(windowMenuError);
+
+    if (Command* item = mainItem(QStringLiteral("TBXItem18")); item && item->isVisible())
+        item->setCaption(path);
+    else
+        ShowErrorCode(runListError);
+
+    for (const char* name : {"ClearallBreakpoint1", "ClearAllBookmark1", "TBXItem5", "Undo1", "TBXItem6", "Redo1"})
+        if (Command* c = mainItem(QLatin1String(name)))
+            c->setEnabled(false);
+    for (int b = 1; b <= 9; ++b) {
+        if (Command* toggle = mainItem(QStringLiteral("Bookmark") + QString::number(b) + QLatin1Char('1')))
+            toggle->setChecked(false);
+        if (Command* go = mainItem(QStringLiteral("Bookmark") + QString::number(b) + QLatin1Char('2')))
+            go->setEnabled(false);
+    }
+    ResetSearchState();
+    MF_Start->UpdateSaveCommands(false);
+    PushReopenEntry(path, 0, 0);
+    LoadReopenList();
+}
+
+// Modes 3 and 4: the HTML form page goes to the window's form page.
+void openHtmlForm(int s, const QString& path)
+{
+    TMF_Cod* w = MF_Cod(s);
+    if (!w)
+        return;
+    // The page is read first: a file that cannot be read is reported and changes nothing.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + file.errorString());
+        return;
+    }
+    const QString source = TextCodec::decode(file.readAll()).text;
+    if (Command* fromBrowser = windowItem(w, "TBXItem36"))
+        fromBrowser->setChecked(true);   // without its click handler
+    w->setPage(TMF_Cod::PageStdInput);
+    MF_Start->RefreshScriptState(TMF_Cod::PageStdInput, s);
+    w->FormBrowserUnused = false;
+    if (Command* c = windowItem(w, "TBXItem45"))
+        c->setChecked(true);
+    for (const char* name : {"TBXItem44", "TBXItem43"})
+        if (Command* c = windowItem(w, name))
+            c->setChecked(false);
+    if (Command* method = windowItem(w, "TBXSubmenuItem1"))
+        method->setImageIndex(SImgRequestMethod);
+
+    Command* edit = windowItem(w, "TBXItem21");
+    if (edit && edit->isChecked()) {
+        // The form page shows its HTML source: only the source pane takes the file.
+        edit->setImageIndex(SImgQueryFromBrowser);
+        SetStdInputMode(w, FormSource);
+        w->PageControl2->setCurrentIndex(TMF_Cod::InputHtmlSource);
+    } else {
+        if (edit)
+            edit->setImageIndex(SImgEdit);
+        SetStdInputMode(w, BrowserForm);
+        w->PageControl2->setCurrentIndex(TMF_Cod::InputFormBrowser);
+        w->CaptureArmed = true;
+        if (QWebEngineView* browser = w->formBrowser())
+            browser->setUrl(QUrl::fromLocalFile(path));
+    }
+    w->SynEdit3->setText(source);
+    w->FormFileName = path;
+    if (Command* save = windowItem(w, "TBXItem20"))
+        save->setEnabled(false);
+    if (edit)
+        edit->setEnabled(true);
+}
+
+// Modes 5 and 6: the query file goes to the window's query editor.
+void openQueryFile(int s, const QString& path)
+{
+    TMF_Cod* w = MF_Cod(s);
+    if (!w)
+        return;
+    w->setPage(TMF_Cod::PageStdInput);
+    MF_Start->RefreshScriptState(TMF_Cod::PageStdInput, s);
+    SetStdInputMode(w, QueryEditor);
+    if (Command* editor = windowItem(w, "TBXItem35"))
+        editor->click();
+    w->PageControl2->setCurrentIndex(TMF_Cod::InputQueryEditor);
+
+    if (w->QueryModified) {
+        const int answer = prompts().message(QStringLiteral("Save changes?"), Prompts::Icon::Warning,
+                                             Prompts::Yes | Prompts::No | Prompts::Cancel);
+        if (answer != Prompts::Yes && answer != Prompts::No)
+            return;   // the rows stay; the page has already switched
+        if (answer == Prompts::Yes) {
+            Prompts::FileRequest request;
+            request.filter = w->SaveDialog1.filter;
+            const QString input = w->ProgramFolder + QStringLiteral("/Input");
+            request.folder = QFileInfo(input).isDir() ? input : w->SaveDialog1.initialDir;
+            request.fileName.clear();
+            const QString chosen = prompts().saveFile(request);
+            if (!chosen.isEmpty())
+                SaveQueryFile(s, chosen);
+        }
+    }
+    LoadQueryFile(s, path);
+}
+
+} // namespace
+
+void OpenFromSidePanel(int mode, const QString& givenPath)
+{
+    if (!MF_Start || mode < 2 || mode > 6)
+        return;
+    const QString path = cleanAbsolutePath(givenPath);
+    if (mode == 4 || mode == 6) {
+        NewWindowFailed() = false;
+        clickNew();
+        if (NewWindowFailed()) {
+            NewWindowFailed() = false;   // the ten-scripts message has been shown
+            return;
+        }
+        NewWindowFailed() = false;
+    }
+    int s = MF_Start->ActiveSlot();
+    if (s < 0) {
+        if (mode == 2) {
+            OpenScriptFile(2, path);
+            return;
+        }
+        if (mode == 4 || mode == 6)
+            return;
+        clickNew();
+        s = MF_Start->ActiveSlot();
+        if (s < 0) {
+            ShowErrorCode(1288);
+            return;
+        }
+    }
+    MF_Start->RestoreSlotWindow(s);
+    TMF_Cod* w = MF_Cod(s);
+    if (!w)
+        return;
+    switch (mode) {
+    case 2:
+        w->setPage(TMF_Cod::PageScript);
+        MF_Start->RefreshScriptState(TMF_Cod::PageScript, s);
+        if (!askToSaveScript(w))
+            return;
+        loadScriptIntoActiveWindow(s, path, 1286, 1287);
+        break;
+    case 3:
+    case 4:
+        openHtmlForm(s, path);
+        break;
+    default:
+        openQueryFile(s, path);
+        break;
+    }
+}
+
+void OpenInCurrentWindowClick()
+{
+    const int s = MF_Start ? MF_Start->ActiveSlot() : -1;
+    TMF_Cod* w = s >= 0 ? MF_Cod(s) : nullptr;
+    if (!w) {
+        ShowErrorCode(1191);
+        return;
+    }
+    if (!askToSaveScript(w))
+        return;
+    Prompts::FileRequest request;
+    const QString executionDirectory = MF_Start->ExecutionDirectory(10);
+    if (!LastOpenFolder().isEmpty())
+        request.folder = LastOpenFolder();
+    else if (!executionDirectory.isEmpty() && executionDirectory != QLatin1String("-"))
+        request.folder = executionDirectory;
+    request.fileName.clear();
+    request.filter = scriptDialogFilter();
+    const QString chosen = prompts().openFile(request);
+    if (chosen.isEmpty())
+        return;
+    const QString path = cleanAbsolutePath(chosen);
+    if (!QFileInfo(path).isFile()) {
+        showError(QStringLiteral("Cannot open file\r\n") + chosen + QLatin1Char('.'));
+        return;
+    }
+    LastOpenFolder() = FolderOfPath(path);
+    loadScriptIntoActiveWindow(s, path, 1192, 1193);
+}
+
+} // namespace nv

@@ -1,0 +1,31 @@
+#pragma once
+// The terminals of the debug sessions. Every session gets its own pseudo-terminal as the controlling
+// terminal of its interpreter, so no debugger ever waits for another one's input: parking is not needed
+// and taking the console for a slot only checks that its session's terminal is there.
+//
+// A slot's ConsoleOwner flag means here: the slot's debugger reads its terminal (set when the session
+// starts or is taken, cleared when the script ends or is stopped). Several sessions may read at once.
+#include <QString>
+
+namespace nv {
+
+class DebuggerPty;
+
+// The slot's session terminal; nullptr when none is open.
+DebuggerPty* SessionTerminal(int slot);
+// A fresh terminal for the slot's next session (an earlier one is closed, which hangs its session up).
+// nullptr with a reason when the system gives no pseudo-terminal.
+DebuggerPty* OpenSessionTerminal(int slot, QString* error = nullptr);
+void CloseSessionTerminal(int slot);
+
+// Parks nothing (each debugger reads its own terminal); true. Kept as the step every debug start makes
+// before it starts the interpreter.
+bool ParkConsoleOwners();
+// Makes the slot's debugger the one that receives the next command: true when its session's terminal is
+// open (ConsoleOwner of the slot set); otherwise error 1012 and false.
+bool AcquireConsole(int slot);
+// Types the text into the slot's session terminal, whole, "\r\n" written as "\n". False when the slot has
+// no open terminal (nothing is reported).
+bool TypeToConsole(int slot, const QString& text);
+
+} // namespace nv

@@ -1,0 +1,63 @@
+#include "run/DebugCurrentLine.h"
+
+#include "app/MainWindow.h"
+#include "platform/ScriptEditor.h"
+#include "run/RunFiles.h"
+#include "run/RunService.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <climits>
+
+namespace nv {
+
+int DebuggerLocationLine(const QString& firstLine, int slot)
+{
+    const QString key = tempScriptName(slot) + QLatin1Char(':');
+    const qsizetype at = firstLine.indexOf(key, 0, Qt::CaseSensitive);
+    if (at < 0)
+        return 0;
+    qsizetype i = at + key.size();
+    long long value = 0;
+    qsizetype digits = 0;
+    for (; i < firstLine.size(); ++i) {
+        const QChar ch = firstLine.at(i);
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            break;
+        value = value * 10 + (ch.unicode() - '0');
+        if (value > INT_MAX)
+            return 0;
+        ++digits;
+    }
+    if (digits == 0 || i >= firstLine.size())
+        return 0;   // no number, or nothing after it
+    return int(value);
+}
+
+void TrackDebuggerLine(int slot, int reset)
+{
+    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+        return;
+    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    TMF_Cod* w = s.SlotInUse ? MF_Cod(slot) : nullptr;
+    if (w && w->isClosed())
+        w = nullptr;
+    if (w && w->SynEdit1 && w->DCMemo1 && w->SynEdit1->lines() > 0) {
+        QString first = w->SynEdit1->text(0);
+        while (first.endsWith(QLatin1Char('\n')) || first.endsWith(QLatin1Char('\r')))
+            first.chop(1);
+        const int n = DebuggerLocationLine(first, slot);
+        if (n != 0 && n != s.LastDebugLine && !s.EditedSinceDebugStart) {
+            w->DCMemo1->moveCaret(n - 1, 0);
+            w->DCMemo1->setCurrentLineHighlight(n - 1);
+            w->DCMemo1->ensureLineVisible(n - 1);
+            s.LastDebugLine = n;
+        }
+    }
+    if (reset) {
+        s.LastDebugLine = 0;
+        s.EditedSinceDebugStart = false;
+    }
+}
+
+} // namespace nv

@@ -1,0 +1,13 @@
+#pragma once
+// The debugger's current line: the run monitor hands every reloaded pager pane to TrackDebuggerLine
+// (RunService.h), which marks the line the debugger stands at in the script's editor.
+#include <QString>
+
+namespace nv {
+
+// The line number in the debugger's location text of the slot ("temp" + (slot + 1) + ".cgi:", digits,
+// then some other character) in the given first pager line; 0 when there is none, the digits end the
+// line, or the number does not fit an int.
+int DebuggerLocationLine(const QString& firstLine, int slot);
+
+} // namespace nv

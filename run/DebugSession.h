@@ -1,0 +1,50 @@
+#pragma once
+// Debug sessions of the script slots: the launcher shared by Debug, Step Into, Step Over and Run/Continue,
+// the three commands, and Run/Continue's two debugger cases (continue a running session; start a session
+// that runs to the script's first breakpoint).
+//
+// A session runs the script's temporary copy under "perl -d" (or "-wd") with a pseudo-terminal of its own
+// as the controlling terminal (the debugger reads /dev/tty); standard input stays the slot's pipe and
+// standard error the error file. Commands that begin with "|" make the debugger write their output to the
+// slot's pager file, which PERLDB_OPTS names and the run monitor shows.
+#include <QString>
+
+class TMF_Start;
+class TMF_Cod;
+
+namespace nv {
+
+// What StartDebugSession returns.
+enum DebugStartResult {
+    DebugStarted = 0,          // the interpreter runs
+    DebugNoTerminal = 1,       // the session's terminal (in place of the input pipe) could not be made
+    DebugNotStarted = 2,       // the interpreter could not be started
+    DebugFilesNotWritten = 3,  // the run files could not be written (already reported with its reason)
+};
+
+// "pager=>" + the slot's pager file path: the value of PERLDB_OPTS for the slot's next session. A path
+// with blanks, quotes or backslashes is given quoted (pager=">...") so the debugger reads it whole.
+QString PagerOption(int slot);
+// Writes the pager file with one line " " and sets PERLDB_OPTS (the environment of every later child).
+void PreparePager(int slot);
+// Prepares the slot's files and window and starts the interpreter with the debugger switch.
+int StartDebugSession(int slot);
+
+// Debug (TBXItem13Click), Step Into (TBXItem14Click) and Step Over (TBXItem15Click).
+void DebugClick();
+void StepIntoClick();
+void StepOverClick();
+// Run/Continue in a running session: the continue command (error 1093 when the session's terminal is gone).
+void DebugContinue(int slot);
+// Run/Continue on an idle script with breakpoints: a session that sets them and runs to the first.
+void BreakpointRun(int slot);
+// The input line in debugger mode: the text typed into the slot's running session. True when it was
+// typed; false when the session's terminal could not be taken (error shown by AcquireConsole).
+bool SendToDebugger(int slot, const QString& text);
+
+// Binds the commands and hooks into the main window (called once at its construction).
+void InstallDebugger(TMF_Start* window);
+// A script window's gutter clicks (break points); later calls for the same window do nothing.
+void AttachDebugger(TMF_Cod* window);
+
+} // namespace nv

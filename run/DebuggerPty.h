@@ -1,0 +1,66 @@
+#pragma once
+// The terminal of one debug session: a pseudo-terminal whose slave is the controlling terminal of the
+// debugged interpreter (the debugger reads its commands from /dev/tty and writes its prompts there). The
+// IDE drains the master continuously, so the debugger never blocks on a full terminal, and keeps the last
+// part of what it said. Commands are written whole, each line ended by "\n".
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QSocketNotifier;
+
+namespace nv {
+
+class PtyPair;
+
+class DebuggerPty final : public QObject {
+    Q_OBJECT
+public:
+    explicit DebuggerPty(QObject* parent = nullptr);
+    ~DebuggerPty() override;
+    DebuggerPty(const DebuggerPty&) = delete;
+    DebuggerPty& operator=(const DebuggerPty&) = delete;
+
+    // Opens a fresh pseudo-terminal (closing an earlier one). False with a reason.
+    bool open(QString* error = nullptr);
+    bool isOpen() const;
+    // The slave side for the child. The terminal keeps it open until close(), so the master never
+    // reads as hung up while the debugger has not yet opened /dev/tty (or after it ended).
+    int slaveFd() const { return slave_; }
+    void close();
+
+    // Writes the text with every "\r\n" (and lone "\r") turned into "\n"; what the terminal cannot take
+    // now is written as the debugger reads. False when the terminal is not open.
+    bool type(const QString& text);
+    qint64 pendingInput() const { return pending_.size(); }
+
+    // What the debugger wrote to its terminal (the last 64 KB), and a count of every byte read so far.
+    QByteArray output() const { return output_; }
+    qint64 bytesRead() const { return bytesRead_; }
+    // True once the debugger's first prompt ("DB<") came: it reads its commands from now on.
+    bool promptSeen() const { return promptSeen_; }
+    // Reads what is waiting on the terminal now (the notifier does the same when events run).
+    void drain();
+
+    // Commands typed so far, as written (for the record; tests read it).
+    const QStringList& typed() const { return typed_; }
+
+    // The text as it is written to the terminal.
+    static QByteArray terminalBytes(const QString& text);
+
+private:
+    void flush();
+
+    PtyPair* pty_ = nullptr;
+    int slave_ = -1;
+    QSocketNotifier* readNotifier_ = nullptr;
+    QSocketNotifier* writeNotifier_ = nullptr;
+    QByteArray output_;
+    QByteArray pending_;
+    QStringList typed_;
+    qint64 bytesRead_ = 0;
+    bool promptSeen_ = false;
+};
+
+} // namespace nv

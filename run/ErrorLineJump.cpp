@@ -1,0 +1,94 @@
+#include "run/ErrorLineJump.h"
+
+#include "app/MainWindow.h"
+#include "platform/ScriptEditor.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <QTableWidget>
+
+#include <limits>
+
+namespace nv {
+namespace {
+
+const char* const AttachedProperty = "nvErrorLineJumpAttached";
+
+} // namespace
+
+int ErrorRowLine(const QString& row, int slot, const QString& caption)
+{
+    const QString tempMarker = QStringLiteral("temp%1.cgi line ").arg(slot + 1);
+    const QString captionMarker = caption + QStringLiteral(" line ");
+    qsizetype at = row.indexOf(tempMarker, 0, Qt::CaseSensitive);
+    qsizetype from = -1;
+    if (at >= 0) {
+        from = at + tempMarker.size();
+    } else {
+        at = row.indexOf(captionMarker, 0, Qt::CaseSensitive);
+        if (at < 0)
+            return 0;
+        from = at + captionMarker.size();
+    }
+    qint64 number = 0;
+    qsizetype i = from;
+    for (; i < row.size(); ++i) {
+        const QChar c = row.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        number = number * 10 + (c.unicode() - '0');
+        if (number > std::numeric_limits<qint32>::max())
+            return 0;
+    }
+    if (i == from)
+        return 0;   // no digit after the marker
+    return int(number);
+}
+
+bool JumpToErrorLine(TMF_Cod* w, int line)
+{
+    if (!w || !w->DCMemo1 || !MF_Start || line < 1)
+        return false;
+    const int k = w->SlotIndex;
+    if (k < 0 || k >= TMF_Start::SlotCount)
+        return false;
+    ScriptSlot& s = MF_Start->Slots[size_t(k)];
+    if (s.EditedSinceRun)
+        return false;
+    MF_Start->SuppressChange = true;
+    w->setPage(TMF_Cod::PageScript);
+    MF_Start->RefreshScriptState(TMF_Cod::PageScript, k);
+    w->DCMemo1->moveCaret(line - 1, 0);
+    w->DCMemo1->setCurrentLineHighlight(line - 1, LineStyle::ErrorLine);
+    MF_Start->SuppressChange = false;
+    s.EditedSinceDebugStart = false;
+    s.EditedSinceRun = false;
+    return true;
+}
+
+void ErrorGridDoubleClick(TMF_Cod* w)
+{
+    if (!w || !w->StringGrid1)
+        return;
+    QTableWidget* grid = w->StringGrid1;
+    const int row = grid->currentRow();
+    if (row < 0)
+        return;
+    const QTableWidgetItem* cell = grid->item(row, 0);
+    const QString text = cell ? cell->text() : QString();
+    const int line = ErrorRowLine(text, w->SlotIndex, w->windowTitle());
+    if (line > 0)
+        JumpToErrorLine(w, line);
+}
+
+void AttachErrorLineJump(TMF_Cod* w)
+{
+    if (!w || !w->StringGrid1 || w->property(AttachedProperty).toBool())
+        return;
+    w->setProperty(AttachedProperty, true);
+    QObject::connect(w->StringGrid1, &QTableWidget::cellDoubleClicked, w, [w](int row, int column) {
+        w->StringGrid1->setCurrentCell(row, column);
+        ErrorGridDoubleClick(w);
+    });
+}
+
+} // namespace nv

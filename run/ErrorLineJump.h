@@ -1,0 +1,28 @@
+#pragma once
+// The jump from a row of a script window's "Std. Error" grid to the script line its message names: a
+// double-click on StringGrid1 shows the "Script" page, puts the caret at the start of that line and marks
+// the line in the "Error line" style until the next change of the text. The row names the line after
+// the temporary script's marker ("temp" + (slot + 1) + ".cgi line ") or, when that is absent, after the
+// window caption followed by " line ". Nothing happens once the script was edited since its last run or
+// check, for a row without a marker or without a line number, or for line 0.
+#include <QString>
+
+class TMF_Cod;
+
+namespace nv {
+
+// Binds the double-click of the window's error grid (once per window; later calls do nothing).
+void AttachErrorLineJump(TMF_Cod* window);
+
+// StringGrid1DblClick: the jump for the grid's current row.
+void ErrorGridDoubleClick(TMF_Cod* window);
+
+// The line (1-based) a row names for the slot's window with `caption`; 0 when it names none. The digits
+// after the marker are the number; a number that does not fit 32 bits names nothing.
+int ErrorRowLine(const QString& row, int slot, const QString& caption);
+
+// Moves the window's caret to `line` (1-based) on the "Script" page and marks it "Error line"; false
+// (nothing done) when the script was edited since its last run or `line` is below 1.
+bool JumpToErrorLine(TMF_Cod* window, int line);
+
+} // namespace nv

@@ -1,0 +1,177 @@
+#include "run/InputLine.h"
+
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "platform/ChildProcess.h"
+#include "platform/SettingsStore.h"
+#include "run/RunService.h"
+#include "run/ScriptProcess.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace nv {
+namespace {
+
+const char* const AttachedProperty = "nvInputLineAttached";
+const QString OutputKey = QStringLiteral("\\Output");
+const QString InteractiveCaption = QStringLiteral("  Interactive I/O:");
+const QString ComposingCaption = QStringLiteral("  Debugger: +");
+constexpr int HistorySize = 50;
+
+QString entryName(int n)
+{
+    return QStringLiteral("O%1").arg(n);
+}
+
+// Blanks and control characters removed at both ends.
+QString trimmed(const QString& text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+void SendScriptInput(bool toStandardInput, int slot, const QString& text)
+{
+    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+        return;
+    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ChildProcess* process = MF_Start->ChildProcessTable[size_t(slot)].get();
+    s.PolledExitCode = uint32_t(pollExitCode(process));
+    const bool alive = s.PolledExitCode == ScriptSlot::StillActive;
+    if (toStandardInput) {
+        if (!alive) {
+            ShowErrorCode(1008);
+            return;
+        }
+        // Queued: what the pipe cannot take now is written as the script reads.
+        process->write(text.toUtf8());
+        return;
+    }
+    if (!alive) {
+        ShowErrorCode(1009);
+        return;
+    }
+    if (s.SlotRunState != 2)
+        return;
+    if (DebuggerInputHook() && !DebuggerInputHook()(slot, text))
+        ShowErrorCode(1010);
+}
+
+void RecordInputLine(QComboBox* list, const QString& line)
+{
+    if (!list || line.isEmpty() || line == QLatin1String("-"))
+        return;
+    const QString editText = list->currentText();
+    SettingsStore& store = settings();
+    try {
+        if (!store.openKey(OutputKey))
+            return;
+        SettingsBatch batch(store);
+        const QSignalBlocker quiet(list);
+        // Reload the list from the stored entries, writing back what is missing.
+        list->clear();
+        for (int n = 1; n <= HistorySize; ++n) {
+            QString value = store.read(OutputKey, entryName(n));
+            if (value.isEmpty()) {
+                if (n == 1) {
+                    value = QStringLiteral("h");
+                    store.write(OutputKey, entryName(n), value);
+                } else {
+                    store.write(OutputKey, entryName(n), QStringLiteral("-"));
+                    continue;
+                }
+            }
+            if (value == QLatin1String("-"))
+                continue;
+            list->addItem(value);
+        }
+        // The line goes in front; the list is written back over the entries.
+        store.write(OutputKey, entryName(1), line);
+        list->insertItem(0, line);
+        for (int n = 2; n <= HistorySize; ++n) {
+            if (list->count() < n)
+                break;
+            store.write(OutputKey, entryName(n), list->itemText(n - 1));
+        }
+        if (list->count() > HistorySize)
+            list->removeItem(HistorySize);
+        // The older copy of the line goes.
+        for (int n = 2; n <= HistorySize; ++n) {
+            if (store.read(OutputKey, entryName(n)) != line)
+                continue;
+            store.write(OutputKey, entryName(n), QStringLiteral("-"));
+            if (n - 1 < list->count())
+                list->removeItem(n - 1);
+        }
+    } catch (const SettingsError&) {
+        // The line has been delivered; the history stays as far as it got.
+    }
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(-1);
+    list->setEditText(editText);
+}
+
+void InputLineEnterClick(TMF_Cod* w)
+{
+    if (!w || !MF_Start || !w->CheckBox1 || !w->ComboBox1)
+        return;
+    const int slot = w->SlotIndex;
+    if (slot < 0 || slot >= TMF_Start::SlotCount)
+        return;
+    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    const QString caption = w->CheckBox1->text();
+    const QString line = w->ComboBox1->currentText();
+    const bool toStandardInput = w->CheckBox1->isChecked();
+
+    if (caption == ComposingCaption) {
+        // One more line of a multi-line debugger command; nothing is sent yet.
+        if (s.PendingDebuggerCommandSet)
+            s.PendingDebuggerCommand += line + QLatin1Char('\n');
+        else
+            s.PendingDebuggerCommand = line + QLatin1Char('\n');
+        s.PendingDebuggerCommandSet = true;
+    } else if (caption == InteractiveCaption) {
+        SendScriptInput(toStandardInput, slot, line + QLatin1Char('\n'));
+    } else {
+        QString text;
+        if (s.PendingDebuggerCommandSet)
+            text = s.PendingDebuggerCommand + line + QLatin1Char('\n');
+        else if (trimmed(line) == QLatin1String("R"))
+            text = QStringLiteral("|q\n");   // the debugger's restart is never typed: quit instead
+        else
+            text = QLatin1Char('|') + line + QLatin1Char('\n');   // the reply goes to the pager file
+        SendScriptInput(toStandardInput, slot, text);
+        s.PendingDebuggerCommandSet = false;
+    }
+
+    RecordInputLine(w->ComboBox1, line);
+
+    if (line == QLatin1String("q") || line == QLatin1String("R"))
+        w->ComboBox1->setEditText(QString());
+    const QString after = w->CheckBox1->text();
+    if (after == ComposingCaption || after == InteractiveCaption)
+        w->ComboBox1->setEditText(QString());
+    // The next line is typed where this one was.
+    if (w->ComboBox1->isVisible())
+        w->ComboBox1->setFocus(Qt::OtherFocusReason);
+}
+
+void AttachInputLine(TMF_Cod* w)
+{
+    if (!w || !w->BitBtn1 || w->property(AttachedProperty).toBool())
+        return;
+    w->setProperty(AttachedProperty, true);
+    QObject::connect(w->BitBtn1, &QPushButton::clicked, w, [w] { InputLineEnterClick(w); });
+}
+
+} // namespace nv

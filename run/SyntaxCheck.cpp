@@ -1,0 +1,124 @@
+#include "run/SyntaxCheck.h"
+
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "platform/ChildProcess.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "run/RunMonitor.h"
+#include "run/RunService.h"
+#include "run/RunStart.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace nv {
+namespace {
+
+bool checked(TMF_Cod* w, const char* name)
+{
+    Command* c = w ? w->item(QLatin1String(name)) : nullptr;
+    return c && c->isChecked();
+}
+
+TMF_Cod* openWindow(int slot)
+{
+    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount || !MF_Start->Slots[size_t(slot)].SlotInUse)
+        return nullptr;
+    TMF_Cod* w = MF_Cod(slot);
+    return w && !w->isClosed() ? w : nullptr;
+}
+
+bool processAlive(int slot)
+{
+    ChildProcess* p = MF_Start->ChildProcessTable[size_t(slot)].get();
+    return p && p->isAlive();
+}
+
+} // namespace
+
+const char* SyntaxCheckNotStartedMessage()
+{
+    return "Error: 1304\r\n\r\nNote:  To use the Syntax Check in Norvane you\r\nmust have a Perl interpreter "
+           "installed. Also, a correct\r\npath to Perl.exe must be specified (View|Options - Perl).";
+}
+
+bool StartSyntaxCheck(int slot)
+{
+    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+        return false;
+    TMF_Cod* window = openWindow(slot);
+    StartReports reports;
+    reports.postVariablesError = 1302;
+    reports.getVariablesError = 1303;
+    reports.notStartedMessage = QString::fromLatin1(SyntaxCheckNotStartedMessage());
+    // In "Interactive I/O" mode the check takes the query editor's method and text, as every mode but
+    // "Query from Browser" does.
+    const auto adjust = [window](ScriptStart& start) {
+        if (!window || !checked(window, "TBXItem34"))
+            return;
+        start.post = checked(window, "TBXItem23");
+        start.query = window->MemoEx1 ? TrimQuery(window->MemoEx1->toPlainText()) : QString();
+    };
+    if (!StartScriptInSlot(slot, PerlCommand::SyntaxCheck, reports, adjust).started())
+        return false;
+
+    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    s.SlotRunState = 1;   // a check counts as a plain run for every other command and the monitor
+    if (TMF_Cod* w = openWindow(slot)) {
+        w->setPage(TMF_Cod::PageStdOutput);
+        MF_Start->RefreshScriptState(TMF_Cod::PageStdOutput, slot);
+        if (Command* asText = w->item(QStringLiteral("TBXItem11"))) {
+            asText->setChecked(true);
+            asText->click();
+        }
+        if (w->PageControl4)
+            w->PageControl4->setCurrentIndex(0);
+        if (w->BitBtn1)
+            w->BitBtn1->setEnabled(checked(w, "TBXItem34") && w->CheckBox1 && w->CheckBox1->isChecked());
+        w->raise();
+        w->activateWindow();
+    }
+    SetOutputReadOnly(slot, true);
+    s.EditedSinceRun = false;
+    if (TMF_Cod* w = openWindow(slot); w && w->SynEdit1) {
+        w->SynEdit1->setReadOnly(false);
+        w->SynEdit1->clear();
+        w->SynEdit1->setReadOnly(true);
+    }
+    FollowRun(slot, 1);
+    StartTimer1();
+    return true;
+}
+
+void SyntaxCheckClick()
+{
+    const int slot = ActiveScriptSlot();
+    if (slot < 0) {
+        ShowErrorCode(1300);
+        return;
+    }
+    MF_Start->RestoreSlotWindow(slot);
+    // Whatever runs in the slot ends first, a debug session too. The termination waits for the reap.
+    if (processAlive(slot)) {
+        if (!TerminateScript(slot)) {
+            ShowErrorCode(1301);
+            return;
+        }
+        SetOutputReadOnly(slot, false);
+    }
+    StartSyntaxCheck(slot);
+}
+
+void InstallSyntaxCheck(TMF_Start* window)
+{
+    if (!window || !window->Menus)
+        return;
+    window->Menus->bindHandler(QStringLiteral("SyntaxCheck1Click"), [](Command*) { SyntaxCheckClick(); });
+}
+
+} // namespace nv

@@ -1,0 +1,458 @@
+#include "scriptwin/FormCapture.h"
+
+#include "app/ErrorBox.h"
+#include "forms/ScriptWindowCommands.h"
+#include "platform/Command.h"
+#include "platform/HtmlView.h"
+#include "platform/Prompts.h"
+#include "platform/TextCodec.h"
+#include "platform/UrlCodec.h"
+#include "platform/Waits.h"
+#include "run/RunService.h"
+#include "scriptwin/ScriptWindow.h"
+#include "scriptwin/StdInputModes.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QUrl>
+
+namespace nv {
+namespace {
+
+const char* const AttachedProperty = "nvFormCaptureAttached";
+
+Command* item(TMF_Cod* w, const char* name)
+{
+    return w ? w->item(QLatin1String(name)) : nullptr;
+}
+
+bool isChecked(TMF_Cod* w, const char* name)
+{
+    Command* c = item(w, name);
+    return c && c->isChecked();
+}
+
+void setEnabled(TMF_Cod* w, const char* name, bool on)
+{
+    if (Command* c = item(w, name))
+        c->setEnabled(on);
+}
+
+// 8-bit text of the page and of the form source: Windows-1252 where it fits, else UTF-8.
+QByteArray pageBytes(const QString& text)
+{
+    return TextCodec::fitsWindows1252(text) ? TextCodec::toWindows1252(text) : text.toUtf8();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+// Loads a file into the source view; false when it cannot be read.
+bool loadSource(TMF_Cod* w, const QString& path)
+{
+    QFile file(path);
+    if (!w->SynEdit3 || !file.open(QIODevice::ReadOnly))
+        return false;
+    w->SynEdit3->setText(TextCodec::decode(file.readAll()).text);
+    w->SynEdit3->setModified(false);
+    return true;
+}
+
+void navigateForm(TMF_Cod* w, const QString& path)
+{
+    if (HtmlView* view = FormView(w))
+        view->navigate(path);
+    else if (QWebEngineView* browser = w->formBrowser())
+        browser->setUrl(QUrl::fromLocalFile(path));
+}
+
+void resetRequestMethod(TMF_Cod* w)
+{
+    if (Command* c = item(w, "TBXItem45"))
+        c->setChecked(true);   // unchecks "GET" and "POST" of the same group
+    if (Command* c = item(w, "TBXItem44"))
+        c->setChecked(false);
+    if (Command* c = item(w, "TBXItem43"))
+        c->setChecked(false);
+    if (Command* c = item(w, "TBXSubmenuItem1"))
+        c->setImageIndex(SImgRequestMethod);
+}
+
+void cannotOpen(const QString& text)
+{
+    prompts().message(text, Prompts::Icon::Error, Prompts::Ok);
+}
+
+// Back from the source view to the browser; `error` is reported when the form file is gone.
+void returnToBrowser(TMF_Cod* w, int error)
+{
+    if (w->PageControl2)
+        w->PageControl2->setCurrentIndex(TMF_Cod::InputFormBrowser);
+    SetStdInputMode(w, BrowserForm);
+    if (Command* edit = item(w, "TBXItem21"))
+        edit->setImageIndex(SImgEdit);
+    if (!w->FormFileName.isEmpty() && QFileInfo(w->FormFileName).isFile()) {
+        w->CaptureArmed = true;
+        navigateForm(w, w->FormFileName);
+    } else {
+        ShowErrorCode(error);
+    }
+}
+
+// The local path of a location URL ("file:///..." with the path URL-encoded).
+QString locationPath(const QString& location)
+{
+    const QUrl url(location);
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    return UrlCodec::decode(location).mid(8);
+}
+
+// Writes the source to a path chosen in SaveDialog4; `error` when it cannot be written.
+void saveThroughDialog(TMF_Cod* w, int error)
+{
+    Prompts::FileRequest req;
+    req.caption = QStringLiteral("Save As");
+    req.folder = w->SaveDialog4.initialDir;
+    req.filter = w->SaveDialog4.filter;
+    req.filterIndex = 0;
+    QString path = prompts().saveFile(req);
+    if (path.isEmpty())
+        return;
+    w->SaveDialog4.initialDir = QFileInfo(path).absolutePath();
+    if (!path.contains(QLatin1Char('.')))
+        path += req.filterIndex == 1 ? QStringLiteral(".txt") : QStringLiteral(".htm");
+    if (!writeFile(path, pageBytes(w->SynEdit3 ? w->SynEdit3->text() : QString()))) {
+        ShowErrorCode(error);
+        return;
+    }
+    setEnabled(w, "TBXItem20", false);
+    w->FormFileName = path;
+}
+
+// The source pane's popup TBXPopupMenu2.
+void bindSourcePopup(TMF_Cod* w)
+{
+    QsciScintilla* ed = w->SynEdit3;
+    if (!ed)
+        return;
+    const auto bind = [w](const char* name, std::function<void()> action) {
+        if (Command* c = item(w, name))
+            c->setHandler([action](Command*) { action(); });
+    };
+    bind("Undo3", [ed] {
+        if (ed->isReadOnly())
+            return;
+        for (int step = 0; step < 2 && ed->isUndoAvailable(); ++step)
+            ed->undo();
+    });
+    bind("Cut4", [ed] { if (ed->hasSelectedText() && !ed->isReadOnly()) ed->cut(); });
+    bind("Copy5", [ed] { if (ed->hasSelectedText()) ed->copy(); });
+    bind("Paste4", [ed] { if (!ed->isReadOnly() && ed->SendScintilla(QsciScintilla::SCI_CANPASTE)) ed->paste(); });
+    bind("Delete4", [ed] { if (ed->hasSelectedText() && !ed->isReadOnly()) ed->removeSelectedText(); });
+    bind("SelectAll5", [ed] { if (!ed->text().isEmpty()) ed->selectAll(); });
+    if (QMenu* menu = w->PopupMenus[2])
+        QObject::connect(menu, &QMenu::aboutToShow, w, [w, ed] {
+            const bool writable = !ed->isReadOnly();
+            setEnabled(w, "Undo3", ed->isUndoAvailable() && writable);
+            setEnabled(w, "Cut4", ed->hasSelectedText() && writable);
+            setEnabled(w, "Copy5", ed->hasSelectedText());
+            setEnabled(w, "Paste4", writable && ed->SendScintilla(QsciScintilla::SCI_CANPASTE));
+            setEnabled(w, "Delete4", ed->hasSelectedText() && writable);
+            setEnabled(w, "SelectAll5", !ed->text().isEmpty());
+        });
+}
+
+} // namespace
+
+void FormBeforeNavigate(TMF_Cod* w, const QString& url, const QByteArray* postData, bool& cancel)
+{
+    if (!w)
+        return;
+    if (postData && w->CaptureArmed) {
+        const qsizetype nul = postData->indexOf('\0');
+        w->CapturedQuery = TextCodec::fromWindows1252(nul < 0 ? *postData : postData->left(nul));
+        w->CapturedPost = !isChecked(w, "TBXItem44");
+        w->SubmissionCaptured = true;
+    } else if (w->CaptureArmed && url.contains(QLatin1Char('?'))) {
+        w->CapturedQuery = url.mid(url.indexOf(QLatin1Char('?')) + 1);
+        w->CapturedPost = isChecked(w, "TBXItem43");
+        w->SubmissionCaptured = true;
+    } else {
+        w->SubmissionCaptured = false;
+    }
+    if (w->SubmissionCaptured) {
+        w->SubmissionCaptured = false;
+        cancel = true;
+        if (w->Timer1)
+            w->Timer1->start();
+    }
+    w->CaptureArmed = true;
+}
+
+QStringList InputDataPageFragments(bool post, const QString& query, bool autorun)
+{
+    QStringList lines;
+    lines << QStringLiteral("<html>\r\n<head>\r\n<title>Input data</title>\r\n</head>\r\n\r\n<body bgcolor=\"#FFFFFF\">\r\n");
+    if (!autorun)
+        lines << QStringLiteral("<p><font face=\"Verdana\" size=\"3\" color=\"#000000\"><strong>Now you can run "
+                                "script...</strong></font></p>\r\n");
+    lines << QStringLiteral("<p><strong><font face=\"Verdana\" size=\"3\" color=\"#000000\">&nbsp;&nbsp;&nbsp;&nbsp;"
+                            "&nbsp;&nbsp;&nbsp; </font><font");
+    lines << QStringLiteral("face=\"Verdana\" size=\"3\" color=\"#008000\">Input data</font></strong></p>\r\n");
+    lines << QStringLiteral("<p><font face=\"Verdana\" size=\"2\"><strong><font color=\"#000000\">Request method: "
+                            "</font><font\r\ncolor=\"#000080\">");
+    lines << (post ? QStringLiteral("POST") : QStringLiteral("GET"));
+    lines << QStringLiteral("</font><font color=\"#000000\"><br>");
+    if (post) {
+        lines << QStringLiteral("Content length: </font><font color=\"#000080\">");
+        lines << QString::number(query.size());
+        lines << QStringLiteral("</font><font color=\"#000000\"><br>");
+        lines << QStringLiteral("STDIN: </font><font color=\"#000080\">");
+    } else {
+        lines << QStringLiteral("Query string: </font><font color=\"#000080\">");
+    }
+    lines << query;   // as captured: the page shows the request exactly as the script will get it
+    lines << QStringLiteral("</font></strong></font></p>\r\n</body>\r\n</html>\r\n");
+    return lines;
+}
+
+QString InputDataPagePath(const TMF_Cod* w)
+{
+    return QDir(w->ProgramFolder).filePath(QStringLiteral("run1") + QString::number(w->SlotIndex) + QStringLiteral(".htm"));
+}
+
+void WriteInputDataPage(TMF_Cod* w)
+{
+    if (!w)
+        return;
+    const bool autorun = isChecked(w, "TBXItem14");
+    if (!(autorun && isChecked(w, "TBXItem15"))) {
+        w->InputDataPageLines = InputDataPageFragments(w->CapturedPost, w->CapturedQuery, autorun);
+        QString text;
+        for (const QString& line : w->InputDataPageLines)
+            text += line + QStringLiteral("\r\n");
+        const QString path = InputDataPagePath(w);
+        const bool written = writeFile(path, pageBytes(text));
+        if (w->Timer1)
+            w->Timer1->stop();
+        waits().pause(200);
+        // A page that could not be written is reported like a missing one; an older page is not shown.
+        if (written && QFileInfo::exists(path)) {
+            w->CaptureArmed = false;
+            navigateForm(w, path);
+        } else {
+            ShowErrorCode(1283);
+        }
+    } else if (w->Timer1) {
+        w->Timer1->stop();
+    }
+    if (autorun)
+        RunScriptInSlot(w, w->SlotIndex);
+}
+
+void FormOpenClick(TMF_Cod* w)
+{
+    Prompts::FileRequest req;
+    req.caption = QStringLiteral("Open");
+    req.folder = w->OpenDialog3.initialDir;
+    req.filter = w->OpenDialog3.filter;
+    const QString path = prompts().openFile(req);
+    if (path.isEmpty())
+        return;
+    w->OpenDialog3.initialDir = QFileInfo(path).absolutePath();
+    OpenFormFile(w, path);
+}
+
+bool OpenFormFile(TMF_Cod* w, const QString& path)
+{
+    if (!w)
+        return false;
+    resetRequestMethod(w);
+    if (isChecked(w, "TBXItem21")) {
+        if (!loadSource(w, path)) {
+            cannotOpen(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral("."));
+            return false;
+        }
+    } else {
+        if (!QFileInfo(path).isFile())
+            return false;
+        w->CaptureArmed = true;
+        navigateForm(w, path);
+        loadSource(w, path);
+    }
+    w->FormFileName = path;
+    setEnabled(w, "TBXItem20", false);
+    setEnabled(w, "TBXItem21", true);
+    return true;
+}
+
+void FormEditClick(TMF_Cod* w)
+{
+    Command* edit = item(w, "TBXItem21");
+    if (!edit)
+        return;
+    if (edit->isChecked()) {
+        HtmlView* view = FormView(w);
+        const QString location = view ? view->locationUrl() : QString();
+        if (location.size() <= 8 || location == QLatin1String("about:blank")) {
+            cannotOpen(QStringLiteral("Cannot open file."));
+            edit->setChecked(false);
+            return;
+        }
+        const QString path = locationPath(location);
+        if (!QFileInfo(path).isFile() || !loadSource(w, path)) {
+            cannotOpen(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral("."));
+            edit->setChecked(false);
+            return;
+        }
+        w->FormFileName = path;
+        setEnabled(w, "TBXItem20", false);
+        if (w->PageControl2)
+            w->PageControl2->setCurrentIndex(TMF_Cod::InputHtmlSource);
+        SetStdInputMode(w, FormSource);
+        edit->setImageIndex(SImgQueryFromBrowser);
+        return;
+    }
+    Command* save = item(w, "TBXItem20");
+    if (save && save->isEnabled()) {
+        const int answer = prompts().message(
+            QStringLiteral("Changes will take effect only after you save them.\r\nSave changes?"),
+            Prompts::Icon::Question, Prompts::Yes | Prompts::No | Prompts::Cancel);
+        if (answer == Prompts::Yes) {
+            save->click();
+            returnToBrowser(w, 1281);
+        } else if (answer == Prompts::No) {
+            returnToBrowser(w, 1282);
+        } else {
+            edit->setChecked(true);
+        }
+        return;
+    }
+    returnToBrowser(w, 1280);
+}
+
+void FormSaveClick(TMF_Cod* w)
+{
+    if (!w->FormFileName.isEmpty() && QFileInfo(w->FormFileName).isFile()) {
+        if (!writeFile(w->FormFileName, pageBytes(w->SynEdit3 ? w->SynEdit3->text() : QString()))) {
+            ShowErrorCode(1278);
+            return;
+        }
+        setEnabled(w, "TBXItem20", false);
+        return;
+    }
+    saveThroughDialog(w, 1279);
+}
+
+void FormSaveAsClick(TMF_Cod* w)
+{
+    saveThroughDialog(w, 1277);
+}
+
+void FormHighlightClick(TMF_Cod* w)
+{
+    if (!w->SynEdit3)
+        return;
+    w->SynEdit3->setLexer(isChecked(w, "TBXItem18") ? nullptr : w->SynHTMLSyn1);
+    w->SynEdit3->viewport()->update();
+}
+
+void FormGoBackClick(TMF_Cod* w)
+{
+    if (HtmlView* view = FormView(w))
+        view->goBack();
+}
+
+void FormGoForwardClick(TMF_Cod* w)
+{
+    if (HtmlView* view = FormView(w))
+        view->goForward();
+}
+
+void RequestMethodClick(TMF_Cod* w, const QString& itemName)
+{
+    Command* c = w->item(itemName);
+    if (!c)
+        return;
+    if (!c->isChecked()) {
+        c->setChecked(true);
+        return;
+    }
+    int image = SImgRequestMethod;
+    if (itemName == QLatin1String("TBXItem44"))
+        image = SImgEditQuery;
+    else if (itemName == QLatin1String("TBXItem43"))
+        image = SImgTextBox;
+    if (Command* menu = item(w, "TBXSubmenuItem1"))
+        menu->setImageIndex(image);
+}
+
+HtmlView* FormView(TMF_Cod* w)
+{
+    return w ? qobject_cast<HtmlView*>(w->formBrowser()) : nullptr;
+}
+
+void ConnectFormBrowser(TMF_Cod* w)
+{
+    auto* view = w ? qobject_cast<HtmlView*>(w->CppWebBrowser2) : nullptr;
+    if (!view)
+        return;
+    QPointer<TMF_Cod> window(w);
+    view->setBeforeNavigate([window](const QString& url, const QByteArray* postData, bool& cancel) {
+        if (window)
+            FormBeforeNavigate(window, url, postData, cancel);
+    });
+    view->setCommandStateChange([window](int command, bool enabled) {
+        if (!window)
+            return;
+        if (command == HtmlView::CommandForward)
+            setEnabled(window, "TBXItem16", enabled);
+        else if (command == HtmlView::CommandBack)
+            setEnabled(window, "TBXItem17", enabled);
+    });
+}
+
+void AttachFormCapture(TMF_Cod* w)
+{
+    if (!w || w->property(AttachedProperty).toBool())
+        return;
+    w->setProperty(AttachedProperty, true);
+    const auto bind = [w](const char* name, void (*handler)(TMF_Cod*)) {
+        if (Command* c = item(w, name))
+            c->setHandler([w, handler](Command*) { handler(w); });
+    };
+    bind("TBXItem22", FormOpenClick);
+    bind("TBXItem21", FormEditClick);
+    bind("TBXItem20", FormSaveClick);
+    bind("TBXItem19", FormSaveAsClick);
+    bind("TBXItem18", FormHighlightClick);
+    bind("TBXItem17", FormGoBackClick);
+    bind("TBXItem16", FormGoForwardClick);
+    for (const char* name : {"TBXItem45", "TBXItem44", "TBXItem43"})
+        if (Command* c = item(w, name))
+            c->setHandler([w, name](Command*) { RequestMethodClick(w, QLatin1String(name)); });
+    if (w->Timer1)
+        QObject::connect(w->Timer1, &QTimer::timeout, w, [w] { WriteInputDataPage(w); });
+    if (w->SynEdit3)
+        QObject::connect(w->SynEdit3, &QsciScintilla::textChanged, w, [w] { setEnabled(w, "TBXItem20", true); });
+    bindSourcePopup(w);
+    if (w->CppWebBrowser2)
+        ConnectFormBrowser(w);
+}
+
+} // namespace nv

@@ -1,0 +1,294 @@
+// The Options command: the dialog, then its results applied and saved.
+#include "settings/OptionsCommand.h"
+
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "forms/OptionsEdits.h"
+#include "forms/OptionsForm.h"
+#include "platform/CommandTable.h"
+#include "platform/EnvModel.h"
+#include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
+#include "run/Breakpoints.h"
+#include "run/RunService.h"
+#include "settings/EditorAppliers.h"
+#include "settings/SchemeFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <memory>
+
+namespace nv {
+
+namespace {
+
+const QString PerlKey = QStringLiteral("\\View\\Perl");
+const QString EditorKey = QStringLiteral("\\View\\Editor");
+const QString FontKey = QStringLiteral("\\View\\Font");
+
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("t") : QStringLiteral("f");
+}
+
+// Runs an applier on every open slot, in slot order.
+void forEachOpenSlot(const std::function<void(int)>& applier)
+{
+    if (!MF_Start) return;
+    for (int slot = 0; slot < TMF_Start::SlotCount; ++slot)
+        if (MF_Start->Slots[size_t(slot)].SlotInUse) applier(slot);
+}
+
+bool anySlotOpen()
+{
+    if (!MF_Start) return false;
+    for (const ScriptSlot& s : MF_Start->Slots)
+        if (s.SlotInUse) return true;
+    return false;
+}
+
+void setItemsEnabled(const QStringList& names, bool on)
+{
+    if (!MF_Start || !MF_Start->Menus) return;
+    for (const QString& name : names)
+        if (Command* c = MF_Start->Menus->command(name)) c->setEnabled(on);
+}
+
+void setItemChecked(const QString& name, bool on)
+{
+    if (!MF_Start || !MF_Start->Menus) return;
+    if (Command* c = MF_Start->Menus->command(name)) c->setChecked(on);
+}
+
+// A folder inside a Perl single-quoted string: backslashes and quotes escaped, so a folder name
+// can never end the string and add code of its own.
+QString perlQuoted(QString text)
+{
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    text.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return text;
+}
+
+// The outside debugger: its loader in the interpreter's folder when both exist, else by name.
+QString outsideDebuggerLoader(const QString& perlPath)
+{
+    const QFileInfo perl(perlPath);
+    if (perl.isFile()) {
+        const QString folder = perl.absolutePath();
+        for (const char* name : {"PerlDB.pl", "perlDB.pl"}) {
+            const QString loader = folder + QLatin1Char('/') + QLatin1String(name);
+            if (QFileInfo(loader).isFile())
+                return QStringLiteral("BEGIN { require '") + perlQuoted(loader) + QStringLiteral("' }");
+        }
+    }
+    return QStringLiteral("BEGIN { require 'perlDB.pl' }");
+}
+
+// The memo's lines as the stored file template keeps them (CR LF between lines).
+QString storedTemplate(const QPlainTextEdit* memo)
+{
+    QString text = memo->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+// Writes one Syntax file from a working copy and reloads it in every open window; the error
+// number when the write fails (the windows then keep what they have).
+template <class Save>
+void saveAndReload(const QString& path, Save save, int errorCode, void (*reload)(int))
+{
+    QString error;
+    if (!save(path, &error)) {
+        ShowErrorCode(errorCode);
+        return;
+    }
+    forEachOpenSlot(reload);
+}
+
+} // namespace
+
+std::function<void()>& OptionsRegisterFileTypesHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void()>& OptionsRestoreFileTypesHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
+{
+    if (!MF_Start) return;
+    IdeSettings& s = MF_Start->Settings;
+    const QString folder = d.ProgramFolder;
+
+    // 3. Editor colour.
+    if (d.EditorColorChanged) {
+        s.EdColor = d.EditorColorName;
+        forEachOpenSlot(&ApplyEditorColor);
+    }
+    // 4 .. 6. The Syntax files, each only when its group changed.
+    if (d.SchemeChanged)
+        saveAndReload(SyntaxFiles::path(folder, SyntaxFiles::Scheme),
+                      [&d](const QString& p, QString* e) { return saveScheme(p, d.WorkingScheme, e); }, 1081,
+                      &LoadSyntaxScheme);
+    if (d.TextStylesChanged)
+        saveAndReload(SyntaxFiles::path(folder, SyntaxFiles::TextStyles),
+                      [&d](const QString& p, QString* e) { return saveTextStyles(p, d.WorkingTextStyles, e); }, 1082,
+                      &LoadTextStyles);
+    if (d.TemplatesChanged)
+        saveAndReload(SyntaxFiles::path(folder, SyntaxFiles::CodeTemplates),
+                      [&d](const QString& p, QString* e) { return saveCodeTemplates(p, d.WorkingTemplates, e); },
+                      1083, &LoadCodeTemplates);
+
+    // 7. The numbers and the debugger choice, as one unit.
+    const QLineEdit* edits[] = {d.Edit1, d.Edit2, d.Edit3, d.Edit4, d.Edit6};
+    int numbers[5] = {};
+    bool allOk = d.ComboBox3->currentIndex() >= 0;
+    for (int i = 0; i < 5 && allOk; ++i) numbers[i] = edits[i]->text().trimmed().toInt(&allOk);
+    if (allOk) {
+        s.Ed1 = numbers[0], s.Ed2 = numbers[1], s.Ed3 = numbers[2], s.Ed4 = numbers[3], s.Ed5 = numbers[4];
+        s.Debugger = QString::number(d.ComboBox3->currentIndex());
+    } else {
+        s.Ed1 = 2, s.Ed2 = 8, s.Ed3 = 32, s.Ed4 = 80, s.Ed5 = 4;
+        s.Debugger = QStringLiteral("0");
+    }
+    for (int i = 0; i < 5; ++i) s.EdText[size_t(i)] = edits[i]->text().trimmed();
+
+    // 8. The debugger variables of the environment every child starts with.
+    EnvModel& env = EnvModel::instance();
+    if (s.Debugger == QLatin1String("1")) {
+        env.set(QStringLiteral("PERL5DB"), outsideDebuggerLoader(d.DCFileNameEdit1->text()));
+    } else if (s.Debugger == QLatin1String("2")) {
+        env.set(QStringLiteral("PERL5DB"), QStringLiteral("BEGIN { require 'perl5db.pl' }"));
+        env.set(QStringLiteral("PERLDB_OPTS"), QString());
+    } else if (s.Debugger != QLatin1String("0")) {
+        s.Debugger = QStringLiteral("0");
+    }
+
+    // 9. The step and breakpoint commands, while a script window is open.
+    if (anySlotOpen()) {
+        const QStringList steps{QStringLiteral("TBXItem14"), QStringLiteral("StepInto1"), QStringLiteral("TBXItem15"),
+                                QStringLiteral("StepOver1")};
+        if (s.Debugger == QLatin1String("1")) {
+            setItemsEnabled(steps + QStringList{QStringLiteral("TBXItem17"), QStringLiteral("ToggleBreakpoint1")},
+                            false);
+            ClearAllBreakpoints();
+            setItemsEnabled({QStringLiteral("ClearallBreakpoint1")}, false);
+        } else {
+            setItemsEnabled(steps, true);
+        }
+    }
+    // 10, 11.
+    forEachOpenSlot(&ApplyEditorMetrics);
+    if (s.Debugger != debuggerBefore) forEachOpenSlot(&StopDebugSession);
+
+    // 12. The store.
+    SettingsStore& store = settings();
+    if (d.EditorColorChanged) {
+        try {
+            if (store.openKey(FontKey)) store.write(FontKey, QStringLiteral("EdColor"), d.EditorColorName);
+        } catch (const SettingsError&) {
+            ShowErrorCode(1314);
+        }
+    }
+    try {
+        if (store.openKey(PerlKey)) {
+            store.write(PerlKey, QStringLiteral("Exe"), d.DCFileNameEdit1->text());
+            store.write(PerlKey, QStringLiteral("Doc"), d.DCFileNameEdit2->text());
+            store.write(PerlKey, QStringLiteral("PAs"), flagText(d.CheckBox23->isChecked()));
+            s.PAs = d.CheckBox23->isChecked();
+            store.write(PerlKey, QStringLiteral("New"), storedTemplate(d.Memo1));
+            store.write(PerlKey, QStringLiteral("Debugger"), s.Debugger);
+            // An interval box left without a selection (a stored index out of range) keeps the value.
+            if (d.ComboBox2->currentIndex() >= 0) {
+                s.DIntText = QString::number(d.ComboBox2->currentIndex());
+                store.write(PerlKey, QStringLiteral("DInt"), s.DIntText);
+                s.DInt = d.ComboBox2->currentIndex();
+            }
+        }
+    } catch (const SettingsError&) {
+        ShowErrorCode(1084);
+    }
+    try {
+        if (store.openKey(EditorKey)) {
+            for (int i = 0; i < 5; ++i)
+                store.write(EditorKey, QStringLiteral("Ed%1").arg(i + 1), edits[i]->text().trimmed());
+            if (d.EditorOptionsChanged) {
+                // The order in which the flags are written.
+                static const int order[] = {1, 2, 3, 4, 5, 7, 8, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+                for (int n : order) {
+                    const bool ticked = d.OptionBoxes[size_t(n - 1)]->isChecked();
+                    const bool flag = (n == 10 || n == 11) ? !ticked : ticked;
+                    store.write(EditorKey, QStringLiteral("Op%1").arg(n), flagText(flag));
+                    s.setOp(n, flag);
+                    if (n == 1) setItemChecked(QStringLiteral("AutoIndent1"), flag);
+                    if (n == 5) setItemChecked(QStringLiteral("Linenumber1"), flag);
+                    if (n == 14) setItemChecked(QStringLiteral("Syntaxhighlighting1"), flag);
+                    if (n == 17) setItemChecked(QStringLiteral("Wordwrap1"), flag);
+                }
+                forEachOpenSlot(&ApplyEditorOptions);
+            }
+        }
+    } catch (const SettingsError&) {
+        ShowErrorCode(1085);
+    }
+
+    // 13. The members the dialog edits directly.
+    s.Exe = d.DCFileNameEdit1->text();
+    s.Doc = d.DCFileNameEdit2->text();
+    s.New = storedTemplate(d.Memo1);
+
+    // 14. The editor font.
+    if (d.FontChanged) {
+        try {
+            if (store.openKey(FontKey)) {
+                store.write(FontKey, QStringLiteral("Font"), d.Label18->text());
+                store.write(FontKey, QStringLiteral("Size"), d.Label19->text());
+            }
+        } catch (const SettingsError&) {
+            ShowErrorCode(1086);
+        }
+        s.Font = d.Label18->text();
+        s.Size = d.Label19->text();
+        forEachOpenSlot(&ApplyEditorFonts);
+    }
+
+    // 15. File types.
+    if (d.CheckBox23->isChecked()) {
+        if (OptionsRegisterFileTypesHook()) OptionsRegisterFileTypesHook()();
+    } else if (d.CheckBox24->isChecked()) {
+        if (OptionsRestoreFileTypesHook()) OptionsRestoreFileTypesHook()();
+    }
+}
+
+void Options1Click()
+{
+    if (!MF_Start) return;
+    TMF_Start& m = *MF_Start;
+    auto dialog = std::make_unique<TMF_Options>(&m.Settings, m.OsCode, &m);
+    if (dialog->ProgramFolder.isEmpty()) dialog->ProgramFolder = m.ExecutableFolder;
+    dialog->CheckBox1->setChecked(false);
+    dialog->Accepted = false;
+    const QString debuggerBefore = m.Settings.Debugger;
+    prompts().execDialog(dialog.get());
+    if (!dialog->Accepted) return;
+    dialog->hide();
+    ApplyOptionsResults(*dialog, debuggerBefore);
+}
+
+void installOptionsCommand(TMF_Start& mainWindow)
+{
+    if (!mainWindow.Menus) return;
+    mainWindow.Menus->bindHandler(QStringLiteral("Options1Click"), [](Command*) { Options1Click(); });
+}
+
+} // namespace nv

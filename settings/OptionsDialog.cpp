@@ -1,0 +1,287 @@
+// The Options dialog: loading, "Default", OK with its validation, Help, and the handlers of the
+// "Perl" and "Editor" pages.
+#include "forms/OptionsForm.h"
+
+#include "app/ErrorBox.h"
+#include "app/HelpSystem.h"
+#include "forms/OptionsEdits.h"
+#include "platform/Prompts.h"
+#include "platform/Shell.h"
+#include "settings/OptionsWorkingFiles.h"
+#include "settings/SettingsTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+const QString EditorKey = QStringLiteral("\\View\\Editor");
+const QString PerlKey = QStringLiteral("\\View\\Perl");
+const QString FontKey = QStringLiteral("\\View\\Font");
+
+// Op10 and Op11 are shown negated: their boxes say "beyond EOL" allowed.
+bool shownNegated(int flagIndex)
+{
+    return flagIndex == 9 || flagIndex == 10;
+}
+
+// A number edit's text as the run-time converts it: optional blanks, an optional sign, decimal
+// digits, or hexadecimal digits after "$" or "0x"; within 32 bits.
+std::optional<int> toInt32(const QString& text)
+{
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        negative = t.startsWith(QLatin1Char('-'));
+        t.remove(0, 1);
+    }
+    int base = 10;
+    if (t.startsWith(QLatin1Char('$'))) {
+        base = 16;
+        t.remove(0, 1);
+    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        t.remove(0, 2);
+    }
+    if (t.isEmpty()) return std::nullopt;
+    for (const QChar c : t)
+        if (!(base == 10 ? c.isDigit() && c.unicode() < 128 : QStringLiteral("0123456789abcdefABCDEF").contains(c)))
+            return std::nullopt;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok, base);
+    if (!ok) return std::nullopt;
+    const qint64 value = negative ? -v : v;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+    return int(value);
+}
+
+// The stored file template keeps CR LF between its lines; the memo shows plain lines.
+QString memoText(QString stored)
+{
+    stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return stored;
+}
+
+} // namespace
+
+void TMF_Options::FormShow()
+{
+    if (!Settings) return;
+    nv::IdeSettings& s = *Settings;
+    // 1 .. 3: the working copies from the three Syntax files.
+    nv::options::loadWorkingScheme(*this, nv::SyntaxFiles::Scheme, 1177);
+    nv::options::loadWorkingTextStyles(*this, nv::SyntaxFiles::TextStyles, 1178);
+    if (nv::options::loadWorkingTemplates(*this, nv::SyntaxFiles::CodeTemplates, 1179)) RefillTemplates();
+    // 4: the "Text" element, shown as a click on it would.
+    SelectTextElement();
+    // 5: the font preview and the font dialog's start.
+    SetFontPreview(s.Font, s.Size, WorkingScheme.fontTable.isEmpty() ? nv::FontStyle{}
+                                                                     : WorkingScheme.fontTable[0].fontStyle);
+    bool sizeOk = false;
+    const int size = s.Size.trimmed().toInt(&sizeOk);
+    FontDialogFont = QFont(s.Font, sizeOk && size > 0 ? size : 10);
+    // 6, 7: the "Perl" page.
+    DCFileNameEdit1->setText(s.Exe);
+    DCFileNameEdit2->setText(s.Doc);
+    ComboBox2->setCurrentIndex(s.DInt >= 0 && s.DInt < ComboBox2->count() ? s.DInt : -1);
+    CheckBox23->setChecked(s.PAs);
+    CheckBox24->setChecked(false);
+    if (s.Debugger == QLatin1String("1")) {
+        ComboBox3->setCurrentIndex(1);
+        ComboBox2->setEnabled(false);
+        Label21->setEnabled(false);
+    } else {
+        ComboBox3->setCurrentIndex(s.Debugger == QLatin1String("2") ? 2 : 0);
+        ComboBox2->setEnabled(true);
+        Label21->setEnabled(true);
+    }
+    // 8: the file template and the editor numbers.
+    Memo1->setPlainText(memoText(s.New));
+    Edit1->setText(QString::number(s.Ed1));
+    Edit2->setText(QString::number(s.Ed2));
+    Edit3->setText(QString::number(s.Ed3));
+    Edit4->setText(QString::number(s.Ed4));
+    Edit6->setText(QString::number(s.Ed5));
+    // 9: the option boxes; Smart tab and Use tab character exclude each other.
+    CheckBox2->setChecked(s.op(1));
+    if (s.op(2)) {
+        CheckBox3->setEnabled(true);
+        CheckBox3->setChecked(true);
+        s.setOp(3, false);
+        CheckBox4->setChecked(false);
+        CheckBox4->setEnabled(false);
+    } else if (s.op(3)) {
+        CheckBox3->setChecked(false);
+        CheckBox3->setEnabled(false);
+        CheckBox4->setEnabled(true);
+        CheckBox4->setChecked(true);
+    } else {
+        CheckBox3->setEnabled(true);
+        CheckBox4->setEnabled(true);
+        CheckBox3->setChecked(false);
+        CheckBox4->setChecked(false);
+    }
+    for (int i = 3; i < nv::IdeSettings::EditorFlagCount; ++i) {
+        const bool flag = s.EditorFlags[size_t(i)];
+        OptionBoxes[size_t(i)]->setChecked(shownNegated(i) ? !flag : flag);
+    }
+    // 10, 11.
+    EditorColorName = s.EdColor;
+    SchemeChanged = TextStylesChanged = FontChanged = TemplatesChanged = false;
+    EditorOptionsChanged = EditorColorChanged = false;
+}
+
+void TMF_Options::CheckBox1Click()
+{
+    if (!CheckBox1->isChecked()) return;   // unticking undoes nothing
+    const nv::DefaultContext context{OsCode, ProgramFolder, ProgramFolder};
+    auto def = [&context](const QString& key, const QString& name) { return nv::settingDefault(key, name, context); };
+    // 1, 2: the factory copies of the Syntax files.
+    nv::options::loadWorkingScheme(*this, nv::SyntaxFiles::FactoryScheme, 1180);
+    nv::options::loadWorkingTextStyles(*this, nv::SyntaxFiles::FactoryTextStyles, 1181);
+    nv::options::loadWorkingTemplates(*this, nv::SyntaxFiles::FactoryCodeTemplates, 1182);
+    RefillTemplates();
+    SelectTextElement();
+    // 3: the font preview.
+    const QString face = def(FontKey, QStringLiteral("Font"));
+    const QString size = def(FontKey, QStringLiteral("Size"));
+    SetFontPreview(face, size, nv::FontStyle{});
+    FontDialogFont = QFont(face, size.toInt() > 0 ? size.toInt() : 10);
+    // 4: every group counts as changed.
+    SchemeChanged = TextStylesChanged = FontChanged = TemplatesChanged = true;
+    EditorOptionsChanged = EditorColorChanged = true;
+    // 5: the editor colour (its change handling runs while EditorColorName still holds the old name).
+    const QString window = def(FontKey, QStringLiteral("EdColor"));
+    DCColorEdit3->setText(window);
+    EditorColorName = window;
+    // 6: the "Perl" page.
+    DCFileNameEdit1->setText(def(PerlKey, QStringLiteral("Exe")));
+    DCFileNameEdit2->setText(def(PerlKey, QStringLiteral("Doc")));
+    ComboBox3->setCurrentIndex(qBound(0, def(PerlKey, QStringLiteral("Debugger")).toInt(), 2));
+    ComboBox2->setEnabled(true);
+    Label21->setEnabled(true);
+    ComboBox2->setCurrentIndex(def(PerlKey, QStringLiteral("DInt")).toInt());
+    CheckBox23->setChecked(def(PerlKey, QStringLiteral("PAs")) == QLatin1String("t"));
+    CheckBox24->setChecked(false);
+    // 7: the file template and the numbers.
+    Memo1->setPlainText(memoText(def(PerlKey, QStringLiteral("New"))));
+    QLineEdit* edits[] = {Edit1, Edit2, Edit3, Edit4, Edit6};
+    for (int i = 0; i < 5; ++i) edits[i]->setText(def(EditorKey, QStringLiteral("Ed%1").arg(i + 1)));
+    // 8: the option boxes; Smart tab cleared and disabled, Use tab character ticked.
+    CheckBox2->setChecked(def(EditorKey, QStringLiteral("Op1")) == QLatin1String("t"));
+    CheckBox3->setChecked(false);
+    CheckBox3->setEnabled(false);
+    CheckBox4->setEnabled(true);
+    CheckBox4->setChecked(true);
+    for (int i = 3; i < nv::IdeSettings::EditorFlagCount; ++i) {
+        const bool flag = def(EditorKey, QStringLiteral("Op%1").arg(i + 1)) == QLatin1String("t");
+        OptionBoxes[size_t(i)]->setChecked(shownNegated(i) ? !flag : flag);
+    }
+}
+
+void TMF_Options::Button1Click()
+{
+    struct Number { QLineEdit* edit; const char* leadIn; const char* name; int low; int high; };
+    const Number numbers[] = {
+        {Edit1, "Block indent: ", "Block indent", 1, 16},
+        {Edit2, "Tab stop: ", "Tab stop", 1, 32},
+        {Edit3, "Gutter width: ", "Gutter width", 32, 100},
+        {Edit4, "Margin position: ", "Margin position", 40, 320},
+        {Edit6, "Left indent: ", "Left indent", 0, 32},
+    };
+    int values[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        const QString t = numbers[i].edit->text().trimmed();
+        const std::optional<int> v = toInt32(t);
+        if (!v) {
+            nv::prompts().message(QString::fromLatin1(numbers[i].leadIn) + QLatin1Char('"') + t + QLatin1Char('"')
+                                      + QStringLiteral(" is not a valid integer value."),
+                                  nv::Prompts::Icon::Error, nv::Prompts::Ok);
+            return;
+        }
+        values[i] = *v;
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (values[i] < numbers[i].low || values[i] > numbers[i].high) {
+            nv::prompts().message(QStringLiteral("%1 must be between %2 and %3.")
+                                      .arg(QString::fromLatin1(numbers[i].name))
+                                      .arg(numbers[i].low)
+                                      .arg(numbers[i].high),
+                                  nv::Prompts::Icon::Error, nv::Prompts::Ok);
+            return;
+        }
+    }
+    Accepted = true;
+    accept();
+}
+
+void TMF_Options::Button3Click()
+{
+    static const char* const topics[] = {"411", "412", "413", "414", "415"};
+    const int page = qBound(0, PageControl1->currentIndex(), 4);
+    nv::help::showTopic(QString::fromLatin1(topics[page]));
+}
+
+void TMF_Options::ComboBox3Change()
+{
+    if (ComboBox3->currentIndex() != 1) {
+        ComboBox2->setEnabled(true);
+        Label21->setEnabled(true);
+        return;
+    }
+    const QFileInfo perl(DCFileNameEdit1->text());
+    const QString folder = perl.absolutePath();
+    if (perl.isFile() && QFileInfo::exists(folder + QStringLiteral("/PerlDB.exe"))) {
+        ComboBox2->setEnabled(false);
+        Label21->setEnabled(false);
+        return;
+    }
+    const int answer = nv::prompts().message(
+        QStringLiteral("The file 'PerlDB.exe' is not found.\r\nIs ActiveState`s Perl Debugger installed?"),
+        nv::Prompts::Icon::Warning, nv::Prompts::Yes | nv::Prompts::No);
+    if (answer == nv::Prompts::Yes) {
+        ComboBox2->setEnabled(false);
+        Label21->setEnabled(false);
+    } else {
+        ComboBox3->setCurrentIndex(0);   // from code: this handler does not run again
+    }
+}
+
+void TMF_Options::CheckBox23Click()
+{
+    if (CheckBox23->isChecked()) CheckBox24->setChecked(false);
+}
+
+void TMF_Options::CheckBox24Click()
+{
+    if (CheckBox24->isChecked()) CheckBox23->setChecked(false);
+}
+
+void TMF_Options::OptionBoxClick(int flagIndex)
+{
+    EditorOptionsChanged = true;
+    // Smart tab (Op2) and Use tab character (Op3) exclude each other.
+    QCheckBox* other = flagIndex == 1 ? CheckBox4 : flagIndex == 2 ? CheckBox3 : nullptr;
+    if (!other) return;
+    if (OptionBoxes[size_t(flagIndex)]->isChecked()) {
+        other->setChecked(false);
+        other->setEnabled(false);
+    } else {
+        other->setEnabled(true);
+    }
+}
+
+void TMF_Options::Label6Click()
+{
+    nv::Shell::open(QString::fromLatin1(nv::MakerWebAddress) + QStringLiteral("perl/download.html"));
+}

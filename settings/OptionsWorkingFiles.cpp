@@ -1,0 +1,56 @@
+#include "settings/OptionsWorkingFiles.h"
+
+#include "app/ErrorBox.h"
+#include "forms/OptionsForm.h"
+#include "platform/Prompts.h"
+#include "settings/SchemeFile.h"
+
+#include <QFileInfo>
+
+namespace nv::options {
+
+bool loadWorkingScheme(TMF_Options& dialog, const char* fileName, int errorCode)
+{
+    const QString path = SyntaxFiles::path(dialog.ProgramFolder, fileName);
+    if (!QFileInfo::exists(path)) {
+        ShowErrorCode(errorCode);
+        return false;
+    }
+    const LoadResult<SyntaxScheme> r = loadScheme(path);
+    if (!r.ok()) {
+        if (r.status == LoadStatus::Damaged)
+            prompts().message(QStringLiteral("Error reading the syntax scheme:\r\n") + r.error, Prompts::Icon::Error,
+                              Prompts::Ok);
+        ShowErrorCode(errorCode);
+        return false;
+    }
+    dialog.WorkingScheme = r.value;
+    return true;
+}
+
+bool loadWorkingTextStyles(TMF_Options& dialog, const char* fileName, int errorCode)
+{
+    const QString path = SyntaxFiles::path(dialog.ProgramFolder, fileName);
+    const LoadResult<TextStyleList> r = QFileInfo::exists(path) ? loadTextStyles(path) : LoadResult<TextStyleList>{};
+    if (!r.ok()) {
+        ShowErrorCode(errorCode);
+        return false;
+    }
+    dialog.WorkingTextStyles = r.value;
+    return true;
+}
+
+bool loadWorkingTemplates(TMF_Options& dialog, const char* fileName, int errorCode)
+{
+    const QString path = SyntaxFiles::path(dialog.ProgramFolder, fileName);
+    const LoadResult<CodeTemplateList> r =
+        QFileInfo::exists(path) ? loadCodeTemplates(path) : LoadResult<CodeTemplateList>{};
+    if (!r.ok()) {
+        ShowErrorCode(errorCode);
+        return false;
+    }
+    dialog.WorkingTemplates = r.value;
+    return true;
+}
+
+} // namespace nv::options

@@ -1,0 +1,77 @@
+#pragma once
+// The side panel's table of characters: a drop-down (ComboBox2) chooses the ANSI characters 32 to 255,
+// 133 HTML character entities (named, or numeric while "HTML Number" is checked) or 16 Perl escape
+// sequences, shown in the two-column grid StringGrid2. Column 1 of the selected row is its text: Copy
+// puts it on the clipboard, "Paste at Cursor" and a double-click insert it at the caret of the active
+// script. The selected row's description goes to the panel's status line.
+#include <QObject>
+#include <QString>
+#include <array>
+
+class QTableWidget;
+class TMF_Sub;
+
+namespace nv {
+
+struct HtmlSymbol {
+    const char* entity;        // "&amp;"
+    int code;                  // its code point
+    const char* description;   // "Ampersand"
+};
+struct EscapeSequence {
+    const char* code;          // column 0: "10 (0A)" or ""
+    const char* text;          // column 1: a backslash and the characters shown ("\\n")
+    const char* description;
+};
+
+const std::array<HtmlSymbol, 133>& HtmlSymbolTable();
+const std::array<EscapeSequence, 16>& EscapeSequenceTable();
+// "&#" + the code point + ";" of an HTML table row.
+QString NumericEntity(int row);
+
+class CharacterTable final : public QObject {
+    Q_OBJECT
+public:
+    enum Mode { AnsiCharacters = 0, HtmlSymbols = 1, EscapeSequences = 2 };
+
+    explicit CharacterTable(TMF_Sub& panel);
+
+    QTableWidget* grid() const { return grid_; }
+    int mode() const;
+
+    // The ANSI table: rows for the codes 32 to 255 ("65 (41)" and the character of Windows-1252).
+    void FillAnsiTable();
+    // The drop-down chose another table: it is rebuilt and row 0 selected.
+    void ComboBox2Change();
+    // "HTML Number" was toggled: column 1 of the HTML table switches between named and numeric entities.
+    void TBXItem43Click();
+    // Copy: the selected row's text to the clipboard as plain text.
+    void TBXItem41Click();
+    // "Paste at Cursor" (fromButton) and the grid's double-click: the selected row's text at the caret
+    // of the active script when it shows its "Script" page (errors 1209/1210 for the button, 1211 for
+    // the double-click).
+    void InsertAtCursor(bool fromButton);
+
+    // Column 1 of a row; "" for a row that does not exist.
+    QString rowText(int row) const;
+    // The description of a row in the table shown ("" for the ANSI table).
+    QString description(int row) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void clearCells();
+    void setCell(int row, int column, const QString& text);
+    void fillHtmlTexts();
+
+    TMF_Sub& panel_;
+    QTableWidget* grid_;
+};
+
+// Makes the panel's table of characters (the ANSI table with row 0 selected) and binds its commands.
+CharacterTable* StartCharacterTable(TMF_Sub& panel);
+// The table of characters of MF_Sub; nullptr without a side panel.
+CharacterTable* characterTable();
+
+} // namespace nv

@@ -1,0 +1,302 @@
+// The directory window's commands: entering folders, opening files by kind, delete, refresh, rename,
+// Browse and the folder history items.
+#include "sidepanel/DirectoryCommands.h"
+
+#include "app/MainWindow.h"
+#include "editing/FileService.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
+#include "scriptwin/ScriptWindow.h"
+#include "sidepanel/SidePanelService.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QTreeView>
+
+namespace nv {
+
+namespace {
+
+// The extensions compare exactly, letter case included.
+const QStringList HtmlExtensions = {".html", ".HTML", ".htm", ".HTM", ".shtml", ".SHTML", ".shtm", ".SHTM", ".sht", ".SHT"};
+const QStringList QueryExtensions = {".mrb", ".MRB"};
+const QStringList ProjectExtensions = {".ppr", ".PPR"};
+
+QString extensionOf(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+DirectoryWindow::OpenObserver& openObserver()
+{
+    static DirectoryWindow::OpenObserver observer;
+    return observer;
+}
+
+void notifyOpen(const char* routine, int mode, const QString& path)
+{
+    if (openObserver())
+        openObserver()(QLatin1String(routine), mode, path);
+}
+
+void errorBox(const QString& text)
+{
+    prompts().message(text, Prompts::Icon::Error, Prompts::Ok);
+}
+
+// The windows the folder picker keeps the user away from: the main window, the open script windows
+// and a visible POD viewer.
+QList<QPointer<QWidget>> windowsAroundPicker()
+{
+    QList<QPointer<QWidget>> out;
+    if (MF_Start)
+        out << QPointer<QWidget>(MF_Start);
+    for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
+        if (MF_Start && MF_Start->Slots[size_t(k)].SlotInUse && MF_Cod(k))
+            out << QPointer<QWidget>(MF_Cod(k));
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("MF_POD") && w->isVisible())
+            out << QPointer<QWidget>(w);
+    }
+    return out;
+}
+
+} // namespace
+
+DirectoryWindow::DirectoryWindow(TMF_Sub& panel)
+    : QObject(&panel)
+    , panel_(panel)
+    , view_(panel.findChild<QTreeView*>(QStringLiteral("lstvwVirtualList")))
+    , listing_(new DirectoryListing(panel, view_))
+    , history_(*panel.Commands)
+{
+    setObjectName(QStringLiteral("DirectoryWindow"));
+    view_->installEventFilter(this);
+    connect(view_, &QAbstractItemView::doubleClicked, this, [this] { lstvwVirtualListDblClick(); });
+    connect(listing_->model(), &DirectoryModel::renameRequested, this, &DirectoryWindow::Rename);
+    bindCommands();
+}
+
+void DirectoryWindow::bindCommands()
+{
+    CommandTable& t = *panel_.Commands;
+    t.bindHandler(QStringLiteral("TBXSubmenuItem1Click"), [this](Command*) { TBXSubmenuItem1Click(); });
+    for (int place = 1; place <= FolderHistory::Places; ++place) {
+        t.bindHandler(FolderHistory::itemName(place) + QStringLiteral("Click"),
+                      [this, place](Command*) { HistoryItemClick(place); });
+    }
+    t.bindHandler(QStringLiteral("TBXSubmenuItem3Click"), [this](Command*) { listing_->TBXSubmenuItem3Click(); });
+    const char* const arrange[4] = {"TBXItem47Click", "TBXItem46Click", "TBXItem45Click", "TBXItem44Click"};
+    for (int key = 0; key < 4; ++key)
+        t.bindHandler(QLatin1String(arrange[key]), [this, key](Command*) { listing_->Arrange(key); });
+    t.bindHandler(QStringLiteral("TBXItem7Click"), [this](Command*) { OpenButtonClick(OpenKind::Script); });
+    t.bindHandler(QStringLiteral("TBXItem8Click"), [this](Command*) { OpenButtonClick(OpenKind::HtmlForm); });
+    t.bindHandler(QStringLiteral("TBXItem9Click"), [this](Command*) { OpenButtonClick(OpenKind::QueryFile); });
+    // The toggle checks and unchecks itself; nothing else happens on its click.
+    t.bindHandler(QStringLiteral("TBXItem10Click"), [](Command*) {});
+
+    // The history menu: "Empty List" is decided each time it is about to open.
+    if (Command* browse = t.command(QStringLiteral("TBXSubmenuItem1"))) {
+        if (QMenu* menu = browse->menuView())
+            connect(menu, &QMenu::aboutToShow, this, [this] { history_.TBXSubmenuItem1Popup(); });
+    }
+}
+
+QString DirectoryWindow::SelectedItemPath() const
+{
+    const ShellItem* item = listing_->selectedItem();
+    return item ? item->path : QString();
+}
+
+void DirectoryWindow::openFile(const QString& path, OpenKind kind)
+{
+    const bool currentWindow = panel_.Commands->command(QStringLiteral("TBXItem10"))->isChecked();
+    int mode = 2;
+    switch (kind) {
+    case OpenKind::Script: mode = 2; break;
+    case OpenKind::HtmlForm: mode = currentWindow ? 3 : 4; break;
+    case OpenKind::QueryFile: mode = currentWindow ? 5 : 6; break;
+    }
+    if (kind == OpenKind::Script && !currentWindow) {
+        OpenScriptFile(2, path);
+        notifyOpen("OpenScriptFile", 2, path);
+    } else {
+        OpenFromSidePanel(mode, path);
+        notifyOpen("OpenFromSidePanel", mode, path);
+    }
+    // Whatever the open routine did, the listed folder goes on top of the history.
+    history_.AddToFolderHistory(listing_->CurrentFolderPath());
+}
+
+void DirectoryWindow::lstvwVirtualListDblClick()
+{
+    const ShellItem* item = listing_->selectedItem();
+    if (!item)
+        return;
+    if (item->folder) {
+        listing_->NavigateToPath(item->path);
+        return;
+    }
+    const QString path = item->path;
+    if (!QFileInfo::exists(path)) {
+        errorBox(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral("."));
+        return;
+    }
+    const QString ext = extensionOf(path);
+    if (HtmlExtensions.contains(ext)) {
+        openFile(path, OpenKind::HtmlForm);
+    } else if (QueryExtensions.contains(ext)) {
+        openFile(path, OpenKind::QueryFile);
+    } else if (ProjectExtensions.contains(ext)) {
+        panel_.SelectPanelPage(TMF_Sub::ProjectsPage);
+        panel_.OpenProject(path, 1257, 1256);
+        history_.AddToFolderHistory(listing_->CurrentFolderPath());
+    } else {
+        openFile(path, OpenKind::Script);
+    }
+}
+
+void DirectoryWindow::OpenButtonClick(OpenKind kind)
+{
+    const ShellItem* item = listing_->selectedItem();
+    if (!item || item->folder)
+        return;
+    const QString path = item->path;
+    if (!QFileInfo::exists(path)) {
+        errorBox(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral("."));
+        return;
+    }
+    openFile(path, kind);
+}
+
+void DirectoryWindow::DeleteSelected()
+{
+    const ShellItem* item = listing_->selectedItem();
+    if (!item || item->place)
+        return;   // the home folder and the volumes of Computer are never deleted
+    const QString path = item->path;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    // A link is removed as a file, never the folder it points to.
+    const bool directory = info.isDir() && !info.isSymLink();
+    const QString question = (directory ? QStringLiteral("Delete folder\r\n") : QStringLiteral("Delete file\r\n"))
+        + path + QStringLiteral("?");
+    if (prompts().message(question, Prompts::Icon::Question, Prompts::Yes | Prompts::No) != Prompts::Yes)
+        return;
+    if (directory) {
+        if (QDir().rmdir(path))
+            listing_->Refresh();
+        else
+            errorBox(QStringLiteral("Cannot delete directory\r\n") + path
+                     + QStringLiteral(".\r\nThe folder should be empty."));
+        return;
+    }
+    if (QFile::remove(path))
+        listing_->Refresh();
+    else
+        errorBox(QStringLiteral("Cannot delete file\r\n") + path + QStringLiteral("."));
+}
+
+void DirectoryWindow::Rename(const QString& path, const QString& newName)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    const bool directory = info.isDir() && !info.isSymLink();
+    const QString failure = (directory ? QStringLiteral("Cannot rename folder\r\n") : QStringLiteral("Cannot rename file\r\n"))
+        + path + QStringLiteral(".");
+    // The new text is one name inside the same folder: never a path, never "." or "..", never empty,
+    // and never an existing item, which would be replaced.
+    const QString target = info.absolutePath() + QLatin1Char('/') + newName;
+    if (newName.isEmpty() || newName.contains(QLatin1Char('/')) || newName.contains(QChar(0))
+        || newName == QLatin1String(".") || newName == QLatin1String("..")
+        || (QFileInfo::exists(target) && target != path) || QFileInfo(target).isSymLink()) {
+        errorBox(failure);
+        return;
+    }
+    if (QFile::rename(path, target)) {
+        listing_->Refresh();
+        listing_->selectName(newName);
+    } else {
+        errorBox(failure);
+    }
+}
+
+void DirectoryWindow::TBXSubmenuItem1Click()
+{
+    const QList<QPointer<QWidget>> others = windowsAroundPicker();
+    for (const QPointer<QWidget>& w : others)
+        w->setEnabled(false);
+    const QString chosen = prompts().folder(QStringLiteral("Select Directory"), QStringLiteral("/"));
+    for (const QPointer<QWidget>& w : others) {
+        if (w)
+            w->setEnabled(true);
+    }
+    if (!chosen.isEmpty())
+        listing_->NavigateToPath(chosen);
+}
+
+void DirectoryWindow::HistoryItemClick(int place)
+{
+    const QString folder = history_.folder(place);
+    if (folder.isEmpty())
+        return;
+    if (QFileInfo(folder).isDir()) {
+        listing_->NavigateToPath(folder);
+        return;
+    }
+    errorBox(QStringLiteral("Cannot open folder\r\n") + folder);
+    history_.RemoveFromFolderHistory(place);
+}
+
+bool DirectoryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_ && event->type() == QEvent::KeyPress) {   // an open label editor takes its own keys
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete) {
+            DeleteSelected();
+            return true;
+        }
+        if (key->key() == Qt::Key_F2 && (key->modifiers() & Qt::ShiftModifier)) {
+            listing_->Refresh();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            lstvwVirtualListDblClick();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DirectoryWindow::setOpenObserver(OpenObserver observer)
+{
+    openObserver() = std::move(observer);
+}
+
+DirectoryWindow* StartDirectoryWindow(TMF_Sub& panel)
+{
+    auto* window = new DirectoryWindow(panel);
+    window->history().Load(settings());
+    window->listing().ShowRoot();
+    return window;
+}
+
+DirectoryWindow* directoryWindow()
+{
+    return MF_Sub ? MF_Sub->findChild<DirectoryWindow*>(QStringLiteral("DirectoryWindow"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+} // namespace nv

@@ -1,0 +1,70 @@
+#pragma once
+// The directory window of the side panel as one object: its listing (DirectoryListing), its folder
+// history (FolderHistory) and the commands on the selected item: a double-click enters a folder or
+// opens a file by its extension, the open buttons open it as a script, an HTML form or a query file
+// (into the active script window while "Open in the Current Window" is on, else into a new one), the
+// Delete key deletes it after a question, Shift+F2 lists the folder again and editing a label renames
+// the item. Browse picks a folder; the history items list their folders.
+//
+// The panel starts it during its creation (StartDirectoryWindow); it lives as the panel's child.
+#include "sidepanel/DirectoryListing.h"
+#include "sidepanel/FolderHistory.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QTreeView;
+class TMF_Sub;
+
+namespace nv {
+
+class DirectoryWindow final : public QObject {
+    Q_OBJECT
+public:
+    // The file kinds of the open commands.
+    enum class OpenKind { Script, HtmlForm, QueryFile };
+
+    explicit DirectoryWindow(TMF_Sub& panel);
+
+    DirectoryListing& listing() { return *listing_; }
+    FolderHistory& history() { return history_; }
+
+    // The selected item's full path; "" when nothing is selected.
+    QString SelectedItemPath() const;
+
+    // The commands.
+    void lstvwVirtualListDblClick();
+    void OpenButtonClick(OpenKind kind);   // TBXItem7Click, TBXItem8Click, TBXItem9Click
+    void DeleteSelected();                 // the Delete key
+    void Rename(const QString& path, const QString& newName);   // a label edited to new text
+    // Browse: a folder picker (modal, the other windows disabled meanwhile); OK lists the folder.
+    void TBXSubmenuItem1Click();
+    // History item of place 1..15: lists its folder, or reports and drops a folder that has gone.
+    void HistoryItemClick(int place);
+
+    // Told of every open call the directory window makes, after it was made: the routine
+    // ("OpenScriptFile" or "OpenFromSidePanel"), its mode and the path. For diagnostics and tests.
+    using OpenObserver = std::function<void(const QString& routine, int mode, const QString& path)>;
+    static void setOpenObserver(OpenObserver observer);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void bindCommands();
+    void openFile(const QString& path, OpenKind kind);
+
+    TMF_Sub& panel_;
+    QTreeView* view_;
+    DirectoryListing* listing_;
+    FolderHistory history_;
+};
+
+// Makes the panel's directory window: loads the folder history, binds the directory toolbar and the
+// list's events and shows Computer as the root listing.
+DirectoryWindow* StartDirectoryWindow(TMF_Sub& panel);
+// The directory window of MF_Sub; nullptr without a side panel.
+DirectoryWindow* directoryWindow();
+
+} // namespace nv

@@ -1,0 +1,176 @@
+// Breakpoints: Toggle Breakpoint and gutter clicks mark editor lines (never line 1), Clear all
+// Breakpoints removes them, and the Clear item follows the script last looked at.
+#include "RunFixture.h"
+
+#include "app/ErrorBox.h"
+#include "run/Breakpoints.h"
+#include "run/RunService.h"
+
+#include <QMouseEvent>
+#include <QtTest>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+QStringList lines(int count)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i)
+        out.append(QStringLiteral("print %1;").arg(i));
+    return out;
+}
+
+Command* mainItem(const char* name)
+{
+    return MF_Start->Menus->command(QLatin1String(name));
+}
+
+void enableToggle()
+{
+    for (const char* name : {"TBXItem17", "ToggleBreakpoint1"})
+        mainItem(name)->setEnabled(true);
+}
+
+} // namespace
+
+class BreakpointsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void toggleTwice_clearsLineAndItem()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, lines(10));
+        enableToggle();
+        w->DCMemo1->moveCaret(4, 3);
+        QVERIFY(mainItem("ToggleBreakpoint1")->click());
+        QCOMPARE(w->DCMemo1->breakPointLines(), QList<int>{4});
+        QCOMPARE(w->DCMemo1->lineStyle(4), LineStyle::BreakPoint);
+        QVERIFY(mainItem("ClearallBreakpoint1")->isEnabled());
+        QCOMPARE(BreakpointCommands(0), QStringList{"b 5\r\n"});
+
+        enableToggle();   // the editor's focus handlers enable it again when it has the focus
+        QVERIFY(mainItem("TBXItem17")->click());
+        QVERIFY(w->DCMemo1->breakPointLines().isEmpty());
+        QCOMPARE(w->DCMemo1->lineStyle(4), LineStyle::None);
+        QVERIFY(!mainItem("ClearallBreakpoint1")->isEnabled());
+    }
+
+    void lineOne_neverTakesABreakpoint()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, lines(10));
+        enableToggle();
+        w->DCMemo1->setBreakPoint(6, true);
+        mainItem("ClearallBreakpoint1")->setEnabled(false);
+        w->DCMemo1->moveCaret(0, 2);
+        ToggleBreakpointClick();
+        GutterClick(w);
+        QCOMPARE(w->DCMemo1->breakPointLines(), QList<int>{6});
+        // The Clear item is still brought up to date.
+        QVERIFY(mainItem("ClearallBreakpoint1")->isEnabled());
+    }
+
+    void gutterClick_togglesTheClickedLine()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, lines(10));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->setPage(TMF_Cod::PageScript);
+        ScriptEditor* editor = w->DCMemo1;
+        const int y = int(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0,
+                                                editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 3)))
+                      + editor->textHeight(3) / 2;
+        int x = 2;   // inside the first margin that takes clicks
+        for (int m = 0; m < 5; ++m) {
+            if (editor->marginSensitivity(m)) {
+                for (int k = 0; k < m; ++k)
+                    x += editor->marginWidth(k);
+                x += 2;
+                break;
+            }
+        }
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+        QCOMPARE(editor->caretLine(), 3);
+        QCOMPARE(editor->breakPointLines(), QList<int>{3});
+        QVERIFY(mainItem("ClearallBreakpoint1")->isEnabled());
+    }
+
+    void gutterClick_withOutsideDebugger_togglesNothing()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, lines(10));
+        MF_Start->Settings.Debugger = "1";
+        w->DCMemo1->moveCaret(3, 0);
+        GutterClick(w);
+        QVERIFY(w->DCMemo1->breakPointLines().isEmpty());
+        QVERIFY(!mainItem("ClearallBreakpoint1")->isEnabled());
+    }
+
+    void clearAll_clearsActiveScriptOnly()
+    {
+        RunProgram program;
+        TMF_Cod* other = program.open(1, lines(12), "other.cgi");
+        other->DCMemo1->setBreakPoint(5, true);
+        TMF_Cod* w = program.open(0, lines(12));
+        w->DCMemo1->setBreakPoint(2, true);
+        w->DCMemo1->setBreakPoint(8, true);
+        w->DCMemo1->setLineStyle(8, LineStyle::ErrorLine);   // a breakpoint line shown otherwise
+        mainItem("ClearallBreakpoint1")->setEnabled(true);
+        QVERIFY(mainItem("ClearallBreakpoint1")->click());
+        QVERIFY(w->DCMemo1->breakPointLines().isEmpty());
+        QCOMPARE(w->DCMemo1->lineStyle(2), LineStyle::None);
+        QCOMPARE(w->DCMemo1->lineStyle(8), LineStyle::None);
+        QVERIFY(!mainItem("ClearallBreakpoint1")->isEnabled());
+        QCOMPARE(other->DCMemo1->breakPointLines(), QList<int>{5});
+    }
+
+    void clearAllBreakpoints_clearsEveryOpenScript()
+    {
+        RunProgram program;
+        TMF_Cod* a = program.open(0, lines(12), "a.cgi");
+        TMF_Cod* b = program.open(4, lines(12), "b.cgi");
+        a->DCMemo1->setBreakPoint(3, true);
+        b->DCMemo1->setBreakPoint(9, true);
+        ClearAllBreakpoints();
+        QVERIFY(a->DCMemo1->breakPointLines().isEmpty());
+        QVERIFY(b->DCMemo1->breakPointLines().isEmpty());
+    }
+
+    void breakpointCommands_lowestLineFirst()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(2, lines(12));
+        w->DCMemo1->setBreakPoint(9, true);
+        w->DCMemo1->setBreakPoint(2, true);
+        QCOMPARE(BreakpointCommands(2), (QStringList{"b 3\r\n", "b 10\r\n"}));
+        QVERIFY(BreakpointCommands(5).isEmpty());   // no script in that slot
+    }
+
+    void activating_updatesClearItem()
+    {
+        RunProgram program;
+        TMF_Cod* with = program.open(0, lines(8), "with.cgi");
+        with->DCMemo1->setBreakPoint(3, true);
+        program.open(1, lines(8), "without.cgi");
+        UpdateClearBreakpointsItem(0);
+        QVERIFY(mainItem("ClearallBreakpoint1")->isEnabled());
+        UpdateClearBreakpointsItem(1);
+        QVERIFY(!mainItem("ClearallBreakpoint1")->isEnabled());
+        UpdateClearBreakpointsItem(-1);
+        QVERIFY(!mainItem("ClearallBreakpoint1")->isEnabled());
+    }
+
+    void clearAll_withoutActiveScript_reports1183()
+    {
+        RunProgram program;
+        mainItem("ClearallBreakpoint1")->setEnabled(true);
+        QVERIFY(mainItem("ClearallBreakpoint1")->click());
+        QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(1183)});
+    }
+};
+
+QTEST_MAIN(BreakpointsTest)
+#include "tst_breakpoints.moc"

@@ -1,0 +1,169 @@
+// The debugger's current line: the location in the first pager line moves the editor's caret and mark,
+// only when it changes, never while the script was edited since the session started.
+#include "RunFixture.h"
+
+#include "run/DebugCurrentLine.h"
+#include "run/DebuggerPty.h"
+#include "run/RunService.h"
+
+#include <QtTest>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+QStringList lines(int count)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i)
+        out.append(QStringLiteral("my $v%1 = %1;").arg(i));
+    return out;
+}
+
+void setPager(TMF_Cod* w, const QString& text)
+{
+    w->SynEdit1->setReadOnly(false);
+    w->SynEdit1->setText(text);
+    w->SynEdit1->setReadOnly(true);
+}
+
+} // namespace
+
+class DebugCurrentLineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void locationLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("plain") << "main::(/t/norvn/temp1.cgi:12):\tmy $a = 1;" << 0 << 12;
+        QTest::newRow("in a sub") << "main::f(/t/temp1.cgi:6):" << 0 << 6;
+        QTest::newRow("slot 9") << "main::(/t/temp10.cgi:7):" << 9 << 7;
+        QTest::newRow("slot 9's text for slot 0") << "main::(/t/temp10.cgi:7):" << 0 << 0;
+        QTest::newRow("other slot") << "main::(/t/temp2.cgi:7):" << 0 << 0;
+        QTest::newRow("digits end the line") << "main::(/t/temp1.cgi:12" << 0 << 0;
+        QTest::newRow("no digits") << "main::(/t/temp1.cgi:x):" << 0 << 0;
+        QTest::newRow("too large") << "main::(/t/temp1.cgi:99999999999):" << 0 << 0;
+        QTest::newRow("case matters") << "main::(/t/TEMP1.cgi:4):" << 0 << 0;
+        QTest::newRow("first occurrence") << "temp1.cgi:3) then temp1.cgi:8)" << 0 << 3;
+        QTest::newRow("blank") << " " << 0 << 0;
+    }
+    void locationLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, slot);
+        QFETCH(int, expected);
+        QCOMPARE(DebuggerLocationLine(line, slot), expected);
+    }
+
+    void newLocation_movesCaretAndMark_onlyWhenItChanges()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, lines(20));
+        setPager(w, "main::(/x/temp1.cgi:12):\tmy $v12 = 12;\n  DB<2> ");
+        TrackDebuggerLine(0, 0);
+        QCOMPARE(w->DCMemo1->caretLine(), 11);
+        QCOMPARE(w->DCMemo1->caretColumn(), 0);
+        QCOMPARE(w->DCMemo1->currentLineHighlight(), 11);
+        QCOMPARE(MF_Start->Slots[0].LastDebugLine, 12);
+
+        // The user moves the caret; the same location leaves it where it is.
+        w->DCMemo1->moveCaret(3, 2);
+        TrackDebuggerLine(0, 0);
+        QCOMPARE(w->DCMemo1->caretLine(), 3);
+
+        setPager(w, "main::(/x/temp1.cgi:14):\n");
+        TrackDebuggerLine(0, 0);
+        QCOMPARE(w->DCMemo1->caretLine(), 13);
+        QCOMPARE(w->DCMemo1->currentLineHighlight(), 13);
+    }
+
+    void blankPager_orLaterLine_marksNothing_data()
+    {
+        QTest::addColumn<QString>("pager");
+        QTest::newRow("blank") << " ";
+        QTest::newRow("empty") << "";
+        QTest::newRow("second line") << "some output\nmain::(/x/temp1.cgi:5):\n";
+    }
+    void blankPager_orLaterLine_marksNothing()
+    {
+        QFETCH(QString, pager);
+        RunProgram program;
+        TMF_Cod* w = program.open(0, lines(20));
+        w->DCMemo1->moveCaret(2, 0);
+        setPager(w, pager);
+        TrackDebuggerLine(0, 0);
+        QCOMPARE(w->DCMemo1->caretLine(), 2);
+        QCOMPARE(w->DCMemo1->currentLineHighlight(), -1);
+        QCOMPARE(MF_Start->Slots[0].LastDebugLine, 0);
+    }
+
+    void slot9_marksItsOwnLocation()
+    {
+        RunProgram program;
+        TMF_Cod* w0 = program.open(0, lines(20), "a.cgi");
+        TMF_Cod* w9 = program.open(9, lines(20), "b.cgi");
+        setPager(w0, "main::(/x/temp10.cgi:7):\n");
+        setPager(w9, "main::(/x/temp10.cgi:7):\n");
+        TrackDebuggerLine(0, 0);
+        TrackDebuggerLine(9, 0);
+        QCOMPARE(w0->DCMemo1->currentLineHighlight(), -1);
+        QCOMPARE(w9->DCMemo1->currentLineHighlight(), 6);
+        QCOMPARE(MF_Start->Slots[9].LastDebugLine, 7);
+    }
+
+    void editedScript_isNotTracked_untilReset()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, lines(20));
+        w->DCMemo1->moveCaret(0, 0);
+        w->DCMemo1->insertText("# ");   // a real edit: the change handler sets the flag
+        QVERIFY(MF_Start->Slots[0].EditedSinceDebugStart);
+        setPager(w, "main::(/x/temp1.cgi:9):\n");
+        TrackDebuggerLine(0, 0);
+        QCOMPARE(w->DCMemo1->currentLineHighlight(), -1);
+        QCOMPARE(MF_Start->Slots[0].LastDebugLine, 0);
+
+        TrackDebuggerLine(0, 1);   // the session's end
+        QVERIFY(!MF_Start->Slots[0].EditedSinceDebugStart);
+        QCOMPARE(MF_Start->Slots[0].LastDebugLine, 0);
+    }
+
+    void reset_clearsLastLine_whateverThePaneHolds()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, lines(20));
+        setPager(w, "main::(/x/temp1.cgi:4):\n");
+        TrackDebuggerLine(0, 0);
+        QCOMPARE(MF_Start->Slots[0].LastDebugLine, 4);
+        setPager(w, "");
+        TrackDebuggerLine(0, 1);
+        QCOMPARE(MF_Start->Slots[0].LastDebugLine, 0);
+        // The next session's first location is marked again, even on the same line.
+        setPager(w, "main::(/x/temp1.cgi:4):\n");
+        w->DCMemo1->moveCaret(0, 0);
+        TrackDebuggerLine(0, 0);
+        QCOMPARE(w->DCMemo1->caretLine(), 3);
+    }
+
+    void terminalBytes_endLinesWithNewline_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("command") << "|s\r\n" << QByteArray("|s\n");
+        QTest::newRow("composed") << "|p 1 \\\r\n+ 2\r\n" << QByteArray("|p 1 \\\n+ 2\n");
+        QTest::newRow("lone CR") << "b 3\r" << QByteArray("b 3\n");
+        QTest::newRow("utf-8") << QString::fromUtf8("|p \"é\"\r\n") << QByteArray("|p \"\xc3\xa9\"\n");
+    }
+    void terminalBytes_endLinesWithNewline()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(DebuggerPty::terminalBytes(text), bytes);
+    }
+};
+
+QTEST_MAIN(DebugCurrentLineTest)
+#include "tst_debugcurrentline.moc"

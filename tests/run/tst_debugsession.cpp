@@ -1,0 +1,394 @@
+// Debug sessions with the real perl and its perl5db.pl: Step Into and Step Over move the current-line
+// mark, a breakpoint stops Run/Continue at its line, the pager pane shows what the debugger says, typed
+// commands reach the session, and Stop ends the session with its process group.
+#include "RunFixture.h"
+
+#include "app/ErrorBox.h"
+
+#include "run/Breakpoints.h"
+#include "run/DebugConsole.h"
+#include "run/DebugSession.h"
+#include "run/DebuggerPty.h"
+#include "run/RunService.h"
+#include "support/Screenshot.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+#include <csignal>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+// Editor lines; line 1 is replaced by the redirecting first line of every run.
+const QStringList Script{
+    "#!/usr/bin/perl",                          // 1
+    "print \"Content-type: text/plain\\n\\n\";", // 2
+    "my $a = 1;",                                // 3
+    "sub f {",                                   // 4
+    "    my $x = 40;",                           // 5
+    "    return $x + 2;",                        // 6
+    "}",                                         // 7
+    "my $c = f();",                              // 8
+    "my $d = $c + $a;",                          // 9
+    "print \"d=$d\\n\";",                        // 10
+};
+
+Command* mainItem(const char* name)
+{
+    return MF_Start->Menus->command(QLatin1String(name));
+}
+
+// The debugger commands are enabled by the file-command enabling; here they are enabled directly.
+void enableDebugCommands()
+{
+    for (const char* name : {"TBXItem13", "Run2", "TBXItem14", "StepInto1", "TBXItem15", "StepOver1", "TBXItem17",
+                             "ToggleBreakpoint1", "TBXItem16", "StopReset1"})
+        mainItem(name)->setEnabled(true);
+}
+
+const ScriptSlot& slotOf(int k)
+{
+    return MF_Start->Slots[size_t(k)];
+}
+
+} // namespace
+
+class DebugSessionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void stepInto_startsSession_andMarksEachNewLine()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, Script);
+        enableDebugCommands();
+
+        QVERIFY(mainItem("StepInto1")->click());   // F7 from the Run menu clicks the toolbar item
+        QCOMPARE(slotOf(0).SlotRunState, 2);
+        QVERIFY(slotOf(0).ConsoleOwner);
+        QVERIFY(program.process(0) && program.process(0)->isAlive());
+        QCOMPARE(w->PageControl4->currentIndex(), 1);   // " pager "
+        QVERIFY(!w->CheckBox1->isChecked());
+        QCOMPARE(w->CheckBox1->text(), QString("  Debugger: |"));
+        QVERIFY(w->BitBtn1->isEnabled());
+        QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=>" + program.temp + "Pag10.txt");
+        QVERIFY(SessionTerminal(0));
+        QCOMPARE(SessionTerminal(0)->typed(), QStringList{"|s\r\n"});
+
+        // The debugger stopped at line 2 and stepped once: the mark stands on line 3.
+        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3; }, 15000),
+                 qPrintable(w->SynEdit1->text()));
+        QVERIFY(w->SynEdit1->text().contains("temp1.cgi:3"));
+        QCOMPARE(w->DCMemo1->currentLineHighlight(), 2);
+        QCOMPARE(w->DCMemo1->caretLine(), 2);
+
+        // Step Into enters the sub, Step Over then stays in it.
+        QVERIFY(mainItem("TBXItem14")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000));
+        QVERIFY(mainItem("TBXItem14")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 5; }, 15000));
+        QCOMPARE(w->DCMemo1->currentLineHighlight(), 4);
+        QVERIFY(mainItem("StepOver1")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000));
+        QCOMPARE(SessionTerminal(0)->typed(), (QStringList{"|s\r\n", "|s\r\n", "|s\r\n", "|n\r\n"}));
+        QVERIFY(fakes().prompts->messages().isEmpty());
+        saveScreenshot(w, "debug_step_into");
+
+        // Continue runs the script to its end; the debugger then waits until it is told to quit, and the
+        // monitor returns the slot to idle once it has.
+        RunContinueClick();
+        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
+                 qPrintable(program.output(w)));
+        QCOMPARE(slotOf(0).SlotRunState, 2);
+        QVERIFY(DebuggerInputHook()(0, "|q\r\n"));
+        QVERIFY(program.tickUntilIdle(0));
+        QCOMPARE(slotOf(0).LastDebugLine, 0);
+        QVERIFY(!slotOf(0).ConsoleOwner);
+        QVERIFY(!w->BitBtn1->isEnabled());
+    }
+
+    void stepOver_onFreshScript_stepsOverTheSub()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(3, Script, "over.cgi");
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem15")->click());
+        QCOMPARE(SessionTerminal(3)->typed(), QStringList{"|n\r\n"});
+        QVERIFY(program.tickUntil([&] { return slotOf(3).LastDebugLine == 3; }, 15000));
+        QVERIFY(mainItem("TBXItem15")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(3).LastDebugLine == 8; }, 15000));
+        QVERIFY(mainItem("TBXItem15")->click());   // over f(): never inside it
+        QVERIFY(program.tickUntil([&] { return slotOf(3).LastDebugLine == 9; }, 15000));
+        QVERIFY(w->SynEdit1->text().contains("temp4.cgi:9"));
+        StopClick();
+    }
+
+    void breakpoint_stopsRunContinueAtItsLine()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, Script);
+        enableDebugCommands();
+        w->DCMemo1->moveCaret(8, 0);               // line 9
+        QVERIFY(mainItem("ToggleBreakpoint1")->click());
+        w->DCMemo1->moveCaret(5, 0);               // line 6, inside f
+        QVERIFY(mainItem("TBXItem17")->click());
+        QCOMPARE(w->DCMemo1->breakPointLines(), (QList<int>{5, 8}));
+
+        RunContinueClick();   // an idle script with breakpoints starts a debug session
+        QCOMPARE(slotOf(0).SlotRunState, 2);
+        QCOMPARE(SessionTerminal(0)->typed(), (QStringList{"b 6\r\n", "b 9\r\n", "|c\r\n"}));
+        QVERIFY(!w->CheckBox1->isChecked());
+        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000),
+                 qPrintable(w->SynEdit1->text()));
+
+        // Run/Continue while the session runs types only the continue command.
+        RunContinueClick();
+        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|c\r\n"));
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 9; }, 15000));
+        RunContinueClick();
+        QVERIFY(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000));
+        QVERIFY(DebuggerInputHook()(0, "|q\r\n"));
+        QVERIFY(program.tickUntilIdle(0));
+        QVERIFY(fakes().prompts->messages().isEmpty());
+    }
+
+    void typedCommand_outputShowsInPager()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, Script);
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem15")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3; }, 15000));
+        QVERIFY(mainItem("TBXItem15")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000));
+        // The input line in debugger mode goes through the hook the driver installs.
+        QVERIFY(DebuggerInputHook());
+        QVERIFY(DebuggerInputHook()(0, "|p \"a is $a\"\r\n"));
+        QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains("a is 1"); }, 15000),
+                 qPrintable(w->SynEdit1->text()));
+        // A multi-line command: the first line ends in a backslash.
+        QVERIFY(DebuggerInputHook()(0, "|p 'x' \\\r\n. 'y'\r\n"));
+        QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains("xy"); }, 15000),
+                 qPrintable(w->SynEdit1->text()));
+        saveScreenshot(w, "debug_pager");
+        StopClick();
+    }
+
+    void stop_endsSessionAndProcessGroup()
+    {
+        RunProgram program;
+        QStringList script = Script;
+        script.insert(3, "system('sleep 30 &');");   // line 4: a child that stays in the session's group
+        TMF_Cod* w = program.open(0, script);
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem13")->click());   // Debug: nothing typed
+        QCOMPARE(slotOf(0).SlotRunState, 2);
+        QVERIFY(SessionTerminal(0)->typed().isEmpty());
+        QVERIFY(mainItem("TBXItem15")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3; }, 15000));
+        QVERIFY(mainItem("TBXItem15")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 4; }, 15000));
+        QVERIFY(mainItem("TBXItem15")->click());   // over the system(), then past the sub's definition
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 9; }, 15000));
+        const qint64 pid = program.process(0)->pid();
+        QVERIFY(pid > 0);
+
+        QVERIFY(mainItem("StopReset1")->click());
+        QVERIFY(processGone(pid));
+        QCOMPARE(slotOf(0).SlotRunState, 0);
+        QVERIFY(!slotOf(0).ConsoleOwner);
+        QCOMPARE(slotOf(0).LastDebugLine, 0);
+        QVERIFY(!w->BitBtn1->isEnabled());
+        // No process of the session's group is left (the forked sleep included).
+        QDeadlineTimer deadline(3000);
+        bool groupGone = false;
+        while (!groupGone && !deadline.hasExpired()) {
+            groupGone = ::kill(-pid_t(pid), 0) != 0;
+            QThread::msleep(20);
+        }
+        QVERIFY(groupGone);
+    }
+
+    void twoSessions_stepIndependently()
+    {
+        RunProgram program;
+        TMF_Cod* a = program.open(0, Script, "a.cgi");
+        TMF_Cod* b = program.open(1, Script, "b.cgi");
+        enableDebugCommands();
+        program.makeActive(0);
+        QVERIFY(mainItem("TBXItem14")->click());
+        program.makeActive(1);
+        QVERIFY(mainItem("TBXItem15")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3 && slotOf(1).LastDebugLine == 3; }, 15000));
+        program.makeActive(1);
+        QVERIFY(mainItem("TBXItem15")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(1).LastDebugLine == 8; }, 15000));
+        program.makeActive(0);
+        QVERIFY(mainItem("TBXItem14")->click());
+        QVERIFY(mainItem("TBXItem14")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 5; }, 15000));
+        QCOMPARE(slotOf(1).LastDebugLine, 8);   // the other session did not move
+        QVERIFY(a->SynEdit1->text().contains("temp1.cgi:5"));
+        QVERIFY(b->SynEdit1->text().contains("temp2.cgi:8"));
+        QVERIFY(slotOf(0).ConsoleOwner && slotOf(1).ConsoleOwner);
+        QVERIFY(fakes().prompts->messages().isEmpty());
+        StopClick();
+        program.makeActive(1);
+        StopClick();
+    }
+
+    void pagerPathWithBlanks_isQuotedForTheDebugger()
+    {
+        RunProgram program;
+        const QString temp = program.root.path() + "/temp with blank/";
+        QVERIFY(QDir().mkpath(temp));
+        QVERIFY(QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        setTempFolderOverride(temp);
+        TMF_Cod* w = program.open(2, Script);
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem14")->click());
+        QCOMPARE(slotOf(2).SlotRunState, 2);
+        QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=\">" + temp + "Pag12.txt\"");
+        QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 3; }, 15000), qPrintable(w->SynEdit1->text()));
+        StopClick();
+    }
+
+    void outsideDebugger_leavesConsoleAndInputLineAlone()
+    {
+        RunProgram program;
+        program.open(1, Script, "other.cgi");
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem14")->click());   // a session in slot 1
+        const qint64 otherPid = program.process(1)->pid();
+        TMF_Cod* w = program.open(0, Script);
+        enableDebugCommands();
+        MF_Start->Settings.Debugger = "1";
+        QVERIFY(w->CheckBox1->isChecked());
+        QVERIFY(mainItem("TBXItem13")->click());
+        QVERIFY(processGone(otherPid));            // Debug stopped the other slot's session first
+        QCOMPARE(slotOf(1).SlotRunState, 0);
+        QCOMPARE(slotOf(0).SlotRunState, 2);
+        QVERIFY(!slotOf(0).ConsoleOwner);
+        QVERIFY(w->CheckBox1->isChecked());
+        QCOMPARE(w->PageControl4->currentIndex(), 0);   // "Std. Error"
+        // "Enter" only in Interactive I/O mode with the box checked.
+        QCOMPARE(w->BitBtn1->isEnabled(), w->item("TBXItem34")->isChecked());
+        StopClick();
+    }
+
+    void session_keepsStdinPipe_andErrorFile()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, {"#!/usr/bin/perl", "my $in = <STDIN>;", "print STDERR \"to stderr\\n\";",
+                                      "print \"got=$in\";"});
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem13")->click());
+        QVERIFY(program.process(0)->write("typed line\n"));   // the script's standard input is still the pipe
+        RunContinueClick();
+        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("got=typed line"); }, 15000),
+                 qPrintable(program.output(w)));
+        QVERIFY(program.tickUntil([&] { return program.errorRows(w).join(QChar(10)).contains("to stderr"); }, 15000));
+        // The debugger's own talk stays on its terminal, out of the script's files.
+        QVERIFY(!program.output(w).contains("DB<"));
+        // The terminal is drained as events run, also when the debugger opened it only after the start.
+        QVERIFY2(SessionTerminal(0)->output().contains("temp1.cgi:2"), SessionTerminal(0)->output().constData());
+        QVERIFY(SessionTerminal(0)->output().contains("DB<1>"));
+        QVERIFY(DebuggerInputHook()(0, "|q\r\n"));
+        QVERIFY(program.tickUntilIdle(0));
+    }
+
+    void debug_onRunningSession_doesNothing()
+    {
+        RunProgram program;
+        program.open(0, Script);
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem13")->click());
+        ChildProcess* first = program.process(0);
+        const qint64 pid = first->pid();
+        QVERIFY(mainItem("TBXItem13")->click());
+        QCOMPARE(program.process(0), first);
+        QCOMPARE(qint64(program.process(0)->pid()), pid);
+        QVERIFY(fakes().prompts->messages().isEmpty());
+        StopClick();
+    }
+
+    void wrongInterpreter_showsTheCommandsMessage_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Debug") << "TBXItem13"
+                               << "Error: 1112\r\n\r\nNote:  To use the Debug command in Norvane you\r\nmust have a Perl "
+                                  "interpreter installed. Also, a correct\r\npath to Perl.exe must be specified (View|Options - Perl).";
+        QTest::newRow("Step Into") << "TBXItem14"
+                                   << "Error: 1120\r\n\r\nNote:  To use the Step Into command in Norvane you\r\nmust have a Perl "
+                                      "interpreter installed. Also, a correct\r\npath to Perl.exe must be specified (View|Options - Perl).";
+        QTest::newRow("Step Over") << "TBXItem15"
+                                   << "Error: 1133\r\n\r\nNote:  To use the Step Over command in Norvane you\r\nmust have a Perl "
+                                      "interpreter installed. Also, a correct\r\npath to Perl.exe must be specified (View|Options - Perl).";
+    }
+    void wrongInterpreter_showsTheCommandsMessage()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, text);
+        RunProgram program;
+        program.open(0, Script);
+        enableDebugCommands();
+        MF_Start->Settings.Exe = program.root.path() + "/no/perl";
+        QVERIFY(MF_Start->Menus->command(item)->click());
+        QCOMPARE(fakes().prompts->messageTexts(), QStringList{text});
+        QCOMPARE(slotOf(0).SlotRunState, 0);
+        QVERIFY(slotOf(0).RunHandlesOpen);
+        QVERIFY(!slotOf(0).ConsoleOwner);
+    }
+
+    void wrongInterpreter_onBreakpointRun_showsError1099()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, Script);
+        w->DCMemo1->setBreakPoint(4, true);
+        MF_Start->Settings.Exe = program.root.path() + "/no/perl";
+        RunContinueClick();
+        QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(1099)});
+        QCOMPARE(slotOf(0).SlotRunState, 0);
+    }
+
+    void noActiveScript_reportsEachCommandsError_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("error");
+        QTest::newRow("Debug") << "TBXItem13" << 1107;
+        QTest::newRow("Step Into") << "TBXItem14" << 1114;
+        QTest::newRow("Step Over") << "TBXItem15" << 1127;
+        QTest::newRow("Toggle Breakpoint") << "TBXItem17" << 1136;
+    }
+    void noActiveScript_reportsEachCommandsError()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, error);
+        RunProgram program;
+        enableDebugCommands();
+        QVERIFY(MF_Start->Menus->command(item)->click());
+        QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(error)});
+    }
+
+    void plainRunStillRunning_isReplacedBySession()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, {"#!/usr/bin/perl", "my $n = 0;", "sleep 30;", "print \"late\\n\";"});
+        enableDebugCommands();
+        QVERIFY(StartPlainRun(0));
+        const qint64 runPid = program.process(0)->pid();
+        QCOMPARE(slotOf(0).SlotRunState, 1);
+        QVERIFY(mainItem("TBXItem14")->click());
+        QVERIFY(processGone(runPid));
+        QCOMPARE(slotOf(0).SlotRunState, 2);
+        QVERIFY(program.tickUntil([&] { return w->SynEdit1->text().contains("temp1.cgi:3"); }, 15000));
+        StopClick();
+    }
+};
+
+QTEST_MAIN(DebugSessionTest)
+#include "tst_debugsession.moc"

@@ -1,0 +1,178 @@
+// The jump from a Std. Error row to the script line it names: after a real syntax check a double-click
+// on the message opens the Script page with the caret at the start of the line and the line marked as
+// the error line; an edited script, rows without a marker or a usable number lead nowhere.
+#include "RunFixture.h"
+
+#include "run/ErrorLineJump.h"
+#include "run/SyntaxCheck.h"
+#include "support/Screenshot.h"
+
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+// A double-click on row `row` of the window's error grid, as the mouse gives it.
+void doubleClickRow(TMF_Cod* w, int row)
+{
+    QTableWidget* grid = w->StringGrid1;
+    grid->scrollToItem(grid->item(row, 0));
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void setRow(TMF_Cod* w, int row, const QString& text)
+{
+    if (QTableWidgetItem* cell = w->StringGrid1->item(row, 0))
+        cell->setText(text);
+    else
+        w->StringGrid1->setItem(row, 0, new QTableWidgetItem(text));
+}
+
+const QStringList BadScript{"#!/usr/bin/perl", "my $x = 1;", "print \"a\\n\";", "", "if ($x { print 1; }",
+                            "print \"b\\n\";"};
+
+} // namespace
+
+class ErrorJumpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void afterSyntaxCheck_doubleClickJumpsToLine()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(0, BadScript, QStringLiteral("bad.cgi"));
+        SyntaxCheckClick();
+        QVERIFY(p.tickUntilIdle(0));
+        const QStringList rows = RunProgram::errorRows(w);
+        QVERIFY2(!rows.isEmpty() && rows.first().startsWith("syntax error at bad.cgi line 5,"), qPrintable(rows.join('|')));
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
+        w->ScriptModified = false;
+
+        doubleClickRow(w, 0);
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
+        QCOMPARE(w->DCMemo1->caretLine(), 4);
+        QCOMPARE(w->DCMemo1->caretColumn(), 0);
+        QCOMPARE(w->DCMemo1->currentLineHighlight(), 4);
+        QCOMPARE(w->DCMemo1->currentLineHighlightStyle(), LineStyle::ErrorLine);
+        QVERIFY(!w->ScriptModified);                          // the jump is no edit
+        QVERIFY(!MF_Start->Slots[0].EditedSinceRun);
+        QVERIFY(!MF_Start->Slots[0].EditedSinceDebugStart);
+        QVERIFY(!MF_Start->SuppressChange);
+        QCoreApplication::processEvents();
+        saveScreenshot(w, "errorjump_marked");
+
+        // The next change of the text takes the mark away.
+        w->DCMemo1->setFocus();
+        QTest::keyClick(w->DCMemo1, Qt::Key_X);
+        QTRY_COMPARE(w->DCMemo1->currentLineHighlight(), -1);
+        QVERIFY(MF_Start->Slots[0].EditedSinceRun);
+    }
+
+    void editedSinceRun_nothingHappens()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(0, BadScript, QStringLiteral("bad.cgi"));
+        SyntaxCheckClick();
+        QVERIFY(p.tickUntilIdle(0));
+        // An edit on the Script page, then back to the messages.
+        w->setPage(TMF_Cod::PageScript);
+        w->DCMemo1->moveCaret(0, 0);
+        w->DCMemo1->setFocus();
+        QTest::keyClick(w->DCMemo1, Qt::Key_Return);
+        QTRY_VERIFY(MF_Start->Slots[0].EditedSinceRun);
+        w->setPage(TMF_Cod::PageStdOutput);
+
+        doubleClickRow(w, 0);
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));   // not even the page changes
+        QCOMPARE(w->DCMemo1->caretLine(), 1);
+        QCOMPARE(w->DCMemo1->currentLineHighlight(), -1);
+
+        // The next check makes the jump possible again (the line moved down by one).
+        SyntaxCheckClick();
+        QVERIFY(p.tickUntilIdle(0));
+        doubleClickRow(w, 0);
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
+        QCOMPARE(w->DCMemo1->caretLine(), 5);
+    }
+
+    void rowsWithoutLine_leadNowhere_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("empty row") << "";
+        QTest::newRow("no marker") << "Died somewhere";
+        QTest::newRow("line 0") << "oops at s.cgi line 0.";
+        QTest::newRow("letters after marker") << "oops at s.cgi line twelve.";
+        QTest::newRow("marker at the end") << "oops at s.cgi line ";
+        QTest::newRow("other letter case") << "oops at S.CGI line 3.";
+    }
+    void rowsWithoutLine_leadNowhere()
+    {
+        QFETCH(QString, row);
+        RunProgram p;
+        TMF_Cod* w = p.open(0, {"#!/usr/bin/perl", "1;", "2;", "3;"}, QStringLiteral("s.cgi"));
+        w->setPage(TMF_Cod::PageStdOutput);
+        setRow(w, 0, row);
+        doubleClickRow(w, 0);
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
+        QCOMPARE(w->DCMemo1->currentLineHighlight(), -1);
+        doubleClickRow(w, 30);   // one of the empty rows below
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
+    }
+
+    void rowLine_markers_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("line");
+        QTest::newRow("caption marker") << 0 << "mine.cgi" << "Global symbol at mine.cgi line 12, near" << 12;
+        QTest::newRow("temporary marker") << 0 << "mine.cgi" << "at /tmp/x/temp1.cgi line 7." << 7;
+        QTest::newRow("temporary marker decides, after") << 0 << "mine.cgi" << "mine.cgi line 3 and temp1.cgi line 9."
+                                                         << 9;
+        QTest::newRow("temporary marker decides, before") << 0 << "mine.cgi" << "temp1.cgi line 9 and mine.cgi line 3."
+                                                          << 9;
+        QTest::newRow("slot 9 marker") << 9 << "nine.pl" << "error at temp10.cgi line 4." << 4;
+        QTest::newRow("slot 9 ignores temp1") << 9 << "nine.pl" << "error at temp1.cgi line 4." << 0;
+        QTest::newRow("slot 0 ignores temp10") << 0 << "a.pl" << "error at temp10.cgi line 4." << 0;
+        QTest::newRow("first caption marker") << 0 << "a.pl" << "a.pl line 2, a.pl line 5." << 2;
+        QTest::newRow("caption with blanks") << 0 << "my file.pl" << "at my file.pl line 31." << 31;
+        QTest::newRow("leading zeros") << 0 << "a.pl" << "a.pl line 007." << 7;
+        QTest::newRow("digits to the end") << 0 << "a.pl" << "a.pl line 8" << 8;
+        QTest::newRow("too big") << 0 << "a.pl" << "a.pl line 99999999999." << 0;
+        QTest::newRow("largest") << 0 << "a.pl" << "a.pl line 2147483647." << 2147483647;
+        QTest::newRow("blank before number") << 0 << "a.pl" << "a.pl line  4." << 0;
+        QTest::newRow("minus") << 0 << "a.pl" << "a.pl line -4." << 0;
+    }
+    void rowLine_markers()
+    {
+        QFETCH(int, slot);
+        QFETCH(QString, caption);
+        QFETCH(QString, row);
+        QFETCH(int, line);
+        QCOMPARE(ErrorRowLine(row, slot, caption), line);
+    }
+
+    void slot9_jumpByTemporaryMarker_beyondTheEndStaysInText()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(9, {"#!/usr/bin/perl", "1;", "2;"}, QStringLiteral("nine.pl"));
+        setRow(w, 3, "at temp10.cgi line 2, near");
+        doubleClickRow(w, 3);
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
+        QCOMPARE(w->DCMemo1->caretLine(), 1);
+        // A line past the end: the caret stops at the last line, nothing is marked, nothing breaks.
+        w->setPage(TMF_Cod::PageStdOutput);
+        setRow(w, 4, "at nine.pl line 400.");
+        doubleClickRow(w, 4);
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
+        QCOMPARE(w->DCMemo1->caretLine(), 2);
+        QCOMPARE(w->DCMemo1->currentLineHighlight(), -1);
+    }
+};
+
+QTEST_MAIN(ErrorJumpTest)
+#include "tst_errorjump.moc"

@@ -1,0 +1,199 @@
+// Run > Syntax Check with the real perl: the verdict or the compiler's messages land in the Std. Error
+// grid under the window caption, the script itself never runs (its BEGIN blocks do), whatever ran in the
+// slot is ended first, breakpoints are ignored, and the request comes from the query editor even in
+// "Interactive I/O" mode.
+#include "RunFixture.h"
+
+#include "app/ErrorBox.h"
+#include "run/RunService.h"
+#include "run/SyntaxCheck.h"
+#include "support/Screenshot.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+Command* mainItem(const char* name)
+{
+    return MF_Start->Menus->command(QLatin1String(name));
+}
+
+// F12 as the user gives it: through the Run menu's item.
+void clickSyntaxCheck()
+{
+    Command* item = mainItem("SyntaxCheck1");
+    QVERIFY(item);
+    item->setEnabled(true);
+    QVERIFY(item->click());
+}
+
+} // namespace
+
+class SyntaxCheckTest : public QObject {
+    Q_OBJECT
+private slots:
+    void verdict_inErrorGrid_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<bool>("warnings");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("good script") << QStringList{"#!/usr/bin/perl", "print \"RAN\\n\";", "exit 3;"} << false
+                                     << QStringList{"mine.cgi syntax OK"};
+        QTest::newRow("bad script")
+            << QStringList{"#!/usr/bin/perl", "my $x = 1;", "if ($x { print 1; }", "print \"RAN\\n\";"} << false
+            << QStringList{"syntax error at mine.cgi line 3, near \"; }\"", "mine.cgi had compilation errors."};
+        QTest::newRow("warning with -cw") << QStringList{"#!/usr/bin/perl", "my $x;", "my $x;", "print \"RAN\\n\";"}
+                                          << true
+                                          << QStringList{"\"my\" variable $x masks earlier declaration in same scope at "
+                                                         "mine.cgi line 3.",
+                                                         "mine.cgi syntax OK"};
+        QTest::newRow("no warning with -c") << QStringList{"#!/usr/bin/perl", "my $x;", "my $x;"} << false
+                                            << QStringList{"mine.cgi syntax OK"};
+    }
+    void verdict_inErrorGrid()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(bool, warnings);
+        QFETCH(QStringList, rows);
+        RunProgram p;
+        MF_Start->Settings.Warn = warnings;
+        TMF_Cod* w = p.open(0, script, QStringLiteral("mine.cgi"));
+        w->setPage(TMF_Cod::PageScript);
+        clickSyntaxCheck();
+        QCOMPARE(MF_Start->Slots[0].SlotRunState, 1);
+        QVERIFY(!MF_Start->Slots[0].EditedSinceRun);
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
+        QCOMPARE(w->PageControl4->currentIndex(), 0);
+        QVERIFY(w->SynEdit4->isReadOnly());
+        QVERIFY(p.tickUntilIdle(0));
+        QCOMPARE(RunProgram::errorRows(w), rows);
+        QVERIFY(!RunProgram::output(w).contains("RAN"));   // compiled, never run
+        QVERIFY(!w->SynEdit4->isReadOnly());
+        QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
+        if (QTest::currentDataTag() == QLatin1String("bad script"))
+            saveScreenshot(w, "syntaxcheck_errors");
+    }
+
+    void slot9_namesItsOwnTemporaryScript()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(9, {"#!/usr/bin/perl", "if (1 {"}, QStringLiteral("nine.pl"));
+        SyntaxCheckClick();
+        QVERIFY(p.tickUntilIdle(9));
+        const QStringList rows = RunProgram::errorRows(w);
+        QVERIFY2(!rows.isEmpty() && rows.first().startsWith("syntax error at nine.pl line 2"), qPrintable(rows.join('|')));
+        QVERIFY(!rows.join('\n').contains("temp10.cgi"));
+    }
+
+    void beginBlocks_run_andShowTheirOutput()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(2, {"#!/usr/bin/perl", "BEGIN { $| = 1; print \"from BEGIN\\n\"; }", "print \"from the body\\n\";"});
+        SyntaxCheckClick();
+        QVERIFY(p.tickUntilIdle(2));
+        QCOMPARE(RunProgram::output(w), QString("from BEGIN"));
+    }
+
+    void noActiveScript_reports1300()
+    {
+        RunProgram p;
+        SyntaxCheckClick();
+        QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{errorCodeText(1300)});
+    }
+
+    void wrongInterpreter_shows1304Box()
+    {
+        RunProgram p;
+        MF_Start->Settings.Exe = QStringLiteral("/nonexistent/perl");
+        TMF_Cod* w = p.open(1, {"print 1;"});
+        SyntaxCheckClick();
+        QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{QString::fromLatin1(SyntaxCheckNotStartedMessage())});
+        QVERIFY(p.fakes.prompts->messageTexts().first().startsWith("Error: 1304\r\n\r\nNote:  To use the Syntax Check"));
+        QCOMPARE(MF_Start->Slots[1].SlotRunState, 0);
+        QVERIFY(MF_Start->Slots[1].RunHandlesOpen);
+        QVERIFY(QFile::exists(p.temp + "temp2.cgi"));
+        Q_UNUSED(w);
+    }
+
+    void runningScript_endedFirst_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("plain run") << 1;
+        QTest::newRow("debug session") << 2;
+    }
+    void runningScript_endedFirst()
+    {
+        QFETCH(int, state);
+        RunProgram p;
+        TMF_Cod* w = p.open(4, {"#!/usr/bin/perl", "sleep 30;"});
+        RunContinueClick();
+        const qint64 first = p.process(4)->pid();
+        QVERIFY(p.process(4)->isAlive());
+        QVERIFY(first > 0);
+        MF_Start->Slots[4].SlotRunState = state;
+        MF_Start->Slots[4].ConsoleOwner = state == 2;
+        SyntaxCheckClick();
+        QVERIFY(processGone(first));
+        QVERIFY(p.process(4)->pid() != first);
+        QCOMPARE(MF_Start->Slots[4].SlotRunState, 1);
+        QVERIFY(!MF_Start->Slots[4].ConsoleOwner);
+        QVERIFY(p.tickUntilIdle(4));
+        QCOMPARE(RunProgram::errorRows(w), QStringList{"test.cgi syntax OK"});
+    }
+
+    void breakpoints_ignored()
+    {
+        RunProgram p;
+        bool debugStarted = false;
+        BreakpointRunHook() = [&](int) { debugStarted = true; };
+        TMF_Cod* w = p.open(3, {"#!/usr/bin/perl", "my $a = 1;", "print $a;"});
+        w->DCMemo1->setBreakPoint(2, true);
+        SyntaxCheckClick();
+        BreakpointRunHook() = nullptr;
+        QVERIFY(!debugStarted);
+        QCOMPARE(MF_Start->Slots[3].SlotRunState, 1);
+        QVERIFY(p.tickUntilIdle(3));
+        QCOMPARE(RunProgram::errorRows(w), QStringList{"test.cgi syntax OK"});
+        QVERIFY(w->DCMemo1->hasBreakPoint(2));
+    }
+
+    void request_fromQueryEditor_data()
+    {
+        QTest::addColumn<bool>("interactive");
+        QTest::addColumn<bool>("post");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("interactive, GET") << true << false << "M=GET Q=[a=1] L=[]";
+        QTest::newRow("interactive, POST") << true << true << "M=POST Q=[] L=[3]";
+        QTest::newRow("query editor, GET") << false << false << "M=GET Q=[a=1] L=[]";
+    }
+    void request_fromQueryEditor()
+    {
+        QFETCH(bool, interactive);
+        QFETCH(bool, post);
+        QFETCH(QString, expected);
+        RunProgram p;
+        TMF_Cod* w = p.open(5, {"#!/usr/bin/perl", "BEGIN { $| = 1; print \"M=$ENV{REQUEST_METHOD} Q=[$ENV{QUERY_STRING}] "
+                                "L=[$ENV{CONTENT_LENGTH}]\\n\"; sleep 1 }"});
+        w->MemoEx1->setPlainText("  a=1 \n");
+        w->item("TBXItem23")->setChecked(post);
+        if (interactive) {
+            w->item("TBXItem34")->click();
+            w->CheckBox1->setChecked(true);
+        }
+        SyntaxCheckClick();
+        QCOMPARE(w->BitBtn1->isEnabled(), interactive);   // "Enter" while the check runs, in interactive I/O
+        QVERIFY(p.tickUntilIdle(5));
+        QCOMPARE(RunProgram::output(w), expected);
+        QVERIFY(!w->BitBtn1->isEnabled());
+    }
+};
+
+QTEST_MAIN(SyntaxCheckTest)
+#include "tst_syntaxcheck.moc"

@@ -1,0 +1,341 @@
+// The form page of "Query from Browser": a local HTML form opened into the browser, submitted by real
+// clicks in the page; the captured request is echoed on the "Input data" page and reaches the real perl
+// through Run/Continue. Runs under Xvfb with the web engine.
+#include "run/RunFixture.h"
+
+#include "platform/HtmlView.h"
+#include "run/RunService.h"
+#include "scriptwin/FormCapture.h"
+#include "scriptwin/StdInputModes.h"
+#include "support/Screenshot.h"
+
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QtTest>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+const QStringList CgiScript{
+    "#!/usr/bin/perl -w",
+    "print \"Content-type: text/plain\\n\\n\";",
+    "my $body = '';",
+    "read(STDIN, $body, $ENV{CONTENT_LENGTH}) if $ENV{CONTENT_LENGTH};",
+    "print \"BODY=$body\\n\";",
+    "print \"$_=$ENV{$_}\\n\" for qw(REQUEST_METHOD QUERY_STRING);",
+};
+
+const char* const FormHtml =
+    "<html><head><title>Order form</title></head>\n"
+    "<body style=\"font-family: sans-serif\">\n"
+    "<h3>Order</h3>\n"
+    "<form id=\"g\" method=\"get\" action=\"form.htm\">\n"
+    "  First: <input name=\"first\" value=\"a b&amp;c\"> <input type=\"submit\" id=\"getsubmit\" name=\"go\" value=\"Send\">\n"
+    "</form>\n"
+    "<form id=\"p\" method=\"post\" action=\"/cgi-bin/order.cgi\">\n"
+    "  Who: <input name=\"who\" value=\"x&lt;y\"> <textarea name=\"note\">l1\n"
+    "l2</textarea>\n"
+    "  <input type=\"submit\" id=\"postsubmit\" name=\"act\" value=\"Post\">\n"
+    "</form>\n"
+    "<p><a id=\"query\" href=\"form.htm?x=1?y=2\">query link</a>\n"
+    "<a id=\"bare\" href=\"form.htm?\">bare question mark</a>\n"
+    "<a id=\"other\" href=\"other.htm\">other file</a>\n"
+    "<a id=\"net\" href=\"http://127.0.0.1:9/page\">network</a></p>\n"
+    "</body></html>\n";
+
+QString valueOf(const QString& output, const QString& name)
+{
+    const QRegularExpression re(QStringLiteral("^%1=(.*)$").arg(name), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = re.match(output);
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("<missing>");
+}
+
+QVariant evalJs(QWebEngineView* view, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant& v) { result = v; done = true; });
+    QDeadlineTimer deadline(10000);
+    while (!done && !deadline.hasExpired())
+        QTest::qWait(10);
+    return result;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+// A script window in slot 2 showing the form file in its form page.
+struct FormPage {
+    RunProgram p;
+    TMF_Cod* w = nullptr;
+    HtmlView* view = nullptr;
+    QString dir;
+    QString form;
+
+    FormPage()
+    {
+        dir = p.root.path() + "/site";
+        QDir().mkpath(dir);
+        form = dir + "/form.htm";
+        writeText(form, FormHtml);
+        writeText(dir + "/other.htm", "<html><body>other</body></html>");
+        w = p.open(2, CgiScript, "order.cgi");
+        w->ProgramFolder = p.root.path();
+        w->resize(760, 520);
+        w->show();
+        w->setPage(TMF_Cod::PageStdInput);
+        w->item("TBXItem36")->click();   // "Query from Browser"
+        view = FormView(w);
+    }
+
+    bool loaded(const QString& fileName)
+    {
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired()) {
+            const QStringList state = evalJs(view, "document.readyState + '|' + location.href").toString().split('|');
+            if (state.size() == 2 && state[0] == "complete" && QUrl(state[1]).toLocalFile().endsWith(fileName))
+                return true;
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    bool openForm()
+    {
+        p.fakes.prompts->pushFile(form);
+        w->item("TBXItem22")->click();   // "Open"
+        return loaded("/form.htm");
+    }
+
+    void click(const QString& id)
+    {
+        evalJs(view, QStringLiteral("document.getElementById('%1').click(); true").arg(id));
+    }
+
+    QString run()
+    {
+        RunContinueClick();
+        if (!p.tickUntilIdle(2))
+            return QStringLiteral("<still running>");
+        return RunProgram::output(w);
+    }
+};
+
+} // namespace
+
+class FormCaptureWebTest : public QObject {
+    Q_OBJECT
+private slots:
+    void open_showsFormInBrowserMode()
+    {
+        FormPage f;
+        QVERIFY(f.view);
+        QVERIFY(f.openForm());
+        QCOMPARE(f.w->PageControl2->currentIndex(), int(TMF_Cod::InputFormBrowser));
+        QCOMPARE(f.w->FormFileName, f.form);
+        QVERIFY(f.w->CaptureArmed);
+        QVERIFY(f.w->item("TBXItem21")->isEnabled());
+        QVERIFY(!f.w->item("TBXItem20")->isEnabled());
+        for (const char* name : {"TBXItem22", "TBXItem21", "TBXItem17", "TBXItem15", "TBXItem14", "TBXSubmenuItem1"})
+            QVERIFY2(f.w->item(name)->isVisible(), name);
+        for (const char* name : {"TBXItem20", "TBXItem19", "TBXItem23", "TBXItem13"})
+            QVERIFY2(!f.w->item(name)->isVisible(), name);
+        QVERIFY(f.w->SynEdit3->text().contains("Order form"));
+        QVERIFY(!saveScreenshot(f.w, "formcapture_form").isEmpty());
+    }
+
+    void submit_isCapturedShownAndRun_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("methodItem");
+        QTest::addColumn<bool>("post");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("GET form") << "getsubmit" << "TBXItem45" << false << "first=a+b%26c&go=Send";
+        QTest::newRow("POST form") << "postsubmit" << "TBXItem45" << true << "who=x%3Cy&note=l1%0D%0Al2&act=Post";
+        QTest::newRow("POST form as GET") << "postsubmit" << "TBXItem44" << false << "who=x%3Cy&note=l1%0D%0Al2&act=Post";
+        QTest::newRow("GET form as POST") << "getsubmit" << "TBXItem43" << true << "first=a+b%26c&go=Send";
+        QTest::newRow("link with two ?") << "query" << "TBXItem45" << false << "x=1?y=2";
+        QTest::newRow("link ending in ?") << "bare" << "TBXItem45" << false << "";
+    }
+    void submit_isCapturedShownAndRun()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, methodItem);
+        QFETCH(bool, post);
+        QFETCH(QString, query);
+        FormPage f;
+        QVERIFY(f.openForm());
+        f.w->item("TBXSubmenuItem1")->setEnabled(true);
+        f.w->item(methodItem)->click();
+        QVERIFY(f.w->item(methodItem)->isChecked());
+        f.w->CapturedQuery = "<untouched>";
+
+        f.click(element);
+        QTRY_VERIFY_WITH_TIMEOUT(f.w->CapturedQuery != "<untouched>", 10000);
+        QCOMPARE(f.w->CapturedPost, post);
+        QCOMPARE(f.w->CapturedQuery, query);
+        QVERIFY(f.w->Timer1->isActive());
+        QVERIFY(f.view->url().toLocalFile().endsWith("/form.htm"));   // the form stays shown
+
+        // One second later the "Input data" page echoes the request.
+        const QString page = InputDataPagePath(f.w);
+        QCOMPARE(page, f.p.root.path() + "/run12.htm");
+        QVERIFY(f.loaded("/run12.htm"));
+        QVERIFY(!f.w->Timer1->isActive());
+        const QByteArray bytes = fileBytes(page);
+        QVERIFY(bytes.contains("Now you can run script..."));
+        QVERIFY(bytes.contains(post ? "Request method: </font><font\r\ncolor=\"#000080\">\r\nPOST\r\n"
+                                    : "Request method: </font><font\r\ncolor=\"#000080\">\r\nGET\r\n"));
+        if (post)
+            QVERIFY(bytes.contains("Content length: </font><font color=\"#000080\">\r\n" + QByteArray::number(query.size())
+                                   + "\r\n</font><font color=\"#000000\"><br>\r\nSTDIN: </font><font color=\"#000080\">\r\n"
+                                   + query.toLatin1() + "\r\n"));
+        else
+            QVERIFY(bytes.contains("Query string: </font><font color=\"#000080\">\r\n" + query.toLatin1() + "\r\n"));
+        QVERIFY(evalJs(f.view, "document.body.innerText").toString().contains("Input data"));
+        if (element == "postsubmit" && methodItem == "TBXItem45")
+            saveScreenshot(f.w, "formcapture_inputdata");
+
+        // Run/Continue sends the captured request to the script.
+        const QString out = f.run();
+        QCOMPARE(valueOf(out, "REQUEST_METHOD"), QString(post ? "POST" : "GET"));
+        QCOMPARE(valueOf(out, "BODY"), post ? query : QString());
+        QCOMPARE(valueOf(out, "QUERY_STRING"), post ? QString() : query);
+    }
+
+    void linkOutsideTheDocument_isRefused_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::newRow("other file") << "other";
+        QTest::newRow("network") << "net";
+    }
+    void linkOutsideTheDocument_isRefused()
+    {
+        QFETCH(QString, element);
+        FormPage f;
+        QVERIFY(f.openForm());
+        QSignalSpy refused(f.view, &HtmlView::navigationRefused);
+        f.w->CapturedQuery = "<untouched>";
+        f.click(element);
+        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 10000);
+        QTest::qWait(300);
+        QVERIFY(f.view->url().toLocalFile().endsWith("/form.htm"));
+        QCOMPARE(evalJs(f.view, "document.title").toString(), QString("Order form"));
+        QCOMPARE(f.w->CapturedQuery, QString("<untouched>"));
+        QVERIFY(!f.w->Timer1->isActive());
+    }
+
+    void disarmedNavigation_isNotCaptured_thenRearms()
+    {
+        FormPage f;
+        QVERIFY(f.openForm());
+        f.w->CaptureArmed = false;
+        f.view->setUrl(QUrl(QUrl::fromLocalFile(f.form).toString() + "?z=1"));
+        QTRY_VERIFY_WITH_TIMEOUT(evalJs(f.view, "location.search + document.readyState").toString() == "?z=1complete", 10000);
+        QVERIFY(f.w->CapturedQuery.isEmpty());
+        QVERIFY(!f.w->Timer1->isActive());
+        QVERIFY(f.w->CaptureArmed);
+        // "Go Back" to it later is a navigation with a query: captured and cancelled.
+        f.view->setUrl(QUrl::fromLocalFile(f.dir + "/other.htm"));
+        QVERIFY(f.loaded("/other.htm"));
+        QTRY_VERIFY(f.w->item("TBXItem17")->isEnabled());
+        f.w->item("TBXItem17")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.w->CapturedQuery, QString("z=1"), 10000);
+        QVERIFY(f.view->url().toLocalFile().endsWith("/other.htm"));
+    }
+
+    void autorun_pageWithoutNoteAndRunStarts()
+    {
+        FormPage f;
+        QVERIFY(f.openForm());
+        f.w->item("TBXItem14")->click();   // "Autorun"
+        f.click("postsubmit");
+        QVERIFY(f.loaded("/run12.htm"));
+        QVERIFY(!fileBytes(InputDataPagePath(f.w)).contains("Now you can run script..."));
+        QVERIFY(f.p.tickUntilIdle(2));
+        QCOMPARE(valueOf(RunProgram::output(f.w), "BODY"), QString("who=x%3Cy&note=l1%0D%0Al2&act=Post"));
+    }
+
+    void edit_showsSourceAndReturns()
+    {
+        FormPage f;
+        QVERIFY(f.openForm());
+        Command* edit = f.w->item("TBXItem21");
+        edit->click();
+        QVERIFY(edit->isChecked());
+        QCOMPARE(f.w->PageControl2->currentIndex(), int(TMF_Cod::InputHtmlSource));
+        QVERIFY(f.w->item("TBXItem20")->isVisible());
+        QVERIFY(!f.w->item("TBXItem20")->isEnabled());
+        QVERIFY(!f.w->item("TBXItem17")->isVisible());
+        QVERIFY(f.w->SynEdit3->text().contains("<form id=\"p\""));
+        saveScreenshot(f.w, "formcapture_source");
+
+        // A change, answered No when leaving: the browser shows the file as saved, the change stays.
+        f.w->SynEdit3->setText(f.w->SynEdit3->text().replace("Order form", "Changed form"));
+        QVERIFY(f.w->item("TBXItem20")->isEnabled());
+        f.p.fakes.prompts->pushMessageAnswer(Prompts::No);
+        QSignalSpy loads(f.view, &QWebEngineView::loadFinished);
+        edit->click();
+        QTRY_VERIFY_WITH_TIMEOUT(loads.count() >= 1, 10000);
+        QVERIFY(!edit->isChecked());
+        QCOMPARE(f.w->PageControl2->currentIndex(), int(TMF_Cod::InputFormBrowser));
+        QVERIFY(f.loaded("/form.htm"));
+        QCOMPARE(evalJs(f.view, "document.title").toString(), QString("Order form"));
+        QVERIFY(f.w->item("TBXItem20")->isEnabled());
+        QVERIFY(f.w->SynEdit3->text().contains("Changed form"));
+    }
+
+    void editOnBlankPage_cannotOpen()
+    {
+        FormPage f;
+        QTRY_VERIFY_WITH_TIMEOUT(f.view->url().toString() == "about:blank", 10000);
+        Command* edit = f.w->item("TBXItem21");
+        edit->setEnabled(true);
+        edit->click();
+        QVERIFY(!edit->isChecked());
+        QCOMPARE(f.p.fakes.prompts->messageTexts().last(), QString("Cannot open file."));
+    }
+
+    void postBody_cutAtNul_andGetOverride()
+    {
+        FormPage f;
+        f.w->CaptureArmed = true;
+        bool cancel = false;
+        const QByteArray body("a=1\0b=2", 7);
+        FormBeforeNavigate(f.w, "file:///x/y.cgi", &body, cancel);
+        QVERIFY(cancel);
+        QCOMPARE(f.w->CapturedQuery, QString("a=1"));
+        QVERIFY(f.w->CapturedPost);
+        f.w->Timer1->stop();
+
+        f.w->item("TBXItem44")->setChecked(true);   // "GET"
+        cancel = false;
+        FormBeforeNavigate(f.w, "file:///x/y.cgi", &body, cancel);
+        QVERIFY(cancel);
+        QVERIFY(!f.w->CapturedPost);
+        f.w->Timer1->stop();
+
+        f.w->CaptureArmed = false;
+        cancel = false;
+        FormBeforeNavigate(f.w, "file:///x/y.cgi?q=1", nullptr, cancel);
+        QVERIFY(!cancel);
+        QVERIFY(f.w->CaptureArmed);
+        QCOMPARE(f.w->CapturedQuery, QString("a=1"));
+    }
+};
+
+QTEST_MAIN(FormCaptureWebTest)
+#include "tst_formcapture_web.moc"

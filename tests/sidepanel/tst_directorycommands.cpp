@@ -1,0 +1,367 @@
+// The directory window's commands with the real main window and script windows: double-clicking
+// folders and files, the open buttons and "Open in the Current Window", the folder history they feed,
+// project files, Delete (after a question), Shift+F2, renaming by editing a label, and Browse.
+#include <QtTest>
+
+#include "editing/FileFixture.h"
+#include "sidepanel/DirectoryCommands.h"
+#include "sidepanel/SidePanelService.h"
+
+#include <QLineEdit>
+#include <QTreeView>
+
+using filetest::Ide;
+
+namespace {
+
+struct Fixture : Ide {
+    QStringList opened;   // "routine mode name" of every open call
+
+    Fixture()
+    {
+        nv::CreateSidePanel();
+        MF_Sub->SelectPanelPage(TMF_Sub::DirectoryPage);
+        nv::DirectoryWindow::setOpenObserver([this](const QString& routine, int mode, const QString& path) {
+            opened << QString("%1 %2 %3").arg(routine).arg(mode).arg(QFileInfo(path).fileName());
+        });
+    }
+    ~Fixture()
+    {
+        nv::DirectoryWindow::setOpenObserver({});
+        nv::DestroySidePanel();
+    }
+    nv::DirectoryWindow& dir() { return *nv::directoryWindow(); }
+    nv::DirectoryListing& listing() { return dir().listing(); }
+    QTreeView* view() { return listing().view(); }
+    nv::Command* panelItem(const QString& name) { return MF_Sub->Commands->command(name); }
+    void list(const QString& folder) { QVERIFY(listing().NavigateToPath(folder)); }
+    void select(const QString& name) { QVERIFY2(listing().selectName(name), qPrintable(name)); }
+    QString selected()
+    {
+        const nv::ShellItem* item = listing().selectedItem();
+        return item ? item->DisplayName : QString();
+    }
+    QStringList names()
+    {
+        QStringList out;
+        for (const nv::ShellItem& item : listing().model()->items())
+            out << item.DisplayName;
+        return out;
+    }
+    void doubleClick(const QString& name)
+    {
+        select(name);
+        QWidget* vp = view()->viewport();
+        const QPointF at = view()->visualRect(view()->currentIndex()).center();
+        QTest::mouseClick(vp, Qt::LeftButton, {}, at.toPoint());
+        QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(vp, &press);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(vp, &dbl);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(vp, &release);
+    }
+    void key(int k, Qt::KeyboardModifiers mods = {})
+    {
+        view()->setFocus();
+        QTest::keyClick(view(), Qt::Key(k), mods);
+    }
+    QString history(int place) { return dir().history().folder(place); }
+    void show()
+    {
+        MF_Sub->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MF_Sub));
+    }
+};
+
+} // namespace
+
+class DirectoryCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void doubleClickScript_opensScriptWindowAndKeepsFolder()
+    {
+        Fixture f;
+        f.show();
+        f.write("hello.pl", "print \"hi\\n\";\n");
+        f.list(f.files);
+        f.doubleClick("hello.pl");
+        QCOMPARE(f.openCount(), 1);
+        QCOMPARE(MF_Cod(0)->windowTitle(), QString("hello.pl"));
+        QVERIFY(f.editor(0)->text().startsWith("print \"hi\\n\";"));
+        QCOMPARE(f.opened, QStringList{"OpenScriptFile 2 hello.pl"});
+        QCOMPARE(f.history(1), f.files);
+        QCOMPARE(f.store().read("\\Additional\\DirList", "Dir1"), f.files);
+    }
+
+    void doubleClickFolder_entersIt_historyUnchanged()
+    {
+        Fixture f;
+        f.show();
+        f.write("sub/x.pl", "1;\n");
+        f.list(f.files);
+        f.doubleClick("sub");
+        QCOMPARE(MF_Sub->CurrentFolderPath, f.files + "/sub");
+        QCOMPARE(f.names(), QStringList{"x.pl"});
+        QCOMPARE(f.history(1), QString());
+        QCOMPARE(f.openCount(), 0);
+    }
+
+    void doubleClick_opensByExactExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("currentWindow");
+        QTest::addColumn<QString>("call");
+        QTest::newRow(".HTM new window") << "page.HTM" << false << "OpenFromSidePanel 4 page.HTM";
+        QTest::newRow(".htm current window") << "page.htm" << true << "OpenFromSidePanel 3 page.htm";
+        QTest::newRow(".shtml") << "p.shtml" << false << "OpenFromSidePanel 4 p.shtml";
+        QTest::newRow(".Htm is a script") << "page.Htm" << false << "OpenScriptFile 2 page.Htm";
+        QTest::newRow(".MRB new window") << "q.MRB" << false << "OpenFromSidePanel 6 q.MRB";
+        QTest::newRow(".mrb current window") << "q.mrb" << true << "OpenFromSidePanel 5 q.mrb";
+        QTest::newRow(".Mrb is a script") << "q.Mrb" << false << "OpenScriptFile 2 q.Mrb";
+        QTest::newRow("script into the current window") << "s.pl" << true << "OpenFromSidePanel 2 s.pl";
+        QTest::newRow("no extension") << "README" << false << "OpenScriptFile 2 README";
+    }
+    void doubleClick_opensByExactExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, currentWindow);
+        QFETCH(QString, call);
+        Fixture f;
+        f.show();
+        f.write(name, "x\n");
+        f.list(f.files);
+        if (currentWindow)
+            QVERIFY(f.panelItem("TBXItem10")->click());
+        QCOMPARE(f.panelItem("TBXItem10")->isChecked(), currentWindow);
+        f.doubleClick(name);
+        QCOMPARE(f.opened, QStringList{call});
+        QCOMPARE(f.history(1), f.files);
+    }
+
+    void openButtons_openAsTheirKindWhateverTheExtension_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("currentWindow");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("script") << "TBXItem7" << false << "OpenScriptFile 2 list.ppr";
+        QTest::newRow("script, current") << "TBXItem7" << true << "OpenFromSidePanel 2 list.ppr";
+        QTest::newRow("form") << "TBXItem8" << false << "OpenFromSidePanel 4 list.ppr";
+        QTest::newRow("form, current") << "TBXItem8" << true << "OpenFromSidePanel 3 list.ppr";
+        QTest::newRow("query") << "TBXItem9" << false << "OpenFromSidePanel 6 list.ppr";
+        QTest::newRow("query, current") << "TBXItem9" << true << "OpenFromSidePanel 5 list.ppr";
+    }
+    void openButtons_openAsTheirKindWhateverTheExtension()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, currentWindow);
+        QFETCH(QString, call);
+        Fixture f;
+        f.write("list.ppr", "x\n");
+        f.write("folder/y", "");
+        f.list(f.files);
+        f.panelItem("TBXItem10")->setChecked(currentWindow);
+        f.select("folder");
+        QVERIFY(f.panelItem(button)->click());   // a folder: nothing
+        QCOMPARE(f.opened, QStringList());
+        f.select("list.ppr");
+        QVERIFY(f.panelItem(button)->click());
+        QCOMPARE(f.opened, QStringList{call});
+        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::DirectoryPage));
+        QCOMPARE(f.history(1), f.files);
+    }
+
+    void fileGoneSinceListing_reportsAndLeavesHistory()
+    {
+        Fixture f;
+        f.show();
+        const QString path = f.write("gone.pl", "1;\n");
+        f.list(f.files);
+        QVERIFY(QFile::remove(path));
+        f.doubleClick("gone.pl");
+        QCOMPARE(f.prompts().messageTexts(), QStringList{"Cannot open file\r\n" + path + "."});
+        QCOMPARE(f.prompts().last().buttons, int(nv::Prompts::Ok));
+        f.select("gone.pl");
+        QVERIFY(f.panelItem("TBXItem7")->click());
+        QCOMPARE(f.prompts().messageTexts().size(), 2);
+        QCOMPARE(f.opened, QStringList());
+        QCOMPARE(f.history(1), QString());
+        QCOMPARE(f.openCount(), 0);
+    }
+
+    void doubleClickProject_showsProjectsPage()
+    {
+        Fixture f;
+        f.show();
+        const QString path = f.write("site.PPR", "");
+        f.list(f.files);
+        f.doubleClick("site.PPR");
+        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::ProjectsPage));
+        QVERIFY(f.panelItem("TBXItem3")->isChecked());
+        QCOMPARE(MF_Sub->windowTitle(), QString("Projects"));
+        QCOMPARE(MF_Sub->CurrentProjectPath, path);
+        QCOMPARE(f.history(1), f.files);
+        QCOMPARE(f.opened, QStringList());
+    }
+
+    void deleteFile_asksFirst()
+    {
+        Fixture f;
+        const QString path = f.write("old.pl", "1;\n");
+        f.write("keep.pl", "1;\n");
+        f.list(f.files);
+        f.select("old.pl");
+        f.prompts().pushMessageAnswer(nv::Prompts::No);
+        f.key(Qt::Key_Delete);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(f.prompts().last().text, "Delete file\r\n" + path + "?");
+        f.select("old.pl");
+        f.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        f.key(Qt::Key_Delete, Qt::ShiftModifier);   // whatever modifiers are held
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(f.names(), QStringList{"keep.pl"});
+        QCOMPARE(f.selected(), QString("keep.pl"));
+    }
+
+    void deleteFolder_onlyWhenEmpty()
+    {
+        Fixture f;
+        f.write("full/x.txt", "x");
+        QDir(f.files).mkdir("empty");
+        f.list(f.files);
+        f.select("full");
+        f.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        f.key(Qt::Key_Delete);
+        QVERIFY(QFileInfo(f.files + "/full").isDir());
+        QCOMPARE(f.prompts().messageTexts().last(),
+                 "Cannot delete directory\r\n" + f.files + "/full.\r\nThe folder should be empty.");
+        QCOMPARE(f.prompts().last().icon, nv::Prompts::Icon::Error);
+        f.select("empty");
+        f.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        f.key(Qt::Key_Delete);
+        QVERIFY(!QFileInfo::exists(f.files + "/empty"));
+        QCOMPARE(f.names(), QStringList{"full"});
+    }
+
+    void deleteLink_removesTheLinkNotTheFolder()
+    {
+        Fixture f;
+        f.write("target/x.txt", "x");
+        QVERIFY(QFile::link(f.files + "/target", f.files + "/link"));
+        f.list(f.files);
+        f.select("link");
+        f.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        f.key(Qt::Key_Delete);
+        QVERIFY(!QFileInfo(f.files + "/link").isSymLink());
+        QVERIFY(QFile::exists(f.files + "/target/x.txt"));
+    }
+
+    void deleteFile_failureIsReported()
+    {
+        Fixture f;
+        const QString path = f.write("ro/locked.txt", "x");
+        f.list(f.files + "/ro");
+        QVERIFY(QFile::setPermissions(f.files + "/ro", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        {
+            filetest::WithoutFolderOverride noOverride;
+            f.select("locked.txt");
+            f.prompts().pushMessageAnswer(nv::Prompts::Yes);
+            f.key(Qt::Key_Delete);
+        }
+        QFile::setPermissions(f.files + "/ro", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(f.prompts().messageTexts().last(), "Cannot delete file\r\n" + path + ".");
+    }
+
+    void computerEntries_areNeitherDeletedNorRenamed()
+    {
+        Fixture f;
+        QCOMPARE(MF_Sub->CurrentFolderPath, QString("::Computer"));
+        f.key(Qt::Key_Delete);
+        QCOMPARE(f.prompts().shown().size(), 0);
+        QVERIFY(!(f.listing().model()->flags(f.listing().model()->index(0)) & Qt::ItemIsEditable));
+        QVERIFY(QFileInfo(QDir::homePath()).isDir());
+    }
+
+    void shiftF2_listsAgain_onlyForFolders()
+    {
+        Fixture f;
+        f.key(Qt::Key_F2, Qt::ShiftModifier);   // Computer: nothing
+        QCOMPARE(MF_Sub->CurrentFolderPath, QString("::Computer"));
+        f.write("b.pl", "");
+        f.list(f.files);
+        f.write("a.pl", "");
+        QCOMPARE(f.names(), QStringList{"b.pl"});
+        f.key(Qt::Key_F2, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(f.names(), (QStringList{"a.pl", "b.pl"}));
+        QCOMPARE(f.selected(), QString("a.pl"));
+    }
+
+    void rename_byEditingTheLabel()
+    {
+        Fixture f;
+        f.show();
+        f.write("old.pl", "1;\n");
+        f.list(f.files);
+        f.select("old.pl");
+        f.key(Qt::Key_F2);   // starts the label editor
+        auto* editor = f.view()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "new name.cgi");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(QFile::exists(f.files + "/new name.cgi"));
+        QVERIFY(!QFile::exists(f.files + "/old.pl"));
+        QCOMPARE(f.names(), QStringList{"new name.cgi"});
+        QCOMPARE(f.prompts().shown().size(), 0);
+    }
+
+    void rename_refusals_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("onto an existing file") << "a.pl" << "b.pl" << "Cannot rename file\r\n%1/a.pl.";
+        QTest::newRow("into another folder") << "a.pl" << "../a.pl" << "Cannot rename file\r\n%1/a.pl.";
+        QTest::newRow("empty") << "a.pl" << "" << "Cannot rename file\r\n%1/a.pl.";
+        QTest::newRow("folder to ..") << "dir" << ".." << "Cannot rename folder\r\n%1/dir.";
+    }
+    void rename_refusals()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, newName);
+        QFETCH(QString, message);
+        Fixture f;
+        f.write("a.pl", "a");
+        f.write("b.pl", "b");
+        QDir(f.files).mkdir("dir");
+        f.list(f.files);
+        const QStringList before = f.names();
+        f.dir().Rename(f.files + "/" + item, newName);
+        QCOMPARE(f.prompts().messageTexts(), QStringList{message.arg(f.files)});
+        QCOMPARE(f.names(), before);
+        QCOMPARE(Ide::bytesOf(f.files + "/b.pl"), QByteArray("b"));
+        QVERIFY(QFile::exists(f.files + "/" + item));
+    }
+
+    void browse_listsChosenFolder_andReenablesWindows()
+    {
+        Fixture f;
+        f.write("sub/s.pl", "");
+        f.prompts().pushFolder(f.files + "/sub");
+        QVERIFY(f.panelItem("TBXSubmenuItem1")->click());
+        QCOMPARE(MF_Sub->CurrentFolderPath, f.files + "/sub");
+        QVERIFY(MF_Start->isEnabled());
+        QCOMPARE(f.prompts().last().kind, nv::test::ScriptedPrompts::Kind::Folder);
+        QCOMPARE(f.prompts().last().caption, QString("Select Directory"));
+        QCOMPARE(f.history(1), QString());
+        // Cancel changes nothing.
+        f.list(f.files);
+        QVERIFY(f.panelItem("TBXSubmenuItem1")->click());
+        QCOMPARE(MF_Sub->CurrentFolderPath, f.files);
+        QVERIFY(MF_Start->isEnabled());
+    }
+};
+
+QTEST_MAIN(DirectoryCommandsTest)
+#include "tst_directorycommands.moc"

@@ -226,7 +226,9 @@ QStringList InputDataPageFragments(bool post, const QString& query, bool autorun
     } else {
         lines << QStringLiteral("Query string: </font><font color=\"#000080\">");
     }
-    lines << query;   // as captured: the page shows the request exactly as the script will get it
+    // Shown as text: markup in a captured request must neither change nor garble the page ("&not" would
+    // show as a sign). The content length stays that of the request itself.
+    lines << query.toHtmlEscaped();
     lines << QStringLiteral("</font></strong></font></p>\r\n</body>\r\n</html>\r\n");
     return lines;
 }

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPalette>
 #include <QTableWidget>
@@ -378,8 +379,21 @@ void AttachInputFilesPage(TMF_Cod* w)
     QObject::connect(pane, &QsciScintilla::textChanged, w, [w] {
         setEnabled(toolbarItem(w, "TBXItem4"), true);   // SynEdit2Change
     });
-    if (QMenu* menu = w->PopupMenus[4])
+    if (QMenu* menu = w->PopupMenus[4]) {
         QObject::connect(menu, &QMenu::aboutToShow, w, [w] { InputFilePanePopup(w); });
+        // Between openings the clipboard items stay enabled: they carry the pane's Ctrl+X, Ctrl+C and
+        // Ctrl+V (which the main window's Cut, Copy and Paste of the script would take otherwise) and
+        // act only when there is something to act on.
+        QObject::connect(menu, &QMenu::aboutToHide, w, [w] {
+            for (const char* name : {"Cut5", "Copy6", "Paste5"})
+                setEnabled(popupItem(w, name), true);
+        });
+    }
+    const std::pair<const char*, QKeyCombination> clipboardKeys[] = {
+        {"Cut5", Qt::CTRL | Qt::Key_X}, {"Copy6", Qt::CTRL | Qt::Key_C}, {"Paste5", Qt::CTRL | Qt::Key_V}};
+    for (const auto& [name, key] : clipboardKeys)
+        if (Command* c = popupItem(w, name))
+            c->setShortcut(QKeySequence(key));
     if (w->PopupTables[4])
         w->PopupTables[4]->bindHandler(QStringLiteral("TBXPopupMenu4Popup"), [w](Command*) { InputFilePanePopup(w); });
 

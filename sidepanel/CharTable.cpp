@@ -232,6 +232,9 @@ CharacterTable::CharacterTable(TMF_Sub& panel)
     grid_->viewport()->installEventFilter(this);
     grid_->setWordWrap(false);
     grid_->horizontalHeader()->setStretchLastSection(false);
+    grid_->verticalHeader()->setMinimumSectionSize(16);
+    grid_->verticalHeader()->setDefaultSectionSize(16);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     if (QLineEdit* edit1 = panel.findChild<QLineEdit*>(QStringLiteral("Edit1")))
         edit1->hide();
 

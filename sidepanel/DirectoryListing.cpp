@@ -362,7 +362,7 @@ QList<ShellItem> DirectoryListing::computerItems() const
     };
     const QString home = QDir::cleanPath(QDir::homePath());
     if (QFileInfo(home).isDir())
-        add(home, QStringLiteral("Home (%1)").arg(home));
+        add(home, QStringLiteral("Home"));
     add(QStringLiteral("/"), QStringLiteral("File System (/)"));
     QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
     std::sort(volumes.begin(), volumes.end(),

@@ -13,6 +13,8 @@
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -143,6 +145,10 @@ private slots:
         QVERIFY(!w->CheckBox1->isChecked());
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000),
                  qPrintable(w->SynEdit1->text()));
+        QCOMPARE(w->DCMemo1->currentLineHighlight(), 5);
+        w->setPage(TMF_Cod::PageScript);
+        saveScreenshot(w, "debug_breakpoint_current_line");
+        w->setPage(TMF_Cod::PageStdOutput);
 
         // Run/Continue while the session runs types only the continue command.
         RunContinueClick();
@@ -175,6 +181,47 @@ private slots:
                  qPrintable(w->SynEdit1->text()));
         saveScreenshot(w, "debug_pager");
         StopClick();
+    }
+
+    void inputLine_typesDebuggerCommands_asTheUserEntersThem()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, Script);
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem15")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3; }, 15000));
+        QVERIFY(mainItem("TBXItem15")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000));
+        QVERIFY(w->BitBtn1->isEnabled());
+        QLineEdit* edit = w->ComboBox1->lineEdit();
+
+        // A breakpoint command typed by the user, then continue: the debugger stops there.
+        edit->clear();
+        QTest::keyClicks(edit, "b 6");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|b 6\n"));
+        edit->clear();
+        QTest::keyClicks(edit, "c");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000), qPrintable(w->SynEdit1->text()));
+
+        // A command over two lines: the first ends in a backslash and is sent with the second.
+        edit->clear();
+        QTest::keyClicks(edit, "p 'two' . \\");
+        QCOMPARE(w->CheckBox1->text(), QString("  Debugger: +"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        edit->clear();
+        QTest::keyClicks(edit, "'lines'");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY2(program.tickUntil([&] { return SessionTerminal(0)->output().contains("twolines"); }, 15000),
+                 SessionTerminal(0)->output().constData());
+
+        // "R" quits the debugger in place of restarting it; the monitor then sees the end.
+        edit->clear();
+        QTest::keyClicks(edit, "R");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(program.tickUntilIdle(0));
+        QVERIFY(fakes().prompts->messages().isEmpty());
     }
 
     void stop_endsSessionAndProcessGroup()
@@ -372,6 +419,54 @@ private slots:
         enableDebugCommands();
         QVERIFY(MF_Start->Menus->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(error)});
+    }
+
+    void processAliveWhileIdle_reportsEachCommandsError_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("error");
+        QTest::newRow("Debug") << "TBXItem13" << 1109;
+        QTest::newRow("Step Into") << "TBXItem14" << 1117;
+        QTest::newRow("Step Over") << "TBXItem15" << 1130;
+    }
+    void processAliveWhileIdle_reportsEachCommandsError()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, error);
+        RunProgram program;
+        program.open(0, {"#!/usr/bin/perl", "sleep 30;"});
+        enableDebugCommands();
+        QVERIFY(StartPlainRun(0));
+        const qint64 pid = program.process(0)->pid();
+        MF_Start->Slots[0].SlotRunState = 0;   // the slot went idle while its process still runs
+        QVERIFY(MF_Start->Menus->command(item)->click());
+        QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(error)});
+        QCOMPARE(qint64(program.process(0)->pid()), pid);
+        QVERIFY(KillIfRunning(0));
+    }
+
+    void lostTerminal_reportsStepAndContinueErrors_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("error");
+        QTest::newRow("Step Into") << "TBXItem14" << 1116;
+        QTest::newRow("Step Over") << "TBXItem15" << 1129;
+        QTest::newRow("Run/Continue") << "TBXSubmenuItem1" << 1093;
+    }
+    void lostTerminal_reportsStepAndContinueErrors()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, error);
+        RunProgram program;
+        program.open(0, {"#!/usr/bin/perl", "sleep 30;"});
+        enableDebugCommands();
+        QVERIFY(StartPlainRun(0));
+        MF_Start->Slots[0].SlotRunState = 2;   // a session whose terminal is gone
+        QVERIFY(!SessionTerminal(0));
+        QVERIFY(MF_Start->Menus->command(item)->click());
+        QCOMPARE(fakes().prompts->messageTexts(), (QStringList{errorCodeText(1012), errorCodeText(error)}));
+        QVERIFY(program.process(0)->isAlive());   // nothing was started or stopped
+        StopClick();
     }
 
     void plainRunStillRunning_isReplacedBySession()

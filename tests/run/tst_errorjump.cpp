@@ -5,6 +5,7 @@
 
 #include "run/ErrorLineJump.h"
 #include "run/SyntaxCheck.h"
+#include "settings/EditorAppliers.h"
 #include "support/Screenshot.h"
 
 #include <QTableWidget>
@@ -50,6 +51,7 @@ private slots:
         const QStringList rows = RunProgram::errorRows(w);
         QVERIFY2(!rows.isEmpty() && rows.first().startsWith("syntax error at bad.cgi line 5,"), qPrintable(rows.join('|')));
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
+        applyAllEditorSettings(w, 0, MF_Start->Settings);   // the look an opened script gets
         w->ScriptModified = false;
 
         doubleClickRow(w, 0);
@@ -62,6 +64,14 @@ private slots:
         QVERIFY(!MF_Start->Slots[0].EditedSinceRun);
         QVERIFY(!MF_Start->Slots[0].EditedSinceDebugStart);
         QVERIFY(!MF_Start->SuppressChange);
+        // The marked line's text takes the error line's text colour, not the debugger line's.
+        const auto indicatorOn = [w](int indicator, int line) {
+            const long pos = w->DCMemo1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + 2;
+            return w->DCMemo1->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, static_cast<unsigned long>(indicator), pos) != 0;
+        };
+        QTRY_VERIFY(indicatorOn(EditorIndicators::ErrorLineText, 4));
+        QVERIFY(!indicatorOn(EditorIndicators::CurrentLineText, 4));
+        QVERIFY(!indicatorOn(EditorIndicators::ErrorLineText, 2));
         QCoreApplication::processEvents();
         saveScreenshot(w, "errorjump_marked");
 

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace nv;
@@ -162,6 +163,28 @@ private slots:
         QVERIFY(p.tickUntilIdle(3));
         QCOMPARE(RunProgram::errorRows(w), QStringList{"test.cgi syntax OK"});
         QVERIFY(w->DCMemo1->hasBreakPoint(2));
+    }
+
+    void inputFiles_passedAsArguments()
+    {
+        RunProgram p;
+        const QString a = p.root.filePath("with blank.txt");
+        QFile fa(a);
+        QVERIFY(fa.open(QIODevice::WriteOnly));
+        fa.write("first\n");
+        fa.close();
+        TMF_Cod* w = p.open(8, {"#!/usr/bin/perl", "BEGIN { $| = 1; print join('|', @ARGV), \"\\n\"; }",
+                                "print while <>;"});
+        w->item("TBXItem33")->click();   // Input Files
+        QTableWidget* grid = w->StringGrid3;
+        grid->setRowCount(1);
+        grid->setVerticalHeaderLabels({"1"});
+        grid->setItem(0, 0, new QTableWidgetItem("with blank.txt"));
+        grid->setItem(0, 1, new QTableWidgetItem(p.root.path() + "/"));
+        SyntaxCheckClick();
+        QVERIFY(p.tickUntilIdle(8));
+        QCOMPARE(RunProgram::output(w), a);   // one argument; the body never reads it
+        QCOMPARE(RunProgram::errorRows(w), QStringList{"test.cgi syntax OK"});
     }
 
     void request_fromQueryEditor_data()

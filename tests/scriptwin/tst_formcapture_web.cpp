@@ -8,6 +8,7 @@
 #include "scriptwin/FormCapture.h"
 #include "scriptwin/StdInputModes.h"
 #include "support/Screenshot.h"
+#include "forms/ScriptWindowCommands.h"
 
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -202,10 +203,12 @@ private slots:
         if (post)
             QVERIFY(bytes.contains("Content length: </font><font color=\"#000080\">\r\n" + QByteArray::number(query.size())
                                    + "\r\n</font><font color=\"#000000\"><br>\r\nSTDIN: </font><font color=\"#000080\">\r\n"
-                                   + query.toLatin1() + "\r\n"));
+                                   + query.toHtmlEscaped().toLatin1() + "\r\n"));
         else
-            QVERIFY(bytes.contains("Query string: </font><font color=\"#000080\">\r\n" + query.toLatin1() + "\r\n"));
-        QVERIFY(evalJs(f.view, "document.body.innerText").toString().contains("Input data"));
+            QVERIFY(bytes.contains("Query string: </font><font color=\"#000080\">\r\n" + query.toHtmlEscaped().toLatin1() + "\r\n"));
+        const QString shown = evalJs(f.view, "document.body.innerText").toString();
+        QVERIFY(shown.contains("Input data"));
+        QVERIFY2(shown.contains(query), qPrintable(shown));   // the request as text, "&" and "<" included
         if (element == "postsubmit" && methodItem == "TBXItem45")
             saveScreenshot(f.w, "formcapture_inputdata");
 
@@ -307,6 +310,44 @@ private slots:
         edit->click();
         QVERIFY(!edit->isChecked());
         QCOMPARE(f.p.fakes.prompts->messageTexts().last(), QString("Cannot open file."));
+    }
+
+    void saveAs_addsExtensionOnlyWithoutDot_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("text filter") << "page" << 1 << "page.txt";
+        QTest::newRow("html filter") << "page" << 0 << "page.htm";
+        QTest::newRow("dot in folder") << "my.site/page" << 1 << "my.site/page";
+    }
+    void saveAs_addsExtensionOnlyWithoutDot()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, filterIndex);
+        QFETCH(QString, written);
+        FormPage f;
+        QDir(f.dir).mkpath("my.site");
+        f.w->SynEdit3->setText("<html>saved</html>");
+        QVERIFY(f.w->item("TBXItem20")->isEnabled());
+        f.p.fakes.prompts->pushSaveFile(f.dir + "/" + name, filterIndex);
+        FormSaveAsClick(f.w);
+        QCOMPARE(fileBytes(f.dir + "/" + written), QByteArray("<html>saved</html>"));
+        QCOMPARE(f.w->FormFileName, f.dir + "/" + written);
+        QVERIFY(!f.w->item("TBXItem20")->isEnabled());
+    }
+
+    void requestMethod_itemAlreadyOnStaysOn()
+    {
+        FormPage f;
+        Command* def = f.w->item("TBXItem45");
+        QVERIFY(def->isChecked());
+        def->click();
+        QVERIFY(def->isChecked());
+        f.w->item("TBXItem43")->click();
+        QVERIFY(f.w->item("TBXItem43")->isChecked());
+        QVERIFY(!def->isChecked());
+        QCOMPARE(f.w->item("TBXSubmenuItem1")->imageIndex(), int(SImgTextBox));
     }
 
     void postBody_cutAtNul_andGetOverride()

@@ -401,6 +401,28 @@ private slots:
         QVERIFY(!QApplication::clipboard()->text().isEmpty());
     }
 
+    // Ctrl+C and Ctrl+V in the pane act on the pane, not on the script of the window.
+    void paneClipboardKeys_actOnThePane()
+    {
+        Page t;
+        t.w->DCMemo1->loadText("script text");
+        t.add(t.file("a.txt", "pane\n"));
+        clickRow(t.w, 1);
+        clickButton(t.w, "TBXItem5");
+        t.w->show();
+        QsciScintilla* pane = t.w->SynEdit2;
+        pane->setFocus();
+        pane->selectAll();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("pane"));
+        QTest::keyClick(pane, Qt::Key_End);
+        QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(pane->text(), QString("panepane"));
+        QCOMPARE(t.w->DCMemo1->text(), QString("script text"));
+        QVERIFY(t.enabled("TBXItem4"));
+    }
+
     void readOnlyPane_popupOffersOnlyWhatAViewerCan()
     {
         Page t;

@@ -98,6 +98,9 @@ private slots:
         QCOMPARE(f.cell(132, 1), QString("&euro;"));
         QCOMPARE(f.grid()->columnWidth(0), 40);
         QCOMPARE(f.grid()->columnWidth(1), 65);
+        // The whole row is selected, the glyph's cell too.
+        f.selectRow(3);
+        QCOMPARE(f.grid()->selectionModel()->selectedIndexes().size(), 2);
     }
 
     void switchToHtml_withRowZeroSelected_keepsStatus()

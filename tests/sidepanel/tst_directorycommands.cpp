@@ -14,6 +14,29 @@ using filetest::Ide;
 
 namespace {
 
+// A folder picker that notes whether the other windows were disabled while it was open.
+class PickerPrompts final : public nv::Prompts {
+public:
+    QString answer;
+    bool mainDisabled = false, scriptDisabled = false, panelEnabled = false;
+    int message(const QString&, Icon, int, const QString&) override { return Ok; }
+    bool input(const QString&, const QString&, QString&) override { return false; }
+    QString openFile(FileRequest&) override { return {}; }
+    QStringList openFiles(FileRequest&) override { return {}; }
+    QString saveFile(FileRequest&) override { return {}; }
+    QString folder(const QString&, const QString&) override
+    {
+        mainDisabled = !MF_Start->isEnabled();
+        scriptDisabled = MF_Cod(0) && !MF_Cod(0)->isEnabled();
+        panelEnabled = MF_Sub->isEnabled();
+        return answer;
+    }
+    bool font(QFont&) override { return false; }
+    bool color(QColor&) override { return false; }
+    bool print(QPrinter&) override { return false; }
+    int execDialog(QWidget*) override { return 0; }
+};
+
 struct Fixture : Ide {
     QStringList opened;   // "routine mode name" of every open call
 
@@ -360,6 +383,33 @@ private slots:
         QVERIFY(f.panelItem("TBXSubmenuItem1")->click());
         QCOMPARE(MF_Sub->CurrentFolderPath, f.files);
         QVERIFY(MF_Start->isEnabled());
+    }
+
+    void browse_disablesTheOtherWindowsWhileOpen_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void browse_disablesTheOtherWindowsWhileOpen()
+    {
+        QFETCH(bool, choose);
+        Fixture f;
+        QVERIFY(f.click("TBXItem1"));   // a new script window
+        QVERIFY(MF_Cod(0));
+        f.write("sub/s.pl", "");
+        auto picker = std::make_unique<PickerPrompts>();
+        PickerPrompts* p = picker.get();
+        p->answer = choose ? f.files + "/sub" : QString();
+        nv::installPrompts(std::move(picker));
+        QVERIFY(f.panelItem("TBXSubmenuItem1")->click());
+        QVERIFY(p->mainDisabled);
+        QVERIFY(p->scriptDisabled);
+        QVERIFY(p->panelEnabled);
+        QVERIFY(MF_Start->isEnabled());
+        QVERIFY(MF_Cod(0)->isEnabled());
+        QCOMPARE(MF_Sub->CurrentFolderPath, choose ? f.files + "/sub" : QString("::Computer"));
+        f.fakes = nv::test::installFakes();
     }
 };
 

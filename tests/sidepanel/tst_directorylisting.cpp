@@ -112,7 +112,8 @@ private slots:
         QVERIFY(p.listing().isRootListing());
         const QStringList names = p.names();
         QVERIFY2(names.size() >= 2, qPrintable(names.join('|')));
-        QCOMPARE(names[0], "Home (" + QDir::homePath() + ")");
+        QCOMPARE(names[0], QString("Home"));
+        QCOMPARE(p.listing().model()->items()[0].path, QDir::homePath());
         QCOMPARE(names[1], QString("File System (/)"));
         QCOMPARE(p.listing().model()->items()[1].path, QString("/"));
         QCOMPARE(p.selected(), names[0]);
@@ -365,6 +366,12 @@ private slots:
         p.view()->setFocus();
         QApplication::processEvents();
         QVERIFY(!nv::test::saveScreenshot(MF_Sub, "sidepanel_directory_window").isEmpty());
+        p.click("TBXSubmenuItem3");
+        p.click("TBXSubmenuItem3");
+        while (MF_Sub->CurrentFolderPath != "::Computer")
+            p.click("TBXSubmenuItem3");
+        QApplication::processEvents();
+        QVERIFY(!nv::test::saveScreenshot(MF_Sub, "sidepanel_directory_computer").isEmpty());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "app/ErrorBox.h"
 #include "app/WindowMenu.h"
 #include "editing/EditCommands.h"
+#include "editing/ExportCommands.h"
 #include "editing/FileService.h"
 #include "editing/SearchState.h"
 #include "scriptwin/NewScriptWindow.h"
@@ -19,6 +20,9 @@
 #include "settings/EditorAppliers.h"
 #include "settings/LoadSettings.h"
 #include "settings/OptionsCommand.h"
+#include "tools/PodViewer.h"
+#include "sidepanel/CodeLibraryPage.h"
+#include "tools/ToolsService.h"
 #include <QDir>
 
 TMF_Start* MF_Start = nullptr;
@@ -47,12 +51,16 @@ TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
     installSlotTableHandlers();   // the Window-menu entries of the open scripts
     nv::InstallRunEngine(this);   // run engine: timers, Run menu, execution directory
     nv::installFileCommands(*Menus);   // File menu and the file buttons of the tool bar
+    nv::installExportCommands(*Menus);   // File > Export to and File > Print
     nv::installEditCommands(*this);   // Edit menu, bookmarks, text and bracket commands, Go to Line
     nv::installSearchCommands(*Menus);   // Search menu: Find, Find Next, Replace
     installNewScriptCommands(*Menus);   // File > New and the tool bar's New
     nv::installWindowViewHelpMenus(this);   // Window, View and Help menus
     nv::installEditorAppliers();   // fonts, syntax files, colour, metrics, options of every new script window
     nv::installOptionsCommand(*this);   // View > Options...
+    nv::installPodViewer(*this);   // Perl > Pod Viewer...
+    nv::installCodeLibraryCommands(*this);   // Edit > Add to Code Library...
+    nv::installPerlCodeTools(*Menus);   // Perl > Require Module, New Procedure, Perl Printer, SSI
     resize(800, 120);
 }
 

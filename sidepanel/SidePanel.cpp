@@ -7,7 +7,10 @@
 #include "platform/CommandTable.h"
 #include "platform/SettingsStore.h"
 #include "sidepanel/CharTable.h"
+#include "sidepanel/CodeLibraryPage.h"
 #include "sidepanel/DirectoryCommands.h"
+#include "sidepanel/PerlFunctions.h"
+#include "sidepanel/ProjectsPage.h"
 #include "ui_SidePanel.h"
 
 #include <QComboBox>
@@ -145,9 +148,10 @@ void TMF_Sub::bindPageButtons()
 
 void TMF_Sub::FormCreate()
 {
-    // The code library's lists and tree come with the code library page.
+    nv::StartCodeLibrary(*this);   // the code library's tree
     StringGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral(" File"), QStringLiteral(" Path")});
 
+    nv::StartProjectsPage(*this);   // the grid and toolbar of the Projects page
     QString lastProject;
     readPanelSettings(lastProject);
 
@@ -159,6 +163,7 @@ void TMF_Sub::FormCreate()
     markArrangeOrder();
     ComboBox2->setCurrentIndex(0);
     nv::StartCharacterTable(*this);   // the ANSI table
+    nv::StartPerlFunctionPage(*this);   // the function list, nothing shown yet
     // The directory window: its folder history, its commands, and Computer as the root listing.
     nv::StartDirectoryWindow(*this);
 }

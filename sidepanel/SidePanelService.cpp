@@ -2,24 +2,18 @@
 #include "sidepanel/SidePanelService.h"
 
 #include "app/ErrorBox.h"
+#include "sidepanel/ProjectFile.h"
+#include "sidepanel/ProjectsPage.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 void TMF_Sub::OpenProject(const QString& path, int missingError, int readError)
 {
-    if (!QFileInfo::exists(path)) {
-        ShowErrorCode(missingError);
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        CurrentProjectPath.clear();
-        ShowErrorCode(readError);
-        return;
-    }
-    // The project grid's rows come with the Projects page.
-    CurrentProjectPath = path;
+    nv::ProjectsPage* page = findChild<nv::ProjectsPage*>(QStringLiteral("ProjectsPage"), Qt::FindDirectChildrenOnly);
+    if (!page)
+        page = nv::StartProjectsPage(*this);
+    page->OpenProject(path, missingError, readError);
 }
 
 namespace nv {
@@ -34,8 +28,7 @@ void OpenProject(const QString& path, int missingError, int readError)
         ShowErrorCode(missingError);
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!project::readRecords(path))
         ShowErrorCode(readError);
 }
 

@@ -1,6 +1,59 @@
 #include "tools/ToolsService.h"
 
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+#include "platform/ScriptEditor.h"
+#include "tools/NewProcedure.h"
+#include "tools/PerlPrinter.h"
+#include "tools/RequireModule.h"
+#include "tools/SsiDirectives.h"
+
 namespace nv {
+
+void installPerlCodeTools(CommandTable& menus)
+{
+    installRequireModuleCommand(menus);
+    installNewProcedureCommand(menus);
+    installPerlPrinterCommand(menus);
+    installSsiCommands(menus);
+}
+
+QString trimControls(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from).unicode() <= 32)
+        ++from;
+    while (to > from && text.at(to - 1).unicode() <= 32)
+        --to;
+    return text.mid(from, to - from);
+}
+
+bool isPerlIdentifier(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool digit = c >= '0' && c <= '9';
+        if (!(letter || (i > 0 && digit)))
+            return false;
+    }
+    return true;
+}
+
+ScriptEditor* activeScriptEditor(int errorCode)
+{
+    const int slot = MF_Start ? MF_Start->ActiveSlot() : -1;
+    if (slot < 0) {
+        ShowErrorCode(errorCode);
+        return nullptr;
+    }
+    MF_Start->FocusSlotByPosition(1);
+    return slotwin::editor(slot);
+}
 
 void StopMySQLServer1Click() {}
 void MySQLScript1Click() {}

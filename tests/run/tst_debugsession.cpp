@@ -213,8 +213,9 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, "'lines'");
         QTest::keyClick(edit, Qt::Key_Return);
-        QVERIFY2(program.tickUntil([&] { return SessionTerminal(0)->output().contains("twolines"); }, 15000),
-                 SessionTerminal(0)->output().constData());
+        // The debugger answers where its last "|" command sent it: the pager file.
+        QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains("twolines"); }, 15000),
+                 qPrintable(w->SynEdit1->text()));
 
         // "R" quits the debugger in place of restarting it; the monitor then sees the end.
         edit->clear();

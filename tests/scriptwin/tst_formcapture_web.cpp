@@ -41,6 +41,7 @@ const char* const FormHtml =
     "  Who: <input name=\"who\" value=\"x&lt;y\"> <textarea name=\"note\">l1\n"
     "l2</textarea>\n"
     "  <input type=\"submit\" id=\"postsubmit\" name=\"act\" value=\"Post\">\n"
+    "  <input type=\"button\" id=\"scripted\" value=\"By script\" onclick=\"this.form.submit()\">\n"
     "</form>\n"
     "<p><a id=\"query\" href=\"form.htm?x=1?y=2\">query link</a>\n"
     "<a id=\"bare\" href=\"form.htm?\">bare question mark</a>\n"
@@ -168,6 +169,7 @@ private slots:
         QTest::newRow("POST form") << "postsubmit" << "TBXItem45" << true << "who=x%3Cy&note=l1%0D%0Al2&act=Post";
         QTest::newRow("POST form as GET") << "postsubmit" << "TBXItem44" << false << "who=x%3Cy&note=l1%0D%0Al2&act=Post";
         QTest::newRow("GET form as POST") << "getsubmit" << "TBXItem43" << true << "first=a+b%26c&go=Send";
+        QTest::newRow("POST by form.submit()") << "scripted" << "TBXItem45" << true << "who=x%3Cy&note=l1%0D%0Al2";
         QTest::newRow("link with two ?") << "query" << "TBXItem45" << false << "x=1?y=2";
         QTest::newRow("link ending in ?") << "bare" << "TBXItem45" << false << "";
     }
@@ -327,13 +329,16 @@ private slots:
         QFETCH(int, filterIndex);
         QFETCH(QString, written);
         FormPage f;
-        QDir(f.dir).mkpath("my.site");
+        // A folder without a dot in its path (the private temporary folder has one).
+        QTemporaryDir plain(QStringLiteral("/tmp/nvformsave-XXXXXX"));
+        QVERIFY(plain.isValid() && !plain.path().contains('.'));
+        QDir(plain.path()).mkpath("my.site");
         f.w->SynEdit3->setText("<html>saved</html>");
         QVERIFY(f.w->item("TBXItem20")->isEnabled());
-        f.p.fakes.prompts->pushSaveFile(f.dir + "/" + name, filterIndex);
+        f.p.fakes.prompts->pushSaveFile(plain.path() + "/" + name, filterIndex);
         FormSaveAsClick(f.w);
-        QCOMPARE(fileBytes(f.dir + "/" + written), QByteArray("<html>saved</html>"));
-        QCOMPARE(f.w->FormFileName, f.dir + "/" + written);
+        QCOMPARE(fileBytes(plain.path() + "/" + written), QByteArray("<html>saved</html>"));
+        QCOMPARE(f.w->FormFileName, plain.path() + "/" + written);
         QVERIFY(!f.w->item("TBXItem20")->isEnabled());
     }
 

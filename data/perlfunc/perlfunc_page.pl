@@ -1,0 +1,61 @@
+#!/usr/bin/perl
+# Makes the help page of one Perl function: takes its entry from perlfunc.pod (the way perldoc -f
+# finds it) and turns it into HTML with Pod::Html.
+#   perl perlfunc_page.pl PAGE OUTFILE
+# PAGE is a page name of the function list ("print", "X" for the file tests, "tr" for tr///).
+# The page is written to OUTFILE.tmp and renamed to OUTFILE when complete. Exit code 0 when written,
+# 1 when the function has no entry, 2 on bad arguments, 3 when perlfunc.pod cannot be found.
+use strict;
+use warnings;
+use File::Basename qw(dirname);
+use Pod::Html ();
+
+my ($page, $outfile) = @ARGV;
+exit 2 unless defined $page && defined $outfile && @ARGV == 2;
+exit 2 unless $page =~ /\A[A-Za-z0-9_]{1,40}\z/;
+
+my $search = $page eq 'X' ? '-X' : $page;
+
+my ($podfile) = grep { -f $_ } map { "$_/pod/perlfunc.pod" } @INC;
+exit 3 unless $podfile;
+
+open(my $in, '<', $podfile) or exit 3;
+local $/ = '';   # paragraph mode
+while (<$in>) {
+    last if /^=head2\s+Alphabetical Listing of Perl Functions/;
+}
+my $re = qr/^=item\s+(?:CORE::)?\Q$search\E(?:\b|(?=[\/\s])|\z)/;
+my ($found, $inlist, @pod) = (0, 0);
+while (<$in>) {
+    if (/$re/) {
+        $found = 1 if !$found || $found == 1;
+        last if $found > 1 && !$inlist;
+    } elsif (/^=item/) {
+        last if $found > 1 && !$inlist;
+    }
+    next unless $found;
+    if (/^=over/) {
+        ++$inlist;
+    } elsif (/^=back/) {
+        last if !$inlist;
+        --$inlist;
+    }
+    push @pod, $_;
+    ++$found if /^\w/;   # the entry's text has begun
+}
+close $in;
+exit 1 unless @pod;
+
+my $dir = dirname($outfile);
+my $podtmp = "$outfile.pod";
+open(my $out, '>:raw', $podtmp) or exit 4;
+print {$out} "=encoding utf8\n\n=over 8\n\n", @pod, "\n=back\n";
+close $out or exit 4;
+
+my $htmltmp = "$outfile.tmp";
+Pod::Html::pod2html("--title=$page", '--quiet', '--norecurse', "--cachedir=$dir",
+                    "--infile=$podtmp", "--outfile=$htmltmp");
+unlink $podtmp;
+exit 5 unless -s $htmltmp;
+rename($htmltmp, $outfile) or exit 5;
+exit 0;

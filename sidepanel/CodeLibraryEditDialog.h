@@ -1,0 +1,58 @@
+#pragma once
+// The modal dialog "Edit Code Library" (MF_EditCodeLibrary): view, edit and save a snippet's text,
+// rename a snippet or a category, add a category at the root, inside a category or beside a snippet,
+// and delete a snippet or an empty category. It never creates snippets (Add to Code Library does).
+// LibraryChanged tells the opener that something on disk changed, so it rebuilds its own tree.
+#include "platform/TextCodec.h"
+#include "sidepanel/CodeLibraryStore.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui { class CodeLibraryEditForm; }
+class QPlainTextEdit;
+
+class TMF_EditCodeLibrary final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TMF_EditCodeLibrary(QWidget* parent = nullptr);
+    ~TMF_EditCodeLibrary() override;
+
+    bool LibraryChanged = false;
+    QString LibraryRoot;          // the library folder with a trailing '/'
+    int SelectedNode = -1;        // the node Rename, Add Folder and Delete act on
+    QString CurrentSnippet;       // the snippet whose text the memo holds
+    bool MemoLoaded = false;
+
+    const nv::LibraryTree& library() const { return library_; }
+    QPlainTextEdit* memo() const;
+
+    void FormShow();
+    void OpenLibraryRoot();
+    void ResetLibraryDialog();
+    void TreeView1Change(QTreeWidgetItem* item);
+    void Button1Click();        // Add Folder
+    void Button6Click();        // Add Root Folder
+    void Button2Click();        // Rename
+    void Button3Click();        // Delete
+    void Button5Click();        // Help
+    void SpeedButton1Click();   // Save
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Edit1Change();
+    void Edit2Change();
+    void Edit3Change();
+    void updateClipboardButtons();
+    void clearMemo();
+    bool isSnippetNode(int index) const;
+    bool createFolder(const QString& path) const;
+
+    std::unique_ptr<Ui::CodeLibraryEditForm> ui_;
+    nv::LibraryTree library_;
+    nv::Encoding memoEncoding_ = nv::Encoding::Utf8;
+    bool shown_ = false;
+};

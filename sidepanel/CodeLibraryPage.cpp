@@ -1,0 +1,228 @@
+// The Code Library page of the side panel and the main window's "Add to Code Library" command.
+#include "sidepanel/CodeLibraryPage.h"
+
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/Prompts.h"
+#include "platform/ScriptEditor.h"
+#include "sidepanel/CodeLibraryAddDialog.h"
+#include "sidepanel/CodeLibraryEditDialog.h"
+#include "sidepanel/SidePanelService.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QEvent>
+#include <QTreeWidget>
+
+namespace nv {
+
+namespace {
+
+// The eighth line ends the preview.
+constexpr int PreviewLines = 8;
+
+QString previewText(const QStringList& lines)
+{
+    QString text;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i == PreviewLines - 1) {
+            text += lines.at(i) + QStringLiteral("...");
+            break;
+        }
+        text += lines.at(i);
+        if (i + 1 < lines.size())
+            text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+Command* panelItem(TMF_Sub& panel, const char* name)
+{
+    return panel.Commands ? panel.Commands->command(QLatin1String(name)) : nullptr;
+}
+
+} // namespace
+
+CodeLibraryPage::CodeLibraryPage(TMF_Sub& panel)
+    : QObject(&panel)
+    , panel_(panel)
+{
+    setObjectName(QStringLiteral("CodeLibraryPage"));
+    library_.tree = panel.findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+    QTreeWidget* t = library_.tree;
+    t->setIconSize(QSize(16, 16));
+    t->setExpandsOnDoubleClick(true);
+    t->setToolTip(QString());
+    library_.connectPictures();
+    connect(t, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (current)
+            TreeView1Change(current);
+    });
+    connect(t, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
+    t->setMouseTracking(true);
+    t->viewport()->setMouseTracking(true);
+    t->viewport()->installEventFilter(this);
+
+    CommandTable& c = *panel.Commands;
+    c.bindHandler(QStringLiteral("TBXItem34Click"), [this](Command*) { TBXItem34Click(); });
+    c.bindHandler(QStringLiteral("TBXItem35Click"), [this](Command*) { TBXItem35Click(); });
+    c.bindHandler(QStringLiteral("TBXItem36Click"), [this](Command*) { TBXItem36Click(); });
+}
+
+QString CodeLibraryPage::programFolder()
+{
+    if (!MF_Start)
+        return {};
+    return MF_Start->Settings.ProgramFolder.isEmpty() ? MF_Start->ExecutableFolder : MF_Start->Settings.ProgramFolder;
+}
+
+void CodeLibraryPage::BuildCodeLibraryTree()
+{
+    library_.build(CodeLibraryFolder(programFolder()));
+}
+
+void CodeLibraryPage::setTooltip(bool on)
+{
+    TooltipOn = on;
+    library_.tree->setToolTip(on ? TooltipText : QString());
+}
+
+void CodeLibraryPage::TreeView1Change(QTreeWidgetItem* item)
+{
+    if (!library_.TreeLoaded)
+        return;
+    const int index = library_.indexOf(item);
+    if (index < 0 || index >= library_.NodeFiles.size())
+        return;
+    const QString file = library_.NodeFiles.at(index);
+    Command* paste = panelItem(panel_, "TBXItem34");
+    Command* copy = panelItem(panel_, "TBXItem35");
+    if (file.isEmpty()) {
+        // A category: the preview keeps its text, only its tooltip goes.
+        paste->setEnabled(false);
+        copy->setEnabled(false);
+        setTooltip(false);
+        return;
+    }
+    SnippetLines.clear();
+    MemoLines.clear();
+    bool ok = false;
+    const QStringList lines = ReadSnippetLines(file, &ok);
+    if (ok) {
+        SnippetLines = lines;
+        MemoLines = lines;
+        TooltipText = previewText(SnippetLines);
+    } else {
+        panel_.ShowErrorCode(1258);
+    }
+    setTooltip(true);
+    if (MF_Start && MF_Start->Menus) {
+        if (Command* all = MF_Start->Menus->command(QStringLiteral("All1")); all && all->isEnabled())
+            paste->setEnabled(true);
+    }
+    if (!MemoLines.join(QString()).isEmpty() || MemoLines.size() > 1)
+        copy->setEnabled(true);
+}
+
+void CodeLibraryPage::TBXItem35Click()
+{
+    // An empty snippet copies as "*". The last line break is not copied.
+    if (MemoLines.isEmpty() || (MemoLines.size() == 1 && MemoLines.first().isEmpty()))
+        MemoLines = QStringList{QStringLiteral("*")};
+    QApplication::clipboard()->setText(MemoLines.join(QLatin1Char('\n')));
+}
+
+void CodeLibraryPage::TBXItem34Click()
+{
+    const int slot = MF_Start ? MF_Start->ActiveSlot() : -1;
+    if (slot < 0) {
+        panel_.ShowErrorCode(1208);
+        return;
+    }
+    MF_Start->RestoreSlotWindow(slot);
+    if (slotwin::pageIndex(slot) != 1)
+        return;
+    if (ScriptEditor* editor = slotwin::editor(slot))
+        EditorInsertLines(*editor, MemoLines);
+}
+
+void CodeLibraryPage::TreeView1DblClick()
+{
+    Command* paste = panelItem(panel_, "TBXItem34");
+    if (paste && paste->isEnabled())
+        TBXItem34Click();
+}
+
+void CodeLibraryPage::TBXItem36Click()
+{
+    TMF_EditCodeLibrary dialog(&panel_);
+    prompts().execDialog(&dialog);
+    if (dialog.LibraryChanged)
+        ReloadCodeLibrary();
+}
+
+void CodeLibraryPage::ReloadCodeLibrary()
+{
+    SnippetLines.clear();
+    BuildCodeLibraryTree();
+    SnippetLines.clear();
+    MemoLines.clear();
+    TooltipText.clear();
+    setTooltip(false);
+    panelItem(panel_, "TBXItem34")->setEnabled(false);
+    panelItem(panel_, "TBXItem35")->setEnabled(false);
+}
+
+bool CodeLibraryPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == library_.tree->viewport() && event->type() == QEvent::MouseMove)
+        panel_.SetStatusText(QString());
+    return QObject::eventFilter(watched, event);
+}
+
+CodeLibraryPage* StartCodeLibrary(TMF_Sub& panel)
+{
+    auto* page = new CodeLibraryPage(panel);
+    page->BuildCodeLibraryTree();
+    return page;
+}
+
+CodeLibraryPage* codeLibraryPage()
+{
+    return MF_Sub ? MF_Sub->findChild<CodeLibraryPage*>(QStringLiteral("CodeLibraryPage"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+void CodeLibrary1Click()
+{
+    const int slot = MF_Start ? MF_Start->ActiveSlot() : -1;
+    if (slot < 0) {
+        ShowErrorCode(1056);
+        return;
+    }
+    TMF_AddCodeLibrary dialog(MF_Start);
+    MF_Start->RestoreSlotWindow(slot);
+    if (ScriptEditor* editor = slotwin::editor(slot); editor && EditorHasSelection(*editor)) {
+        QBuffer buffer(&dialog.SelectionStream);
+        buffer.open(QIODevice::WriteOnly);
+        EditorSelectionToStream(*editor, buffer);
+    }
+    dialog.ProgramFolder = CodeLibraryPage::programFolder();
+    prompts().execDialog(&dialog);
+    if (dialog.LibraryChanged) {
+        if (CodeLibraryPage* page = codeLibraryPage())
+            page->ReloadCodeLibrary();
+    }
+}
+
+void installCodeLibraryCommands(TMF_Start& main)
+{
+    if (main.Menus)
+        main.Menus->bindHandler(QStringLiteral("CodeLibrary1Click"), [](Command*) { CodeLibrary1Click(); });
+}
+
+} // namespace nv

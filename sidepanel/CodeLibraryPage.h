@@ -1,0 +1,70 @@
+#pragma once
+// The side panel's Code Library page: the tree of the library's snippets and categories (TreeView1)
+// under the toolbar "Paste at Cursor" (TBXItem34), "Copy" (TBXItem35) and "Edit Code Library"
+// (TBXItem36). Selecting a snippet loads it (the first eight lines become the tree's tooltip); Copy puts
+// it on the clipboard, Paste at Cursor and a double-click insert its lines at the caret of the active
+// script while that shows its "Script" page. The main window's Edit > "A&dd to Code Library..."
+// (CodeLibrary1, Ctrl+L) hands the active script's selection to the Add to Code Library dialog.
+#include "sidepanel/CodeLibraryStore.h"
+
+#include <QObject>
+#include <QStringList>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class TMF_Sub;
+class TMF_Start;
+
+namespace nv {
+
+class CodeLibraryPage final : public QObject {
+    Q_OBJECT
+public:
+    explicit CodeLibraryPage(TMF_Sub& panel);
+
+    QTreeWidget* tree() const { return library_.tree; }
+    const LibraryTree& library() const { return library_; }
+
+    // Reads the library folder of the program folder into the tree.
+    void BuildCodeLibraryTree();
+    // After a dialog changed the library: rebuilds the tree, forgets the previewed snippet, switches
+    // the tooltip off and disables Paste at Cursor and Copy.
+    void ReloadCodeLibrary();
+
+    // The handlers of the page.
+    void TreeView1Change(QTreeWidgetItem* item);
+    void TBXItem35Click();   // Copy
+    void TBXItem34Click();   // Paste at Cursor
+    void TBXItem36Click();   // Edit Code Library
+    void TreeView1DblClick();
+
+    // The previewed snippet: its lines (SnippetLines, the tooltip's source) and the hidden memo's text.
+    QStringList SnippetLines;
+    QStringList MemoLines;
+    // The tooltip's text and whether the tree shows it.
+    QString TooltipText;
+    bool TooltipOn = false;
+
+    // The library folder in use: the program folder's "Code Library".
+    static QString programFolder();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setTooltip(bool on);
+    TMF_Sub& panel_;
+    LibraryTree library_;
+};
+
+// Makes the panel's Code Library page, builds its tree and binds its commands.
+CodeLibraryPage* StartCodeLibrary(TMF_Sub& panel);
+// The page of MF_Sub; nullptr without a side panel.
+CodeLibraryPage* codeLibraryPage();
+
+// Edit > "A&dd to Code Library...": the active script's selection into the Add to Code Library dialog.
+void CodeLibrary1Click();
+// Binds CodeLibrary1Click to the main window's menu item.
+void installCodeLibraryCommands(TMF_Start& main);
+
+} // namespace nv

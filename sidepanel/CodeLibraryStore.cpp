@@ -1,0 +1,262 @@
+// The code library's folder: names, snippet files and the tree every view builds from it.
+#include "sidepanel/CodeLibraryStore.h"
+
+#include "platform/ImageList.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QTreeWidget>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+namespace nv {
+
+namespace {
+
+// Categories deeper than this are listed without their contents (a guard against runaway nesting).
+constexpr int MaxDepth = 64;
+
+const ImageList& libraryImages()
+{
+    static const ImageList list({
+        {"folder", "folder.svg"},              // ImgCategory
+        {"folder-open", "folder.svg"},         // ImgCategoryOpen
+        {"text-x-generic", "new.svg"},         // ImgSnippet
+        {"folder", "folder.svg"},              // category, selected
+        {"folder-open", "folder.svg"},         // expanded category, selected
+        {"text-x-generic", "new.svg"},         // snippet, selected
+    });
+    return list;
+}
+
+bool isCategory(const QFileInfo& info)
+{
+    // A plain folder only: not a link, not hidden (a name beginning with "."), not read-only.
+    return info.isDir() && !info.isSymLink() && !info.fileName().startsWith(QLatin1Char('.'))
+        && info.permissions().testFlag(QFileDevice::WriteOwner);
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+} // namespace
+
+QString CodeLibraryFolder(const QString& programFolder)
+{
+    if (programFolder.isEmpty())
+        return {};
+    return programFolder + QStringLiteral("/Code Library");
+}
+
+QString TrimLibraryName(const QString& text)
+{
+    int begin = 0;
+    int end = int(text.size());
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool IsValidLibraryName(const QString& text)
+{
+    const QString name = TrimLibraryName(text);
+    if (name.isEmpty())
+        return false;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool ok = u == 32 || u == 45 || (u >= 48 && u <= 57) || (u >= 65 && u <= 90) || u == 95
+            || (u >= 97 && u <= 122);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool IsSnippetName(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && fileName.mid(dot).compare(QLatin1String(".txt"), Qt::CaseInsensitive) == 0;
+}
+
+QString SnippetCaption(const QString& fileName)
+{
+    const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName : fileName.left(dot);
+}
+
+QIcon LibraryNodeIcon(int image)
+{
+    ImageList::ensureIconTheme();
+    // The selected pictures (image + 3) are the same drawings; the tree shows them in its selected mode.
+    const QIcon drawn = libraryImages().icon(image, ImageList::Variant::HighColour);
+    QIcon icon;
+    for (int size : {16, 22}) {
+        const QPixmap pixmap = drawn.pixmap(size);
+        icon.addPixmap(pixmap, QIcon::Normal);
+        icon.addPixmap(pixmap, QIcon::Selected);
+    }
+    return icon;
+}
+
+QStringList ReadSnippetLines(const QString& path, bool* ok)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    if (ok)
+        *ok = file.error() == QFileDevice::NoError;
+    QString text = TextCodec::decode(bytes).text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.isEmpty())
+        return {};
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.split(QLatin1Char('\n'));
+}
+
+bool WriteNewLibraryFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.snippet-XXXXXX"));
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0) {
+        if (error)
+            *error = temp.errorString();
+        return false;
+    }
+    // A hard link puts the complete file in place and fails when the name is taken.
+    const QByteArray from = QFile::encodeName(temp.fileName());
+    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
+    if (::link(from.constData(), to.constData()) != 0) {
+        if (error)
+            *error = systemError(errno);
+        return false;
+    }
+    return true;   // the temporary name goes with `temp`
+}
+
+bool ReplaceLibraryFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.snippet-XXXXXX"));
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0) {
+        if (error)
+            *error = temp.errorString();
+        return false;
+    }
+    if (target.exists())
+        temp.setPermissions(QFile(path).permissions());
+    const QByteArray from = QFile::encodeName(temp.fileName());
+    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
+    if (::rename(from.constData(), to.constData()) != 0) {
+        if (error)
+            *error = systemError(errno);
+        return false;
+    }
+    temp.setAutoRemove(false);
+    return true;
+}
+
+// ---- The tree ---------------------------------------------------------------------------------------
+
+void LibraryTree::build(const QString& folder)
+{
+    tree->setUpdatesEnabled(false);
+    TreeLoaded = false;
+    tree->clear();
+    TreeLoaded = true;
+    NodeFiles.clear();
+    NodeFolders.clear();
+    NodeCount = 0;
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        loadFolder(folder, nullptr, 0);
+    tree->setUpdatesEnabled(true);
+}
+
+QTreeWidgetItem* LibraryTree::addNode(QTreeWidgetItem* parent, const QString& caption, int image)
+{
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    item->setText(0, caption);
+    item->setIcon(0, LibraryNodeIcon(image));
+    item->setData(0, LibraryImageRole, image);
+    item->setData(0, LibraryIndexRole, NodeCount);
+    ++NodeCount;
+    return item;
+}
+
+void LibraryTree::loadFolder(const QString& folder, QTreeWidgetItem* parent, int depth)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString name = info.fileName();
+        const QString path = folder + QLatin1Char('/') + name;
+        if (IsSnippetName(name)) {
+            addNode(parent, SnippetCaption(name), ImgSnippet);
+            NodeFiles << path;
+            NodeFolders << QString();
+        } else if (isCategory(info)) {
+            QTreeWidgetItem* node = addNode(parent, name, ImgCategory);
+            NodeFiles << QString();
+            NodeFolders << path;
+            if (depth < MaxDepth)
+                loadFolder(path, node, depth + 1);
+        }
+    }
+}
+
+int LibraryTree::indexOf(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return -1;
+    bool ok = false;
+    const int index = item->data(0, LibraryIndexRole).toInt(&ok);
+    return ok ? index : -1;
+}
+
+QTreeWidgetItem* LibraryTree::itemAt(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (indexOf(*it) == index)
+            return *it;
+    }
+    return nullptr;
+}
+
+void LibraryTree::updateExpandedPicture(QTreeWidgetItem* item, bool expanded)
+{
+    if (!item || item->data(0, LibraryImageRole).toInt() == ImgSnippet)
+        return;
+    const int image = expanded ? ImgCategoryOpen : ImgCategory;
+    item->setIcon(0, LibraryNodeIcon(image));
+    item->setData(0, LibraryImageRole, image);
+}
+
+void LibraryTree::connectPictures()
+{
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree,
+                     [](QTreeWidgetItem* item) { updateExpandedPicture(item, true); });
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree,
+                     [](QTreeWidgetItem* item) { updateExpandedPicture(item, false); });
+}
+
+} // namespace nv

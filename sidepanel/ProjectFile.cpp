@@ -1,0 +1,99 @@
+// Reading and writing the ".ppr" project records.
+#include "sidepanel/ProjectFile.h"
+
+#include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace nv::project {
+
+QString pathOfRecord(const QByteArray& record)
+{
+    QByteArray bytes = record.left(MaxPathLength);
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return TextCodec::decode(bytes).text;
+}
+
+bool fitsRecord(const QString& path)
+{
+    return path.size() <= MaxPathLength && path.toUtf8().size() <= MaxPathLength;
+}
+
+QByteArray recordFor(const QString& path)
+{
+    if (!fitsRecord(path))
+        return {};
+    QByteArray record(RecordSize, '\0');
+    const QByteArray bytes = path.toUtf8();
+    std::copy(bytes.begin(), bytes.end(), record.begin());
+    return record;
+}
+
+std::optional<QList<QByteArray>> readRecords(const QString& projectPath)
+{
+    QFile file(projectPath);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return std::nullopt;
+    const qint64 count = file.size() / RecordSize;
+    QList<QByteArray> records;
+    records.reserve(count);
+    for (qint64 k = 0; k < count; ++k) {
+        QByteArray record = file.read(RecordSize);
+        if (record.size() != RecordSize)
+            return std::nullopt;
+        records << record;
+    }
+    return records;
+}
+
+std::optional<QStringList> readPaths(const QString& projectPath)
+{
+    const auto records = readRecords(projectPath);
+    if (!records)
+        return std::nullopt;
+    QStringList paths;
+    for (const QByteArray& r : *records)
+        paths << pathOfRecord(r);
+    return paths;
+}
+
+bool appendPath(const QString& projectPath, const QString& path)
+{
+    const QByteArray record = recordFor(path);
+    if (record.isEmpty())
+        return false;
+    QFile file(projectPath);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    const qint64 end = (file.size() / RecordSize) * RecordSize;
+    if (end != file.size() && !file.resize(end))
+        return false;
+    if (!file.seek(end) || file.write(record) != record.size() || !file.flush())
+        return false;
+    return file.error() == QFileDevice::NoError;
+}
+
+bool writeRecords(const QString& projectPath, const QList<QByteArray>& records)
+{
+    QSaveFile file(projectPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QByteArray& r : records) {
+        if (file.write(r) != r.size()) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    return file.commit();
+}
+
+bool createEmpty(const QString& projectPath)
+{
+    QFile file(projectPath);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
+} // namespace nv::project

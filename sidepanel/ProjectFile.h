@@ -1,0 +1,40 @@
+#pragma once
+// The ".ppr" project file: nothing but 1025-byte records one after another, record k at byte
+// (k - 1) * 1025. A record holds a file's full path followed by a NUL; what follows the NUL up to
+// byte 1023 means nothing, and byte 1024 is 0. An incomplete last record is ignored, an empty file is
+// a project without files. Paths are written as UTF-8; a path that is not valid UTF-8 is read as
+// Windows-1252. Records are copied byte for byte when the project is rewritten.
+//
+// Every rewrite goes to a temporary file beside the project, which then takes the project's name, so
+// the records are never half-written and never only in a side file.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace nv::project {
+
+inline constexpr qint64 RecordSize = 1025;
+inline constexpr int MaxPathLength = 1024;   // characters (and bytes) of a stored path
+
+// A record's path: the text up to its first NUL (the first 1024 bytes when it has none).
+QString pathOfRecord(const QByteArray& record);
+// A record holding the path, zero-filled; empty when the path does not fit (over 1024 bytes).
+QByteArray recordFor(const QString& path);
+// Whether a path can be stored: at most 1024 characters and 1024 bytes.
+bool fitsRecord(const QString& path);
+
+// The records of a project file (each 1025 bytes). The file is opened for reading and writing, as
+// every command opens it; nullopt when it cannot be opened or read.
+std::optional<QList<QByteArray>> readRecords(const QString& projectPath);
+std::optional<QStringList> readPaths(const QString& projectPath);
+
+// Writes one record with the path after the last whole record (an incomplete tail is dropped).
+bool appendPath(const QString& projectPath, const QString& path);
+// Replaces the project's content with these records (temporary file, then rename).
+bool writeRecords(const QString& projectPath, const QList<QByteArray>& records);
+// Creates an empty project file; false when it exists or cannot be created.
+bool createEmpty(const QString& projectPath);
+
+} // namespace nv::project

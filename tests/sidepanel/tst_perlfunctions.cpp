@@ -1,0 +1,262 @@
+// The side panel's Perl function page: lookup as the user types, list clicks, the help pages of the
+// real perl's perlfunc (made by the page generator), the mapped page names, Back and Forward, and
+// names that must never reach a path or a process.
+#include <QtTest>
+
+#include "editing/FileFixture.h"
+#include "platform/Waits.h"
+#include "sidepanel/PerlFunctions.h"
+#include "sidepanel/SidePanelService.h"
+#include "support/Screenshot.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextBrowser>
+#include <QThread>
+
+using filetest::Ide;
+
+namespace {
+
+// Waits that really wait: the page generator is a real perl.
+class RealWaits final : public nv::Waits {
+public:
+    bool waitFor(const std::function<bool()>& cond, int timeoutMs) override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!cond()) {
+            if (timer.elapsed() >= timeoutMs)
+                return cond();
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        return true;
+    }
+    void pause(int ms) override { QThread::msleep(ulong(ms)); }
+};
+
+const QColor Navy(0, 0, 128);
+const QColor Purple(128, 0, 128);
+
+struct Fixture : Ide {
+    Fixture()
+    {
+        QDir().mkpath(exe + "/perlfunc");
+        QFile::copy(NORVANE_SOURCE_DIR "/data/perlfunc/perlfunc_page.pl", exe + "/perlfunc/perlfunc_page.pl");
+        MF_Start->ExecutableFolder = exe;
+        MF_Start->Settings.Exe = QStringLiteral("/usr/bin/perl");
+        nv::installWaits(std::make_unique<RealWaits>());
+        nv::CreateSidePanel();
+        MF_Sub->show();
+        MF_Sub->SelectPanelPage(TMF_Sub::PerlFunctionsPage);
+        QCoreApplication::processEvents();
+    }
+    ~Fixture() { nv::DestroySidePanel(); }
+
+    nv::PerlFunctionPage& page() { return *nv::perlFunctionPage(); }
+    QLineEdit* edit() { return page().edit(); }
+    QListWidget* list() { return page().list(); }
+    QTextBrowser* browser() { return page().browser(); }
+    nv::Command* item(const QString& name) { return MF_Sub->Commands->command(name); }
+    QString shownPage() { return QFileInfo(browser()->source().toLocalFile()).fileName(); }
+    void type(const QString& text)
+    {
+        edit()->setFocus();
+        QTest::keyClicks(edit(), text);
+    }
+    QPoint itemPoint(const QString& name)
+    {
+        QListWidgetItem* it = list()->findItems(name, Qt::MatchExactly).value(0);
+        return it ? list()->visualItemRect(it).center() : QPoint(-1, -1);
+    }
+    void clickItem(const QString& name)
+    {
+        list()->scrollToItem(list()->findItems(name, Qt::MatchExactly).value(0));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, itemPoint(name));
+    }
+    void doubleClickItem(const QString& name)
+    {
+        clickItem(name);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, itemPoint(name));
+    }
+};
+
+} // namespace
+
+class PerlFunctionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void atCreation_listFilledNothingShown()
+    {
+        Fixture f;
+        QCOMPARE(f.list()->count(), 215);
+        QCOMPARE(f.list()->item(0)->text(), QString("-X"));
+        QCOMPARE(f.list()->item(214)->text(), QString("y///"));
+        QCOMPARE(f.page().topRow(), 0);
+        QVERIFY(f.list()->selectedItems().isEmpty());
+        QVERIFY(f.edit()->text().isEmpty());
+        QCOMPARE(f.page().editColor(), Purple);
+        QVERIFY(!f.item("TBXItem37")->isEnabled());
+        QVERIFY(!f.item("TBXItem38")->isEnabled());
+        QVERIFY(f.browser()->source().isEmpty());
+        QCOMPARE(f.browser()->objectName(), QString("CppWebBrowser1"));
+    }
+
+    void typing_scrollsToTheLongestCommonPrefix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<bool>("navy");
+        QTest::newRow("get") << "get" << "getc" << false;
+        QTest::newRow("getp") << "getp" << "getpeername" << false;
+        QTest::newRow("capital P") << "Print" << "-X" << false;
+        QTest::newRow("print") << "print" << "print" << true;
+        QTest::newRow("printx") << "printx" << "print" << false;
+        QTest::newRow("blank after") << "sort " << "sort" << false;
+    }
+    void typing_scrollsToTheLongestCommonPrefix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, top);
+        QFETCH(bool, navy);
+        Fixture f;
+        f.list()->scrollToBottom();
+        f.type(typed);
+        QCOMPARE(f.list()->item(f.page().topRow())->text(), top);
+        QCOMPARE(f.page().editColor(), navy ? Navy : Purple);
+        QVERIFY(f.list()->selectedItems().isEmpty());
+    }
+
+    void typingY_scrollsAsFarAsTheListGoes_andEmptyingReturnsToTheTop()
+    {
+        Fixture f;
+        f.type("y");
+        QVERIFY(f.page().topRow() > 150);
+        QVERIFY(f.list()->visualItemRect(f.list()->item(214)).bottom() <= f.list()->viewport()->height());
+        QTest::keyClick(f.edit(), Qt::Key_Backspace);
+        QCOMPARE(f.page().topRow(), 0);
+        QCOMPARE(f.page().editColor(), Purple);
+        QTest::keyClick(f.edit(), Qt::Key_Return);
+        QVERIFY(f.browser()->source().isEmpty());
+    }
+
+    void clickingAnItem_fillsTheEditWithoutScrolling_doubleClickShowsItsPage()
+    {
+        Fixture f;
+        f.clickItem("sort");
+        const int top = f.page().topRow();
+        QCOMPARE(f.edit()->text(), QString("sort"));
+        QCOMPARE(f.page().editColor(), Navy);
+        QCOMPARE(f.page().topRow(), top);
+        QVERIFY(f.browser()->source().isEmpty());
+        f.doubleClickItem("sort");
+        QCOMPARE(f.shownPage(), QString("sort.htm"));
+        QVERIFY(f.browser()->toPlainText().contains("this sorts the LIST and returns the sorted list value"));
+    }
+
+    void printAndOpen_showTheirPages_withBackAndForward()
+    {
+        Fixture f;
+        f.type("print");
+        QTest::keyClick(f.edit(), Qt::Key_Return);
+        QCOMPARE(f.shownPage(), QString("print.htm"));
+        QVERIFY(f.browser()->toPlainText().contains("Prints a string or a list of strings"));
+        QVERIFY(!f.item("TBXItem37")->isEnabled());
+        nv::test::saveScreenshot(MF_Sub, "perl_functions_print");
+
+        f.edit()->selectAll();
+        f.type("open");
+        QVERIFY(f.item("TBXItem39")->click());   // Display
+        QCOMPARE(f.shownPage(), QString("open.htm"));
+        QVERIFY(f.browser()->toPlainText().contains("Associates an internal FILEHANDLE with the external file specified by EXPR"));
+        nv::test::saveScreenshot(MF_Sub, "perl_functions_open");
+
+        QVERIFY(f.item("TBXItem37")->isEnabled());
+        QVERIFY(!f.item("TBXItem38")->isEnabled());
+        QVERIFY(f.item("TBXItem37")->click());
+        QCOMPARE(f.shownPage(), QString("print.htm"));
+        QVERIFY(!f.item("TBXItem37")->isEnabled());
+        QVERIFY(f.item("TBXItem38")->isEnabled());
+        QVERIFY(f.item("TBXItem38")->click());
+        QCOMPARE(f.shownPage(), QString("open.htm"));
+        QCOMPARE(f.edit()->text(), QString("open"));
+
+        // Another page, then the earlier ones again: pages made once are reused.
+        const QFileInfo made(nv::tempFolder() + "perlfunc/print.htm");
+        QVERIFY(made.isFile());
+        QCOMPARE(QFileInfo(made.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+
+    void mappedNames_showTheSharedPage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tr///") << "tr///" << "tr.htm" << "The transliteration operator";
+        QTest::newRow("-X") << "-X" << "X.htm" << "-X FILEHANDLE";
+        QTest::newRow("setservent") << "setservent" << "getpwnam.htm" << "getpwnam NAME";
+        QTest::newRow("shmread") << "shmread" << "shmwrite.htm" << "shmwrite";
+        QTest::newRow("getpwnam") << "getpwnam" << "getpwnam.htm" << "getpwnam NAME";
+        QTest::newRow("m//") << "m//" << "m.htm" << "m//";
+    }
+    void mappedNames_showTheSharedPage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        Fixture f;
+        f.doubleClickItem(name);
+        QCOMPARE(f.edit()->text(), name);
+        QCOMPARE(f.shownPage(), file);
+        QVERIFY2(f.browser()->toPlainText().contains(text), qPrintable(f.browser()->toPlainText().left(300)));
+    }
+
+    void unsafeOrUnknownNames_reachNoPathAndNoProcess_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("parent folders") << "../../../../etc/passwd";
+        QTest::newRow("absolute") << "/etc/passwd";
+        QTest::newRow("shell command") << "print; touch MARK";
+        QTest::newRow("substitution") << "$(touch MARK)";
+        QTest::newRow("backquotes") << "`touch MARK`";
+        QTest::newRow("option") << "--help";
+        QTest::newRow("capital") << "Print";
+        QTest::newRow("blank after") << "print ";
+        QTest::newRow("generator itself") << "perlfunc_page";
+        QTest::newRow("no function") << "frobnicate";
+    }
+    void unsafeOrUnknownNames_reachNoPathAndNoProcess()
+    {
+        QFETCH(QString, typed);
+        Fixture f;
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(f.root.path());
+        f.type(typed);
+        QTest::keyClick(f.edit(), Qt::Key_Return);
+        QVERIFY(f.item("TBXItem39")->click());
+        QDir::setCurrent(cwd);
+        QVERIFY(f.browser()->source().isEmpty());
+        QVERIFY(f.browser()->toPlainText().isEmpty());
+        QVERIFY(!QFileInfo::exists(f.root.path() + "/MARK"));
+        QVERIFY(!QFileInfo::exists(f.exe + "/perlfunc/MARK"));
+        // Nothing was made: no generator ran.
+        QVERIFY(QDir(nv::tempFolder() + "perlfunc").entryList(QDir::Files).isEmpty());
+        QVERIFY(f.prompts().shown().isEmpty());
+    }
+
+    void pageNames_are185()
+    {
+        QSet<QString> pages;
+        for (const QString& name : nv::PerlFunctionNames())
+            pages.insert(nv::PerlFunctionPageName(name));
+        QCOMPARE(pages.size(), 185);
+        for (const char* p : {"X", "m", "q", "qq", "qr", "qw", "qx", "s", "tr", "y", "shmwrite", "getpwnam"})
+            QVERIFY(nv::IsPerlFunctionPage(p));
+        QVERIFY(!nv::IsPerlFunctionPage("-X"));
+        QVERIFY(!nv::IsPerlFunctionPage("setservent"));
+    }
+};
+
+QTEST_MAIN(PerlFunctionsTest)
+#include "tst_perlfunctions.moc"

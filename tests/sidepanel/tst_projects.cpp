@@ -1,0 +1,466 @@
+// The Projects page with the real side panel, main window and script windows: New Project, Open
+// Project, Add and Remove File, the byte layout of the ".ppr" records, opening a project's file into a
+// script window, dragging rows, and the numbered errors.
+#include <QtTest>
+
+#include "editing/FileFixture.h"
+#include "platform/TextCodec.h"
+#include "sidepanel/ProjectFile.h"
+#include "sidepanel/ProjectsPage.h"
+#include "sidepanel/SidePanelService.h"
+#include "support/Screenshot.h"
+
+#include <QRegularExpression>
+#include <QTableWidget>
+
+using filetest::Ide;
+
+namespace {
+
+// A record as the program writes it: the path, a NUL, zeros up to byte 1024.
+QByteArray record(const QByteArray& path, char filler = '\0')
+{
+    QByteArray r(1025, filler);
+    std::copy(path.begin(), path.end(), r.begin());
+    r[path.size()] = '\0';
+    r[1024] = '\0';
+    return r;
+}
+
+struct Fixture : Ide {
+    QStringList opened;
+
+    Fixture()
+    {
+        nv::CreateSidePanel();
+        MF_Sub->SelectPanelPage(TMF_Sub::ProjectsPage);
+        nv::ProjectsPage::setOpenObserver([this](const QString& routine, int mode, const QString& path) {
+            opened << QString("%1 %2 %3").arg(routine).arg(mode).arg(QFileInfo(path).fileName());
+        });
+        prompts().clearShown();
+    }
+    ~Fixture()
+    {
+        nv::ProjectsPage::setOpenObserver({});
+        nv::DestroySidePanel();
+    }
+    nv::ProjectsPage& page() { return *nv::projectsPage(); }
+    QTableWidget* grid() { return MF_Sub->StringGrid1; }
+    nv::Command* item(const QString& name) { return MF_Sub->Commands->command(name); }
+    bool clickItem(const QString& name) { return item(name)->click(); }
+
+    // The error numbers shown so far.
+    QList<int> errors()
+    {
+        QList<int> out;
+        static const QRegularExpression re(QStringLiteral("Error: (\\d+)"));
+        for (const QString& t : prompts().messageTexts())
+            if (auto m = re.match(t); m.hasMatch())
+                out << m.captured(1).toInt();
+        return out;
+    }
+    // The grid as text, one "number|name|folder" per row.
+    QStringList rows()
+    {
+        QStringList out;
+        for (int r = 0; r < grid()->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 3; ++c)
+                cells << (grid()->item(r, c) ? grid()->item(r, c)->text() : QString());
+            out << cells.join('|');
+        }
+        return out;
+    }
+    QString newProject(const QString& name)
+    {
+        prompts().pushSaveFile(files + "/" + name);
+        clickItem("TBXItem26");
+        return MF_Sub->CurrentProjectPath;
+    }
+    void add(const QString& path)
+    {
+        prompts().pushFile(path);
+        clickItem("TBXItem28");
+    }
+    QString projectWith(const QString& name, const QList<QByteArray>& records)
+    {
+        QByteArray bytes;
+        for (const QByteArray& r : records)
+            bytes += r;
+        return write(name, bytes);
+    }
+    void selectRow(int row) { grid()->setCurrentCell(row - 1, 1); }
+    void doubleClickRow(int row)
+    {
+        selectRow(row);
+        QWidget* vp = grid()->viewport();
+        const QPoint at = grid()->visualRect(grid()->model()->index(row - 1, 1)).center();
+        QTest::mouseClick(vp, Qt::LeftButton, {}, at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(vp, &press);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(vp, &dbl);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(vp, &release);
+    }
+    // Drags row `from` by its number cell onto row `to` with the mouse.
+    void dragRow(int from, int to)
+    {
+        QWidget* vp = grid()->viewport();
+        const QPointF a = grid()->visualRect(grid()->model()->index(from - 1, 0)).center();
+        const QPointF b = grid()->visualRect(grid()->model()->index(to - 1, 0)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, a, vp->mapToGlobal(a), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(vp, &press);
+        QMouseEvent move(QEvent::MouseMove, b, vp->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(vp, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, b, vp->mapToGlobal(b), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(vp, &release);
+    }
+};
+
+} // namespace
+
+class ProjectsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newProject_addFiles_reopen_roundTrip()
+    {
+        Fixture f;
+        const QString a = f.write("a.cgi", "print 1;\n");
+        const QString b = f.write("sub/b.pl", "print 2;\n");
+        const QString project = f.newProject("site");
+        QCOMPARE(project, f.files + "/site.ppr");
+        QCOMPARE(f.bytesOf(project), QByteArray());
+        QVERIFY(f.item("TBXItem28")->isEnabled());
+        QVERIFY(!f.item("TBXItem29")->isEnabled());
+        QCOMPARE(f.grid()->toolTip(), QString("Project: site"));
+
+        f.add(a);
+        f.add(b);
+        QCOMPARE(f.errors(), QList<int>());
+        const QByteArray bytes = f.bytesOf(project);
+        QCOMPARE(bytes, record(a.toUtf8()) + record(b.toUtf8()));
+        QCOMPARE(f.rows(), (QStringList{" 1|a.cgi|" + f.files + "/", " 2|b.pl|" + f.files + "/sub/"}));
+        QVERIFY(f.item("TBXItem29")->isEnabled());
+        QVERIFY(f.item("TBXSubmenuItem2")->isEnabled());
+
+        // The panel's next start reopens it; reading changes no byte.
+        nv::DestroySidePanel();
+        QCOMPARE(f.store().read("\\Additional\\Project", "LastNVPRJ"), project);
+        nv::CreateSidePanel();
+        QCOMPARE(MF_Sub->CurrentProjectPath, project);
+        QCOMPARE(f.rows(), (QStringList{" 1|a.cgi|" + f.files + "/", " 2|b.pl|" + f.files + "/sub/"}));
+        QCOMPARE(f.bytesOf(project), bytes);
+    }
+
+    void newProject_names_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no extension") << "test" << "test.ppr";
+        QTest::newRow(".ppr inside") << "a.ppr.bak" << "a.ppr.bak";
+        QTest::newRow("upper case") << "B.PPR" << "B.PPR";
+    }
+    void newProject_names()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        Fixture f;
+        QCOMPARE(f.newProject(typed), f.files + "/" + file);
+        QVERIFY(QFileInfo(f.files + "/" + file).isFile());
+        QCOMPARE(f.prompts().shown().first().request.folder, MF_Start->Settings.ProgramFolder + "/Projects");
+        QCOMPARE(f.prompts().shown().first().request.filter, QString("Norvane Project Files (*.ppr)"));
+    }
+
+    void newProject_existing_reports1264_andKeepsOpenProject()
+    {
+        Fixture f;
+        const QString first = f.newProject("one");
+        f.write("two.ppr", "keep");
+        f.newProject("two");
+        QCOMPARE(f.errors(), QList<int>{1264});
+        QCOMPARE(MF_Sub->CurrentProjectPath, first);
+        QCOMPARE(f.bytesOf(f.files + "/two.ppr"), QByteArray("keep"));
+    }
+
+    void openProject_recordCounts_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("files");
+        QTest::newRow("2050 bytes") << 2050 << 2;
+        QTest::newRow("2051 bytes") << 2051 << 2;
+        QTest::newRow("1024 bytes") << 1024 << 0;
+        QTest::newRow("empty") << 0 << 0;
+    }
+    void openProject_recordCounts()
+    {
+        QFETCH(int, size);
+        QFETCH(int, files);
+        Fixture f;
+        QByteArray bytes = f.write("x.pl", "1;").toUtf8();
+        QByteArray r = record(bytes, 'z');
+        QByteArray content = (r + r + r).left(size);
+        const QString project = f.write("c.ppr", content);
+        f.prompts().pushFile(project);
+        f.clickItem("TBXItem27");
+        QCOMPARE(f.errors(), QList<int>());
+        QCOMPARE(f.page().fileCount(), files);
+        QCOMPARE(f.grid()->rowCount(), std::max(files, 1));
+        QCOMPARE(f.item("TBXItem29")->isEnabled(), files > 0);
+        QVERIFY(f.item("TBXItem28")->isEnabled());
+    }
+
+    void openProject_windows1252Path_andJunkAfterNul_survive()
+    {
+        Fixture f;
+        const QString cafe = f.write(QString::fromUtf8("caf\xc3\xa9.pl"), "1;");
+        const QByteArray ansi = nv::TextCodec::toWindows1252(cafe);
+        const QByteArray junk = record("/no/such/old.pl", 'J');
+        const QString project = f.projectWith("old.ppr", {record(ansi, 'q'), junk, record("/x/y.pl", 'k')});
+        const QByteArray before = f.bytesOf(project);
+        nv::OpenProject(project, 1257, 1256);
+        QCOMPARE(f.page().rowPath(1), cafe);
+        // Removing row 2 copies the other records byte for byte.
+        f.page().RemoveProjectEntry(2);
+        QCOMPARE(f.errors(), QList<int>());
+        QCOMPARE(f.bytesOf(project), before.left(1025) + before.mid(2050));
+        QCOMPARE(f.rows(), (QStringList{" 1|" + QFileInfo(cafe).fileName() + "|" + f.files + "/", " 2|y.pl|/x/"}));
+    }
+
+    void openProject_missing_and_unreadable()
+    {
+        Fixture f;
+        nv::OpenProject(f.files + "/gone.ppr", 1257, 1256);
+        QCOMPARE(f.errors(), QList<int>{1257});
+        QCOMPARE(MF_Sub->CurrentProjectPath, QString());
+
+        const QString project = f.projectWith("ro.ppr", {record("/a/b.pl")});
+        QFile(project).setPermissions(QFile::ReadOwner);
+        filetest::WithoutFolderOverride noRoot;
+        f.prompts().clearShown();
+        f.prompts().pushFile(project);
+        f.clickItem("TBXItem27");
+        QCOMPARE(f.errors(), QList<int>{1256});
+        QCOMPARE(MF_Sub->CurrentProjectPath, QString());
+    }
+
+    void addFile_errors()
+    {
+        Fixture f;
+        const QString a = f.write("a.pl", "1;");
+        // Without a project, Add is disabled; a project file that has gone reports 1268.
+        QVERIFY(!f.item("TBXItem28")->isEnabled());
+        const QString gone = f.newProject("gone");
+        QFile::remove(gone);
+        f.add(a);
+        QCOMPARE(f.errors(), QList<int>{1268});
+        QCOMPARE(nv::LastOpenFolder(), f.files);
+        const QString project = f.newProject("p");
+        f.prompts().clearShown();
+        f.add(f.files + "/missing.pl");
+        QCOMPARE(f.errors(), QList<int>{1267});
+        // 1024 characters fit with the NUL at byte 1024; 1025 are refused.
+        const QString dir = f.files + "/";
+        QString longName = dir + QString(1024 - dir.size(), 'n');
+        QCOMPARE(longName.size(), 1024);
+        f.prompts().clearShown();
+        f.add(longName + "x");
+        QCOMPARE(f.prompts().messageTexts(), QStringList{"Length should be no more than 1024 symbols."});
+        QCOMPARE(f.bytesOf(project), QByteArray());
+        QVERIFY(nv::project::recordFor(longName).at(1024) == '\0');
+        QCOMPARE(nv::project::recordFor(longName).left(1024), longName.toUtf8());
+    }
+
+    void addFile_duplicate_asks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("records");
+        QTest::newRow("yes") << int(nv::Prompts::Yes) << 3;
+        QTest::newRow("no") << int(nv::Prompts::No) << 2;
+    }
+    void addFile_duplicate_asks()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, records);
+        Fixture f;
+        const QString a = f.write("a.pl", "1;"), upper = f.write("A.pl", "1;");
+        const QString project = f.newProject("p");
+        f.add(a);
+        f.add(upper);   // another case is another file
+        QCOMPARE(f.prompts().messageTexts(), QStringList());
+        f.prompts().pushMessageAnswer(answer);
+        f.add(a);
+        QCOMPARE(f.prompts().messageTexts(), QStringList{"The file is under No. 1. To add?"});
+        QCOMPARE(f.bytesOf(project).size(), records * 1025);
+        QCOMPARE(f.grid()->rowCount(), records);
+    }
+
+    void removeFile_onlyFile_leavesEmptyProject()
+    {
+        Fixture f;
+        const QString project = f.newProject("p");
+        f.add(f.write("a.pl", "1;"));
+        f.selectRow(1);
+        f.clickItem("TBXItem29");
+        QCOMPARE(f.errors(), QList<int>());
+        QVERIFY(QFileInfo(project).isFile());
+        QCOMPARE(f.bytesOf(project), QByteArray());
+        QCOMPARE(f.rows(), QStringList{"||"});
+        QVERIFY(!f.item("TBXItem29")->isEnabled());
+        QVERIFY(!f.item("TBXSubmenuItem2")->isEnabled());
+        // Nothing left to remove.
+        f.page().RemoveProjectEntry(1);
+        QCOMPARE(f.errors(), QList<int>{1248});
+    }
+
+    void dragRow_rewritesRecords_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("3 to 1") << 3 << 1 << QList<int>{3, 1, 2};
+        QTest::newRow("1 to 3") << 1 << 3 << QList<int>{2, 3, 1};
+        QTest::newRow("2 to 3") << 2 << 3 << QList<int>{1, 3, 2};
+    }
+    void dragRow_rewritesRecords()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QList<int>, order);
+        Fixture f;
+        MF_Sub->show();
+        const QList<QByteArray> recs = {record("/p/one.pl", '1'), record("/p/two.pl", '2'), record("/p/three.pl", '3')};
+        const QString project = f.projectWith("m.ppr", recs);
+        nv::OpenProject(project, 1257, 1256);
+        f.dragRow(from, to);
+        QCOMPARE(f.errors(), QList<int>());
+        QByteArray expected;
+        QStringList names;
+        const QStringList all = {"one.pl", "two.pl", "three.pl"};
+        for (int k : order) {
+            expected += recs[k - 1];
+            names << QString(" %1|%2|/p/").arg(names.size() + 1).arg(all[k - 1]);
+        }
+        QCOMPARE(f.bytesOf(project), expected);
+        QCOMPARE(f.rows(), names);
+    }
+
+    void rowMoved_errors()
+    {
+        Fixture f;
+        const QString project = f.projectWith("m.ppr", {record("/p/a.pl"), record("/p/b.pl")});
+        nv::OpenProject(project, 1257, 1256);
+        f.page().StringGrid1RowMoved(2, 2);
+        QCOMPARE(f.errors(), QList<int>{1263});
+        QFile::remove(project);
+        f.prompts().clearShown();
+        f.page().StringGrid1RowMoved(2, 1);
+        f.page().StringGrid1RowMoved(1, 2);
+        QCOMPARE(f.errors(), (QList<int>{1260, 1262}));
+        f.prompts().clearShown();
+        f.page().RemoveProjectEntry(1);
+        QCOMPARE(f.errors(), QList<int>{1255});
+        QVERIFY(!f.item("TBXItem28")->isEnabled());
+    }
+
+    void doubleClick_opensByExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("current");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("script") << "s.cgi" << false << "OpenScriptFile 2 s.cgi";
+        QTest::newRow("script, current") << "s.cgi" << true << "OpenFromSidePanel 2 s.cgi";
+        QTest::newRow("form") << "f.HTM" << false << "OpenFromSidePanel 4 f.HTM";
+        QTest::newRow("form, current") << "f.shtml" << true << "OpenFromSidePanel 3 f.shtml";
+        QTest::newRow("query") << "q.mrb" << false << "OpenFromSidePanel 6 q.mrb";
+        QTest::newRow("mixed case is a script") << "f.Html" << false << "OpenScriptFile 2 f.Html";
+    }
+    void doubleClick_opensByExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, current);
+        QFETCH(QString, call);
+        Fixture f;
+        MF_Sub->show();
+        const QString file = f.write(name, "print \"hi\\n\";\n");
+        f.newProject("p");
+        f.add(file);
+        f.item("TBXItem30")->setChecked(current);
+        f.doubleClickRow(1);
+        QCOMPARE(f.opened, QStringList{call});
+    }
+
+    void doubleClick_script_opensScriptWindow()
+    {
+        Fixture f;
+        MF_Sub->show();
+        const QString file = f.write("hello.cgi", "print \"hello\\n\";\n");
+        f.newProject("p");
+        f.add(file);
+        f.doubleClickRow(1);
+        QCOMPARE(f.openCount(), 1);
+        int slot = -1;
+        for (int k = 0; k < TMF_Cod::SlotCount; ++k)
+            if (MF_Start->Slots[size_t(k)].SlotInUse)
+                slot = k;
+        QVERIFY(slot >= 0);
+        QCOMPARE(Fixture::editor(slot)->text(), QString("print \"hello\\n\";\n"));
+    }
+
+    void openButton_usesCheckedMode()
+    {
+        Fixture f;
+        const QString file = f.write("page.txt", "x");
+        f.newProject("p");
+        f.add(file);
+        f.clickItem("TBXItem33");
+        QCOMPARE(f.item("TBXSubmenuItem2")->hint(), QString("Open as Query File"));
+        f.selectRow(1);
+        f.clickItem("TBXSubmenuItem2");
+        QCOMPARE(f.opened, QStringList{"OpenFromSidePanel 6 page.txt"});
+    }
+
+    void doubleClick_deletedFile_asksAndRemoves()
+    {
+        Fixture f;
+        MF_Sub->show();
+        const QString a = f.write("a.pl", "1;"), b = f.write("b.pl", "2;");
+        const QString project = f.newProject("p");
+        f.add(a);
+        f.add(b);
+        QFile::remove(a);
+        f.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        f.doubleClickRow(1);
+        QCOMPARE(f.prompts().messageTexts(), QStringList{"Cannot open file\r\n" + a + ". Remove file from project?"});
+        QCOMPARE(f.bytesOf(project), record(b.toUtf8()));
+        QCOMPARE(f.rows(), QStringList{" 1|b.pl|" + f.files + "/"});
+        QCOMPARE(f.opened, QStringList());
+    }
+
+    void hint_isNameUpToFirstDot()
+    {
+        Fixture f;
+        const QString project = f.write("my.project.ppr", "");
+        nv::OpenProject(project, 1257, 1256);
+        QCOMPARE(f.grid()->toolTip(), QString("Project: my"));
+    }
+
+    void screenshot_projectsPage()
+    {
+        Fixture f;
+        const QString project = f.newProject("website");
+        for (const char* n : {"index.cgi", "forms/contact.html", "lib/Util.pm", "queries/search.mrb"})
+            f.add(f.write(n, "1;\n"));
+        MF_Sub->show();
+        // The pointer rests on the grid, not on a page button.
+        QCursor::setPos(f.grid()->viewport()->mapToGlobal(QPoint(60, 30)));
+        QApplication::processEvents();
+        f.selectRow(2);
+        QCOMPARE(MF_Sub->StatusText(), f.files + "/forms/contact.html");
+        QVERIFY(!nv::test::saveScreenshot(MF_Sub, "sidepanel_projects").isEmpty());
+        Q_UNUSED(project);
+    }
+};
+
+QTEST_MAIN(ProjectsTest)
+#include "tst_projects.moc"

@@ -1,0 +1,236 @@
+// The POD viewer with the real perl and Pod::Html: the page of a script's POD with its headings, a
+// script without POD, the rendering files, the failures 1306 / 1307 / 1309, a temporary folder whose
+// name holds a quote, and Esc.
+#include <QtTest>
+
+#include "app/ErrorBox.h"
+#include "app/SlotWindowAccess.h"
+#include "editing/FileFixture.h"
+#include "support/Screenshot.h"
+#include "platform/Waits.h"
+#include "tools/PodViewer.h"
+
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QThread>
+
+using filetest::Ide;
+
+namespace {
+
+// Waits that really wait: the renderer is a real perl.
+class RealWaits final : public nv::Waits {
+public:
+    bool waitFor(const std::function<bool()>& cond, int timeoutMs) override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!cond()) {
+            if (timer.elapsed() >= timeoutMs)
+                return cond();
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        return true;
+    }
+    void pause(int ms) override { QThread::msleep(ulong(ms)); }
+};
+
+const QString ScriptWithPod = QStringLiteral(
+    "#!/usr/bin/perl\n"
+    "use strict;\n"
+    "\n"
+    "=head1 NAME\n"
+    "\n"
+    "greeter - says hello\n"
+    "\n"
+    "=head2 Options and switches\n"
+    "\n"
+    "None at all.\n"
+    "\n"
+    "=cut\n"
+    "\n"
+    "print \"Hello\\n\";\n");
+
+struct Fixture : Ide {
+    explicit Fixture(const QString& tempName = QStringLiteral("norvn"))
+    {
+        temp = root.path() + "/" + tempName;
+        nv::setTempFolderOverride(temp);
+        MF_Start->TempFolder = nv::tempFolder();
+        MF_Start->TempFolderNoSlash = MF_Start->TempFolder.chopped(1);
+        MF_Start->Settings.Exe = QStringLiteral("/usr/bin/perl");
+        MF_Start->Settings.Doc = root.path() + "/no-doc/index.html";
+        nv::installWaits(std::make_unique<RealWaits>());
+    }
+    ~Fixture() { delete MF_POD; }
+
+    QString temp;
+
+    int newScript(const QString& text)
+    {
+        if (!click("TBXItem1"))
+            return -1;
+        const int slot = MF_Start->ActiveSlot();
+        if (nv::ScriptEditor* e = nv::slotwin::editor(slot))
+            e->loadText(text);
+        return slot;
+    }
+    QStringList messages() const { return const_cast<Fixture*>(this)->prompts().messageTexts(); }
+    QTextBrowser* browser() { return nv::podViewer()->browser(); }
+    // The headings of the page shown, as "level:text".
+    QStringList headings()
+    {
+        QStringList out;
+        for (QTextBlock b = browser()->document()->begin(); b.isValid(); b = b.next()) {
+            if (b.blockFormat().headingLevel() > 0)
+                out << QString::number(b.blockFormat().headingLevel()) + ":" + b.text().trimmed();
+        }
+        return out;
+    }
+    QByteArray file(const QString& name)
+    {
+        QFile f(temp + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+} // namespace
+
+class PodViewerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void scriptWithPod_showsItsHeadingsInTheViewer()
+    {
+        Fixture f;
+        const int slot = f.newScript(ScriptWithPod);
+        QVERIFY(slot >= 0);
+        nv::Command* item = f.command("PodViewer1");
+        QVERIFY(item);
+        QCOMPARE(item->caption(), QString("P&od Viewer..."));
+        QVERIFY(item->isEnabled());
+        QVERIFY(item->click());
+
+        QVERIFY2(f.messages().isEmpty(), qPrintable(f.messages().join(" | ")));
+        QVERIFY(MF_POD && MF_POD->isVisible());
+        QCOMPARE(MF_POD->objectName(), QString("MF_POD"));
+        QCOMPARE(MF_POD->windowTitle(), "Pod Viewer - " + nv::slotwin::window(slot)->windowTitle());
+        QCOMPARE(MF_POD->size(), QSize(630, 420));
+        QCOMPARE(f.headings(), (QStringList{"1:NAME", "2:Options and switches"}));
+        QVERIFY(f.browser()->toPlainText().contains("greeter - says hello"));
+        QVERIFY(!f.browser()->toPlainText().contains("print \"Hello"));
+        QVERIFY(MF_Start->PodRendererStarted);
+
+        // The files: the script with CR LF after every line, the editor text with CR LF.
+        const QString t = nv::tempFolder();
+        QCOMPARE(f.file("POD_HTML.pl"),
+                 QByteArray("#!/usr/bin/perl\r\n\r\nuse Pod::Html;\r\n\r\npod2html('--title=POD Documentation',\r\n"
+                            "         '--norecurse',\r\n         '--infile=") +
+                     (t + "POD_HTML.pod").toUtf8() + "',\r\n         '--outfile=" + (t + "POD_HTML.html").toUtf8() +
+                     "');\r\n");
+        QByteArray pod = ScriptWithPod.toUtf8();
+        pod.replace("\n", "\r\n");
+        QCOMPARE(f.file("POD_HTML.pod"), pod);
+        nv::test::saveScreenshot(MF_POD, "pod_viewer");
+
+        // A second rendering follows the new text; the visible viewer keeps its size.
+        MF_POD->resize(500, 300);
+        nv::slotwin::editor(slot)->loadText("=head1 SECOND\n\nText.\n\n=cut\n");
+        QVERIFY(item->click());
+        QCOMPARE(f.headings(), QStringList{"1:SECOND"});
+        QCOMPARE(MF_POD->size(), QSize(500, 300));
+    }
+
+    void scriptWithoutPod_showsAnEmptyPageAndNoError()
+    {
+        Fixture f;
+        QVERIFY(f.newScript("print \"no documentation here\\n\";\n") >= 0);
+        nv::PodViewer1Click();
+        QVERIFY(f.messages().isEmpty());
+        QVERIFY(MF_POD->isVisible());
+        QVERIFY(f.headings().isEmpty());
+        QVERIFY(f.browser()->toPlainText().trimmed().isEmpty());
+        QVERIFY(f.file("POD_HTML.html") != QByteArray("<missing>"));
+    }
+
+    void noActiveScript_reports1306AndWritesNothing()
+    {
+        Fixture f;
+        nv::PodViewer1Click();
+        QCOMPARE(f.messages(), QStringList{nv::errorCodeText(1306)});
+        QVERIFY(!QFileInfo::exists(f.temp + "/POD_HTML.pl"));
+        QVERIFY(!QFileInfo::exists(f.temp + "/POD_HTML.pod"));
+        QVERIFY(!MF_POD || !MF_POD->isVisible());
+    }
+
+    void renderingFails_data()
+    {
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("no interpreter") << "/nonexistent/perl" << 1307 << false;
+        QTest::newRow("ends without a page") << "/bin/true" << 1309 << true;
+    }
+    void renderingFails()
+    {
+        QFETCH(QString, exe);
+        QFETCH(int, error);
+        QFETCH(bool, started);
+        Fixture f;
+        QVERIFY(f.newScript(ScriptWithPod) >= 0);
+        // A page of an earlier rendering must not pass for this one.
+        QVERIFY(nv::writeTempFile("POD_HTML.html", "<html><body><h1>OLD</h1></body></html>"));
+        MF_Start->Settings.Exe = exe;
+        nv::PodViewer1Click();
+        QCOMPARE(f.messages(), QStringList{nv::errorCodeText(error)});
+        QCOMPARE(MF_Start->PodRendererStarted, started);
+        QVERIFY(QFileInfo::exists(f.temp + "/POD_HTML.pl"));
+        QVERIFY(QFileInfo::exists(f.temp + "/POD_HTML.pod"));
+        QVERIFY(!f.headings().contains("1:OLD"));
+    }
+
+    void docWithLibFolder_addsHtmlRoot()
+    {
+        Fixture f;
+        const QString doc = f.root.path() + "/doc";
+        QVERIFY(QDir().mkpath(doc + "/lib"));
+        QFile page(doc + "/index.html");
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
+        const QStringList withRoot = nv::PodRenderingScript("/t/", doc + "/index.html");
+        QCOMPARE(withRoot.size(), 9);
+        QCOMPARE(withRoot[6], "         '--htmlroot=" + doc + "/lib',");
+        QCOMPARE(nv::PodRenderingScript("/t/", doc + "/missing.html").size(), 8);
+        QVERIFY(QDir(doc + "/lib").removeRecursively());
+        QCOMPARE(nv::PodRenderingScript("/t/", doc + "/index.html").size(), 8);
+    }
+
+    void quoteInTheTemporaryFolder_staysInsideThePerlString()
+    {
+        // A folder name with a quote and a backslash cannot end the string and become Perl code.
+        Fixture f(QStringLiteral("it's\\ x"));
+        QVERIFY(f.newScript(ScriptWithPod) >= 0);
+        nv::PodViewer1Click();
+        QVERIFY2(f.messages().isEmpty(), qPrintable(f.messages().join(" | ")));
+        QCOMPARE(f.headings(), (QStringList{"1:NAME", "2:Options and switches"}));
+        QVERIFY(f.file("POD_HTML.pl").contains("'--infile=" + (f.temp).toUtf8().replace("\\", "\\\\").replace("'", "\\'")));
+    }
+
+    void esc_hidesAndTheViewerComesBackAtItsSize()
+    {
+        Fixture f;
+        QVERIFY(f.newScript(ScriptWithPod) >= 0);
+        nv::PodViewer1Click();
+        QVERIFY(MF_POD->isVisible());
+        MF_POD->resize(400, 250);
+        MF_POD->activateWindow();
+        QTest::keyClick(f.browser(), Qt::Key_Escape);
+        QVERIFY(!MF_POD->isVisible());
+        nv::PodViewer1Click();
+        QVERIFY(MF_POD->isVisible());
+        QCOMPARE(MF_POD->size(), QSize(630, 420));
+    }
+};
+
+QTEST_MAIN(PodViewerTest)
+#include "tst_podviewer.moc"

@@ -1,0 +1,63 @@
+// The "New Procedure" dialog.
+#include "tools/NewProcedureDialog.h"
+
+#include "app/HelpSystem.h"
+#include "tools/ToolsService.h"
+
+#include "ui_NewProcedure.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+TMF_New_subrout* MF_New_subrout = nullptr;
+
+TMF_New_subrout::TMF_New_subrout(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::NewProcedureForm>())
+{
+    ui_->setupUi(this);
+    Label1 = ui_->Label1;
+    Edit1 = ui_->Edit1;
+    Label2 = ui_->Label2;
+    Memo1 = ui_->Memo1;
+    Button1 = ui_->Button1;
+    Button2 = ui_->Button2;
+    Button3 = ui_->Button3;
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    setFixedSize(QSize(322, 203).expandedTo(minimumSizeHint()));
+    MF_New_subrout = this;
+}
+
+TMF_New_subrout::~TMF_New_subrout()
+{
+    if (MF_New_subrout == this)
+        MF_New_subrout = nullptr;
+}
+
+void TMF_New_subrout::Edit1Change()
+{
+    Button1->setEnabled(nv::isPerlIdentifier(nv::trimControls(Edit1->text())));
+}
+
+void TMF_New_subrout::Button3Click()
+{
+    nv::help::showTopic(QStringLiteral("8002"));
+}
+
+void TMF_New_subrout::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    Edit1->setFocus();
+}

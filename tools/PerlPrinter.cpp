@@ -1,0 +1,131 @@
+// The Perl Printer command and its conversion of lines into print statements.
+#include "tools/PerlPrinter.h"
+
+#include "app/MainWindow.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/Prompts.h"
+#include "platform/ScriptEditor.h"
+#include "tools/PerlPrinterDialog.h"
+#include "tools/ToolsService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace nv {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// The letters that make a Perl escape sequence after a backslash in double-quoted text.
+bool isEscapeLetter(QChar c)
+{
+    static const QString letters = QStringLiteral("abefnrtvluLQUE0xc");
+    return letters.contains(c);
+}
+
+QString backslashBefore(QString text, QChar c)
+{
+    return text.replace(c, QString(QLatin1Char('\\')) + c);
+}
+
+// Steps shared by the interpolating modes: backslashes that start no escape sequence are doubled, then
+// "$", "@" and (on request) the escape sequences themselves get a backslash.
+QString escapeInterpolated(const QString& line, const PrintOptions& options)
+{
+    QString out;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        out += c;
+        if (c == QLatin1Char('\\') && (i + 1 == line.size() || !isEscapeLetter(line.at(i + 1))))
+            out += c;
+    }
+    if (options.escapeScalars)
+        out = backslashBefore(out, QLatin1Char('$'));
+    if (options.escapeArrays)
+        out = backslashBefore(out, QLatin1Char('@'));
+    if (options.escapeSequences) {
+        QString marked;
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            if (out.at(i) == QLatin1Char('\\') && i + 1 < out.size() && isEscapeLetter(out.at(i + 1)))
+                marked += QLatin1Char('\\');
+            marked += out.at(i);
+        }
+        out = marked;
+    }
+    return out;
+}
+
+} // namespace
+
+QString MakePrintStatements(const QStringList& lines, const PrintOptions& options)
+{
+    QString result;
+    const qsizetype n = lines.size();
+    switch (options.mode) {
+    case PrintQuoting::Single:
+        for (qsizetype i = 0; i < n; ++i) {
+            QString line = lines.at(i);
+            line.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+            line.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+            if (i == 0 || !options.multipleLines)
+                line.prepend(QStringLiteral("print '"));
+            if (i == n - 1)
+                line += QStringLiteral("';");
+            else
+                line += options.multipleLines ? CrLf : QStringLiteral("';") + CrLf;
+            result += line;
+        }
+        break;
+    case PrintQuoting::Double:
+        for (qsizetype i = 0; i < n; ++i) {
+            QString line = backslashBefore(escapeInterpolated(lines.at(i), options), QLatin1Char('"'));
+            result += QStringLiteral("print \"") + line + QStringLiteral("\\n\";");
+            if (i < n - 1)
+                result += CrLf;
+        }
+        break;
+    case PrintQuoting::HereDoc:
+        result = QStringLiteral("print <<") + options.terminator + QLatin1Char(';') + CrLf;
+        for (const QString& line : lines)
+            result += escapeInterpolated(line, options) + CrLf;
+        result += options.terminator;
+        break;
+    case PrintQuoting::HereDocLiteral:
+        result = QStringLiteral("print <<'") + options.terminator + QStringLiteral("';") + CrLf;
+        for (const QString& line : lines)
+            result += line + CrLf;
+        result += options.terminator;
+        break;
+    }
+    return result;
+}
+
+void PerlPrinterCommand()
+{
+    TMF_print dialog(MF_Start);
+    dialog.ComboBox1->setCurrentIndex(0);
+    dialog.ComboBox1Change();
+    if (prompts().execDialog(&dialog) != QDialog::Accepted)
+        return;
+    ScriptEditor* editor = activeScriptEditor(1089);
+    if (!editor || !EditorHasSelection(*editor))
+        return;
+    PrintOptions options;
+    options.mode = PrintQuoting(qBound(0, dialog.ComboBox1->currentIndex(), 3));
+    options.terminator = trimControls(dialog.Edit1->text());
+    options.multipleLines = dialog.CheckBox4->isChecked();
+    options.escapeSequences = dialog.CheckBox3->isChecked();
+    options.escapeArrays = dialog.CheckBox2->isChecked();
+    options.escapeScalars = dialog.CheckBox1->isChecked();
+    EditorReplaceSelection(*editor, MakePrintStatements(EditorSelectionLines(*editor), options));
+}
+
+void installPerlPrinterCommand(CommandTable& menus)
+{
+    menus.bindHandler(QStringLiteral("TextHTMLCGI1Click"), [](Command*) { PerlPrinterCommand(); });
+}
+
+} // namespace nv

@@ -1,0 +1,202 @@
+// The POD viewer: the rendering files, the renderer in process entry 12, and the viewer window.
+#include "tools/PodViewer.h"
+
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+#include "platform/ChildProcess.h"
+#include "platform/CommandTable.h"
+#include "platform/Prompts.h"
+#include "platform/ScriptEditor.h"
+#include "platform/TempFolder.h"
+#include "platform/Waits.h"
+#include "ui_PodViewer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QUrl>
+
+TMF_POD* MF_POD = nullptr;
+
+namespace {
+
+constexpr int PodRendererEntry = 12;
+constexpr int RendererPolls = 100;
+constexpr int RendererPollMs = 100;
+
+const QString ScriptName = QStringLiteral("POD_HTML.pl");
+const QString PodName = QStringLiteral("POD_HTML.pod");
+const QString HtmlName = QStringLiteral("POD_HTML.html");
+
+// The content of a Perl single-quoted string that stands for text.
+QString perlQuoted(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    out.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return out;
+}
+
+// A file that could not be written: the failure's own text.
+void reportWriteFailure(const QString& name, const QString& reason)
+{
+    nv::prompts().message(QStringLiteral("Cannot create file \"%1\". %2").arg(nv::tempFolder() + name, reason),
+                          nv::Prompts::Icon::Error, nv::Prompts::Ok);
+}
+
+} // namespace
+
+TMF_POD::TMF_POD(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::PodViewerForm>())
+{
+    ui_->setupUi(this);
+    setObjectName(QStringLiteral("MF_POD"));
+    setWindowTitle(QString());
+    resize(630, 420);
+    // Links stay within the page and local files that exist; nothing reaches the network.
+    connect(ui_->CppWebBrowser1, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        const QUrl target = ui_->CppWebBrowser1->source().resolved(url);
+        if (target.isLocalFile() && QFileInfo(target.toLocalFile()).isFile())
+            ui_->CppWebBrowser1->setSource(target);
+    });
+    // FormShortCut: Esc closes (hides) the viewer.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
+}
+
+TMF_POD::~TMF_POD()
+{
+    if (MF_POD == this)
+        MF_POD = nullptr;
+}
+
+QTextBrowser* TMF_POD::browser() const
+{
+    return ui_->CppWebBrowser1;
+}
+
+void TMF_POD::ShowViewer()
+{
+    if (isVisible()) {
+        if (isMinimized())
+            showNormal();
+        raise();
+        if (!isActiveWindow())
+            activateWindow();
+        return;
+    }
+    setWindowState(Qt::WindowNoState);
+    resize(630, 420);
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen* s = QGuiApplication::primaryScreen()) {
+            const QRect r = s->availableGeometry();
+            move(r.x() + (r.width() - 630) / 2, r.y() + (r.height() - 420) / 2);
+        }
+    }
+    show();
+}
+
+namespace nv {
+
+QStringList PodRenderingScript(const QString& tempFolder, const QString& docPath)
+{
+    QStringList lines = {QStringLiteral("#!/usr/bin/perl"), QString(), QStringLiteral("use Pod::Html;"), QString(),
+                         QStringLiteral("pod2html('--title=POD Documentation',"),
+                         QStringLiteral("         '--norecurse',")};
+    const qsizetype slash = docPath.lastIndexOf(QLatin1Char('/'));
+    const QString docFolder = slash >= 0 ? docPath.left(slash) : QString();
+    if (!docPath.isEmpty() && QFileInfo(docPath).isFile() && QFileInfo(docFolder + QStringLiteral("/lib")).isDir())
+        lines << QStringLiteral("         '--htmlroot=") + perlQuoted(docFolder + QStringLiteral("/lib")) +
+                     QStringLiteral("',");
+    lines << QStringLiteral("         '--infile=") + perlQuoted(tempFolder + PodName) + QStringLiteral("',");
+    lines << QStringLiteral("         '--outfile=") + perlQuoted(tempFolder + HtmlName) + QStringLiteral("');");
+    return lines;
+}
+
+TMF_POD* podViewer()
+{
+    if (!MF_POD) {
+        MF_POD = new TMF_POD;
+        if (MF_Start)
+            QObject::connect(MF_Start, &QObject::destroyed, MF_POD, [] { delete MF_POD; });
+    }
+    return MF_POD;
+}
+
+void PodViewer1Click()
+{
+    TMF_Start* main = MF_Start;
+    const int slot = main ? main->ActiveSlot() : -1;
+    ScriptEditor* editor = slot >= 0 ? slotwin::editor(slot) : nullptr;
+    if (slot < 0 || !editor) {
+        ShowErrorCode(1306);
+        return;
+    }
+    main->RestoreSlotWindow(slot);
+
+    QString reason;
+    if (!ensureTempFolder(&reason)) {
+        reportWriteFailure(ScriptName, reason);
+        return;
+    }
+    const QString temp = tempFolder();
+    const QString crlf = QStringLiteral("\r\n");
+    const QString script = PodRenderingScript(temp, main->Settings.Doc).join(crlf) + crlf;
+    if (!writeTempFile(ScriptName, script.toUtf8(), &reason)) {
+        reportWriteFailure(ScriptName, reason);
+        return;
+    }
+    if (!writeTempFile(PodName, editor->textWithLineEnds(LineEndFormat::Windows).toUtf8(), &reason)) {
+        reportWriteFailure(PodName, reason);
+        return;
+    }
+    // A page of an earlier rendering is removed, so a rendering that writes none is reported.
+    QFile::remove(temp + HtmlName);
+
+    // The handles of an earlier renderer are released before the entry is reused (one still running
+    // after its time-out is ended with its group).
+    std::unique_ptr<ChildProcess>& entry = main->ChildProcessTable[PodRendererEntry];
+    entry = std::make_unique<ChildProcess>();
+    ChildProcess::Options options;
+    options.program = main->Settings.Exe;
+    options.arguments = {temp + ScriptName};
+    options.workingFolder = main->TempFolderNoSlash.isEmpty() ? temp.chopped(1) : main->TempFolderNoSlash;
+    if (options.program.isEmpty() || !entry->start(options)) {
+        ShowErrorCode(1307);
+        return;
+    }
+    main->PodRendererStarted = true;
+
+    TMF_POD* viewer = podViewer();
+    viewer->ShowViewer();
+    QString caption;
+    if (QWidget* w = slotwin::window(slot))
+        caption = w->windowTitle();
+    viewer->setWindowTitle(QStringLiteral("Pod Viewer - ") + caption);
+
+    ChildProcess* renderer = entry.get();
+    if (!waits().waitFor([renderer] { return !renderer->isAlive(); }, RendererPolls * RendererPollMs)) {
+        ShowErrorCode(1308);
+        return;
+    }
+    const QString html = temp + HtmlName;
+    if (!QFileInfo(html).isFile()) {
+        ShowErrorCode(1309);
+        return;
+    }
+    viewer->browser()->setSource(QUrl::fromLocalFile(html));
+    viewer->browser()->reload();
+}
+
+void installPodViewer(TMF_Start& mainWindow)
+{
+    if (mainWindow.Menus)
+        mainWindow.Menus->bindHandler(QStringLiteral("PodViewer1Click"), [](Command*) { PodViewer1Click(); });
+}
+
+} // namespace nv

@@ -1,0 +1,48 @@
+#pragma once
+// The POD viewer: Perl > "P&od Viewer..." renders the POD of the active script to HTML with the
+// installed perl's Pod::Html and shows it in the viewer window MF_POD (class TMF_POD), a non-modal
+// window over a QTextBrowser (local static HTML, no scripts). The rendering files "POD_HTML.pl",
+// "POD_HTML.pod" and "POD_HTML.html" live in the private temporary folder; the renderer is process
+// entry 12 of the main window's ChildProcessTable and is waited for, bounded, through the Waits seam.
+// Errors: 1306 no active script, 1307 the interpreter could not be started, 1308 the renderer still
+// ran after ten seconds, 1309 it ended without writing the page.
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+class QTextBrowser;
+class TMF_Start;
+namespace Ui { class PodViewerForm; }
+
+class TMF_POD final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMF_POD(QWidget* parent = nullptr);
+    ~TMF_POD() override;
+
+    QTextBrowser* browser() const;
+    // Shows the viewer: a visible one is restored and focused; a hidden one comes back at 630 x 420
+    // (centred on the desktop the first time).
+    void ShowViewer();
+
+private:
+    std::unique_ptr<Ui::PodViewerForm> ui_;
+    bool placed_ = false;
+};
+
+extern TMF_POD* MF_POD;
+
+namespace nv {
+
+// The lines of the rendering script for a temporary folder (with its trailing '/') and the Doc
+// setting; each path is written as a Perl single-quoted string's content.
+QStringList PodRenderingScript(const QString& tempFolder, const QString& docPath);
+// Perl > "P&od Viewer...".
+void PodViewer1Click();
+// The viewer window (made when first needed; freed with the main window).
+TMF_POD* podViewer();
+// Binds PodViewer1Click to the main window's menu item.
+void installPodViewer(TMF_Start& mainWindow);
+
+} // namespace nv

@@ -1,0 +1,73 @@
+// The SSI submenu of the Perl menu: each item types its directive at the caret of the active script.
+#include "tools/SsiDirectives.h"
+
+#include "app/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/ScriptEditor.h"
+
+namespace nv {
+
+namespace {
+
+struct Directive {
+    const char* handler;
+    const char* text;
+    int back;        // columns the caret moves back after the text
+    int errorCode;   // no active script
+};
+
+constexpr Directive Directives[] = {
+    {"Exec1Click", "<!--#exec cgi=\"\"-->", 4, 1184},
+    {"Cmd1Click", "<!--#exec cmd=\"\"-->", 4, 1185},
+    {"Datelocal1Click", "<!--#echo var=\"DATE_LOCAL\" -->", 0, 1186},
+    {"Dategmt1Click", "<!--#echo var=\"DATE_GMT\" -->", 0, 1187},
+    {"LastModified1Click", "<!--#flastmod file=\"\"-->", 4, 1188},
+    {"FileSize1Click", "<!--#fsize file=\"\"-->", 4, 1189},
+    {"IncludeFile1Click", "<!--#include file=\"\"-->", 4, 1190},
+};
+
+void runDirective(const Directive& d)
+{
+    const int slot = MF_Start ? MF_Start->ActiveSlot() : -1;
+    if (slot < 0) {
+        ShowErrorCode(d.errorCode);
+        return;
+    }
+    MF_Start->FocusSlotByPosition(1);
+    InsertAtCaret(slot, QString::fromLatin1(d.text), d.back);
+}
+
+} // namespace
+
+void InsertAtCaret(int slot, const QString& text, int back)
+{
+    ScriptEditor* editor = slotwin::editor(slot);
+    if (!editor)
+        return;
+    EditorInsertText(*editor, text);
+    if (back <= 0)
+        return;
+    const TextPosition caret = editor->caretPosition();
+    const int column = qMax(0, caret.column - back);
+    // A stream selection keeps its far end: only the caret end moves back.
+    const std::optional<SelectionRange> range = editor->selectionRange();
+    if (range && !range->block) {
+        const TextPosition first{range->firstLine, range->firstColumn};
+        const TextPosition last{range->lastLine, range->lastColumn};
+        const TextPosition anchor = caret == last ? first : last;
+        editor->select(anchor.line, anchor.column, caret.line, column);
+        return;
+    }
+    EditorMoveCaret(*editor, column, caret.line);
+}
+
+void installSsiCommands(CommandTable& menus)
+{
+    for (const Directive& d : Directives)
+        menus.bindHandler(QString::fromLatin1(d.handler), [&d](Command*) { runDirective(d); });
+}
+
+} // namespace nv

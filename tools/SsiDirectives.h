@@ -1,0 +1,17 @@
+#pragma once
+// Perl > SS&I: seven commands that type a server-side-include directive into the active script at the
+// caret. The directives with a value leave the caret between the two quotation marks of the empty value.
+#include <QString>
+
+namespace nv {
+
+class CommandTable;
+
+// Inserts the text at the caret of slot's editor as typed text and then moves the caret back by
+// `back` columns on the same line. Nothing happens for a slot without an editor.
+void InsertAtCaret(int slot, const QString& text, int back);
+
+// Binds Exec1Click .. IncludeFile1Click.
+void installSsiCommands(CommandTable& menus);
+
+} // namespace nv

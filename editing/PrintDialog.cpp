@@ -91,8 +91,12 @@ bool printFromDialog(ScriptEditor* editor, const QString& fileName)
     kept = chosen;
     kept.selectedBlock = false;   // offered anew with each print, from the selection of the moment
 
-    // A printer that is not set up yet (no printer installed or chosen) is chosen first.
-    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.isValid()) {
+    // A printer that is not set up yet (no printer chosen, or none installed and no file named to
+    // print into) is chosen first.
+    const bool unusable = printer.outputFormat() == QPrinter::NativeFormat
+                              ? !printer.isValid()
+                              : printer.outputFileName().isEmpty();
+    if (unusable) {
         if (!prompts().print(printer))
             return false;
     }

@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 namespace nv {
@@ -179,7 +180,9 @@ void CodeLibraryPage::ReloadCodeLibrary()
 
 bool CodeLibraryPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == library_.tree->viewport() && event->type() == QEvent::MouseMove)
+    // The pointer moving over the tree empties the status line.
+    QWidget* viewport = library_.tree->viewport();
+    if (watched == viewport && event->type() == QEvent::MouseMove)
         panel_.SetStatusText(QString());
     return QObject::eventFilter(watched, event);
 }

@@ -492,7 +492,9 @@ bool ProjectsPage::eventFilter(QObject* watched, QEvent* event)
         if (dragFrom_ > 0 && (me->buttons() & Qt::LeftButton)
             && (me->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance())
             dragging_ = true;
-        if (!(me->buttons() & Qt::LeftButton))
+        // Only a pointer really over the grid's rows shows the path.
+        if (!(me->buttons() & Qt::LeftButton) && grid_->viewport()->underMouse()
+            && grid_->viewport()->rect().contains(me->position().toPoint()))
             showCurrentRowPath();
         if (dragging_)
             return true;

@@ -86,7 +86,8 @@ private slots:
         QTest::addColumn<QStringList>("errors");
         QTest::addColumn<bool>("opened");
         QTest::newRow("missing") << "missing" << QStringList{"\r\n   Error: 1257     "} << false;
-        QTest::newRow("unreadable") << "folder" << QStringList{"\r\n   Error: 1256     "} << false;
+        // A folder with the project's name is no project file: it counts as missing.
+        QTest::newRow("folder") << "folder" << QStringList{"\r\n   Error: 1257     "} << false;
         QTest::newRow("readable") << "file" << QStringList{} << true;
     }
     void openProject()
@@ -109,8 +110,8 @@ private slots:
         QCOMPARE(fakes.prompts->messageTexts(), errors);
         if (opened)
             QCOMPARE(MF_Sub->OpenProjectPath, path);
-        else if (kind == "folder")
-            QCOMPARE(MF_Sub->OpenProjectPath, QString());
+        else
+            QCOMPARE(MF_Sub->OpenProjectPath, QString("/before.ppr"));
         delete MF_Sub;
         MF_Sub = nullptr;
     }

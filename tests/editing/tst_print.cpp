@@ -147,6 +147,23 @@ private slots:
         QVERIFY(ide.prompts().messages().first().text.startsWith("Printing failed."));
     }
 
+    void printerNotSetUp_isChosenFirst_andCancelPrintsNothing()
+    {
+        Ide ide;
+        ide.open(ide.write("s.pl", longScript(5)));
+        QPrinter& printer = nv::editorPrinter(Ide::editor(0));
+        if (printer.outputFormat() == QPrinter::NativeFormat && printer.isValid())
+            QSKIP("a printer is installed here");
+        printer.setOutputFileName({});
+        ide.prompts().pushDialogResult(QDialog::Accepted);
+        ide.prompts().pushPrint(false);
+        ide.prompts().clearShown();
+        QVERIFY(ide.click("Print1"));
+        QCOMPARE(ide.prompts().shown().size(), 2);
+        QCOMPARE(ide.prompts().shown().at(1).kind, nv::test::ScriptedPrompts::Kind::Print);
+        QVERIFY(ide.prompts().messages().isEmpty());
+    }
+
     void printerSetup_goesThroughThePrintDialog()
     {
         Ide ide;

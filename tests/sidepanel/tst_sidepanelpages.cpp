@@ -271,9 +271,10 @@ private slots:
         MF_Sub->SetStatusText("something else");
         QTest::mouseMove(b);
         QTRY_COMPARE(MF_Sub->StatusText(), text);
-        // Stops being hot: the same text again.
+        // Stops being hot: the same text again. (The pointer leaves for another window: the panes of
+        // the pages, the code library's tree among them, empty the line themselves.)
         MF_Sub->SetStatusText("something else");
-        QTest::mouseMove(MF_Sub->PageControl1, QPoint(50, 100));
+        QTest::mouseMove(&r.other, QPoint(50, 50));
         QTRY_COMPARE(MF_Sub->StatusText(), text);
     }
 

@@ -7,18 +7,12 @@
 #include "platform/ScriptEditor.h"
 #include "run/RunService.h"
 #include "run/RunStart.h"
+#include "run/RunSlots.h"
 #include "scriptwin/ScriptWindow.h"
 
 namespace nv {
 namespace {
 
-TMF_Cod* openWindow(int slot)
-{
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount || !MF_Start->Slots[size_t(slot)].SlotInUse)
-        return nullptr;
-    TMF_Cod* w = MF_Cod(slot);
-    return w && !w->isClosed() ? w : nullptr;
-}
 
 void setClearItem(bool enabled)
 {

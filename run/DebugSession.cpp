@@ -16,6 +16,7 @@
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
 #include "run/RunStart.h"
+#include "run/RunSlots.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <QCheckBox>
@@ -29,13 +30,6 @@ namespace {
 // terminal keeps what is typed until the debugger reads it, so this only paces the start.
 constexpr int DebuggerReadyMs = 600;
 
-TMF_Cod* openWindow(int slot)
-{
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount || !MF_Start->Slots[size_t(slot)].SlotInUse)
-        return nullptr;
-    TMF_Cod* w = MF_Cod(slot);
-    return w && !w->isClosed() ? w : nullptr;
-}
 
 bool checked(TMF_Cod* w, const char* name)
 {
@@ -43,11 +37,6 @@ bool checked(TMF_Cod* w, const char* name)
     return c && c->isChecked();
 }
 
-bool processAlive(int slot)
-{
-    ChildProcess* p = MF_Start->ChildProcessTable[size_t(slot)].get();
-    return p && p->isAlive();
-}
 
 bool outsideDebugger()
 {

@@ -9,6 +9,7 @@
 #include "run/RunFiles.h"
 #include "run/RunService.h"
 #include "run/ScriptProcess.h"
+#include "run/RunSlots.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -35,13 +36,6 @@ struct SlotFiles {
 std::array<SlotFiles, TMF_Start::SlotCount> g_files;
 
 // The slot's window while it is open; nullptr for a closed or closing window, which is never touched.
-TMF_Cod* openWindow(int slot)
-{
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount || !MF_Start->Slots[size_t(slot)].SlotInUse)
-        return nullptr;
-    TMF_Cod* w = MF_Cod(slot);
-    return w && !w->isClosed() ? w : nullptr;
-}
 
 int lineByteLength(QsciScintilla* pane, int line)
 {

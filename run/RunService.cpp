@@ -7,6 +7,7 @@
 #include "app/ErrorBox.h"
 #include "app/SlotWindowAccess.h"
 #include "run/ScriptProcess.h"
+#include "run/RunSlots.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -22,19 +23,7 @@ bool validSlot(int slot)
 }
 
 // The slot's window while it is open (never one that is closing).
-TMF_Cod* openWindow(int slot)
-{
-    if (!validSlot(slot) || !MF_Start->Slots[size_t(slot)].SlotInUse)
-        return nullptr;
-    TMF_Cod* w = MF_Cod(slot);
-    return w && !w->isClosed() ? w : nullptr;
-}
 
-bool processAlive(int slot)
-{
-    ChildProcess* p = MF_Start->ChildProcessTable[size_t(slot)].get();
-    return p && p->isAlive();
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/ScriptEditor.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
+#include "run/RunSlots.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -32,13 +33,6 @@ Command* mainItem(const char* name)
     return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(name)) : nullptr;
 }
 
-TMF_Cod* openWindow(int slot)
-{
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount || !MF_Start->Slots[size_t(slot)].SlotInUse)
-        return nullptr;
-    TMF_Cod* w = MF_Cod(slot);
-    return w && !w->isClosed() ? w : nullptr;
-}
 
 QString cellText(QTableWidget* grid, int row, int column)
 {
@@ -70,11 +64,6 @@ void clearOutputViews(TMF_Cod* w)
     setPaneText(w->SynEdit4, QStringLiteral(" "));
 }
 
-bool processAlive(int slot)
-{
-    ChildProcess* p = MF_Start->ChildProcessTable[size_t(slot)].get();
-    return p && p->isAlive();
-}
 
 } // namespace
 
@@ -193,32 +182,10 @@ bool StartPlainRun(int slot)
 
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
     s.SlotRunState = 1;
-    if (TMF_Cod* w = openWindow(slot)) {
-        const bool stayOnForm = checked(w, "TBXItem15") && checked(w, "TBXItem36") && !checked(w, "TBXItem21");
-        const int page = stayOnForm ? TMF_Cod::PageStdInput : TMF_Cod::PageStdOutput;
-        w->setPage(page);
-        MF_Start->RefreshScriptState(page, slot);
-        if (Command* asText = w->item(QStringLiteral("TBXItem11"))) {
-            asText->setChecked(true);
-            asText->click();
-        }
-        if (w->PageControl4)
-            w->PageControl4->setCurrentIndex(0);
-        if (w->BitBtn1)
-            w->BitBtn1->setEnabled(checked(w, "TBXItem34") && w->CheckBox1 && w->CheckBox1->isChecked());
-        w->raise();
-        w->activateWindow();
-    }
-    SetOutputReadOnly(slot, true);
-    s.EditedSinceRun = false;
+    TMF_Cod* w = openWindow(slot);
+    const bool stayOnForm = checked(w, "TBXItem15") && checked(w, "TBXItem36") && !checked(w, "TBXItem21");
     s.EditedSinceDebugStart = false;
-    if (TMF_Cod* w = openWindow(slot); w && w->SynEdit1) {
-        w->SynEdit1->setReadOnly(false);
-        w->SynEdit1->clear();
-        w->SynEdit1->setReadOnly(true);
-    }
-    FollowRun(slot, 1);
-    StartTimer1();
+    ShowStartedRun(slot, stayOnForm ? TMF_Cod::PageStdInput : TMF_Cod::PageStdOutput);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
 #include "run/RunStart.h"
+#include "run/RunSlots.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -25,19 +26,7 @@ bool checked(TMF_Cod* w, const char* name)
     return c && c->isChecked();
 }
 
-TMF_Cod* openWindow(int slot)
-{
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount || !MF_Start->Slots[size_t(slot)].SlotInUse)
-        return nullptr;
-    TMF_Cod* w = MF_Cod(slot);
-    return w && !w->isClosed() ? w : nullptr;
-}
 
-bool processAlive(int slot)
-{
-    ChildProcess* p = MF_Start->ChildProcessTable[size_t(slot)].get();
-    return p && p->isAlive();
-}
 
 } // namespace
 
@@ -69,29 +58,7 @@ bool StartSyntaxCheck(int slot)
 
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
     s.SlotRunState = 1;   // a check counts as a plain run for every other command and the monitor
-    if (TMF_Cod* w = openWindow(slot)) {
-        w->setPage(TMF_Cod::PageStdOutput);
-        MF_Start->RefreshScriptState(TMF_Cod::PageStdOutput, slot);
-        if (Command* asText = w->item(QStringLiteral("TBXItem11"))) {
-            asText->setChecked(true);
-            asText->click();
-        }
-        if (w->PageControl4)
-            w->PageControl4->setCurrentIndex(0);
-        if (w->BitBtn1)
-            w->BitBtn1->setEnabled(checked(w, "TBXItem34") && w->CheckBox1 && w->CheckBox1->isChecked());
-        w->raise();
-        w->activateWindow();
-    }
-    SetOutputReadOnly(slot, true);
-    s.EditedSinceRun = false;
-    if (TMF_Cod* w = openWindow(slot); w && w->SynEdit1) {
-        w->SynEdit1->setReadOnly(false);
-        w->SynEdit1->clear();
-        w->SynEdit1->setReadOnly(true);
-    }
-    FollowRun(slot, 1);
-    StartTimer1();
+    ShowStartedRun(slot, TMF_Cod::PageStdOutput);
     return true;
 }
 

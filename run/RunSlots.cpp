@@ -1,0 +1,63 @@
+#include "run/RunSlots.h"
+
+#include "app/MainWindow.h"
+#include "platform/ChildProcess.h"
+#include "platform/Command.h"
+#include "run/RunMonitor.h"
+#include "run/RunService.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace nv {
+
+TMF_Cod* openWindow(int slot)
+{
+    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount || !MF_Start->Slots[size_t(slot)].SlotInUse)
+        return nullptr;
+    TMF_Cod* w = MF_Cod(slot);
+    return w && !w->isClosed() ? w : nullptr;
+}
+
+bool processAlive(int slot)
+{
+    if (!MF_Start || slot < 0 || slot >= TMF_Start::ProcessEntryCount)
+        return false;
+    ChildProcess* p = MF_Start->ChildProcessTable[size_t(slot)].get();
+    return p && p->isAlive();
+}
+
+void ShowStartedRun(int slot, int page)
+{
+    if (TMF_Cod* w = openWindow(slot)) {
+        w->setPage(page);
+        MF_Start->RefreshScriptState(page, slot);
+        if (Command* asText = w->item(QStringLiteral("TBXItem11"))) {
+            asText->setChecked(true);
+            asText->click();
+        }
+        if (w->PageControl4)
+            w->PageControl4->setCurrentIndex(0);
+        if (w->BitBtn1) {
+            Command* interactive = w->item(QStringLiteral("TBXItem34"));
+            w->BitBtn1->setEnabled(interactive && interactive->isChecked() && w->CheckBox1
+                                   && w->CheckBox1->isChecked());
+        }
+        w->raise();
+        w->activateWindow();
+    }
+    SetOutputReadOnly(slot, true);
+    MF_Start->Slots[size_t(slot)].EditedSinceRun = false;
+    if (TMF_Cod* w = openWindow(slot); w && w->SynEdit1) {
+        w->SynEdit1->setReadOnly(false);
+        w->SynEdit1->clear();
+        w->SynEdit1->setReadOnly(true);
+    }
+    FollowRun(slot, 1);
+    StartTimer1();
+}
+
+} // namespace nv

@@ -18,11 +18,13 @@
 #include "platform/TempFolder.h"
 #include "run/RunEngine.h"
 #include "settings/EditorAppliers.h"
+#include "settings/FileTypes.h"
 #include "settings/LoadSettings.h"
 #include "settings/OptionsCommand.h"
 #include "tools/PodViewer.h"
 #include "sidepanel/CodeLibraryPage.h"
 #include "tools/ToolsService.h"
+#include "tools/MySqlServer.h"
 #include <QDir>
 
 TMF_Start* MF_Start = nullptr;
@@ -37,8 +39,10 @@ QString withoutTrailingSlash(QString folder)
 }
 
 // The file-type registration runs here when the executable's folder has "Icons" and PAs is on.
-// It comes with the file-type subsystem; until then nothing is registered.
-void registerFileTypes(nv::IdeSettings&) {}
+void registerFileTypes(nv::IdeSettings& settings)
+{
+    nv::registerFileTypesAtStartup(settings, withoutTrailingSlash(nv::executableFolder()));
+}
 
 } // namespace
 
@@ -58,9 +62,11 @@ TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
     nv::installWindowViewHelpMenus(this);   // Window, View and Help menus
     nv::installEditorAppliers();   // fonts, syntax files, colour, metrics, options of every new script window
     nv::installOptionsCommand(*this);   // View > Options...
+    nv::installFileTypes();   // the Options command's file-type registration and restore
     nv::installPodViewer(*this);   // Perl > Pod Viewer...
     nv::installCodeLibraryCommands(*this);   // Edit > Add to Code Library...
     nv::installPerlCodeTools(*Menus);   // Perl > Require Module, New Procedure, Perl Printer, SSI
+    nv::installDatabaseCommands(*this);   // Database menu: MySQL server, properties, sample scripts
     resize(800, 120);
 }
 

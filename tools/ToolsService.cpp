@@ -55,8 +55,4 @@ ScriptEditor* activeScriptEditor(int errorCode)
     return slotwin::editor(slot);
 }
 
-void StopMySQLServer1Click() {}
-void MySQLScript1Click() {}
-void MSAccessScript1Click() {}
-
 } // namespace nv

@@ -1,7 +1,6 @@
 #pragma once
-// What the application shell uses of the Perl tools and the database commands. First versions: the
-// MySQL server is never started by them, so stopping it has nothing to do; the database subsystem
-// replaces them. The start and stop command lines are MySQLStartCommand / MySQLStopCommand of
+// What the application shell uses of the Perl tools and the database commands (defined in
+// tools/MySqlServer.cpp, tools/SampleScripts.cpp and the code tools). The start and stop command lines are MySQLStartCommand / MySQLStopCommand of
 // IdeSettings, the started flags MySQLServerStarted / MySQLStopStarted / PodRendererStarted of the main
 // window (process entries 10, 11, 12).
 

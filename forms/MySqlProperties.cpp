@@ -1,0 +1,93 @@
+// The "MySQL Properties" dialog.
+#include "forms/MySqlProperties.h"
+
+#include "app/HelpSystem.h"
+#include "tools/ToolsService.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TMF_MySQLPr* MF_MySQLPr = nullptr;
+
+TMF_MySQLPr::TMF_MySQLPr(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("MF_MySQLPr"));
+    setWindowTitle(QStringLiteral("MySQL Properties"));
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("Command to Start the MySQL daemon server"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Label1->setBuddy(Edit1);
+    Label2 = new QLabel(QStringLiteral("Command to Stop the MySQL daemon server"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Label2->setBuddy(Edit2);
+    layout->addWidget(Label1);
+    layout->addWidget(Edit1);
+    layout->addSpacing(6);
+    layout->addWidget(Label2);
+    layout->addWidget(Edit2);
+    layout->addSpacing(8);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button3 = new QPushButton(QStringLiteral("Help"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    for (QPushButton* b : {Button1, Button2, Button3}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    Button1->setDefault(true);
+    layout->addLayout(buttons);
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(); });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    setFixedSize(QSize(420, 0).expandedTo(sizeHint()));
+    updateOk();
+    MF_MySQLPr = this;
+}
+
+TMF_MySQLPr::~TMF_MySQLPr()
+{
+    if (MF_MySQLPr == this)
+        MF_MySQLPr = nullptr;
+}
+
+void TMF_MySQLPr::updateOk()
+{
+    Button1->setEnabled(!nv::trimControls(Edit1->text()).isEmpty() && !nv::trimControls(Edit2->text()).isEmpty());
+}
+
+void TMF_MySQLPr::Edit1Change() { updateOk(); }
+void TMF_MySQLPr::Edit2Change() { updateOk(); }
+
+void TMF_MySQLPr::Button3Click()
+{
+    nv::help::showTopic(QStringLiteral("803"));
+}
+
+void TMF_MySQLPr::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    Edit1->setFocus();
+}

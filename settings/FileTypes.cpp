@@ -1,0 +1,412 @@
+// File-type registration with user-level freedesktop data (see FileTypes.h).
+#include "settings/FileTypes.h"
+#include "settings/IdeSettings.h"
+#include "settings/OptionsCommand.h"
+#include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
+#include "app/MainWindow.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace nv {
+
+namespace {
+
+const QString DesktopId = QStringLiteral("norvane.desktop");
+const QString BackupKey = QStringLiteral("\\IconBack");
+const QString PackageName = QStringLiteral("norvane-filetypes.xml");
+
+QString iconName(const FileTypeInfo& t)
+{
+    return QStringLiteral("norvane-") + QString::fromLatin1(t.backupName).toLower();
+}
+
+QString readText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// Set when a run changed a file, so the desktop's caches are refreshed only then.
+bool filesChanged = false;
+
+// Writes only when the content differs; temporary file + rename.
+bool writeIfDifferent(const QString& path, const QByteArray& data)
+{
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly) && old.readAll() == data)
+        return true;
+    old.close();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(data);
+    filesChanged = true;
+    return f.commit();
+}
+
+// The [Default Applications] section of mimeapps.list, edited in place: every other line and section
+// stays as the user had it.
+class MimeAppsList {
+public:
+    explicit MimeAppsList(const QString& path) : path_(path)
+    {
+        const QString text = readText(path);
+        lines_ = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+        if (!lines_.isEmpty() && lines_.last().isEmpty())
+            lines_.removeLast();
+    }
+    QString value(const QString& mime) const
+    {
+        const int i = find(mime);
+        return i < 0 ? QString() : lines_[i].mid(lines_[i].indexOf(QLatin1Char('=')) + 1).trimmed();
+    }
+    // An empty value removes the entry.
+    void setValue(const QString& mime, const QString& value)
+    {
+        const int i = find(mime);
+        if (value.isEmpty()) {
+            if (i >= 0) {
+                lines_.removeAt(i);
+                dropEmptySection();
+            }
+            return;
+        }
+        const QString line = mime + QLatin1Char('=') + value;
+        if (i >= 0) {
+            lines_[i] = line;
+            return;
+        }
+        int s = section();
+        if (s < 0) {
+            if (!lines_.isEmpty() && !lines_.last().trimmed().isEmpty())
+                lines_.append(QString());
+            lines_.append(QStringLiteral("[Default Applications]"));
+            lines_.append(line);
+            return;
+        }
+        int end = s + 1;
+        while (end < lines_.size() && !lines_[end].trimmed().startsWith(QLatin1Char('[')))
+            ++end;
+        while (end > s + 1 && lines_[end - 1].trimmed().isEmpty())
+            --end;                                        // before the blank line that ends the section
+        lines_.insert(end, line);
+    }
+    bool save() const
+    {
+        const QString text = lines_.isEmpty() ? QString() : lines_.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        if (text.trimmed().isEmpty())
+            return !QFileInfo::exists(path_) || ((filesChanged = true), QFile::remove(path_));   // nothing left: no file
+        if (text == readText(path_))
+            return true;
+        return writeIfDifferent(path_, text.toUtf8());
+    }
+
+private:
+    // A [Default Applications] section left without entries goes, with the blank line that set it off.
+    void dropEmptySection()
+    {
+        const int s = section();
+        if (s < 0)
+            return;
+        int end = s + 1;
+        while (end < lines_.size() && lines_[end].trimmed().isEmpty())
+            ++end;
+        if (end < lines_.size() && !lines_[end].trimmed().startsWith(QLatin1Char('[')))
+            return;                                       // it still has entries (or comments)
+        int begin = s;
+        if (end == lines_.size() && begin > 0 && lines_[begin - 1].trimmed().isEmpty())
+            --begin;                                      // the blank line before a section at the end
+        lines_.erase(lines_.begin() + begin, lines_.begin() + end);
+    }
+
+    int section() const
+    {
+        for (int i = 0; i < lines_.size(); ++i)
+            if (lines_[i].trimmed() == QLatin1String("[Default Applications]"))
+                return i;
+        return -1;
+    }
+    int find(const QString& mime) const
+    {
+        const int s = section();
+        if (s < 0)
+            return -1;
+        for (int i = s + 1; i < lines_.size() && !lines_[i].trimmed().startsWith(QLatin1Char('[')); ++i) {
+            const QString& l = lines_[i];
+            const int eq = l.indexOf(QLatin1Char('='));
+            if (eq > 0 && l.left(eq).trimmed() == mime)
+                return i;
+        }
+        return -1;
+    }
+    QString path_;
+    QStringList lines_;
+};
+
+QString mimeAppsPath(const FileTypeFolders& f) { return f.configHome + QStringLiteral("/mimeapps.list"); }
+QString desktopPath(const FileTypeFolders& f) { return f.dataHome + QStringLiteral("/applications/") + DesktopId; }
+QString packagePath(const FileTypeFolders& f) { return f.dataHome + QStringLiteral("/mime/packages/") + PackageName; }
+QString iconPath(const FileTypeFolders& f, const FileTypeInfo& t, bool scalable)
+{
+    return f.dataHome + (scalable ? QStringLiteral("/icons/hicolor/scalable/mimetypes/")
+                                  : QStringLiteral("/icons/hicolor/48x48/mimetypes/"))
+        + iconName(t) + (scalable ? QStringLiteral(".svg") : QStringLiteral(".png"));
+}
+
+FileTypeFolders resolved(FileTypeFolders f)
+{
+    const FileTypeFolders d = defaultFileTypeFolders();
+    if (f.dataHome.isEmpty()) f.dataHome = d.dataHome;
+    if (f.configHome.isEmpty()) f.configHome = d.configHome;
+    return f;
+}
+
+QByteArray desktopFile(const QString& programPath)
+{
+    QStringList mimes;
+    for (const FileTypeInfo& t : fileTypeTable())
+        if (t.opens && !mimes.contains(QString::fromLatin1(t.mimeType)))
+            mimes << QString::fromLatin1(t.mimeType);
+    QString s = QStringLiteral("[Desktop Entry]\nType=Application\nName=Norvane\n"
+                               "Comment=Perl and CGI script editor\n");
+    s += QStringLiteral("Exec=") + desktopExecLine(programPath) + QLatin1Char('\n');
+    s += QStringLiteral("Icon=norvane-pl\nTerminal=false\nCategories=Development;IDE;\n");
+    s += QStringLiteral("MimeType=") + mimes.join(QLatin1Char(';')) + QStringLiteral(";\n");
+    return s.toUtf8();
+}
+
+QByteArray mimePackage()
+{
+    QString s = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
+    for (const FileTypeInfo& t : fileTypeTable()) {
+        if (!t.ownMimeType)
+            continue;
+        s += QStringLiteral("  <mime-type type=\"%1\">\n    <comment>%2</comment>\n    <icon name=\"%3\"/>\n"
+                            "    <glob pattern=\"*%4\"/>\n  </mime-type>\n")
+                 .arg(QString::fromLatin1(t.mimeType), QString::fromLatin1(t.description), iconName(t),
+                      QString::fromLatin1(t.extension));
+    }
+    s += QStringLiteral("</mime-info>\n");
+    return s.toUtf8();
+}
+
+// Copies the type's icon: an SVG as it is, a PNG or ICO as a 48x48 PNG. A missing icon is skipped.
+void installIcon(const FileTypeFolders& f, const FileTypeInfo& t, const QString& iconFolder)
+{
+    const QString base = iconFolder + QStringLiteral("/Icons/") + QString::fromLatin1(t.backupName);
+    QFile svg(base + QStringLiteral(".svg"));
+    if (svg.open(QIODevice::ReadOnly)) {
+        writeIfDifferent(iconPath(f, t, true), svg.readAll());
+        return;
+    }
+    for (const char* suffix : {".png", ".ico"}) {
+        QImage image(base + QString::fromLatin1(suffix));
+        if (image.isNull())
+            continue;
+        if (image.size() != QSize(48, 48))
+            image = image.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        writeIfDifferent(iconPath(f, t, false), data);
+        return;
+    }
+}
+
+bool anyTypeStillOurs(const MimeAppsList& list)
+{
+    for (const FileTypeInfo& t : fileTypeTable())
+        if (list.value(QString::fromLatin1(t.mimeType)) == DesktopId)
+            return true;
+    return false;
+}
+
+void removeInstalledFiles(const FileTypeFolders& f)
+{
+    filesChanged = true;
+    QFile::remove(desktopPath(f));
+    QFile::remove(packagePath(f));
+    for (const FileTypeInfo& t : fileTypeTable()) {
+        QFile::remove(iconPath(f, t, true));
+        QFile::remove(iconPath(f, t, false));
+    }
+}
+
+// The desktop's caches of the user folders are refreshed when the tools are there; their absence
+// only delays what the desktop shows.
+void refreshDesktopCaches(const FileTypeFolders& f)
+{
+    const bool changed = filesChanged;
+    filesChanged = false;
+    if (!changed || qEnvironmentVariableIsSet("NORVANE_NO_DESKTOP_TOOLS"))
+        return;
+    const QString mime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (!mime.isEmpty() && QFileInfo(f.dataHome + QStringLiteral("/mime/packages")).isDir())
+        QProcess::startDetached(mime, {f.dataHome + QStringLiteral("/mime")});
+    const QString desk = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
+    if (!desk.isEmpty() && QFileInfo(f.dataHome + QStringLiteral("/applications")).isDir())
+        QProcess::startDetached(desk, {f.dataHome + QStringLiteral("/applications")});
+}
+
+} // namespace
+
+const std::array<FileTypeInfo, FileTypeCount>& fileTypeTable()
+{
+    static const std::array<FileTypeInfo, FileTypeCount> table{{
+        {".pl", "PL", "Perl File", "application/x-perl", false, true},
+        {".pm", "PM", "Perl Module", "application/x-perl", false, true},
+        {".cgi", "CGI", "Perl Script", "application/x-norvane-cgi", true, true},
+        {".pod", "POD", "POD File", "application/x-perl", false, true},
+        {".mrb", "MRB", "Query File", "application/x-norvane-query", true, false},
+        {".ppr", "PPR", "Norvane Project", "application/x-norvane-project", true, true},
+    }};
+    return table;
+}
+
+FileTypeFolders defaultFileTypeFolders()
+{
+    return {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)};
+}
+
+QString desktopExecLine(const QString& programPath)
+{
+    // Quoted argument: '"', '`', '$' and '\' take a backslash; '%' is doubled for the field codes.
+    QString quoted;
+    for (const QChar c : programPath) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        if (c == QLatin1Char('%'))
+            quoted += QLatin1Char('%');
+        quoted += c;
+    }
+    const QString arg = QLatin1Char('"') + quoted + QLatin1Char('"');
+    // Then the string escapes of the key file: every backslash doubled, line breaks escaped.
+    QString value;
+    for (const QChar c : arg + QStringLiteral(" %f")) {
+        if (c == QLatin1Char('\\')) value += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n')) value += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r')) value += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\t')) value += QStringLiteral("\\t");
+        else value += c;
+    }
+    return value;
+}
+
+std::array<QString, FileTypeCount> RegisterFileTypes(int count, const QString& iconFolder,
+                                                     const QString& programPath, const FileTypeFolders& folders)
+{
+    const FileTypeFolders f = resolved(folders);
+    std::array<QString, FileTypeCount> previous;
+    MimeAppsList list(mimeAppsPath(f));
+    // The previous associations are all read before any is changed (types may share a MIME type).
+    for (int i = 0; i < count; ++i) {
+        // A type the launcher does not open (query files) gets no association, so nothing is taken over.
+        const FileTypeInfo& t = fileTypeTable()[size_t(i)];
+        const QString v = list.value(QString::fromLatin1(t.mimeType));
+        previous[size_t(i)] = !t.opens || v == DesktopId ? QString::fromLatin1(FileTypeAlreadyOurs) : v;
+    }
+    writeIfDifferent(desktopPath(f), desktopFile(programPath));
+    writeIfDifferent(packagePath(f), mimePackage());
+    for (int i = 0; i < count; ++i) {
+        const FileTypeInfo& t = fileTypeTable()[size_t(i)];
+        if (t.opens)
+            list.setValue(QString::fromLatin1(t.mimeType), DesktopId);
+        installIcon(f, t, iconFolder);
+    }
+    list.save();
+    refreshDesktopCaches(f);
+    return previous;
+}
+
+void SaveFileTypeBackup(SettingsStore& store, int count, const std::array<QString, FileTypeCount>& previous)
+{
+    if (!store.openKey(BackupKey))
+        return;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::fromLatin1(fileTypeTable()[size_t(i)].backupName);
+        const QString& p = previous[size_t(i)];
+        if (p != QLatin1String(FileTypeAlreadyOurs) && !p.isEmpty() && store.read(BackupKey, name).isEmpty())
+            store.write(BackupKey, name, p);
+    }
+}
+
+void RestoreFileTypes(SettingsStore& store, const FileTypeFolders& folders)
+{
+    if (!store.keyExists(BackupKey))
+        return;
+    const FileTypeFolders f = resolved(folders);
+    MimeAppsList list(mimeAppsPath(f));
+    QStringList done;
+    // Types that share a MIME type are restored once, from the first kept association.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < OptionsFileTypeCount; ++i) {
+            const FileTypeInfo& t = fileTypeTable()[size_t(i)];
+            const QString mime = QString::fromLatin1(t.mimeType);
+            const QString saved = store.read(BackupKey, QString::fromLatin1(t.backupName));
+            if (done.contains(mime) || (pass == 0 && saved.isEmpty()))
+                continue;
+            if (saved != QLatin1String(FileTypeAlreadyOurs)) {
+                if (list.value(mime) == DesktopId || pass == 0)
+                    list.setValue(mime, saved);
+                done << mime;
+            }
+        }
+    }
+    list.save();
+    if (!anyTypeStillOurs(list))
+        removeInstalledFiles(f);
+    refreshDesktopCaches(f);
+}
+
+void registerFileTypesAtStartup(IdeSettings& settings, const QString& executableFolder)
+{
+    if (!QFileInfo(executableFolder + QStringLiteral("/Icons")).isDir())
+        return;
+    const auto previous = RegisterFileTypes(FileTypeCount, executableFolder,
+                                            QCoreApplication::applicationFilePath());
+    for (int i = 0; i < FileTypeCount; ++i)
+        settings.PreviousFileTypes[size_t(i)] = previous[size_t(i)];
+}
+
+void installFileTypes()
+{
+    OptionsRegisterFileTypesHook() = [] {
+        if (!MF_Start)
+            return;
+        const QString folder = MF_Start->Settings.ProgramFolder;
+        if (!QFileInfo(folder + QStringLiteral("/Icons")).isDir())
+            return;
+        const auto previous = RegisterFileTypes(OptionsFileTypeCount, folder,
+                                                QCoreApplication::applicationFilePath());
+        try {
+            SaveFileTypeBackup(settings(), OptionsFileTypeCount, previous);
+        } catch (const SettingsError& e) {
+            prompts().message(QString::fromStdString(e.what()), Prompts::Icon::Error, Prompts::Ok);
+        }
+    };
+    OptionsRestoreFileTypesHook() = [] {
+        try {
+            RestoreFileTypes(settings());
+        } catch (const SettingsError& e) {
+            prompts().message(QString::fromStdString(e.what()), Prompts::Icon::Error, Prompts::Ok);
+        }
+    };
+}
+
+} // namespace nv

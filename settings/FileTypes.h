@@ -1,0 +1,61 @@
+#pragma once
+// File-type registration on the user's desktop: Perl scripts, modules, CGI scripts, POD files, query
+// files and project files open with the IDE. Everything is user-level freedesktop data below the XDG
+// data and config folders: the launcher "norvane.desktop", a MIME package for the types the system
+// does not know, the [Default Applications] entries of mimeapps.list and the type icons in "hicolor".
+// The association each MIME type had before the IDE first took it over is kept under "\IconBack".
+#include <QString>
+#include <array>
+
+namespace nv {
+
+class SettingsStore;
+struct IdeSettings;
+
+inline constexpr int FileTypeCount = 6;          // .pl .pm .cgi .pod .mrb .ppr
+inline constexpr int OptionsFileTypeCount = 4;   // .pl .pm .cgi .pod
+inline constexpr char FileTypeAlreadyOurs[] = "===";
+
+struct FileTypeInfo {
+    const char* extension;     // ".pl"
+    const char* backupName;    // "PL": the value under "\IconBack" and the icon file's base name
+    const char* description;   // "Perl File"
+    const char* mimeType;      // the MIME type the extension is opened as
+    bool ownMimeType;          // the IDE's MIME package defines it
+    bool opens;                // the launcher opens it
+};
+const std::array<FileTypeInfo, FileTypeCount>& fileTypeTable();
+
+// Where the data goes; empty fields take the XDG defaults (XDG_DATA_HOME, XDG_CONFIG_HOME).
+struct FileTypeFolders {
+    QString dataHome;
+    QString configHome;
+};
+FileTypeFolders defaultFileTypeFolders();
+
+// The launcher's Exec value for the program file, quoted by the desktop-entry rules.
+QString desktopExecLine(const QString& programPath);
+
+// Registers the first `count` types (6 at start-up, 4 from Options) for the program file, with the
+// icons of iconFolder + "/Icons". Returns the previous association of each extension: the desktop
+// id it had, "===" when it was already the IDE's, "" when there was none. Unchanged data is not
+// rewritten; every file is replaced atomically.
+std::array<QString, FileTypeCount> RegisterFileTypes(int count, const QString& iconFolder,
+                                                     const QString& programPath,
+                                                     const FileTypeFolders& folders = {});
+
+// Keeps the previous associations of the first `count` types under "\IconBack", once.
+void SaveFileTypeBackup(SettingsStore& store, int count, const std::array<QString, FileTypeCount>& previous);
+
+// Puts back the associations kept under "\IconBack" for .pl .pm .cgi .pod. When no type is left with
+// the IDE, the launcher, the MIME package and the icons are removed again.
+void RestoreFileTypes(SettingsStore& store, const FileTypeFolders& folders = {});
+
+// Start-up road: registers all six types when executableFolder holds "Icons" (PreviousFileTypes is
+// filled; the start-up read keeps the backup).
+void registerFileTypesAtStartup(IdeSettings& settings, const QString& executableFolder);
+
+// Sets the Options command's register and restore hooks.
+void installFileTypes();
+
+} // namespace nv

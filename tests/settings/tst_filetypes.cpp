@@ -1,0 +1,251 @@
+// File-type registration: the launcher, the MIME package, mimeapps.list and the icons in the user's
+// XDG folders; the kept previous associations and their restore.
+#include <QtTest>
+#include <QImage>
+#include <QPainter>
+#include <QSettings>
+#include "platform/MemorySettingsStore.h"
+#include "settings/FileTypes.h"
+#include "settings/IdeSettings.h"
+
+using nv::FileTypeFolders;
+
+namespace {
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void writeAll(const QString& path, const QString& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+}
+
+const char* const UserList =
+    "[Added Associations]\n"
+    "text/plain=gedit.desktop;\n"
+    "\n"
+    "[Default Applications]\n"
+    "text/plain=gedit.desktop\n"
+    "application/x-perl=other-editor.desktop\n"
+    "\n"
+    "[Removed Associations]\n"
+    "image/png=viewer.desktop;\n";
+
+} // namespace
+
+class FileTypesTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    FileTypeFolders folders_;
+    QString program_;
+    QString iconFolder_;
+
+    QString listPath() const { return folders_.configHome + "/mimeapps.list"; }
+    QString desktopPath() const { return folders_.dataHome + "/applications/norvane.desktop"; }
+    QString packagePath() const { return folders_.dataHome + "/mime/packages/norvane-filetypes.xml"; }
+    QString defaultApp(const QString& mime) const
+    {
+        QSettings list(listPath(), QSettings::IniFormat);
+        return list.value("Default Applications/" + mime).toString();
+    }
+    // Every file below the data and config folders with its content.
+    QMap<QString, QString> snapshot() const
+    {
+        QMap<QString, QString> files;
+        for (const QString& root : {folders_.dataHome, folders_.configHome}) {
+            QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString p = it.next();
+                files.insert(p, readAll(p));
+            }
+        }
+        return files;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("NORVANE_NO_DESKTOP_TOOLS", "1");
+        QVERIFY(dir_.isValid());
+    }
+    void init()
+    {
+        const QString root = dir_.path() + "/" + QTest::currentTestFunction() + "/" + QTest::currentDataTag();
+        folders_ = {root + "/data", root + "/config"};
+        iconFolder_ = root + "/prog \"q\" dir";
+        program_ = iconFolder_ + "/norvane";
+        QDir().mkpath(iconFolder_ + "/Icons");
+        QDir().mkpath(folders_.dataHome);
+        QDir().mkpath(folders_.configHome);
+        for (const char* name : {"PL", "PM", "CGI", "POD", "MRB"}) {
+            QImage image(32, 32, QImage::Format_ARGB32);
+            image.fill(Qt::darkBlue);
+            QVERIFY(image.save(iconFolder_ + "/Icons/" + name + ".png"));
+        }
+        writeAll(iconFolder_ + "/Icons/PPR.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"/>\n");
+    }
+
+    void execQuoting_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << "/opt/nv/norvane" << "\"/opt/nv/norvane\" %f";
+        QTest::newRow("blank and quote") << "/home/a b/\"x\"/norvane" << "\"/home/a b/\\\\\"x\\\\\"/norvane\" %f";
+        QTest::newRow("dollar, backtick") << "/p/$HOME/`id`" << "\"/p/\\\\$HOME/\\\\`id\\\\`\" %f";
+        QTest::newRow("backslash") << "/p/a\\b" << "\"/p/a\\\\\\\\b\" %f";
+        QTest::newRow("percent") << "/p/100%f" << "\"/p/100%%f\" %f";
+    }
+    void execQuoting()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, exec);
+        QCOMPARE(nv::desktopExecLine(path), exec);
+    }
+
+    void registerWritesEverything()
+    {
+        writeAll(listPath(), UserList);
+        const auto previous = nv::RegisterFileTypes(nv::FileTypeCount, iconFolder_, program_, folders_);
+        QCOMPARE(previous[0], QString("other-editor.desktop"));
+        QCOMPARE(previous[2], QString());                                  // .cgi had none
+        QCOMPARE(previous[1], QString("other-editor.desktop"));            // .pm shares the Perl type
+        QCOMPARE(previous[4], QString("==="));                             // query files get no association
+
+        const QString desktop = readAll(desktopPath());
+        QVERIFY(desktop.startsWith("[Desktop Entry]\n"));
+        QVERIFY(desktop.contains("\nExec=\"" + iconFolder_.replace("\"", "\\\\\"") + "/norvane\" %f\n"));
+        QVERIFY(desktop.contains("MimeType=application/x-perl;application/x-norvane-cgi;application/x-norvane-project;\n"));
+        QVERIFY(!desktop.contains("x-norvane-query"));                     // query files are not opened
+
+        const QString package = readAll(packagePath());
+        QVERIFY(package.contains("<mime-type type=\"application/x-norvane-cgi\">"));
+        QVERIFY(package.contains("<glob pattern=\"*.mrb\"/>"));
+        QVERIFY(package.contains("<glob pattern=\"*.ppr\"/>"));
+        QVERIFY(!package.contains("*.pl\""));                              // the system knows Perl
+
+        QCOMPARE(defaultApp("application/x-perl"), QString("norvane.desktop"));
+        QCOMPARE(defaultApp("application/x-norvane-cgi"), QString("norvane.desktop"));
+        QCOMPARE(defaultApp("application/x-norvane-project"), QString("norvane.desktop"));
+        QCOMPARE(defaultApp("text/plain"), QString("gedit.desktop"));
+        const QString list = readAll(listPath());
+        QVERIFY(list.startsWith("[Added Associations]\ntext/plain=gedit.desktop;\n\n[Default Applications]\n"));
+        QVERIFY(list.contains("\n[Removed Associations]\nimage/png=viewer.desktop;\n"));
+        QVERIFY(!list.contains("other-editor"));
+
+        const QImage icon(folders_.dataHome + "/icons/hicolor/48x48/mimetypes/norvane-pl.png");
+        QCOMPARE(icon.size(), QSize(48, 48));
+        QVERIFY(QFile::exists(folders_.dataHome + "/icons/hicolor/48x48/mimetypes/norvane-mrb.png"));
+        QVERIFY(QFile::exists(folders_.dataHome + "/icons/hicolor/scalable/mimetypes/norvane-ppr.svg"));
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files).size(), 0);      // nothing beside the XDG folders
+    }
+
+    void secondRunChangesNothing()
+    {
+        writeAll(listPath(), UserList);
+        nv::RegisterFileTypes(nv::FileTypeCount, iconFolder_, program_, folders_);
+        const auto before = snapshot();
+        const QDateTime listTime = QFileInfo(listPath()).lastModified();
+        QTest::qWait(20);
+        const auto previous = nv::RegisterFileTypes(nv::FileTypeCount, iconFolder_, program_, folders_);
+        for (const QString& p : previous)
+            QCOMPARE(p, QString("==="));
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(QFileInfo(listPath()).lastModified(), listTime);          // not even rewritten
+    }
+
+    void optionsRoadRegistersFourAndRestoreRemovesIt_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("user's list") << QString(UserList);
+        QTest::newRow("no list") << QString();
+        QTest::newRow("no default section") << "[Added Associations]\ntext/plain=gedit.desktop;\n";
+        QTest::newRow("default section first")
+            << "[Default Applications]\n# mine\ntext/plain=gedit.desktop\n\n[Added Associations]\nimage/png=v.desktop;\n";
+    }
+    void optionsRoadRegistersFourAndRestoreRemovesIt()
+    {
+        QFETCH(QString, list);
+        if (!list.isEmpty())
+            writeAll(listPath(), list);
+        const auto before = snapshot();
+        nv::MemorySettingsStore store;
+        const auto previous = nv::RegisterFileTypes(nv::OptionsFileTypeCount, iconFolder_, program_, folders_);
+        nv::SaveFileTypeBackup(store, nv::OptionsFileTypeCount, previous);
+        QCOMPARE(store.read("\\IconBack", "PL"), QString(list == UserList ? "other-editor.desktop" : ""));
+        QVERIFY(!store.valueExists("\\IconBack", "CGI"));                  // there was nothing to keep
+        QVERIFY(!store.valueExists("\\IconBack", "MRB"));
+        QCOMPARE(defaultApp("application/x-norvane-project"), QString());  // not on this road
+        QVERIFY(!QFile::exists(folders_.dataHome + "/icons/hicolor/scalable/mimetypes/norvane-ppr.svg"));
+
+        nv::RestoreFileTypes(store, folders_);
+        QCOMPARE(snapshot(), before);                                       // exactly what was there
+        if (list == UserList)
+            QCOMPARE(store.read("\\IconBack", "PL"), QString("other-editor.desktop"));  // the backup stays
+    }
+
+    void restoreKeepsTypesStillOurs()
+    {
+        nv::MemorySettingsStore store;
+        writeAll(listPath(), UserList);
+        const auto previous = nv::RegisterFileTypes(nv::FileTypeCount, iconFolder_, program_, folders_);
+        nv::SaveFileTypeBackup(store, nv::FileTypeCount, previous);
+        nv::RestoreFileTypes(store, folders_);
+        QCOMPARE(defaultApp("application/x-perl"), QString("other-editor.desktop"));
+        QCOMPARE(defaultApp("application/x-norvane-cgi"), QString());
+        QCOMPARE(defaultApp("application/x-norvane-project"), QString("norvane.desktop"));
+        QVERIFY(QFile::exists(desktopPath()));                              // projects still open with us
+        QVERIFY(QFile::exists(packagePath()));
+    }
+
+    void takeoverKeepsFirstBackup()
+    {
+        nv::MemorySettingsStore store;
+        writeAll(listPath(), "[Default Applications]\napplication/x-perl=x.desktop\n");
+        nv::SaveFileTypeBackup(store, nv::FileTypeCount,
+                               nv::RegisterFileTypes(nv::FileTypeCount, iconFolder_, program_, folders_));
+        writeAll(listPath(), "[Default Applications]\napplication/x-perl=y.desktop\n");
+        const auto again = nv::RegisterFileTypes(nv::FileTypeCount, iconFolder_, program_, folders_);
+        QCOMPARE(again[0], QString("y.desktop"));
+        nv::SaveFileTypeBackup(store, nv::FileTypeCount, again);
+        QCOMPARE(defaultApp("application/x-perl"), QString("norvane.desktop"));
+        QCOMPARE(store.read("\\IconBack", "PL"), QString("x.desktop"));
+    }
+
+    void restoreWithoutBackupChangesNothing()
+    {
+        nv::MemorySettingsStore store;
+        writeAll(listPath(), UserList);
+        nv::RegisterFileTypes(nv::FileTypeCount, iconFolder_, program_, folders_);
+        const auto before = snapshot();
+        nv::RestoreFileTypes(store, folders_);
+        QCOMPARE(snapshot(), before);
+        QVERIFY(!store.keyExists("\\IconBack"));
+    }
+
+    void startupNeedsIconsFolder()
+    {
+        // The default folders are the test's private XDG folders, never the user's own.
+        if (!qEnvironmentVariableIsSet("XDG_DATA_HOME") || !qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+            QSKIP("needs private XDG folders (tests/run_test.sh)");
+        QCOMPARE(nv::defaultFileTypeFolders().dataHome, qEnvironmentVariable("XDG_DATA_HOME"));
+        nv::IdeSettings settings;
+        const QString noIcons = dir_.path() + "/no-icons";
+        QDir().mkpath(noIcons);
+        nv::registerFileTypesAtStartup(settings, noIcons);
+        QVERIFY(!QFile::exists(nv::defaultFileTypeFolders().dataHome + "/applications/norvane.desktop"));
+        nv::registerFileTypesAtStartup(settings, iconFolder_);
+        QVERIFY(QFile::exists(nv::defaultFileTypeFolders().dataHome + "/applications/norvane.desktop"));
+        QCOMPARE(defaultApp("application/x-perl"), QString());              // the test's own list is untouched
+        QCOMPARE(settings.PreviousFileTypes[5], QString());
+    }
+};
+
+QTEST_MAIN(FileTypesTest)
+#include "tst_filetypes.moc"

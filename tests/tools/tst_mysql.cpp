@@ -1,0 +1,239 @@
+// Database > Start / Stop MySQL Server and MySQL Properties on the real main window: the command lines
+// run as real processes (argument vectors, no shell), the "Process is active." guard, the errors of
+// lines that cannot be run, the properties dialog with its OK rule and the stored lines, the stop at
+// shutdown, and that the Database items stay enabled.
+#include "editing/FileFixture.h"
+
+#include "app/ErrorBox.h"
+#include "forms/MySqlProperties.h"
+#include "platform/ChildProcess.h"
+#include "support/FakeWaits.h"
+#include "support/Screenshot.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using filetest::Ide;
+
+QByteArray cmdlineOf(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+nv::ChildProcess* entry(int k) { return MF_Start->ChildProcessTable[size_t(k)].get(); }
+
+} // namespace
+
+class MySqlTest : public QObject {
+    Q_OBJECT
+private slots:
+    void start_runsTheLineAndRefusesASecondStartWhileItRuns()
+    {
+        Ide ide;
+        MF_Start->Settings.MySQLStartCommand = QStringLiteral("/bin/sleep 30");
+        QVERIFY(!MF_Start->MySQLServerStarted);
+        QVERIFY(ide.click("StartMySQLServer1"));
+        QVERIFY(MF_Start->MySQLServerStarted);
+        QVERIFY(entry(10) && entry(10)->isAlive());
+        const pid_t first = entry(10)->pid();
+        QCOMPARE(cmdlineOf(first), QByteArray("/bin/sleep\0" "30\0", 14));
+        QVERIFY(ide.prompts().messages().isEmpty());
+
+        // A second start while it runs: the message, nothing started.
+        QVERIFY(ide.click("StartMySQLServer1"));
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{"Process is active."});
+        QCOMPARE(ide.prompts().last().icon, nv::Prompts::Icon::Error);
+        QCOMPARE(ide.prompts().last().buttons, int(nv::Prompts::Ok));
+        QCOMPARE(entry(10)->pid(), first);
+
+        // Once the server has ended, Start runs it again.
+        entry(10)->terminate();
+        ide.prompts().clearShown();
+        QVERIFY(ide.click("StartMySQLServer1"));
+        QVERIFY(ide.prompts().messages().isEmpty());
+        QVERIFY(entry(10)->isAlive());
+        QVERIFY(entry(10)->pid() != first);
+        entry(10)->terminate();
+    }
+
+    void stop_runsEvenWithoutAServer()
+    {
+        Ide ide;
+        MF_Start->Settings.MySQLStopCommand = QStringLiteral("/bin/true");
+        QVERIFY(ide.click("StopMySQLServer1"));
+        QVERIFY(MF_Start->MySQLStopStarted);
+        QVERIFY(!MF_Start->MySQLServerStarted);
+        QVERIFY(entry(11));
+        QVERIFY(entry(11)->waitForExit(5000));
+        QCOMPARE(entry(11)->exitCode(), 0);
+        QVERIFY(ide.prompts().messages().isEmpty());
+    }
+
+    void lineIsSplitIntoArgumentsNeverGivenToAShell()
+    {
+        Ide ide;
+        const QString spaced = ide.files + "/a b";
+        const QString plain = ide.files + "/c";
+        MF_Start->Settings.MySQLStopCommand = QStringLiteral("/usr/bin/touch \"%1\" %2").arg(spaced, plain);
+        QVERIFY(ide.click("StopMySQLServer1"));
+        QVERIFY(entry(11)->waitForExit(5000));
+        QCOMPARE(entry(11)->exitCode(), 0);
+        QVERIFY(QFileInfo::exists(spaced));
+        QVERIFY(QFileInfo::exists(plain));
+        QVERIFY(!QFileInfo::exists(ide.files + "/a"));
+        // A redirection is only an argument of echo: no shell creates the file.
+        const QString redirected = ide.files + "/redirected";
+        MF_Start->Settings.MySQLStopCommand = QStringLiteral("/bin/echo hi > %1").arg(redirected);
+        QVERIFY(ide.click("StopMySQLServer1"));
+        QVERIFY(entry(11)->waitForExit(5000));
+        QCOMPARE(entry(11)->exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(redirected));
+    }
+
+    void linesThatCannotRun_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("code");
+        QTest::newRow("start: no such program") << "StartMySQLServer1" << "/nonexistent/mysqld --console" << 1298;
+        QTest::newRow("start: blank line") << "StartMySQLServer1" << "   " << 1298;
+        QTest::newRow("stop: no such program") << "StopMySQLServer1" << "/nonexistent/mysqladmin shutdown" << 1299;
+        QTest::newRow("stop: empty line") << "StopMySQLServer1" << "" << 1299;
+    }
+    void linesThatCannotRun()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, line);
+        QFETCH(int, code);
+        Ide ide;
+        MF_Start->Settings.MySQLStartCommand = line;
+        MF_Start->Settings.MySQLStopCommand = line;
+        QVERIFY(ide.click(item));
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{nv::errorCodeText(code)});
+        QVERIFY(!MF_Start->MySQLServerStarted);
+        QVERIFY(!MF_Start->MySQLStopStarted);
+    }
+
+    void properties_editsAndStoresTheLines()
+    {
+        Ide ide;
+        MF_Start->Settings.MySQLStartCommand = QStringLiteral("/usr/sbin/mysqld");
+        MF_Start->Settings.MySQLStopCommand = QStringLiteral("/usr/bin/mysqladmin shutdown");
+        bool shown = false;
+        ide.prompts().setDialogHook([&](QWidget* dialog) {
+            auto* d = qobject_cast<TMF_MySQLPr*>(dialog);
+            if (!d)
+                return int(QDialog::Rejected);
+            [&] {
+                shown = true;
+                QCOMPARE(d->objectName(), QString("MF_MySQLPr"));
+                QCOMPARE(d->windowTitle(), QString("MySQL Properties"));
+                QCOMPARE(d->Label1->text(), QString("Command to Start the MySQL daemon server"));
+                QCOMPARE(d->Label2->text(), QString("Command to Stop the MySQL daemon server"));
+                QCOMPARE(d->Button1->text(), QString("OK"));
+                QCOMPARE(d->Button2->text(), QString("Cancel"));
+                QCOMPARE(d->Button3->text(), QString("Help"));
+                QCOMPARE(d->Edit1->text(), QString("/usr/sbin/mysqld"));
+                QCOMPARE(d->Edit2->text(), QString("/usr/bin/mysqladmin shutdown"));
+                QVERIFY(d->Button1->isEnabled());
+                nv::test::saveScreenshot(d, "mysql_properties");
+                // Blanks alone disable OK, in either field.
+                d->Edit1->selectAll();
+                QTest::keyClicks(d->Edit1, "   ");
+                QVERIFY(!d->Button1->isEnabled());
+                QTest::keyClicks(d->Edit1, " /bin/sleep 30 ");
+                QVERIFY(d->Button1->isEnabled());
+                d->Edit2->clear();
+                QVERIFY(!d->Button1->isEnabled());
+                QTest::keyClicks(d->Edit2, "/bin/true");
+                QVERIFY(d->Button1->isEnabled());
+            }();
+            QTest::mouseClick(d->Button1, Qt::LeftButton);
+            return d->result();
+        });
+        QVERIFY(ide.click("MySQLProperties1"));
+        QVERIFY(shown);
+        // Stored as typed, blanks included, in memory and in the store.
+        QCOMPARE(MF_Start->Settings.MySQLStartCommand, QString("    /bin/sleep 30 "));
+        QCOMPARE(MF_Start->Settings.MySQLStopCommand, QString("/bin/true"));
+        QCOMPARE(ide.store().read("\\Database", "Start"), QString("    /bin/sleep 30 "));
+        QCOMPARE(ide.store().read("\\Database", "Stop"), QString("/bin/true"));
+
+        // The new lines are the ones that run.
+        QVERIFY(ide.click("StartMySQLServer1"));
+        QVERIFY(entry(10) && entry(10)->isAlive());
+        QCOMPARE(cmdlineOf(entry(10)->pid()), QByteArray("/bin/sleep\0" "30\0", 14));
+        entry(10)->terminate();
+    }
+
+    void properties_cancelAndEscChangeNothing_data()
+    {
+        QTest::addColumn<bool>("esc");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void properties_cancelAndEscChangeNothing()
+    {
+        QFETCH(bool, esc);
+        Ide ide;
+        MF_Start->Settings.MySQLStartCommand = QStringLiteral("/usr/sbin/mysqld");
+        MF_Start->Settings.MySQLStopCommand = QStringLiteral("/bin/true");
+        const QString stored = ide.store().read("\\Database", "Start");
+        ide.prompts().setDialogHook([&](QWidget* dialog) {
+            auto* d = qobject_cast<TMF_MySQLPr*>(dialog);
+            if (!d)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(d->Edit1, "x");
+            if (esc)
+                QTest::keyClick(d->Edit1, Qt::Key_Escape);
+            else
+                QTest::mouseClick(d->Button2, Qt::LeftButton);
+            return d->result();
+        });
+        QVERIFY(ide.click("MySQLProperties1"));
+        QCOMPARE(MF_Start->Settings.MySQLStartCommand, QString("/usr/sbin/mysqld"));
+        QCOMPARE(MF_Start->Settings.MySQLStopCommand, QString("/bin/true"));
+        QCOMPARE(ide.store().read("\\Database", "Start"), stored);
+    }
+
+    void shutdown_stopsTheServerTheIdeStarted()
+    {
+        Ide ide;
+        MF_Start->Settings.MySQLStartCommand = QStringLiteral("/bin/sleep 30");
+        MF_Start->Settings.MySQLStopCommand = QStringLiteral("/bin/true");
+        QVERIFY(ide.click("StartMySQLServer1"));
+        const pid_t server = entry(10)->pid();
+        QVERIFY(!MF_Start->MySQLStopStarted);
+        ide.fakes.waits->clear();
+        MF_Start->FormClose();
+        // The stop command ran, the shutdown gave the server its time, the entries are released.
+        QVERIFY(MF_Start->MySQLStopStarted);
+        QVERIFY(ide.fakes.waits->waitTimes().contains(2000));
+        QVERIFY(!entry(10));
+        QVERIFY(!entry(11));
+        QTRY_VERIFY(cmdlineOf(server).isEmpty() || !QFileInfo::exists(QStringLiteral("/proc/%1").arg(server)));
+    }
+
+    void databaseItemsAreAlwaysEnabled()
+    {
+        Ide ide;
+        const QStringList items{"StartMySQLServer1", "StopMySQLServer1", "MySQLProperties1", "MySQLScript1",
+                                "MSAccessScript1"};
+        for (const QString& name : items)
+            QVERIFY2(ide.command(name) && ide.command(name)->isEnabled(), qPrintable(name));
+        MF_Start->show();
+        QVERIFY(ide.click("TBXItem1"));
+        QCOMPARE(ide.openCount(), 1);
+        for (const QString& name : items)
+            QVERIFY2(ide.command(name)->isEnabled(), qPrintable(name));
+        QCOMPARE(ide.command("StartMySQLServer1")->shortcut(), QKeySequence("Ctrl+F9"));
+        QCOMPARE(ide.command("StopMySQLServer1")->shortcut(), QKeySequence("Ctrl+F8"));
+    }
+};
+
+QTEST_MAIN(MySqlTest)
+#include "tst_mysql.moc"

@@ -1,0 +1,19 @@
+#pragma once
+// The Database menu: starting and stopping a local MySQL server with the user's two command lines
+// (process entries 10 and 11 of the main window), their properties dialog, and the two sample scripts.
+class TMF_Start;
+
+namespace nv {
+
+// Database > Start MySQL Server: refuses ("Process is active.") while the server the IDE started still
+// runs; otherwise runs the start command line (split into arguments, never through a shell) in entry 10.
+void StartMySQLServer1Click();
+// Database > Stop MySQL Server: runs the stop command line in entry 11, whatever runs.
+void StopMySQLServer1Click();
+// Database > MySQL Properties...: edits both command lines and stores them under "\Database".
+void MySQLProperties1Click();
+
+// Binds the five Database menu commands in the main window's table.
+void installDatabaseCommands(TMF_Start& mainWindow);
+
+} // namespace nv

@@ -161,4 +161,24 @@ private:
     bool active_ = false;
 };
 
+// File > New, then the text loaded, the window active and its editor holding the focus as after a
+// click into it. nullptr when the window did not appear or become active.
+inline TMF_Cod* newScript(Ide& ide, const QString& text)
+{
+    MF_Start->show();
+    ide.click(QStringLiteral("TBXItem1"));
+    TMF_Cod* w = MF_Cod(ide.openCount() - 1);
+    if (!w)
+        return nullptr;
+    w->DCMemo1->loadText(text);
+    QApplication::setActiveWindow(w);
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return nullptr;
+    w->DCMemo1->clearFocus();
+    w->DCMemo1->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    return w;
+}
+
 } // namespace filetest

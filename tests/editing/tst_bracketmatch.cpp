@@ -11,24 +11,6 @@ namespace {
 
 using filetest::Ide;
 
-TMF_Cod* newScript(Ide& ide, const QString& text)
-{
-    MF_Start->show();
-    ide.click(QStringLiteral("TBXItem1"));
-    TMF_Cod* w = MF_Cod(ide.openCount() - 1);
-    if (!w)
-        return nullptr;
-    w->DCMemo1->loadText(text);
-    QApplication::setActiveWindow(w);
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    w->DCMemo1->clearFocus();
-    w->DCMemo1->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    return w;
-}
-
 const QString LongNext = QStringLiteral("Cannot find the closed brace '}'. The current position\r\n"
                                         "of the cursor must be set before the opening brace '{'.");
 const QString ShortNext = QStringLiteral("Cannot find the closed brace '}'.");

@@ -16,25 +16,6 @@ using filetest::Ide;
 
 // File > New, the text loaded, the window active and its editor focused (the editing commands come
 // with the editor's focus).
-TMF_Cod* newScript(Ide& ide, const QString& text)
-{
-    MF_Start->show();
-    ide.click(QStringLiteral("TBXItem1"));
-    TMF_Cod* w = MF_Cod(ide.openCount() - 1);
-    if (!w)
-        return nullptr;
-    w->DCMemo1->loadText(text);
-    QApplication::setActiveWindow(w);
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    // A click into the editor: the focus enters it anew.
-    w->DCMemo1->clearFocus();
-    w->DCMemo1->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    return w;
-}
-
 bool enabled(Ide& ide, const char* name)
 {
     nv::Command* c = ide.command(QString::fromLatin1(name));

@@ -17,24 +17,6 @@ using filetest::Ide;
 
 const QString SearchKey = QStringLiteral("\\Search");
 
-TMF_Cod* newScript(Ide& ide, const QString& text)
-{
-    MF_Start->show();
-    ide.click(QStringLiteral("TBXItem1"));
-    TMF_Cod* w = MF_Cod(ide.openCount() - 1);
-    if (!w)
-        return nullptr;
-    w->DCMemo1->loadText(text);
-    QApplication::setActiveWindow(w);
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    w->DCMemo1->clearFocus();
-    w->DCMemo1->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    return w;
-}
-
 // Forty numbered lines, no line end after the last.
 QString fortyLines()
 {

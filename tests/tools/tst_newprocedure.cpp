@@ -19,24 +19,6 @@ namespace {
 
 using filetest::Ide;
 
-TMF_Cod* newScript(Ide& ide, const QString& text)
-{
-    MF_Start->show();
-    ide.click(QStringLiteral("TBXItem1"));
-    TMF_Cod* w = MF_Cod(ide.openCount() - 1);
-    if (!w)
-        return nullptr;
-    w->DCMemo1->loadText(text);
-    QApplication::setActiveWindow(w);
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    w->DCMemo1->clearFocus();
-    w->DCMemo1->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    return w;
-}
-
 // Types text with key presses; characters beyond ASCII come as key events carrying their text.
 void typeText(QWidget* widget, const QString& text)
 {

@@ -23,24 +23,6 @@ using filetest::Ide;
 using nv::PrintOptions;
 using nv::PrintQuoting;
 
-TMF_Cod* newScript(Ide& ide, const QString& text)
-{
-    MF_Start->show();
-    ide.click(QStringLiteral("TBXItem1"));
-    TMF_Cod* w = MF_Cod(ide.openCount() - 1);
-    if (!w)
-        return nullptr;
-    w->DCMemo1->loadText(text);
-    QApplication::setActiveWindow(w);
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    w->DCMemo1->clearFocus();
-    w->DCMemo1->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    return w;
-}
-
 PrintOptions options(PrintQuoting mode, const QString& terminator = {}, bool multiple = true, bool sequences = false,
                      bool arrays = false, bool scalars = false)
 {

@@ -10,24 +10,6 @@ namespace {
 
 using filetest::Ide;
 
-TMF_Cod* newScript(Ide& ide, const QString& text)
-{
-    MF_Start->show();
-    ide.click(QStringLiteral("TBXItem1"));
-    TMF_Cod* w = MF_Cod(ide.openCount() - 1);
-    if (!w)
-        return nullptr;
-    w->DCMemo1->loadText(text);
-    QApplication::setActiveWindow(w);
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    w->DCMemo1->clearFocus();
-    w->DCMemo1->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    return w;
-}
-
 } // namespace
 
 class SsiDirectivesTest : public QObject {

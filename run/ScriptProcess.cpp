@@ -14,7 +14,8 @@ StartOutcome startScriptProcess(int slot, const ScriptStart& request, std::uniqu
     const RedirectVariant variant =
         request.command == PerlCommand::Debug ? RedirectVariant::Debug : RedirectVariant::RunOrCheck;
     if (!prewriteOutputFiles(slot, &outcome.error)
-        || !writeTempScript(slot, variant, request.editorLines, request.encoding, &outcome.error)) {
+        || !writeTempScript(slot, variant, request.editorLines, request.encoding, &outcome.error,
+                            request.scriptFile)) {
         outcome.status = StartStatus::RunFilesNotWritten;
         return outcome;
     }

@@ -33,6 +33,7 @@ struct ScriptStart {
     bool warnings = true;                          // the warnings switch
     QString interpreter = QStringLiteral("/usr/bin/perl");
     QStringList editorLines;                       // the editor's current lines, without line ends
+    QString scriptFile;                            // the script's saved file, $0 of the run; "": untitled
     Encoding encoding = Encoding::Utf8;            // the encoding the script was read in
     bool post = false;                             // request method: POST when set, else GET
     QString query;                                 // GET: the query string; POST: the request body

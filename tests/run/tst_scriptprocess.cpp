@@ -177,7 +177,7 @@ private slots:
         QFETCH(QString, scriptName);
         ScriptProcess p(slot);
         const StartOutcome o = p.start(run({
-            "print \"lost with the first line\\n\";",
+            "print \"kept with the first line\\n\";",
             "my $x;",
             "my $y = $x + 1;",
             "print \"y=$y\\n\";",
@@ -187,27 +187,33 @@ private slots:
         QVERIFY2(o.started(), qPrintable(o.error));
         QVERIFY(waitForEnd(p));
         QVERIFY(QFile::exists(folder_ + scriptName));
-        QCOMPARE(readAll(folder_ + outFileName(slot)), QByteArray("y=1\n"));
+        QCOMPARE(readAll(folder_ + outFileName(slot)), QByteArray("kept with the first line\ny=1\n"));
         const QByteArray err = readAll(folder_ + errFileName(slot));
         QVERIFY2(err.contains("at " + (folder_ + scriptName).toUtf8() + " line 3.\n"), err.constData());
         QVERIFY(err.endsWith("custom\n"));
     }
 
-    void shortScripts_runAsTheFirstLineAlone_data()
+    void shortScripts_runEveryLine_data()
     {
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("empty") << QStringList();
-        QTest::newRow("one line") << QStringList{"print \"only line\\n\"; warn \"w\\n\";"};
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("empty") << QStringList() << QByteArray() << QByteArray();
+        QTest::newRow("one line") << QStringList{"print \"only line\\n\"; warn \"w\\n\";"} << QByteArray("only line\n")
+                                  << QByteArray("w\n");
+        QTest::newRow("interpreter line only") << QStringList{"#!/usr/bin/perl -w"} << QByteArray() << QByteArray();
     }
-    void shortScripts_runAsTheFirstLineAlone()
+    void shortScripts_runEveryLine()
     {
         QFETCH(QStringList, lines);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
         ScriptProcess p(1);
         QVERIFY(p.start(run(lines)).started());
         QVERIFY(waitForEnd(p));
         QCOMPARE(p.pollExitCode(), 0);
-        QCOMPARE(readAll(folder_ + "Out11.txt"), QByteArray());
-        QCOMPARE(readAll(folder_ + "Err11.txt"), QByteArray());
+        QCOMPARE(readAll(folder_ + "Out11.txt"), out);
+        QCOMPARE(readAll(folder_ + "Err11.txt"), err);
     }
 
     void perlMessagesBeforeTheFirstLine_reachTheErrorFile()

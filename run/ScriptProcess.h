@@ -37,8 +37,8 @@ struct ScriptStart {
     Encoding encoding = Encoding::Utf8;            // the encoding the script was read in
     bool post = false;                             // request method: POST when set, else GET
     QString query;                                 // GET: the query string; POST: the request body
-    // Input-files mode with a non-empty list: one argument per file; then no request variable is set and
-    // the child gets what an earlier start set (see RequestVariables.h).
+    // Input-files mode with a non-empty list: one argument per file. The request (method, query or body)
+    // is set as in every other mode.
     QStringList inputFiles;
     QString executionDirectory;                    // the execution directory in effect ("" or "-": none)
     // A debug session's terminal (a pseudo-terminal slave): when >= 0 it is the child's standard input,

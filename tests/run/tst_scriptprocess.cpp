@@ -275,31 +275,60 @@ private slots:
                  QFileInfo(used ? directory : QDir::currentPath()).canonicalFilePath());
     }
 
-    void inputFiles_areArgumentsAndSetNoRequestVariables()
+    void inputFiles_areArgumentsAndCarryTheirOwnRequest()
     {
         const QString a = tmp_->path() + "/in put.txt";
         const QString b = tmp_->path() + "/it's \"quoted\".txt";
         QVERIFY(writeTempFile("x", "first file\n") && QFile::copy(folder_ + "x", a));
         QVERIFY(QFile::copy(folder_ + "x", b));
         const QStringList script{"", "print map({ \"[$_]\\n\" } @ARGV);", "print scalar(<>);",
-                                 "print $ENV{REQUEST_METHOD} // 'undef', ' ', $ENV{QUERY_STRING} // 'undef', \"\\n\";"};
+                                 "print $ENV{REQUEST_METHOD} // 'undef', ' ', $ENV{QUERY_STRING} // 'undef', ' ',",
+                                 "  $ENV{CONTENT_LENGTH} // 'undef', \"\\n\";"};
         ScriptProcess p(6);
         ScriptStart s = run(script);
         s.inputFiles = {a, b};
+        s.query = "from=pane";
         QVERIFY(p.start(s).started());
         QVERIFY(waitForEnd(p));
         QCOMPARE(readAll(folder_ + "Out16.txt"),
-                 "[" + a.toUtf8() + "]\n[" + b.toUtf8() + "]\nfirst file\nundef undef\n");
+                 "[" + a.toUtf8() + "]\n[" + b.toUtf8() + "]\nfirst file\nGET from=pane \n");
 
-        // A GET start of any slot sets them; the next input-file start still carries them.
+        // A POST start of another slot changes nothing of the next input-file start's request.
         ScriptProcess other(7);
-        ScriptStart get = run({""});
-        get.query = "q=1";
-        QVERIFY(other.start(get).started());
+        ScriptStart post = run({""});
+        post.post = true;
+        post.query = "old=body";
+        QVERIFY(other.start(post).started());
         QVERIFY(waitForEnd(other));
         QVERIFY(p.start(s).started());
         QVERIFY(waitForEnd(p));
-        QVERIFY(readAll(folder_ + "Out16.txt").endsWith("\nGET q=1\n"));
+        QVERIFY(readAll(folder_ + "Out16.txt").endsWith("\nGET from=pane \n"));
+    }
+
+    // A POST run and then a run in input-files mode with a POST pane: the second script reads exactly
+    // the pane's body from its standard input (no stale length, no blocking read).
+    void postThenInputFiles_readsExactlyThePanesBody()
+    {
+        const QString file = tmp_->path() + "/input.txt";
+        QVERIFY(writeTempFile("y", "file line\n") && QFile::copy(folder_ + "y", file));
+        const QStringList script{"", "binmode STDIN; my $n = read(STDIN, my $body, $ENV{CONTENT_LENGTH});",
+                                 "print \"$ENV{REQUEST_METHOD} $ENV{CONTENT_LENGTH} [$body] q=[$ENV{QUERY_STRING}]\\n\";"};
+        ScriptProcess p(3);
+        ScriptStart first = run(script);
+        first.post = true;
+        first.query = "a_much_longer_earlier_body=1234567890";
+        QVERIFY(p.start(first).started());
+        QVERIFY(waitForEnd(p));
+        QCOMPARE(readAll(folder_ + "Out13.txt"),
+                 QByteArray("POST 37 [a_much_longer_earlier_body=1234567890] q=[]\n"));
+
+        ScriptStart second = run(script);
+        second.post = true;
+        second.query = "x=1";
+        second.inputFiles = {file};
+        QVERIFY(p.start(second).started());
+        QVERIFY(waitForEnd(p));
+        QCOMPARE(readAll(folder_ + "Out13.txt"), QByteArray("POST 3 [x=1] q=[]\n"));
     }
 
     void tempFolderWithQuoteAndBackslash_stillRedirects()

@@ -102,6 +102,7 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
     w->DCMemo1->loadText(file.text);
     MF_Start->SuppressChange = suppressed;
     setScriptEncoding(w->DCMemo1, file.encoding);
+    setScriptStamp(w->DCMemo1, file.stamp);
 
     MF_Start->ExecutionDirectory(s) = FolderOfPath(path);
     ShowExecutionDirectory(s);

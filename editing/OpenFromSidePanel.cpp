@@ -155,7 +155,8 @@ void openHtmlForm(int s, const QString& path)
         showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + file.errorString());
         return;
     }
-    const QString source = TextCodec::decode(file.readAll()).text;
+    const DecodedText decoded = TextCodec::decode(file.readAll());
+    const QString& source = decoded.text;
     if (Command* fromBrowser = windowItem(w, "TBXItem36"))
         fromBrowser->setChecked(true);   // without its click handler
     w->setPage(TMF_Cod::PageStdInput);
@@ -186,6 +187,7 @@ void openHtmlForm(int s, const QString& path)
     }
     w->SynEdit3->setText(source);
     w->FormFileName = path;
+    w->FormSourceEncoding = decoded.encoding;   // the source is written back so
     if (Command* save = windowItem(w, "TBXItem20"))
         save->setEnabled(false);
     if (edit)

@@ -172,6 +172,7 @@ void OpenScriptFile(int mode, const QString& givenPath)
     preparePerlEditor(window->DCMemo1);   // the highlighter before the text: it then styles as it shows
     window->DCMemo1->loadText(file.text);
     setScriptEncoding(window->DCMemo1, file.encoding);
+    setScriptStamp(window->DCMemo1, file.stamp);
     window->ScriptModified = false;
     if (ScriptWindowSettingsAppliers())
         ScriptWindowSettingsAppliers()(k);

@@ -52,13 +52,16 @@ void showExecutionDirectory(int slot)
 }
 
 // Writes the slot's editor text to path in its encoding and line-end format. On failure an error box
-// gives the system's reason and nothing of the script changes.
+// gives the system's reason and nothing of the script changes. Writing over the script's own file when
+// another program changed it since it was read or saved asks first; No leaves file and script as they are.
 bool writeSlotFile(int slot, const QString& path)
 {
     TMF_Cod* window = slotWindow(slot);
     if (!window || !window->DCMemo1)
         return false;
     ScriptEditor* editor = window->DCMemo1;
+    if (path == MF_Start->PathOfSlot(slot) && !ConfirmOverwriteOfChangedFile(editor, path))
+        return false;
     Encoding used = Encoding::Utf8;
     const QByteArray bytes = scriptBytes(editor->wholeText(), scriptEncoding(editor), editor->lineEndFormat(), &used);
     const QString error = writeFileAtomically(path, bytes);
@@ -67,6 +70,7 @@ bool writeSlotFile(int slot, const QString& path)
         return false;
     }
     setScriptEncoding(editor, used);
+    setScriptStamp(editor, fileStamp(path));
     return true;
 }
 

@@ -17,6 +17,18 @@ namespace {
 qint64 g_failAfterBytes = -1;
 
 const char* const EncodingProperty = "nvScriptEncoding";
+const char* const StampProperty = "nvScriptStamp";
+
+FileStamp stampOf(const struct stat& st)
+{
+    FileStamp s;
+    s.valid = true;
+    s.device = quint64(st.st_dev);
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
 
 QString systemReason(int error)
 {
@@ -69,6 +81,11 @@ ScriptFileText readScriptFile(const QString& path)
         result.error = file.errorString();
         return result;
     }
+    // The stamp of the very file that is read (taken before its bytes: a write during the read shows
+    // as a change later, never the other way round).
+    struct stat st {};
+    if (::fstat(file.handle(), &st) == 0)
+        result.stamp = stampOf(st);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         result.error = file.errorString();
@@ -176,6 +193,42 @@ void setScriptEncoding(ScriptEditor* editor, Encoding encoding)
 {
     if (editor)
         editor->setProperty(EncodingProperty, int(encoding));
+}
+
+FileStamp fileStamp(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return stampOf(st);
+}
+
+FileStamp scriptStamp(const ScriptEditor* editor)
+{
+    if (!editor)
+        return {};
+    const QVariantList v = editor->property(StampProperty).toList();
+    if (v.size() != 4)
+        return {};
+    FileStamp s;
+    s.valid = true;
+    s.device = v[0].toULongLong();
+    s.inode = v[1].toULongLong();
+    s.size = v[2].toLongLong();
+    s.mtimeNs = v[3].toLongLong();
+    return s;
+}
+
+void setScriptStamp(ScriptEditor* editor, const FileStamp& stamp)
+{
+    if (!editor)
+        return;
+    if (!stamp.valid) {
+        editor->setProperty(StampProperty, QVariant());
+        return;
+    }
+    editor->setProperty(StampProperty, QVariantList{QVariant::fromValue(stamp.device), QVariant::fromValue(stamp.inode),
+                                                    QVariant::fromValue(stamp.size), QVariant::fromValue(stamp.mtimeNs)});
 }
 
 void setWriteFailureAfterBytesForTest(qint64 bytes)

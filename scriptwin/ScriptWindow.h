@@ -10,6 +10,7 @@
 // the query editor, the Std. Output page and the input modes is attached by their own files through the
 // public controls below; the window itself owns creation, activation, closing, placement, the editor's
 // events and the status bar.
+#include "platform/TextCodec.h"
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,7 @@ public:
     QString QueryStringFileName;
     QString OutputFileName;
     QString FormFileName;
+    nv::Encoding FormSourceEncoding = nv::Encoding::Utf8;   // of the form source as read; written back so
     bool QueryModified = false;
     bool SubmissionCaptured = false;
     bool CaptureArmed = false;

@@ -31,6 +31,7 @@ void TMF_Cod::FormActivate()
     MF_Start->MoveToVisitHead(k + 1);
     MF_Start->ActivateSlot(k);
     MF_Start->RefreshScriptState(pageIndex(), k);
+    nv::OfferReloadIfChanged(k);
 }
 
 void TMF_Cod::closeEvent(QCloseEvent* event)

@@ -35,7 +35,7 @@ QByteArray recordFor(const QString& path)
 std::optional<QList<QByteArray>> readRecords(const QString& projectPath)
 {
     QFile file(projectPath);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
         return std::nullopt;
     const qint64 count = file.size() / RecordSize;
     QList<QByteArray> records;

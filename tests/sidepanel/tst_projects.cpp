@@ -234,14 +234,33 @@ private slots:
         QCOMPARE(f.errors(), QList<int>{1257});
         QCOMPARE(MF_Sub->CurrentProjectPath, QString());
 
-        const QString project = f.projectWith("ro.ppr", {record("/a/b.pl")});
-        QFile(project).setPermissions(QFile::ReadOwner);
+        const QString project = f.projectWith("unreadable.ppr", {record("/a/b.pl")});
+        QFile(project).setPermissions(QFile::WriteOwner);
         filetest::WithoutFolderOverride noRoot;
         f.prompts().clearShown();
         f.prompts().pushFile(project);
         f.clickItem("TBXItem27");
         QCOMPARE(f.errors(), QList<int>{1256});
         QCOMPARE(MF_Sub->CurrentProjectPath, QString());
+    }
+
+    // A project that may be read but not written is opened for reading only: it is listed.
+    void openProject_readOnly_isListed()
+    {
+        Fixture f;
+        const QString project = f.projectWith("ro.ppr", {record("/a/b.pl"), record("/a/c.cgi")});
+        QVERIFY(QFile(project).setPermissions(QFile::ReadOwner));
+        filetest::WithoutFolderOverride noRoot;
+        {
+            QFile probe(project);
+            if (probe.open(QIODevice::ReadWrite))
+                QSKIP("this process may write read-only files");
+        }
+        f.prompts().pushFile(project);
+        f.clickItem("TBXItem27");
+        QCOMPARE(f.errors(), QList<int>());
+        QCOMPARE(MF_Sub->CurrentProjectPath, project);
+        QCOMPARE(f.rows(), (QStringList{" 1|b.pl|/a/", " 2|c.cgi|/a/"}));
     }
 
     void addFile_errors()

@@ -101,25 +101,26 @@ void placeMainWindowStrip(TMF_Start& w, const QMargins& frame)
     w.setMaximumHeight(clientHeight);
     // The frame's top-left corner goes to (1, 1): the title bar stays on the screen.
     const int outerWidth = std::max(nv::MainWindowMinimumWidth + frame.left() + frame.right(), screenRect.width() - 2);
-    setOuterGeometry(w, QRect(screenRect.x() + 1, screenRect.y() + 1, outerWidth,
-                              clientHeight + frame.top() + frame.bottom()), frame);
+    const QRect outer(screenRect.x() + 1, screenRect.y() + 1, outerWidth, clientHeight + frame.top() + frame.bottom());
+    setOuterGeometry(w, outer, frame);
 
     w.ScriptTopBase = g.scriptTopBase;
     if (MF_Sub) {
         MF_Sub->move(MF_Sub->x(), screenRect.y() + g.sidePanelTop);
         MF_Sub->ScriptTopBase = g.scriptTopBase;
     }
-    reserveStripBand(w);
+    reserveStripBand(w, outer);   // the window manager moves the strip in its own time
 }
 
-void reserveStripBand(TMF_Start& w)
+void reserveStripBand(TMF_Start& w, QRect outer)
 {
     if (!w.isVisible())
         return;
     // Maximised windows fill the work area below the strip, unless "Full Screen" lets them cover it
     // or the strip was moved down from the top of the screen.
     const QRect screen = screenRectOf(&w);
-    const QRect outer = outerGeometry(w);
+    if (outer.isNull())
+        outer = outerGeometry(w);
     const bool atTop = outer.top() - screen.top() < screen.height() / 8;
     Command* fullScreen = w.Menus ? w.Menus->command(QStringLiteral("FullScreen1")) : nullptr;
     const bool reserve = atTop && !(fullScreen && fullScreen->isChecked());
@@ -142,7 +143,7 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Move && event->spontaneous())
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && event->spontaneous())
             reserveStripBand(*w_);
         return false;
     }

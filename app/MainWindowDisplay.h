@@ -2,6 +2,7 @@
 // The main window's first showing and its shutdown, as far as other code needs them: the strip's
 // geometry rules, the requirements message for old systems and the command-line file.
 #include <QMargins>
+#include <QRect>
 #include <QString>
 
 class TMF_Start;
@@ -33,7 +34,9 @@ MainWindowGeometry mainWindowGeometry(int captionMetric, int menuBarHeight, int 
 void placeMainWindowStrip(TMF_Start& window, const QMargins& frame);
 // Reserves the band of the screen the strip covers, so that maximised windows fill the work area below
 // it; not while "Full Screen" is checked or the strip stands lower than the top eighth of the screen.
-void reserveStripBand(TMF_Start& window);
+// `outer` is the strip's outer place when the program just asked for it; by default the place the
+// window manager reports.
+void reserveStripBand(TMF_Start& window, QRect outer = {});
 
 // At 24 or 32 bits per pixel the main window's and the side panel's tool bars take their high-colour
 // pictures, unless View > Themes > "Office 2000" is checked; at other depths nothing changes.

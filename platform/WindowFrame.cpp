@@ -15,8 +15,51 @@
 
 namespace nv {
 
+namespace {
+
+xcb_connection_t* x11Connection()
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name, bool onlyIfExists = false)
+{
+    xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, onlyIfExists ? 1 : 0, uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    free(reply);
+    return atom;
+}
+
+// The X11 window of a shown top-level widget, 0 without one (offscreen, not yet created).
+xcb_window_t x11Window(const QWidget& window)
+{
+    if (!x11Connection() || !window.isWindow() || !window.windowHandle() || !window.isVisible())
+        return XCB_WINDOW_NONE;
+    return xcb_window_t(window.winId());
+}
+
+} // namespace
+
 QMargins frameMargins(const QWidget& window)
 {
+    // Read from the window manager's own report: Qt keeps an older value in some cases (a maximised
+    // window whose decoration changed).
+    if (const xcb_window_t id = x11Window(window)) {
+        xcb_connection_t* c = x11Connection();
+        static const xcb_atom_t extents = internAtom(c, "_NET_FRAME_EXTENTS");
+        auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        QMargins m;
+        if (r && r->format == 32 && xcb_get_property_value_length(r) >= 16) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+            m = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        }
+        free(r);
+        return m;
+    }
     const QWindow* handle = window.windowHandle();
     if (!handle || !window.isWindow())
         return {};
@@ -25,6 +68,21 @@ QMargins frameMargins(const QWidget& window)
 
 QRect outerGeometry(const QWidget& window)
 {
+    // Qt's idea of a framed window's position can lag behind (a reparented window's configure events
+    // are relative to the frame): the place comes from the X server when there is one.
+    if (const xcb_window_t id = x11Window(window)) {
+        xcb_connection_t* c = x11Connection();
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+        auto* t = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr);
+        QRect client;
+        if (g && t)
+            client = QRect(t->dst_x, t->dst_y, g->width, g->height);
+        free(g);
+        free(t);
+        if (client.isValid())
+            return client.marginsAdded(frameMargins(window));
+    }
     return window.geometry().marginsAdded(frameMargins(window));
 }
 
@@ -38,18 +96,33 @@ QMargins knownOr(const QWidget& window, const QMargins& guess)
 
 } // namespace
 
+namespace {
+
+// Sets the inner geometry. Qt skips a request that matches the place it believes the window has;
+// under X11 that belief can lag behind, so the request also goes to the window itself.
+void setInnerGeometry(QWidget& window, const QRect& inner)
+{
+    window.setGeometry(inner);
+    if (x11Window(window) && window.windowHandle()->geometry() != inner)
+        window.windowHandle()->setGeometry(inner);
+    else if (x11Window(window) && outerGeometry(window).marginsRemoved(frameMargins(window)) != inner)
+        window.windowHandle()->setGeometry(inner);
+}
+
+} // namespace
+
 void setOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess)
 {
     const QMargins m = knownOr(window, guess);
     const QRect inner = r.marginsRemoved(m);
-    window.setGeometry(inner.x(), inner.y(), std::max(window.minimumWidth(), inner.width()),
-                       std::max(window.minimumHeight(), inner.height()));
+    setInnerGeometry(window, QRect(inner.x(), inner.y(), std::max(window.minimumWidth(), inner.width()),
+                                   std::max(window.minimumHeight(), inner.height())));
 }
 
 void moveOuter(QWidget& window, QPoint p, const QMargins& guess)
 {
     const QMargins m = knownOr(window, guess);
-    window.setGeometry(QRect(p + QPoint(m.left(), m.top()), window.size()));
+    setInnerGeometry(window, QRect(p + QPoint(m.left(), m.top()), window.size()));
 }
 
 QScreen* screenOf(const QWidget* window)
@@ -112,27 +185,11 @@ bool FrameWatch::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-namespace {
-
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    free(reply);
-    return atom;
-}
-
-} // namespace
-
 void reserveTopStrip(QWidget& window, int bottom)
 {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection() || !window.windowHandle())
+    xcb_connection_t* c = x11Connection();
+    if (!c || !window.windowHandle())
         return;
-    xcb_connection_t* c = x11->connection();
     const xcb_window_t id = xcb_window_t(window.winId());
     const QRect screen = screenRectOf(&window);
     const uint32_t top = uint32_t(std::max(0, bottom));

@@ -168,9 +168,10 @@ void TMF_Cod::FormResize()
     // 1. Recording (XP only): the maximised height, once.
     if (xp && !fullScreen && maximised && coversStrip && MaximizedHeight == 0)
         MaximizedHeight = w.height() - 3;
-    // 2. Below the strip: a maximised window that covers the strip fills the work area below it instead
-    //    (the window manager normally does this itself, as the strip reserves its band).
-    if (maximised && coversStrip && stripAtTop && !fullScreen) {
+    // 2. Below the strip: a maximised window that covers the strip fills the work area below it instead.
+    //    A window manager that keeps the band the strip reserves free does this itself (its work area
+    //    starts below the strip), and the window is left to it.
+    if (maximised && coversStrip && stripAtTop && !fullScreen && work.top() < stripBottom) {
         const int top = std::max(stripBottom, work.top());
         const int bottom = work.top() + work.height();
         placing_ = true;

@@ -84,26 +84,29 @@ QRect screen()
     return QGuiApplication::primaryScreen()->geometry();
 }
 
-// The strip's frame once the window manager framed it and the strip was laid out for that frame.
-QRect stripFrame()
-{
-    Program::waitFramed(MF_Start);
-    QTest::qWaitFor([] { return x11FrameGeometry(MF_Start).topLeft() == QPoint(1, 1); }, 3000);
-    return x11FrameGeometry(MF_Start);
-}
-
 // Waits until the window's frame stands still (the window manager's answers have arrived).
 QRect settled(QWidget* w)
 {
     QRect last = x11FrameGeometry(w);
-    for (int i = 0; i < 100; ++i) {
+    int still = 0;
+    for (int i = 0; i < 100 && still < 5; ++i) {
         QTest::qWait(30);
         const QRect now = x11FrameGeometry(w);
-        if (now == last && i >= 3)
-            break;
+        still = now == last ? still + 1 : 0;
         last = now;
     }
     return last;
+}
+
+// The strip's frame once the window manager framed it and the strip was laid out for that frame.
+QRect stripFrame()
+{
+    Program::waitFramed(MF_Start);
+    QTest::qWaitFor([] {
+        const QRect f = x11FrameGeometry(MF_Start);
+        return f.topLeft() == QPoint(1, 1) && f.width() == screen().width() - 2;
+    }, 3000);
+    return settled(MF_Start);
 }
 
 } // namespace
@@ -182,7 +185,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 3000));
         const QRect maximised = settled(w);
         QVERIFY2(maximised.top() > strip.bottom(),
-                 qPrintable(QString("maximised top %1, strip bottom %2").arg(maximised.top()).arg(strip.bottom())));
+                 qPrintable(QString("maximised top %1, strip bottom %2, extents top %3, work area top %4")
+                           .arg(maximised.top()).arg(strip.bottom()).arg(nv::test::x11FrameExtents(w).top())
+                           .arg(nv::test::x11WorkArea().top())));
         QCOMPARE(maximised.bottom(), screen().height() - 1);
         QVERIFY(maximised.width() >= screen().width() - 2);
         QCOMPARE(x11FrameGeometry(MF_Start), strip);   // the strip itself stays where it was

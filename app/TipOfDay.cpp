@@ -1,4 +1,5 @@
 #include "app/TipOfDay.h"
+#include "platform/WindowFrame.h"
 #include "app/MainWindow.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
@@ -64,7 +65,7 @@ QString readTips(const QString& name, bool& failed)
 TMF_Tips::TMF_Tips(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TipOfDayForm>())
 {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(nv::fixedDialogFlags());
     setAttribute(Qt::WA_DeleteOnClose);
     MF_Tips = this;
 

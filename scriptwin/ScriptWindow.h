@@ -42,6 +42,7 @@ namespace nv {
 class Command;
 class CommandTable;
 class ScriptEditor;
+class FrameWatch;
 }
 
 // A file dialog of the window: its filter (in the dialogs' form "Text (*.txt);;All Files (*)") and its
@@ -227,6 +228,10 @@ private:
     bool closed_ = false;
     bool shownOnce_ = false;
     QRect plannedFrame_;   // the outer place FormShow chose
+    bool placing_ = false;         // the program itself is moving or sizing the window
+    bool frameSettled_ = false;    // the window manager reported this window's frame
+    nv::FrameWatch* frameWatch_ = nullptr;
+    void placeOuter(const QRect& outer);
 public:
     // Brings the outer size to the place FormShow chose once the window's frame is known.
     void fitFrameToPlace();

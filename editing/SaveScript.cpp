@@ -12,6 +12,7 @@
 #include "platform/ScriptEditor.h"
 #include "scriptwin/ScriptWindow.h"
 
+#include "platform/NativePath.h"
 #include <QFileInfo>
 
 namespace nv {
@@ -33,7 +34,7 @@ TMF_Cod* slotWindow(int slot)
 
 bool isExistingFile(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return isNativeFile(path);
 }
 
 // The execution-directory item shows the folder in effect (the active script's folder when the

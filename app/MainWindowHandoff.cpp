@@ -3,6 +3,7 @@
 #include "app/HandoffQueue.h"
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
+#include "platform/NativePath.h"
 #include "sidepanel/SidePanelService.h"
 #include <QFile>
 
@@ -18,7 +19,7 @@ void TMF_Start::ReceiveHandoff(const QByteArray& path)
     // Windows NT 3.51, NT 4.0 and 95 drop every hand-off.
     if (OsCode == 1 || OsCode == 2 || OsCode == 5)
         return;
-    HandoffBuffer = QFile::decodeName(path);
+    HandoffBuffer = nv::pathFromNativeBytes(path);   // a name that is not UTF-8 is opened by its bytes
     nv::appendToHandoffLog(QStringLiteral("path: ") + HandoffBuffer);
     // The buffer is empty after every name, whatever the opening did.
     struct Clear {

@@ -1,5 +1,7 @@
 #include "editing/ScriptFileIO.h"
 
+#include "platform/NativePath.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QVariant>
@@ -72,12 +74,21 @@ int writeAll(int fd, const QByteArray& bytes)
 ScriptFileText readScriptFile(const QString& path)
 {
     ScriptFileText result;
-    if (QFileInfo(path).isDir()) {
+    // Opened by the bytes of its name (a name that is not UTF-8 included).
+    const QByteArray native = nativePath(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
         result.error = systemReason(EISDIR);
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        result.error = systemReason(errno);
+        return result;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         result.error = file.errorString();
         return result;
     }
@@ -121,7 +132,7 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
         const QString canonical = info.canonicalFilePath();
         target = canonical.isEmpty() ? info.symLinkTarget() : canonical;
     }
-    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray targetName = nativePath(target);
     const qsizetype slash = targetName.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : targetName.left(slash);
     const QByteArray baseName = targetName.mid(slash + 1);
@@ -198,7 +209,7 @@ void setScriptEncoding(ScriptEditor* editor, Encoding encoding)
 FileStamp fileStamp(const QString& path)
 {
     struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (path.isEmpty() || ::stat(nativePath(path).constData(), &st) != 0)
         return {};
     return stampOf(st);
 }

@@ -290,6 +290,12 @@ bool LoadSettings(IdeSettings& s, const LoadSettingsContext& c)
         s.Font = QStringLiteral("Courier New");
         s.Size = QStringLiteral("10");
     }
+    // A font size that is no number or no size an editor can show takes its own default (the store
+    // keeps what it holds); the font name and everything else stay.
+    bool sizeOk = false;
+    const int size = s.Size.trimmed().toInt(&sizeOk);
+    if (!sizeOk || size < 1 || size > 400)
+        s.Size = QStringLiteral("10");
 
     convertNumbers(s);
 

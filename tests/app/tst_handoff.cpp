@@ -5,6 +5,10 @@
 #include "app/HandoffQueue.h"
 #include <QDialog>
 #include <QLocalSocket>
+#include "platform/ScriptEditor.h"
+#include "scriptwin/ScriptWindow.h"
+#include <fcntl.h>
+#include <unistd.h>
 #include "app/MainWindow.h"
 #include "platform/EnvModel.h"
 #include "platform/OsInfo.h"
@@ -107,6 +111,25 @@ private slots:
         QCOMPARE(r.messages().size(), 1);
         QCOMPARE(r.messages().first(), "Cannot open file\r\n" + path + ".");
         QVERIFY(MF_Start->HandoffBuffer.isEmpty());
+    }
+
+    // A path whose bytes are not UTF-8 (the file exists by those bytes): opened by them.
+    void receiver_nonUtf8Name_opensByItsBytes()
+    {
+        Running r;
+        const QByteArray name = QFile::encodeName(r.root.path()) + "/caf\xe9.pl";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "1;\n", 3), ssize_t(3));
+        ::close(fd);
+        MF_Start->ReceiveHandoff(name);
+        // (This fixture's program folder has no syntax files: only their errors are shown.)
+        for (const QString& m : r.messages())
+            QVERIFY2(!m.contains("Cannot open file"), qPrintable(m));
+        QCOMPARE(MF_Start->PathOfSlot(0), r.root.path() + QString::fromUtf8("/caf\xc3\xa9.pl"));
+        QCOMPARE(MF_Cod(0)->DCMemo1->text(), QString("1;\n"));
+        delete MF_Cod(0);
+        ::unlink(name.constData());   // QTemporaryDir cannot name it
     }
 
     void receiver_missingProject_1273_thenAScriptStillOpens()

@@ -1,5 +1,6 @@
-// The main window's creation: folders, CGI base variables, the reopen list, the settings, the early
-// stop at 1001 with the structures still in place, and the exit write when the window closes.
+// The main window's creation: folders, CGI base variables, the reopen list, the settings, error 1001
+// naming the unusable temporary folder while the rest of the creation still runs, and the exit write
+// when the window closes.
 #include <QtTest>
 #include "app/MainWindow.h"
 #include "platform/CommandTable.h"

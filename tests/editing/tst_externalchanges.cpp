@@ -53,7 +53,8 @@ private slots:
         QVERIFY(ide.click("Unix1"));
         const QString path = ide.write("ext.pl", "1;\n");
         ide.open(path);
-        Ide::type(0, "x");
+        Ide::editor(0)->moveCaret(0, 2);
+        Ide::type(0, "x ");   // a blank at the end of the caret line: a save trims it, a refused one does not
         QVERIFY(shell(change.arg(quoted(path))));
         QCOMPARE(Ide::bytesOf(path), onDisk);
 
@@ -63,20 +64,20 @@ private slots:
         QCOMPARE(ide.prompts().messageTexts(), QStringList{overwriteQuestion(path)});
         QCOMPARE(Ide::bytesOf(path), onDisk);
         QVERIFY(MF_Cod(0)->ScriptModified);
-        QCOMPARE(Ide::editor(0)->lineText(0), QString("x1;"));
+        QCOMPARE(Ide::editor(0)->lineText(0), QString("1;x "));
 
         // Yes: written; the next save of a further edit does not ask again.
         ide.prompts().clearShown();
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{overwriteQuestion(path)});
-        QCOMPARE(Ide::bytesOf(path), QByteArray("x1;\n"));
+        QCOMPARE(Ide::bytesOf(path), QByteArray("1;x\n"));
         QVERIFY(!MF_Cod(0)->ScriptModified);
         ide.prompts().clearShown();
         Ide::type(0, "y");
         QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(ide.prompts().messageTexts().isEmpty());
-        QCOMPARE(Ide::bytesOf(path), QByteArray("xy1;\n"));
+        QCOMPARE(Ide::bytesOf(path), QByteArray("1;xy\n"));
     }
 
     void save_unchangedFile_doesNotAsk()
@@ -107,6 +108,27 @@ private slots:
         QCOMPARE(ide.prompts().messageTexts(), QStringList{overwriteQuestion(a)});
         QCOMPARE(Ide::bytesOf(a), QByteArray("a;\nmore\n"));
         QCOMPARE(Ide::bytesOf(b), QByteArray("b;\n"));
+    }
+
+    // Closing with "Save changes?" Yes, then No to writing over the other program's change: the window
+    // stays open with its edits, and the file stays as the other program left it.
+    void close_saveYes_overwriteNo_keepsWindowAndFile()
+    {
+        Ide ide;
+        QVERIFY(ide.click("Unix1"));
+        const QString path = ide.write("c.pl", "1;\n");
+        ide.open(path);
+        Ide::type(0, "x");
+        QVERIFY(shell("echo theirs >> " + quoted(path)));
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);   // Save changes to c.pl?
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);    // ... Overwrite it?
+        QTest::keyClick(Ide::editor(0), Qt::Key_F4, Qt::ControlModifier);
+        Ide::flushDeletes();
+        QCOMPARE(ide.prompts().messageTexts(), (QStringList{"Save changes to c.pl?", overwriteQuestion(path)}));
+        QCOMPARE(ide.openCount(), 1);
+        QVERIFY(MF_Cod(0)->ScriptModified);
+        QCOMPARE(Ide::editor(0)->lineText(0), QString("x1;"));
+        QCOMPARE(Ide::bytesOf(path), QByteArray("1;\ntheirs\n"));
     }
 
     void activation_uneditedScript_offersReload_keepsTheCaret()

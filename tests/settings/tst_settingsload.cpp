@@ -278,6 +278,31 @@ private slots:
         QCOMPARE(start.read(name == "DInt" ? "\\View\\Perl" : "\\View\\Editor", name), text);
     }
 
+    void fontSize_badOrOutOfRange_takesOnlyItsDefault_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("12 kept") << "12" << "12";
+        QTest::newRow("0") << "0" << "10";
+        QTest::newRow("negative") << "-4" << "10";
+        QTest::newRow("huge") << "100000" << "10";
+        QTest::newRow("not a number") << "big" << "10";
+    }
+    void fontSize_badOrOutOfRange_takesOnlyItsDefault()
+    {
+        QFETCH(QString, size);
+        QFETCH(QString, used);
+        Start start;
+        start.store.write("\\View\\Font", "Font", "DejaVu Sans Mono");
+        start.store.write("\\View\\Font", "Size", size);
+        start.store.write("\\View\\Editor", "Ed4", "72");
+        start.load();
+        QCOMPARE(start.s.Size, used);
+        QCOMPARE(start.s.Font, QString("DejaVu Sans Mono"));
+        QCOMPARE(start.s.Ed4, 72);
+        QCOMPARE(start.read("\\View\\Font", "Size"), size);   // the store keeps what it holds
+    }
+
     void numbers_validTextsAreUsed()
     {
         Start start;

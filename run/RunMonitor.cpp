@@ -2,6 +2,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/TempFolder.h"
@@ -23,7 +24,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
+#include <QSocketNotifier>
 #include <array>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace nv {
 namespace {
@@ -47,6 +51,25 @@ struct SlotFiles {
 };
 std::array<SlotFiles, TMF_Start::SlotCount> g_files;
 int g_firstSlot = 0;   // the slot read first in a tick, turning round so that no slot waits behind others
+
+// Ticks at once when a followed process ends (a process descriptor becomes readable), so the end of a
+// short run shows without waiting for the timer.
+void watchProcessEnd(int slot)
+{
+    ChildProcess* process = MF_Start->ChildProcessTable[size_t(slot)].get();
+    if (!process || !process->isStarted() || !g_timer2)
+        return;
+    const int fd = int(::syscall(SYS_pidfd_open, process->waitedPid(), 0));
+    if (fd < 0)
+        return;
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, g_timer2.data());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, fd] {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        ::close(fd);
+        QTimer::singleShot(0, g_timer2.data(), [] { Timer2Timer(); });
+    });
+}
 
 // The output pane as the view of a tail, edited in place with undo collection off.
 class PaneTailView final : public TailView {
@@ -399,13 +422,21 @@ void FollowRun(int slot, int runState)
     s.OutputPolled = true;
     s.PollGuard = true;
     s.SlotRunState = runState;
+    ForgetRunOutput(slot);
+    StartTimer2();
+    watchProcessEnd(slot);
+}
+
+void ForgetRunOutput(int slot)
+{
+    if (slot < 0 || slot >= TMF_Start::SlotCount)
+        return;
     SlotFiles& files = g_files[size_t(slot)];
     files.outReader.forget();
     files.errReader.forget();
     files.out = RunOutputTail();
     files.err = RunOutputTail();
     files.pager.forget();
-    StartTimer2();
 }
 
 void Timer2Timer()

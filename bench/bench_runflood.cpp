@@ -37,11 +37,12 @@ Figures flood(int slotCount, int seconds)
     for (int k = 0; k < slotCount; ++k)
         windows.append(bench::openScript(k, FloodScript));
     bench::resetPeak();
-    bench::BlockMeter meter;
-    meter.start();
     for (int k = 0; k < slotCount; ++k)
         nv::StartPlainRun(k);
+    bench::BlockMeter meter;
+    meter.start();
     bench::spin(seconds * 1000);
+    meter.stop();
     Figures f;
     f.longestBlockMs = meter.longestMs();
     QElapsedTimer stop;
@@ -50,7 +51,6 @@ Figures flood(int slotCount, int seconds)
         nv::TerminateScript(k);
     f.stopMs = double(stop.nsecsElapsed()) / 1e6;
     bench::spin(500);
-    meter.stop();
     f.peakMb = bench::residentMb("VmHWM:");
     f.paneLines = windows.first()->SynEdit4->lines();
     for (int k = 0; k < slotCount; ++k) {

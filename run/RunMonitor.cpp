@@ -37,10 +37,8 @@ QPointer<QTimer> g_timer2;
 
 // Bytes read from one run file in one tick, and from all files of all slots in one tick: a tick stays
 // short whatever the scripts write; what is left is read at the next tick.
-constexpr qint64 ChunkBytes = 1024 * 1024;
-constexpr qint64 TickBytes = 2 * 1024 * 1024;
-// The largest pager file shown (its end).
-constexpr qint64 PagerBytes = 4 * 1024 * 1024;
+constexpr qint64 ChunkBytes = 256 * 1024;
+constexpr qint64 TickBytes = 512 * 1024;
 
 struct SlotFiles {
     RunFileReader outReader;

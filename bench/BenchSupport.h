@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace bench {
@@ -89,7 +91,16 @@ inline void resetPeak()
         f.write("5");
 }
 
-// The longest gap between two turns of the event loop beyond a 2 ms timer's interval.
+// The processor time the calling thread has used, in milliseconds.
+inline double threadCpuMs()
+{
+    struct timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The longest gap between two turns of the event loop beyond a 2 ms timer's interval, and the processor
+// time the IDE's thread spent in that gap (on a loaded machine a gap can be mostly waiting for a core).
 class BlockMeter {
 public:
     BlockMeter()
@@ -97,24 +108,32 @@ public:
         timer_.setInterval(2);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const double ms = double(clock_.nsecsElapsed()) / 1e6;
+            const double cpu = threadCpuMs();
             clock_.restart();
-            if (ms - 2.0 > longest_)
+            if (ms - 2.0 > longest_) {
                 longest_ = ms - 2.0;
+                longestCpu_ = cpu - cpu_;
+            }
+            longestCpuOnly_ = std::max(longestCpuOnly_, cpu - cpu_);
+            cpu_ = cpu;
         });
     }
     void start()
     {
-        longest_ = 0;
+        longest_ = longestCpu_ = longestCpuOnly_ = 0;
         clock_.start();
+        cpu_ = threadCpuMs();
         timer_.start();
     }
     void stop() { timer_.stop(); }
     double longestMs() const { return longest_; }
+    double longestBlockCpuMs() const { return longestCpu_; }   // processor time within the longest gap
+    double longestCpuMs() const { return longestCpuOnly_; }    // the most processor time between two turns
 
 private:
     QTimer timer_;
     QElapsedTimer clock_;
-    double longest_ = 0;
+    double longest_ = 0, longestCpu_ = 0, longestCpuOnly_ = 0, cpu_ = 0;
 };
 
 // Runs the event loop for `ms` milliseconds.

@@ -27,7 +27,7 @@ const QStringList FloodScript{
 };
 
 struct Figures {
-    double peakMb = 0, longestBlockMs = 0, stopMs = 0;
+    double peakMb = 0, longestBlockMs = 0, blockCpuMs = 0, longestCpuMs = 0, stopMs = 0;
     int paneLines = 0;
 };
 
@@ -45,6 +45,8 @@ Figures flood(int slotCount, int seconds)
     meter.stop();
     Figures f;
     f.longestBlockMs = meter.longestMs();
+    f.blockCpuMs = meter.longestBlockCpuMs();
+    f.longestCpuMs = meter.longestCpuMs();
     QElapsedTimer stop;
     stop.start();
     for (int k = 0; k < slotCount; ++k)
@@ -74,9 +76,11 @@ int main(int argc, char** argv)
     bool met = true;
     for (int slotCount : {1, 10}) {
         const Figures f = flood(slotCount, seconds);
-        std::printf("%2d slot(s), %d s flood: peak resident %.0f MB, longest event-loop block %.1f ms, "
+        std::printf("%2d slot(s), %d s flood: peak resident %.0f MB, longest event-loop block %.1f ms "
+                    "(%.1f ms of it on the processor; most processor time between two turns %.1f ms), "
                     "Stop of all %.0f ms, pane of slot 0 %d lines\n",
-                    slotCount, seconds, f.peakMb, f.longestBlockMs, f.stopMs, f.paneLines);
+                    slotCount, seconds, f.peakMb, f.longestBlockMs, f.blockCpuMs, f.longestCpuMs, f.stopMs,
+                    f.paneLines);
         met = met && f.peakMb < 400 && f.longestBlockMs < 100;
     }
     std::printf("budget: peak under 400 MB and no block over 100 ms: %s\n", met ? "met" : "NOT met");

@@ -273,6 +273,18 @@ private slots:
         QVERIFY(p.tickUntilIdle(5));
     }
 
+    // The end of a run is shown when its process ends, without waiting for the monitor's timer.
+    void processEnd_showsTheOutputAtOnce()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(7, {"", "print \"done\\n\";"});
+        RunContinueClick();
+        runTimer2()->stop();
+        QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("done"), 10000);
+        QCOMPARE(MF_Start->Slots[7].SlotRunState, 0);
+        QVERIFY(!runTimer2()->isActive());
+    }
+
     // The debugger's pager file written with gaps: the text after a hole is shown.
     void pagerWithNulHoles_showsThePrompt()
     {

@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QWebEngineView>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <array>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -262,6 +263,12 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
     *caughtUp = false;
     if (*budget <= 0)
         return RunFileReader::Result::Unchanged;
+    if (!error) {
+        // The pane no longer shows what the tail put there (someone edited it): it is filled anew.
+        QsciScintilla* shown = openWindow(slot) ? openWindow(slot)->SynEdit4 : nullptr;
+        if (shown && shown->lines() != std::max(1, tail.viewLines()))
+            reader.forget();
+    }
     RunFileReader::Chunk chunk;
     const RunFileReader::Result result =
         reader.read(path, &chunk, std::min(ChunkBytes, *budget), tail.maxBytes());

@@ -185,6 +185,15 @@ private slots:
         }
         reference.add(all, 0, list);
         QCOMPARE(OutputPaneLines(w), expected);
+
+        // Lines typed into the pane meanwhile: the next tick shows the file's lines again, not a mix.
+        w->SynEdit4->setReadOnly(false);
+        w->SynEdit4->setCursorPosition(3, 0);
+        w->SynEdit4->insert("typed\nlines\n");
+        writeFile(outFilePath(1), "last\n", true);
+        reference.add("last\n", 0, list);
+        Timer2Timer();
+        QCOMPARE(OutputPaneLines(w), expected);
         MF_Start->ChildProcessTable[1].reset();
         QVERIFY(p.tickUntilIdle(1));
         QCOMPARE(OutputPaneLines(w), expected);

@@ -20,11 +20,11 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
-#include <QSocketNotifier>
 #include <algorithm>
 #include <array>
 #include <sys/syscall.h>

@@ -1,6 +1,6 @@
 // One run-monitor tick (Timer2Timer) over ten script slots whose scripts all run: idle (nothing written
 // since the last tick: budget under 10 ms) and with large output (every slot's output and error file
-// grown before each tick, so every pane and grid is reloaded). Runs offscreen with private folders.
+// grown before each tick, so every pane and grid takes new lines). Runs offscreen with private folders.
 #include "BenchSupport.h"
 
 #include "app/MainWindow.h"

@@ -14,12 +14,14 @@ namespace nv {
 
 namespace {
 
-// The prompt text that marks a message of the submission watcher, followed by the form's action URL.
+// The prompt texts that mark a message of the submission watcher, followed by the form's action URL.
 const QString PostMarker = QStringLiteral("\u0001nv-post\u0001");
+const QString GetMarker = QStringLiteral("\u0001nv-get\u0001");
 
-// Watches form submissions in every document. A form sent with POST asks the view, through the page's
-// prompt channel (synchronous, before the submission leaves the page), whether it may go on; the view
-// answers "cancel" to keep the page. GET submissions are seen by the navigation request itself.
+// Watches form submissions in every document. A form sent with POST or GET asks the view, through the
+// page's prompt channel (synchronous, before the submission leaves the page), whether it may go on; the
+// view answers "cancel" to keep the page. The message carries the encoded form data (the GET query string
+// byte for byte as the browser builds it).
 // form.submit() fires no submit event, so it is watched as well.
 const char* const WatcherSource = R"JS(
 (function () {
@@ -27,7 +29,8 @@ const char* const WatcherSource = R"JS(
     window.__nvSubmitWatcher = true;
     var ask = window.prompt.bind(window);
     var nativeSubmit = HTMLFormElement.prototype.submit;
-    var marker = '\u0001nv-post\u0001';
+    var postMarker = '\u0001nv-post\u0001';
+    var getMarker = '\u0001nv-get\u0001';
     function bodyOf(form, submitter) {
         var extra = null;
         if (submitter && submitter.name && !submitter.disabled) {
@@ -51,10 +54,11 @@ const char* const WatcherSource = R"JS(
     }
     function goesOn(form, submitter) {
         var method = (submitter && submitter.hasAttribute('formmethod')) ? submitter.formMethod : form.method;
-        if (String(method).toLowerCase() !== 'post') return true;
+        method = String(method).toLowerCase();
+        if (method !== 'post' && method !== 'get') return true;
         var action = (submitter && submitter.hasAttribute('formaction')) ? submitter.formAction : form.action;
         if (!action) action = document.location.href;
-        return ask(marker + action, bodyOf(form, submitter)) !== 'cancel';
+        return ask((method === 'post' ? postMarker : getMarker) + action, bodyOf(form, submitter)) !== 'cancel';
     }
     window.addEventListener('submit', function (e) {
         if (e.defaultPrevented) return;
@@ -91,6 +95,13 @@ protected:
         if (msg.startsWith(PostMarker)) {
             const QUrl action(msg.mid(PostMarker.size()));
             const bool goesOn = !view_ || view_->acceptPostSubmission(action, defaultValue.toUtf8());
+            if (result)
+                *result = goesOn ? QStringLiteral("go") : QStringLiteral("cancel");
+            return true;
+        }
+        if (msg.startsWith(GetMarker)) {
+            const QUrl action(msg.mid(GetMarker.size()));
+            const bool goesOn = !view_ || view_->acceptGetSubmission(action, defaultValue.toUtf8());
             if (result)
                 *result = goesOn ? QStringLiteral("go") : QStringLiteral("cancel");
             return true;
@@ -178,13 +189,28 @@ bool HtmlView::acceptPostSubmission(const QUrl& action, const QByteArray& body)
     return !cancel;
 }
 
+bool HtmlView::acceptGetSubmission(const QUrl& action, const QByteArray& query)
+{
+    bool cancel = false;
+    const QUrl document = documentOf(action);
+    if (beforeNavigate_)
+        beforeNavigate_(document.toString(QUrl::FullyEncoded) + QLatin1Char('?') + QString::fromUtf8(query), nullptr,
+                        cancel);
+    if (!cancel)
+        announcedGet_ = document;
+    return !cancel;
+}
+
 bool HtmlView::acceptNavigation(const QUrl& url, int type, bool isMainFrame)
 {
     const auto navType = QWebEnginePage::NavigationType(type);
     if (isMainFrame) {
-        const bool announced = navType == QWebEnginePage::NavigationTypeFormSubmitted && !announcedPost_.isEmpty()
-                               && documentOf(announcedPost_) == documentOf(url);
+        const bool submitted = navType == QWebEnginePage::NavigationTypeFormSubmitted;
+        const bool announced = submitted
+                               && ((!announcedPost_.isEmpty() && documentOf(announcedPost_) == documentOf(url))
+                                   || (!announcedGet_.isEmpty() && announcedGet_ == documentOf(url)));
         announcedPost_.clear();
+        announcedGet_.clear();
         if (!announced) {
             bool cancel = false;
             if (beforeNavigate_)

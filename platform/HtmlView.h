@@ -64,12 +64,16 @@ private:
     bool acceptNavigation(const QUrl& url, int type, bool isMainFrame);
     // From the page's submission watcher: a POST submission; true when it goes on.
     bool acceptPostSubmission(const QUrl& action, const QByteArray& body);
+    // From the watcher: a GET submission with its query string exactly as the form encodes it (the
+    // navigation's own URL has lost that: "%7E" comes back as "~"); true when it goes on.
+    bool acceptGetSubmission(const QUrl& action, const QByteArray& query);
 
     BeforeNavigate beforeNavigate_;
     CommandStateChange commandState_;
     bool confined_ = true;
     int refused_ = 0;
     QUrl announcedPost_;   // a POST already reported through the watcher; its navigation is not reported again
+    QUrl announcedGet_;    // the same for a GET submission
 };
 
 } // namespace nv

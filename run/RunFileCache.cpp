@@ -1,4 +1,6 @@
 #include "run/RunFileCache.h"
+
+#include "run/RunFileStat.h"
 #include "run/RunOutputTail.h"
 
 #include <QFile>
@@ -8,24 +10,6 @@
 #include <unistd.h>
 
 namespace nv {
-namespace {
-
-// Closes the descriptor on every path out of the read.
-struct FdCloser {
-    int fd;
-    ~FdCloser()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-qint64 nanoseconds(const timespec& t)
-{
-    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
-} // namespace
 
 QStringList RunFileCache::splitLines(const QByteArray& bytes)
 {

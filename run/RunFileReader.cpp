@@ -1,5 +1,7 @@
 #include "run/RunFileReader.h"
 
+#include "run/RunFileStat.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -11,20 +13,6 @@ namespace nv {
 namespace {
 
 constexpr qint64 CheckBytes = 64;
-
-struct FdCloser {
-    int fd;
-    ~FdCloser()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-qint64 nanoseconds(const timespec& t)
-{
-    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
 
 // Reads exactly `size` bytes at `at` (fewer only at the end of the file); false on an error.
 bool readAt(int fd, qint64 at, qint64 size, QByteArray* out)

@@ -2,6 +2,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/TempFolder.h"
@@ -19,11 +20,15 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
+#include <algorithm>
 #include <array>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace nv {
 namespace {
@@ -33,10 +38,8 @@ QPointer<QTimer> g_timer2;
 
 // Bytes read from one run file in one tick, and from all files of all slots in one tick: a tick stays
 // short whatever the scripts write; what is left is read at the next tick.
-constexpr qint64 ChunkBytes = 1024 * 1024;
-constexpr qint64 TickBytes = 2 * 1024 * 1024;
-// The largest pager file shown (its end).
-constexpr qint64 PagerBytes = 4 * 1024 * 1024;
+constexpr qint64 ChunkBytes = 256 * 1024;
+constexpr qint64 TickBytes = 512 * 1024;
 
 struct SlotFiles {
     RunFileReader outReader;
@@ -47,6 +50,25 @@ struct SlotFiles {
 };
 std::array<SlotFiles, TMF_Start::SlotCount> g_files;
 int g_firstSlot = 0;   // the slot read first in a tick, turning round so that no slot waits behind others
+
+// Ticks at once when a followed process ends (a process descriptor becomes readable), so the end of a
+// short run shows without waiting for the timer.
+void watchProcessEnd(int slot)
+{
+    ChildProcess* process = MF_Start->ChildProcessTable[size_t(slot)].get();
+    if (!process || !process->isStarted() || !g_timer2)
+        return;
+    const int fd = int(::syscall(SYS_pidfd_open, process->waitedPid(), 0));
+    if (fd < 0)
+        return;
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, g_timer2.data());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, fd] {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        ::close(fd);
+        QTimer::singleShot(0, g_timer2.data(), [] { Timer2Timer(); });
+    });
+}
 
 // The output pane as the view of a tail, edited in place with undo collection off.
 class PaneTailView final : public TailView {
@@ -241,6 +263,12 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
     *caughtUp = false;
     if (*budget <= 0)
         return RunFileReader::Result::Unchanged;
+    if (!error) {
+        // The pane no longer shows what the tail put there (someone edited it): it is filled anew.
+        QsciScintilla* shown = openWindow(slot) ? openWindow(slot)->SynEdit4 : nullptr;
+        if (shown && shown->lines() != std::max(1, tail.viewLines()))
+            reader.forget();
+    }
     RunFileReader::Chunk chunk;
     const RunFileReader::Result result =
         reader.read(path, &chunk, std::min(ChunkBytes, *budget), tail.maxBytes());
@@ -399,13 +427,21 @@ void FollowRun(int slot, int runState)
     s.OutputPolled = true;
     s.PollGuard = true;
     s.SlotRunState = runState;
+    ForgetRunOutput(slot);
+    StartTimer2();
+    watchProcessEnd(slot);
+}
+
+void ForgetRunOutput(int slot)
+{
+    if (slot < 0 || slot >= TMF_Start::SlotCount)
+        return;
     SlotFiles& files = g_files[size_t(slot)];
     files.outReader.forget();
     files.errReader.forget();
     files.out = RunOutputTail();
     files.err = RunOutputTail();
     files.pager.forget();
-    StartTimer2();
 }
 
 void Timer2Timer()

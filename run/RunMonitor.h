@@ -34,6 +34,9 @@ void Timer1Timer();
 // files forgotten so the first tick reads them, Timer2 on.
 void FollowRun(int slot, int runState);
 
+// Frees what the monitor keeps of the slot's output (its window closed).
+void ForgetRunOutput(int slot);
+
 // Tabs become four blanks; every occurrence of the temporary script's full path becomes the caption.
 QString RenameTempPathInLine(QString line, const QString& caption, const QString& tempScriptPath);
 

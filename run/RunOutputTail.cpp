@@ -38,7 +38,7 @@ QString RunOutputTail::decodeLine(const QByteArray& bytes)
     return TextCodec::fromWindows1252(bytes);
 }
 
-void RunOutputTail::reset(TailView& view)
+void RunOutputTail::clearShown(TailView& view)
 {
     lines_.clear();
     keptBytes_ = 0;
@@ -46,8 +46,13 @@ void RunOutputTail::reset(TailView& view)
     partialShown_ = false;
     noteShown_ = false;
     viewLines_ = 0;
-    leftOutBytes_ = 0;
     view.clear();
+}
+
+void RunOutputTail::reset(TailView& view)
+{
+    clearShown(view);
+    leftOutBytes_ = 0;
 }
 
 QString RunOutputTail::note() const
@@ -76,13 +81,7 @@ void RunOutputTail::add(const QByteArray& bytes, qint64 skipped, TailView& view)
     if (skipped > 0) {
         // Everything kept so far came before the skipped bytes.
         leftOutBytes_ += keptBytes_ + partial_.size() + skipped;
-        lines_.clear();
-        keptBytes_ = 0;
-        partial_.clear();
-        partialShown_ = false;
-        noteShown_ = false;
-        viewLines_ = 0;
-        view.clear();
+        clearShown(view);
     }
     if (bytes.isEmpty()) {
         setNote(view);

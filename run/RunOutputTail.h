@@ -88,6 +88,8 @@ private:
         QByteArray raw;      // the bytes, kept only when they are not UTF-8
     };
     void setNote(TailView& view);
+    // Forgets every kept line and empties the view (what was left out stays counted).
+    void clearShown(TailView& view);
 
     int maxLines_;
     qint64 maxBytes_;

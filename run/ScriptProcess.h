@@ -3,15 +3,17 @@
 //
 // A start writes the slot's run files (the pre-written output and error files, then the temporary script
 // with the command's first line), sets the CGI request variables, and starts the interpreter with the
-// argument vector [interpreter, switches..., temporary script, input files...] in a new session and process
-// group, in the execution directory, with the EnvModel environment plus the request variables. Its standard
+// argument vector [interpreter, switches..., temporary script, input files...] under a keeper process (its
+// own session; the interpreter in a process group of its own, see platform/RunSupervisor.h), in the
+// execution directory, with the EnvModel environment plus the request variables. Its standard
 // input is a pipe (the POST body is queued first and written as the script reads, never blocking the
 // caller; later input goes after it), its standard output /dev/null (the first line sends the script's
 // output to the output file) and its standard error the error file opened for appending, so what perl
 // says before the first line runs (a bad switch, an unreadable script) lands there too.
 //
-// "Alive" means started and not yet reaped. Termination kills the whole process group and waits, bounded,
-// for the reap.
+// "Alive" means that the interpreter or any process it started still lives (the run is not over while
+// a background child it left behind runs). Termination ends all of them, also those that left the
+// interpreter's process group or session, and waits, bounded, for the reap.
 #include "platform/TextCodec.h"
 #include "run/PerlCommandLine.h"
 #include "run/RunFiles.h"
@@ -104,7 +106,7 @@ public:
     bool writeInput(const QByteArray& data);
     qint64 pendingInput() const;
 
-    // Kills the process group and waits, bounded, for the reap. True when no process of the slot is alive
+    // Ends every process of the run and waits, bounded, for the reap. True when no process of the slot is alive
     // afterwards (also when none ran); false when it could not be ended.
     bool terminate();
     // Terminates the process if it is alive; false only when that failed.

@@ -185,6 +185,15 @@ private slots:
         }
         reference.add(all, 0, list);
         QCOMPARE(OutputPaneLines(w), expected);
+
+        // Lines typed into the pane meanwhile: the next tick shows the file's lines again, not a mix.
+        w->SynEdit4->setReadOnly(false);
+        w->SynEdit4->setCursorPosition(3, 0);
+        w->SynEdit4->insert("typed\nlines\n");
+        writeFile(outFilePath(1), "last\n", true);
+        reference.add("last\n", 0, list);
+        Timer2Timer();
+        QCOMPARE(OutputPaneLines(w), expected);
         MF_Start->ChildProcessTable[1].reset();
         QVERIFY(p.tickUntilIdle(1));
         QCOMPARE(OutputPaneLines(w), expected);
@@ -271,6 +280,18 @@ private slots:
         QVERIFY(kid > 0);
         QTRY_VERIFY_WITH_TIMEOUT(processGone(kid), 5000);
         QVERIFY(p.tickUntilIdle(5));
+    }
+
+    // The end of a run is shown when its process ends, without waiting for the monitor's timer.
+    void processEnd_showsTheOutputAtOnce()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(7, {"", "print \"done\\n\";"});
+        RunContinueClick();
+        runTimer2()->stop();
+        QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("done"), 10000);
+        QCOMPARE(MF_Start->Slots[7].SlotRunState, 0);
+        QVERIFY(!runTimer2()->isActive());
     }
 
     // The debugger's pager file written with gaps: the text after a hole is shown.

@@ -25,16 +25,26 @@ void activate(QWidget* w)
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
-// The main window with its real menus and toolbar; every handler writes its name to the log.
+// The main window with its real menus and toolbar; every handler writes its name to the log. Its
+// central area holds a pane that takes the focus without editing text of its own (the keys there are
+// the tables' alone) and a line edit (a text field that keeps its own editing keys).
 struct MainFixture {
     QMainWindow main;
+    QWidget* pane = new QWidget;
     QLineEdit* edit = new QLineEdit;
     CommandTable* table = nullptr;
     QStringList log;
 
     MainFixture()
     {
-        main.setCentralWidget(edit);
+        auto* central = new QWidget;
+        auto* layout = new QVBoxLayout(central);
+        pane->setObjectName("pane");
+        pane->setFocusPolicy(Qt::StrongFocus);
+        pane->setMinimumSize(40, 20);
+        layout->addWidget(pane);
+        layout->addWidget(edit);
+        main.setCentralWidget(central);
         table = buildMainMenus(&main);
         for (Command* c : table->commands()) {
             const QString h = c->handlerName();
@@ -123,7 +133,8 @@ private slots:
         QFETCH(QStringList, handlers);
         MainFixture f;
         f.enable(enabled);
-        QTest::keyClick(f.edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        f.pane->setFocus();
+        QTest::keyClick(f.pane, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(f.log, handlers);
     }
 
@@ -136,12 +147,16 @@ private slots:
         QTest::keyClick(f.edit, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(f.edit->selectedText(), QStringLiteral("abc"));
         QVERIFY(f.log.isEmpty());
-        // Once the item takes the key, the focused widget does not see it.
+        // An enabled Select All does not take Ctrl+A from the text field either: it is the field's own.
         f.edit->deselect();
         f.enable("Edit1,Select1,All1");
         QTest::keyClick(f.edit, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(f.log.isEmpty());
+        QCOMPARE(f.edit->selectedText(), QStringLiteral("abc"));
+        // Where no field edits, the item takes the key.
+        f.pane->setFocus();
+        QTest::keyClick(f.pane, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(f.log, QStringList{"All1Click"});
-        QVERIFY(f.edit->selectedText().isEmpty());
     }
 
     void secondTopLevelWindow_reachesMainTable_afterItsOwn()

@@ -203,6 +203,9 @@ bool ShortcutDispatcher::fieldKeepsKey(QWidget* widget, const QKeyEvent* event)
 {
     if (!isTextField(widget))
         return false;
+    // Selecting and copying are a field's own even where it is read-only (a help page, an output pane).
+    if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Copy))
+        return true;
     // Ask the field as Qt asks a focused widget before any shortcut: it accepts the keys it edits with.
     QKeyEvent probe(QEvent::ShortcutOverride, event->key(), event->modifiers(), event->nativeScanCode(),
                     event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
@@ -263,11 +266,12 @@ bool ShortcutDispatcher::eventFilter(QObject* watched, QEvent* event)
         c->activateByShortcut();
         return true;
     }
-    // Alt with a letter that neither a command nor the window itself took: the main window's menu with
-    // that access key, from every window of the program; never a character typed into the text.
-    if (type == QEvent::KeyPress && isAccessKey(keyEvent) && !QApplication::activeModalWidget() && main_
-        && widget->window() != main_) {
-        openMainMenu(QKeyCombination(Qt::AltModifier, Qt::Key(keyEvent->key())));
+    // Alt with a letter that neither a command nor the window itself (its buttons' and labels' access
+    // keys) took: the main window's menu with that access key, from every window of the program, and
+    // never a character typed into the text. Under a modal dialog only the dialog's own keys count.
+    if (type == QEvent::KeyPress && isAccessKey(keyEvent)) {
+        if (!QApplication::activeModalWidget() && main_ && widget->window() != main_)
+            openMainMenu(QKeyCombination(Qt::AltModifier, Qt::Key(keyEvent->key())));
         return true;
     }
     return false;

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -80,6 +81,28 @@ bool isAccessKey(const QKeyEvent* event)
         return false;
     const int key = event->key();
     return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+}
+
+// A menu closed with Escape leaves its bar item highlighted, waiting for arrow keys, as in the bar's
+// own window. Dropped down for another window, the bar lets go of it once nothing of it is open.
+void leaveNoHighlightBehind(QMenuBar* bar)
+{
+    if (bar->property("nvReleasesHighlight").toBool())
+        return;
+    bar->setProperty("nvReleasesHighlight", true);
+    for (QAction* a : bar->actions()) {
+        QMenu* menu = a->menu();
+        if (!menu)
+            continue;
+        QObject::connect(menu, &QMenu::aboutToHide, bar, [bar] {
+            QTimer::singleShot(0, bar, [bar] {
+                if (bar->window()->isActiveWindow() || QApplication::activePopupWidget() || !bar->activeAction())
+                    return;
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(bar, &escape);
+            });
+        });
+    }
 }
 
 // The first item a keyboard user lands on in a menu.
@@ -232,6 +255,7 @@ bool ShortcutDispatcher::openMainMenu(QKeyCombination key)
             continue;
         // The menu drops down from the main window's bar while the window the user types in stays the
         // active one, so the chosen command acts on what the user was looking at.
+        leaveNoHighlightBehind(bar);
         bar->setActiveAction(a);
         if (QMenu* menu = a->menu(); menu && menu->isVisible()) {
             if (QAction* first = firstActiveItem(menu))

@@ -12,6 +12,7 @@
 #include "sidepanel/SidePanelService.h"
 
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -251,6 +252,27 @@ private slots:
         QCOMPARE(Ide::bytesOf(a), QByteArray("zqprint 1;\n"));
         QVERIFY(!w->ScriptModified);
         QVERIFY(editorHasTheKeys(w));
+    }
+
+    void altLetter_thenEscape_leavesNothingOfTheMenuBehind()
+    {
+        Program p;
+        const QString a = p.script("a.pl");
+        p.open(a);
+        TMF_Cod* w = MF_Cod(0);
+        QVERIFY(editorHasTheKeys(w));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QString("Help1"));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+        QVERIFY(!QApplication::activePopupWidget());
+        auto* bar = MF_Start->findChild<QMenuBar*>();
+        QVERIFY(bar);
+        QTRY_VERIFY(!bar->activeAction());   // no item left highlighted in the main window's bar
+        QVERIFY(editorHasTheKeys(w));
+        typeAndSave("zq");
+        QCOMPARE(Ide::bytesOf(a), QByteArray("zqprint 1;\n"));
     }
 };
 

@@ -34,8 +34,10 @@ bool SlowClickRename::eventFilter(QObject* watched, QEvent* event)
             const QModelIndex at = view_->indexAt(mouse->position().toPoint());
             const bool plainLeft = mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier;
             pressed_ = plainLeft ? QPersistentModelIndex(at) : QPersistentModelIndex();
+            // A click that brings the window up is no second click on its item.
             pressedWasSelected_ = plainLeft && at.isValid() && at == view_->currentIndex()
-                && view_->selectionModel() && view_->selectionModel()->isSelected(at);
+                && view_->selectionModel() && view_->selectionModel()->isSelected(at)
+                && view_->window()->isActiveWindow();
         }
         break;
     case QEvent::MouseButtonDblClick:

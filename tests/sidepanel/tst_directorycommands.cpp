@@ -518,6 +518,8 @@ private slots:
         f.show();
         f.write("a.pl", "1;\n");
         f.list(f.files);
+        QApplication::setActiveWindow(MF_Sub);
+        QVERIFY(QTest::qWaitForWindowActive(MF_Sub));
         f.select("a.pl");
         const QPoint at = f.view()->visualRect(f.view()->currentIndex()).center();
         QTest::mouseClick(f.view()->viewport(), Qt::LeftButton, {}, at);

@@ -268,6 +268,20 @@ private slots:
         QCOMPARE(f.edit()->text(), QString("rint"));
     }
 
+    void altF_inTheSearchBox_dropsDownTheMainFileMenu()
+    {
+        Fixture f;
+        MF_Start->show();
+        QApplication::setActiveWindow(MF_Sub);
+        f.type("pri");
+        QTest::keyClick(f.edit(), Qt::Key_F, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QString("File1"));
+        QCOMPARE(f.edit()->text(), QString("pri"));
+        menu->close();
+    }
+
     void pageNames_are185()
     {
         QSet<QString> pages;

@@ -1,6 +1,7 @@
 #include "app/TipOfDay.h"
 #include "platform/WindowFrame.h"
 #include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 #include "ui_TipOfDay.h"
@@ -235,6 +236,14 @@ void ShowTipOfDay(int mainWindowHeight)
     dialog->NextTip = ok ? index : 0;
     dialog->StartUnticked = box == QLatin1String("t");
     prompts().execDialog(dialog);
+    // The tip sits in front of everything at start-up; once it is gone the keys go to the active
+    // script's editor, whichever window the window manager brings up after it.
+    if (MF_Start) {
+        const int slot = MF_Start->ActiveSlot();
+        QWidget* window = slotwin::window(slot);
+        if (window && window->isVisible() && !window->isMinimized())
+            slotwin::giveFocus(slot);
+    }
 }
 
 void StartTipTimer(QWidget* mainWindow)

@@ -1,6 +1,7 @@
 // Opening script files into the ten slots: File > Open, the Reopen items, the command line and the
 // hand-over of a second instance all come through OpenScriptFile.
 #include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
 #include "editing/FileService.h"
 #include "editing/PathRules.h"
 #include "editing/ReopenList.h"
@@ -194,6 +195,9 @@ void OpenScriptFile(int mode, const QString& givenPath)
         ShowScriptWindow(window);
         window->move(211 + 21 * (k % 5), window->y());
     }
+    // The opened script is where the user looks next: its window comes up with the editor focused,
+    // also when the open came from another window (the side panel, a second start).
+    slotwin::giveFocus(k);
 }
 
 void Open1Click()

@@ -68,10 +68,30 @@ void takeFilterIndex(const QFileDialog& dlg, Prompts::FileRequest& r)
         r.filterIndex = index;
 }
 
+// A modal prompt hands the keys back to the window the user was typing in when it closes. Window
+// managers pass the activation on to the prompt's parent or to whatever they choose, which may be a
+// window without anything to type into (the main window's strip under a dialog of its own).
+class ActiveWindowReturn {
+public:
+    ActiveWindowReturn() : before_(QApplication::activeWindow()) {}
+    ~ActiveWindowReturn()
+    {
+        QWidget* w = before_.data();
+        if (w && w->isVisible() && !w->isMinimized() && QApplication::activeWindow() != w)
+            w->activateWindow();
+    }
+    ActiveWindowReturn(const ActiveWindowReturn&) = delete;
+    ActiveWindowReturn& operator=(const ActiveWindowReturn&) = delete;
+
+private:
+    QPointer<QWidget> before_;
+};
+
 class QtPrompts final : public Prompts {
 public:
     int message(const QString& text, Icon icon, int buttons, const QString& caption) override
     {
+        const ActiveWindowReturn keep;
         QMessageBox box(dialogParent());
         box.setWindowTitle(captionOr(caption));
         box.setText(screenText(text));
@@ -115,6 +135,7 @@ public:
 
     bool input(const QString& caption, const QString& prompt, QString& value) override
     {
+        const ActiveWindowReturn keep;
         bool ok = false;
         const QString v = QInputDialog::getText(dialogParent(), captionOr(caption), screenText(prompt),
                                                 QLineEdit::Normal, value, &ok);
@@ -125,6 +146,7 @@ public:
 
     QString openFile(FileRequest& request) override
     {
+        const ActiveWindowReturn keep;
         QFileDialog dlg(dialogParent());
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(QFileDialog::ExistingFile);
@@ -137,6 +159,7 @@ public:
 
     QStringList openFiles(FileRequest& request) override
     {
+        const ActiveWindowReturn keep;
         QFileDialog dlg(dialogParent());
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(QFileDialog::ExistingFiles);
@@ -149,6 +172,7 @@ public:
 
     QString saveFile(FileRequest& request) override
     {
+        const ActiveWindowReturn keep;
         QFileDialog dlg(dialogParent());
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
@@ -162,6 +186,7 @@ public:
 
     QString folder(const QString& caption, const QString& start) override
     {
+        const ActiveWindowReturn keep;
         QFileDialog dlg(dialogParent());
         dlg.setOption(QFileDialog::DontUseNativeDialog, true);
         dlg.setOption(QFileDialog::ShowDirsOnly, true);
@@ -177,6 +202,7 @@ public:
 
     bool font(QFont& font) override
     {
+        const ActiveWindowReturn keep;
         bool ok = false;
         const QFont f = QFontDialog::getFont(&ok, font, dialogParent());
         if (ok)
@@ -186,6 +212,7 @@ public:
 
     bool color(QColor& color) override
     {
+        const ActiveWindowReturn keep;
         const QColor c = QColorDialog::getColor(color, dialogParent());
         if (!c.isValid())
             return false;
@@ -195,12 +222,14 @@ public:
 
     bool print(QPrinter& printer) override
     {
+        const ActiveWindowReturn keep;
         QPrintDialog dlg(&printer, dialogParent());
         return dlg.exec() == QDialog::Accepted;
     }
 
     int execDialog(QWidget* dialog) override
     {
+        const ActiveWindowReturn keep;
         if (!dialog)
             return QDialog::Rejected;
         if (auto* d = qobject_cast<QDialog*>(dialog))

@@ -3,8 +3,16 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -50,6 +58,61 @@ int digitUnderShiftedSymbol(int key)
     case Qt::Key_ParenRight: return Qt::Key_0;
     default: return 0;
     }
+}
+
+// A widget that edits text of its own and so keeps its editing keys: line edits (also the editors of
+// grid cells and list labels), spin boxes, editable combo boxes and text panes.
+bool isTextField(const QWidget* w)
+{
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+        return true;
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->isEditable();
+    return false;
+}
+
+// Alt with a letter or digit and nothing but Shift beside it: a menu access key.
+bool isAccessKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    const int key = event->key();
+    return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+}
+
+// A menu closed with Escape leaves its bar item highlighted, waiting for arrow keys, as in the bar's
+// own window. Dropped down for another window, the bar lets go of it once nothing of it is open.
+void leaveNoHighlightBehind(QMenuBar* bar)
+{
+    if (bar->property("nvReleasesHighlight").toBool())
+        return;
+    bar->setProperty("nvReleasesHighlight", true);
+    for (QAction* a : bar->actions()) {
+        QMenu* menu = a->menu();
+        if (!menu)
+            continue;
+        QObject::connect(menu, &QMenu::aboutToHide, bar, [bar] {
+            QTimer::singleShot(0, bar, [bar] {
+                if (bar->window()->isActiveWindow() || QApplication::activePopupWidget() || !bar->activeAction())
+                    return;
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(bar, &escape);
+            });
+        });
+    }
+}
+
+// The first item a keyboard user lands on in a menu.
+QAction* firstActiveItem(const QMenu* menu)
+{
+    for (QAction* a : menu->actions()) {
+        if (!a->isSeparator() && a->isVisible() && a->isEnabled())
+            return a;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -159,25 +222,83 @@ Command* ShortcutDispatcher::find(QWidget* focus, const QKeyEvent* event) const
     return nullptr;
 }
 
+bool ShortcutDispatcher::fieldKeepsKey(QWidget* widget, const QKeyEvent* event)
+{
+    if (!isTextField(widget))
+        return false;
+    // Selecting and copying are a field's own even where it is read-only (a help page, an output pane).
+    if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Copy))
+        return true;
+    // Ask the field as Qt asks a focused widget before any shortcut: it accepts the keys it edits with.
+    QKeyEvent probe(QEvent::ShortcutOverride, event->key(), event->modifiers(), event->nativeScanCode(),
+                    event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
+                    event->count());
+    probe.ignore();
+    probing_ = true;
+    QCoreApplication::sendEvent(widget, &probe);
+    probing_ = false;
+    return probe.isAccepted();
+}
+
+bool ShortcutDispatcher::openMainMenu(QKeyCombination key)
+{
+    if (!main_ || !main_->isVisible() || !main_->isEnabled() || main_->isMinimized())
+        return false;
+    auto* bar = main_->findChild<QMenuBar*>();
+    if (!bar || !bar->isVisible())
+        return false;
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, key.key()));
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
+            continue;
+        if (QKeySequence::mnemonic(a->text()) != wanted)
+            continue;
+        // The menu drops down from the main window's bar while the window the user types in stays the
+        // active one, so the chosen command acts on what the user was looking at.
+        leaveNoHighlightBehind(bar);
+        bar->setActiveAction(a);
+        if (QMenu* menu = a->menu(); menu && menu->isVisible()) {
+            if (QAction* first = firstActiveItem(menu))
+                menu->setActiveAction(first);
+        }
+        return true;
+    }
+    return false;
+}
+
 bool ShortcutDispatcher::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
         return false;
     // Key events reach the window object first and then the focused widget: answer at the widget only.
-    if (!watched->isWidgetType() || entries_.empty() || QApplication::activePopupWidget())
+    if (probing_ || !watched->isWidgetType() || QApplication::activePopupWidget())
         return false;
+    auto* widget = static_cast<QWidget*>(watched);
     auto* keyEvent = static_cast<QKeyEvent*>(event);
-    Command* c = find(static_cast<QWidget*>(watched), keyEvent);
-    if (!c)
+    Command* c = entries_.empty() ? nullptr : find(widget, keyEvent);
+    // A focused text field keeps its own editing keys (select all, copy, paste, undo, Home, Delete ...);
+    // every other command key still reaches its command.
+    if (c && fieldKeepsKey(widget, keyEvent))
         return false;
-    if (type == QEvent::ShortcutOverride) {
-        // Claim the key so that Qt delivers it as a key press instead of running a shortcut of its own.
-        keyEvent->accept();
+    if (c) {
+        if (type == QEvent::ShortcutOverride) {
+            // Claim the key so that Qt delivers it as a key press instead of running a shortcut of its own.
+            keyEvent->accept();
+            return true;
+        }
+        c->activateByShortcut();
         return true;
     }
-    c->activateByShortcut();
-    return true;
+    // Alt with a letter that neither a command nor the window itself (its buttons' and labels' access
+    // keys) took: the main window's menu with that access key, from every window of the program, and
+    // never a character typed into the text. Under a modal dialog only the dialog's own keys count.
+    if (type == QEvent::KeyPress && isAccessKey(keyEvent)) {
+        if (!QApplication::activeModalWidget() && main_ && widget->window() != main_)
+            openMainMenu(QKeyCombination(Qt::AltModifier, Qt::Key(keyEvent->key())));
+        return true;
+    }
+    return false;
 }
 
 } // namespace nv

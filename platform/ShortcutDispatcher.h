@@ -3,7 +3,10 @@
 // the command tables of the window that receives it, then, when that is not the main window and none of
 // them took the key, to the main window's tables. While a modal dialog is up only the dialog's own
 // tables are asked; while a popup menu is open none is. A key that no enabled command takes goes on to
-// the focused widget untouched.
+// the focused widget untouched. A focused text field (line edit, spin box, editable combo box, text pane,
+// the editor of a grid cell) keeps the keys it edits with: it is asked first, as Qt asks a focused widget
+// before a shortcut, and a key it accepts never reaches a command. Alt with a letter that nothing took
+// opens the main window's menu with that access key, from whatever window the user types in.
 #include <QKeyCombination>
 #include <QList>
 #include <QObject>
@@ -50,9 +53,14 @@ private:
     };
     Command* lookIn(QWidget* window, QWidget* focus, QKeyCombination key) const;
     Command* find(QWidget* focus, const QKeyEvent* event) const;
+    // Whether the widget is a text field that takes this key as one of its own editing keys.
+    bool fieldKeepsKey(QWidget* widget, const QKeyEvent* event);
+    // Drops down the main window's menu whose access key is Alt + the key; false when none has it.
+    bool openMainMenu(QKeyCombination key);
 
     std::vector<Entry> entries_;
     QPointer<QWidget> main_;
+    bool probing_ = false;   // a field is being asked about a key: its events pass untouched
 };
 
 } // namespace nv

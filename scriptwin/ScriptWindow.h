@@ -202,6 +202,12 @@ public:
     // The window's error box: "\r\n   Error: <n>     ".
     void ShowErrorCode(int number);
 
+    // The keys go where the user looks: the Script page's editor has the focus whenever the window
+    // becomes the active one; another page keeps a control of its own that had it, else its first
+    // control takes it. Run by FormActivate; on an inactive window it picks the control that gets the
+    // keys when the window comes up.
+    void FocusShownPage();
+
     // Whether FormClose has run (the window is on its way out).
     bool isClosed() const { return closed_; }
 
@@ -224,6 +230,7 @@ private:
     void buildMenus();
     void bindEvents();
     void loadInputHistory();
+    QWidget* shownPageFocusTarget() const;
 
     bool closed_ = false;
     bool shownOnce_ = false;

@@ -17,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QTabWidget>
 
 void TMF_Cod::changeEvent(QEvent* event)
 {
@@ -33,7 +34,36 @@ void TMF_Cod::FormActivate()
     MF_Start->MoveToVisitHead(k + 1);
     MF_Start->ActivateSlot(k);
     MF_Start->RefreshScriptState(pageIndex(), k);
+    FocusShownPage();
     nv::OfferReloadIfChanged(k);
+}
+
+QWidget* TMF_Cod::shownPageFocusTarget() const
+{
+    QWidget* page = PageControl1 ? PageControl1->currentWidget() : nullptr;
+    if (!page)
+        return nullptr;
+    if (page == TabSheet2)
+        return DCMemo1;
+    // On the other pages a control the user was in keeps the keys; else the page's first control.
+    QWidget* current = focusWidget();
+    if (current && page->isAncestorOf(current) && current->isVisibleTo(page) && current->isEnabled())
+        return current;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (w == this)
+            continue;
+        if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
+}
+
+void TMF_Cod::FocusShownPage()
+{
+    if (closed_)
+        return;
+    if (QWidget* target = shownPageFocusTarget(); target && !target->hasFocus())
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void TMF_Cod::closeEvent(QCloseEvent* event)

@@ -262,7 +262,13 @@ void DirectoryWindow::HistoryItemClick(int place)
 
 bool DirectoryWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_ && event->type() == QEvent::KeyPress) {   // an open label editor takes its own keys
+    // While a label editor is open the keys are its own: Return commits the new name (it comes back
+    // here unaccepted from the editor and must not open the item under its old name), Escape cancels.
+    const auto labelEditorOpen = [this] {
+        QWidget* focus = view_->window()->focusWidget();
+        return focus && focus != view_ && view_->isAncestorOf(focus);
+    };
+    if (watched == view_ && event->type() == QEvent::KeyPress && !labelEditorOpen()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete) {
             DeleteSelected();

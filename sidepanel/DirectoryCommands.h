@@ -3,8 +3,10 @@
 // history (FolderHistory) and the commands on the selected item: a double-click enters a folder or
 // opens a file by its extension, the open buttons open it as a script, an HTML form or a query file
 // (into the active script window while "Open in the Current Window" is on, else into a new one), the
-// Delete key deletes it after a question, Shift+F2 lists the folder again and editing a label renames
-// the item. Browse picks a folder; the history items list their folders.
+// Delete key deletes it after a question, Shift+F2 lists the folder again and editing a label (F2 or a
+// slow second click) renames the item: Return commits the new name and opens nothing, Escape cancels,
+// a refused or failed rename is reported and the name stays. Browse picks a folder; the history items
+// list their folders.
 //
 // The panel starts it during its creation (StartDirectoryWindow); it lives as the panel's child.
 #include "sidepanel/DirectoryListing.h"

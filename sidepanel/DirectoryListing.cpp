@@ -7,6 +7,7 @@
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "sidepanel/SidePanelService.h"
+#include "sidepanel/SlowClickRename.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -240,7 +241,9 @@ DirectoryListing::DirectoryListing(TMF_Sub& panel, QTreeView* view)
     view_->setHeaderHidden(true);
     view_->setUniformRowHeights(true);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // F2 or a slow second click on the selected item edits its label (renames it).
+    view_->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    new SlowClickRename(view_);
     view_->setIconSize(QSize(16, 16));
     view_->header()->setStretchLastSection(true);
     view_->setMouseTracking(true);

@@ -6,12 +6,18 @@
 
 #include "forms/MainMenus.h"
 #include "platform/CommandTable.h"
+#include "platform/ScriptEditor.h"
 #include "platform/ShortcutDispatcher.h"
 
+#include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 using namespace nv;
@@ -25,16 +31,26 @@ void activate(QWidget* w)
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
-// The main window with its real menus and toolbar; every handler writes its name to the log.
+// The main window with its real menus and toolbar; every handler writes its name to the log. Its
+// central area holds a pane that takes the focus without editing text of its own (the keys there are
+// the tables' alone) and a line edit (a text field that keeps its own editing keys).
 struct MainFixture {
     QMainWindow main;
+    QWidget* pane = new QWidget;
     QLineEdit* edit = new QLineEdit;
     CommandTable* table = nullptr;
     QStringList log;
 
     MainFixture()
     {
-        main.setCentralWidget(edit);
+        auto* central = new QWidget;
+        auto* layout = new QVBoxLayout(central);
+        pane->setObjectName("pane");
+        pane->setFocusPolicy(Qt::StrongFocus);
+        pane->setMinimumSize(40, 20);
+        layout->addWidget(pane);
+        layout->addWidget(edit);
+        main.setCentralWidget(central);
         table = buildMainMenus(&main);
         for (Command* c : table->commands()) {
             const QString h = c->handlerName();
@@ -53,6 +69,112 @@ struct MainFixture {
             QVERIFY2(c, qPrintable(n));
             c->setEnabled(true);
         }
+    }
+};
+
+// A window with one control of a given kind, holding "abc def" with the cursor at the start, and a
+// table whose commands carry the editing keys and two command keys; each handler logs its name.
+struct FieldFixture {
+    QWidget window;
+    QWidget* field = nullptr;
+    CommandTable table{"MF_Keys"};
+    QStringList log;
+
+    explicit FieldFixture(const QString& kind)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        if (kind == "line edit") {
+            auto* e = new QLineEdit("abc def");
+            e->setCursorPosition(0);
+            field = e;
+        } else if (kind == "spin box") {
+            auto* e = new QSpinBox;
+            e->setValue(12);
+            field = e;
+        } else if (kind == "editable combo box") {
+            auto* e = new QComboBox;
+            e->setEditable(true);
+            e->setEditText("abc def");
+            e->lineEdit()->setCursorPosition(0);
+            field = e;
+        } else if (kind == "plain text" || kind == "read-only text") {
+            auto* e = kind == "plain text" ? static_cast<QWidget*>(new QPlainTextEdit("abc def"))
+                                           : static_cast<QWidget*>(new QTextEdit("abc def"));
+            if (auto* t = qobject_cast<QTextEdit*>(e)) {
+                t->setReadOnly(true);
+                t->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+            } else {
+                static_cast<QPlainTextEdit*>(e)->moveCursor(QTextCursor::Start);
+            }
+            field = e;
+        } else {
+            field = new QWidget;   // a pane that edits no text
+            field->setFocusPolicy(Qt::StrongFocus);
+        }
+        layout->addWidget(field);
+        table.add({{.name = "ActionList1", .kind = CommandKind::ActionList},
+                   {.name = "SelectAll", .parent = "ActionList1", .shortcut = "Ctrl+A", .handler = "SelectAll"},
+                   {.name = "Copy", .parent = "ActionList1", .shortcut = "Ctrl+C", .handler = "Copy"},
+                   {.name = "Cut", .parent = "ActionList1", .shortcut = "Ctrl+X", .handler = "Cut"},
+                   {.name = "Paste", .parent = "ActionList1", .shortcut = "Ctrl+V", .handler = "Paste"},
+                   {.name = "Undo", .parent = "ActionList1", .shortcut = "Ctrl+Z", .handler = "Undo"},
+                   {.name = "Home", .parent = "ActionList1", .shortcut = "Home", .handler = "Home"},
+                   {.name = "End", .parent = "ActionList1", .shortcut = "End", .handler = "End"},
+                   {.name = "Delete", .parent = "ActionList1", .shortcut = "Del", .handler = "Delete"},
+                   {.name = "Run", .parent = "ActionList1", .shortcut = "F9", .handler = "Run"},
+                   {.name = "Save", .parent = "ActionList1", .shortcut = "Ctrl+S", .handler = "Save"}});
+        for (Command* c : table.commands())
+            if (!c->handlerName().isEmpty())
+                table.bindHandler(c->handlerName(), [this, h = c->handlerName()](Command*) { log << h; });
+        table.attach(&window);
+        activate(&window);
+        field->setFocus();
+    }
+    // The text the field shows and the part of it that is selected.
+    QString text() const
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(field))
+            return e->text();
+        if (auto* e = qobject_cast<QSpinBox*>(field))
+            return e->text();
+        if (auto* e = qobject_cast<QComboBox*>(field))
+            return e->currentText();
+        if (auto* e = qobject_cast<QPlainTextEdit*>(field))
+            return e->toPlainText();
+        if (auto* e = qobject_cast<QTextEdit*>(field))
+            return e->toPlainText();
+        return {};
+    }
+    QString selected() const
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(field))
+            return e->selectedText();
+        if (auto* e = qobject_cast<QSpinBox*>(field))
+            return e->findChild<QLineEdit*>()->selectedText();
+        if (auto* e = qobject_cast<QComboBox*>(field))
+            return e->lineEdit()->selectedText();
+        if (auto* e = qobject_cast<QPlainTextEdit*>(field))
+            return e->textCursor().selectedText();
+        if (auto* e = qobject_cast<QTextEdit*>(field))
+            return e->textCursor().selectedText();
+        return {};
+    }
+};
+
+// A second top-level window with a script editor, beside the main window with its real menus.
+struct EditorWindowFixture : MainFixture {
+    QWidget script;
+    ScriptEditor* editor = new ScriptEditor(&script);
+
+    EditorWindowFixture()
+    {
+        new QVBoxLayout(&script);
+        script.layout()->addWidget(editor);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        editor->loadText("print 1;\n");
+        activate(&script);
+        editor->setFocus();
     }
 };
 
@@ -123,7 +245,8 @@ private slots:
         QFETCH(QStringList, handlers);
         MainFixture f;
         f.enable(enabled);
-        QTest::keyClick(f.edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        f.pane->setFocus();
+        QTest::keyClick(f.pane, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(f.log, handlers);
     }
 
@@ -136,12 +259,16 @@ private slots:
         QTest::keyClick(f.edit, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(f.edit->selectedText(), QStringLiteral("abc"));
         QVERIFY(f.log.isEmpty());
-        // Once the item takes the key, the focused widget does not see it.
+        // An enabled Select All does not take Ctrl+A from the text field either: it is the field's own.
         f.edit->deselect();
         f.enable("Edit1,Select1,All1");
         QTest::keyClick(f.edit, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(f.log.isEmpty());
+        QCOMPARE(f.edit->selectedText(), QStringLiteral("abc"));
+        // Where no field edits, the item takes the key.
+        f.pane->setFocus();
+        QTest::keyClick(f.pane, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(f.log, QStringList{"All1Click"});
-        QVERIFY(f.edit->selectedText().isEmpty());
     }
 
     void secondTopLevelWindow_reachesMainTable_afterItsOwn()
@@ -257,6 +384,119 @@ private slots:
         // The open menu's access keys still choose its items.
         QTest::keyClick(help, Qt::Key_K);
         QCOMPARE(f.log, QStringList{"KeyboardMap1Click"});
+    }
+
+    void textField_keepsItsEditingKeys_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("ran");       // the commands that took the key
+        QTest::addColumn<QString>("text");          // the field's text afterwards
+        QTest::addColumn<QString>("selected");      // its selection afterwards
+
+        const int ctrl = Qt::ControlModifier, none = 0;
+        const QString all = "abc def";
+        QTest::newRow("line edit: Ctrl+A selects the field's text") << "line edit" << int(Qt::Key_A) << ctrl << QStringList{} << all << all;
+        QTest::newRow("line edit: Delete deletes in the field") << "line edit" << int(Qt::Key_Delete) << none << QStringList{} << "bc def" << "";
+        QTest::newRow("line edit: Home and End move in the field") << "line edit" << int(Qt::Key_End) << none << QStringList{} << all << "";
+        QTest::newRow("line edit: Ctrl+V pastes into the field") << "line edit" << int(Qt::Key_V) << ctrl << QStringList{} << "Xabc def" << "";
+        QTest::newRow("line edit: Ctrl+Z is the field's undo") << "line edit" << int(Qt::Key_Z) << ctrl << QStringList{} << all << "";
+        QTest::newRow("line edit: F9 still runs") << "line edit" << int(Qt::Key_F9) << none << QStringList{"Run"} << all << "";
+        QTest::newRow("line edit: Ctrl+S still saves") << "line edit" << int(Qt::Key_S) << ctrl << QStringList{"Save"} << all << "";
+        QTest::newRow("spin box: Ctrl+A") << "spin box" << int(Qt::Key_A) << ctrl << QStringList{} << "12" << "12";
+        QTest::newRow("spin box: F9 still runs") << "spin box" << int(Qt::Key_F9) << none << QStringList{"Run"} << "12" << "";
+        QTest::newRow("input line: Ctrl+A") << "editable combo box" << int(Qt::Key_A) << ctrl << QStringList{} << all << all;
+        QTest::newRow("input line: Delete") << "editable combo box" << int(Qt::Key_Delete) << none << QStringList{} << "bc def" << "";
+        QTest::newRow("input line: Ctrl+S still saves") << "editable combo box" << int(Qt::Key_S) << ctrl << QStringList{"Save"} << all << "";
+        QTest::newRow("cell editor: Ctrl+A") << "plain text" << int(Qt::Key_A) << ctrl << QStringList{} << all << all;
+        QTest::newRow("cell editor: Delete") << "plain text" << int(Qt::Key_Delete) << none << QStringList{} << "bc def" << "";
+        QTest::newRow("cell editor: F9 still runs") << "plain text" << int(Qt::Key_F9) << none << QStringList{"Run"} << all << "";
+        QTest::newRow("read-only pane: Ctrl+A selects its text") << "read-only text" << int(Qt::Key_A) << ctrl << QStringList{} << all << all;
+        QTest::newRow("read-only pane: Ctrl+V is not its own") << "read-only text" << int(Qt::Key_V) << ctrl << QStringList{"Paste"} << all << "";
+        QTest::newRow("no text field: Ctrl+A goes to the command") << "pane" << int(Qt::Key_A) << ctrl << QStringList{"SelectAll"} << "" << "";
+        QTest::newRow("no text field: Delete goes to the command") << "pane" << int(Qt::Key_Delete) << none << QStringList{"Delete"} << "" << "";
+    }
+    void textField_keepsItsEditingKeys()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, ran);
+        QFETCH(QString, text);
+        QFETCH(QString, selected);
+        QGuiApplication::clipboard()->setText("X");
+        FieldFixture f(kind);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && (focus == f.field || f.field->isAncestorOf(focus)));
+        QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.log, ran);
+        QCOMPARE(f.text(), text);
+        QCOMPARE(f.selected(), selected);
+    }
+
+    void altLetter_inAnotherWindow_opensTheMainMenu_data()
+    {
+        QTest::addColumn<QString>("enabled");   // main-window items switched on first
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");      // the menu that drops down; "" for none
+        QTest::addColumn<QStringList>("ran");
+        QTest::newRow("Alt+F: File") << "" << int(Qt::Key_F) << "File1" << QStringList{};
+        QTest::newRow("Alt+H: Help") << "" << int(Qt::Key_H) << "Help1" << QStringList{};
+        QTest::newRow("Alt+E: Edit while it is disabled") << "" << int(Qt::Key_E) << "" << QStringList{};
+        QTest::newRow("Alt+E: Edit once enabled") << "Edit1" << int(Qt::Key_E) << "Edit1" << QStringList{};
+        QTest::newRow("Alt+Q: no menu has it") << "" << int(Qt::Key_Q) << "" << QStringList{};
+        QTest::newRow("Alt+X: a command's key comes first") << "Edit1,Cut1,TBXItem7" << int(Qt::Key_X) << ""
+                                                             << QStringList{"TBXItem7Click"};
+    }
+    void altLetter_inAnotherWindow_opensTheMainMenu()
+    {
+        QFETCH(QString, enabled);
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        QFETCH(QStringList, ran);
+        EditorWindowFixture f;
+        f.enable(enabled);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(f.editor->text(), QString("print 1;\n"));
+        QVERIFY(!f.editor->isModified());
+        QCOMPARE(f.log, ran);
+        QWidget* popup = QApplication::activePopupWidget();
+        QCOMPARE(popup ? popup->objectName() : QString(), menu);
+        QCOMPARE(QApplication::activeWindow(), &f.script);
+        if (popup)
+            popup->close();
+    }
+
+    void altF_thenAccessKey_runsTheMenuItem_forTheWindowTypedIn()
+    {
+        EditorWindowFixture f;
+        QTest::keyClick(f.editor, Qt::Key_F, Qt::AltModifier);
+        QWidget* file = QApplication::activePopupWidget();
+        QVERIFY(file);
+        QCOMPARE(file->objectName(), QString("File1"));
+        // The first item is the one a keyboard user lands on; N chooses New.
+        QCOMPARE(static_cast<QMenu*>(file)->activeAction()->objectName(), QString("New1"));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_N);   // to the open menu, as a key press goes
+        QCOMPARE(f.log, QStringList{"New1Click"});
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activeWindow(), &f.script);
+        QCOMPARE(QApplication::focusWidget(), f.editor);
+        QCOMPARE(f.editor->text(), QString("print 1;\n"));
+    }
+
+    void altLetter_underAModalDialog_staysWithTheDialog()
+    {
+        MainFixture f;
+        QDialog dialog(&f.main);
+        auto* edit = new QLineEdit(&dialog);
+        dialog.setModal(true);
+        activate(&dialog);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_F, Qt::AltModifier);
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(f.log.isEmpty());
+        QVERIFY(edit->text().isEmpty());
     }
 
     void keysOf_readsShiftedDigitsAndBacktab()

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QTreeView>
 
+#include <optional>
+
 using filetest::Ide;
 
 namespace {
@@ -96,6 +98,36 @@ struct Fixture : Ide {
         QVERIFY(QTest::qWaitForWindowExposed(MF_Sub));
     }
 };
+
+// The prompts of a user who reads a message box for a while before answering it; the answers and the
+// record are the scripted prompts' it holds.
+class SlowReaderPrompts final : public nv::Prompts {
+public:
+    nv::test::ScriptedPrompts scripted;
+    int message(const QString& text, Icon icon, int buttons, const QString& caption) override
+    {
+        QTest::qWait(QApplication::doubleClickInterval() + 150);
+        return scripted.message(text, icon, buttons, caption);
+    }
+    bool input(const QString& c, const QString& p, QString& v) override { return scripted.input(c, p, v); }
+    QString openFile(FileRequest& r) override { return scripted.openFile(r); }
+    QStringList openFiles(FileRequest& r) override { return scripted.openFiles(r); }
+    QString saveFile(FileRequest& r) override { return scripted.saveFile(r); }
+    QString folder(const QString& c, const QString& s) override { return scripted.folder(c, s); }
+    bool font(QFont& f) override { return scripted.font(f); }
+    bool color(QColor& c) override { return scripted.color(c); }
+    bool print(QPrinter& p) override { return scripted.print(p); }
+    int execDialog(QWidget* d) override { return scripted.execDialog(d); }
+};
+
+// The label editor open in the directory list, nullptr when none is.
+QLineEdit* openLabelEditor(Fixture& f)
+{
+    for (QLineEdit* e : f.view()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
 
 } // namespace
 
@@ -383,6 +415,178 @@ private slots:
         QVERIFY(f.panelItem("TBXSubmenuItem1")->click());
         QCOMPARE(MF_Sub->CurrentFolderPath, f.files);
         QVERIFY(MF_Start->isEnabled());
+    }
+
+    void rename_returnCommitsAndOpensNothing_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("a file") << "old.pl";
+        QTest::newRow("a folder") << "olddir";
+    }
+    void rename_returnCommitsAndOpensNothing()
+    {
+        QFETCH(QString, item);
+        Fixture f;
+        f.show();
+        f.write(item.endsWith(".pl") ? item : item + "/inside.pl", "1;\n");
+        f.list(f.files);
+        f.select(item);
+        f.key(Qt::Key_F2);
+        QLineEdit* editor = openLabelEditor(f);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "renamed");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(QFileInfo::exists(f.files + "/renamed"));
+        QVERIFY(!QFileInfo::exists(f.files + "/" + item));
+        QCOMPARE(MF_Sub->CurrentFolderPath, f.files);   // a folder is not entered
+        QCOMPARE(f.names(), QStringList{"renamed"});
+        QCOMPARE(f.selected(), QString("renamed"));
+        QCOMPARE(f.opened, QStringList());
+        QCOMPARE(f.openCount(), 0);
+        QCOMPARE(f.prompts().shown().size(), 0);
+        QVERIFY(!openLabelEditor(f));
+    }
+
+    void rename_escapeCancels()
+    {
+        Fixture f;
+        f.show();
+        f.write("keep.pl", "1;\n");
+        f.list(f.files);
+        f.select("keep.pl");
+        f.key(Qt::Key_F2);
+        QLineEdit* editor = openLabelEditor(f);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "other.pl");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!openLabelEditor(f));
+        QCoreApplication::processEvents();
+        QVERIFY(QFile::exists(f.files + "/keep.pl"));
+        QVERIFY(!QFile::exists(f.files + "/other.pl"));
+        QCOMPARE(f.names(), QStringList{"keep.pl"});
+        QCOMPARE(f.opened, QStringList());
+        QCOMPARE(f.prompts().shown().size(), 0);
+    }
+
+    void rename_refusedOrFailedInTheEditor_isReportedAndKeepsTheName_data()
+    {
+        QTest::addColumn<QString>("folder");    // under the user's folder
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("onto an existing name") << "f" << "b.pl" << false;
+        QTest::newRow("the system refuses (folder without write permission)") << "f" << "c.pl" << true;
+    }
+    void rename_refusedOrFailedInTheEditor_isReportedAndKeepsTheName()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, newName);
+        QFETCH(bool, readOnlyFolder);
+        Fixture f;
+        f.show();
+        f.write(folder + "/a.pl", "a");
+        f.write(folder + "/b.pl", "b");
+        const QString dir = f.files + "/" + folder;
+        f.list(dir);
+        std::optional<filetest::WithoutFolderOverride> noOverride;
+        if (readOnlyFolder) {
+            QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+            noOverride.emplace();
+        }
+        f.select("a.pl");
+        f.key(Qt::Key_F2);
+        QLineEdit* editor = openLabelEditor(f);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, newName);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(f.prompts().messageTexts(), QStringList{"Cannot rename file\r\n" + dir + "/a.pl."});
+        noOverride.reset();
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(f.names(), (QStringList{"a.pl", "b.pl"}));
+        QCOMPARE(Ide::bytesOf(dir + "/a.pl"), QByteArray("a"));
+        QCOMPARE(Ide::bytesOf(dir + "/b.pl"), QByteArray("b"));
+        QVERIFY(!QFile::exists(dir + "/c.pl"));
+        QCOMPARE(f.opened, QStringList());
+        QCOMPARE(f.openCount(), 0);
+    }
+
+    void slowSecondClick_onTheSelectedItem_startsTheLabelEditor()
+    {
+        Fixture f;
+        f.show();
+        f.write("a.pl", "1;\n");
+        f.list(f.files);
+        QApplication::setActiveWindow(MF_Sub);
+        QVERIFY(QTest::qWaitForWindowActive(MF_Sub));
+        f.select("a.pl");
+        const QPoint at = f.view()->visualRect(f.view()->currentIndex()).center();
+        QTest::mouseClick(f.view()->viewport(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(openLabelEditor(f));
+        QCOMPARE(openLabelEditor(f)->text(), QString("a.pl"));
+        QTest::keyClick(openLabelEditor(f), Qt::Key_Escape);
+        QTRY_VERIFY(!openLabelEditor(f));
+        QCOMPARE(f.names(), QStringList{"a.pl"});
+    }
+
+    void doubleClickOnTheSelectedFolder_leavesNoLabelEditor_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("the folder is entered") << false;
+        QTest::newRow("the folder cannot be read") << true;
+    }
+    void doubleClickOnTheSelectedFolder_leavesNoLabelEditor()
+    {
+        QFETCH(bool, unreadable);
+        Fixture f;
+        f.show();
+        f.write("sub/x.pl", "1;\n");
+        f.list(f.files);
+        std::optional<filetest::WithoutFolderOverride> noOverride;
+        if (unreadable) {
+            QVERIFY(QFile::setPermissions(f.files + "/sub", QFile::WriteOwner));
+            noOverride.emplace();
+            auto reader = std::make_unique<SlowReaderPrompts>();
+            f.fakes.prompts = &reader->scripted;
+            nv::installPrompts(std::move(reader));
+        }
+        f.doubleClick("sub");   // the folder is already the selected item when the double-click starts
+        QTest::qWait(QApplication::doubleClickInterval() + 200);
+        noOverride.reset();
+        QFile::setPermissions(f.files + "/sub", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!openLabelEditor(f));
+        QCOMPARE(MF_Sub->CurrentFolderPath, unreadable ? f.files : f.files + "/sub");
+        QCOMPARE(f.prompts().messageTexts().size(), unreadable ? 1 : 0);
+        QVERIFY(QFile::exists(f.files + "/sub/x.pl"));
+        if (unreadable)
+            f.fakes = nv::test::installFakes();
+    }
+
+    void ctrlA_inTheLabelEditor_selectsTheName_notTheScript()
+    {
+        Fixture f;
+        f.show();
+        const QString script = f.write("s.pl", "print 1;\n");
+        f.open(script);
+        QVERIFY(MF_Cod(0));
+        QVERIFY(f.command("All1")->isEnabled());   // Select All of the script would take Ctrl+A
+        f.write("old.pl", "1;\n");
+        f.list(f.files);
+        QApplication::setActiveWindow(MF_Sub);
+        f.select("old.pl");
+        f.key(Qt::Key_F2);
+        QLineEdit* editor = openLabelEditor(f);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(editor->selectedText(), QString("old.pl"));
+        QVERIFY(!f.editor(0)->hasSelectedText());
+        QTest::keyClicks(editor, "new.pl");   // replaces the selected name, not the script
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(QFile::exists(f.files + "/new.pl"));
+        QCOMPARE(f.editor(0)->text(), QString("print 1;\n"));
+        QCOMPARE(f.openCount(), 1);
     }
 
     void browse_disablesTheOtherWindowsWhileOpen_data()

@@ -245,6 +245,43 @@ private slots:
         QVERIFY(f.prompts().shown().isEmpty());
     }
 
+    void searchBox_keepsItsEditingKeys_whileAScriptIsOpen()
+    {
+        Fixture f;
+        const QString path = f.write("s.pl", "print 1;\n");
+        f.open(path);
+        QVERIFY(MF_Cod(0));
+        Ide::type(0, "x");   // a change for Ctrl+S to save
+        QVERIFY(f.command("All1")->isEnabled());   // Select All of the script would take Ctrl+A
+        QApplication::setActiveWindow(MF_Sub);
+        f.type("print");
+        QTest::keyClick(f.edit(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(f.edit()->selectedText(), QString("print"));
+        QVERIFY(!f.editor(0)->hasSelectedText());
+        QTest::keyClick(f.edit(), Qt::Key_Home);
+        QTest::keyClick(f.edit(), Qt::Key_Delete);
+        QCOMPARE(f.edit()->text(), QString("rint"));
+        QCOMPARE(f.editor(0)->text(), QString("xprint 1;\n"));
+        // A key the box does not edit with still reaches its command: Ctrl+S saves the script.
+        QTest::keyClick(f.edit(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Ide::bytesOf(path), QByteArray("xprint 1;\n"));
+        QCOMPARE(f.edit()->text(), QString("rint"));
+    }
+
+    void altF_inTheSearchBox_dropsDownTheMainFileMenu()
+    {
+        Fixture f;
+        MF_Start->show();
+        QApplication::setActiveWindow(MF_Sub);
+        f.type("pri");
+        QTest::keyClick(f.edit(), Qt::Key_F, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QString("File1"));
+        QCOMPARE(f.edit()->text(), QString("pri"));
+        menu->close();
+    }
+
     void pageNames_are185()
     {
         QSet<QString> pages;

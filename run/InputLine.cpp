@@ -170,6 +170,10 @@ void AttachInputLine(TMF_Cod* w)
         return;
     w->setProperty(AttachedProperty, true);
     QObject::connect(w->BitBtn1, &QPushButton::clicked, w, [w] { InputLineEnterClick(w); });
+    // No completion from the history while typing: "b 3" must not go as the "b 31" of an earlier line.
+    // The history stays one click away in the drop-down list.
+    if (w->ComboBox1 && w->ComboBox1->isEditable())
+        w->ComboBox1->setCompleter(nullptr);
 }
 
 } // namespace nv

@@ -199,6 +199,26 @@ private slots:
         QVERIFY(KillIfRunning(5));
     }
 
+    void typedLine_isSentAsTyped_notCompletedFromTheHistory()
+    {
+        // The history holds a longer line that begins with the one typed: Return sends what was typed.
+        RunProgram p;
+        QStringList sent;
+        TMF_Cod* w = startFakeSession(p, 6, &sent);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->ComboBox1->lineEdit()->setFocus();
+        QVERIFY(w->ComboBox1->lineEdit()->hasFocus());
+        typeLine(w, "b 31");
+        typeLine(w, "L.");
+        QCOMPARE(listItems(w->ComboBox1).mid(0, 2), (QStringList{"L.", "b 31"}));
+        typeLine(w, "b 3");
+        typeLine(w, "L");
+        QCOMPARE(sent, (QStringList{"|b 31\n", "|L.\n", "|b 3\n", "|L\n"}));
+        QVERIFY(KillIfRunning(6));
+    }
+
     void debuggerMode_errors_data()
     {
         QTest::addColumn<int>("state");

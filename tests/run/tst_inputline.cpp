@@ -174,9 +174,9 @@ private slots:
         QTest::newRow("q empties") << QStringList{"q"} << QStringList{"|q\n"};
         QTest::newRow("R quits, empties") << QStringList{"R"} << QStringList{"|q\n"};
         QTest::newRow("R with blanks quits") << QStringList{" R "} << QStringList{"|q\n"};
-        QTest::newRow("composed") << QStringList{"x \\", "y"} << QStringList{"x \\\ny\n"};
-        QTest::newRow("three composed lines") << QStringList{"a\\", "b\\", "c"} << QStringList{"a\\\nb\\\nc\n"};
-        QTest::newRow("composed, then plain") << QStringList{"a\\", "b", "n"} << QStringList{"a\\\nb\n", "|n\n"};
+        QTest::newRow("composed") << QStringList{"x \\", "y"} << QStringList{"|x \\\ny\n"};
+        QTest::newRow("three composed lines") << QStringList{"a\\", "b\\", "c"} << QStringList{"|a\\\nb\\\nc\n"};
+        QTest::newRow("composed, then plain") << QStringList{"a\\", "b", "n"} << QStringList{"|a\\\nb\n", "|n\n"};
     }
     void debuggerMode_typesCommands()
     {

@@ -236,6 +236,11 @@ private slots:
         QCOMPARE(SessionTerminal(0)->typed().last(), QString("|L\n"));
         QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains(" 8:\tmy $d = $c + $a;"); }, 15000),
                  qPrintable(w->SynEdit1->text()));
+        // A command over two lines, before the script has run at all: its reply shows too.
+        enterLine(w, "p 'two' . \\");
+        enterLine(w, "'lines'");
+        QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains("twolines"); }, 15000),
+                 qPrintable(w->SynEdit1->text()));
         enterLine(w, "c");
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->SynEdit1->text()));
         QVERIFY(fakes().prompts->messages().isEmpty());

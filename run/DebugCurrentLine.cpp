@@ -34,6 +34,22 @@ int DebuggerLocationLine(const QString& firstLine, int slot)
     return int(value);
 }
 
+int DebuggerPaneLocation(QsciScintilla* pane, int slot)
+{
+    if (!pane)
+        return 0;
+    // The pane holds one command's exchange; a step that was typed while another ran adds its stop
+    // after the earlier one: the last location is where the debugger stands.
+    for (int i = pane->lines() - 1; i >= 0; --i) {
+        QString line = pane->text(i);
+        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (const int n = DebuggerLocationLine(line, slot))
+            return n;
+    }
+    return 0;
+}
+
 void TrackDebuggerLine(int slot, int reset)
 {
     if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
@@ -43,10 +59,7 @@ void TrackDebuggerLine(int slot, int reset)
     if (w && w->isClosed())
         w = nullptr;
     if (w && w->SynEdit1 && w->DCMemo1 && w->SynEdit1->lines() > 0) {
-        QString first = w->SynEdit1->text(0);
-        while (first.endsWith(QLatin1Char('\n')) || first.endsWith(QLatin1Char('\r')))
-            first.chop(1);
-        const int n = DebuggerLocationLine(first, slot);
+        const int n = DebuggerPaneLocation(w->SynEdit1, slot);
         if (n != 0 && n != s.LastDebugLine && !s.EditedSinceDebugStart) {
             w->DCMemo1->moveCaret(n - 1, 0);
             w->DCMemo1->setCurrentLineHighlight(n - 1);

@@ -7,6 +7,7 @@
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
 #include "platform/Prompts.h"
+#include "platform/TempFolder.h"
 #include "platform/ScriptEditor.h"
 #include "platform/Waits.h"
 #include "run/Breakpoints.h"
@@ -70,6 +71,24 @@ void waitUntilReady(int slot)
     }, DebuggerReadyMs);
 }
 
+// Types a debugger command. A command whose reply goes to the pager ("|...") first empties the pager
+// file and, with `echo`, writes the command there, so the pane shows each command with its reply (also a
+// command that answers nothing) and never an earlier reply.
+void typeCommand(int slot, const QString& text, bool echo = true)
+{
+    if (text.startsWith(QLatin1Char('|'))) {
+        QByteArray head;
+        if (echo) {
+            QString command = text.mid(1);
+            while (command.endsWith(QLatin1Char('\n')) || command.endsWith(QLatin1Char('\r')))
+                command.chop(1);
+            head = (QStringLiteral("  DB> ") + command + QLatin1Char('\n')).toUtf8();
+        }
+        writeTempFile(pagerFileName(slot), head);
+    }
+    TypeToConsole(slot, text);
+}
+
 // The input line sends to the debugger from now on, and "Enter" may be used.
 void inputLineToDebugger(int slot)
 {
@@ -110,7 +129,7 @@ void stepClick(const StepErrors& e)
     if (processAlive(slot)) {
         if (s.SlotRunState == 2) {
             if (AcquireConsole(slot))
-                TypeToConsole(slot, QLatin1String(e.command));
+                typeCommand(slot, QLatin1String(e.command));
             else
                 ShowErrorCode(e.notAcquired);
             return;
@@ -147,7 +166,7 @@ void stepClick(const StepErrors& e)
     s.ConsoleOwner = true;
     waitUntilReady(slot);
     SendBreakpoints(slot);
-    TypeToConsole(slot, QLatin1String(e.command));
+    typeCommand(slot, QLatin1String(e.command));
     inputLineToDebugger(slot);
     followSession(slot);
 }
@@ -156,7 +175,9 @@ void stepClick(const StepErrors& e)
 
 QString PagerOption(int slot)
 {
-    const QString target = QStringLiteral(">") + pagerFilePath(slot);
+    // Appending: a handle the debugger keeps open after a command that ran the script (its prompts go
+    // to the pager from then on) never writes over, or leaves holes in, what a later command wrote.
+    const QString target = QStringLiteral(">>") + pagerFilePath(slot);
     bool plain = true;
     for (const QChar ch : target)
         if (ch.isSpace() || ch == QLatin1Char('"') || ch == QLatin1Char('\'') || ch == QLatin1Char('\\'))
@@ -277,7 +298,7 @@ void DebugClick()
         SendBreakpoints(slot);
         // The debugger said where it stopped on its terminal only: "." says it again into the pager, so
         // the first stop shows (pane and current-line mark) before any step.
-        TypeToConsole(slot, QStringLiteral("|.\r\n"));
+        typeCommand(slot, QStringLiteral("|.\r\n"), false);
         inputLineToDebugger(slot);
     }
     followSession(slot);
@@ -296,7 +317,7 @@ void StepOverClick()
 void DebugContinue(int slot)
 {
     if (AcquireConsole(slot))
-        TypeToConsole(slot, QStringLiteral("|c\r\n"));
+        typeCommand(slot, QStringLiteral("|c\r\n"));
     else
         ShowErrorCode(1093);
 }
@@ -329,7 +350,7 @@ void BreakpointRun(int slot)
     waitUntilReady(slot);
     inputLineToDebugger(slot);
     SendBreakpoints(slot);
-    TypeToConsole(slot, QStringLiteral("|c\r\n"));
+    typeCommand(slot, QStringLiteral("|c\r\n"));
     followSession(slot);
 }
 
@@ -337,7 +358,7 @@ bool SendToDebugger(int slot, const QString& text)
 {
     if (!AcquireConsole(slot))
         return false;
-    TypeToConsole(slot, text);
+    typeCommand(slot, text);
     return true;
 }
 

@@ -6,7 +6,9 @@
 // A session runs the script's temporary copy under "perl -d" (or "-wd") with a pseudo-terminal of its own
 // as the controlling terminal (the debugger reads /dev/tty); standard input stays the slot's pipe and
 // standard error the error file. Commands that begin with "|" make the debugger write their output to the
-// slot's pager file, which PERLDB_OPTS names and the run monitor shows.
+// slot's pager file, which PERLDB_OPTS names (opened for appending) and the run monitor shows. The IDE
+// empties that file before each such command and writes the command into it ("  DB> " + command), so
+// the pane shows the command and its reply.
 //
 // Every start types the editor's breakpoints first (Breakpoints.h). Debug then types "|." so the first
 // stop shows in the pager and as the current line before any step.
@@ -25,8 +27,8 @@ enum DebugStartResult {
     DebugFilesNotWritten = 3,  // the run files could not be written (already reported with its reason)
 };
 
-// "pager=>" + the slot's pager file path: the value of PERLDB_OPTS for the slot's next session. A path
-// with blanks, quotes or backslashes is given quoted (pager=">...") so the debugger reads it whole.
+// "pager=>>" + the slot's pager file path: the value of PERLDB_OPTS for the slot's next session. A path
+// with blanks, quotes or backslashes is given quoted (pager=">>...") so the debugger reads it whole.
 QString PagerOption(int slot);
 // Writes the pager file with one line " " and sets PERLDB_OPTS (the environment of every later child).
 void PreparePager(int slot);

@@ -144,8 +144,10 @@ void InputLineEnterClick(TMF_Cod* w)
         SendScriptInput(toStandardInput, slot, line + QLatin1Char('\n'));
     } else {
         QString text;
+        // Every command goes with "|": the debugger writes its reply to the pager file, which the pane
+        // shows (a composed command too; the debugger reads its continued lines before the "|").
         if (s.PendingDebuggerCommandSet)
-            text = s.PendingDebuggerCommand + line + QLatin1Char('\n');
+            text = QLatin1Char('|') + s.PendingDebuggerCommand + line + QLatin1Char('\n');
         else if (trimmed(line) == QLatin1String("R"))
             text = QStringLiteral("|q\n");   // the debugger's restart is never typed: quit instead
         else
@@ -170,6 +172,10 @@ void AttachInputLine(TMF_Cod* w)
         return;
     w->setProperty(AttachedProperty, true);
     QObject::connect(w->BitBtn1, &QPushButton::clicked, w, [w] { InputLineEnterClick(w); });
+    // No completion from the history while typing: "b 3" must not go as the "b 31" of an earlier line.
+    // The history stays one click away in the drop-down list.
+    if (w->ComboBox1 && w->ComboBox1->isEditable())
+        w->ComboBox1->setCompleter(nullptr);
 }
 
 } // namespace nv

@@ -2,8 +2,9 @@
 // The input line at the bottom of a script window's "Std. Output" page: "Enter" (BitBtn1, or Return in
 // the line) hands the line to the running script's standard input ("  Interactive I/O:") or types it into
 // the script's debugger ("  Debugger: |"); lines ending in a backslash ("  Debugger: +") are collected
-// into one multi-line debugger command. Every line entered, but an empty one or a lone "-", goes to the
-// front of the input history (settings key "\Output", O1 .. O50, newest first), shared by all windows.
+// into one multi-line debugger command, sent like every debugger command with "|" in front (the reply
+// goes to the pager). Every line entered, but an empty one or a lone "-", goes to the front of the input
+// history (settings key "\Output", O1 .. O50, newest first), shared by all windows.
 //
 // What reaches a script or its debugger ends in "\n". After every "Enter" the line is empty again.
 #include <QString>

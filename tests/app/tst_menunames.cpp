@@ -1,5 +1,6 @@
-// The README and the tips of the day send the user to menus: every "Menu > Item" of the README and every
-// "'Item' from the menu Menu" of a tip names an item that the main window's menu really holds there.
+// The README, the tips of the day and the help pages send the user to menus: every "Menu > Item" of the
+// README, every "'Item' from the menu Menu" of a tip and every "Item ... (Menu menu)" of a help page names
+// an item that the main window's menu really holds there.
 #include <QtTest>
 
 #include "app/MainWindow.h"
@@ -11,6 +12,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -99,6 +101,27 @@ private slots:
             ++seen;
             if (!menuHolds(m.captured(1), m.captured(2)))
                 wrong.append(m.captured(0));
+        }
+        QVERIFY(seen > 0);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
+    }
+
+    void helpPages_nameMenusAsTheyAre()
+    {
+        const QRegularExpression path(QStringLiteral("<b>([^<]+)</b>[^<]*</td><td>\\((\\w+) menu\\)"));
+        const QDir help(QStringLiteral(NORVANE_SOURCE_DIR "/data/help"));
+        QStringList wrong;
+        int seen = 0;
+        for (const QString& name : help.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+            QFile page(help.filePath(name));
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(page.readAll());
+            for (auto it = path.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                ++seen;
+                if (!menuHolds(m.captured(2), m.captured(1)))
+                    wrong.append(name + QStringLiteral(": ") + m.captured(0));
+            }
         }
         QVERIFY(seen > 0);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));

@@ -80,14 +80,14 @@ private slots:
         QCOMPARE(w->DCMemo1->currentLineHighlight(), 13);
     }
 
-    void blankPager_orLaterLine_marksNothing_data()
+    void blankPager_orNoLocation_marksNothing_data()
     {
         QTest::addColumn<QString>("pager");
         QTest::newRow("blank") << " ";
         QTest::newRow("empty") << "";
-        QTest::newRow("second line") << "some output\nmain::(/x/temp1.cgi:5):\n";
+        QTest::newRow("other slot's location") << "  DB> s\nmain::(/x/temp2.cgi:5):\n";
     }
-    void blankPager_orLaterLine_marksNothing()
+    void blankPager_orNoLocation_marksNothing()
     {
         QFETCH(QString, pager);
         RunProgram program;
@@ -98,6 +98,27 @@ private slots:
         QCOMPARE(w->DCMemo1->caretLine(), 2);
         QCOMPARE(w->DCMemo1->currentLineHighlight(), -1);
         QCOMPARE(MF_Start->Slots[0].LastDebugLine, 0);
+    }
+
+    void lastLocationOfThePane_isMarked_data()
+    {
+        QTest::addColumn<QString>("pager");
+        QTest::addColumn<int>("line");
+        QTest::newRow("after the command") << "  DB> s\nmain::(/x/temp1.cgi:5):\tmy $v5 = 5;\n  DB<3> " << 5;
+        QTest::newRow("two stops") << "  DB> n\n  DB> n\nmain::(/x/temp1.cgi:5):\n  DB<3> main::(/x/temp1.cgi:9):\n"
+                                   << 9;
+        QTest::newRow("a list after the stop") << "main::(/x/temp1.cgi:7):\n/x/temp1.cgi:\n 12:\tprint 12;\n" << 7;
+    }
+    void lastLocationOfThePane_isMarked()
+    {
+        QFETCH(QString, pager);
+        QFETCH(int, line);
+        RunProgram program;
+        TMF_Cod* w = program.open(0, lines(20));
+        setPager(w, pager);
+        TrackDebuggerLine(0, 0);
+        QCOMPARE(w->DCMemo1->currentLineHighlight(), line - 1);
+        QCOMPARE(MF_Start->Slots[0].LastDebugLine, line);
     }
 
     void slot9_marksItsOwnLocation()

@@ -76,7 +76,7 @@ private slots:
         QVERIFY(!w->CheckBox1->isChecked());
         QCOMPARE(w->CheckBox1->text(), QString("  Debugger: |"));
         QVERIFY(w->BitBtn1->isEnabled());
-        QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=>" + program.temp + "Pag10.txt");
+        QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=>>" + program.temp + "Pag10.txt");
         QVERIFY(SessionTerminal(0));
         QCOMPARE(SessionTerminal(0)->typed(), QStringList{"|s\r\n"});
 
@@ -300,7 +300,7 @@ private slots:
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem14")->click());
         QCOMPARE(slotOf(2).SlotRunState, 2);
-        QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=\">" + temp + "Pag12.txt\"");
+        QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=\">>" + temp + "Pag12.txt\"");
         QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 3; }, 15000), qPrintable(w->SynEdit1->text()));
         StopClick();
     }

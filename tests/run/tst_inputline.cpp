@@ -174,9 +174,9 @@ private slots:
         QTest::newRow("q empties") << QStringList{"q"} << QStringList{"|q\n"};
         QTest::newRow("R quits, empties") << QStringList{"R"} << QStringList{"|q\n"};
         QTest::newRow("R with blanks quits") << QStringList{" R "} << QStringList{"|q\n"};
-        QTest::newRow("composed") << QStringList{"x \\", "y"} << QStringList{"x \\\ny\n"};
-        QTest::newRow("three composed lines") << QStringList{"a\\", "b\\", "c"} << QStringList{"a\\\nb\\\nc\n"};
-        QTest::newRow("composed, then plain") << QStringList{"a\\", "b", "n"} << QStringList{"a\\\nb\n", "|n\n"};
+        QTest::newRow("composed") << QStringList{"x \\", "y"} << QStringList{"|x \\\ny\n"};
+        QTest::newRow("three composed lines") << QStringList{"a\\", "b\\", "c"} << QStringList{"|a\\\nb\\\nc\n"};
+        QTest::newRow("composed, then plain") << QStringList{"a\\", "b", "n"} << QStringList{"|a\\\nb\n", "|n\n"};
     }
     void debuggerMode_typesCommands()
     {
@@ -197,6 +197,26 @@ private slots:
         QVERIFY(!MF_Start->Slots[5].PendingDebuggerCommandSet);
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
         QVERIFY(KillIfRunning(5));
+    }
+
+    void typedLine_isSentAsTyped_notCompletedFromTheHistory()
+    {
+        // The history holds a longer line that begins with the one typed: Return sends what was typed.
+        RunProgram p;
+        QStringList sent;
+        TMF_Cod* w = startFakeSession(p, 6, &sent);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->ComboBox1->lineEdit()->setFocus();
+        QVERIFY(w->ComboBox1->lineEdit()->hasFocus());
+        typeLine(w, "b 31");
+        typeLine(w, "L.");
+        QCOMPARE(listItems(w->ComboBox1).mid(0, 2), (QStringList{"L.", "b 31"}));
+        typeLine(w, "b 3");
+        typeLine(w, "L");
+        QCOMPARE(sent, (QStringList{"|b 31\n", "|L.\n", "|b 3\n", "|L\n"}));
+        QVERIFY(KillIfRunning(6));
     }
 
     void debuggerMode_errors_data()

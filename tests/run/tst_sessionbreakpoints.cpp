@@ -236,9 +236,48 @@ private slots:
         QCOMPARE(SessionTerminal(0)->typed().last(), QString("|L\n"));
         QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains(" 8:\tmy $d = $c + $a;"); }, 15000),
                  qPrintable(w->SynEdit1->text()));
+        // A command over two lines, before the script has run at all: its reply shows too.
+        enterLine(w, "p 'two' . \\");
+        enterLine(w, "'lines'");
+        QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains("twolines"); }, 15000),
+                 qPrintable(w->SynEdit1->text()));
         enterLine(w, "c");
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->SynEdit1->text()));
         QVERIFY(fakes().prompts->messages().isEmpty());
+        StopClick();
+    }
+
+    void replies_afterTheScriptRan_showInThePager_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("list of breakpoints") << "L" << " 8:\tmy $d = $c + $a;\n    break if (1)";
+        QTest::newRow("print") << "p $c * 2" << "84";
+        QTest::newRow("not breakable") << "b 6" << "Line 6 not breakable.";
+        QTest::newRow("no reply at all") << "b 9" << "";
+    }
+    void replies_afterTheScriptRan_showInThePager()
+    {
+        // Once Run/Continue has run the script to a stop, the debugger keeps writing its prompts to the
+        // pager: each later reply still shows whole, after the command it answers.
+        QFETCH(QString, command);
+        QFETCH(QString, reply);
+        RunProgram program;
+        TMF_Cod* w = program.open(4, Script);
+        toggleAt(w, 8);
+        enableDebugCommands();
+        RunContinueClick();
+        QVERIFY2(program.tickUntil([&] { return slotOf(4).LastDebugLine == 8; }, 15000), qPrintable(w->SynEdit1->text()));
+        for (int round = 0; round < 2; ++round) {
+            enterLine(w, command);
+            const auto answered = [&] {
+                const QString pane = w->SynEdit1->text();
+                return pane.startsWith("  DB> " + command + "\n") && pane.contains(reply) && pane.contains("DB<");
+            };
+            QVERIFY2(program.tickUntil(answered, 15000), qPrintable(w->SynEdit1->text()));
+            QVERIFY(!w->SynEdit1->text().contains(QChar(0)));
+            QCOMPARE(slotOf(4).LastDebugLine, 8);
+        }
         StopClick();
     }
 };

@@ -175,13 +175,9 @@ public:
         return dlg.selectedFiles().constFirst();
     }
 
-    bool font(QFont& font) override
+    bool font(QFont& font, const FontRequest& request) override
     {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, font, dialogParent());
-        if (ok)
-            font = f;
-        return ok;
+        return chooseFont(font, request, dialogParent(), [](QFontDialog* dialog) { return dialog->exec(); });
     }
 
     bool color(QColor& color) override

@@ -384,7 +384,7 @@ private slots:
         w.editor->setBlockIndent(2);
         w.editor->select(0, 0, 3, 0);
         w.editor->indentSelectedLines();
-        QCOMPARE(w.editor->wholeText(), QStringLiteral("  a\n  \tb\n   c\nd"));
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("  a\n\t  b\n   c\nd"));
         w.editor->outdentSelectedLines();
         w.editor->outdentSelectedLines();
         QCOMPARE(w.editor->wholeText(), QStringLiteral("a\nb\nc\nd"));

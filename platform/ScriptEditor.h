@@ -236,7 +236,7 @@ private:
     void updateLineNumberWidth(bool force = false);
     void updateVirtualSpace();
     void applyOverwrite(bool on);
-    void onModified(int type, int linesAdded);
+    void onModified(int type);
     void flushEdit();
     void checkCaret();
     void refreshUndoRedo();

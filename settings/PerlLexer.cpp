@@ -235,11 +235,13 @@ void PerlLexer::setEditor(QsciScintilla* ed)
 
 void PerlLexer::onModified(int position, int type, const char*, int length, int, int, int, int, int, int)
 {
-    if (type & QsciScintillaBase::SC_MOD_INSERTTEXT) {
+    // Followed through the notifications sent before each change: they carry the same position and
+    // length, and the script editor asks only for them.
+    if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT) {
         if (m_validTo > position) m_validTo += length;
         if (m_dirtyEnd > position) m_dirtyEnd += length;
         m_dirtyEnd = std::max(m_dirtyEnd, position + length);
-    } else if (type & QsciScintillaBase::SC_MOD_DELETETEXT) {
+    } else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
         auto shift = [&](int& p) {
             if (p > position + length) p -= length;
             else if (p > position) p = position;
@@ -649,7 +651,7 @@ void PerlLexer::styleText(int start, int end)
 
     // Without insert and delete notifications nothing tells which old styles still hold.
     const long mask = ed->SendScintilla(SB::SCI_GETMODEVENTMASK);
-    if ((mask & (SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT)) != (SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT))
+    if ((mask & (SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE)) != (SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE))
         m_validTo = 0;
     // Past the requested lines, go on only over text styled before, while the states differ.
     int limit = stopPos;

@@ -2,6 +2,7 @@
 // strings continued past a line end, incremental restyling after edits, and the styles it gives.
 #include <QtTest>
 
+#include "platform/ScriptEditor.h"
 #include "settings/PerlLexer.h"
 #include "settings/SyntaxScheme.h"
 #include "support/Screenshot.h"
@@ -64,6 +65,7 @@ private slots:
     void perlConstructs_data();
     void perlConstructs();
     void hereDocOpenedByTyping_restylesTheBody();
+    void scriptEditor_typingAndUndo_restyleTheFollowingLines();
     void multiLineStringScheme_carriesStateAcrossLines();
     void paintStylesVisibleTextOnly();
     void editInMiddle_restylesOnlyChangedLines();
@@ -296,6 +298,51 @@ void PerlLexerTest::hereDocOpenedByTyping_restylesTheBody()
     e.paint();
     QCOMPARE(e.styleAt(e.lineStart(1)), reserved);
     QCOMPARE(e.styleAt(e.lineStart(1) + 11), e.lexer.styleForFontId(Comment));
+}
+
+// In the script editor, which follows changes through the notifications sent before them: typed
+// keys open a here-document, undo and redo close and open it again, and the lines below follow.
+void PerlLexerTest::scriptEditor_typingAndUndo_restyleTheFollowingLines()
+{
+    nv::ScriptEditor ed;
+    PerlLexer lexer;
+    ed.setHighlighter(&lexer);
+    ed.resize(700, 400);
+    ed.loadText(QStringLiteral("print ;\nmy $x = 1; # c\nEND\nforeach\n"));
+    ed.show();
+    ed.grab();
+    auto styleAt = [&](int line, int column) {
+        const long pos = ed.SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + column;
+        return int(ed.SendScintilla(SB::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)));
+    };
+    const int reserved = lexer.styleForFontId(Reserved);
+    const int dq = lexer.styleForFontId(DqString);
+    QCOMPARE(styleAt(1, 0), reserved);
+    ed.moveCaret(0, 6);
+    QTest::keyClicks(&ed, QStringLiteral("<<END"));
+    QCoreApplication::processEvents();
+    ed.grab();
+    QCOMPARE(ed.lineText(0), QStringLiteral("print <<END;"));
+    QCOMPARE(styleAt(1, 0), dq);
+    QCOMPARE(styleAt(1, 11), dq);
+    QCOMPARE(styleAt(3, 0), reserved);
+    QVERIFY(ed.isTextModified());
+    while (ed.isUndoAvailable())
+        ed.undo();
+    QCoreApplication::processEvents();
+    ed.grab();
+    QCOMPARE(ed.lineText(0), QStringLiteral("print ;"));
+    QCOMPARE(styleAt(1, 0), reserved);
+    QCOMPARE(styleAt(1, 11), lexer.styleForFontId(Comment));
+    while (ed.isRedoAvailable())
+        ed.redo();
+    QCoreApplication::processEvents();
+    ed.grab();
+    QCOMPARE(ed.lineText(0), QStringLiteral("print <<END;"));
+    QCOMPARE(styleAt(1, 0), dq);
+    QCOMPARE(styleAt(2, 0), dq);
+    QCOMPARE(styleAt(3, 0), reserved);
+    ed.setHighlighter(nullptr);
 }
 
 void PerlLexerTest::continuedStrings()

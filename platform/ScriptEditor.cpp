@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QSet>
 
+#include <algorithm>
+
 namespace nv {
 
 namespace {
@@ -194,6 +196,25 @@ ScriptEditor::ScriptEditor(QWidget *parent)
 ScriptEditor::~ScriptEditor()
 {
     liveEditors().removeAll(this);
+}
+
+QVariant ScriptEditor::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImSurroundingText:
+        return lineText(caretLine());
+    case Qt::ImCursorPosition:
+        return std::min(caretColumn(), lineLength(caretLine()));
+    case Qt::ImAnchorPosition: {
+        const TextPosition caret = caretPosition();
+        const long anchor = sci(SCI_GETANCHOR);
+        if (int(sci(SCI_LINEFROMPOSITION, uintptr_t(anchor))) != caret.line)
+            return std::min(caret.column, lineLength(caret.line));
+        return charsBetween(lineStartPos(caret.line), anchor);
+    }
+    default:
+        return QsciScintilla::inputMethodQuery(query);
+    }
 }
 
 // ---- helpers ------------------------------------------------------------------------------------

@@ -199,6 +199,10 @@ public:
     static QList<QKeySequence> reservedKeys();
     static void setReservedKeys(const QList<QKeySequence> &keys);
 
+    // Input methods get the caret's line as the surrounding text (QScintilla gives the whole
+    // paragraph, in code without blank lines everything from the top of the file).
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 signals:
     void textEdited();                          // every change of the text except loadText
     void textModifiedChanged(bool modified);

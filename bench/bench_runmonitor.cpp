@@ -58,7 +58,7 @@ public:
     QStringList openFiles(FileRequest&) override { return {}; }
     QString saveFile(FileRequest&) override { return {}; }
     QString folder(const QString&, const QString&) override { return {}; }
-    bool font(QFont&, const nv::FontRequest&) override { return false; }
+    bool font(QFont&) override { return false; }
     bool color(QColor&) override { return false; }
     bool print(QPrinter&) override { return false; }
     int execDialog(QWidget*) override { return 0; }

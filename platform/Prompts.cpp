@@ -175,6 +175,8 @@ public:
         return dlg.selectedFiles().constFirst();
     }
 
+    bool font(QFont& font) override { return this->font(font, FontRequest{}); }
+
     bool font(QFont& font, const FontRequest& request) override
     {
         return chooseFont(font, request, dialogParent(), [](QFontDialog* dialog) { return dialog->exec(); });

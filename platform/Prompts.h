@@ -42,8 +42,14 @@ public:
     virtual QStringList openFiles(FileRequest& request) = 0;
     virtual QString saveFile(FileRequest& request) = 0;
     virtual QString folder(const QString& caption, const QString& start) = 0;
-    // The font dialog for the request, starting from `font`; false on Cancel (see chooseFont).
-    virtual bool font(QFont& font, const FontRequest& request = {}) = 0;
+    virtual bool font(QFont& font) = 0;
+    // The font dialog offering what the request allows, starting from `font`; false on Cancel (see
+    // chooseFont). Prompts that know no requests show their plain font prompt.
+    virtual bool font(QFont& font, const FontRequest& request)
+    {
+        Q_UNUSED(request);
+        return this->font(font);
+    }
     virtual bool color(QColor& color) = 0;
     virtual bool print(QPrinter& printer) = 0;
     // Shows a window modally (dialogs of our own); returns QDialog::exec's result.

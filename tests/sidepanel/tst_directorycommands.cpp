@@ -31,7 +31,7 @@ public:
         panelEnabled = MF_Sub->isEnabled();
         return answer;
     }
-    bool font(QFont&, const nv::FontRequest&) override { return false; }
+    bool font(QFont&) override { return false; }
     bool color(QColor&) override { return false; }
     bool print(QPrinter&) override { return false; }
     int execDialog(QWidget*) override { return 0; }

@@ -63,7 +63,8 @@ public:
     QStringList openFiles(FileRequest& request) override;
     QString saveFile(FileRequest& request) override;
     QString folder(const QString& caption, const QString& start) override;
-    bool font(QFont& font, const FontRequest& request = {}) override;
+    bool font(QFont& font) override { return this->font(font, FontRequest{}); }
+    bool font(QFont& font, const FontRequest& request) override;
     bool color(QColor& color) override;
     bool print(QPrinter& printer) override;
     int execDialog(QWidget* dialog) override;

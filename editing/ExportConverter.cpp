@@ -5,6 +5,8 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <cstdlib>
+
 namespace nv {
 
 namespace {
@@ -19,7 +21,10 @@ StyleLook lookOf(ScriptEditor* editor, int style)
     StyleLook look;
     look.fore = fromBgr(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style));
     look.back = fromBgr(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style));
-    look.bold = editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETBOLD, style) != 0;
+    // QScintilla hands Qt's font weight to Scintilla as a negative number, which Scintilla's own bold
+    // query does not count as bold: read the weight itself, in either form.
+    const long weight = editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETWEIGHT, style);
+    look.bold = std::abs(weight) >= 600;
     look.italic = editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETITALIC, style) != 0;
     look.underline = editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETUNDERLINE, style) != 0;
     const long size = editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, style);

@@ -29,7 +29,11 @@ void GotoLineCommand()
         return;
     if (dialog.LineText.isEmpty())
         dialog.LineText = QString::number(editor->caretLine() + 1);
-    dialog.LineCount = editor->lineCount();
+    // A final line break ends the last line; the empty line after it is no line of the script.
+    int lines = editor->lineCount();
+    if (lines > 1 && editor->lineLength(lines - 1) == 0)
+        --lines;
+    dialog.LineCount = lines;
     prompts().execDialog(&dialog);
     if (!dialog.Accepted)
         return;

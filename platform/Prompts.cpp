@@ -200,14 +200,12 @@ public:
         return dlg.selectedFiles().constFirst();
     }
 
-    bool font(QFont& font) override
+    bool font(QFont& font) override { return this->font(font, FontRequest{}); }
+
+    bool font(QFont& font, const FontRequest& request) override
     {
         const ActiveWindowReturn keep;
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, font, dialogParent());
-        if (ok)
-            font = f;
-        return ok;
+        return chooseFont(font, request, dialogParent(), [](QFontDialog* dialog) { return dialog->exec(); });
     }
 
     bool color(QColor& color) override

@@ -2,6 +2,8 @@
 // The one seam for message boxes, input boxes and dialogs. The real implementation shows Qt dialogs;
 // tests install ScriptedPrompts (tests/support) that answers from a script and records what was shown.
 // Texts are the system's own; "\r\n" in them is a line break on screen.
+#include "platform/FontChoice.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -41,6 +43,13 @@ public:
     virtual QString saveFile(FileRequest& request) = 0;
     virtual QString folder(const QString& caption, const QString& start) = 0;
     virtual bool font(QFont& font) = 0;
+    // The font dialog offering what the request allows, starting from `font`; false on Cancel (see
+    // chooseFont). Prompts that know no requests show their plain font prompt.
+    virtual bool font(QFont& font, const FontRequest& request)
+    {
+        Q_UNUSED(request);
+        return this->font(font);
+    }
     virtual bool color(QColor& color) = 0;
     virtual bool print(QPrinter& printer) = 0;
     // Shows a window modally (dialogs of our own); returns QDialog::exec's result.

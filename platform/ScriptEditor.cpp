@@ -7,10 +7,14 @@
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSet>
+
+#include <algorithm>
 
 namespace nv {
 
@@ -23,6 +27,34 @@ QList<ScriptEditor *> &liveEditors()
 }
 
 bool g_overwrite = false;
+
+// QScintilla's accessible for an editor counts the characters from the start of the text up to the
+// caret whenever the view is updated, so typing gets slower the further down the caret is. While no
+// assistive technology listens, a script editor gets a plain accessible instead.
+QAccessibleInterface *plainEditorAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(ScriptEditor::staticMetaObject.className()) || !object
+        || !object->isWidgetType() || QAccessible::isActive())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+}
+
+void usePlainAccessible(ScriptEditor *editor)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(plainEditorAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    if (QAccessible::isActive())
+        return;
+    // One made while QScintilla's base class was being built goes.
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(editor);
+    if (iface && iface->textInterface()) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+        QAccessible::queryAccessibleInterface(editor);
+    }
+}
 
 // Every key the main window's menus, its action list and the editor's popup menu claim.
 QList<QKeySequence> defaultReservedKeys()
@@ -116,6 +148,7 @@ ScriptEditor::ScriptEditor(QWidget *parent)
     : QsciScintilla(parent)
 {
     liveEditors().append(this);
+    usePlainAccessible(this);
     m_bookmarkHandle.fill(-1);
     m_bookmarkColumn.fill(0);
 
@@ -142,10 +175,17 @@ ScriptEditor::ScriptEditor(QWidget *parent)
     removeClashingBindings();
     applyOverwrite(g_overwrite);
 
+    // Changes are followed through the notifications sent before each insertion and deletion. The
+    // ones sent after it make QScintilla's accessibility layer count the characters from the start of
+    // the text on every keystroke, a cost that grows with the caret's distance from the top. A
+    // notification passes when any of its flags is in the mask, so the flags that come with those
+    // (who made the change, undo steps) are left out as well.
+    sci(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL
+                                 & ~(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER | SC_PERFORMED_UNDO
+                                     | SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO | SC_LASTSTEPINUNDOREDO
+                                     | SC_MULTILINEUNDOREDO | SC_STARTACTION));
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char *, int, int linesAdded, int, int, int, int, int) {
-                onModified(type, linesAdded);
-            });
+            [this](int, int type, const char *, int, int, int, int, int, int, int) { onModified(type); });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { checkCaret(); });
     connect(this, &QsciScintilla::marginClicked, this, [this](int, int line, Qt::KeyboardModifiers) {
         moveCaret(line, 0);
@@ -156,6 +196,25 @@ ScriptEditor::ScriptEditor(QWidget *parent)
 ScriptEditor::~ScriptEditor()
 {
     liveEditors().removeAll(this);
+}
+
+QVariant ScriptEditor::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImSurroundingText:
+        return lineText(caretLine());
+    case Qt::ImCursorPosition:
+        return std::min(caretColumn(), lineLength(caretLine()));
+    case Qt::ImAnchorPosition: {
+        const TextPosition caret = caretPosition();
+        const long anchor = sci(SCI_GETANCHOR);
+        if (int(sci(SCI_LINEFROMPOSITION, uintptr_t(anchor))) != caret.line)
+            return std::min(caret.column, lineLength(caret.line));
+        return charsBetween(lineStartPos(caret.line), anchor);
+    }
+    default:
+        return QsciScintilla::inputMethodQuery(query);
+    }
 }
 
 // ---- helpers ------------------------------------------------------------------------------------
@@ -339,12 +398,10 @@ void ScriptEditor::updateVirtualSpace()
 // Scintilla reports each change from inside its own notification, before it places the caret. The edit
 // is therefore announced once the operation is over: at the end of the key press or editing call that
 // caused it, or from the event loop for changes from elsewhere (drag and drop, input methods).
-void ScriptEditor::onModified(int type, int linesAdded)
+void ScriptEditor::onModified(int type)
 {
-    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+    if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
-    if (linesAdded != 0)
-        updateLineNumberWidth();
     if (m_loading || m_editPending)
         return;
     m_editPending = true;
@@ -356,6 +413,7 @@ void ScriptEditor::flushEdit()
     if (!m_editPending)
         return;
     m_editPending = false;
+    updateLineNumberWidth();
     if (m_currentLineHandle >= 0)
         clearCurrentLineHighlight();
     if (!m_textModified) {

@@ -199,6 +199,10 @@ public:
     static QList<QKeySequence> reservedKeys();
     static void setReservedKeys(const QList<QKeySequence> &keys);
 
+    // Input methods get the caret's line as the surrounding text (QScintilla gives the whole
+    // paragraph, in code without blank lines everything from the top of the file).
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 signals:
     void textEdited();                          // every change of the text except loadText
     void textModifiedChanged(bool modified);
@@ -236,7 +240,7 @@ private:
     void updateLineNumberWidth(bool force = false);
     void updateVirtualSpace();
     void applyOverwrite(bool on);
-    void onModified(int type, int linesAdded);
+    void onModified(int type);
     void flushEdit();
     void checkCaret();
     void refreshUndoRedo();

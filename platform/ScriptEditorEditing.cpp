@@ -339,9 +339,22 @@ void ScriptEditor::indentSelectedLines()
     const QByteArray blanks(m_blockIndent, ' ');
     {
         UndoStep step(this);
-        for (int line = range->firstLine; line <= last; ++line)
-            if (lineStartPos(line) != lineEndPos(line))
-                SendScintilla(SCI_INSERTTEXT, uintptr_t(lineStartPos(line)), blanks.constData());
+        // The blanks go after the line's leading white space: before a tab they would change the bytes
+        // but not what the line looks like.
+        for (int line = range->firstLine; line <= last; ++line) {
+            const long start = lineStartPos(line);
+            const long end = lineEndPos(line);
+            if (start == end)
+                continue;
+            long pos = start;
+            while (pos < end) {
+                const char ch = char(sci(SCI_GETCHARAT, pos));
+                if (ch != ' ' && ch != '\t')
+                    break;
+                ++pos;
+            }
+            SendScintilla(SCI_INSERTTEXT, uintptr_t(pos), blanks.constData());
+        }
     }
     if (endsAtLineStart)
         select(range->firstLine, 0, range->lastLine, 0);
@@ -349,6 +362,9 @@ void ScriptEditor::indentSelectedLines()
         select(range->firstLine, 0, last, lineLength(last));
     flushEdit();
     checkCaret();
+    // The edits reported an empty selection on the way; the lines are selected again, so the next
+    // indent or outdent is at hand at once.
+    emit selectionChanged();
 }
 
 void ScriptEditor::outdentSelectedLines()
@@ -363,6 +379,23 @@ void ScriptEditor::outdentSelectedLines()
         for (int line = range->firstLine; line <= last; ++line) {
             const long start = lineStartPos(line);
             const long end = lineEndPos(line);
+            // Blanks after a tab of the leading white space are what Block Indent put there: the ones
+            // right before the text go first, so an outdent undoes an indent exactly.
+            long white = start;
+            long lastTab = -1;
+            while (white < end) {
+                const char ch = char(sci(SCI_GETCHARAT, white));
+                if (ch == '\t')
+                    lastTab = white;
+                else if (ch != ' ')
+                    break;
+                ++white;
+            }
+            if (lastTab >= 0 && white - lastTab > 1) {
+                const long count = std::min<long>(white - lastTab - 1, m_blockIndent);
+                sci(SCI_DELETERANGE, white - count, count);
+                continue;
+            }
             long pos = start;
             while (pos < end && pos - start < m_blockIndent) {
                 const char ch = char(sci(SCI_GETCHARAT, pos));
@@ -380,6 +413,9 @@ void ScriptEditor::outdentSelectedLines()
         select(range->firstLine, 0, last, lineLength(last));
     flushEdit();
     checkCaret();
+    // The edits reported an empty selection on the way; the lines are selected again, so the next
+    // indent or outdent is at hand at once.
+    emit selectionChanged();
 }
 
 }  // namespace nv

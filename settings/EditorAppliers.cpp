@@ -3,6 +3,7 @@
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
+#include "platform/FontChoice.h"
 #include "platform/Prompts.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "platform/ScriptEditor.h"
@@ -128,18 +129,20 @@ void applyEditorFonts(const EditorTargets& t, const IdeSettings& s)
     bool ok = false;
     int size = s.Size.trimmed().toInt(&ok);
     if (!ok || size <= 0) size = kFallbackSize;
-    QFont font(s.Font);
+    // A face this machine does not have (nor a substitute for it) shows in the fixed-pitch face; the
+    // stored name stays as it is.
+    QFont font = withFixedPitchFace(QFont(s.Font));
     font.setPointSize(size);
     state->font = font;
     if (t.lexer) t.lexer->setDefaultAttrFont(font);
     t.editor->setTextFont(font);
     for (int index : kFontStyles) {
         if (index >= state->styles.size()) continue;
-        state->styles[index].fontName = s.Font;
+        state->styles[index].fontName = font.family();
         state->styles[index].fontSize = size;
     }
     for (QWidget* pane : t.panes)
-        if (pane) applyPaneFont(pane, s.Font, size);
+        if (pane) applyPaneFont(pane, font.family(), size);
 }
 
 LoadStatus loadSyntaxSchemeFile(const EditorTargets& t, const QString& programFolder)

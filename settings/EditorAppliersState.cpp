@@ -195,7 +195,7 @@ void EditorLookState::onModified(int position, int type)
         return;
     }
     // Text typed into a marked line takes the line's text colour too.
-    if ((type & (SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT)) && m_lineTextShown) scheduleLineText();
+    if ((type & (SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE)) && m_lineTextShown) scheduleLineText();
     Q_UNUSED(position);
 }
 

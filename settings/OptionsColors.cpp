@@ -186,7 +186,13 @@ void TMF_Options::Button6Click()
     const QString oldFace = FontDialogFont.family();
     const QString oldSize = QString::number(FontDialogFont.pointSize());
     QFont chosen = FontDialogFont;
-    if (!nv::prompts().font(chosen)) return;
+    nv::FontRequest request;
+    request.fixedPitchOnly = true;
+    request.scalableOnly = true;
+    request.minSize = 8;
+    request.maxSize = 24;
+    request.effects = false;
+    if (!nv::prompts().font(chosen, request)) return;
     // The dialog offers 8 to 24 points and no effects.
     chosen.setPointSize(qBound(8, chosen.pointSize() > 0 ? chosen.pointSize() : 10, 24));
     chosen.setUnderline(false);

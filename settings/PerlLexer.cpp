@@ -16,6 +16,11 @@ constexpr int kStyleDefault = 32;  // Scintilla's STYLE_DEFAULT
 // Lines lexed past the requested range while their start state keeps differing from the stored
 // one; past this the rest is left to later requests.
 constexpr int kFollowCap = 2000;
+// Line states of Perl's own multi-line constructs; the scheme's open ranges are 1 + their index.
+constexpr int kPodState = 1 << 20;
+constexpr int kDataState = kPodState + 1;
+constexpr int kHereDocBase = 1 << 21;
+constexpr int kQuoteBase = 1 << 22;
 
 enum class RangeKind { LineComment, BlockComment, String, LineString };
 
@@ -70,6 +75,8 @@ struct PerlLexer::Tables {
         std::string text;
         int base;  // 16, 2, or 10 for a sign
     };
+    int comment = 0;                        // POD and the data section
+    int quoteStyles[3] = {0, 0, 0};         // interpolating, literal, command
     std::vector<NumPrefix> numPrefixes;  // longest first
     bool numPrefixStart[256] = {};
 
@@ -228,11 +235,13 @@ void PerlLexer::setEditor(QsciScintilla* ed)
 
 void PerlLexer::onModified(int position, int type, const char*, int length, int, int, int, int, int, int)
 {
-    if (type & QsciScintillaBase::SC_MOD_INSERTTEXT) {
+    // Followed through the notifications sent before each change: they carry the same position and
+    // length, and the script editor asks only for them.
+    if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT) {
         if (m_validTo > position) m_validTo += length;
         if (m_dirtyEnd > position) m_dirtyEnd += length;
         m_dirtyEnd = std::max(m_dirtyEnd, position + length);
-    } else if (type & QsciScintillaBase::SC_MOD_DELETETEXT) {
+    } else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
         auto shift = [&](int& p) {
             if (p > position + length) p -= length;
             else if (p > position) p = position;
@@ -316,6 +325,15 @@ void PerlLexer::compile()
     addRanges(b.singleLineCommentDelimiters, RangeKind::LineComment, b.useSingleLineComments);
     addRanges(b.stringDelimiters, RangeKind::String, b.useStrings);
     addRanges(b.singleLineStringDelimiters, RangeKind::LineString, b.useSingleLineStrings);
+    auto styleOfOpen = [&](const char* open, int fallback) {
+        for (const Range& r : t->ranges)
+            if (r.open == open) return r.style;
+        return fallback;
+    };
+    t->comment = styleOfOpen("#", t->text);
+    t->quoteStyles[0] = styleOfOpen("\"", t->text);
+    t->quoteStyles[1] = styleOfOpen("'", t->quoteStyles[0]);
+    t->quoteStyles[2] = styleOfOpen("`", t->quoteStyles[0]);
 
     if (b.usePrefixedNumbers) {
         for (const QString& prefix : b.numPrefixes) {
@@ -361,11 +379,79 @@ int PerlLexer::scanRangeBody(int rangeIndex, const char* p, int len, int from, b
     return len;
 }
 
-// Styles one line's text (no line end) and returns the state at the next line's start:
-// 0, or 1 + the index of the range that stays open.
+int PerlLexer::stateNumber(const std::string& key) const
+{
+    const auto found = m_stateNumbers.find(key);
+    if (found != m_stateNumbers.end()) return found->second;
+    const int number = int(m_stateKeys.size());
+    m_stateKeys.push_back(key);
+    m_stateNumbers.emplace(key, number);
+    return number;
+}
+
+const std::string& PerlLexer::stateKey(int number) const
+{
+    static const std::string none;
+    return number >= 0 && number < int(m_stateKeys.size()) ? m_stateKeys[size_t(number)] : none;
+}
+
+int PerlLexer::quoteStyle(perlsyntax::QuoteKind kind) const
+{
+    return m_t->quoteStyles[std::clamp(int(kind), 0, 2)];
+}
+
+// Styles one line's text (no line end) and returns the state at the next line's start: 0, 1 + the
+// index of the scheme range that stays open, or one of Perl's own multi-line states.
 int PerlLexer::lexLine(const char* p, int len, int state, char* styles) const
 {
+    using namespace perlsyntax;
     const Tables& t = *m_t;
+    auto fillLine = [&](int style) { std::memset(styles, style, size_t(len)); };
+    if (state == kDataState) {
+        fillLine(t.comment);
+        return kDataState;
+    }
+    if (state == kPodState) {
+        fillLine(t.comment);
+        return isPodCut(p, len) ? 0 : kPodState;
+    }
+    if (state >= kHereDocBase && state < kQuoteBase) {
+        std::vector<HereDoc> docs;
+        if (decode(stateKey(state - kHereDocBase), &docs) && !docs.empty()) {
+            fillLine(quoteStyle(docs.front().kind));
+            if (endsHereDoc(p, len, docs.front())) docs.erase(docs.begin());
+            return docs.empty() ? 0 : kHereDocBase + stateNumber(encode(docs));
+        }
+        state = 0;
+    }
+    if (state == 0 && isDataMarker(p, len)) {
+        fillLine(t.comment);
+        return kDataState;
+    }
+    if (state == 0 && isPodDirective(p, len)) {
+        fillLine(t.comment);
+        return isPodCut(p, len) ? 0 : kPodState;
+    }
+    std::vector<HereDoc> hereDocs;
+    const int next = lexCode(p, len, state, styles, hereDocs);
+    // A here-document's body starts on the next line, whatever else this line left open.
+    if (!hereDocs.empty()) return kHereDocBase + stateNumber(encode(hereDocs));
+    return next;
+}
+
+int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
+                       std::vector<perlsyntax::HereDoc>& hereDocs) const
+{
+    using namespace perlsyntax;
+    const Tables& t = *m_t;
+    // Whether the last token was a value (a "/" after it divides) or an operator (a "/" starts a pattern).
+    bool valueBefore = false;
+    auto quoteToEnd = [&](int from, QuoteScan q, int* end) {
+        const int e = scanQuote(p, len, from, q);
+        std::memset(styles + from, quoteStyle(q.kind), size_t(e - from));
+        *end = e;
+        return q.parts > 0 ? kQuoteBase + stateNumber(encode(q)) : 0;
+    };
     auto fill = [&](int from, int to, int style) { std::memset(styles + from, style, size_t(to - from)); };
     auto openEnd = [&](int rangeIndex, bool metaAtEnd) {
         const Range& r = t.ranges[size_t(rangeIndex)];
@@ -375,7 +461,14 @@ int PerlLexer::lexLine(const char* p, int len, int state, char* styles) const
     };
 
     int i = 0;
-    if (state > 0 && state <= int(t.ranges.size())) {
+    if (state >= kQuoteBase) {
+        QuoteScan q;
+        if (decode(stateKey(state - kQuoteBase), &q)) {
+            const int open = quoteToEnd(0, q, &i);
+            if (open) return open;
+            valueBefore = true;
+        }
+    } else if (state > 0 && state <= int(t.ranges.size())) {
         bool closed = false, metaAtEnd = false;
         i = scanRangeBody(state - 1, p, len, 0, &closed, &metaAtEnd);
         fill(0, i, t.ranges[size_t(state - 1)].style);
@@ -388,6 +481,27 @@ int PerlLexer::lexLine(const char* p, int len, int state, char* styles) const
             while (j < len && static_cast<unsigned char>(p[j]) <= ' ') ++j;
             fill(i, j, t.text);
             i = j;
+            continue;
+        }
+        if (c == '<' && i + 1 < len && p[i + 1] == '<') {
+            HereDoc doc;
+            const int j = hereDocAt(p, len, i, &doc);
+            if (j > 0) {
+                fill(i, j, quoteStyle(doc.kind));
+                hereDocs.push_back(doc);
+                i = j;
+                valueBefore = true;
+                continue;
+            }
+        }
+        if (c == '/' && slashStartsPattern(valueBefore)) {
+            QuoteScan q;
+            q.parts = 1;
+            q.needOpen = true;
+            q.modifiers = true;
+            const int open = quoteToEnd(i, q, &i);
+            if (open) return open;
+            valueBefore = true;
             continue;
         }
         if (t.opens[c]) {
@@ -404,6 +518,7 @@ int PerlLexer::lexLine(const char* p, int len, int state, char* styles) const
                 fill(i, j, r.style);
                 if (!closed) return openEnd(best, metaAtEnd);
                 i = j;
+                valueBefore = true;
                 continue;
             }
         }
@@ -415,6 +530,7 @@ int PerlLexer::lexLine(const char* p, int len, int state, char* styles) const
                 const int kw = t.wordStyle(p + i, j - i);
                 fill(i, j, kw >= 0 ? kw : t.ident);
                 i = j;
+                valueBefore = true;
                 continue;
             }
         }
@@ -436,6 +552,7 @@ int PerlLexer::lexLine(const char* p, int len, int state, char* styles) const
             if (matched > 0) {
                 fill(i, i + matched, style);
                 i += matched;
+                valueBefore = true;
                 continue;
             }
         }
@@ -443,6 +560,7 @@ int PerlLexer::lexLine(const char* p, int len, int state, char* styles) const
             t.firstIdent[static_cast<unsigned char>(p[i + 1])]) {
             fill(i, i + 2, t.ident);
             i += 2;
+            valueBefore = true;
             continue;
         }
         if (t.useNumbers && (isDigit(c) || t.numPrefixStart[c])) {
@@ -486,6 +604,7 @@ int PerlLexer::lexLine(const char* p, int len, int state, char* styles) const
                 }
                 fill(i, j, style);
                 i = j;
+                valueBefore = true;
                 continue;
             }
         }
@@ -494,10 +613,21 @@ int PerlLexer::lexLine(const char* p, int len, int state, char* styles) const
             while (j < len && isWordByte(static_cast<unsigned char>(p[j]))) ++j;
             const int kw = t.wordStyle(p + i, j - i);
             fill(i, j, kw >= 0 ? kw : t.ident);
+            QuoteScan q;
+            const int d = quoteOperatorAt(p, len, i, j, &q);
+            if (d >= 0) {
+                fill(j, d, t.text);
+                const int open = quoteToEnd(d, q, &i);
+                if (open) return open;
+                valueBefore = true;
+                continue;
+            }
             i = j;
+            valueBefore = kw < 0;
             continue;
         }
         styles[i] = char(t.symbol);
+        valueBefore = c == ')' || c == ']' || c == '}';
         ++i;
     }
     return 0;
@@ -521,7 +651,7 @@ void PerlLexer::styleText(int start, int end)
 
     // Without insert and delete notifications nothing tells which old styles still hold.
     const long mask = ed->SendScintilla(SB::SCI_GETMODEVENTMASK);
-    if ((mask & (SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT)) != (SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT))
+    if ((mask & (SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE)) != (SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE))
         m_validTo = 0;
     // Past the requested lines, go on only over text styled before, while the states differ.
     int limit = stopPos;
@@ -549,7 +679,9 @@ void PerlLexer::styleText(int start, int end)
         if (j < n && text[j] == '\n') ++j;
         state = m_colorSyntax ? lexLine(text + i, contentEnd - i, state, styles + i) : 0;
         if (!m_colorSyntax) std::memset(styles + i, m_t->text, size_t(contentEnd - i));
-        const int eolStyle = state > 0 ? m_t->ranges[size_t(state - 1)].style : m_t->text;
+        int eolStyle = m_t->text;
+        if (state > 0 && state <= int(m_t->ranges.size())) eolStyle = m_t->ranges[size_t(state - 1)].style;
+        else if (state == kPodState || state == kDataState) eolStyle = m_t->comment;
         std::memset(styles + contentEnd, eolStyle, size_t(j - contentEnd));
         i = j;
         ++line;

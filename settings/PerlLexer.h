@@ -2,6 +2,10 @@
 // The script editor's highlighter: a QScintilla container lexer that interprets a SyntaxScheme
 // (keyword sets, comment, string and number rules, identifier prefixes, the font table).
 //
+// Perl's own constructs come on top of the scheme: here-document bodies take the string styles, POD
+// blocks and the data section after __END__ / __DATA__ the comment style, and the quote-like operators
+// (m, s, tr, y, q, qq, qw, qr, qx, a bare /pattern/) the string styles whatever their delimiters.
+//
 // Styling is lazy and incremental: Scintilla asks for the text it is about to show; the lexer
 // styles those lines in one batch and keeps, per line, the state at the line's start (inside a
 // string continued past a line end, or not) in Scintilla's line state. After an edit it relexes
@@ -9,11 +13,14 @@
 // and the text after it is unchanged: the styles from there on are still right.
 //
 // Attach it before loading a large text: QsciScintilla::setLexer colours the whole document.
+#include "settings/PerlSyntaxRules.h"
 #include "settings/SyntaxScheme.h"
 
 #include <Qsci/qscilexercustom.h>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace nv {
@@ -68,6 +75,11 @@ private:
     void restyleAll();
     int itemIndexForStyle(int style) const;
     int lexLine(const char* p, int len, int state, char* styles) const;
+    int lexCode(const char* p, int len, int state, char* styles, std::vector<perlsyntax::HereDoc>& hereDocs) const;
+    int quoteStyle(perlsyntax::QuoteKind kind) const;
+    // Line states beyond the scheme's ranges (an open here-document, an open quote) are numbered here.
+    int stateNumber(const std::string& key) const;
+    const std::string& stateKey(int number) const;
     int scanRangeBody(int rangeIndex, const char* p, int len, int from, bool* closed, bool* metaAtEnd) const;
 
     SyntaxScheme m_scheme;
@@ -81,6 +93,8 @@ private:
     int m_validTo = 0;
     int m_dirtyEnd = 0;
     std::vector<char> m_buf;
+    mutable std::vector<std::string> m_stateKeys;
+    mutable std::unordered_map<std::string, int> m_stateNumbers;
 };
 
 } // namespace nv

@@ -209,6 +209,19 @@ PerlFunctionPage::PerlFunctionPage(TMF_Sub& panel) : QObject(&panel), panel_(pan
     // Links are followed only within the page and to other local pages that exist; nothing leads to
     // the network.
     connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        // A page links another function by the anchor that function has in the whole function list
+        // ("#select-FILEHANDLE"): that function's own page is shown.
+        const bool samePage = (url.isRelative() && url.path().isEmpty())
+                              || url.adjusted(QUrl::RemoveFragment) == browser_->source().adjusted(QUrl::RemoveFragment);
+        if (samePage && url.hasFragment()) {
+            const QString name = url.fragment(QUrl::FullyDecoded).section(QLatin1Char('-'), 0, 0);
+            const QString shown = QFileInfo(browser_->source().toLocalFile()).completeBaseName();
+            const QString page = PerlFunctionPageName(name);
+            if (page != shown && IsPerlFunctionPage(page)) {
+                ShowPerlFuncPage(name);
+                return;
+            }
+        }
         const QUrl target = browser_->source().resolved(url);
         if (target.isLocalFile() && QFileInfo(target.toLocalFile()).isFile())
             browser_->setSource(target);

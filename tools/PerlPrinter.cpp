@@ -120,7 +120,25 @@ void PerlPrinterCommand()
     options.escapeSequences = dialog.CheckBox3->isChecked();
     options.escapeArrays = dialog.CheckBox2->isChecked();
     options.escapeScalars = dialog.CheckBox1->isChecked();
-    EditorReplaceSelection(*editor, MakePrintStatements(EditorSelectionLines(*editor), options));
+    const SelectionRange range = *editor->selectionRange();
+    QStringList lines = EditorSelectionLines(*editor);
+    QString statements;
+    const bool hereDoc = options.mode == PrintQuoting::HereDoc || options.mode == PrintQuoting::HereDocLiteral;
+    if (hereDoc) {
+        // A here-document's terminator must stand on a line of its own. Whole lines selected the usual
+        // way end at column 0 of the next line: the empty last piece is the line break the terminator
+        // ends with. Text that follows the selection on its line moves to the next line.
+        const bool endsAtLineStart = !range.block && range.lastLine > range.firstLine && range.lastColumn == 0;
+        if (endsAtLineStart)
+            lines.removeLast();
+        statements = MakePrintStatements(lines, options);
+        const int followingLine = range.block ? range.firstLine : range.lastLine;
+        if (endsAtLineStart || editor->lineLength(followingLine) > range.lastColumn)
+            statements += CrLf;
+    } else {
+        statements = MakePrintStatements(lines, options);
+    }
+    EditorReplaceSelection(*editor, statements);
 }
 
 void installPerlPrinterCommand(CommandTable& menus)

@@ -16,34 +16,52 @@ exit 2 unless $page =~ /\A[A-Za-z0-9_]{1,40}\z/;
 
 my $search = $page eq 'X' ? '-X' : $page;
 
+# The entry of one item of a =item list in a POD file: from the =item that matches (with the =item
+# lines right after it, its other spellings) to the next =item or the end of the list, nested lists
+# included. $start, when given, is the heading the search begins after.
+sub pod_entry {
+    my ($podfile, $start, $re) = @_;
+    open(my $in, '<', $podfile) or return;
+    local $/ = '';   # paragraph mode
+    if (defined $start) {
+        while (<$in>) {
+            last if /$start/;
+        }
+    }
+    my ($found, $inlist, @pod) = (0, 0);
+    while (<$in>) {
+        if (/$re/) {
+            $found = 1 if !$found || $found == 1;
+            last if $found > 1 && !$inlist;
+        } elsif (/^=item/) {
+            last if $found > 1 && !$inlist;
+        }
+        next unless $found;
+        if (/^=over/) {
+            ++$inlist;
+        } elsif (/^=back/) {
+            last if !$inlist;
+            --$inlist;
+        }
+        push @pod, $_;
+        ++$found if /^\w/;   # the entry's text has begun
+    }
+    close $in;
+    return @pod;
+}
+
 my ($podfile) = grep { -f $_ } map { "$_/pod/perlfunc.pod" } @INC;
 exit 3 unless $podfile;
 
-open(my $in, '<', $podfile) or exit 3;
-local $/ = '';   # paragraph mode
-while (<$in>) {
-    last if /^=head2\s+Alphabetical Listing of Perl Functions/;
+my @pod = pod_entry($podfile, qr/^=head2\s+Alphabetical Listing of Perl Functions/,
+                    qr/^=item\s+(?:CORE::)?\Q$search\E(?:\b|(?=[\/\s])|\z)/);
+
+# The quote-like operators have only a pointer to perlop in perlfunc: their page goes on with the
+# operator's own section of perlop.
+if ($page =~ /\A(?:m|s|tr|y|q|qq|qr|qw|qx)\z/) {
+    (my $perlop = $podfile) =~ s/perlfunc\.pod\z/perlop.pod/;
+    push @pod, pod_entry($perlop, undef, qr/^=item\s+C<\Q$page\E[\/?]/) if -f $perlop;
 }
-my $re = qr/^=item\s+(?:CORE::)?\Q$search\E(?:\b|(?=[\/\s])|\z)/;
-my ($found, $inlist, @pod) = (0, 0);
-while (<$in>) {
-    if (/$re/) {
-        $found = 1 if !$found || $found == 1;
-        last if $found > 1 && !$inlist;
-    } elsif (/^=item/) {
-        last if $found > 1 && !$inlist;
-    }
-    next unless $found;
-    if (/^=over/) {
-        ++$inlist;
-    } elsif (/^=back/) {
-        last if !$inlist;
-        --$inlist;
-    }
-    push @pod, $_;
-    ++$found if /^\w/;   # the entry's text has begun
-}
-close $in;
 exit 1 unless @pod;
 
 my $dir = dirname($outfile);

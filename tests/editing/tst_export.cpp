@@ -135,6 +135,12 @@ private slots:
         QVERIFY(colorOfStyle(editor, keywordStyle) != QStringLiteral("#808080"));
         QVERIFY(text.contains(QStringLiteral("<span class=\"s%1\">print</span>").arg(keywordStyle)));
         QVERIFY(text.contains(QStringLiteral("<span class=\"s%1\"># a &lt; b &amp; c").arg(commentStyle)));
+        // Keywords are bold in the scheme, and so on the page; the comment is not.
+        QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETWEIGHT, keywordStyle) != 400);
+        const QRegularExpression keywordRule(QStringLiteral("\\.s%1 \\{[^}]*font-weight: bold;").arg(keywordStyle));
+        QVERIFY2(text.contains(keywordRule), qPrintable(text));
+        const QRegularExpression commentBold(QStringLiteral("\\.s%1 \\{[^}]*font-weight: bold;").arg(commentStyle));
+        QVERIFY(!text.contains(commentBold));
     }
 
     void rtf_carriesColourTableEscapesAndUnicode()
@@ -168,6 +174,10 @@ private slots:
         QVERIFY2(gray > 0, table.constData());
         const QRegularExpression commentRun(QStringLiteral("\\{[^{}]*\\\\cf%1[^{}]*\\\\i # a <").arg(gray));
         QVERIFY2(QString::fromLatin1(rtf).contains(commentRun), rtf.constData());
+        // The keyword's run is bold, the comment's is not.
+        QVERIFY2(QString::fromLatin1(rtf).contains(QRegularExpression(QStringLiteral("\\{[^{}]*\\\\b[^{}]*print\\}"))),
+                 rtf.constData());
+        QVERIFY(!QString::fromLatin1(rtf).contains(QRegularExpression(QStringLiteral("\\\\b[^{}]*# a <"))));
         QVERIFY(styleAtText(editor, "# a") >= 0);
     }
 

@@ -108,6 +108,31 @@ private slots:
         QVERIFY(!w->ScriptModified);
     }
 
+    void rangeCountsTheLinesOfTheFile_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("no line break at the end") << fortyLines() << 40;
+        QTest::newRow("a line break at the end") << fortyLines() + "\n" << 40;
+        QTest::newRow("an empty last line after the break") << fortyLines() + "\n\n" << 41;
+        QTest::newRow("one line with its break") << QString("print 1;\n") << 1;
+    }
+    void rangeCountsTheLinesOfTheFile()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        Ide ide;
+        TMF_Cod* w = newScript(ide, text);
+        QVERIFY(w);
+        Answers a;
+        a.typed = QStringList{QString::number(lines + 1), QString::number(lines)};
+        answerWith(ide, a);
+        QTest::keyClick(w->DCMemo1, Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(ide.prompts().messageTexts(),
+                 QStringList{QStringLiteral("Line number must be between 1 and %1.").arg(lines)});
+        QCOMPARE(w->DCMemo1->caretPosition(), (nv::TextPosition{lines - 1, 0}));
+    }
+
     void presetIsTheCaretLine_andOkKeepsIt()
     {
         Ide ide;

@@ -97,7 +97,14 @@ private slots:
         QTest::newRow("outdent a one-blank line") << " a\n   b" << "0,0-1,2" << int(Qt::Key_B) << "a\n b";
         QTest::newRow("indent without selection") << "a\nb" << "0,0" << int(Qt::Key_I) << "a\nb";
         QTest::newRow("outdent without selection") << "  a\nb" << "0,0" << int(Qt::Key_B) << "  a\nb";
+        QTest::newRow("indent tab-indented lines after the tabs")
+            << "\tif ($x) {\n\t\tprint;\n\t}" << "0,0-2,2" << int(Qt::Key_I)
+            << "\t  if ($x) {\n\t\t  print;\n\t  }";
+        QTest::newRow("outdent blanks after a tab") << "\t    a\n\t b" << "0,0-1,3" << int(Qt::Key_B)
+                                                    << "\t  a\n\tb";
+        QTest::newRow("outdent a tab-only indent") << "\ta\n\t\tb" << "0,0-1,3" << int(Qt::Key_B) << "a\nb";
     }
+
     void blockIndentAndOutdent_byKeys()
     {
         QFETCH(QString, text);
@@ -111,6 +118,38 @@ private slots:
         QTest::keyClick(w->DCMemo1, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(w->DCMemo1->wholeText(), expected);
         QVERIFY(ide.prompts().shown().isEmpty());
+    }
+
+    // Block Indent then Block Outdent, by keys, gives back the very bytes, whatever the lines' indents.
+    void blockOutdentUndoesBlockIndent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tabs") << "sub f {\n\tmy $x = 1;\n\t\treturn $x;\n}";
+        QTest::newRow("tabs and blanks") << "\t  a\n  \tb\n\t\n \t c";
+        QTest::newRow("blanks") << "a\n  b\n    c";
+    }
+    void blockOutdentUndoesBlockIndent()
+    {
+        QFETCH(QString, text);
+        Ide ide;
+        TMF_Cod* w = newScript(ide, text);
+        QVERIFY(w);
+        const int lines = w->DCMemo1->lineCount();
+        place(w->DCMemo1, QStringLiteral("0,0-%1,%2").arg(lines - 1).arg(w->DCMemo1->lineLength(lines - 1)));
+        QTest::keyClick(w->DCMemo1, Qt::Key_I, Qt::ControlModifier);
+        QVERIFY(w->DCMemo1->wholeText() != text);
+        for (int line = 0; line < lines; ++line) {
+            // The two blanks stand after the line's tabs and blanks, so the text moves on screen.
+            const QString before = text.split('\n').at(line);
+            qsizetype white = 0;
+            while (white < before.size() && (before.at(white) == ' ' || before.at(white) == '\t'))
+                ++white;
+            QCOMPARE(w->DCMemo1->lineText(line), before.left(white) + "  " + before.mid(white));
+        }
+        QVERIFY(w->DCMemo1->hasSelection());
+        QVERIFY(ide.command("BlockOutdent1")->isEnabled());
+        QTest::keyClick(w->DCMemo1, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(w->DCMemo1->wholeText(), text);
     }
 
     void caseCommands_byKeys_data()

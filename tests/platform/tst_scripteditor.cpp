@@ -378,13 +378,33 @@ private slots:
         QVERIFY(w.editor->isBlockSelection());
     }
 
+    // An input method asks for the text around the caret: it gets the caret's line, with positions in
+    // characters, however long the code above it runs without a blank line.
+    void inputMethodQuery_givesTheCaretLine()
+    {
+        QStringList lines;
+        for (int i = 0; i < 2000; ++i)
+            lines << QStringLiteral("my $x%1 = 1;").arg(i);
+        lines << QStringLiteral("print \"\u00e9t\u00e9 ok\";");
+        EditorWindow w(lines.join('\n'));
+        w.editor->moveCaret(2000, 13);   // after "ok"
+        QCOMPARE(w.editor->inputMethodQuery(Qt::ImSurroundingText).toString(), lines.last());
+        QCOMPARE(w.editor->inputMethodQuery(Qt::ImCursorPosition).toInt(), 13);
+        QCOMPARE(w.editor->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 13);
+        QTest::keyClick(w.editor, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(w.editor, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(w.editor->inputMethodQuery(Qt::ImCursorPosition).toInt(), 11);
+        QCOMPARE(w.editor->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 13);
+        QCOMPARE(w.editor->inputMethodQuery(Qt::ImCurrentSelection).toString(), QStringLiteral("ok"));
+    }
+
     void blockIndentAndOutdent()
     {
         EditorWindow w(QStringLiteral("a\n\tb\n c\nd"));
         w.editor->setBlockIndent(2);
         w.editor->select(0, 0, 3, 0);
         w.editor->indentSelectedLines();
-        QCOMPARE(w.editor->wholeText(), QStringLiteral("  a\n  \tb\n   c\nd"));
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("  a\n\t  b\n   c\nd"));
         w.editor->outdentSelectedLines();
         w.editor->outdentSelectedLines();
         QCOMPARE(w.editor->wholeText(), QStringLiteral("a\nb\nc\nd"));

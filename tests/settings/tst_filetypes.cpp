@@ -1,6 +1,7 @@
 // File-type registration: the launcher, the MIME package, mimeapps.list and the icons in the user's
 // XDG folders; the kept previous associations and their restore.
 #include <QtTest>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QSettings>
@@ -144,6 +145,53 @@ private slots:
         QVERIFY(QFile::exists(folders_.dataHome + "/icons/hicolor/48x48/mimetypes/norvane-mrb.png"));
         QVERIFY(QFile::exists(folders_.dataHome + "/icons/hicolor/scalable/mimetypes/norvane-ppr.svg"));
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files).size(), 0);      // nothing beside the XDG folders
+    }
+
+    // The icons shipped in the program's data are installed under the user's hicolor folder with the
+    // registration, found there by the names the launcher and the MIME package give, and removed by
+    // the restore.
+    void shippedIcons_installedUnderHicolor_andRemovedOnRestore()
+    {
+        const QString shipped = QStringLiteral(NORVANE_SOURCE_DIR "/data");
+        nv::MemorySettingsStore store;
+        const auto previous = nv::RegisterFileTypes(nv::OptionsFileTypeCount, shipped, program_, folders_);
+        nv::SaveFileTypeBackup(store, nv::OptionsFileTypeCount, previous);
+        const QString folder = folders_.dataHome + "/icons/hicolor/scalable/mimetypes/";
+        for (const char* name : {"pl", "pm", "cgi", "pod"}) {
+            const QString path = folder + "norvane-" + name + ".svg";
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+            const QImage image(path);
+            QVERIFY2(!image.isNull(), qPrintable(path));
+            QCOMPARE(image.size(), QSize(48, 48));
+        }
+        const QString desktop = readAll(desktopPath());
+        const QString iconName = desktop.section("\nIcon=", 1).section('\n', 0, 0);
+        QVERIFY(QFile::exists(folder + iconName + ".svg"));
+        const QString package = readAll(packagePath());
+        QVERIFY(package.contains("<icon name=\"norvane-cgi\"/>"));
+
+        // A desktop looks the names up in the hicolor theme, the user's folder first.
+        if (QFile::exists("/usr/share/icons/hicolor/index.theme")) {
+            const QStringList paths = QIcon::themeSearchPaths();
+            const QString theme = QIcon::themeName();
+            QIcon::setThemeSearchPaths({folders_.dataHome + "/icons", "/usr/share/icons"});
+            QIcon::setThemeName("hicolor");
+            const bool found = !QIcon::fromTheme(iconName).isNull() && !QIcon::fromTheme("norvane-cgi").isNull();
+            QIcon::setThemeSearchPaths(paths);
+            QIcon::setThemeName(theme);
+            QVERIFY(found);
+        }
+
+        nv::RestoreFileTypes(store, folders_);
+        for (const char* name : {"pl", "pm", "cgi", "pod"})
+            QVERIFY(!QFile::exists(folder + "norvane-" + name + ".svg"));
+    }
+
+    void allTypesGetShippedIcons()
+    {
+        nv::RegisterFileTypes(nv::FileTypeCount, QStringLiteral(NORVANE_SOURCE_DIR "/data"), program_, folders_);
+        for (const char* name : {"pl", "pm", "cgi", "pod", "mrb", "ppr"})
+            QVERIFY(!QImage(folders_.dataHome + "/icons/hicolor/scalable/mimetypes/norvane-" + name + ".svg").isNull());
     }
 
     void secondRunChangesNothing()

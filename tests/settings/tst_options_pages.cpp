@@ -5,6 +5,7 @@
 
 #include "platform/VclColors.h"
 #include <Qsci/qscilexer.h>
+#include <QFontInfo>
 #include "settings/CodeTemplates.h"
 #include "settings/EditorAppliers.h"
 #include "settings/SchemeFile.h"
@@ -155,6 +156,38 @@ private slots:
         QCOMPARE(ide.stored("\\View\\Font", "Font"), MF_Start->Settings.Font);
         QCOMPARE(MF_Start->Settings.Size, QString("12"));
         QCOMPARE(nv::editorFont(MF_Cod(0)->DCMemo1).pointSize(), 12);
+        // The dialog was asked for fixed-pitch scalable faces, 8 to 24 points, no effects.
+        const nv::test::ScriptedPrompts::Shown* font = nullptr;
+        for (const auto& shown : ide.fakes.prompts->shown())
+            if (shown.kind == nv::test::ScriptedPrompts::Kind::Font)
+                font = &shown;
+        QVERIFY(font);
+        QVERIFY(font->fontRequest.fixedPitchOnly && font->fontRequest.scalableOnly);
+        QCOMPARE(font->fontRequest.minSize, 8);
+        QCOMPARE(font->fontRequest.maxSize, 24);
+        QVERIFY(!font->fontRequest.effects);
+    }
+
+    // A face the machine does not have shows in a fixed-pitch face; the stored name stays.
+    void missingFace_editorShowsAFixedPitchFace()
+    {
+        Ide ide;
+        ide.newScript();
+        QFont chosen(QStringLiteral("No Such Face Qx"), 11);
+        ide.fakes.prompts->pushFont(chosen);
+        ide.openOptions([](TMF_Options* d) {
+            optest::showPage(d, TMF_Options::PageColors);
+            optest::click(d->Button6);
+            optest::click(d->Button1);
+        });
+        QCOMPARE(MF_Start->Settings.Font, QString("No Such Face Qx"));
+        const QFont shown = nv::editorFont(MF_Cod(0)->DCMemo1);
+        QVERIFY2(QFontInfo(shown).fixedPitch(), qPrintable(QFontInfo(shown).family()));
+        QCOMPARE(shown.pointSize(), 11);
+        // What Scintilla draws the text with.
+        char face[256] = {};
+        MF_Cod(0)->DCMemo1->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, 0UL, face);
+        QVERIFY2(QFontInfo(QFont(QString::fromUtf8(face))).fixedPitch(), face);
     }
 
     void font_sameFaceAndSize_setsNoFontChange()

@@ -2,6 +2,7 @@
 // strings continued past a line end, incremental restyling after edits, and the styles it gives.
 #include <QtTest>
 
+#include "platform/ScriptEditor.h"
 #include "settings/PerlLexer.h"
 #include "settings/SyntaxScheme.h"
 #include "support/Screenshot.h"
@@ -61,6 +62,10 @@ private slots:
     void scriptWindowScheme_movesRedoToFunctions();
     void continuedStrings_data();
     void continuedStrings();
+    void perlConstructs_data();
+    void perlConstructs();
+    void hereDocOpenedByTyping_restylesTheBody();
+    void scriptEditor_typingAndUndo_restyleTheFollowingLines();
     void multiLineStringScheme_carriesStateAcrossLines();
     void paintStylesVisibleTextOnly();
     void editInMiddle_restylesOnlyChangedLines();
@@ -194,6 +199,150 @@ void PerlLexerTest::continuedStrings_data()
 
     const QString escapedEnd = QStringLiteral("print \"a\\\\\nprint;\n");
     QTest::newRow("escaped backslash at end does not continue") << escapedEnd << 1 << "print" << int(Function);
+}
+
+void PerlLexerTest::perlConstructs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("fontId");
+
+    const QString dq = QStringLiteral("print <<\"END\";\nmy $x; # not a comment\nEND\nprint 1;\n");
+    QTest::newRow("<<\"END\": introducer") << dq << 0 << "<<\"END\"" << int(DqString);
+    QTest::newRow("<<\"END\": body") << dq << 1 << "my $x; # not a comment" << int(DqString);
+    QTest::newRow("<<\"END\": terminator") << dq << 2 << "END" << int(DqString);
+    QTest::newRow("<<\"END\": code after") << dq << 3 << "print" << int(Function);
+    const QString sq = QStringLiteral("print <<'EOT';\nif (1) { 'x' }\nEOT\n$y = 2;\n");
+    QTest::newRow("<<'EOT': body") << sq << 1 << "if (1) { 'x' }" << int(SqString);
+    QTest::newRow("<<'EOT': code after") << sq << 3 << "$y" << int(Ident);
+    const QString bare = QStringLiteral("print STDOUT <<HTML, \"x\";\n<p>for</p>\n END\nHTML\nforeach\n");
+    QTest::newRow("<<HTML: rest of the line") << bare << 0 << "\"x\"" << int(DqString);
+    QTest::newRow("<<HTML: body") << bare << 1 << "<p>for</p>" << int(DqString);
+    QTest::newRow("<<HTML: an indented terminator is text") << bare << 2 << " END" << int(DqString);
+    QTest::newRow("<<HTML: code after") << bare << 4 << "foreach" << int(Reserved);
+    const QString tilde = QStringLiteral("    print <<~EOT;\n      while\n    EOT\n    while\n");
+    QTest::newRow("<<~EOT: body") << tilde << 1 << "while" << int(DqString);
+    QTest::newRow("<<~EOT: indented terminator") << tilde << 2 << "EOT" << int(DqString);
+    QTest::newRow("<<~EOT: code after") << tilde << 3 << "while" << int(Reserved);
+    const QString two = QStringLiteral("f(<<A, <<'B');\nuse\nA\nuse\nB\nuse\n");
+    QTest::newRow("two here-docs: first body") << two << 1 << "use" << int(DqString);
+    QTest::newRow("two here-docs: second body") << two << 3 << "use" << int(SqString);
+    QTest::newRow("two here-docs: code after") << two << 5 << "use" << int(Reserved);
+    QTest::newRow("shift is no here-doc") << QStringLiteral("$x = 1 << 2;\nuse\n") << 1 << "use" << int(Reserved);
+
+    const QString pod = QStringLiteral("=head1 NAME\n\nmy $x = 'foo'; # sub\n=cut\nmy $y;\n");
+    QTest::newRow("POD: directive") << pod << 0 << "=head1 NAME" << int(Comment);
+    QTest::newRow("POD: text") << pod << 2 << "my $x = 'foo'; # sub" << int(Comment);
+    QTest::newRow("POD: =cut") << pod << 3 << "=cut" << int(Comment);
+    QTest::newRow("POD: code after") << pod << 4 << "my" << int(Reserved);
+    const QString end = QStringLiteral("print 1;\n__END__\nfor my $x 'a\n\"b\n");
+    QTest::newRow("__END__ itself") << end << 1 << "__END__" << int(Comment);
+    QTest::newRow("after __END__") << end << 2 << "for my $x 'a" << int(Comment);
+    QTest::newRow("__DATA__ to the end") << QStringLiteral("1;\n__DATA__\nx\nwhile \"y\n") << 3 << "while \"y"
+                                         << int(Comment);
+
+    QTest::newRow("s with #") << QStringLiteral("s/#/-/g; $z") << 0 << "/#/-/g" << int(DqString);
+    QTest::newRow("after s with #") << QStringLiteral("s/#/-/g; $z") << 0 << "$z" << int(Ident);
+    QTest::newRow("m with apostrophe") << QStringLiteral("if ($t =~ m/don't/) { $z }") << 0 << "/don't/"
+                                       << int(DqString);
+    QTest::newRow("after m with apostrophe") << QStringLiteral("if ($t =~ m/don't/) { $z }") << 0 << "$z"
+                                             << int(Ident);
+    QTest::newRow("bare pattern with apostrophe") << QStringLiteral("if ($t =~ /don't/i) { $z }") << 0
+                                                  << "/don't/i" << int(DqString);
+    QTest::newRow("division is no pattern") << QStringLiteral("$r = $a / $b; # c") << 0 << "# c" << int(Comment);
+    QTest::newRow("s with braces") << QStringLiteral("s{a{1}#}{b}gx; $z") << 0 << "{a{1}#}{b}gx" << int(DqString);
+    QTest::newRow("s with braces and blanks") << QStringLiteral("s {a} {'b'}e; $z") << 0 << "{'b'}e"
+                                              << int(DqString);
+    QTest::newRow("tr") << QStringLiteral("tr/a-z'/A-Z\"/; $z") << 0 << "/a-z'/A-Z\"/" << int(DqString);
+    QTest::newRow("y with brackets") << QStringLiteral("y[#][x]; $z") << 0 << "[#][x]" << int(DqString);
+    QTest::newRow("q with #") << QStringLiteral("q#it's#; $z") << 0 << "#it's#" << int(SqString);
+    QTest::newRow("after q with #") << QStringLiteral("q#it's#; $z") << 0 << "$z" << int(Ident);
+    QTest::newRow("qq with parentheses") << QStringLiteral("qq(a (b) \"c); $z") << 0 << "(a (b) \"c)"
+                                         << int(DqString);
+    QTest::newRow("qw with angle brackets") << QStringLiteral("qw<a #b>; $z") << 0 << "<a #b>" << int(SqString);
+    QTest::newRow("qr with !") << QStringLiteral("qr!#'!x; $z") << 0 << "!#'!x" << int(DqString);
+    QTest::newRow("qx with braces") << QStringLiteral("qx{ls '#'}; $z") << 0 << "{ls '#'}" << int(BqString);
+    QTest::newRow("operator word keeps its style") << QStringLiteral("qw(a b);") << 0 << "qw" << int(QuoteOp);
+    const QString qwLines = QStringLiteral("my @w = qw(\n  a # b\n  it's\n);\nprint;\n");
+    QTest::newRow("qw over lines: inside") << qwLines << 1 << "  a # b" << int(SqString);
+    QTest::newRow("qw over lines: close") << qwLines << 3 << ")" << int(SqString);
+    QTest::newRow("qw over lines: code after") << qwLines << 4 << "print" << int(Function);
+    QTest::newRow("blank then # is a comment") << QStringLiteral("print q #c\n") << 0 << "#c" << int(Comment);
+    QTest::newRow("hash key y") << QStringLiteral("$h{y} = 'a'; # c") << 0 << "# c" << int(Comment);
+    QTest::newRow("y =>") << QStringLiteral("(y => 1, s => 2); # c") << 0 << "# c" << int(Comment);
+    QTest::newRow("file test -s") << QStringLiteral("if (-s $f) { 1 } # c") << 0 << "# c" << int(Comment);
+    QTest::newRow("method ->s") << QStringLiteral("$o->s('x'); # c") << 0 << "'x'" << int(SqString);
+}
+
+void PerlLexerTest::perlConstructs()
+{
+    continuedStrings();
+}
+
+// Typing the introducer of a here-document turns the following lines into its body, and removing
+// it turns them back into code.
+void PerlLexerTest::hereDocOpenedByTyping_restylesTheBody()
+{
+    Editor e;
+    e.setText(QStringLiteral("print ;\nmy $x = 1; # c\nEND\nforeach\n"));
+    e.paint();
+    const int reserved = e.lexer.styleForFontId(Reserved);
+    const int dq = e.lexer.styleForFontId(DqString);
+    QCOMPARE(e.styleAt(e.lineStart(1)), reserved);
+    e.ed.SendScintilla(SB::SCI_INSERTTEXT, 6UL, "<<END");
+    e.paint();
+    QCOMPARE(e.styles(e.lineStart(1), 14), repeated(dq, 14));
+    QCOMPARE(e.styleAt(e.lineStart(3)), reserved);
+    e.ed.SendScintilla(SB::SCI_DELETERANGE, 6UL, 5L);
+    e.paint();
+    QCOMPARE(e.styleAt(e.lineStart(1)), reserved);
+    QCOMPARE(e.styleAt(e.lineStart(1) + 11), e.lexer.styleForFontId(Comment));
+}
+
+// In the script editor, which follows changes through the notifications sent before them: typed
+// keys open a here-document, undo and redo close and open it again, and the lines below follow.
+void PerlLexerTest::scriptEditor_typingAndUndo_restyleTheFollowingLines()
+{
+    nv::ScriptEditor ed;
+    PerlLexer lexer;
+    ed.setHighlighter(&lexer);
+    ed.resize(700, 400);
+    ed.loadText(QStringLiteral("print ;\nmy $x = 1; # c\nEND\nforeach\n"));
+    ed.show();
+    ed.grab();
+    auto styleAt = [&](int line, int column) {
+        const long pos = ed.SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + column;
+        return int(ed.SendScintilla(SB::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)));
+    };
+    const int reserved = lexer.styleForFontId(Reserved);
+    const int dq = lexer.styleForFontId(DqString);
+    QCOMPARE(styleAt(1, 0), reserved);
+    ed.moveCaret(0, 6);
+    QTest::keyClicks(&ed, QStringLiteral("<<END"));
+    QCoreApplication::processEvents();
+    ed.grab();
+    QCOMPARE(ed.lineText(0), QStringLiteral("print <<END;"));
+    QCOMPARE(styleAt(1, 0), dq);
+    QCOMPARE(styleAt(1, 11), dq);
+    QCOMPARE(styleAt(3, 0), reserved);
+    QVERIFY(ed.isTextModified());
+    while (ed.isUndoAvailable())
+        ed.undo();
+    QCoreApplication::processEvents();
+    ed.grab();
+    QCOMPARE(ed.lineText(0), QStringLiteral("print ;"));
+    QCOMPARE(styleAt(1, 0), reserved);
+    QCOMPARE(styleAt(1, 11), lexer.styleForFontId(Comment));
+    while (ed.isRedoAvailable())
+        ed.redo();
+    QCoreApplication::processEvents();
+    ed.grab();
+    QCOMPARE(ed.lineText(0), QStringLiteral("print <<END;"));
+    QCOMPARE(styleAt(1, 0), dq);
+    QCOMPARE(styleAt(2, 0), dq);
+    QCOMPARE(styleAt(3, 0), reserved);
+    ed.setHighlighter(nullptr);
 }
 
 void PerlLexerTest::continuedStrings()

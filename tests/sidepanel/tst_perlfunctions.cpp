@@ -11,7 +11,9 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QThread>
 
 using filetest::Ide;
@@ -186,6 +188,62 @@ private slots:
         const QFileInfo made(nv::tempFolder() + "perlfunc/print.htm");
         QVERIFY(made.isFile());
         QCOMPARE(QFileInfo(made.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+
+    // The quote-like operators' pages carry their section of perlop, not only a pointer to it.
+    void quoteLikeOperators_showTheirPerlopSection_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("s///") << "s///" << "s.htm" << "Searches a string for a pattern, and if found, replaces";
+        QTest::newRow("m//") << "m//" << "m.htm" << "Searches a string for a pattern match";
+        QTest::newRow("tr///") << "tr///" << "tr.htm" << "Transliterates all occurrences of the characters";
+        QTest::newRow("y///") << "y///" << "y.htm" << "Transliterates all occurrences of the characters";
+        QTest::newRow("q//") << "q//" << "q.htm" << "A single-quoted, literal string";
+        QTest::newRow("qq//") << "qq//" << "qq.htm" << "A double-quoted, interpolated string";
+        QTest::newRow("qr//") << "qr//" << "qr.htm" << "This operator quotes (and possibly compiles)";
+        QTest::newRow("qw//") << "qw//" << "qw.htm" << "Evaluates to a list of the words extracted";
+        QTest::newRow("qx//") << "qx//" << "qx.htm" << "A string which is (possibly) interpolated and then executed";
+    }
+    void quoteLikeOperators_showTheirPerlopSection()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        Fixture f;
+        f.doubleClickItem(name);
+        QCOMPARE(f.shownPage(), file);
+        const QString shown = f.browser()->toPlainText().simplified();
+        QVERIFY2(shown.contains(text), qPrintable(shown.left(400)));
+        QVERIFY(shown.size() > 200);
+    }
+
+    // A link to another function (print's page names select) opens that function's page; Back returns.
+    void linkToAnotherFunction_opensItsPage()
+    {
+        Fixture f;
+        f.type("print");
+        QTest::keyClick(f.edit(), Qt::Key_Return);
+        QCOMPARE(f.shownPage(), QString("print.htm"));
+        QTextCursor link;
+        for (QTextBlock b = f.browser()->document()->begin(); b.isValid() && link.isNull(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().anchorHref().startsWith("#select")) {
+                    link = QTextCursor(f.browser()->document());
+                    link.setPosition(it.fragment().position() + 1);
+                    break;
+                }
+        QVERIFY(!link.isNull());
+        f.browser()->setTextCursor(link);
+        f.browser()->ensureCursorVisible();
+        const QPoint at = f.browser()->cursorRect(link).center();
+        QCOMPARE(f.browser()->anchorAt(at), QString("#select-FILEHANDLE"));
+        QTest::mouseClick(f.browser()->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(f.shownPage(), QString("select.htm"));
+        QVERIFY(f.browser()->toPlainText().contains("select FILEHANDLE"));
+        QVERIFY(f.item("TBXItem37")->click());
+        QCOMPARE(f.shownPage(), QString("print.htm"));
     }
 
     void mappedNames_showTheSharedPage_data()

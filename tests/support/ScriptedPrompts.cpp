@@ -151,10 +151,11 @@ QString ScriptedPrompts::folder(const QString& caption, const QString& start)
     return path;
 }
 
-bool ScriptedPrompts::font(QFont& font)
+bool ScriptedPrompts::font(QFont& font, const FontRequest& request)
 {
     Shown s;
     s.kind = Kind::Font;
+    s.fontRequest = request;
     s.value = font.toString();
     s.scripted = !fonts_.isEmpty();
     const std::optional<QFont> answer = s.scripted ? fonts_.dequeue() : std::nullopt;

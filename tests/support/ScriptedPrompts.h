@@ -27,6 +27,7 @@ public:
         FileRequest request;    // file prompts: the request as the program passed it
         QString value;          // input prompt: the value passed in
         QString dialogName;     // execDialog: the dialog's objectName
+        FontRequest fontRequest;  // font prompt: what the program asked the dialog to offer
     };
 
     // Answers, taken in order by the prompts of that kind.
@@ -62,7 +63,8 @@ public:
     QStringList openFiles(FileRequest& request) override;
     QString saveFile(FileRequest& request) override;
     QString folder(const QString& caption, const QString& start) override;
-    bool font(QFont& font) override;
+    bool font(QFont& font) override { return this->font(font, FontRequest{}); }
+    bool font(QFont& font, const FontRequest& request) override;
     bool color(QColor& color) override;
     bool print(QPrinter& printer) override;
     int execDialog(QWidget* dialog) override;

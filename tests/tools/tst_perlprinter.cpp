@@ -326,6 +326,79 @@ private slots:
         QVERIFY(ide.prompts().messageTexts().isEmpty());
     }
 
+    // The converted selection inside a script: whatever the mode and the shape of the selection, the
+    // script still compiles, prints the selected HTML and goes on after it.
+    void command_resultCompilesAndRuns_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("selection");   // from line, column, to line, column, block
+        const QString lines = "use strict;\n<p>a</p>\n<b>b</b>\nprint \"end\\n\";\n";
+        const QString codeAfter = "use strict;\n<p>a</p>\n<b>b</b> print \"end\\n\";\n";
+        const char* name[] = {"single", "double", "here-doc", "literal here-doc"};
+        for (int mode = 0; mode < 4; ++mode) {
+            QTest::addRow("%s, whole lines to column 0", name[mode]) << mode << lines << QList<int>{1, 0, 3, 0, 0};
+            QTest::addRow("%s, to the end of a line", name[mode]) << mode << lines << QList<int>{1, 0, 2, 8, 0};
+            QTest::addRow("%s, code after the selection", name[mode])
+                << mode << codeAfter << QList<int>{1, 0, 2, 8, 0};
+            QTest::addRow("%s, column block", name[mode]) << mode << lines << QList<int>{1, 0, 2, 8, 1};
+        }
+    }
+    void command_resultCompilesAndRuns()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, text);
+        QFETCH(QList<int>, selection);
+        Ide ide;
+        TMF_Cod* w = newScript(ide, text);
+        QVERIFY(w);
+        nv::ScriptEditor* e = w->DCMemo1;
+        if (selection[4]) {
+            selectWithKeys(e, selection[0], selection[1], selection[2], selection[3], true);
+        } else {
+            // Shift+Down from the start of the first line, as whole lines are usually selected.
+            e->setFocus();
+            e->moveCaret(selection[0], selection[1]);
+            while (e->caretLine() < selection[2])
+                QTest::keyClick(e, Qt::Key_Down, Qt::ShiftModifier);
+            while (e->caretColumn() < selection[3])
+                QTest::keyClick(e, Qt::Key_Right, Qt::ShiftModifier);
+        }
+        QCOMPARE(e->selectionRange()->lastColumn, selection[3]);
+        ide.prompts().setDialogHook([&](QWidget* dialog) {
+            auto* d = qobject_cast<TMF_print*>(dialog);
+            if (!d)
+                return int(QDialog::Rejected);
+            chooseMode(d, mode);
+            if (mode >= 2)
+                QTest::keyClicks(d->Edit1, "EOT");
+            QTest::mouseClick(d->Button1, Qt::LeftButton);
+            return d->result();
+        });
+        QVERIFY(ide.click("TextHTMLCGI1"));
+        const QString script = e->wholeText();
+        if (mode >= 2)
+            QVERIFY2(script.split('\n').contains("EOT"), qPrintable(script));
+        QTemporaryDir dir;
+        QFile file(dir.path() + "/p.pl");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script.toUtf8());
+        file.close();
+        QProcess check;
+        check.start("perl", {"-c", file.fileName()});
+        QVERIFY(check.waitForFinished(10000));
+        QVERIFY2(check.exitCode() == 0, qPrintable(script + "\n" + check.readAllStandardError()));
+        QProcess run;
+        run.start("perl", {file.fileName()});
+        QVERIFY(run.waitForFinished(10000));
+        const QByteArray out = run.readAllStandardOutput();
+        QVERIFY2(out.startsWith("<p>a</p>\n<b>b</b>"), out.constData());
+        QVERIFY2(out.endsWith("end\n"), out.constData());
+        // A here-document prints exactly the selected lines.
+        if (mode >= 2)
+            QCOMPARE(out, QByteArray("<p>a</p>\n<b>b</b>\nend\n"));
+    }
+
     void blockSelection_givesItsColumns()
     {
         Ide ide;

@@ -1,0 +1,62 @@
+#pragma once
+// Perl's own syntax that no scheme file can describe, for the highlighter: here-documents, POD
+// blocks, the data section after __END__ / __DATA__, and the quote-like operators (m, s, tr, y, q,
+// qq, qw, qr, qx and a bare /pattern/) with any delimiter, bracket pairs nesting.
+//
+// All routines work on one line's bytes (no line end) and byte offsets into it.
+#include <string>
+#include <vector>
+
+namespace nv::perlsyntax {
+
+// Which string style a quoted text takes.
+enum class QuoteKind { Interpolating = 0, Literal = 1, Command = 2 };
+
+// A quote-like construct, possibly still open at a line end.
+struct QuoteScan {
+    char open = 0;
+    char close = 0;
+    int depth = 0;           // nesting of bracket delimiters
+    int parts = 0;           // delimited parts still to read (2 for s, tr and y)
+    bool needOpen = false;   // the next part starts with its own delimiter (after a bracket pair)
+    bool modifiers = false;  // letters after the last delimiter belong to it (m, s, tr, y, qr)
+    QuoteKind kind = QuoteKind::Interpolating;
+    bool operator==(const QuoteScan&) const = default;
+};
+
+// A here-document whose body follows the line that names it.
+struct HereDoc {
+    std::string terminator;
+    bool indented = false;   // <<~: the terminator may be indented
+    QuoteKind kind = QuoteKind::Interpolating;
+    bool operator==(const HereDoc&) const = default;
+};
+
+// A line that starts a POD block ("=head1", "=pod", ...) or ends one ("=cut").
+bool isPodDirective(const char* p, int len);
+bool isPodCut(const char* p, int len);
+// "__END__" or "__DATA__" standing at the start of the line: the rest of the file is data.
+bool isDataMarker(const char* p, int len);
+
+// The word p[i, j) starts a quote-like construct: fills `q` and returns the offset of its first
+// delimiter (after blanks), or -1 when the word is an ordinary word here (a hash key, a method name,
+// a file test, "y => 1").
+int quoteOperatorAt(const char* p, int len, int i, int j, QuoteScan* q);
+// A "/" at i starts a pattern rather than a division, given what came before it.
+bool slashStartsPattern(bool valueBefore);
+// Scans a quote-like construct from `from` (the first delimiter when q.needOpen, else inside a part);
+// returns the offset after it, or len with q telling how it stays open.
+int scanQuote(const char* p, int len, int from, QuoteScan& q);
+
+// "<<" at i starts a here-document: fills `doc` and returns the offset after its introducer, or -1.
+int hereDocAt(const char* p, int len, int i, HereDoc* doc);
+// The line ends the here-document.
+bool endsHereDoc(const char* p, int len, const HereDoc& doc);
+
+// The states above as text, so the highlighter can number them.
+std::string encode(const QuoteScan& q);
+std::string encode(const std::vector<HereDoc>& docs);
+bool decode(const std::string& text, QuoteScan* q);
+bool decode(const std::string& text, std::vector<HereDoc>* docs);
+
+} // namespace nv::perlsyntax

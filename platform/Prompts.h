@@ -4,9 +4,11 @@
 // Texts are the system's own; "\r\n" in them is a line break on screen.
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QWidget;
 class QPrinter;
@@ -39,7 +41,9 @@ public:
     virtual QString openFile(FileRequest& request) = 0;
     virtual QStringList openFiles(FileRequest& request) = 0;
     virtual QString saveFile(FileRequest& request) = 0;
-    virtual QString folder(const QString& caption, const QString& start) = 0;
+    // Folder picker; `place`, when given, is where the picker's frame goes on the screen (its
+    // top-left corner; the picker keeps its size and stays inside the work area).
+    virtual QString folder(const QString& caption, const QString& start, std::optional<QPoint> place = std::nullopt) = 0;
     virtual bool font(QFont& font) = 0;
     virtual bool color(QColor& color) = 0;
     virtual bool print(QPrinter& printer) = 0;

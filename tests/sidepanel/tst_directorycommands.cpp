@@ -24,7 +24,7 @@ public:
     QString openFile(FileRequest&) override { return {}; }
     QStringList openFiles(FileRequest&) override { return {}; }
     QString saveFile(FileRequest&) override { return {}; }
-    QString folder(const QString&, const QString&) override
+    QString folder(const QString&, const QString&, std::optional<QPoint>) override
     {
         mainDisabled = !MF_Start->isEnabled();
         scriptDisabled = MF_Cod(0) && !MF_Cod(0)->isEnabled();

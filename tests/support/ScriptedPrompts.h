@@ -27,6 +27,7 @@ public:
         FileRequest request;    // file prompts: the request as the program passed it
         QString value;          // input prompt: the value passed in
         QString dialogName;     // execDialog: the dialog's objectName
+        std::optional<QPoint> place;   // folder picker: where its frame was asked to go
     };
 
     // Answers, taken in order by the prompts of that kind.
@@ -61,7 +62,7 @@ public:
     QString openFile(FileRequest& request) override;
     QStringList openFiles(FileRequest& request) override;
     QString saveFile(FileRequest& request) override;
-    QString folder(const QString& caption, const QString& start) override;
+    QString folder(const QString& caption, const QString& start, std::optional<QPoint> place = std::nullopt) override;
     bool font(QFont& font) override;
     bool color(QColor& color) override;
     bool print(QPrinter& printer) override;

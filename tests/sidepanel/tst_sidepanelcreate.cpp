@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(MF_Sub->Edit2->width(), 400);
         const int gridWidth = MF_Sub->PageControl1->currentWidget()->width();
         QCOMPARE(gridWidth, MF_Sub->width());
-        QCOMPARE(grid->columnWidth(2), gridWidth - 25 - 77 - 12);
+        QCOMPARE(grid->columnWidth(2), gridWidth - grid->columnWidth(0) - 77 - 12);
         const int widened = grid->columnWidth(2);
 
         // Narrower again: the path column is never shrunk; the choice box and search field follow.

@@ -451,6 +451,48 @@ private slots:
         QCOMPARE(w->geometry(), QRect(20, 10, 500, 300));
     }
 
+    void caretPanel_showsALongPositionWhole_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::newRow("2: 1201") << 2 << 1201;
+        QTest::newRow("9999: 9999") << 9999 << 9999;
+        QTest::newRow("99999: 999") << 99999 << 999;
+    }
+    void caretPanel_showsALongPositionWhole()
+    {
+        QFETCH(int, line);
+        QFETCH(int, column);
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QString text = *nv::caretPositionText(line - 1, column - 1);
+        w->setStatusText(0, text);
+        QLabel* panel = w->StatusPanels[0];
+        QVERIFY2(panel->fontMetrics().horizontalAdvance(text) <= panel->contentsRect().width(),
+                 qPrintable(QString("%1 needs %2, the panel has %3").arg(text).arg(panel->fontMetrics().horizontalAdvance(text))
+                                .arg(panel->contentsRect().width())));
+        QVERIFY(panel->width() >= 65);
+        QVERIFY(w->StatusPanels[2]->fontMetrics().horizontalAdvance(" Overwrite") <= w->StatusPanels[2]->contentsRect().width());
+    }
+
+    void stdOutputPage_inputLineBetweenTextAndTabs()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        w->setPage(TMF_Cod::PageStdOutput);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        auto top = [w](QWidget* c) { return c->mapTo(w, QPoint(0, 0)).y(); };
+        QVERIFY(w->Panel1->isVisible() && w->SynEdit4->isVisible() && w->PageControl4->isVisible());
+        QVERIFY2(top(w->Panel1) >= top(w->SynEdit4) + w->SynEdit4->height(),
+                 qPrintable(QString("input line at %1, text pane ends at %2").arg(top(w->Panel1)).arg(top(w->SynEdit4) + w->SynEdit4->height())));
+        QVERIFY2(top(w->Panel1) + w->Panel1->height() <= top(w->PageControl4),
+                 qPrintable(QString("input line ends at %1, tabs start at %2").arg(top(w->Panel1) + w->Panel1->height()).arg(top(w->PageControl4))));
+        // The Enter button stays inside the strip and the window.
+        QVERIFY(w->Panel1->rect().contains(w->BitBtn1->geometry()));
+    }
+
     void inputHistory_isLoadedWhenShown()
     {
         Program p;

@@ -211,6 +211,24 @@ private slots:
         QVERIFY2(QFileInfo(f.lib + "/" + created).isDir(), qPrintable(created));
     }
 
+    void edit_nameBoxesShowALongNameWhole()
+    {
+        Fixture f(Files{{"Cat/", ""}});
+        runEdit(f, [&](TMF_EditCodeLibrary* d) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            const QString name = "Form handling with CGI.pm 30";   // 28 characters
+            for (const char* box : {"Edit1", "Edit2", "Edit3"}) {
+                auto* e = child<QLineEdit>(d, box);
+                typeInto(d, box, name);
+                const int room = e->contentsRect().width() - e->textMargins().left() - e->textMargins().right() - 8;
+                QVERIFY2(e->fontMetrics().horizontalAdvance(name) <= room,
+                         qPrintable(QString("%1: %2 of %3").arg(box).arg(e->fontMetrics().horizontalAdvance(name)).arg(room)));
+                QVERIFY(d->rect().contains(e->geometry().translated(e->parentWidget()->mapTo(d, QPoint(0, 0)))));
+            }
+        });
+    }
+
     void edit_addRootFolder_andNameChecks()
     {
         Fixture f(Files{{"Cat/", ""}});

@@ -126,12 +126,12 @@ private slots:
     {
         Fixture f(Files{{"Cat/old.b.TXT", "text\r\n"}, {"Cat/Taken.txt", "t\r\n"}});
         const bool changed = runEdit(f, [&](TMF_EditCodeLibrary* d) {
-            nv::test::saveScreenshot(d, "codelibrary_edit_empty");
+            NV_EXPECT_SCREENSHOT(d, "codelibrary_edit_empty");
             select(d, "old");
             QCOMPARE(child<QLineEdit>(d, "Edit2")->text(), QString("old"));
             QVERIFY(!child<QPushButton>(d, "Button2")->isEnabled());   // same as the caption
             QCOMPARE(d->memo()->toPlainText(), QString("text"));
-            nv::test::saveScreenshot(d, "codelibrary_edit_snippet");
+            NV_EXPECT_SCREENSHOT(d, "codelibrary_edit_snippet");
             typeInto(d, "Edit2", "Taken");
             press(d, "Button2");
             QVERIFY(f.errors().contains(nv::errorCodeText(1236)));   // the name is taken

@@ -106,7 +106,7 @@ void placeMainWindowStrip(TMF_Start& w, const QMargins& frame)
 
     w.ScriptTopBase = g.scriptTopBase;
     if (MF_Sub) {
-        MF_Sub->move(MF_Sub->x(), screenRect.y() + g.sidePanelTop);
+        MF_Sub->PlaceBelowStrip(g.sidePanelTop);
         MF_Sub->ScriptTopBase = g.scriptTopBase;
     }
     reserveStripBand(w, outer);   // the window manager moves the strip in its own time
@@ -130,8 +130,8 @@ void reserveStripBand(TMF_Start& w, QRect outer)
 namespace {
 
 // A window manager frames the strip only once it has taken it over: when the frame arrives (or
-// changes), the strip is laid out again for it, and the side panel, when it still stands at its first
-// place, moves under the strip's new bottom edge. A moved strip updates the band it reserves.
+// changes), the strip is laid out again for it, with the side panel under its new bottom edge. A moved
+// strip updates the band it reserves.
 class StripFrameWatch final : public QObject {
 public:
     explicit StripFrameWatch(TMF_Start* w)
@@ -153,14 +153,7 @@ private:
     {
         if (m.isNull())
             return;
-        const int oldPanelTop = w_->MainWindowHeight + 4;
         placeMainWindowStrip(*w_, m);
-        if (MF_Sub && MF_Sub->isVisible()) {
-            const QRect screen = screenRectOf(w_);
-            const QRect panel = outerGeometry(*MF_Sub);
-            if (panel.top() - screen.top() == oldPanelTop || panel.top() - screen.top() < w_->MainWindowHeight + 4)
-                MF_Sub->PlaceBelowStrip(w_->MainWindowHeight + 4);
-        }
     }
 
     TMF_Start* w_;

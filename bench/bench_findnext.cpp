@@ -41,7 +41,7 @@ public:
     QString openFile(FileRequest&) override { return {}; }
     QStringList openFiles(FileRequest&) override { return {}; }
     QString saveFile(FileRequest&) override { return {}; }
-    QString folder(const QString&, const QString&) override { return {}; }
+    QString folder(const QString&, const QString&, std::optional<QPoint>) override { return {}; }
     bool font(QFont&) override { return false; }
     bool color(QColor&) override { return false; }
     bool print(QPrinter&) override { return false; }

@@ -164,13 +164,21 @@ void TMF_Cod::buildForm()
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(20);
     StatusBar1->setSizeGripEnabled(true);
+    // The panels are 65, 75 and 75 pixels wide, or wider where the font needs it for their longest
+    // texts: a caret position up to a five-digit column on a one-digit line, " Modified", " Overwrite".
     const int widths[3] = {65, 75, 75};
+    const QStringList longest[3] = {{QStringLiteral("     9: 99999"), QStringLiteral("  9999: 9999"), QStringLiteral(" 99999: 999")},
+                                    {QStringLiteral(" Modified")},
+                                    {QStringLiteral(" Overwrite"), QStringLiteral(" Insert")}};
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFixedWidth(widths[i]);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
+        int textWidth = 0;
+        for (const QString& text : longest[i])
+            textWidth = std::max(textWidth, panel->fontMetrics().horizontalAdvance(text));
+        panel->setFixedWidth(std::max(widths[i], textWidth + 2 * panel->frameWidth() + 2 * panel->margin() + 6));
         panel->setTextFormat(Qt::PlainText);
         StatusBar1->addWidget(panel);
         StatusPanels[size_t(i)] = panel;
@@ -410,7 +418,10 @@ void TMF_Cod::buildStdOutputPage()
         SynEdit4->setMarginWidth(1, 0);
         SynEdit4->setAutoIndent(true);
 
-        PageControl4 = new QTabWidget(Splitter1);
+        // Under the text pane, beyond the splitter: the input line strip, then the lower tabs.
+        auto* lower = namedWidget("OutputLowerPart", Splitter1);
+        auto* lowerColumn = bareColumn(lower);
+        PageControl4 = new QTabWidget(lower);
         PageControl4->setObjectName(QStringLiteral("PageControl4"));
         PageControl4->setTabPosition(QTabWidget::South);
         PageControl4->setMinimumHeight(60);
@@ -443,10 +454,10 @@ void TMF_Cod::buildStdOutputPage()
         PageControl4->setCurrentIndex(1);
         Splitter1->setStretchFactor(0, 1);
         Splitter1->setStretchFactor(1, 0);
-        Splitter1->setSizes({300, 104});
+        Splitter1->setSizes({300, 35 + 104});
 
         // The input line strip: its controls sit at places FormCanResize keeps in step with the width.
-        Panel1 = namedWidget("Panel1", TabSheet7);
+        Panel1 = namedWidget("Panel1", lower);
         Panel1->setFixedHeight(35);
         CheckBox1 = new QCheckBox(QStringLiteral("  Interactive I/O:"), Panel1);
         CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -462,7 +473,8 @@ void TMF_Cod::buildStdOutputPage()
         BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
         BitBtn1->setEnabled(false);
         BitBtn1->setGeometry(808 - 114, 5, 73, 25);
-        l->addWidget(Panel1);
+        lowerColumn->addWidget(Panel1);
+        lowerColumn->addWidget(PageControl4, 1);
     }
     PageControl3->addWidget(TabSheet7);
 

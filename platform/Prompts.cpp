@@ -1,4 +1,5 @@
 #include "platform/Prompts.h"
+#include "platform/WindowFrame.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -184,10 +185,12 @@ public:
         return dlg.selectedFiles().constFirst();
     }
 
-    QString folder(const QString& caption, const QString& start) override
+    QString folder(const QString& caption, const QString& start, std::optional<QPoint> place) override
     {
         const ActiveWindowReturn keep;
         QFileDialog dlg(dialogParent());
+        if (place)
+            keepFrameAt(dlg, *place);
         dlg.setOption(QFileDialog::DontUseNativeDialog, true);
         dlg.setOption(QFileDialog::ShowDirsOnly, true);
         dlg.setFileMode(QFileDialog::Directory);

@@ -6,9 +6,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QWidget;
 class QPrinter;
@@ -41,7 +43,9 @@ public:
     virtual QString openFile(FileRequest& request) = 0;
     virtual QStringList openFiles(FileRequest& request) = 0;
     virtual QString saveFile(FileRequest& request) = 0;
-    virtual QString folder(const QString& caption, const QString& start) = 0;
+    // Folder picker; `place`, when given, is where the picker's frame goes on the screen (its
+    // top-left corner; the picker keeps its size and stays inside the work area).
+    virtual QString folder(const QString& caption, const QString& start, std::optional<QPoint> place = std::nullopt) = 0;
     virtual bool font(QFont& font) = 0;
     // The font dialog offering what the request allows, starting from `font`; false on Cancel (see
     // chooseFont). Prompts that know no requests show their plain font prompt.

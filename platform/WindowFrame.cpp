@@ -144,6 +144,55 @@ QRect workAreaOf(const QWidget* window)
     return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+namespace {
+
+QPoint insideWorkArea(const QWidget& window, QPoint p, QSize outerSize)
+{
+    const QRect work = workAreaOf(&window);
+    const int x = std::max(work.left(), std::min(p.x(), work.left() + work.width() - outerSize.width()));
+    const int y = std::max(work.top(), std::min(p.y(), work.top() + work.height() - outerSize.height()));
+    return {x, y};
+}
+
+class FramePlacer final : public QObject {
+public:
+    FramePlacer(QWidget* window, QPoint p) : QObject(window), window_(window), p_(p)
+    {
+        window->installEventFilter(this);
+        watch_ = new FrameWatch(window, [this](const QMargins& m) {
+            if (!m.isNull())
+                place();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show)
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const QMargins guess = frameMargins(*window_);
+        const QSize outer = window_->size().grownBy(guess);
+        moveOuter(*window_, insideWorkArea(*window_, p_, outer), guess);
+    }
+
+    QWidget* window_;
+    QPoint p_;
+    FrameWatch* watch_ = nullptr;
+};
+
+} // namespace
+
+void keepFrameAt(QWidget& window, QPoint p)
+{
+    new FramePlacer(&window, p);
+}
+
 Qt::WindowFlags fixedDialogFlags()
 {
     // Without CustomizeWindowHint the X11 window manager is told to offer every button.

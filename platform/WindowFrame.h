@@ -35,6 +35,11 @@ QScreen* screenOf(const QWidget* window);
 QRect screenRectOf(const QWidget* window);
 QRect workAreaOf(const QWidget* window);
 
+// Puts a window that is about to be shown with its frame's top-left corner at p, keeping its size, and
+// again once the window manager's frame arrives; the window is moved back inside the work area where
+// it would reach beyond it.
+void keepFrameAt(QWidget& window, QPoint p);
+
 // Window flags of a dialog with a fixed border: title bar and close button, no minimise or maximise
 // button, not resizable by the window manager.
 Qt::WindowFlags fixedDialogFlags();

@@ -43,7 +43,11 @@ TMF_EditCodeLibrary::TMF_EditCodeLibrary(QWidget* parent)
 {
     ui_->setupUi(this);
     setWindowFlags(nv::fixedDialogFlags());
-    setFixedSize(468, 357);
+    // The three name boxes show a name of about 30 characters whole; the dialog grows beyond its
+    // 468 x 357 where the font needs it.
+    for (QLineEdit* box : {ui_->Edit1, ui_->Edit2, ui_->Edit3})
+        box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 30 + 10);
+    setFixedSize(std::max(468, minimumSizeHint().width()), std::max(357, minimumSizeHint().height()));
     library_.tree = ui_->TreeView1;
     library_.tree->setIconSize(QSize(16, 16));
     library_.connectPictures();

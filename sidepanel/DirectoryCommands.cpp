@@ -1,6 +1,7 @@
 // The directory window's commands: entering folders, opening files by kind, delete, refresh, rename,
 // Browse and the folder history items.
 #include "sidepanel/DirectoryCommands.h"
+#include "platform/WindowFrame.h"
 
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
@@ -238,7 +239,17 @@ void DirectoryWindow::TBXSubmenuItem1Click()
     const QList<QPointer<QWidget>> others = windowsAroundPicker();
     for (const QPointer<QWidget>& w : others)
         w->setEnabled(false);
-    const QString chosen = prompts().folder(QStringLiteral("Select Directory"), QStringLiteral("/"));
+    // The picker opens beside the side panel, 5 pixels to its right, when that is in the screen's left
+    // half; otherwise where the system puts it.
+    std::optional<QPoint> place;
+    {
+        const QRect outer = outerGeometry(panel_);
+        const QRect screen = screenRectOf(&panel_);
+        const int x = outer.left() + outer.width() + 5;
+        if (x - screen.left() < screen.width() / 2)
+            place = QPoint(x, outer.top());
+    }
+    const QString chosen = prompts().folder(QStringLiteral("Select Directory"), QStringLiteral("/"), place);
     for (const QPointer<QWidget>& w : others) {
         if (w)
             w->setEnabled(true);

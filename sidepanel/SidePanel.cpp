@@ -77,7 +77,8 @@ TMF_Sub::TMF_Sub(QWidget* parent)
     // Only the page buttons choose a page: the sheets' own tabs stay out of sight.
     PageControl1->tabBar()->hide();
     StringGrid1->horizontalHeader()->setMinimumSectionSize(10);
-    StringGrid1->setColumnWidth(0, 25);
+    // The number column: 25 pixels, or what " 999" needs in the grid's font.
+    StringGrid1->setColumnWidth(0, std::max(25, StringGrid1->fontMetrics().horizontalAdvance(QStringLiteral(" 999")) + 12));
     StringGrid1->setColumnWidth(1, 77);
     StringGrid1->setColumnWidth(2, 201);
     StringGrid1->horizontalHeader()->setStretchLastSection(false);

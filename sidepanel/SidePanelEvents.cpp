@@ -125,8 +125,14 @@ void TMF_Sub::FormShow()
     const int top = MF_Start && MF_Start->MainWindowHeight > 0 ? MF_Start->MainWindowHeight + 4
                                                                : y() - nv::screenRectOf(this).y();
     PlaceBelowStrip(top);
-    new nv::FrameWatch(this, [this](const QMargins& m) {
-        if (!m.isNull() && placedTop_ >= 0 && nv::outerGeometry(*this).topLeft() != nv::screenRectOf(this).topLeft() + QPoint(1, placedTop_))
+    // Its own frame, once the window manager reports it, may differ from the strip's: the panel is
+    // fitted to its place again then (once).
+    new nv::FrameWatch(this, [this, fitted = false](const QMargins& m) mutable {
+        if (m.isNull() || fitted || placedTop_ < 0)
+            return;
+        fitted = true;
+        const QRect screen = nv::screenRectOf(this);
+        if (nv::outerGeometry(*this).topLeft() != screen.topLeft() + QPoint(1, placedTop_))
             PlaceBelowStrip(placedTop_);
     });
 }

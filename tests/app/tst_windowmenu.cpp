@@ -195,8 +195,9 @@ private slots:
             const int c = places[i];
             QVERIFY(!w->isMinimized() && !w->isMaximized());
             QCOMPARE(w->pos(), QPoint(211 + 21 * c, 100 + 78 + 22 * c));
-            QCOMPARE(w->width(), 1280 - 212 - 21 * c);
-            QCOMPARE(w->height(), 479);
+            // Outer sizes: the frame is part of the place.
+            QCOMPARE(w->frameGeometry().width(), 1280 - 212 - 21 * c);
+            QCOMPARE(w->frameGeometry().height(), 479);
         }
         // The window of the highest open slot is focused last.
         QCOMPARE(f.main->ActiveSlot(), opened.last());
@@ -209,8 +210,8 @@ private slots:
         f.open(0);
         f.open(1);
         f.click("Cascade1");
-        QCOMPARE(f.windows[0]->height(), 600 - 178 - 37);
-        QCOMPARE(f.windows[1]->height(), 600 - 200 - 37);
+        QCOMPARE(f.windows[0]->frameGeometry().height(), 600 - 178 - 37);
+        QCOMPARE(f.windows[1]->frameGeometry().height(), 600 - 200 - 37);
         const auto place = nv::windowmenu::cascadePlace(0, 100, QSize(1024, 695));
         QCOMPARE(place.height, 479);   // 695 = 178 + 517: not less, the full height
         QCOMPARE(nv::windowmenu::cascadePlace(0, 100, QSize(1024, 694)).height, 694 - 178 - 37);

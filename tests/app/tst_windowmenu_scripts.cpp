@@ -81,7 +81,7 @@ private slots:
         for (int k = 0; k < 2; ++k) {
             QWidget* w = nv::slotwin::window(k);
             QCOMPARE(w->pos(), QPoint(211 + 21 * k, 40 + 78 + 22 * k));
-            QCOMPARE(w->size(), QSize(1280 - 212 - 21 * k, 479));
+            QCOMPARE(w->frameGeometry().size(), QSize(1280 - 212 - 21 * k, 479));   // outer size
         }
         QCOMPARE(p.main->ActiveSlot(), 1);
     }

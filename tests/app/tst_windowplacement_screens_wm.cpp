@@ -12,6 +12,7 @@
 #include "platform/EnvModel.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/OsInfo.h"
+#include "platform/Prompts.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
 #include "platform/Waits.h"
@@ -19,6 +20,7 @@
 #include "sidepanel/SidePanelService.h"
 #include "support/TestEnv.h"
 #include "support/X11Frames.h"
+#include <QFileDialog>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -233,6 +235,37 @@ private slots:
             QCOMPARE(f.topLeft(), QPoint(211 + 21 * k, MF_Start->MainWindowHeight + 4 + 22 * k));
             QCOMPARE(f.width(), screen().width() - 212 - 21 * k);
         }
+    }
+
+    void folderPicker_besideTheSidePanel()
+    {
+        Program p;
+        stripFrame();
+        QVERIFY(Program::waitFramed(MF_Sub));
+        const QRect panel = settled(MF_Sub);
+        nv::installPrompts(nullptr);   // the real picker
+        QRect picker;
+        bool framed = false;
+        QTimer::singleShot(0, [&] {
+            QFileDialog* dlg = nullptr;
+            QTest::qWaitFor([&] {
+                dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                return dlg && dlg->isVisible();
+            }, 5000);
+            if (!dlg)
+                return;
+            framed = Program::waitFramed(dlg);
+            picker = settled(dlg);
+            dlg->reject();
+        });
+        MF_Sub->Commands->command("TBXSubmenuItem1")->click();
+        QVERIFY(framed);
+        const QRect work = nv::test::x11WorkArea();
+        QCOMPARE(picker.left(), panel.right() + 1 + 5);
+        // At the panel's top, unless the picker would then reach below the work area.
+        if (panel.top() + picker.height() <= work.bottom() + 1)
+            QCOMPARE(picker.top(), panel.top());
+        QVERIFY2(work.contains(picker), qPrintable(QString("%1,%2 %3x%4").arg(picker.x()).arg(picker.y()).arg(picker.width()).arg(picker.height())));
     }
 
     void fixedDialog_offersNoMaximise()

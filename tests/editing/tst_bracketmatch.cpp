@@ -93,7 +93,7 @@ private slots:
         e->moveCaret(2, 0);
         QTest::keyClick(e, Qt::Key_U, Qt::ControlModifier);
         QCOMPARE(nv::EditorMarkedLine(*e), 0);
-        nv::test::saveScreenshot(w, "bracket_marked_line");
+        NV_EXPECT_SCREENSHOT(w, "bracket_marked_line");
         QTest::keyClick(e, Qt::Key_X);
         QCOMPARE(nv::EditorMarkedLine(*e), -1);
     }

@@ -348,7 +348,7 @@ private slots:
         SearchIde ide;
         ide.newScripts(2);
         ide.prompts().setDialogHook([](QWidget* w) {
-            nv::test::saveScreenshot(w, "find_dialog");
+            NV_EXPECT_SCREENSHOT(w, "find_dialog");
             return int(QDialog::Rejected);
         });
         ide.click("Find2");

@@ -145,7 +145,7 @@ private slots:
         ide.prompts().setDialogHook([&a](QWidget* dialog) {
             auto* d = qobject_cast<TMF_GotoLineNumber*>(dialog);
             a.preset = d->ComboBox1->currentText();
-            nv::test::saveScreenshot(d, "goto_line_dialog");
+            NV_EXPECT_SCREENSHOT(d, "goto_line_dialog");
             QTest::mouseClick(d->Button1, Qt::LeftButton);
             return d->result();
         });

@@ -68,7 +68,7 @@ private slots:
                 QVERIFY(box(dialog, "ProgressBox")->isChecked());
                 for (const char* name : {"HeaderBox", "LineNumbersBox", "SyntaxBox", "WrapBox", "ColorBox"})
                     QVERIFY2(!box(dialog, name)->isChecked(), name);
-                nv::test::saveScreenshot(dialog, QStringLiteral("print_selection"));
+                NV_EXPECT_SCREENSHOT(dialog, QStringLiteral("print_selection"));
                 for (const char* name : {"HeaderBox", "LineNumbersBox", "SyntaxBox", "ColorBox"})
                     QTest::mouseClick(box(dialog, name), Qt::LeftButton, {}, QPoint(4, 4));
                 QTest::mouseClick(box(dialog, "ProgressBox"), Qt::LeftButton, {}, QPoint(4, 4));

@@ -255,7 +255,7 @@ private slots:
         SearchIde ide;
         ide.newScripts(2);
         ide.prompts().setDialogHook([](QWidget* w) {
-            nv::test::saveScreenshot(w, "replace_dialog");
+            NV_EXPECT_SCREENSHOT(w, "replace_dialog");
             return int(QDialog::Rejected);
         });
         ide.click("Replace2");

@@ -97,7 +97,7 @@ private slots:
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000));
         QCOMPARE(SessionTerminal(0)->typed(), (QStringList{"|s\r\n", "|s\r\n", "|s\r\n", "|n\r\n"}));
         QVERIFY(fakes().prompts->messages().isEmpty());
-        saveScreenshot(w, "debug_step_into");
+        NV_EXPECT_SCREENSHOT(w, "debug_step_into");
 
         // Continue runs the script to its end; the debugger then waits until it is told to quit, and the
         // monitor returns the slot to idle once it has.
@@ -147,7 +147,7 @@ private slots:
                  qPrintable(w->SynEdit1->text()));
         QCOMPARE(w->DCMemo1->currentLineHighlight(), 5);
         w->setPage(TMF_Cod::PageScript);
-        saveScreenshot(w, "debug_breakpoint_current_line");
+        NV_EXPECT_SCREENSHOT(w, "debug_breakpoint_current_line");
         w->setPage(TMF_Cod::PageStdOutput);
 
         // Run/Continue while the session runs types only the continue command.
@@ -179,7 +179,7 @@ private slots:
         QVERIFY(DebuggerInputHook()(0, "|p 'x' \\\r\n. 'y'\r\n"));
         QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains("xy"); }, 15000),
                  qPrintable(w->SynEdit1->text()));
-        saveScreenshot(w, "debug_pager");
+        NV_EXPECT_SCREENSHOT(w, "debug_pager");
         StopClick();
     }
 

@@ -73,7 +73,7 @@ private slots:
         QVERIFY(!indicatorOn(EditorIndicators::CurrentLineText, 4));
         QVERIFY(!indicatorOn(EditorIndicators::ErrorLineText, 2));
         QCoreApplication::processEvents();
-        saveScreenshot(w, "errorjump_marked");
+        NV_EXPECT_SCREENSHOT(w, "errorjump_marked");
 
         // The next change of the text takes the mark away.
         w->DCMemo1->setFocus();

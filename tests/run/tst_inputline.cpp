@@ -111,7 +111,7 @@ private slots:
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).contains("got[hello world]"); }));
         typeLine(w, "");                                     // an empty line sends the line end alone
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).contains("got[]"); }));
-        saveScreenshot(w, "inputline_interactive");
+        NV_EXPECT_SCREENSHOT(w, "inputline_interactive");
         typeLine(w, "bye");
         QVERIFY(p.tickUntilIdle(2));
         QCOMPARE(RunProgram::output(w), QString("ready\ngot[hello world]\ngot[]\ngot[bye]\ndone"));

@@ -353,7 +353,7 @@ private slots:
         RunContinueClick();
         QVERIFY(p.tickUntilIdle(0));
         QCOMPARE(RunProgram::errorRows(w).size(), 2);
-        saveScreenshot(w, "stdoutput_as_text");
+        NV_EXPECT_SCREENSHOT(w, "stdoutput_as_text");
     }
 
     // Without driven ticks: the main window's Timer2 brings the output and ends the run.

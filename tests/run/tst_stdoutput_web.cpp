@@ -69,7 +69,7 @@ private slots:
         QVERIFY(view);
         QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl::fromLocalFile(p.temp + "Out12.htm"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(pageText(view), QString("Hello world"), 15000);
-        saveScreenshot(w, "stdoutput_in_browser");
+        NV_EXPECT_SCREENSHOT(w, "stdoutput_in_browser");
 
         // A second click does not rebuild the page.
         QFile::remove(p.temp + "Out12.htm");

@@ -79,7 +79,7 @@ private slots:
         QVERIFY(!w->SynEdit4->isReadOnly());
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
         if (QTest::currentDataTag() == QLatin1String("bad script"))
-            saveScreenshot(w, "syntaxcheck_errors");
+            NV_EXPECT_SCREENSHOT(w, "syntaxcheck_errors");
     }
 
     void slot9_namesItsOwnTemporaryScript()

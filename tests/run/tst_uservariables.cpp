@@ -85,7 +85,7 @@ private slots:
             QVERIFY(!d->ValueEdits[2]->isReadOnly());
             QVERIFY(d->Button1->isEnabled());
             QVERIFY(!d->CheckBox1->isChecked());
-            saveScreenshot(d, "uservariables_dialog");
+            NV_EXPECT_SCREENSHOT(d, "uservariables_dialog");
             retype(d->NameEdits[1], "REMOTE_USER");
             retype(d->ValueEdits[1], "  alice  ");
             retype(d->ValueEdits[2], "session=42");
@@ -165,7 +165,7 @@ private slots:
             QVERIFY(d->Button1->isEnabled());
             QVERIFY(d->ValueEdits[0]->isReadOnly());
             QCOMPARE(d->ValueEdits[0]->text(), QString("127.0.0.1"));   // a read-only value keeps its text
-            saveScreenshot(d, "uservariables_rowoff");
+            NV_EXPECT_SCREENSHOT(d, "uservariables_rowoff");
             clickOk(d);
         });
         QCOMPARE(stored(1, 'K'), QString("-"));

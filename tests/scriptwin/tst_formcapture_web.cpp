@@ -218,7 +218,7 @@ private slots:
         QVERIFY(shown.contains("Input data"));
         QVERIFY2(shown.contains(query), qPrintable(shown));   // the request as text, "&" and "<" included
         if (element == "postsubmit" && methodItem == "TBXItem45")
-            saveScreenshot(f.w, "formcapture_inputdata");
+            NV_EXPECT_SCREENSHOT(f.w, "formcapture_inputdata");
 
         // Run/Continue sends the captured request to the script.
         const QString out = f.run();
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(!f.w->item("TBXItem20")->isEnabled());
         QVERIFY(!f.w->item("TBXItem17")->isVisible());
         QVERIFY(f.w->SynEdit3->text().contains("<form id=\"p\""));
-        saveScreenshot(f.w, "formcapture_source");
+        NV_EXPECT_SCREENSHOT(f.w, "formcapture_source");
 
         // A change, answered No when leaving: the browser shows the file as saved, the change stays.
         f.w->SynEdit3->setText(f.w->SynEdit3->text().replace("Order form", "Changed form"));

@@ -473,7 +473,7 @@ private slots:
         clickButton(t.w, "TBXItem5");
         t.w->show();
         QVERIFY(QTest::qWaitForWindowExposed(t.w));
-        saveScreenshot(t.w, "scriptwin_inputfiles");
+        NV_EXPECT_SCREENSHOT(t.w, "scriptwin_inputfiles");
     }
 };
 

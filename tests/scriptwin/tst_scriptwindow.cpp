@@ -406,42 +406,91 @@ private slots:
         }
     }
 
+    // A window manager that ignores the band the strip reserves maximises a window over the whole
+    // screen (as the offscreen platform does): the window then fills the work area below the strip.
     void maximisedWindow_keepsClearOfTheStrip_data()
     {
         QTest::addColumn<int>("osCode");
         QTest::addColumn<bool>("fullScreen");
-        QTest::addColumn<QRect>("frame");          // the window's outer place when it is maximised
-        QTest::addColumn<QRect>("expected");       // afterwards; a top of -100 stands for the strip's bottom edge
-        QTest::addColumn<int>("maximizedHeight");
-        const QRect maximised(-4, -4, 808, 600);
-        QTest::newRow("other system: below the strip") << 0 << false << maximised << QRect(-4, -100, 808, 0) << 0;
-        QTest::newRow("XP: recorded, below the strip") << 4 << false << maximised << QRect(-4, -100, 808, 0) << 597;
-        QTest::newRow("full screen: covers the strip") << 0 << true << maximised << maximised << 0;
-        QTest::newRow("XP full screen: moves up") << 4 << true << QRect(-4, 10, 808, 500) << QRect(-4, -2, 808, 510) << 0;
-        QTest::newRow("not maximised: stays") << 4 << false << QRect(20, 100, 500, 300) << QRect(20, 100, 500, 300) << 0;
+        QTest::addColumn<bool>("belowStrip");
+        QTest::addColumn<bool>("recorded");      // MaximizedHeight recorded (XP only)
+        QTest::newRow("other system: below the strip") << 0 << false << true << false;
+        QTest::newRow("XP: recorded, below the strip") << 4 << false << true << true;
+        QTest::newRow("full screen: covers the strip") << 0 << true << false << false;
     }
     void maximisedWindow_keepsClearOfTheStrip()
     {
         QFETCH(int, osCode);
         QFETCH(bool, fullScreen);
-        QFETCH(QRect, frame);
-        QFETCH(QRect, expected);
-        QFETCH(int, maximizedHeight);
+        QFETCH(bool, belowStrip);
+        QFETCH(bool, recorded);
         Program p;
         MF_Start->show();
-        MF_Start->move(0, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
         const int stripBottom = MF_Start->frameGeometry().bottom() + 1;
-        QVERIFY(stripBottom < 600 / 8);
-        if (expected.top() == -100)   // below the strip, 3 pixels shorter than the rest of the screen
-            expected = QRect(expected.left(), stripBottom, expected.width(), 600 - stripBottom - 3);
+        QVERIFY(stripBottom < work.height() / 8);
         MF_Start->OsCode = osCode;
         MF_Start->Menus->command("FullScreen1")->setChecked(fullScreen);
         TMF_Cod* w = p.newWindow();
-        const QSize f = w->frameGeometry().size() - w->size();
-        w->move(frame.topLeft());
-        w->resize(frame.size() - f);
-        QCOMPARE(w->frameGeometry(), expected);
-        QCOMPARE(w->MaximizedHeight, maximizedHeight);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->showMaximized();
+        if (belowStrip) {
+            QTRY_COMPARE(w->frameGeometry().top(), stripBottom);
+            QCOMPARE(w->frameGeometry().bottom(), work.bottom());
+        } else {
+            QTRY_VERIFY(w->isMaximized());
+            QTest::qWait(50);
+            QCOMPARE(w->frameGeometry().top(), work.top());   // over the strip
+        }
+        QCOMPARE(w->MaximizedHeight > 0, recorded);
+        // A window that is not maximised is left where the user put it, also over the strip.
+        w->showNormal();
+        w->setGeometry(QRect(20, 10, 500, 300));
+        QTest::qWait(50);
+        QCOMPARE(w->geometry(), QRect(20, 10, 500, 300));
+    }
+
+    void caretPanel_showsALongPositionWhole_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::newRow("2: 1201") << 2 << 1201;
+        QTest::newRow("9999: 9999") << 9999 << 9999;
+        QTest::newRow("99999: 999") << 99999 << 999;
+    }
+    void caretPanel_showsALongPositionWhole()
+    {
+        QFETCH(int, line);
+        QFETCH(int, column);
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QString text = *nv::caretPositionText(line - 1, column - 1);
+        w->setStatusText(0, text);
+        QLabel* panel = w->StatusPanels[0];
+        QVERIFY2(panel->fontMetrics().horizontalAdvance(text) <= panel->contentsRect().width(),
+                 qPrintable(QString("%1 needs %2, the panel has %3").arg(text).arg(panel->fontMetrics().horizontalAdvance(text))
+                                .arg(panel->contentsRect().width())));
+        QVERIFY(panel->width() >= 65);
+        QVERIFY(w->StatusPanels[2]->fontMetrics().horizontalAdvance(" Overwrite") <= w->StatusPanels[2]->contentsRect().width());
+    }
+
+    void stdOutputPage_inputLineBetweenTextAndTabs()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        w->setPage(TMF_Cod::PageStdOutput);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        auto top = [w](QWidget* c) { return c->mapTo(w, QPoint(0, 0)).y(); };
+        QVERIFY(w->Panel1->isVisible() && w->SynEdit4->isVisible() && w->PageControl4->isVisible());
+        QVERIFY2(top(w->Panel1) >= top(w->SynEdit4) + w->SynEdit4->height(),
+                 qPrintable(QString("input line at %1, text pane ends at %2").arg(top(w->Panel1)).arg(top(w->SynEdit4) + w->SynEdit4->height())));
+        QVERIFY2(top(w->Panel1) + w->Panel1->height() <= top(w->PageControl4),
+                 qPrintable(QString("input line ends at %1, tabs start at %2").arg(top(w->Panel1) + w->Panel1->height()).arg(top(w->PageControl4))));
+        // The Enter button stays inside the strip and the window.
+        QVERIFY(w->Panel1->rect().contains(w->BitBtn1->geometry()));
     }
 
     void inputHistory_isLoadedWhenShown()

@@ -253,7 +253,7 @@ private slots:
             auto* dialog = qobject_cast<TMF_AddCodeLibrary*>(w);
             if (!dialog)
                 return 0;
-            nv::test::saveScreenshot(dialog, "codelibrary_add");
+            NV_EXPECT_SCREENSHOT(dialog, "codelibrary_add");
             auto* tree = dialog->findChild<QTreeWidget*>("TreeView1");
             tree->setCurrentItem(tree->findItems("Cat", Qt::MatchExactly).first());
             auto* name = dialog->findChild<QLineEdit*>("Edit1");
@@ -312,7 +312,7 @@ private slots:
         MF_Sub->show();
         f.find("CGI")->setExpanded(true);
         f.select("Read form parameters");
-        nv::test::saveScreenshot(MF_Sub, "codelibrary_page");
+        NV_EXPECT_SCREENSHOT(MF_Sub, "codelibrary_page");
     }
 };
 

@@ -126,12 +126,12 @@ private slots:
     {
         Fixture f(Files{{"Cat/old.b.TXT", "text\r\n"}, {"Cat/Taken.txt", "t\r\n"}});
         const bool changed = runEdit(f, [&](TMF_EditCodeLibrary* d) {
-            nv::test::saveScreenshot(d, "codelibrary_edit_empty");
+            NV_EXPECT_SCREENSHOT(d, "codelibrary_edit_empty");
             select(d, "old");
             QCOMPARE(child<QLineEdit>(d, "Edit2")->text(), QString("old"));
             QVERIFY(!child<QPushButton>(d, "Button2")->isEnabled());   // same as the caption
             QCOMPARE(d->memo()->toPlainText(), QString("text"));
-            nv::test::saveScreenshot(d, "codelibrary_edit_snippet");
+            NV_EXPECT_SCREENSHOT(d, "codelibrary_edit_snippet");
             typeInto(d, "Edit2", "Taken");
             press(d, "Button2");
             QVERIFY(f.errors().contains(nv::errorCodeText(1236)));   // the name is taken
@@ -209,6 +209,24 @@ private slots:
         });
         QVERIFY(changed);
         QVERIFY2(QFileInfo(f.lib + "/" + created).isDir(), qPrintable(created));
+    }
+
+    void edit_nameBoxesShowALongNameWhole()
+    {
+        Fixture f(Files{{"Cat/", ""}});
+        runEdit(f, [&](TMF_EditCodeLibrary* d) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            const QString name = "Form handling with CGI.pm 30";   // 28 characters
+            for (const char* box : {"Edit1", "Edit2", "Edit3"}) {
+                auto* e = child<QLineEdit>(d, box);
+                typeInto(d, box, name);
+                const int room = e->contentsRect().width() - e->textMargins().left() - e->textMargins().right() - 8;
+                QVERIFY2(e->fontMetrics().horizontalAdvance(name) <= room,
+                         qPrintable(QString("%1: %2 of %3").arg(box).arg(e->fontMetrics().horizontalAdvance(name)).arg(room)));
+                QVERIFY(d->rect().contains(e->geometry().translated(e->parentWidget()->mapTo(d, QPoint(0, 0)))));
+            }
+        });
     }
 
     void edit_addRootFolder_andNameChecks()

@@ -26,7 +26,7 @@ public:
     QString openFile(FileRequest&) override { return {}; }
     QStringList openFiles(FileRequest&) override { return {}; }
     QString saveFile(FileRequest&) override { return {}; }
-    QString folder(const QString&, const QString&) override
+    QString folder(const QString&, const QString&, std::optional<QPoint>) override
     {
         mainDisabled = !MF_Start->isEnabled();
         scriptDisabled = MF_Cod(0) && !MF_Cod(0)->isEnabled();
@@ -113,7 +113,7 @@ public:
     QString openFile(FileRequest& r) override { return scripted.openFile(r); }
     QStringList openFiles(FileRequest& r) override { return scripted.openFiles(r); }
     QString saveFile(FileRequest& r) override { return scripted.saveFile(r); }
-    QString folder(const QString& c, const QString& s) override { return scripted.folder(c, s); }
+    QString folder(const QString& c, const QString& s, std::optional<QPoint> p) override { return scripted.folder(c, s, p); }
     bool font(QFont& f) override { return scripted.font(f); }
     bool color(QColor& c) override { return scripted.color(c); }
     bool print(QPrinter& p) override { return scripted.print(p); }

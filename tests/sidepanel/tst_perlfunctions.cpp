@@ -165,14 +165,14 @@ private slots:
         QCOMPARE(f.shownPage(), QString("print.htm"));
         QVERIFY(f.browser()->toPlainText().contains("Prints a string or a list of strings"));
         QVERIFY(!f.item("TBXItem37")->isEnabled());
-        nv::test::saveScreenshot(MF_Sub, "perl_functions_print");
+        NV_EXPECT_SCREENSHOT(MF_Sub, "perl_functions_print");
 
         f.edit()->selectAll();
         f.type("open");
         QVERIFY(f.item("TBXItem39")->click());   // Display
         QCOMPARE(f.shownPage(), QString("open.htm"));
         QVERIFY(f.browser()->toPlainText().contains("Associates an internal FILEHANDLE with the external file specified by EXPR"));
-        nv::test::saveScreenshot(MF_Sub, "perl_functions_open");
+        NV_EXPECT_SCREENSHOT(MF_Sub, "perl_functions_open");
 
         QVERIFY(f.item("TBXItem37")->isEnabled());
         QVERIFY(!f.item("TBXItem38")->isEnabled());

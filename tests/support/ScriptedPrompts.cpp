@@ -138,10 +138,11 @@ QString ScriptedPrompts::saveFile(FileRequest& request)
     return paths.value(0);
 }
 
-QString ScriptedPrompts::folder(const QString& caption, const QString& start)
+QString ScriptedPrompts::folder(const QString& caption, const QString& start, std::optional<QPoint> place)
 {
     Shown s;
     s.kind = Kind::Folder;
+    s.place = place;
     s.caption = caption;
     s.value = start;
     s.scripted = !folders_.isEmpty();

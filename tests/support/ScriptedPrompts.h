@@ -28,6 +28,7 @@ public:
         QString value;          // input prompt: the value passed in
         QString dialogName;     // execDialog: the dialog's objectName
         FontRequest fontRequest;  // font prompt: what the program asked the dialog to offer
+        std::optional<QPoint> place;   // folder picker: where its frame was asked to go
     };
 
     // Answers, taken in order by the prompts of that kind.
@@ -62,7 +63,7 @@ public:
     QString openFile(FileRequest& request) override;
     QStringList openFiles(FileRequest& request) override;
     QString saveFile(FileRequest& request) override;
-    QString folder(const QString& caption, const QString& start) override;
+    QString folder(const QString& caption, const QString& start, std::optional<QPoint> place = std::nullopt) override;
     bool font(QFont& font) override { return this->font(font, FontRequest{}); }
     bool font(QFont& font, const FontRequest& request) override;
     bool color(QColor& color) override;

@@ -140,7 +140,7 @@ private slots:
                 QCOMPARE(d->Edit1->text(), QString("/usr/sbin/mysqld"));
                 QCOMPARE(d->Edit2->text(), QString("/usr/bin/mysqladmin shutdown"));
                 QVERIFY(d->Button1->isEnabled());
-                nv::test::saveScreenshot(d, "mysql_properties");
+                NV_EXPECT_SCREENSHOT(d, "mysql_properties");
                 // Blanks alone disable OK, in either field.
                 d->Edit1->selectAll();
                 QTest::keyClicks(d->Edit1, "   ");

@@ -66,7 +66,7 @@ void answerWith(Ide& ide, Fill& f)
             }
         }
         if (!f.screenshot.isEmpty())
-            nv::test::saveScreenshot(d, f.screenshot);
+            NV_EXPECT_SCREENSHOT(d, f.screenshot);
         if (f.ok)
             QTest::mouseClick(d->Button1, Qt::LeftButton);
         else
@@ -207,7 +207,7 @@ private slots:
                 // Enter in the name confirms nothing.
                 QTest::keyClick(d->Edit1, Qt::Key_Return);
                 QVERIFY(d->isVisible());
-                nv::test::saveScreenshot(d, "new_procedure_dialog");
+                NV_EXPECT_SCREENSHOT(d, "new_procedure_dialog");
                 QTest::mouseClick(d->Button3, Qt::LeftButton);
                 QVERIFY(nv::help::window());
                 QCOMPARE(nv::help::window()->currentTopic(), QString("8002"));

@@ -198,7 +198,7 @@ private slots:
                 QVERIFY(d->CheckBox4->isChecked() && d->CheckBox4->isEnabled());
                 QCOMPARE(d->CheckBox1->text(), QString("$scalar"));
                 QCOMPARE(d->CheckBox4->text(), QString("Multiple lines"));
-                nv::test::saveScreenshot(d, "perl_printer_dialog_single");
+                NV_EXPECT_SCREENSHOT(d, "perl_printer_dialog_single");
                 QTest::mouseClick(d->Button3, Qt::LeftButton);
                 QVERIFY(nv::help::window());
                 QCOMPARE(nv::help::window()->currentTopic(), QString("8007"));
@@ -217,7 +217,7 @@ private slots:
                 clickBox(d->CheckBox3);
                 QCOMPARE(d->CheckBox1->text(), QString("\\$scalar"));
                 QCOMPARE(d->CheckBox3->text(), QString("\\Escape sequences"));
-                nv::test::saveScreenshot(d, "perl_printer_dialog_double");
+                NV_EXPECT_SCREENSHOT(d, "perl_printer_dialog_double");
 
                 chooseMode(d, 2);
                 QVERIFY(d->Edit1->isEnabled());
@@ -236,7 +236,7 @@ private slots:
                     QTest::keyClicks(d->Edit1, good);
                     QVERIFY2(d->Button1->isEnabled(), good);
                 }
-                nv::test::saveScreenshot(d, "perl_printer_dialog_heredoc");
+                NV_EXPECT_SCREENSHOT(d, "perl_printer_dialog_heredoc");
 
                 // A valid terminator is kept, but OK waits for the next edit.
                 chooseMode(d, 3);

@@ -131,7 +131,7 @@ private slots:
         QByteArray pod = ScriptWithPod.toUtf8();
         pod.replace("\n", "\r\n");
         QCOMPARE(f.file("POD_HTML.pod"), pod);
-        nv::test::saveScreenshot(MF_POD, "pod_viewer");
+        NV_EXPECT_SCREENSHOT(MF_POD, "pod_viewer");
 
         // A second rendering follows the new text; the visible viewer keeps its size.
         MF_POD->resize(500, 300);

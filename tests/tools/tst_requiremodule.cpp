@@ -52,7 +52,7 @@ void answerWith(Ide& ide, Fill& f)
             QTest::mouseClick(d->CheckBox2, Qt::LeftButton, {}, QPoint(5, d->CheckBox2->height() / 2));
         f.placementCaption = d->CheckBox2->text();
         if (!f.screenshot.isEmpty())
-            nv::test::saveScreenshot(d, f.screenshot);
+            NV_EXPECT_SCREENSHOT(d, f.screenshot);
         switch (f.close) {
         case Close::Ok: QTest::mouseClick(d->Button1, Qt::LeftButton); break;
         case Close::Cancel: QTest::mouseClick(d->Button2, Qt::LeftButton); break;
@@ -168,7 +168,7 @@ private slots:
                 QVERIFY(d->isVisible());
                 QTest::mouseClick(d->CheckBox2, Qt::LeftButton, {}, QPoint(5, d->CheckBox2->height() / 2));
                 QCOMPARE(d->CheckBox2->text(), QString("Cursor position"));
-                nv::test::saveScreenshot(d, "require_module_dialog");
+                NV_EXPECT_SCREENSHOT(d, "require_module_dialog");
                 QTest::mouseClick(d->Button3, Qt::LeftButton);
                 QVERIFY(nv::help::window());
                 QCOMPARE(nv::help::window()->currentTopic(), QString("8001"));

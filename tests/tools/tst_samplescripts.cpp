@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(raw.count('\n'), 58);
         QString out;
         QVERIFY2(perlCompiles(raw, &out), qPrintable(out));
-        nv::test::saveScreenshot(w, "mysql_sample_script");
+        NV_EXPECT_SCREENSHOT(w, "mysql_sample_script");
     }
 
     void access_folderFileAndPassword_data()
@@ -205,7 +205,7 @@ private slots:
                 d->BrowseAction->trigger();
                 QCOMPARE(d->DCFileNameEdit1->text(), QString("/tmp/chosen.mdb"));
                 QVERIFY(ide.prompts().last().request.filter.contains("*.mdb"));
-                nv::test::saveScreenshot(d, "odbc_ms_access");
+                NV_EXPECT_SCREENSHOT(d, "odbc_ms_access");
                 checked = true;
             }();
             QTest::keyClick(d->Edit1, Qt::Key_Escape);

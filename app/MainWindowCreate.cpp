@@ -13,6 +13,7 @@
 #include "platform/EnvModel.h"
 #include "platform/OsInfo.h"
 #include "platform/ProgramFolder.h"
+#include "app/UserFiles.h"
 #include "platform/Pty.h"
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
@@ -38,10 +39,10 @@ QString withoutTrailingSlash(QString folder)
     return folder;
 }
 
-// The file-type registration runs here when the executable's folder has "Icons" and PAs is on.
+// The file-type registration runs here when the shipped data has "Icons" and PAs is on.
 void registerFileTypes(nv::IdeSettings& settings)
 {
-    nv::registerFileTypesAtStartup(settings, withoutTrailingSlash(nv::executableFolder()));
+    nv::registerFileTypesAtStartup(settings, withoutTrailingSlash(nv::sharedDataFolder()));
 }
 
 } // namespace
@@ -105,7 +106,9 @@ void TMF_Start::FormCreate()
     BlankLineIndentColumn = 0;
     DialogFolders.fill(QString());
 
-    ExecutableFolder = withoutTrailingSlash(nv::executableFolder());
+    // The program folder is the user's own; its first start copies the shipped working files there.
+    ExecutableFolder = withoutTrailingSlash(nv::programFolder());
+    nv::prepareProgramFolder(ExecutableFolder, nv::sharedDataFolder());
     TempFolder = nv::tempFolder();
     TempFolderNoSlash = withoutTrailingSlash(TempFolder);
     // The slot table, the process table and the settings exist from the construction on, so after an
@@ -131,6 +134,7 @@ void TMF_Start::FormCreate()
     nv::LoadSettingsContext context;
     context.store = &nv::settings();
     context.executableFolder = ExecutableFolder;
+    context.dataFolder = withoutTrailingSlash(nv::sharedDataFolder());
     context.osCode = OsCode;
     context.reportError = &nv::ShowErrorCode;
     context.registerFileTypes = &registerFileTypes;

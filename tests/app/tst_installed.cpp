@@ -34,7 +34,7 @@ QStringList snapshot(const QString& folder)
 {
     QStringList out;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
+                    QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         QString line = info.filePath().mid(folder.size()) + QStringLiteral(" %1 %2 %3")

@@ -4,6 +4,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS norvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS norvane_web LIBRARY DESTINATION lib/norvane)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/norvane
     PATTERN ".keep" EXCLUDE)
 

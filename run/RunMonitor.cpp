@@ -19,7 +19,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEngineView>
+#include "platform/HtmlView.h"
 #include <array>
 
 namespace nv {
@@ -127,7 +127,7 @@ bool showMultiStepPage(int slot, TMF_Cod* w, const QStringList& outputLines)
     const QString path = pageFilePath(slot);
     if (QFileInfo::exists(path)) {
         w->CaptureArmed = false;
-        if (QWebEngineView* browser = w->formBrowser())
+        if (nv::HtmlView* browser = w->formBrowser())
             browser->setUrl(QUrl::fromLocalFile(path));
     }
     return true;

@@ -18,7 +18,7 @@ fail() { echo "install check: $*" >&2; exit 1; }
 
 prefix="$work/prefix"
 cmake --install "$BUILD" --prefix "$prefix" >/dev/null
-for f in bin/norvane share/norvane/Syntax/perld.sch share/norvane/Syntax/perl.sch share/norvane/help/contents.txt \
+for f in bin/norvane lib/norvane/libnorvane_web.so share/norvane/Syntax/perld.sch share/norvane/Syntax/perl.sch share/norvane/help/contents.txt \
          "share/norvane/Code Library/Script header.txt" share/applications/norvane.desktop \
          share/mime/packages/norvane-filetypes.xml share/icons/hicolor/scalable/apps/norvane.svg; do
     [[ -e "$prefix/$f" ]] || fail "missing from the install: $f"
@@ -69,7 +69,7 @@ diff "$work/before" "$work/after" >&2 || fail "files under the install prefix ch
 (cd "$BUILD" && cpack -G DEB >/dev/null) || fail "cpack -G DEB failed"
 deb=$(ls -t "$BUILD"/norvane_*_amd64.deb | head -1)
 dpkg-deb -c "$deb" | awk '{print $6}' > "$work/deb.list"
-for f in ./usr/bin/norvane ./usr/share/norvane/Syntax/perld.sch ./usr/share/norvane/help/contents.txt \
+for f in ./usr/bin/norvane ./usr/lib/norvane/libnorvane_web.so ./usr/share/norvane/Syntax/perld.sch ./usr/share/norvane/help/contents.txt \
          ./usr/share/applications/norvane.desktop ./usr/share/mime/packages/norvane-filetypes.xml \
          ./usr/share/icons/hicolor/scalable/apps/norvane.svg; do
     grep -qx "$f" "$work/deb.list" || fail "missing from the package: $f"

@@ -91,8 +91,11 @@ HtmlView::HtmlView(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (HtmlViewFactory* factory = webFactory())
+    if (HtmlViewFactory* factory = webFactory()) {
         backend_ = factory->create(this, this);
+        if (!backend_)
+            module().reason = factory->unavailableReason();
+    }
     if (backend_) {
         layout->addWidget(backend_->widget());
         setFocusProxy(backend_->widget());

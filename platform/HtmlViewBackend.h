@@ -49,10 +49,12 @@ public:
 class HtmlViewFactory {
 public:
     virtual ~HtmlViewFactory() = default;
+    // nullptr when the web engine cannot run here; unavailableReason() then says why.
     virtual HtmlViewBackend* create(QWidget* parent, HtmlViewHost* host) = 0;
+    virtual QString unavailableReason() const = 0;
 };
 
 } // namespace nv
 
-#define NV_HTMLVIEW_FACTORY_IID "org.norvane.HtmlViewFactory/1"
+#define NV_HTMLVIEW_FACTORY_IID "org.norvane.HtmlViewFactory/2"
 Q_DECLARE_INTERFACE(nv::HtmlViewFactory, NV_HTMLVIEW_FACTORY_IID)

@@ -184,18 +184,19 @@ private:
 } // namespace
 
 // The shared OpenGL context the web engine expects, made now that the first browser page is shown
-// (it loads the OpenGL driver, which is why the program does not ask for it at start). Without OpenGL
-// on the display the web engine draws without it.
-void prepareOpenGL()
+// (it loads the OpenGL driver, which is why the program does not ask for it at start). False when the
+// display offers no OpenGL (QT_XCB_GL_INTEGRATION=none, no GLX): this web engine cannot run without it.
+bool prepareOpenGL()
 {
     if (QOpenGLContext::globalShareContext())
-        return;
+        return true;
     auto* context = new QOpenGLContext(QCoreApplication::instance());
     if (context->create()) {
         qt_gl_set_global_share_context(context);
-        return;
+        return true;
     }
     delete context;
+    return false;
 }
 
 class WebEngineViews final : public QObject, public HtmlViewFactory {
@@ -203,8 +204,18 @@ class WebEngineViews final : public QObject, public HtmlViewFactory {
     Q_PLUGIN_METADATA(IID NV_HTMLVIEW_FACTORY_IID)
     Q_INTERFACES(nv::HtmlViewFactory)
 public:
-    WebEngineViews() { prepareOpenGL(); }
-    HtmlViewBackend* create(QWidget* parent, HtmlViewHost* host) override { return new View(parent, host); }
+    WebEngineViews() : openGL_(prepareOpenGL()) {}
+    HtmlViewBackend* create(QWidget* parent, HtmlViewHost* host) override
+    {
+        return openGL_ ? new View(parent, host) : nullptr;
+    }
+    QString unavailableReason() const override
+    {
+        return openGL_ ? QString() : QStringLiteral("OpenGL is not available on this display.");
+    }
+
+private:
+    const bool openGL_;
 };
 
 } // namespace nv

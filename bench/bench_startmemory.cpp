@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <unistd.h>
 #include <cstdio>
 #include <vector>
 
@@ -107,6 +108,7 @@ int runBrowserChild(int argc, char** argv)
     std::printf("browser page: %s in %.0f ms; resident %.1f MB before, %.1f MB after (PSS %.1f -> %.1f MB)%s\n",
                 loaded ? "shown" : "NOT shown", pageMs, before.first, after.first, before.second, after.second,
                 view->available() ? "" : " (browser module missing)");
+    std::fflush(stdout);
     return loaded ? 0 : 1;
 }
 
@@ -202,6 +204,8 @@ QProcessEnvironment environmentFor(const Program& p, const QString& display)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("NORVANE_NO_DESKTOP_TOOLS"), QStringLiteral("1"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (::geteuid() == 0)   // the web engine's sandbox refuses root
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     return env;
 }
 
@@ -297,6 +301,11 @@ int main(int argc, char** argv)
     child.setProcessEnvironment(environmentFor(*programs[0], display.name()));
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(BrowserChild)});
-    child.waitForFinished(60000);
-    return 0;
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit) {
+        std::printf("browser page: the browser child failed (%s)\n", qPrintable(child.errorString()));
+        child.kill();
+        child.waitForFinished(5000);
+        return 1;
+    }
+    return child.exitCode();
 }

@@ -1,4 +1,5 @@
 #include "app/AboutBox.h"
+#include "platform/WindowFrame.h"
 #include "app/AboutBoxJpeg.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
@@ -25,7 +26,7 @@ TMF_About::TMF_About(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
 {
     initAboutResources();
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(nv::fixedDialogFlags());
     setAttribute(Qt::WA_DeleteOnClose);
     MF_About = this;
 

@@ -7,6 +7,8 @@
 #include "sidepanel/SidePanelService.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 
 namespace nv {
 
@@ -32,6 +34,14 @@ SecondInstanceAction secondInstanceAction(const QStringList& arguments)
     return SecondInstanceAction::SendPath;
 }
 
+QString runtimeFolderMessage(const QString& reason)
+{
+    return QStringLiteral("The runtime folder for the single-instance check cannot be used:\r\n%1\r\n"
+                          "Norvane starts without the check; files given to a later start open in a "
+                          "copy of their own.")
+        .arg(reason);
+}
+
 // ---- Test hook (NORVANE_TEST_HANDOFF_LOG) -------------------------------------------------------
 namespace {
 
@@ -41,13 +51,23 @@ QString handoffLogPath()
     return path;
 }
 
-// Message boxes go to the log and answer at once; every other prompt is cancelled.
+// Message boxes go to the log and answer at once, or, with NORVANE_TEST_BOX_MS, stay open that long as
+// real modal boxes (the user answers late); every other prompt is cancelled.
 class LoggingPrompts final : public Prompts {
 public:
     int message(const QString& text, Icon, int buttons, const QString&) override
     {
         appendToHandoffLog(QStringLiteral("message: ") + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n")));
-        return (buttons & Ok) ? Ok : (buttons & Cancel) ? Cancel : No;
+        const int answer = (buttons & Ok) ? Ok : (buttons & Cancel) ? Cancel : No;
+        const int openMs = qEnvironmentVariableIntValue(HandoffBoxVariable);
+        if (openMs > 0) {
+            QMessageBox box;
+            box.setText(text);
+            QTimer::singleShot(openMs, &box, &QDialog::accept);
+            box.exec();
+            appendToHandoffLog(QStringLiteral("closed"));
+        }
+        return answer;
     }
     bool input(const QString&, const QString&, QString&) override { return false; }
     QString openFile(FileRequest&) override { return {}; }
@@ -80,7 +100,11 @@ int runNorvane(int argc, char** argv)
         installPrompts(std::make_unique<LoggingPrompts>());
 
     SingleInstance instance;
-    if (!instance.tryBecomeFirst()) {
+    const SingleInstance::Lock lock = instance.tryLock();
+    if (lock == SingleInstance::Lock::Unusable) {
+        // Not a second copy: the check itself cannot be made. Say so, and start without it.
+        prompts().message(runtimeFolderMessage(instance.errorString()), Prompts::Icon::Warning, Prompts::Ok);
+    } else if (lock == SingleInstance::Lock::HeldByAnother) {
         const QStringList arguments = QCoreApplication::arguments().mid(1);
         if (secondInstanceAction(arguments) == SecondInstanceAction::ShowOneCopyMessage) {
             prompts().message(QString::fromLatin1(OneCopyMessage), Prompts::Icon::Information, Prompts::Ok);
@@ -100,9 +124,11 @@ int runNorvane(int argc, char** argv)
     }
     if (!MF_Start)
         return 0;
+    // The path is queued at once (the sender is answered and may go); it is opened once no box is open.
     QObject::connect(&instance, &SingleInstance::pathReceived, MF_Start,
-                     [](const QByteArray& path) { MF_Start->ReceiveHandoff(path); }, Qt::DirectConnection);
-    instance.listen();     // without the socket the program still runs; hand-overs are not received
+                     [](const QByteArray& path) { MF_Start->QueueHandoff(path); }, Qt::DirectConnection);
+    if (instance.isFirst())
+        instance.listen();     // without the socket the program still runs; hand-overs are not received
     MF_Start->show();
     app.exec();
     // The main window goes first, then the side panel (which stores the open project).

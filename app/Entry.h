@@ -16,6 +16,8 @@ enum class SecondInstanceAction { ShowOneCopyMessage, SendPath };
 SecondInstanceAction secondInstanceAction(const QStringList& arguments);
 
 inline constexpr char OneCopyMessage[] = "You can work only with\r\none copy of the program.";
+// The box shown when the runtime folder cannot hold the single-instance lock (reason: which folder, why).
+QString runtimeFolderMessage(const QString& reason);
 
 // Returns 0 for the first instance when its event loop ends, 1 for a second instance.
 int runNorvane(int argc, char** argv);
@@ -24,6 +26,9 @@ int runNorvane(int argc, char** argv);
 // appends each received path and each message box text to it (one "path: " / "message: " line each)
 // and message boxes answer at once, so a test can watch a real process.
 inline constexpr char HandoffLogVariable[] = "NORVANE_TEST_HANDOFF_LOG";
+// With the log: each message box stays open this many milliseconds as a real modal box, and "closed" is
+// logged when it goes.
+inline constexpr char HandoffBoxVariable[] = "NORVANE_TEST_BOX_MS";
 void appendToHandoffLog(const QString& line);
 
 } // namespace nv

@@ -13,4 +13,10 @@ void ShowErrorCode(int number)
     prompts().message(errorCodeText(number), Prompts::Icon::Error, Prompts::Ok, QStringLiteral("Error"));
 }
 
+void ShowErrorCode(int number, const QString& detail)
+{
+    prompts().message(errorCodeText(number) + QStringLiteral("\r\n") + detail, Prompts::Icon::Error, Prompts::Ok,
+                      QStringLiteral("Error"));
+}
+
 } // namespace nv

@@ -11,5 +11,7 @@ QString errorCodeText(int number);
 // Shows the text above in an error box with one OK button (through the Prompts seam) and returns
 // when the user has closed it.
 void ShowErrorCode(int number);
+// The same box with a line that says what failed and why below the number.
+void ShowErrorCode(int number, const QString& detail);
 
 } // namespace nv

@@ -15,7 +15,7 @@
 #include <array>
 #include <memory>
 
-namespace nv { class ChildProcess; class CommandTable; }
+namespace nv { class ChildProcess; class CommandTable; class HandoffQueue; }
 
 class TMF_Start : public QMainWindow {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     static constexpr int ProcessEntryCount = 13;
 
     // How far the creation got.
-    enum class Creation { NotRun, Complete, StoppedTempFolder /*1001*/, StoppedTerminal /*1004*/ };
+    enum class Creation { NotRun, Complete, StoppedTerminal /*1004*/ };
 
     explicit TMF_Start(QWidget* parent = nullptr);
     ~TMF_Start() override;
@@ -35,6 +35,10 @@ public:
     void FormCreate();
     // A second instance handed a whole path over: open it as a script or a project.
     void ReceiveHandoff(const QByteArray& path);
+    // A path that has just arrived: queued, and handled by ReceiveHandoff once no box is open and no
+    // nested event loop runs (one at a time). outerLoopLevel: see nv::HandoffQueue.
+    void QueueHandoff(const QByteArray& path, int outerLoopLevel = 1);
+    nv::HandoffQueue* Handoffs = nullptr;
     // Brings the program to the front (a minimised main window is restored).
     void BringToFront();
     // Entry k of ExecutionDirectories: 0 .. 9 the slot's script folder, 10 the current execution
@@ -118,6 +122,7 @@ public:
     nv::IdeSettings Settings;
     bool SettingsLoaded = false;   // the start-up read ran (the exit write is skipped otherwise)
     bool TerminalAvailable = false;   // a pseudo-terminal could be opened (debug sessions need one)
+    bool TempFolderUsable = false;    // the private temporary folder exists and is safe (error 1001 if not)
 
     std::array<ScriptSlot, SlotCount> Slots;
     std::array<int, SlotCount> VisitOrder{};      // slot + 1, most recently activated first; 0 = empty

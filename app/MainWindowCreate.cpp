@@ -13,6 +13,7 @@
 #include "platform/EnvModel.h"
 #include "platform/OsInfo.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Prompts.h"
 #include "app/UserFiles.h"
 #include "platform/Pty.h"
 #include "platform/SettingsStore.h"
@@ -111,13 +112,16 @@ void TMF_Start::FormCreate()
     nv::prepareProgramFolder(ExecutableFolder, nv::sharedDataFolder());
     TempFolder = nv::tempFolder();
     TempFolderNoSlash = withoutTrailingSlash(TempFolder);
-    // The slot table, the process table and the settings exist from the construction on, so after an
-    // early stop later commands find empty structures and report their own errors.
-    if (!nv::ensureTempFolder()) {
-        nv::ShowErrorCode(1001);
-        CreationState = Creation::StoppedTempFolder;
-        return;
-    }
+    // Boxes about the settings file (set aside, unreadable, cannot be written) are shown as they come.
+    nv::setSettingsNoticeHandler([](const QString& text) {
+        nv::prompts().message(text, nv::Prompts::Icon::Warning, nv::Prompts::Ok);
+    });
+    // Without the temporary folder, running and checking scripts report their own errors later; the
+    // rest of the creation (folders, settings, highlighting, the terminal check) needs none and goes on.
+    QString tempError;
+    TempFolderUsable = nv::ensureTempFolder(&tempError);
+    if (!TempFolderUsable)
+        nv::ShowErrorCode(1001, QStringLiteral("The temporary folder cannot be used:\r\n") + tempError);
 
     QDir exe(ExecutableFolder);
     exe.mkpath(QStringLiteral("Scripts"));         // not reported
@@ -136,7 +140,7 @@ void TMF_Start::FormCreate()
     context.executableFolder = ExecutableFolder;
     context.dataFolder = withoutTrailingSlash(nv::sharedDataFolder());
     context.osCode = OsCode;
-    context.reportError = &nv::ShowErrorCode;
+    context.reportError = [](int number) { nv::ShowErrorCode(number); };
     context.registerFileTypes = &registerFileTypes;
     nv::LoadSettings(Settings, context);
     SettingsLoaded = true;

@@ -11,6 +11,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
+#include "platform/WindowFrame.h"
 #include "sidepanel/SidePanelService.h"
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -85,58 +86,85 @@ void chooseToolbarPictures(TMF_Start& window, int bitsPerPixel)
         MF_Sub->SetHighColourImages(true);
 }
 
-void placeMainWindowStrip(TMF_Start& w, int titleBarHeight)
+void placeMainWindowStrip(TMF_Start& w, const QMargins& frame)
 {
-    QScreen* screen = w.screen();
-    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    w.CaptionMetric = nv::captionMetricOf(titleBarHeight);
+    const QRect screenRect = screenRectOf(&w);
+    // The title bar's height is what the window manager's frame adds above and below the client.
+    w.CaptionMetric = nv::captionMetricOf(frame.top() + frame.bottom());
     w.MenuBarHeight = nv::menuBarHeightOf(w.menuBar() ? w.menuBar()->sizeHint().height() : 0);
     auto* toolBar = w.findChild<QToolBar*>(QStringLiteral("TBXToolbar1"));
     const nv::MainWindowGeometry g =
         nv::mainWindowGeometry(w.CaptionMetric, w.MenuBarHeight, toolBar ? toolBar->sizeHint().height() : 0);
     w.MainWindowHeight = g.height;
     const int clientHeight = w.MainWindowHeight - w.CaptionMetric;
-    const int frameWidth = std::max(0, w.frameGeometry().width() - w.geometry().width());
     w.setMinimumSize(nv::MainWindowMinimumWidth, clientHeight);
     w.setMaximumHeight(clientHeight);
-    w.move(screenRect.x() + 1, screenRect.y() + 1);
-    w.resize(std::max(nv::MainWindowMinimumWidth, screenRect.width() - 2 - frameWidth), clientHeight);
+    // The frame's top-left corner goes to (1, 1): the title bar stays on the screen.
+    const int outerWidth = std::max(nv::MainWindowMinimumWidth + frame.left() + frame.right(), screenRect.width() - 2);
+    const QRect outer(screenRect.x() + 1, screenRect.y() + 1, outerWidth, clientHeight + frame.top() + frame.bottom());
+    setOuterGeometry(w, outer, frame);
 
     w.ScriptTopBase = g.scriptTopBase;
     if (MF_Sub) {
         MF_Sub->move(MF_Sub->x(), screenRect.y() + g.sidePanelTop);
         MF_Sub->ScriptTopBase = g.scriptTopBase;
     }
+    reserveStripBand(w, outer);   // the window manager moves the strip in its own time
+}
+
+void reserveStripBand(TMF_Start& w, QRect outer)
+{
+    if (!w.isVisible())
+        return;
+    // Maximised windows fill the work area below the strip, unless "Full Screen" lets them cover it
+    // or the strip was moved down from the top of the screen.
+    const QRect screen = screenRectOf(&w);
+    if (outer.isNull())
+        outer = outerGeometry(w);
+    const bool atTop = outer.top() - screen.top() < screen.height() / 8;
+    Command* fullScreen = w.Menus ? w.Menus->command(QStringLiteral("FullScreen1")) : nullptr;
+    const bool reserve = atTop && !(fullScreen && fullScreen->isChecked());
+    reserveTopStrip(w, reserve ? outer.top() + outer.height() - screen.top() : 0);
 }
 
 namespace {
 
-// A window manager frames the strip only after it is first shown: once the real title bar height is
-// known, the strip and the side panel are laid out again for it, so the panel never covers the strip.
-class FrameWatch final : public QObject {
+// A window manager frames the strip only once it has taken it over: when the frame arrives (or
+// changes), the strip is laid out again for it, and the side panel, when it still stands at its first
+// place, moves under the strip's new bottom edge. A moved strip updates the band it reserves.
+class StripFrameWatch final : public QObject {
 public:
-    explicit FrameWatch(TMF_Start* w) : QObject(w), w_(w) { w->installEventFilter(this); }
+    explicit StripFrameWatch(TMF_Start* w)
+        : QObject(w), w_(w), watch_(new FrameWatch(w, [this](const QMargins& m) { frameChanged(m); }))
+    {
+        w->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        const QEvent::Type t = event->type();
-        if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Expose && t != QEvent::WindowActivate)
-            return false;
-        const int top = w_->windowHandle() ? w_->windowHandle()->frameMargins().top() : 0;
-        if (top >= 8) {
-            if (top != w_->CaptionMetric)
-                placeMainWindowStrip(*w_, top);
-            deleteLater();
-        } else if (++events_ > 50) {
-            deleteLater();   // no frame of its own (no window manager): the first layout stands
-        }
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && event->spontaneous())
+            reserveStripBand(*w_);
         return false;
     }
 
 private:
+    void frameChanged(const QMargins& m)
+    {
+        if (m.isNull())
+            return;
+        const int oldPanelTop = w_->MainWindowHeight + 4;
+        placeMainWindowStrip(*w_, m);
+        if (MF_Sub && MF_Sub->isVisible()) {
+            const QRect screen = screenRectOf(w_);
+            const QRect panel = outerGeometry(*MF_Sub);
+            if (panel.top() - screen.top() == oldPanelTop || panel.top() - screen.top() < w_->MainWindowHeight + 4)
+                MF_Sub->PlaceBelowStrip(w_->MainWindowHeight + 4);
+        }
+    }
+
     TMF_Start* w_;
-    int events_ = 0;
+    FrameWatch* watch_;
 };
 
 } // namespace
@@ -160,8 +188,8 @@ void TMF_Start::FormShow()
     // A strip at the top of the screen, as wide as the screen but one pixel each side; its height
     // never changes (the width may grow freely and shrink to 480). The side panel goes under it and
     // the script windows are placed from ScriptTopBase.
-    nv::placeMainWindowStrip(*this, geometry().y() - frameGeometry().y());
-    new nv::FrameWatch(this);
+    nv::placeMainWindowStrip(*this, nv::frameMargins(*this));
+    new nv::StripFrameWatch(this);
 
     // The tool bar pictures for the screen's colour depth.
     nv::chooseToolbarPictures(*this, screen ? screen->depth() : 0);
@@ -183,8 +211,6 @@ void TMF_Start::FormShow()
         return;
     if (MF_Sub) {
         MF_Sub->show();
-        // Once the panel has its frame, its frame's top is the one that goes under the strip.
-        MF_Sub->move(MF_Sub->x(), (screen ? screen->geometry().y() : 0) + MainWindowHeight + 4);
     }
     if (!Settings.TipsOff)
         nv::StartTipTimer(this);

@@ -1,6 +1,8 @@
 #pragma once
 // The main window's first showing and its shutdown, as far as other code needs them: the strip's
 // geometry rules, the requirements message for old systems and the command-line file.
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
 class TMF_Start;
@@ -25,10 +27,16 @@ struct MainWindowGeometry {
 };
 MainWindowGeometry mainWindowGeometry(int captionMetric, int menuBarHeight, int toolBarHeight = 0);
 
-// Lays the main window out as the strip for a title bar of the given height (the system's value; 28
-// when below 8): height, place, width and size limits, the side panel's top and both copies of
-// ScriptTopBase. The first showing runs it, and again once a window manager's frame is known.
-void placeMainWindowStrip(TMF_Start& window, int titleBarHeight);
+// Lays the main window out as the strip for the frame the window manager puts around it (its top and
+// bottom make the title bar's height; 28 when below 8): the frame's corner at (1, 1), the outer width
+// the screen's less 2, the height and size limits, the side panel's top and both copies of
+// ScriptTopBase. The first showing runs it, and again whenever the window manager's frame changes.
+void placeMainWindowStrip(TMF_Start& window, const QMargins& frame);
+// Reserves the band of the screen the strip covers, so that maximised windows fill the work area below
+// it; not while "Full Screen" is checked or the strip stands lower than the top eighth of the screen.
+// `outer` is the strip's outer place when the program just asked for it; by default the place the
+// window manager reports.
+void reserveStripBand(TMF_Start& window, QRect outer = {});
 
 // At 24 or 32 bits per pixel the main window's and the side panel's tool bars take their high-colour
 // pictures, unless View > Themes > "Office 2000" is checked; at other depths nothing changes.

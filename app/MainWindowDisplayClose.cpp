@@ -12,6 +12,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Waits.h"
+#include "run/RunFileRemoval.h"
 #include "run/RunService.h"
 #include <QCoreApplication>
 
@@ -98,6 +99,8 @@ void TMF_Start::FormClose()
         if (slot.RunHandlesOpen)
             nv::CloseRunHandles(k);
     }
+    // Nothing the runs wrote stays in the temporary folder.
+    nv::removeAllRunFiles();
 
     // The stop command and the POD renderer.
     if (MySQLStopStarted)

@@ -1,27 +1,38 @@
 // A path handed over by a second instance.
 #include "app/Entry.h"
+#include "app/HandoffQueue.h"
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
+#include "platform/NativePath.h"
 #include "sidepanel/SidePanelService.h"
 #include <QFile>
+
+void TMF_Start::QueueHandoff(const QByteArray& path, int outerLoopLevel)
+{
+    if (!Handoffs)
+        Handoffs = new nv::HandoffQueue([this](const QByteArray& p) { ReceiveHandoff(p); }, outerLoopLevel, this);
+    Handoffs->enqueue(path);
+}
 
 void TMF_Start::ReceiveHandoff(const QByteArray& path)
 {
     // Windows NT 3.51, NT 4.0 and 95 drop every hand-off.
     if (OsCode == 1 || OsCode == 2 || OsCode == 5)
         return;
-    HandoffBuffer = QFile::decodeName(path);
+    HandoffBuffer = nv::pathFromNativeBytes(path);   // a name that is not UTF-8 is opened by its bytes
     nv::appendToHandoffLog(QStringLiteral("path: ") + HandoffBuffer);
     // The buffer is empty after every name, whatever the opening did.
     struct Clear {
         QString& buffer;
         ~Clear() { buffer.clear(); }
     } clear{HandoffBuffer};
+    // The opening may show boxes; it works on its own copy of the name, never on the shared buffer.
+    const QString name = HandoffBuffer;
 
-    switch (nv::fileKindOf(HandoffBuffer)) {
+    switch (nv::fileKindOf(name)) {
     case nv::FileKind::Script:
         BringToFront();
-        nv::OpenScriptFile(2, HandoffBuffer);
+        nv::OpenScriptFile(2, name);
         break;
     case nv::FileKind::Project:
         BringToFront();
@@ -29,7 +40,7 @@ void TMF_Start::ReceiveHandoff(const QByteArray& path)
             MF_Sub->setFocus();
             MF_Sub->ShowPage(TMF_Sub::ProjectsPage);
         }
-        nv::OpenProject(HandoffBuffer, 1273, 1272);
+        nv::OpenProject(name, 1273, 1272);
         break;
     case nv::FileKind::Other:
         break;

@@ -1,4 +1,5 @@
 #include "app/TipOfDay.h"
+#include "platform/WindowFrame.h"
 #include "app/MainWindow.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
@@ -64,7 +65,7 @@ QString readTips(const QString& name, bool& failed)
 TMF_Tips::TMF_Tips(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TipOfDayForm>())
 {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(nv::fixedDialogFlags());
     setAttribute(Qt::WA_DeleteOnClose);
     MF_Tips = this;
 
@@ -103,7 +104,7 @@ QString TMF_Tips::tipText(int index)
         "If the debugger does not work correctly, try to increase value Interval. Recommended value for a "
         "Windows 98/Me - 10, for a Windows 2000/XP - 80.",
         "To add the text in the Code Library: select it in the code editor and press Ctrl+L.",
-        "To set the working directory use 'Set Execution Directory' command from the menu View.",
+        "To set the working directory use 'Execution Directory' from the menu Perl.",
         "Not all lines is breakable. Set the breakpoints only on lines that begin an executable statement.",
         "For running and debugging of scripts you must have a Perl interpreter.",
         "You can edit text output from your script, only after stopping its running or debugging.",

@@ -1,5 +1,6 @@
 #include "app/ViewMenu.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowDisplay.h"
 #include "app/SlotWindowAccess.h"
 #include "app/Theme.h"
 #include "forms/MainMenusSettings.h"
@@ -101,6 +102,8 @@ void FullScreenClick()
 {
     if (Command* c = item("FullScreen1"))
         c->setChecked(!c->isChecked());
+    if (MF_Start)
+        reserveStripBand(*MF_Start);   // maximised windows may now cover the strip, or no longer
 }
 
 bool fullScreen()

@@ -1,11 +1,14 @@
 #include "app/WindowMenu.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
+#include "platform/Waits.h"
+#include "platform/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
 #include <QWidget>
+#include <QWindow>
 
 namespace nv {
 
@@ -138,7 +141,10 @@ void Cascade()
     if (!MF_Start)
         return;
     const QSize screen = screenSize();
+    const QMargins guess = frameMargins(*MF_Start);
     int n = 0;
+    int last = -1;
+    QList<QWidget*> restored;
     for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
         if (!slotOpen(slot))
             continue;
@@ -148,12 +154,28 @@ void Cascade()
         if (!w)
             continue;
         // Normal first, so a minimised or maximised window takes the new bounds as its normal ones.
-        if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            if (w->isMinimized())
+                restored << w;
             w->showNormal();
-        w->move(p.left, p.top);
-        w->resize(p.width, p.height);
+        }
+        setOuterGeometry(*w, QRect(p.left, p.top, p.width, p.height), guess);
         slotwin::giveFocus(slot);
+        last = slot;
     }
+    if (last < 0 || restored.isEmpty())
+        return;
+    // A window manager maps a window back from its minimised state in its own time and may then
+    // activate it: once the restored windows are back on screen, the highest slot is focused again, so
+    // it ends up the active script.
+    waits().waitFor([&restored] {
+        for (QWidget* w : restored) {
+            if (w->isMinimized() || !w->windowHandle() || !w->windowHandle()->isExposed())
+                return false;
+        }
+        return true;
+    }, 1000);
+    slotwin::giveFocus(last);
 }
 
 void MinimizeAll()

@@ -1,6 +1,8 @@
 // One run-monitor tick (Timer2Timer) over ten script slots whose scripts all run: idle (nothing written
 // since the last tick: budget under 10 ms) and with large output (every slot's output and error file
-// grown before each tick, so every pane and grid is reloaded). Runs offscreen with private folders.
+// grown before each tick, so every pane and grid takes new lines). Runs offscreen with private folders.
+#include "BenchSupport.h"
+
 #include "app/MainWindow.h"
 #include "platform/ChildProcess.h"
 #include "platform/Prompts.h"
@@ -45,25 +47,6 @@ Stats measure(int rounds, const std::function<void()>& before)
     return s;
 }
 
-// Message boxes are printed and answered, never shown: the benchmark runs unattended.
-class PrintedPrompts final : public nv::Prompts {
-public:
-    int message(const QString& text, Icon, int buttons, const QString&) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text.simplified()));
-        return buttons & Ok ? Ok : buttons & No ? No : Cancel;
-    }
-    bool input(const QString&, const QString&, QString&) override { return false; }
-    QString openFile(FileRequest&) override { return {}; }
-    QStringList openFiles(FileRequest&) override { return {}; }
-    QString saveFile(FileRequest&) override { return {}; }
-    QString folder(const QString&, const QString&) override { return {}; }
-    bool font(QFont&) override { return false; }
-    bool color(QColor&) override { return false; }
-    bool print(QPrinter&) override { return false; }
-    int execDialog(QWidget*) override { return 0; }
-};
-
 void append(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -76,14 +59,9 @@ void append(const QString& path, const QByteArray& bytes)
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(var, home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::privateFolders(home);
     QApplication app(argc, argv);
-    nv::installPrompts(std::make_unique<PrintedPrompts>());
-    nv::setTempFolderOverride(home.path() + "/norvn/");
-    CreateMainWindow();
+    bench::createIde(home);
 
     for (int k = 0; k < TMF_Start::SlotCount; ++k) {
         TMF_Cod* w = CreateScriptWindow(k, false);

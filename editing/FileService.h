@@ -15,6 +15,7 @@ class TMF_Start;
 namespace nv {
 
 class CommandTable;
+class ScriptEditor;
 class SettingsStore;
 
 // ---- opening (editing/OpenScript.cpp) ---------------------------------------------------------
@@ -65,6 +66,16 @@ void StoreCaretInReopenList(const QString& path, int line, int topLine, int colu
 void StoreBookmark(const QString& path, int bookmark, int column, int line);
 // N110Click .. N124Click: item i (1..15) opens entry i.
 void ReopenItemClick(int item);
+
+// ---- files changed by other programs (editing/ExternalChanges.cpp) ---------------------------
+
+// Before a save writes over the editor's own file: when another program changed the file since it was
+// read or last saved, asks "<path> was changed by another program. Overwrite it?". False on No.
+bool ConfirmOverwriteOfChangedFile(ScriptEditor* editor, const QString& path);
+// When a script window is activated: if its file was changed by another program and the editor holds no
+// edits, offers to reload it (caret and top line kept). Asked once per change; runs after the
+// activation, never inside it.
+void OfferReloadIfChanged(int slot);
 
 // ---- new scripts, command enabling and the line-end format (editing/FileCommands.cpp) --------
 

@@ -1,5 +1,6 @@
 // The "Find Text" dialog.
 #include "editing/FindDialog.h"
+#include "platform/WindowFrame.h"
 
 #include "app/HelpSystem.h"
 #include "app/MainWindow.h"
@@ -29,7 +30,7 @@ bool isEnter(QEvent* event)
 TMF_Search::TMF_Search(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FindDialogForm>())
 {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(nv::fixedDialogFlags());
     ComboBox1 = ui_->ComboBox1;
     CheckBox1 = ui_->CheckBox1;
     CheckBox2 = ui_->CheckBox2;

@@ -1,5 +1,6 @@
 // The "Go to Line Number" dialog; its text box keeps the "G" history of the search dialogs.
 #include "editing/GoToLineDialog.h"
+#include "platform/WindowFrame.h"
 
 #include "app/HelpSystem.h"
 #include "editing/SearchState.h"
@@ -21,8 +22,7 @@ TMF_GotoLineNumber* MF_GotoLineNumber = nullptr;
 bool TMF_GotoLineNumber::ClosedByOk = false;
 
 TMF_GotoLineNumber::TMF_GotoLineNumber(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent, nv::fixedDialogFlags()),
       ui_(std::make_unique<Ui::GoToLineForm>())
 {
     ui_->setupUi(this);

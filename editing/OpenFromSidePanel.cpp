@@ -102,6 +102,7 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
     w->DCMemo1->loadText(file.text);
     MF_Start->SuppressChange = suppressed;
     setScriptEncoding(w->DCMemo1, file.encoding);
+    setScriptStamp(w->DCMemo1, file.stamp);
 
     MF_Start->ExecutionDirectory(s) = FolderOfPath(path);
     ShowExecutionDirectory(s);
@@ -154,7 +155,8 @@ void openHtmlForm(int s, const QString& path)
         showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + file.errorString());
         return;
     }
-    const QString source = TextCodec::decode(file.readAll()).text;
+    const DecodedText decoded = TextCodec::decode(file.readAll());
+    const QString& source = decoded.text;
     if (Command* fromBrowser = windowItem(w, "TBXItem36"))
         fromBrowser->setChecked(true);   // without its click handler
     w->setPage(TMF_Cod::PageStdInput);
@@ -185,6 +187,7 @@ void openHtmlForm(int s, const QString& path)
     }
     w->SynEdit3->setText(source);
     w->FormFileName = path;
+    w->FormSourceEncoding = decoded.encoding;   // the source is written back so
     if (Command* save = windowItem(w, "TBXItem20"))
         save->setEnabled(false);
     if (edit)

@@ -16,6 +16,7 @@
 #include "settings/EditorAppliers.h"
 #include "sidepanel/SidePanelService.h"
 
+#include "platform/NativePath.h"
 #include <QFileInfo>
 
 #include <optional>
@@ -123,7 +124,7 @@ void OpenScriptFile(int mode, const QString& givenPath)
     if (entry)
         record = reopen::readRestoreRecord(settings(), entry);
 
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    if (path.isEmpty() || !isNativeFile(path)) {
         if (entry) {
             reopen::remove(settings(), entry);
             LoadReopenList();
@@ -172,6 +173,7 @@ void OpenScriptFile(int mode, const QString& givenPath)
     preparePerlEditor(window->DCMemo1);   // the highlighter before the text: it then styles as it shows
     window->DCMemo1->loadText(file.text);
     setScriptEncoding(window->DCMemo1, file.encoding);
+    setScriptStamp(window->DCMemo1, file.stamp);
     window->ScriptModified = false;
     if (ScriptWindowSettingsAppliers())
         ScriptWindowSettingsAppliers()(k);

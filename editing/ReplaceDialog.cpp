@@ -1,5 +1,6 @@
 // The "Replace Text" dialog.
 #include "editing/ReplaceDialog.h"
+#include "platform/WindowFrame.h"
 
 #include "app/HelpSystem.h"
 #include "app/MainWindow.h"
@@ -20,7 +21,7 @@ constexpr int HistoryLength = 30;
 TMF_Replace::TMF_Replace(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::ReplaceDialogForm>())
 {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(nv::fixedDialogFlags());
     ComboBox1 = ui_->ComboBox1;
     ComboBox2 = ui_->ComboBox2;
     CheckBox1 = ui_->CheckBox1;

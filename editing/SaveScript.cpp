@@ -12,6 +12,7 @@
 #include "platform/ScriptEditor.h"
 #include "scriptwin/ScriptWindow.h"
 
+#include "platform/NativePath.h"
 #include <QFileInfo>
 
 namespace nv {
@@ -33,7 +34,7 @@ TMF_Cod* slotWindow(int slot)
 
 bool isExistingFile(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return isNativeFile(path);
 }
 
 // The execution-directory item shows the folder in effect (the active script's folder when the
@@ -49,6 +50,15 @@ void showExecutionDirectory(int slot)
         shown->setCaption(folder);
     else
         shown->setCaption(MF_Start->ExecutionDirectory(10));
+}
+
+// Writing over the script's own file when another program changed it since it was read or saved asks
+// first, before anything of the script is touched; No leaves file and script as they are.
+bool mayOverwrite(int slot, const QString& path)
+{
+    TMF_Cod* window = slotWindow(slot);
+    return window && window->DCMemo1
+        && (path != MF_Start->PathOfSlot(slot) || ConfirmOverwriteOfChangedFile(window->DCMemo1, path));
 }
 
 // Writes the slot's editor text to path in its encoding and line-end format. On failure an error box
@@ -67,6 +77,7 @@ bool writeSlotFile(int slot, const QString& path)
         return false;
     }
     setScriptEncoding(editor, used);
+    setScriptStamp(editor, fileStamp(path));
     return true;
 }
 
@@ -82,6 +93,8 @@ void markSaved(int slot)
 // Writes a script that is on disk under its own path, then puts it at the head of the Reopen list.
 bool saveInPlace(int slot, const QString& path)
 {
+    if (!mayOverwrite(slot, path))
+        return false;
     TrimCaretLineEnd(slot);
     if (!writeSlotFile(slot, path))
         return false;
@@ -135,7 +148,7 @@ void TrimCaretLineEnd(int slot)
 bool SaveScript(int slot, const QString& path)
 {
     TMF_Cod* window = slotWindow(slot);
-    if (!window)
+    if (!window || !mayOverwrite(slot, path))
         return false;
     TrimCaretLineEnd(slot);
     if (!writeSlotFile(slot, path))

@@ -1,5 +1,7 @@
 #include "editing/ScriptFileIO.h"
 
+#include "platform/NativePath.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QVariant>
@@ -17,6 +19,18 @@ namespace {
 qint64 g_failAfterBytes = -1;
 
 const char* const EncodingProperty = "nvScriptEncoding";
+const char* const StampProperty = "nvScriptStamp";
+
+FileStamp stampOf(const struct stat& st)
+{
+    FileStamp s;
+    s.valid = true;
+    s.device = quint64(st.st_dev);
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
 
 QString systemReason(int error)
 {
@@ -60,15 +74,29 @@ int writeAll(int fd, const QByteArray& bytes)
 ScriptFileText readScriptFile(const QString& path)
 {
     ScriptFileText result;
-    if (QFileInfo(path).isDir()) {
+    // Opened by the bytes of its name (a name that is not UTF-8 included).
+    const QByteArray native = nativePath(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
         result.error = systemReason(EISDIR);
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        result.error = systemReason(errno);
+        return result;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         result.error = file.errorString();
         return result;
     }
+    // The stamp of the very file that is read (taken before its bytes: a write during the read shows
+    // as a change later, never the other way round).
+    struct stat st {};
+    if (::fstat(file.handle(), &st) == 0)
+        result.stamp = stampOf(st);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         result.error = file.errorString();
@@ -104,7 +132,7 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
         const QString canonical = info.canonicalFilePath();
         target = canonical.isEmpty() ? info.symLinkTarget() : canonical;
     }
-    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray targetName = nativePath(target);
     const qsizetype slash = targetName.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : targetName.left(slash);
     const QByteArray baseName = targetName.mid(slash + 1);
@@ -176,6 +204,42 @@ void setScriptEncoding(ScriptEditor* editor, Encoding encoding)
 {
     if (editor)
         editor->setProperty(EncodingProperty, int(encoding));
+}
+
+FileStamp fileStamp(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(nativePath(path).constData(), &st) != 0)
+        return {};
+    return stampOf(st);
+}
+
+FileStamp scriptStamp(const ScriptEditor* editor)
+{
+    if (!editor)
+        return {};
+    const QVariantList v = editor->property(StampProperty).toList();
+    if (v.size() != 4)
+        return {};
+    FileStamp s;
+    s.valid = true;
+    s.device = v[0].toULongLong();
+    s.inode = v[1].toULongLong();
+    s.size = v[2].toLongLong();
+    s.mtimeNs = v[3].toLongLong();
+    return s;
+}
+
+void setScriptStamp(ScriptEditor* editor, const FileStamp& stamp)
+{
+    if (!editor)
+        return;
+    if (!stamp.valid) {
+        editor->setProperty(StampProperty, QVariant());
+        return;
+    }
+    editor->setProperty(StampProperty, QVariantList{QVariant::fromValue(stamp.device), QVariant::fromValue(stamp.inode),
+                                                    QVariant::fromValue(stamp.size), QVariant::fromValue(stamp.mtimeNs)});
 }
 
 void setWriteFailureAfterBytesForTest(qint64 bytes)

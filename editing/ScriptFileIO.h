@@ -10,10 +10,25 @@
 
 namespace nv {
 
+// What a file was when it was read or written: which file (device and inode), its size and its time of
+// last modification. Another program's write (even one that keeps the size, or replaces the file)
+// changes it; a change of its permissions alone does not.
+struct FileStamp {
+    bool valid = false;  // false: no file was there
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// The stamp of the file at path now (links followed); invalid when there is none.
+FileStamp fileStamp(const QString& path);
+
 struct ScriptFileText {
     bool ok = false;
     QString text;
     Encoding encoding = Encoding::Utf8;
+    FileStamp stamp;     // the file as it was read
     QString error;       // the system's reason when ok is false
 };
 
@@ -37,6 +52,9 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 // script. Kept with the editor, so a new window starts with UTF-8.
 Encoding scriptEncoding(const ScriptEditor* editor);
 void setScriptEncoding(ScriptEditor* editor, Encoding encoding);
+// The stamp of the editor's file as it was last read or saved (invalid for a new script).
+FileStamp scriptStamp(const ScriptEditor* editor);
+void setScriptStamp(ScriptEditor* editor, const FileStamp& stamp);
 
 // Test hook: when set (>= 0), writeFileAtomically fails with "Input/output error" after writing that many
 // bytes of the temporary file, as a full disk would. -1 switches it off.

@@ -1,4 +1,5 @@
 #include "forms/CodeTemplateDialog.h"
+#include "platform/WindowFrame.h"
 
 #include "app/HelpSystem.h"
 #include "platform/Prompts.h"
@@ -36,8 +37,7 @@ QLabel* label(const char* name, const QString& text, QWidget* parent)
 } // namespace
 
 TMF_AddEditCT::TMF_AddEditCT(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, nv::fixedDialogFlags())
 {
     setObjectName(QStringLiteral("MF_AddEditCT"));
     auto* root = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 // The "MySQL Properties" dialog.
 #include "forms/MySqlProperties.h"
+#include "platform/WindowFrame.h"
 
 #include "app/HelpSystem.h"
 #include "tools/ToolsService.h"
@@ -17,8 +18,7 @@
 TMF_MySQLPr* MF_MySQLPr = nullptr;
 
 TMF_MySQLPr::TMF_MySQLPr(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, nv::fixedDialogFlags())
 {
     setObjectName(QStringLiteral("MF_MySQLPr"));
     setWindowTitle(QStringLiteral("MySQL Properties"));

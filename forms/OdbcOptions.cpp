@@ -1,5 +1,6 @@
 // The "ODBC MS Access" dialog.
 #include "forms/OdbcOptions.h"
+#include "platform/WindowFrame.h"
 
 #include "app/HelpSystem.h"
 #include "platform/Prompts.h"
@@ -20,8 +21,7 @@
 TMF_ODBCOpt* MF_ODBCOpt = nullptr;
 
 TMF_ODBCOpt::TMF_ODBCOpt(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, nv::fixedDialogFlags())
 {
     setObjectName(QStringLiteral("MF_ODBCOpt"));
     setWindowTitle(QStringLiteral("ODBC MS Access"));

@@ -1,5 +1,6 @@
 // The Options dialog's form: its pages and controls under the system's names, captions and hints.
 #include "forms/OptionsForm.h"
+#include "platform/WindowFrame.h"
 
 #include "forms/OptionsEdits.h"
 
@@ -104,8 +105,7 @@ QStringList TMF_Options::colorElementCaptions()
 }
 
 TMF_Options::TMF_Options(nv::IdeSettings* settings, int osCode, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent, nv::fixedDialogFlags()),
       WorkingScheme(nv::builtinPerlScheme()),
       WorkingTextStyles(nv::builtinOptionsTextStyles()),
       FontDialogFont(QStringLiteral("Courier New"), 10),

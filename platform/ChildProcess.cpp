@@ -1,6 +1,7 @@
 #include "platform/ChildProcess.h"
 
 #include "platform/EnvModel.h"
+#include "platform/RunSupervisor.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,7 +24,7 @@ namespace nv {
 
 namespace {
 
-enum Stage : int { StageChdir = 1, StageTerminal, StageDup, StageExec, StageSession };
+enum Stage : int { StagePid = 0, StageChdir = 1, StageTerminal, StageDup, StageExec, StageSession, StageFork };
 
 struct ChildError {
     int stage;
@@ -154,6 +156,8 @@ bool ChildProcess::start(const Options& o)
     }
     closeStdinNow();
     pid_ = 0;
+    waited_ = 0;
+    supervised_ = false;
     exitCode_ = -1;
     exitSignal_ = 0;
     reaped_ = false;
@@ -268,14 +272,21 @@ bool ChildProcess::start(const Options& o)
             [[maybe_unused]] ssize_t n = ::write(report[1], &ce, sizeof ce);
             ::_exit(127);
         };
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         struct sigaction dfl {};
         dfl.sa_handler = SIG_DFL;
         for (int s = 1; s < NSIG; ++s)
             if (s != SIGKILL && s != SIGSTOP)
                 ::sigaction(s, &dfl, nullptr);
+        sigset_t mask;
+        if (o.superviseDescendants) {
+            // The keeper: every signal blocked (it waits for the ones it wants), the parent's end noticed.
+            sigfillset(&mask);
+            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        } else {
+            sigemptyset(&mask);
+            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+        }
         if (::setsid() < 0)
             fail(StageSession);
         if (termFd >= 0) {
@@ -283,6 +294,26 @@ bool ChildProcess::start(const Options& o)
                 fail(StageTerminal);
             if (terminalIsStdio)
                 inChild = outFd = errFd = termFd;
+        }
+        if (o.superviseDescendants) {
+            ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+            const pid_t script = ::fork();
+            if (script < 0)
+                fail(StageFork);
+            if (script > 0) {
+                ::setpgid(script, script);
+                const ChildError started { StagePid, int(script) };
+                [[maybe_unused]] ssize_t n = ::write(report[1], &started, sizeof started);
+                ::close_range(0, ~0U, 0);
+                superviseRun(script);
+            }
+            // The script: a process group of its own, the terminal's foreground group when it has one.
+            ::prctl(PR_SET_PDEATHSIG, 0);
+            ::setpgid(0, 0);
+            if (termFd >= 0)
+                ::tcsetpgrp(termFd, ::getpid());
+            sigemptyset(&mask);
+            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
         }
         if (!folder.isEmpty() && ::chdir(folder.constData()) != 0)
             fail(StageChdir);
@@ -304,14 +335,32 @@ bool ChildProcess::start(const Options& o)
     closeFd(errFd);
     closeFd(termFd);
     closeFd(report[1]);
+    // A supervised start first reports the script's process id; then (for every start) the report pipe
+    // ends without a word when the program was executed, or says why it was not.
+    pid_t script = o.superviseDescendants ? 0 : pid;
     ChildError ce {};
-    ssize_t n;
-    do {
-        n = ::read(report[0], &ce, sizeof ce);
-    } while (n < 0 && errno == EINTR);
+    bool failed = false;
+    for (;;) {
+        ssize_t n;
+        do {
+            n = ::read(report[0], &ce, sizeof ce);
+        } while (n < 0 && errno == EINTR);
+        if (n != ssize_t(sizeof ce))
+            break;
+        if (ce.stage == StagePid) {
+            script = pid_t(ce.err);
+            continue;
+        }
+        failed = true;
+        break;
+    }
     closeFd(report[0]);
-    if (n == ssize_t(sizeof ce)) {
-        ::waitpid(pid, nullptr, 0);   // it has called _exit already
+    if (!failed && script <= 0) {
+        failed = true;   // the keeper ended before it could start the script
+        ce = ChildError { StageFork, EAGAIN };
+    }
+    if (failed) {
+        ::waitpid(pid, nullptr, 0);   // it has called _exit already (a keeper: it ends with the script)
         closeFd(inParent);
         switch (ce.stage) {
         case StageChdir:
@@ -327,7 +376,9 @@ bool ChildProcess::start(const Options& o)
         return false;
     }
 
-    pid_ = pid;
+    pid_ = script;
+    waited_ = pid;
+    supervised_ = o.superviseDescendants;
     stdinFd_ = inParent;
     if (stdinFd_ >= 0) {
         writeNotifier_ = new QSocketNotifier(stdinFd_, QSocketNotifier::Write, this);
@@ -344,9 +395,9 @@ bool ChildProcess::reap(bool block)
     int status = 0;
     pid_t r;
     do {
-        r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+        r = ::waitpid(waited_, &status, block ? 0 : WNOHANG);
     } while (r < 0 && errno == EINTR);
-    if (r == pid_) {
+    if (r == waited_) {
         reaped_ = true;
         if (WIFEXITED(status)) {
             exitCode_ = WEXITSTATUS(status);
@@ -385,6 +436,17 @@ void ChildProcess::terminate(int graceMs)
 {
     if (pid_ <= 0 || reaped_)
         return;
+    if (supervised_) {
+        // The keeper ends every process of the run and then itself; it is killed only when it does not.
+        ::kill(waited_, SIGTERM);
+        if (!waitForExit(graceMs + 2000)) {
+            ::kill(waited_, SIGKILL);
+            if (!waitForExit(1000))
+                unreaped().push_back(waited_), reaped_ = true;
+        }
+        closeStdinNow();
+        return;
+    }
     // The leader is only looked at (WNOWAIT) until the group has been killed: while it is unreaped its
     // number cannot be given to another process, so the group signals reach only our processes.
     auto leaderEnded = [this] {

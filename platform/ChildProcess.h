@@ -3,8 +3,9 @@
 // group, with its own working folder and environment. Standard input is a pipe written without blocking
 // the caller (or /dev/null); standard output and standard error go to given files or /dev/null; a terminal
 // descriptor (a pseudo-terminal slave) can stand for all three. Every other descriptor is closed in the child.
-// "Alive" means started and not yet reaped. Termination kills the whole process group and waits, bounded,
-// for the reap; the destructor terminates a child that is still running.
+// "Alive" means started and not yet reaped. Termination kills the whole process group (a supervised child:
+// every process it started) and waits, bounded, for the reap; the destructor terminates a child that is
+// still running.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -38,6 +39,10 @@ public:
         // When >= 0 and terminalFd is not set, this terminal only becomes the child's controlling
         // terminal (what it opens as /dev/tty); stdin, stdout and stderr follow the settings above.
         int controllingTerminalFd = -1;
+        // Started under a keeper process (see RunSupervisor.h): the child runs in a process group of its
+        // own inside the keeper's session, and "alive" lasts while any process it started lives; terminate()
+        // ends all of them, also those that left its process group or session.
+        bool superviseDescendants = false;
     };
 
     explicit ChildProcess(QObject* parent = nullptr);
@@ -51,6 +56,8 @@ public:
     QString errorString() const { return error_; }
 
     pid_t pid() const { return pid_; }     // 0 before start; also the process group id
+    // The process the IDE waits for: the keeper of a supervised child, else the child itself.
+    pid_t waitedPid() const { return waited_; }
     bool isStarted() const { return pid_ > 0; }
     // Started and not yet reaped; reaps the child (without blocking) when it has ended.
     bool isAlive();
@@ -81,6 +88,8 @@ private:
     bool reap(bool block);
 
     pid_t pid_ = 0;
+    pid_t waited_ = 0;
+    bool supervised_ = false;
     int exitCode_ = -1;
     int exitSignal_ = 0;
     bool reaped_ = false;

@@ -21,6 +21,11 @@ bool EnvModel::set(const QString& name, const QString& value)
     return true;
 }
 
+void EnvModel::remove(const QString& name)
+{
+    env_.remove(name);
+}
+
 QString EnvModel::value(const QString& name) const
 {
     return env_.value(name);

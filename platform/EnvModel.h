@@ -1,6 +1,6 @@
 #pragma once
-// The environment every child process starts with. Variables are set, never removed, so earlier values
-// linger. The IDE never changes its own process environment.
+// The environment every child process starts with. Variables are set, and removed only where a setting
+// that put one there no longer wants it. The IDE never changes its own process environment.
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -14,6 +14,8 @@ public:
 
     // Sets a variable; false for a name the system would refuse (empty, contains '=' or NUL).
     bool set(const QString& name, const QString& value);
+    // Removes a variable (nothing when it is not there).
+    void remove(const QString& name);
     QString value(const QString& name) const;
     bool contains(const QString& name) const;
     // "NAME=value" entries for execve.

@@ -44,25 +44,25 @@ QJsonObject toJson(const MemorySettingsStore::Node& node)
     return obj;
 }
 
-MemorySettingsStore::Node fromJson(const QJsonObject& obj, const QString& where)
+// The tree of one key. A value that is not a string, a key whose entry is not a key, or a missing
+// list is left out: it reads as missing, so each such entry alone takes its default when read, and
+// everything else in the file is kept. Nesting deeper than any key path the program uses is left out
+// the same way (the JSON reader bounds its own depth).
+MemorySettingsStore::Node fromJson(const QJsonObject& obj, int depth)
 {
     MemorySettingsStore::Node node;
-    const QJsonValue values = obj.value(QStringLiteral("values"));
-    const QJsonValue keys = obj.value(QStringLiteral("keys"));
-    if (!values.isObject() || !keys.isObject())
-        fail(QStringLiteral("Damaged settings: key %1").arg(where));
-    const QJsonObject v = values.toObject();
+    if (depth > 64)
+        return node;
+    const QJsonObject v = obj.value(QStringLiteral("values")).toObject();
     for (auto it = v.begin(); it != v.end(); ++it) {
-        if (!it.value().isString())
-            fail(QStringLiteral("Damaged settings: value '%1' of key %2").arg(it.key(), where));
-        node.values.insert(it.key(), it.value().toString());
+        if (it.value().isString())
+            node.values.insert(it.key(), it.value().toString());
     }
-    const QJsonObject k = keys.toObject();
+    const QJsonObject k = obj.value(QStringLiteral("keys")).toObject();
     for (auto it = k.begin(); it != k.end(); ++it) {
-        const QString sub = (where == u"\\" ? where : where + u'\\') + it.key();
         if (!it.value().isObject() || it.key().isEmpty() || it.key().contains(u'\\'))
-            fail(QStringLiteral("Damaged settings: key %1").arg(sub));
-        node.keys.insert(it.key(), fromJson(it.value().toObject(), sub));
+            continue;
+        node.keys.insert(it.key(), fromJson(it.value().toObject(), depth + 1));
     }
     return node;
 }
@@ -187,7 +187,7 @@ MemorySettingsStore::Node FileSettingsStore::parse(const QByteArray& data)
     const QJsonObject obj = doc.object();
     if (obj.value(QLatin1String(kFormatKey)).toInt(-1) != kFormatVersion || !obj.value(QStringLiteral("root")).isObject())
         fail(QStringLiteral("Damaged settings file: not a settings document of version %1").arg(kFormatVersion));
-    return fromJson(obj.value(QStringLiteral("root")).toObject(), QStringLiteral("\\"));
+    return fromJson(obj.value(QStringLiteral("root")).toObject(), 0);
 }
 
 void FileSettingsStore::save()
@@ -205,10 +205,23 @@ void FileSettingsStore::change(Op op)
         return;
     try {
         save();
-    } catch (...) {
+    } catch (const SettingsError& e) {
+        if (writeFailed(e))
+            return;
         setRoot(before);
         throw;
     }
+}
+
+bool FileSettingsStore::writeFailed(const SettingsError& e)
+{
+    if (!onWriteFailure_)
+        return false;
+    if (!writeFailureReported_) {
+        writeFailureReported_ = true;
+        onWriteFailure_(QString::fromStdString(e.what()));
+    }
+    return true;
 }
 
 bool FileSettingsStore::openKey(const QString& key)
@@ -270,7 +283,9 @@ void FileSettingsStore::endBatch()
         return;
     try {
         save();
-    } catch (...) {
+    } catch (const SettingsError& e) {
+        if (writeFailed(e))
+            return;
         setRoot(before);
         throw;
     }

@@ -3,8 +3,12 @@
 // a JSON document of the key tree. The folder is 0700 and the file 0600; every change is written
 // at once, durably and atomically (a temporary file, synced, renamed over the old one), except
 // inside a batch, which writes once at its end. A write that fails throws SettingsError, leaves the
-// old file as it was and undoes the change in memory, so the store always matches its file.
+// old file as it was and undoes the change in memory, so the store always matches its file; or, once
+// keepInMemoryOnWriteFailure() was called, keeps the change in memory, reports the first failure
+// (and only that one) and goes on, trying the file again at each later change.
+// Entries of the wrong type in the file are left out when it is read (they read as missing).
 #include "platform/MemorySettingsStore.h"
+#include <functional>
 
 namespace nv {
 
@@ -31,6 +35,11 @@ public:
     // and the whole batch is undone in memory.
     void endBatch() override;
 
+    void keepInMemoryOnWriteFailure(std::function<void(const QString& reason)> report)
+    {
+        onWriteFailure_ = std::move(report);
+    }
+
     // The file's text for a tree, and the tree of a file's text (throws SettingsError).
     static QByteArray serialize(const Node& root);
     static Node parse(const QByteArray& data);
@@ -38,11 +47,14 @@ public:
 private:
     template <typename Op> void change(Op op);
     void save();
+    bool writeFailed(const SettingsError& e);   // true: kept in memory (reported once)
 
     QString path_;
     int batchDepth_ = 0;
     Node batchStart_;
     quint64 batchStartGeneration_ = 0;
+    std::function<void(const QString&)> onWriteFailure_;
+    bool writeFailureReported_ = false;
 };
 
 } // namespace nv

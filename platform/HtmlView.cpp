@@ -188,12 +188,27 @@ bool HtmlView::acceptPostSubmission(const QUrl& action, const QByteArray& body)
     return !cancel;
 }
 
+bool HtmlView::acceptGetSubmission(const QUrl& action, const QByteArray& query)
+{
+    bool cancel = false;
+    const QUrl document = documentOf(action);
+    if (beforeNavigate_)
+        beforeNavigate_(document.toString(QUrl::FullyEncoded) + QLatin1Char('?') + QString::fromUtf8(query), nullptr,
+                        cancel);
+    if (!cancel)
+        announcedGet_ = document;
+    return !cancel;
+}
+
 bool HtmlView::acceptNavigation(const QUrl& url, HtmlNavigation type, bool isMainFrame)
 {
     if (isMainFrame) {
-        const bool announced = type == HtmlNavigation::FormSubmitted && !announcedPost_.isEmpty()
-                               && documentOf(announcedPost_) == documentOf(url);
+        const bool submitted = type == HtmlNavigation::FormSubmitted;
+        const bool announced = submitted
+                               && ((!announcedPost_.isEmpty() && documentOf(announcedPost_) == documentOf(url))
+                                   || (!announcedGet_.isEmpty() && announcedGet_ == documentOf(url)));
         announcedPost_.clear();
+        announcedGet_.clear();
         if (!announced) {
             bool cancel = false;
             if (beforeNavigate_)

@@ -76,6 +76,7 @@ signals:
 private:
     bool acceptNavigation(const QUrl& url, HtmlNavigation type, bool isMainFrame) override;
     bool acceptPostSubmission(const QUrl& action, const QByteArray& body) override;
+    bool acceptGetSubmission(const QUrl& action, const QByteArray& query) override;
     void commandStateChanged(int command, bool enabled) override;
     void pageLoaded(bool ok) override;
 
@@ -87,6 +88,7 @@ private:
     bool confined_ = true;
     int refused_ = 0;
     QUrl announcedPost_;   // a POST already reported through the watcher; its navigation is not reported again
+    QUrl announcedGet_;    // the same for a GET submission
 };
 
 } // namespace nv

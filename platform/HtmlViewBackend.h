@@ -24,6 +24,9 @@ public:
     virtual bool acceptNavigation(const QUrl& url, HtmlNavigation type, bool isMainFrame) = 0;
     // A form sent with POST, before it leaves the page: true when it goes on.
     virtual bool acceptPostSubmission(const QUrl& action, const QByteArray& body) = 0;
+    // A form sent with GET, with its query string exactly as the form encodes it (the navigation's own
+    // URL has lost that: "%7E" comes back as "~"): true when it goes on.
+    virtual bool acceptGetSubmission(const QUrl& action, const QByteArray& query) = 0;
     // Back (2) or forward (1) became enabled or disabled.
     virtual void commandStateChanged(int command, bool enabled) = 0;
     virtual void pageLoaded(bool ok) = 0;

@@ -4,6 +4,8 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 
 namespace nv {
 
@@ -15,24 +17,87 @@ std::unique_ptr<SettingsStore>& storeSlot()
     return store;
 }
 
+struct Notices {
+    QStringList pending;
+    std::function<void(const QString&)> handler;
+};
+
+Notices& notices()
+{
+    static Notices n;
+    return n;
+}
+
+void notify(const QString& text)
+{
+    if (notices().handler)
+        notices().handler(text);
+    else
+        notices().pending << text;
+}
+
+// A name beside the file that holds nothing yet, so an older set-aside copy is never lost.
+QString asideName(const QString& path)
+{
+    QString aside = path + QStringLiteral(".damaged");
+    for (int n = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = path + QStringLiteral(".damaged.%1").arg(n);
+    return aside;
+}
+
+QString writeFailureText(const QString& reason)
+{
+    return QStringLiteral("The settings cannot be saved:\r\n%1\r\nNorvane goes on with the settings in memory; "
+                          "changes made from now on are lost when it ends.")
+        .arg(reason);
+}
+
+std::unique_ptr<SettingsStore> fileStore(const QString& path)
+{
+    auto store = std::make_unique<FileSettingsStore>(path);
+    store->keepInMemoryOnWriteFailure([](const QString& reason) {
+        qWarning("Settings: %s", qPrintable(reason));
+        notify(writeFailureText(reason));
+    });
+    return store;
+}
+
 std::unique_ptr<SettingsStore> openDefaultStore()
 {
     const QString path = FileSettingsStore::defaultFilePath();
+    QString reason;
     try {
-        return std::make_unique<FileSettingsStore>(path);
+        return fileStore(path);
     } catch (const SettingsError& e) {
+        reason = QString::fromStdString(e.what());
         qWarning("Settings: %s", e.what());
     }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Not damaged, only out of reach: leave it where it is and work in memory.
+        notify(QStringLiteral("The settings file %1 cannot be read:\r\n%2\r\nNorvane starts with the default "
+                              "settings; changes made in this session are not kept.")
+                   .arg(path, reason));
+        return std::make_unique<MemorySettingsStore>();
+    }
+    file.close();
     // Keep the damaged file for the user and start afresh.
-    const QString aside = path + QStringLiteral(".damaged");
-    QFile::remove(aside);
+    const QString aside = asideName(path);
     if (QFile::rename(path, aside)) {
         qWarning("Settings: the damaged file was kept as %s", qPrintable(aside));
+        notify(QStringLiteral("The settings file %1 is damaged:\r\n%2\r\nIts old copy was kept as %3. "
+                              "Norvane starts with the default settings.")
+                   .arg(path, reason, aside));
         try {
-            return std::make_unique<FileSettingsStore>(path);
+            return fileStore(path);
         } catch (const SettingsError& e) {
             qWarning("Settings: %s", e.what());
         }
+    } else {
+        notify(QStringLiteral("The settings file %1 is damaged:\r\n%2\r\nIt could not be set aside and is left "
+                              "as it is. Norvane starts with the default settings; changes made in this session are "
+                              "not kept.")
+                   .arg(path, reason));
     }
     qWarning("Settings: changes made in this session will not be kept");
     return std::make_unique<MemorySettingsStore>();
@@ -102,6 +167,21 @@ SettingsStore& settings()
 void installSettings(std::unique_ptr<SettingsStore> store)
 {
     storeSlot() = std::move(store);
+}
+
+void setSettingsNoticeHandler(std::function<void(const QString& text)> handler)
+{
+    notices().handler = std::move(handler);
+    if (!notices().handler)
+        return;
+    const QStringList pending = std::exchange(notices().pending, {});
+    for (const QString& text : pending)
+        notices().handler(text);
+}
+
+QStringList takeSettingsNotices()
+{
+    return std::exchange(notices().pending, {});
 }
 
 SettingsBatch::~SettingsBatch()

@@ -3,6 +3,7 @@
 // string values. A missing value and an empty value read the same (the empty string).
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -51,9 +52,16 @@ public:
 };
 
 // The process-wide store. Defaults to the file-backed store in $XDG_CONFIG_HOME/norvane/, created
-// on first use. A damaged settings file is kept beside it as "settings.damaged" and a new, empty
-// store starts; when not even that can be made, the settings of this session stay in memory.
+// on first use. A damaged settings file is kept beside it as "settings.damaged" (".damaged.1" and so on
+// when that name is taken) and a new, empty store starts; when not even that can be made, or the file
+// cannot be read, the settings of this session stay in memory. A store that cannot be written keeps
+// its changes in memory. Each of these is told to the user once, through the notice handler.
 SettingsStore& settings();
+// Where the notices above go (the program shows each in a box). Notices given before a handler is set
+// wait and are handed to it when it is set.
+void setSettingsNoticeHandler(std::function<void(const QString& text)> handler);
+// The notices waiting for a handler (tests).
+QStringList takeSettingsNotices();
 // Replaces the process-wide store (tests install an in-memory store). Takes ownership.
 void installSettings(std::unique_ptr<SettingsStore> store);
 

@@ -113,30 +113,35 @@ QString SingleInstance::socketPath()
     return folderPath() + QLatin1String("/instance.sock");
 }
 
-bool SingleInstance::tryBecomeFirst()
+SingleInstance::Lock SingleInstance::tryLock()
 {
     if (lockFd_ >= 0)
-        return true;
+        return Lock::Taken;
     const QString folder = runtimeFolder(&error_);
     if (folder.isEmpty())
-        return false;
+        return Lock::Unusable;
     const QString lockPath = folder + QLatin1String("/instance.lock");
     const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         error_ = QStringLiteral("Cannot open %1: %2").arg(lockPath, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
+        return Lock::Unusable;
     }
     int r;
     do {
         r = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (r != 0 && errno == EINTR);
     if (r != 0) {
-        error_ = QStringLiteral("Another instance is running");
+        const int e = errno;
         ::close(fd);
-        return false;
+        if (e == EWOULDBLOCK) {
+            error_ = QStringLiteral("Another instance is running");
+            return Lock::HeldByAnother;
+        }
+        error_ = QStringLiteral("Cannot lock %1: %2").arg(lockPath, QString::fromLocal8Bit(std::strerror(e)));
+        return Lock::Unusable;
     }
     lockFd_ = fd;
-    return true;
+    return Lock::Taken;
 }
 
 bool SingleInstance::listen()

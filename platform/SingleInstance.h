@@ -22,9 +22,13 @@ public:
     explicit SingleInstance(QObject* parent = nullptr);
     ~SingleInstance() override;   // releases the lock and removes the socket
 
-    // Takes the per-user lock without waiting. True for the first instance (the lock is then held until
-    // this object is destroyed); false when another process holds it or the runtime folder is unsafe.
-    bool tryBecomeFirst();
+    // What taking the lock gave: the lock (first instance), another process holds it, or the runtime
+    // folder or the lock file cannot be used (errorString() says which and why).
+    enum class Lock { Taken, HeldByAnother, Unusable };
+    // Takes the per-user lock without waiting (the lock is then held until this object is destroyed).
+    Lock tryLock();
+    // True for the first instance; false when another process holds the lock or the folder is unusable.
+    bool tryBecomeFirst() { return tryLock() == Lock::Taken; }
     bool isFirst() const { return lockFd_ >= 0; }
     // Starts accepting hand-overs (first instance only). False when the socket cannot be set up.
     bool listen();

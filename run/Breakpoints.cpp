@@ -5,6 +5,8 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
+#include "run/DebugConsole.h"
+#include "run/RunFiles.h"
 #include "run/RunService.h"
 #include "run/RunStart.h"
 #include "run/RunSlots.h"
@@ -22,7 +24,28 @@ void setClearItem(bool enabled)
 
 bool mayToggle(ScriptEditor* editor)
 {
-    return editor && editor->caretLine() != 0;
+    if (!editor)
+        return false;
+    // A "#!" line 1 never runs (the redirecting line takes its place): nothing could stop there.
+    return editor->caretLine() != 0 || !startsWithInterpreterLine({editor->lineText(0)});
+}
+
+// The slot's debug session runs and reads its terminal: changes to the breakpoints go to it at once.
+bool sessionRuns(int slot)
+{
+    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount && MF_Start->Slots[size_t(slot)].SlotRunState == 2
+        && processAlive(slot) && SessionTerminal(slot);
+}
+
+// Toggles the caret line and tells a running session of the slot about it.
+void toggleCaretLine(ScriptEditor* editor, int slot)
+{
+    const int line = editor->caretLine();
+    editor->toggleBreakPoint(line);
+    if (!sessionRuns(slot))
+        return;
+    const bool set = editor->breakPointLines().contains(line);
+    TypeToConsole(slot, QStringLiteral("%1 %2\r\n").arg(set ? QLatin1Char('b') : QLatin1Char('B')).arg(line + 1));
 }
 
 } // namespace
@@ -38,7 +61,7 @@ void ToggleBreakpointClick()
     TMF_Cod* w = openWindow(slot);
     ScriptEditor* editor = w ? w->DCMemo1 : nullptr;
     if (mayToggle(editor) && editor->isEnabled() && editor->focusPolicy() != Qt::NoFocus)
-        editor->toggleBreakPoint(editor->caretLine());
+        toggleCaretLine(editor, slot);
     setClearItem(editor && editor->anyBreakPoint());
 }
 
@@ -48,7 +71,7 @@ void GutterClick(TMF_Cod* window)
         return;
     ScriptEditor* editor = window->DCMemo1;
     if (mayToggle(editor) && !(MF_Start && MF_Start->Settings.Debugger == QLatin1String("1")))
-        editor->toggleBreakPoint(editor->caretLine());
+        toggleCaretLine(editor, window->SlotIndex);
     setClearItem(editor->anyBreakPoint());
 }
 
@@ -60,8 +83,12 @@ void ClearallBreakpointClick()
         return;
     }
     MF_Start->FocusSlotByPosition(1);
-    if (TMF_Cod* w = openWindow(slot); w && w->DCMemo1)
+    if (TMF_Cod* w = openWindow(slot); w && w->DCMemo1) {
+        const bool had = w->DCMemo1->anyBreakPoint();
         w->DCMemo1->clearBreakPoints();
+        if (had && sessionRuns(slot))
+            TypeToConsole(slot, QStringLiteral("B *\r\n"));
+    }
     setClearItem(false);
 }
 
@@ -70,8 +97,12 @@ void ClearAllBreakpoints()
     if (!MF_Start)
         return;
     for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        if (TMF_Cod* w = openWindow(k); w && w->DCMemo1)
+        if (TMF_Cod* w = openWindow(k); w && w->DCMemo1) {
+            const bool had = w->DCMemo1->anyBreakPoint();
             w->DCMemo1->clearBreakPoints();
+            if (had && sessionRuns(k))
+                TypeToConsole(k, QStringLiteral("B *\r\n"));
+        }
 }
 
 QList<int> BreakpointLines(int slot)
@@ -86,6 +117,13 @@ QStringList BreakpointCommands(int slot)
     for (int line : BreakpointLines(slot))
         commands.append(QStringLiteral("b %1\r\n").arg(line + 1));
     return commands;
+}
+
+void SendBreakpoints(int slot)
+{
+    // The terminal keeps the lines in order until the debugger reads them: no pause between them.
+    for (const QString& command : BreakpointCommands(slot))
+        TypeToConsole(slot, command);
 }
 
 } // namespace nv

@@ -1,7 +1,11 @@
 #pragma once
 // Breakpoints: a breakpoint is a property of a line in a script window's editor (its break-point gutter
-// image, shown with the "BreakPoint" line style), lost when the window closes. Line 1 never carries one:
-// every run replaces it. The debug start of Run/Continue types one "b N" command per marked line.
+// image, shown with the "BreakPoint" line style), lost when the window closes. A "#!" line 1 never
+// carries one (runs replace it); any other line may.
+//
+// Every marked line is in effect in every debug session of its script: each debug start types one
+// "b N" command per marked line before its first command, and while a session runs, toggling a line or
+// clearing them all types the matching "b N", "B N" or "B *" into it.
 #include <QList>
 #include <QStringList>
 
@@ -23,5 +27,7 @@ void ClearAllBreakpoints();
 QList<int> BreakpointLines(int slot);
 // The debugger commands for them: "b " + the 1-based line + "\r\n", lowest line first.
 QStringList BreakpointCommands(int slot);
+// Types BreakpointCommands into the slot's session terminal (a fresh session, before its first command).
+void SendBreakpoints(int slot);
 
 } // namespace nv

@@ -146,6 +146,7 @@ void stepClick(const StepErrors& e)
     }
     s.ConsoleOwner = true;
     waitUntilReady(slot);
+    SendBreakpoints(slot);
     TypeToConsole(slot, QLatin1String(e.command));
     inputLineToDebugger(slot);
     followSession(slot);
@@ -272,8 +273,13 @@ void DebugClick()
         s.ConsoleOwner = true;
     waitUntilReady(slot);
     s.SlotRunState = 2;
-    if (!outside)
+    if (!outside) {
+        SendBreakpoints(slot);
+        // The debugger said where it stopped on its terminal only: "." says it again into the pager, so
+        // the first stop shows (pane and current-line mark) before any step.
+        TypeToConsole(slot, QStringLiteral("|.\r\n"));
         inputLineToDebugger(slot);
+    }
     followSession(slot);
 }
 
@@ -322,9 +328,7 @@ void BreakpointRun(int slot)
     s.ConsoleOwner = true;
     waitUntilReady(slot);
     inputLineToDebugger(slot);
-    // The terminal keeps the lines in order until the debugger reads them: no pause between them.
-    for (const QString& command : BreakpointCommands(slot))
-        TypeToConsole(slot, command);
+    SendBreakpoints(slot);
     TypeToConsole(slot, QStringLiteral("|c\r\n"));
     followSession(slot);
 }

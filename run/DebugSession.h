@@ -7,6 +7,9 @@
 // as the controlling terminal (the debugger reads /dev/tty); standard input stays the slot's pipe and
 // standard error the error file. Commands that begin with "|" make the debugger write their output to the
 // slot's pager file, which PERLDB_OPTS names and the run monitor shows.
+//
+// Every start types the editor's breakpoints first (Breakpoints.h). Debug then types "|." so the first
+// stop shows in the pager and as the current line before any step.
 #include <QString>
 
 class TMF_Start;

@@ -156,11 +156,9 @@ void InputLineEnterClick(TMF_Cod* w)
 
     RecordInputLine(w->ComboBox1, line);
 
-    if (line == QLatin1String("q") || line == QLatin1String("R"))
-        w->ComboBox1->setEditText(QString());
-    const QString after = w->CheckBox1->text();
-    if (after == ComposingCaption || after == InteractiveCaption)
-        w->ComboBox1->setEditText(QString());
+    // The line is emptied for the next one, in every mode: a debugger command left standing would have
+    // the next one typed onto its end. The history's list gives it back.
+    w->ComboBox1->setEditText(QString());
     // The next line is typed where this one was.
     if (w->ComboBox1->isVisible())
         w->ComboBox1->setFocus(Qt::OtherFocusReason);

@@ -5,7 +5,7 @@
 // into one multi-line debugger command. Every line entered, but an empty one or a lone "-", goes to the
 // front of the input history (settings key "\Output", O1 .. O50, newest first), shared by all windows.
 //
-// What reaches a script or its debugger ends in "\n".
+// What reaches a script or its debugger ends in "\n". After every "Enter" the line is empty again.
 #include <QString>
 
 class QComboBox;

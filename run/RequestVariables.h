@@ -1,10 +1,9 @@
 #pragma once
 // The CGI request variables of a script start: REQUEST_METHOD, CONTENT_LENGTH, QUERY_STRING and SCRIPT_NAME.
 //
-// They are kept in one store shared by all slots and put into the environment copy of each child started
-// afterwards (over the EnvModel environment); the IDE's own environment is never changed. Like a
-// process-wide environment, the store keeps what the last start set: a start that sets none (one with input
-// files) gives its child the values of an earlier start, or none before the first.
+// Each start puts the four variables of its own request into its child's environment copy (over the
+// EnvModel environment), whatever the input mode, so nothing of an earlier start reaches a script; the
+// IDE's own environment is never changed. The store shared by all slots records what the last start set.
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>

@@ -1,5 +1,7 @@
 #include "run/RunFileCache.h"
-#include "platform/TextCodec.h"
+
+#include "run/RunFileStat.h"
+#include "run/RunOutputTail.h"
 
 #include <QFile>
 #include <cerrno>
@@ -8,39 +10,20 @@
 #include <unistd.h>
 
 namespace nv {
-namespace {
-
-// Closes the descriptor on every path out of the read.
-struct FdCloser {
-    int fd;
-    ~FdCloser()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-qint64 nanoseconds(const timespec& t)
-{
-    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
-} // namespace
 
 QStringList RunFileCache::splitLines(const QByteArray& bytes)
 {
-    const QString text = TextCodec::decode(bytes).text;
     QStringList lines;
     qsizetype start = 0;
-    const qsizetype n = text.size();
+    const qsizetype n = bytes.size();
     while (start < n) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        qsizetype end = bytes.indexOf('\n', start);
         if (end < 0)
             end = n;
         qsizetype stop = end;
-        if (stop > start && text.at(stop - 1) == QLatin1Char('\r'))
+        if (stop > start && bytes.at(stop - 1) == '\r')
             --stop;
-        lines.append(text.mid(start, stop - start));
+        lines.append(RunOutputTail::decodeLine(bytes.mid(start, stop - start)));
         start = end + 1;
     }
     return lines;
@@ -78,8 +61,14 @@ RunFileCache::Result RunFileCache::readFile(const QString& path, QStringList* li
         known_ = false;
         return Result::Failed;
     }
+    // A large file is shown by its end.
+    const qint64 skip = qint64(st.st_size) > MaxBytes ? qint64(st.st_size) - MaxBytes : 0;
+    if (skip > 0 && ::lseek(file.fd, off_t(skip), SEEK_SET) < 0) {
+        known_ = false;
+        return Result::Failed;
+    }
     QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size));
+    bytes.reserve(qsizetype(qint64(st.st_size) - skip));
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
@@ -101,8 +90,9 @@ RunFileCache::Result RunFileCache::readFile(const QString& path, QStringList* li
     size_ = qint64(st.st_size);
     mtimeNs_ = nanoseconds(st.st_mtim);
     ctimeNs_ = nanoseconds(st.st_ctim);
-    if (bytes.size() != size_)
+    if (skip + bytes.size() != size_)
         size_ = -1;   // it grew while read: read again next time
+    bytes.removeIf([](char c) { return c == '\0'; });   // the holes of a file written with gaps
     if (lines)
         *lines = splitLines(bytes);
     return Result::Changed;

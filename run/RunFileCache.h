@@ -1,7 +1,9 @@
 #pragma once
 // The run monitor's reader of one run file (output, error or pager file). A file is read again only when
 // its size, modification time or identity changed since the last read, so an idle tick costs one stat()
-// per file. Every read opens the file without following links, reads it whole and always closes it.
+// per file. Every read opens the file without following links, reads it whole (a file larger than
+// MaxBytes: its last MaxBytes) and always closes it. NUL bytes (the holes of a file written with gaps)
+// are left out.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,10 +14,11 @@ namespace nv {
 class RunFileCache {
 public:
     enum class Result { Unchanged, Changed, Failed };
+    static constexpr qint64 MaxBytes = 4 * 1024 * 1024;
 
     // Reads `path` when it changed since the last read (or when nothing was read yet); `lines` then
     // holds its lines, split as a string list splits text (LF or CR LF, no empty line after a final line
-    // end), decoded as UTF-8 when valid, else Windows-1252. Unchanged leaves `lines` alone.
+    // end), each decoded on its own as UTF-8 when valid, else Windows-1252. Unchanged leaves `lines` alone.
     Result read(const QString& path, QStringList* lines);
     // Reads the file whatever its state (the end-of-run reload); Failed or Changed.
     Result readAlways(const QString& path, QStringList* lines);

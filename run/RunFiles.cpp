@@ -51,16 +51,30 @@ QString perlSingleQuotedBody(const QString& text)
     return out;
 }
 
-QString redirectLine(int slot, RedirectVariant variant, const QString& folder)
+QString redirectLine(int slot, RedirectVariant variant, const QString& folder, const QString& scriptFile)
 {
     const QString t = perlSingleQuotedBody(folder.isEmpty() ? tempFolder() : folder);
     const QString err = t + errFileName(slot);
     const QString out = t + outFileName(slot);
+    QString name;
+    if (!scriptFile.isEmpty() && !scriptFile.contains(QLatin1Char('\n')) && !scriptFile.contains(QLatin1Char('\r')))
+        name = QStringLiteral("$0 = '") + perlSingleQuotedBody(scriptFile) + QStringLiteral("'; ");
     if (variant == RedirectVariant::RunOrCheck)
-        return QStringLiteral("BEGIN { open(STDERR, '>") + err + QStringLiteral("');  open(STDOUT, '>") + out
+        return QStringLiteral("BEGIN { ") + name + QStringLiteral("open(STDERR, '>") + err + QStringLiteral("');  open(STDOUT, '>") + out
             + QStringLiteral("'); select(STDOUT); $| = 1; } ");
-    return QStringLiteral("BEGIN { open(STDERR, '>") + err + QStringLiteral("'); open(STDOUT, '>") + out
+    return QStringLiteral("BEGIN { ") + name + QStringLiteral("open(STDERR, '>") + err + QStringLiteral("'); open(STDOUT, '>") + out
         + QStringLiteral("'); select(STDOUT); $| = 1;  } ");
+}
+
+bool startsWithInterpreterLine(const QStringList& editorLines)
+{
+    if (editorLines.isEmpty())
+        return false;
+    const QString& first = editorLines.first();
+    qsizetype i = 0;
+    while (i < first.size() && (first.at(i) == QLatin1Char(' ') || first.at(i) == QLatin1Char('\t')))
+        ++i;
+    return first.mid(i, 2) == QLatin1String("#!");
 }
 
 QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines, Encoding encoding)
@@ -69,13 +83,16 @@ QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLin
     QByteArray bytes = QFile::encodeName(redirect);
     bytes += '\n';
     const qsizetype count = editorLines.size();
-    if (count > 1) {
+    const qsizetype from = startsWithInterpreterLine(editorLines) ? 1 : 0;
+    if (from == 0)
+        bytes += "#line 1\n";   // the next line is the editor's line 1
+    if (count > from) {
         QString body;
         qsizetype size = 0;
-        for (qsizetype i = 1; i < count; ++i)
+        for (qsizetype i = from; i < count; ++i)
             size += editorLines.at(i).size() + 1;
         body.reserve(size);
-        for (qsizetype i = 1; i < count; ++i) {
+        for (qsizetype i = from; i < count; ++i) {
             body += editorLines.at(i);
             body += QLatin1Char('\n');
         }
@@ -85,7 +102,7 @@ QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLin
 }
 
 bool writeTempScript(int slot, RedirectVariant variant, const QStringList& editorLines, Encoding encoding,
-                     QString* error)
+                     QString* error, const QString& scriptFile)
 {
     const QString folder = tempFolder();
     if (folder.contains(QLatin1Char('\n')) || folder.contains(QLatin1Char('\r'))) {
@@ -94,7 +111,7 @@ bool writeTempScript(int slot, RedirectVariant variant, const QStringList& edito
         return false;
     }
     return writeTempFile(tempScriptName(slot),
-                         tempScriptBytes(redirectLine(slot, variant, folder), editorLines, encoding), error);
+                         tempScriptBytes(redirectLine(slot, variant, folder, scriptFile), editorLines, encoding), error);
 }
 
 QByteArray prewrittenRunFileBytes()

@@ -4,9 +4,13 @@
 // Per slot s (0..9): the temporary script "temp" + (s + 1) + ".cgi" (slot 9: "temp10.cgi"), the output
 // file "Out1" + s + ".txt", the error file "Err1" + s + ".txt", the pager file "Pag1" + s + ".txt" and the
 // page file "Out1" + s + ".htm". A script is never run from its own file: every start writes a copy of the
-// editor's text whose first line is replaced by the redirecting line, a BEGIN block that reopens standard
-// error and standard output into the slot's error and output files. Every other line keeps its place, so
-// the line numbers perl reports for the copy are the editor's line numbers.
+// editor's text headed by the redirecting line, a BEGIN block that names the script's saved file in $0
+// and reopens standard error and standard output into the slot's error and output files.
+//
+// Every editor line runs: the redirecting line is followed by a "#line 1" directive, so the line numbers
+// perl reports for the copy are the editor's line numbers. A "#!" line 1 is the exception: it is replaced
+// by the redirecting line (it is a comment, and its switches must not take part: perl would read them
+// from a "#!" line numbered 1), which keeps the numbering without the directive.
 #include "platform/TextCodec.h"
 
 #include <QByteArray>
@@ -40,11 +44,18 @@ QString pageFilePath(int slot);
 QString perlSingleQuotedBody(const QString& text);
 
 // The redirecting first line for the slot with `folder` (ending in '/') inserted; without a line end.
-// An empty `folder` means nv::tempFolder().
-QString redirectLine(int slot, RedirectVariant variant, const QString& folder = QString());
+// An empty `folder` means nv::tempFolder(). A non-empty `scriptFile` (the script's saved file) is
+// assigned to $0 first, before any other code of the script compiles (FindBin and dirname($0) see it);
+// without it $0 stays the temporary copy's path. A name holding a line break is not assigned.
+QString redirectLine(int slot, RedirectVariant variant, const QString& folder = QString(),
+                     const QString& scriptFile = QString());
 
-// Bytes of the temporary script: the redirecting line (file-name bytes), then the editor's lines 2..n
-// (its first line is dropped whatever it holds) in the given encoding, each line ended by LF.
+// True when the editor's line 1 is a "#!" line (blanks before the "#!" allowed, as perl allows them).
+bool startsWithInterpreterLine(const QStringList& editorLines);
+
+// Bytes of the temporary script: the redirecting line (file-name bytes), then "#line 1" and every editor
+// line, or, when line 1 is a "#!" line, the editor's lines 2..n; the editor's lines in the given encoding,
+// each line ended by LF.
 QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines,
                            Encoding encoding = Encoding::Utf8);
 
@@ -52,7 +63,8 @@ QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLin
 // False with a reason when it cannot be written, or when the folder holds a line break (which would move
 // every line of the copy and cannot stand in a one-line literal).
 bool writeTempScript(int slot, RedirectVariant variant, const QStringList& editorLines,
-                     Encoding encoding = Encoding::Utf8, QString* error = nullptr);
+                     Encoding encoding = Encoding::Utf8, QString* error = nullptr,
+                     const QString& scriptFile = QString());
 
 // The text each pre-written file holds until the interpreter has run the first line: one line " ".
 QByteArray prewrittenRunFileBytes();

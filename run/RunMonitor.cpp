@@ -2,25 +2,33 @@
 
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/TempFolder.h"
 #include "run/RunFileCache.h"
+#include "run/RunFileReader.h"
+#include "run/RunOutputTail.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
 #include "run/ScriptProcess.h"
 #include "run/RunSlots.h"
 #include "scriptwin/ScriptWindow.h"
+#include "scriptwin/StdOutputPage.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
 #include "platform/HtmlView.h"
+#include <algorithm>
 #include <array>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace nv {
 namespace {
@@ -28,14 +36,100 @@ namespace {
 QPointer<QTimer> g_timer1;
 QPointer<QTimer> g_timer2;
 
+// Bytes read from one run file in one tick, and from all files of all slots in one tick: a tick stays
+// short whatever the scripts write; what is left is read at the next tick.
+constexpr qint64 ChunkBytes = 256 * 1024;
+constexpr qint64 TickBytes = 512 * 1024;
+
 struct SlotFiles {
-    RunFileCache out;
-    RunFileCache err;
+    RunFileReader outReader;
+    RunFileReader errReader;
+    RunOutputTail out;
+    RunOutputTail err;
     RunFileCache pager;
 };
 std::array<SlotFiles, TMF_Start::SlotCount> g_files;
+int g_firstSlot = 0;   // the slot read first in a tick, turning round so that no slot waits behind others
 
-// The slot's window while it is open; nullptr for a closed or closing window, which is never touched.
+// Ticks at once when a followed process ends (a process descriptor becomes readable), so the end of a
+// short run shows without waiting for the timer.
+void watchProcessEnd(int slot)
+{
+    ChildProcess* process = MF_Start->ChildProcessTable[size_t(slot)].get();
+    if (!process || !process->isStarted() || !g_timer2)
+        return;
+    const int fd = int(::syscall(SYS_pidfd_open, process->waitedPid(), 0));
+    if (fd < 0)
+        return;
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, g_timer2.data());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, fd] {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        ::close(fd);
+        QTimer::singleShot(0, g_timer2.data(), [] { Timer2Timer(); });
+    });
+}
+
+// The output pane as the view of a tail, edited in place with undo collection off.
+class PaneTailView final : public TailView {
+public:
+    explicit PaneTailView(QsciScintilla* pane) : pane_(pane) {}
+
+    void clear() override { pane_->SendScintilla(QsciScintillaBase::SCI_CLEARALL); }
+    void removeLines(int from, int count, int viewLines) override
+    {
+        if (count <= 0)
+            return;
+        long begin, end;
+        if (from + count < viewLines) {
+            begin = position(from);
+            end = position(from + count);
+        } else if (from > 0) {
+            begin = pane_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, from - 1);
+            end = length();
+        } else {
+            clear();
+            return;
+        }
+        pane_->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, begin, end - begin);
+    }
+    void insertFirst(const QString& line, int viewLines) override
+    {
+        const QByteArray bytes = encode(viewLines > 0 ? line + QLatin1Char('\n') : line);
+        pane_->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, bytes.constData());
+    }
+    void replaceFirst(const QString& line) override
+    {
+        const long end = pane_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0L);
+        pane_->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0L, end);
+        insertFirst(line, 0);
+    }
+    void append(const QStringList& lines, int viewLines) override
+    {
+        QString text = lines.join(QLatin1Char('\n'));
+        if (viewLines > 0)
+            text.prepend(QLatin1Char('\n'));
+        const QByteArray bytes = encode(text);
+        pane_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    }
+
+private:
+    long position(int line) { return pane_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line); }
+    long length() { return pane_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH); }
+    QByteArray encode(const QString& text) { return pane_->isUtf8() ? text.toUtf8() : text.toLatin1(); }
+
+    QsciScintilla* pane_;
+};
+
+// A view that changes nothing (the window is closed; the tail is still followed).
+class NoTailView final : public TailView {
+public:
+    void clear() override {}
+    void removeLines(int, int, int) override {}
+    void insertFirst(const QString&, int) override {}
+    void replaceFirst(const QString&) override {}
+    void append(const QStringList&, int) override {}
+};
 
 int lineByteLength(QsciScintilla* pane, int line)
 {
@@ -44,48 +138,71 @@ int lineByteLength(QsciScintilla* pane, int line)
     return int(end - start);
 }
 
+// The pane's view around a change: kept or moved by the rule.
+class PaneChange {
+public:
+    PaneChange(QsciScintilla* pane, ReloadRule rule) : pane_(pane), rule_(rule)
+    {
+        if (!pane_)
+            return;
+        pane_->getCursorPosition(&caretLine_, &caretIndex_);
+        topLine_ = pane_->firstVisibleLine();
+        leftOffset_ = pane_->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
+        oldCount_ = pane_->lines();
+        readOnly_ = pane_->isReadOnly();
+        undo_ = pane_->SendScintilla(QsciScintillaBase::SCI_GETUNDOCOLLECTION) != 0;
+        pane_->setUpdatesEnabled(false);
+        if (readOnly_)
+            pane_->setReadOnly(false);
+        pane_->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
+    }
+    ~PaneChange()
+    {
+        if (!pane_)
+            return;
+        pane_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        pane_->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, long(undo_));
+        if (readOnly_)
+            pane_->setReadOnly(true);
+        const int newCount = pane_->lines();
+        const bool restore = rule_ == ReloadRule::Output ? newCount == oldCount_ : newCount >= oldCount_;
+        if (restore) {
+            const int line = caretLine_ < newCount ? caretLine_ : 0;
+            const bool columnFits = caretIndex_ <= lineByteLength(pane_, line);
+            pane_->setCursorPosition(line, columnFits ? caretIndex_ : 0);
+            if (newCount > topLine_)
+                pane_->setFirstVisibleLine(topLine_);
+            if (columnFits)
+                pane_->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, leftOffset_);
+        } else if (rule_ == ReloadRule::Output) {
+            pane_->setCursorPosition(newCount - 1, 0);
+            pane_->ensureCursorVisible();
+        }
+        pane_->setUpdatesEnabled(true);
+    }
+    PaneChange(const PaneChange&) = delete;
+    PaneChange& operator=(const PaneChange&) = delete;
+
+private:
+    QsciScintilla* pane_;
+    ReloadRule rule_;
+    int caretLine_ = 0, caretIndex_ = 0, topLine_ = 0, oldCount_ = 0;
+    long leftOffset_ = 0;
+    bool readOnly_ = false, undo_ = true;
+};
+
 // Replaces the pane's lines in one batch and keeps or moves the view by the rule.
 void reloadPane(QsciScintilla* pane, const QStringList& lines, ReloadRule rule)
 {
     if (!pane)
         return;
-    int caretLine = 0, caretIndex = 0;
-    pane->getCursorPosition(&caretLine, &caretIndex);
-    const int topLine = pane->firstVisibleLine();
-    const long leftOffset = pane->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
-    const int oldCount = pane->lines();
-
-    const bool readOnly = pane->isReadOnly();
-    pane->setUpdatesEnabled(false);
-    if (readOnly)
-        pane->setReadOnly(false);
+    PaneChange change(pane, rule);
     pane->setText(lines.join(QLatin1Char('\n')));
-    if (readOnly)
-        pane->setReadOnly(true);
-    const int newCount = pane->lines();
-
-    const bool restore = rule == ReloadRule::Output ? newCount == oldCount : newCount >= oldCount;
-    if (restore) {
-        int line = 0;
-        if (caretLine < newCount)
-            line = caretLine;
-        const bool columnFits = caretIndex <= lineByteLength(pane, line);
-        pane->setCursorPosition(line, columnFits ? caretIndex : 0);
-        if (newCount > topLine)
-            pane->setFirstVisibleLine(topLine);
-        if (columnFits)
-            pane->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, leftOffset);
-    } else if (rule == ReloadRule::Output) {
-        pane->setCursorPosition(newCount - 1, 0);
-        pane->ensureCursorVisible();
-    }
-    pane->setUpdatesEnabled(true);
 }
 
-void fillErrorGrid(int slot, TMF_Cod* w, const QStringList& lines)
+void fillErrorGrid(int slot, TMF_Cod* w)
 {
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
-    s.StdErrLines = lines;
+    const QStringList& lines = MF_Start->Slots[size_t(slot)].StdErrLines;
     if (!w || !w->StringGrid1)
         return;
     QTableWidget* grid = w->StringGrid1;
@@ -115,14 +232,15 @@ bool isChecked(TMF_Cod* w, const char* name)
 
 // The next page of the multi-step form mode: the output without its header line, shown in the form
 // page's browser with capture disarmed for this navigation. False when the page could not be written.
-bool showMultiStepPage(int slot, TMF_Cod* w, const QStringList& outputLines)
+bool showMultiStepPage(int slot, TMF_Cod* w)
 {
     if (!isChecked(w, "TBXItem15") || !isChecked(w, "TBXItem36") || isChecked(w, "TBXItem21"))
         return true;
     w->setPage(TMF_Cod::PageStdInput);
     MF_Start->RefreshScriptState(TMF_Cod::PageStdInput, slot);
-    w->BrowserPageLines = OutputPageLines(outputLines);
-    if (!writeTempFile(pageFileName(slot), OutputPageBytes(w->BrowserPageLines)))
+    w->BrowserPageLines = OutputPageLines(OutputPaneLines(w));
+    const QHash<QString, QByteArray> raw = OutputRawLines(slot);
+    if (!writeTempFile(pageFileName(slot), OutputPageBytes(w->BrowserPageLines, &raw)))
         return false;
     const QString path = pageFilePath(slot);
     if (QFileInfo::exists(path)) {
@@ -133,42 +251,84 @@ bool showMultiStepPage(int slot, TMF_Cod* w, const QStringList& outputLines)
     return true;
 }
 
-void runningRefresh(int slot)
+// Reads what was appended to the output or error file within the tick's byte budget and shows it.
+// Failed when the file could not be read; `caughtUp` tells whether everything written was read.
+RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* caughtUp)
+{
+    SlotFiles& files = g_files[size_t(slot)];
+    RunFileReader& reader = error ? files.errReader : files.outReader;
+    RunOutputTail& tail = error ? files.err : files.out;
+    const QString path = error ? errFilePath(slot) : outFilePath(slot);
+    tail.setSourcePath(path);
+    *caughtUp = false;
+    if (*budget <= 0)
+        return RunFileReader::Result::Unchanged;
+    if (!error) {
+        // The pane no longer shows what the tail put there (someone edited it): it is filled anew.
+        QsciScintilla* shown = openWindow(slot) ? openWindow(slot)->SynEdit4 : nullptr;
+        if (shown && shown->lines() != std::max(1, tail.viewLines()))
+            reader.forget();
+    }
+    RunFileReader::Chunk chunk;
+    const RunFileReader::Result result =
+        reader.read(path, &chunk, std::min(ChunkBytes, *budget), tail.maxBytes());
+    if (result == RunFileReader::Result::Failed)
+        return result;
+    *budget -= chunk.bytes.size();
+    *caughtUp = !chunk.more;
+    if (result == RunFileReader::Result::Unchanged)
+        return result;
+
+    TMF_Cod* w = openWindow(slot);
+    if (error) {
+        ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+        ListTailView view(&s.StdErrLines);
+        if (result == RunFileReader::Result::Replaced)
+            tail.reset(view);
+        tail.add(chunk.bytes, chunk.skipped, view);
+        fillErrorGrid(slot, w);
+        return result;
+    }
+    QsciScintilla* pane = w ? w->SynEdit4 : nullptr;
+    PaneChange change(pane, ReloadRule::Output);
+    PaneTailView paneView(pane);
+    NoTailView none;
+    TailView& view = pane ? static_cast<TailView&>(paneView) : none;
+    if (result == RunFileReader::Result::Replaced)
+        tail.reset(view);
+    tail.add(chunk.bytes, chunk.skipped, view);
+    return result;
+}
+
+// The pager file, read whole (its last PagerBytes) when it changed, without its NUL holes.
+RunFileCache::Result refreshPager(int slot, bool always)
+{
+    QStringList lines;
+    RunFileCache& cache = g_files[size_t(slot)].pager;
+    const RunFileCache::Result result =
+        always ? cache.readAlways(pagerFilePath(slot), &lines) : cache.read(pagerFilePath(slot), &lines);
+    if (result == RunFileCache::Result::Changed)
+        if (TMF_Cod* w = openWindow(slot))
+            reloadPane(w->SynEdit1, lines, ReloadRule::Pager);
+    return result;
+}
+
+void runningRefresh(int slot, qint64* budget)
 {
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
-    SlotFiles& files = g_files[size_t(slot)];
     s.PollGuard = false;
-    TMF_Cod* w = openWindow(slot);
-    QStringList lines;
-
-    switch (files.out.read(outFilePath(slot), &lines)) {
-    case RunFileCache::Result::Changed:
-        if (w)
-            reloadPane(w->SynEdit4, lines, ReloadRule::Output);
-        break;
-    case RunFileCache::Result::Unchanged:
-        break;
-    case RunFileCache::Result::Failed:
+    bool caughtUp = false;
+    if (followFile(slot, false, budget, &caughtUp) == RunFileReader::Result::Failed) {
         s.OutputPolled = false;
         ShowErrorCode(1100);
-        break;
     }
-    switch (files.err.read(errFilePath(slot), &lines)) {
-    case RunFileCache::Result::Changed:
-        fillErrorGrid(slot, openWindow(slot), lines);
-        break;
-    case RunFileCache::Result::Unchanged:
-        break;
-    case RunFileCache::Result::Failed:
+    if (followFile(slot, true, budget, &caughtUp) == RunFileReader::Result::Failed) {
         s.OutputPolled = false;
         ShowErrorCode(1101);
-        break;
     }
     if (s.SlotRunState == 2) {
-        switch (files.pager.read(pagerFilePath(slot), &lines)) {
+        switch (refreshPager(slot, false)) {
         case RunFileCache::Result::Changed:
-            if (TMF_Cod* win = openWindow(slot))
-                reloadPane(win->SynEdit1, lines, ReloadRule::Pager);
             TrackDebuggerLine(slot, 0);
             break;
         case RunFileCache::Result::Unchanged:
@@ -183,44 +343,40 @@ void runningRefresh(int slot)
     s.PollGuard = true;
 }
 
-void endOfRunRefresh(int slot)
+// The end of a run: once everything the script wrote has been read (which may take more ticks after a
+// flood), the last refresh and the slot back to idle.
+void endOfRunRefresh(int slot, qint64* budget)
 {
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
-    SlotFiles& files = g_files[size_t(slot)];
     s.PollGuard = false;
+    bool outDone = false, errDone = false;
+    const bool outOk = followFile(slot, false, budget, &outDone) != RunFileReader::Result::Failed;
+    const bool errOk = followFile(slot, true, budget, &errDone) != RunFileReader::Result::Failed;
+    if (outOk && errOk && (!outDone || !errDone)) {
+        s.PollGuard = true;   // more to read at the next tick
+        return;
+    }
     if (TMF_Cod* w = openWindow(slot); w && w->BitBtn1)
         w->BitBtn1->setEnabled(false);
 
-    QStringList lines;
-    bool ok = files.out.readAlways(outFilePath(slot), &lines) == RunFileCache::Result::Changed;
-    if (ok) {
-        if (TMF_Cod* w = openWindow(slot)) {
-            reloadPane(w->SynEdit4, lines, ReloadRule::Output);
-            ok = showMultiStepPage(slot, w, lines);
-        }
-    }
+    bool ok = outOk;
+    if (ok)
+        if (TMF_Cod* w = openWindow(slot))
+            ok = showMultiStepPage(slot, w);
     if (ok)
         SetOutputReadOnly(slot, false);
     s.OutputPolled = false;
     if (!ok)
         ShowErrorCode(1103);
-
-    if (files.err.readAlways(errFilePath(slot), &lines) == RunFileCache::Result::Changed) {
-        fillErrorGrid(slot, openWindow(slot), lines);
-    } else {
-        s.OutputPolled = false;
+    if (!errOk)
         ShowErrorCode(1104);
-    }
 
     bool pagerFailed = false;
     if (s.SlotRunState == 2) {
-        if (files.pager.readAlways(pagerFilePath(slot), &lines) == RunFileCache::Result::Changed) {
-            if (TMF_Cod* w = openWindow(slot))
-                reloadPane(w->SynEdit1, lines, ReloadRule::Pager);
+        if (refreshPager(slot, true) == RunFileCache::Result::Changed)
             TrackDebuggerLine(slot, 1);
-        } else {
+        else
             pagerFailed = true;
-        }
     }
     s.ConsoleOwner = false;
     s.SlotRunState = 0;
@@ -242,7 +398,7 @@ void createRunTimers(TMF_Start* window)
     if (!g_timer2) {
         g_timer2 = new QTimer(window);
         g_timer2->setObjectName(QStringLiteral("Timer2"));
-        g_timer2->setInterval(1000);
+        g_timer2->setInterval(MonitorIntervalMs);
         QObject::connect(g_timer2, &QTimer::timeout, window, [] { Timer2Timer(); });
     }
 }
@@ -271,22 +427,39 @@ void FollowRun(int slot, int runState)
     s.OutputPolled = true;
     s.PollGuard = true;
     s.SlotRunState = runState;
-    g_files[size_t(slot)] = SlotFiles{};
+    ForgetRunOutput(slot);
     StartTimer2();
+    watchProcessEnd(slot);
+}
+
+void ForgetRunOutput(int slot)
+{
+    if (slot < 0 || slot >= TMF_Start::SlotCount)
+        return;
+    SlotFiles& files = g_files[size_t(slot)];
+    files.outReader.forget();
+    files.errReader.forget();
+    files.out = RunOutputTail();
+    files.err = RunOutputTail();
+    files.pager.forget();
 }
 
 void Timer2Timer()
 {
     if (!MF_Start)
         return;
-    for (int k = 0; k < TMF_Start::SlotCount; ++k) {
+    qint64 budget = TickBytes;
+    const int first = g_firstSlot;
+    g_firstSlot = (g_firstSlot + 1) % TMF_Start::SlotCount;
+    for (int i = 0; i < TMF_Start::SlotCount; ++i) {
+        const int k = (first + i) % TMF_Start::SlotCount;
         ScriptSlot& s = MF_Start->Slots[size_t(k)];
         s.PolledExitCode = uint32_t(pollExitCode(MF_Start->ChildProcessTable[size_t(k)].get()));
         if (s.PolledExitCode == ScriptSlot::StillActive && s.OutputPolled) {
             if (s.PollGuard)
-                runningRefresh(k);
+                runningRefresh(k, &budget);
         } else if (s.OutputPolled && s.PollGuard) {
-            endOfRunRefresh(k);
+            endOfRunRefresh(k, &budget);
         } else if (!s.SlotInUse && s.SlotRunState != 0 && s.PolledExitCode != ScriptSlot::StillActive) {
             // A window closed after its script ended: the slot is idle, and nothing of it is touched.
             s.SlotRunState = 0;
@@ -320,6 +493,13 @@ QString RenameTempPathInLine(QString line, const QString& caption, const QString
     return line;
 }
 
+QHash<QString, QByteArray> OutputRawLines(int slot)
+{
+    if (slot < 0 || slot >= TMF_Start::SlotCount)
+        return {};
+    return g_files[size_t(slot)].out.rawLines();
+}
+
 QStringList OutputPageLines(QStringList lines)
 {
     const qsizetype n = std::min<qsizetype>(6, lines.size());
@@ -332,11 +512,12 @@ QStringList OutputPageLines(QStringList lines)
     return lines;
 }
 
-QByteArray OutputPageBytes(const QStringList& lines)
+QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw)
 {
     QByteArray out;
     for (const QString& line : lines) {
-        out += line.toUtf8();
+        const auto kept = raw ? raw->constFind(line) : QHash<QString, QByteArray>::const_iterator();
+        out += raw && kept != raw->cend() ? *kept : line.toUtf8();
         out += "\r\n";
     }
     return out;

@@ -1,8 +1,10 @@
 #pragma once
-// The run monitor: the main window's Timer2 (1000 ms) brings what a running script writes to its output,
-// error and pager files back into its script window; Timer1 (500 ms) keeps the Stop commands enabled
-// exactly while the active script's process lives. Both handlers can be called directly (tests drive
-// ticks). A file is reread only when its size or time changed; a closed window is never touched.
+// The run monitor: the main window's Timer2 brings what a running script writes to its output, error and
+// pager files back into its script window; Timer1 (500 ms) keeps the Stop commands enabled exactly while
+// the active script's process lives. Both handlers can be called directly (tests drive ticks). Output and
+// error files are read incrementally (only what was appended, a bounded amount per tick) into bounded
+// tails; a closed window is never touched.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,9 @@ class QTimer;
 class TMF_Start;
 
 namespace nv {
+
+// How often Timer2 looks at the run files: short enough that a short run's output shows at once.
+constexpr int MonitorIntervalMs = 40;
 
 // Creates the main window's Timer1 and Timer2 (objects "Timer1", "Timer2", both stopped).
 void createRunTimers(TMF_Start* window);
@@ -29,14 +34,20 @@ void Timer1Timer();
 // files forgotten so the first tick reads them, Timer2 on.
 void FollowRun(int slot, int runState);
 
+// Frees what the monitor keeps of the slot's output (its window closed).
+void ForgetRunOutput(int slot);
+
 // Tabs become four blanks; every occurrence of the temporary script's full path becomes the caption.
 QString RenameTempPathInLine(QString line, const QString& caption, const QString& tempScriptPath);
 
 // The output page: `lines` without the first of its first six lines that begins with exactly
 // "Content-type:" or "Content-Type:".
 QStringList OutputPageLines(QStringList lines);
-// The page's bytes: every line followed by CR LF, UTF-8.
-QByteArray OutputPageBytes(const QStringList& lines);
+// The page's bytes: every line followed by CR LF; a line found in `raw` (text -> the bytes the script
+// printed) is written as those bytes, any other line as UTF-8.
+QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw = nullptr);
+// The bytes of the output lines of `slot` that were not UTF-8, by their shown text.
+QHash<QString, QByteArray> OutputRawLines(int slot);
 
 // The views of a text pane while it is reloaded (both refreshes): the output rule keeps caret, top line
 // and left column when the line count is unchanged, else puts the caret on the last line; the pager rule

@@ -144,6 +144,12 @@ StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports
         for (int i = 0; i < count; ++i)
             start.editorLines.append(w->DCMemo1->lineText(i));
     }
+    // A saved script is named by its file ($0); an untitled one has no folder and keeps the copy's name.
+    if (!s.folder.isEmpty()) {
+        const QString path = MF_Start->PathOfSlot(slot);
+        if (path.startsWith(QLatin1Char('/')))
+            start.scriptFile = path;
+    }
     const RequestSource source = ReadRequestSource(w);
     start.post = source.post;
     start.query = source.query;

@@ -14,30 +14,33 @@ StartOutcome startScriptProcess(int slot, const ScriptStart& request, std::uniqu
     const RedirectVariant variant =
         request.command == PerlCommand::Debug ? RedirectVariant::Debug : RedirectVariant::RunOrCheck;
     if (!prewriteOutputFiles(slot, &outcome.error)
-        || !writeTempScript(slot, variant, request.editorLines, request.encoding, &outcome.error)) {
+        || !writeTempScript(slot, variant, request.editorLines, request.encoding, &outcome.error,
+                            request.scriptFile)) {
         outcome.status = StartStatus::RunFilesNotWritten;
         return outcome;
     }
 
-    QByteArray body;
-    if (request.inputFiles.isEmpty()) {
-        const QString scriptName = outFileName(slot);
-        bool set;
-        if (request.post) {
-            body = request.query.toUtf8();
-            set = setCgiRequestVars(false, QString(), scriptName, body.size());
-        } else {
-            set = setCgiRequestVars(true, request.query, scriptName, 0);
-        }
-        outcome.requestVariablesFailed = !set;
-    }
+    // Every start sets the four request variables of its own request (also with input files), so nothing
+    // of an earlier start reaches the script.
+    const QByteArray body = request.post ? request.query.toUtf8() : QByteArray();
+    const QString scriptName = outFileName(slot);
+    outcome.requestVariablesFailed = request.post
+        ? !setCgiRequestVars(false, QString(), scriptName, body.size())
+        : !setCgiRequestVars(true, request.query, scriptName, 0);
 
     ChildProcess::Options options;
     options.program = request.interpreter;
     options.arguments =
         perlArguments(request.command, request.warnings, tempScriptPath(slot), request.inputFiles);
     options.workingFolder = childWorkingFolder(request.executionDirectory);
-    QProcessEnvironment environment = withRequestVariables(EnvModel::instance().environment());
+    QProcessEnvironment environment = EnvModel::instance().environment();
+    for (const RequestVariable& v : cgiRequestVariables(!request.post, request.post ? QString() : request.query,
+                                                        scriptName, body.size())) {
+        if (!v.value.contains(QChar(0)))
+            environment.insert(v.name, v.value);
+        else
+            environment.remove(v.name);
+    }
     for (const QString& entry : request.extraEnvironment) {
         const qsizetype eq = entry.indexOf(QLatin1Char('='));
         if (eq > 0)
@@ -49,6 +52,9 @@ StartOutcome startScriptProcess(int slot, const ScriptStart& request, std::uniqu
     options.stderrMode = ChildProcess::Output::Append;
     options.terminalFd = request.terminalFd;
     options.controllingTerminalFd = request.controllingTerminalFd;
+    // Stop, closing the window and leaving end every process the script started, also those it left
+    // running; the run lasts as long as any of them.
+    options.superviseDescendants = true;
 
     entry = std::make_unique<ChildProcess>();
     if (!entry->start(options)) {

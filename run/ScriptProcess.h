@@ -3,15 +3,17 @@
 //
 // A start writes the slot's run files (the pre-written output and error files, then the temporary script
 // with the command's first line), sets the CGI request variables, and starts the interpreter with the
-// argument vector [interpreter, switches..., temporary script, input files...] in a new session and process
-// group, in the execution directory, with the EnvModel environment plus the request variables. Its standard
+// argument vector [interpreter, switches..., temporary script, input files...] under a keeper process (its
+// own session; the interpreter in a process group of its own, see platform/RunSupervisor.h), in the
+// execution directory, with the EnvModel environment plus the request variables. Its standard
 // input is a pipe (the POST body is queued first and written as the script reads, never blocking the
 // caller; later input goes after it), its standard output /dev/null (the first line sends the script's
 // output to the output file) and its standard error the error file opened for appending, so what perl
 // says before the first line runs (a bad switch, an unreadable script) lands there too.
 //
-// "Alive" means started and not yet reaped. Termination kills the whole process group and waits, bounded,
-// for the reap.
+// "Alive" means that the interpreter or any process it started still lives (the run is not over while
+// a background child it left behind runs). Termination ends all of them, also those that left the
+// interpreter's process group or session, and waits, bounded, for the reap.
 #include "platform/TextCodec.h"
 #include "run/PerlCommandLine.h"
 #include "run/RunFiles.h"
@@ -33,11 +35,12 @@ struct ScriptStart {
     bool warnings = true;                          // the warnings switch
     QString interpreter = QStringLiteral("/usr/bin/perl");
     QStringList editorLines;                       // the editor's current lines, without line ends
+    QString scriptFile;                            // the script's saved file, $0 of the run; "": untitled
     Encoding encoding = Encoding::Utf8;            // the encoding the script was read in
     bool post = false;                             // request method: POST when set, else GET
     QString query;                                 // GET: the query string; POST: the request body
-    // Input-files mode with a non-empty list: one argument per file; then no request variable is set and
-    // the child gets what an earlier start set (see RequestVariables.h).
+    // Input-files mode with a non-empty list: one argument per file. The request (method, query or body)
+    // is set as in every other mode.
     QStringList inputFiles;
     QString executionDirectory;                    // the execution directory in effect ("" or "-": none)
     // A debug session's terminal (a pseudo-terminal slave): when >= 0 it is the child's standard input,
@@ -103,7 +106,7 @@ public:
     bool writeInput(const QByteArray& data);
     qint64 pendingInput() const;
 
-    // Kills the process group and waits, bounded, for the reap. True when no process of the slot is alive
+    // Ends every process of the run and waits, bounded, for the reap. True when no process of the slot is alive
     // afterwards (also when none ran); false when it could not be ended.
     bool terminate();
     // Terminates the process if it is alive; false only when that failed.

@@ -1,4 +1,5 @@
 #include "scriptwin/DropDownLineEditor.h"
+#include "platform/WindowFrame.h"
 
 #include "app/HelpSystem.h"
 #include "ui_DropDownMenuEditorLines.h"
@@ -10,7 +11,7 @@ TMF_KeysValues::TMF_KeysValues(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TMF_KeysValues>())
 {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(nv::fixedDialogFlags());
     connect(ui_->Memo1, &QPlainTextEdit::textChanged, this, &TMF_KeysValues::Memo1Change);
     connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->Button2, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,4 +1,5 @@
 #include "scriptwin/DropDownMenuDialog.h"
+#include "platform/WindowFrame.h"
 
 #include "app/HelpSystem.h"
 #include "platform/Prompts.h"
@@ -26,7 +27,7 @@ TMF_DropDownM::TMF_DropDownM(QWidget* parent)
 {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("MF_DropDownM"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(nv::fixedDialogFlags());
     // FormCreate: the grid and its headers.
     QTableWidget* g = ui_->StringGrid1;
     g->setColumnCount(2);

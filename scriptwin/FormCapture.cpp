@@ -45,10 +45,19 @@ void setEnabled(TMF_Cod* w, const char* name, bool on)
         c->setEnabled(on);
 }
 
-// 8-bit text of the page and of the form source: Windows-1252 where it fits, else UTF-8.
+// 8-bit text of the generated input-data page: Windows-1252 where it fits, else UTF-8.
 QByteArray pageBytes(const QString& text)
 {
     return TextCodec::fitsWindows1252(text) ? TextCodec::toWindows1252(text) : text.toUtf8();
+}
+
+// The form source in the encoding it was read in (UTF-8 when the text no longer fits Windows-1252).
+QByteArray sourceBytes(TMF_Cod* w)
+{
+    Encoding used = Encoding::Utf8;
+    const QByteArray bytes = TextCodec::encode(w->SynEdit3 ? w->SynEdit3->text() : QString(), w->FormSourceEncoding, &used);
+    w->FormSourceEncoding = used;
+    return bytes;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -67,8 +76,10 @@ bool loadSource(TMF_Cod* w, const QString& path)
     QFile file(path);
     if (!w->SynEdit3 || !file.open(QIODevice::ReadOnly))
         return false;
-    w->SynEdit3->setText(TextCodec::decode(file.readAll()).text);
+    const DecodedText source = TextCodec::decode(file.readAll());
+    w->SynEdit3->setText(source.text);
     w->SynEdit3->setModified(false);
+    w->FormSourceEncoding = source.encoding;
     return true;
 }
 
@@ -134,7 +145,7 @@ void saveThroughDialog(TMF_Cod* w, int error)
     w->SaveDialog4.initialDir = QFileInfo(path).absolutePath();
     if (!path.contains(QLatin1Char('.')))
         path += req.filterIndex == 1 ? QStringLiteral(".txt") : QStringLiteral(".htm");
-    if (!writeFile(path, pageBytes(w->SynEdit3 ? w->SynEdit3->text() : QString()))) {
+    if (!writeFile(path, sourceBytes(w))) {
         ShowErrorCode(error);
         return;
     }
@@ -349,7 +360,7 @@ void FormEditClick(TMF_Cod* w)
 void FormSaveClick(TMF_Cod* w)
 {
     if (!w->FormFileName.isEmpty() && QFileInfo(w->FormFileName).isFile()) {
-        if (!writeFile(w->FormFileName, pageBytes(w->SynEdit3 ? w->SynEdit3->text() : QString()))) {
+        if (!writeFile(w->FormFileName, sourceBytes(w))) {
             ShowErrorCode(1278);
             return;
         }

@@ -35,13 +35,18 @@ void putField(QByteArray& record, const Field& f, const QByteArray& text, bool u
     std::copy(cut.begin(), cut.end(), record.begin() + f.offset);
 }
 
+// A field's text: up to its NUL. A field without NUL is read as the writer would write it back (its
+// width less one byte, not splitting a UTF-8 character), so saving loses nothing that was shown.
 QByteArray fieldBytes(const char* record, const Field& f)
 {
     const char* p = record + f.offset;
     int n = 0;
     while (n < f.width && p[n] != '\0')
-        ++n;   // a field without NUL is read over its whole width
-    return QByteArray(p, n);
+        ++n;
+    const QByteArray text(p, n);
+    if (n < f.width)
+        return text;
+    return cutText(text, f.width - 1, TextCodec::isValidUtf8(text));
 }
 
 int rowHeight(const QueryRow& row)

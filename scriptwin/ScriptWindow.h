@@ -10,6 +10,7 @@
 // the query editor, the Std. Output page and the input modes is attached by their own files through the
 // public controls below; the window itself owns creation, activation, closing, placement, the editor's
 // events and the status bar.
+#include "platform/TextCodec.h"
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,7 @@ namespace nv {
 class Command;
 class CommandTable;
 class ScriptEditor;
+class FrameWatch;
 }
 
 // A file dialog of the window: its filter (in the dialogs' form "Text (*.txt);;All Files (*)") and its
@@ -69,6 +71,7 @@ public:
     QString QueryStringFileName;
     QString OutputFileName;
     QString FormFileName;
+    nv::Encoding FormSourceEncoding = nv::Encoding::Utf8;   // of the form source as read; written back so
     bool QueryModified = false;
     bool SubmissionCaptured = false;
     bool CaptureArmed = false;
@@ -225,6 +228,10 @@ private:
     bool closed_ = false;
     bool shownOnce_ = false;
     QRect plannedFrame_;   // the outer place FormShow chose
+    bool placing_ = false;         // the program itself is moving or sizing the window
+    bool frameSettled_ = false;    // the window manager reported this window's frame
+    nv::FrameWatch* frameWatch_ = nullptr;
+    void placeOuter(const QRect& outer);
 public:
     // Brings the outer size to the place FormShow chose once the window's frame is known.
     void fitFrameToPlace();

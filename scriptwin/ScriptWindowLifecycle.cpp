@@ -10,6 +10,8 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
+#include "run/RunFileRemoval.h"
+#include "run/RunMonitor.h"
 #include "run/RunService.h"
 #include "scriptwin/NewScriptWindow.h"
 
@@ -31,6 +33,7 @@ void TMF_Cod::FormActivate()
     MF_Start->MoveToVisitHead(k + 1);
     MF_Start->ActivateSlot(k);
     MF_Start->RefreshScriptState(pageIndex(), k);
+    nv::OfferReloadIfChanged(k);
 }
 
 void TMF_Cod::closeEvent(QCloseEvent* event)
@@ -68,6 +71,9 @@ void TMF_Cod::FormClose()
     if (!nv::KillIfRunning(k))
         ShowErrorCode(1216 + k);
     slot.OutputPolled = false;
+    // What the slot's runs wrote goes with the window.
+    nv::ForgetRunOutput(k);
+    nv::removeRunFiles(k);
 
     // 2.-5. Caret, top line and bookmarks go to the Reopen entry of the script.
     const QString path = m.PathOfSlot(k);

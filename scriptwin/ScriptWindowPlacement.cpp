@@ -7,11 +7,13 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/SettingsStore.h"
+#include "platform/WindowFrame.h"
 #include "sidepanel/SidePanelService.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
@@ -65,30 +67,38 @@ void TMF_Cod::FormShow()
     if (screen.height() < top + 517)
         height = screen.height() - top - 37;
 
-    // Outer sizes: the frame the window manager adds is taken off the inner size (known once a window
-    // of the program has been shown with its frame).
-    QSize frame = frameGeometry().size() - size();
-    if (frame.isEmpty() && MF_Start && MF_Start->isVisible())
-        frame = MF_Start->frameGeometry().size() - MF_Start->size();
+    // The place is the outer one, frame included. Until the window manager reports this window's own
+    // frame, the main window's stands for it (both are ordinary framed windows); once it arrives, the
+    // window is fitted to the place again.
     plannedFrame_ = QRect(screen.left() + left, screen.top() + top, width, height);
-    move(screen.left() + left, screen.top() + top);
-    resize(std::max(minimumWidth(), width - frame.width()), std::max(minimumHeight(), height - frame.height()));
+    placeOuter(plannedFrame_);
+    if (!frameWatch_) {
+        frameWatch_ = new nv::FrameWatch(this, [this](const QMargins& m) {
+            if (!m.isNull() && !frameSettled_) {
+                frameSettled_ = true;
+                fitFrameToPlace();
+            }
+        });
+    }
 
     FormCanResize(width);
     loadInputHistory();
 }
 
+void TMF_Cod::placeOuter(const QRect& outer)
+{
+    const QMargins guess = MF_Start ? nv::frameMargins(*MF_Start) : QMargins();
+    placing_ = true;
+    nv::setOuterGeometry(*this, outer, guess);
+    placing_ = false;
+}
+
 void TMF_Cod::fitFrameToPlace()
 {
-    if (plannedFrame_.isNull() || isMaximized() || isFullScreen())
+    if (plannedFrame_.isNull() || isMaximized() || isFullScreen() || isMinimized())
         return;
-    const QSize frame = frameGeometry().size() - size();
-    const QSize inner(std::max(minimumWidth(), plannedFrame_.width() - frame.width()),
-                      std::max(minimumHeight(), plannedFrame_.height() - frame.height()));
-    if (inner != size())
-        resize(inner);
-    if (frameGeometry().topLeft() != plannedFrame_.topLeft())
-        move(plannedFrame_.topLeft());
+    if (nv::outerGeometry(*this) != plannedFrame_)
+        placeOuter(plannedFrame_);
 }
 
 void TMF_Cod::loadInputHistory()
@@ -124,52 +134,63 @@ void TMF_Cod::loadInputHistory()
 void TMF_Cod::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    FormCanResize(frameGeometry().width());
-    FormResize();
+    FormCanResize(nv::outerGeometry(*this).width());
+    // The strip rule answers the window manager (a user's maximise or resize), never the program's
+    // own placing.
+    if (event->spontaneous() && !placing_)
+        FormResize();
 }
 
 void TMF_Cod::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
+    if (event->spontaneous() && !placing_ && isMaximized())
+        FormResize();
 }
 
 void TMF_Cod::FormResize()
 {
-    if (!MF_Start || !shownOnce_)
+    if (!MF_Start || !shownOnce_ || placing_)
         return;
-    const QRect screen = screenRect();
-    const QRect w = frameGeometry();
-    const QRect main = MF_Start->frameGeometry();
-    const bool looksMaximised = w.left() < 0 && screen.width() < w.width() && screen.width() < w.left() + w.width();
-    const bool stripAtTop = main.top() < screen.height() / 8;
+    // Everything in outer (frame) terms, as the window manager reports it.
+    const QRect screen = nv::screenRectOf(this);
+    const QRect work = nv::workAreaOf(this);
+    const QRect w = nv::outerGeometry(*this);
+    const QRect main = nv::outerGeometry(*MF_Start);
+    const int stripBottom = main.top() + main.height();
+    const bool maximised = isMaximized()
+        || (w.left() <= work.left() && w.width() >= work.width() && w.top() <= work.top());
+    const bool stripAtTop = MF_Start->isVisible() && main.top() - screen.top() < screen.height() / 8;
     const bool fullScreen = menuChecked("FullScreen1");
     const bool xp = MF_Start->OsCode == 4;
-    const int extraH = frameGeometry().height() - height();
+    const bool coversStrip = w.top() < stripBottom && w.left() < main.right() && w.right() > main.left();
 
-    auto setTopAndHeight = [&](int top, int outerHeight) {
-        setGeometry(geometry().left(), top + (geometry().top() - w.top()), width(), std::max(minimumHeight(), outerHeight - extraH));
-    };
-
-    // 1. Recording (XP only).
-    if (xp && !fullScreen && w.top() < 0 && looksMaximised && MaximizedHeight == 0)
+    // 1. Recording (XP only): the maximised height, once.
+    if (xp && !fullScreen && maximised && coversStrip && MaximizedHeight == 0)
         MaximizedHeight = w.height() - 3;
-    // 2. Below the strip.
-    if (w.top() < 0 && stripAtTop && !fullScreen) {
-        const int top = main.top() + main.height();
-        int h = w.height();
-        if (top < h)
-            h = h - top - 3;
-        setTopAndHeight(top, h);
+    // 2. Below the strip: a maximised window that covers the strip fills the work area below it instead.
+    //    A window manager that keeps the band the strip reserves free does this itself (its work area
+    //    starts below the strip), and the window is left to it.
+    if (maximised && coversStrip && stripAtTop && !fullScreen && work.top() < stripBottom) {
+        const int top = std::max(stripBottom, work.top());
+        const int bottom = work.top() + work.height();
+        placing_ = true;
+        nv::setOuterGeometry(*this, QRect(w.left(), top, w.width(), std::max(1, bottom - top)));
+        placing_ = false;
         return;
     }
-    // 3. Full screen (XP only).
-    if (xp && fullScreen && looksMaximised && w.top() > 0) {
-        setTopAndHeight(-2, w.height() + w.top());
+    // 3. Full screen (XP only): a maximised window below the top moves up to cover the strip.
+    if (xp && fullScreen && maximised && w.top() > screen.top()) {
+        placing_ = true;
+        nv::setOuterGeometry(*this, QRect(w.left(), screen.top(), w.width(), w.height() + w.top() - screen.top()));
+        placing_ = false;
         return;
     }
-    // 4. Keep below the strip (XP only).
-    if (xp && !fullScreen && looksMaximised && w.top() > 0 && MaximizedHeight > 0) {
-        const int top = stripAtTop ? main.top() + main.height() : w.top();
-        setTopAndHeight(top, MaximizedHeight - top);
+    // 4. Keep below the strip (XP only), with the recorded height.
+    if (xp && !fullScreen && maximised && w.top() > screen.top() && MaximizedHeight > 0) {
+        const int top = stripAtTop ? stripBottom : w.top();
+        placing_ = true;
+        nv::setOuterGeometry(*this, QRect(w.left(), top, w.width(), std::max(1, MaximizedHeight - top)));
+        placing_ = false;
     }
 }

@@ -53,9 +53,12 @@ void bind(TMF_Cod* w, const char* name, void (*handler)(TMF_Cod*))
         c->setHandler([w, handler](Command*) { handler(w); });
 }
 
-QByteArray crlfBytes(const QStringList& lines)
+// Each line followed by CR LF; a line the script printed in bytes that are not UTF-8 is written as those
+// bytes while its text is unchanged.
+QByteArray crlfBytes(TMF_Cod* w, const QStringList& lines)
 {
-    return OutputPageBytes(lines);   // each line followed by CR LF
+    const QHash<QString, QByteArray> raw = OutputRawLines(w->SlotIndex);
+    return OutputPageBytes(lines, &raw);
 }
 
 // Writes the output page (the pane's lines without their header line) into the temporary folder.
@@ -63,15 +66,15 @@ bool writeOutputPage(TMF_Cod* w, const QString& name)
 {
     w->BrowserPageLines = OutputPageLines(OutputPaneLines(w));
     QString error;
-    return writeTempFile(name, crlfBytes(w->BrowserPageLines), &error);
+    return writeTempFile(name, crlfBytes(w, w->BrowserPageLines), &error);
 }
 
-bool writeLines(const QString& path, const QStringList& lines)
+bool writeLines(TMF_Cod* w, const QString& path, const QStringList& lines)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(crlfBytes(lines));
+    file.write(crlfBytes(w, lines));
     return file.commit();
 }
 
@@ -92,7 +95,7 @@ bool saveThroughDialog(TMF_Cod* w, int errorNumber)
         return false;
     w->SaveDialog3.initialDir = folderOf(path);
     path = OutputSavePath(path, request.filterIndex);
-    if (!writeLines(path, OutputPaneLines(w))) {
+    if (!writeLines(w, path, OutputPaneLines(w))) {
         ShowErrorCode(errorNumber);
         return false;
     }
@@ -242,7 +245,7 @@ void StdOutputSaveAsClick(TMF_Cod* w)
 void StdOutputSaveClick(TMF_Cod* w)
 {
     if (!w->OutputFileName.isEmpty() && QFileInfo::exists(w->OutputFileName)) {
-        if (!writeLines(w->OutputFileName, OutputPaneLines(w))) {
+        if (!writeLines(w, w->OutputFileName, OutputPaneLines(w))) {
             ShowErrorCode(1223);
             return;
         }

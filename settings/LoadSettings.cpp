@@ -50,6 +50,8 @@ public:
     {
         return values_.value(key + QLatin1Char('|') + name);
     }
+    // A value could not be read and took its default.
+    bool metDamagedValue() const { return damaged_; }
 
 private:
     // Writes a default back. A refused write does not end the read: the value is used from memory.
@@ -68,9 +70,20 @@ private:
         }
     }
 
+    // A value that cannot be read (of another type) reads as missing: it alone takes its default.
+    QString read(const QString& key, const QString& name)
+    {
+        try {
+            return store_.read(key, name);
+        } catch (const SettingsError&) {
+            damaged_ = true;
+            return {};
+        }
+    }
+
     QString readWithDefault(const SettingRow& row)
     {
-        QString v = store_.read(row.key, row.name);
+        QString v = read(row.key, row.name);
         if (v.isEmpty()) {
             v = settingDefault(row, context());
             if (!v.isEmpty())
@@ -103,7 +116,7 @@ private:
             programFolderRule(row);
             return;
         case ReadRule::OsCode: {
-            osAsRead_ = store_.read(row.key, row.name);
+            osAsRead_ = read(row.key, row.name);
             const QString now = QString::number(c_.osCode);
             if (osAsRead_ != now)
                 writeBack(row, now);
@@ -111,7 +124,7 @@ private:
             return;
         }
         case ReadRule::DInt: {
-            QString v = store_.read(row.key, row.name);
+            QString v = read(row.key, row.name);
             if (osAsRead_ != QString::number(c_.osCode) || v.isEmpty()) {
                 v = settingDefault(row, context());
                 writeBack(row, v);
@@ -120,7 +133,7 @@ private:
             return;
         }
         case ReadRule::ExecutionDirectory: {
-            QString v = store_.read(row.key, row.name);
+            QString v = read(row.key, row.name);
             if (v.isEmpty() || v == Dash) {
                 v = settingDefault(row, context());
                 writeBack(row, v);
@@ -135,7 +148,7 @@ private:
             const int index = row.name.mid(3).toInt();
             if (index == 0 && setTookDefault_)
                 return;                          // Set0 was written with Set's default
-            const QString v = store_.read(row.key, row.name);
+            const QString v = read(row.key, row.name);
             if (v.isEmpty())
                 writeBack(row, Dash);            // empty in memory
             s_.RecentExecutionDirectories[size_t(index)] = v;
@@ -146,7 +159,7 @@ private:
                 return;
             static const QStringList order = {"PL", "PM", "CGI", "POD", "MRB", "PPR"};
             const QString& previous = s_.PreviousFileTypes[size_t(order.indexOf(row.name))];
-            const QString stored = store_.read(row.key, row.name);
+            const QString stored = read(row.key, row.name);
             if (previous != QLatin1String("===") && stored.isEmpty() && !previous.isEmpty())
                 writeBack(row, previous);        // the type the extension had before is kept once
             return;
@@ -157,7 +170,7 @@ private:
     void programFolderRule(const SettingRow& row)
     {
         const QString exe = c_.executableFolder;
-        const QString path = store_.read(row.key, row.name);
+        const QString path = read(row.key, row.name);
         const bool syntax = QFileInfo(exe + QStringLiteral("/Syntax")).isDir();
         if (path.isEmpty()) {
             s_.ProgramFolder = exe;
@@ -191,20 +204,22 @@ private:
     QString osAsRead_;
     bool hasIcons_ = false;
     bool setTookDefault_ = false;
+    bool damaged_ = false;
 };
 
-// Ed1 .. Ed5 and DInt convert as one unit: one failure gives every one its fallback.
+// Ed1 .. Ed5 and DInt: each converts on its own; a text that is no number, or a number outside what
+// the editor can use, takes its own fallback and leaves the others as stored.
 void convertNumbers(IdeSettings& s)
 {
+    struct Range { int low, high, fallback; };
+    // block indent, tab stop, gutter, right margin, left indent, typing-interval index
+    static constexpr Range ranges[6] = {{0, 64, 2}, {1, 64, 8}, {0, 500, 32}, {0, 1000, 80}, {0, 500, 4}, {0, 99, 5}};
     int numbers[6];
-    bool allOk = true;
-    for (int i = 0; i < 6 && allOk; ++i) {
+    for (int i = 0; i < 6; ++i) {
         const QString& text = i < 5 ? s.EdText[size_t(i)] : s.DIntText;
-        numbers[i] = text.trimmed().toInt(&allOk);
-    }
-    if (!allOk) {
-        const int fallback[6] = {2, 8, 32, 80, 4, 5};
-        std::copy(std::begin(fallback), std::end(fallback), std::begin(numbers));
+        bool ok = false;
+        const int n = text.trimmed().toInt(&ok);
+        numbers[i] = ok && n >= ranges[i].low && n <= ranges[i].high ? n : ranges[i].fallback;
     }
     s.Ed1 = numbers[0];
     s.Ed2 = numbers[1];
@@ -241,10 +256,13 @@ bool LoadSettings(IdeSettings& s, const LoadSettingsContext& c)
         try {
             reader.run();
         } catch (const std::exception&) {
-            // A damaged value or store ends the read; what was not read stays empty.
+            // A store that fails as a whole ends the read; what was not read stays empty.
             complete = false;
         }
     }
+    const bool storeFailed = !complete;
+    if (reader.metDamagedValue())
+        complete = false;
     auto v = [&reader](const char* key, const char* name) {
         return reader.value(QString::fromLatin1(key), QString::fromLatin1(name));
     };
@@ -269,10 +287,16 @@ bool LoadSettings(IdeSettings& s, const LoadSettingsContext& c)
         s.UserEnvVars[size_t(i)].name = reader.value(QStringLiteral("\\Perl\\EnvVar"), QStringLiteral("Opt%1K").arg(i + 1));
         s.UserEnvVars[size_t(i)].value = reader.value(QStringLiteral("\\Perl\\EnvVar"), QStringLiteral("Opt%1V").arg(i + 1));
     }
-    if (!complete) {
+    if (storeFailed) {
         s.Font = QStringLiteral("Courier New");
         s.Size = QStringLiteral("10");
     }
+    // A font size that is no number or no size an editor can show takes its own default (the store
+    // keeps what it holds); the font name and everything else stay.
+    bool sizeOk = false;
+    const int size = s.Size.trimmed().toInt(&sizeOk);
+    if (!sizeOk || size < 1 || size > 400)
+        s.Size = QStringLiteral("10");
 
     convertNumbers(s);
 

@@ -24,8 +24,9 @@ struct LoadSettingsContext {
     EnvModel* env = nullptr;                      // nullptr: EnvModel::instance()
 };
 
-// Fills `settings` (which should start empty). Returns false when a damaged value or store ended the
-// read early (the font fallback was then taken); true when every value was read.
+// Fills `settings` (which should start empty). A value that cannot be read takes its own default and
+// the read goes on. Returns false when such a value was met, or when the store failed as a whole and
+// ended the read early (the font fallback was then taken); true when every value was read.
 bool LoadSettings(IdeSettings& settings, const LoadSettingsContext& context);
 
 // The debugger variables for choice "2".

@@ -11,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "run/Breakpoints.h"
 #include "run/RunService.h"
+#include "settings/DebuggerChoice.h"
 #include "settings/EditorAppliers.h"
 #include "settings/SchemeFile.h"
 
@@ -163,16 +164,10 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
     }
     for (int i = 0; i < 5; ++i) s.EdText[size_t(i)] = edits[i]->text().trimmed();
 
-    // 8. The debugger variables of the environment every child starts with.
-    EnvModel& env = EnvModel::instance();
-    if (s.Debugger == QLatin1String("1")) {
-        env.set(QStringLiteral("PERL5DB"), outsideDebuggerLoader(d.DCFileNameEdit1->text()));
-    } else if (s.Debugger == QLatin1String("2")) {
-        env.set(QStringLiteral("PERL5DB"), QStringLiteral("BEGIN { require 'perl5db.pl' }"));
-        env.set(QStringLiteral("PERLDB_OPTS"), QString());
-    } else if (s.Debugger != QLatin1String("0")) {
+    // 8. The debugger variables of the environment every child starts with: exactly the new choice's.
+    if (s.Debugger != QLatin1String("0") && s.Debugger != QLatin1String("1") && s.Debugger != QLatin1String("2"))
         s.Debugger = QStringLiteral("0");
-    }
+    ApplyDebuggerChoice(EnvModel::instance(), debuggerBefore, s.Debugger, outsideDebuggerLoader(d.DCFileNameEdit1->text()));
 
     // 9. The step and breakpoint commands, while a script window is open.
     if (anySlotOpen()) {

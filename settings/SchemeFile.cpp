@@ -1,5 +1,7 @@
 #include "settings/SchemeFile.h"
 
+#include "platform/TextCodec.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -92,7 +94,7 @@ void writeObject(const Object& o, int depth, QString& out)
 
 bool parse(const QByteArray& bytes, Object* root, QString* error)
 {
-    const QString text = QString::fromUtf8(bytes);
+    const QString text = TextCodec::decode(bytes).text;   // UTF-8 when valid, else Windows-1252
     const QStringList lines = text.split(QLatin1Char('\n'));
     QList<Object> stack;
     bool haveRoot = false;
@@ -109,6 +111,10 @@ bool parse(const QByteArray& bytes, Object* root, QString* error)
             }
             if (stack.isEmpty() && haveRoot) {
                 *error = lineError(lineNo, QStringLiteral("a second object at the top level"));
+                return false;
+            }
+            if (stack.size() >= MaxNesting) {
+                *error = lineError(lineNo, QStringLiteral("objects nested deeper than %1 levels").arg(MaxNesting));
                 return false;
             }
             Object o;
@@ -260,8 +266,14 @@ LoadResult<Object> readFile(const QString& path)
 
 bool writeFile(const QString& path, const QByteArray& data, QString* error)
 {
+    // A file that was not UTF-8 (read as Windows-1252) is written back so, when its text still fits.
+    QByteArray bytes = data;
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly) && !TextCodec::isValidUtf8(old.readAll()))
+        bytes = TextCodec::encode(QString::fromUtf8(data), Encoding::Windows1252);
+    old.close();
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, f.errorString());
         return false;
     }

@@ -42,7 +42,11 @@ struct Object {
     QList<Object> children;
 };
 
-// Parses text into its root object. False with *error ("line N: what") for damaged text.
+// Objects nest at most this deep; deeper text is damaged.
+inline constexpr int MaxNesting = 64;
+
+// Parses text into its root object. False with *error ("line N: what") for damaged text. Text that
+// is not valid UTF-8 is read as Windows-1252.
 bool parse(const QByteArray& text, Object* root, QString* error);
 QByteArray write(const Object& root, const QString& headerComment);
 
@@ -59,7 +63,9 @@ void addBool(Object& o, const QString& name, bool value);
 // Reads a whole file: CannotOpen when it cannot be read, Damaged with "<path>, line N: ..."
 // when parse fails.
 LoadResult<Object> readFile(const QString& path);
-// Writes atomically (a damaged half-written file never replaces a good one).
+// Writes atomically (a damaged half-written file never replaces a good one). data is UTF-8; when the
+// file it replaces is not UTF-8 it is written as Windows-1252 (as it was read), unless the text no
+// longer fits that code page.
 bool writeFile(const QString& path, const QByteArray& data, QString* error);
 
 } // namespace ObjectText

@@ -1,5 +1,6 @@
 // The Add to Code Library dialog: choosing the place and the name of a new snippet and writing it.
 #include "sidepanel/CodeLibraryAddDialog.h"
+#include "platform/WindowFrame.h"
 
 #include "app/ErrorBox.h"
 #include "app/HelpSystem.h"
@@ -18,7 +19,7 @@ TMF_AddCodeLibrary::TMF_AddCodeLibrary(QWidget* parent)
     , ui_(std::make_unique<Ui::CodeLibraryAddForm>())
 {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(nv::fixedDialogFlags());
     setFixedSize(332, 208);
     library_.tree = ui_->TreeView1;
     library_.tree->setIconSize(QSize(16, 16));

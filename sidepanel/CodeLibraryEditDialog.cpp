@@ -1,6 +1,7 @@
 // The Edit Code Library dialog: the snippet memo with its Save, Cut, Copy and Paste buttons, and the
 // folder commands Add Folder, Add Root Folder, Rename and Delete.
 #include "sidepanel/CodeLibraryEditDialog.h"
+#include "platform/WindowFrame.h"
 
 #include "app/ErrorBox.h"
 #include "app/HelpSystem.h"
@@ -41,7 +42,7 @@ TMF_EditCodeLibrary::TMF_EditCodeLibrary(QWidget* parent)
     , ui_(std::make_unique<Ui::CodeLibraryEditForm>())
 {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(nv::fixedDialogFlags());
     setFixedSize(468, 357);
     library_.tree = ui_->TreeView1;
     library_.tree->setIconSize(QSize(16, 16));

@@ -1,6 +1,7 @@
 // Reading and writing the ".ppr" project records.
 #include "sidepanel/ProjectFile.h"
 
+#include "platform/NativePath.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ QString pathOfRecord(const QByteArray& record)
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
-    return TextCodec::decode(bytes).text;
+    return pathFromNativeBytes(bytes);   // a name that is not UTF-8 is opened by its bytes
 }
 
 bool fitsRecord(const QString& path)
@@ -35,7 +36,7 @@ QByteArray recordFor(const QString& path)
 std::optional<QList<QByteArray>> readRecords(const QString& projectPath)
 {
     QFile file(projectPath);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
         return std::nullopt;
     const qint64 count = file.size() / RecordSize;
     QList<QByteArray> records;

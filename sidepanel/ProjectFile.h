@@ -25,8 +25,8 @@ QByteArray recordFor(const QString& path);
 // Whether a path can be stored: at most 1024 characters and 1024 bytes.
 bool fitsRecord(const QString& path);
 
-// The records of a project file (each 1025 bytes). The file is opened for reading and writing, as
-// every command opens it; nullopt when it cannot be opened or read.
+// The records of a project file (each 1025 bytes). The file is opened for reading only, so a project
+// that may not be written is still listed; nullopt when it cannot be opened or read.
 std::optional<QList<QByteArray>> readRecords(const QString& projectPath);
 std::optional<QStringList> readPaths(const QString& projectPath);
 

@@ -1,4 +1,5 @@
 // The Projects page: the grid of the open project and its commands.
+#include "platform/NativePath.h"
 #include "sidepanel/ProjectsPage.h"
 
 #include "app/ErrorBox.h"
@@ -368,7 +369,7 @@ void ProjectsPage::openRow(bool byExtension)
     if (row <= 0 || (isEmptyProject() && row == 1))
         return;
     const QString path = rowPath(row);
-    if (!QFileInfo(path).isFile()) {
+    if (!isNativeFile(path)) {
         const QString question = QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(". Remove file from project?");
         if (prompts().message(question, Prompts::Icon::Question, Prompts::Yes | Prompts::No) == Prompts::Yes)
             RemoveProjectEntry(row);

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "forms/SidePanelCommands.h"
 #include "platform/CommandTable.h"
+#include "platform/WindowFrame.h"
 #include "ui_SidePanel.h"
 
 #include <QComboBox>
@@ -120,15 +121,25 @@ void TMF_Sub::showEvent(QShowEvent* event)
 
 void TMF_Sub::FormShow()
 {
-    const int top = y();
+    // The main window set the top; its frame stands for the panel's until the panel has its own.
+    const int top = MF_Start && MF_Start->MainWindowHeight > 0 ? MF_Start->MainWindowHeight + 4
+                                                               : y() - nv::screenRectOf(this).y();
+    PlaceBelowStrip(top);
+    new nv::FrameWatch(this, [this](const QMargins& m) {
+        if (!m.isNull() && placedTop_ >= 0 && nv::outerGeometry(*this).topLeft() != nv::screenRectOf(this).topLeft() + QPoint(1, placedTop_))
+            PlaceBelowStrip(placedTop_);
+    });
+}
+
+void TMF_Sub::PlaceBelowStrip(int top)
+{
+    const QRect screen = nv::screenRectOf(this);
     int height = 480;
-    if (const QScreen* s = screen()) {
-        const int screenHeight = s->geometry().height();
-        if (screenHeight < top + 517)
-            height = screenHeight - top - 37;
-    }
-    move(1, top);
-    resize(205, height);
+    if (screen.height() < top + 517)
+        height = screen.height() - top - 37;
+    placedTop_ = top;
+    const QMargins guess = MF_Start ? nv::frameMargins(*MF_Start) : QMargins();
+    nv::setOuterGeometry(*this, QRect(screen.x() + 1, screen.y() + top, 205, height), guess);
 }
 
 void TMF_Sub::resizeEvent(QResizeEvent* event)

@@ -67,6 +67,9 @@ public:
     // screen is too low for it. Runs by itself the first time the panel is shown; the command-line
     // file of that showing is the main window's business.
     void FormShow();
+    // Places the panel's frame at left 1 and `top` below the screen's top edge, 205 wide and 480 high,
+    // shorter when the screen is too low for it (the screen's height less the top less 37).
+    void PlaceBelowStrip(int top);
 
     // Loads a ".ppr" project into the Projects page: a missing file reports missingError, an unreadable
     // one readError (CurrentProjectPath is then empty), both through the panel's error box.
@@ -117,6 +120,7 @@ private:
 
     std::unique_ptr<Ui::SidePanelForm> ui_;
     bool firstShowDone_ = false;
+    int placedTop_ = -1;   // the top PlaceBelowStrip chose, kept for the frame's arrival
     bool statusHintEnabled_ = false;
 };
 

@@ -1,5 +1,6 @@
 // The "New Procedure" dialog.
 #include "tools/NewProcedureDialog.h"
+#include "platform/WindowFrame.h"
 
 #include "app/HelpSystem.h"
 #include "tools/ToolsService.h"
@@ -16,8 +17,7 @@
 TMF_New_subrout* MF_New_subrout = nullptr;
 
 TMF_New_subrout::TMF_New_subrout(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent, nv::fixedDialogFlags()),
       ui_(std::make_unique<Ui::NewProcedureForm>())
 {
     ui_->setupUi(this);

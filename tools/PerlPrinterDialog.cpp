@@ -1,5 +1,6 @@
 // The "Perl Printer" dialog.
 #include "tools/PerlPrinterDialog.h"
+#include "platform/WindowFrame.h"
 
 #include "app/HelpSystem.h"
 #include "tools/ToolsService.h"
@@ -19,8 +20,7 @@
 TMF_print* MF_print = nullptr;
 
 TMF_print::TMF_print(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent, nv::fixedDialogFlags()),
       ui_(std::make_unique<Ui::PerlPrinterForm>())
 {
     ui_->setupUi(this);

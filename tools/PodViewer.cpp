@@ -191,6 +191,14 @@ void PodViewer1Click()
     }
     viewer->browser()->setSource(QUrl::fromLocalFile(html));
     viewer->browser()->reload();
+    // A script without POD renders to a page with nothing on it: the viewer says so instead.
+    if (viewer->browser()->toPlainText().trimmed().isEmpty())
+        viewer->browser()->setHtml(QStringLiteral("<p>") + NoPodText(caption).toHtmlEscaped() + QStringLiteral("</p>"));
+}
+
+QString NoPodText(const QString& caption)
+{
+    return QStringLiteral("There is no POD documentation in %1.").arg(caption);
 }
 
 void installPodViewer(TMF_Start& mainWindow)

@@ -38,8 +38,10 @@ namespace nv {
 // The lines of the rendering script for a temporary folder (with its trailing '/') and the Doc
 // setting; each path is written as a Perl single-quoted string's content.
 QStringList PodRenderingScript(const QString& tempFolder, const QString& docPath);
-// Perl > "P&od Viewer...".
+// Perl > "P&od Viewer...". A script whose page has no text (no POD in it) shows NoPodText instead.
 void PodViewer1Click();
+// What the viewer shows for a script without POD; `caption` is the script window's caption.
+QString NoPodText(const QString& caption);
 // The viewer window (made when first needed; freed with the main window).
 TMF_POD* podViewer();
 // Binds PodViewer1Click to the main window's menu item.

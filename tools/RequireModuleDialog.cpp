@@ -1,5 +1,6 @@
 // The "Require Module" dialog.
 #include "tools/RequireModuleDialog.h"
+#include "platform/WindowFrame.h"
 
 #include "app/HelpSystem.h"
 #include "platform/Prompts.h"
@@ -21,8 +22,7 @@
 TMF_Req_mod* MF_Req_mod = nullptr;
 
 TMF_Req_mod::TMF_Req_mod(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent, nv::fixedDialogFlags()),
       ui_(std::make_unique<Ui::RequireModuleForm>())
 {
     ui_->setupUi(this);

@@ -24,12 +24,14 @@ namespace nv {
 
 namespace {
 
-// The prompt text that marks a message of the submission watcher, followed by the form's action URL.
+// The prompt texts that mark a message of the submission watcher, followed by the form's action URL.
 const QString PostMarker = QStringLiteral("\u0001nv-post\u0001");
+const QString GetMarker = QStringLiteral("\u0001nv-get\u0001");
 
-// Watches form submissions in every document. A form sent with POST asks the view, through the page's
-// prompt channel (synchronous, before the submission leaves the page), whether it may go on; the view
-// answers "cancel" to keep the page. GET submissions are seen by the navigation request itself.
+// Watches form submissions in every document. A form sent with POST or GET asks the view, through the
+// page's prompt channel (synchronous, before the submission leaves the page), whether it may go on; the
+// view answers "cancel" to keep the page. The message carries the encoded form data (the GET query string
+// byte for byte as the browser builds it).
 // form.submit() fires no submit event, so it is watched as well.
 const char* const WatcherSource = R"JS(
 (function () {
@@ -37,7 +39,8 @@ const char* const WatcherSource = R"JS(
     window.__nvSubmitWatcher = true;
     var ask = window.prompt.bind(window);
     var nativeSubmit = HTMLFormElement.prototype.submit;
-    var marker = '\u0001nv-post\u0001';
+    var postMarker = '\u0001nv-post\u0001';
+    var getMarker = '\u0001nv-get\u0001';
     function bodyOf(form, submitter) {
         var extra = null;
         if (submitter && submitter.name && !submitter.disabled) {
@@ -61,10 +64,11 @@ const char* const WatcherSource = R"JS(
     }
     function goesOn(form, submitter) {
         var method = (submitter && submitter.hasAttribute('formmethod')) ? submitter.formMethod : form.method;
-        if (String(method).toLowerCase() !== 'post') return true;
+        method = String(method).toLowerCase();
+        if (method !== 'post' && method !== 'get') return true;
         var action = (submitter && submitter.hasAttribute('formaction')) ? submitter.formAction : form.action;
         if (!action) action = document.location.href;
-        return ask(marker + action, bodyOf(form, submitter)) !== 'cancel';
+        return ask((method === 'post' ? postMarker : getMarker) + action, bodyOf(form, submitter)) !== 'cancel';
     }
     window.addEventListener('submit', function (e) {
         if (e.defaultPrevented) return;
@@ -127,6 +131,13 @@ protected:
         if (msg.startsWith(PostMarker)) {
             const QUrl action(msg.mid(PostMarker.size()));
             const bool goesOn = !host_ || host_->acceptPostSubmission(action, defaultValue.toUtf8());
+            if (result)
+                *result = goesOn ? QStringLiteral("go") : QStringLiteral("cancel");
+            return true;
+        }
+        if (msg.startsWith(GetMarker)) {
+            const QUrl action(msg.mid(GetMarker.size()));
+            const bool goesOn = !host_ || host_->acceptGetSubmission(action, defaultValue.toUtf8());
             if (result)
                 *result = goesOn ? QStringLiteral("go") : QStringLiteral("cancel");
             return true;

@@ -2,6 +2,13 @@
 // receiver, and two real processes of the program.
 #include <QtTest>
 #include "app/Entry.h"
+#include "app/HandoffQueue.h"
+#include <QDialog>
+#include <QLocalSocket>
+#include "platform/ScriptEditor.h"
+#include "scriptwin/ScriptWindow.h"
+#include <fcntl.h>
+#include <unistd.h>
 #include "app/MainWindow.h"
 #include "platform/EnvModel.h"
 #include "platform/OsInfo.h"
@@ -106,6 +113,25 @@ private slots:
         QVERIFY(MF_Start->HandoffBuffer.isEmpty());
     }
 
+    // A path whose bytes are not UTF-8 (the file exists by those bytes): opened by them.
+    void receiver_nonUtf8Name_opensByItsBytes()
+    {
+        Running r;
+        const QByteArray name = QFile::encodeName(r.root.path()) + "/caf\xe9.pl";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "1;\n", 3), ssize_t(3));
+        ::close(fd);
+        MF_Start->ReceiveHandoff(name);
+        // (This fixture's program folder has no syntax files: only their errors are shown.)
+        for (const QString& m : r.messages())
+            QVERIFY2(!m.contains("Cannot open file"), qPrintable(m));
+        QCOMPARE(MF_Start->PathOfSlot(0), r.root.path() + QString::fromUtf8("/caf\xc3\xa9.pl"));
+        QCOMPARE(MF_Cod(0)->DCMemo1->text(), QString("1;\n"));
+        delete MF_Cod(0);
+        ::unlink(name.constData());   // QTemporaryDir cannot name it
+    }
+
     void receiver_missingProject_1273_thenAScriptStillOpens()
     {
         Running r;
@@ -157,6 +183,160 @@ private slots:
         MF_Start->OsCode = osCode;
         MF_Start->ReceiveHandoff(QByteArray("/tmp/a.pl"));
         QCOMPARE(r.messages().isEmpty(), dropped);
+    }
+
+    // A path that arrives while a box is open waits for it to close; paths are handled one at a time,
+    // never from inside a nested event loop.
+    void queue_waitsForTheOpenBox_thenHandlesInOrder()
+    {
+        Running r;
+        QDialog box(MF_Start);
+        box.setModal(true);
+        box.show();
+        QTRY_VERIFY(QApplication::activeModalWidget() == &box);
+        MF_Start->QueueHandoff("/nowhere/one.pl", 0);
+        MF_Start->QueueHandoff("/nowhere/two.cgi", 0);
+        QTest::qWait(200);
+        QVERIFY(r.messages().isEmpty());
+        QCOMPARE(MF_Start->Handoffs->pending(), 2);
+        box.close();
+        QTRY_COMPARE(r.messages().size(), 2);
+        QCOMPARE(r.messages(), (QStringList{"Cannot open file\r\n/nowhere/one.pl.", "Cannot open file\r\n/nowhere/two.cgi."}));
+        QCOMPARE(MF_Start->Handoffs->pending(), 0);
+    }
+
+    void queue_nestedEventLoop_waitsUntilItEnds()
+    {
+        Running r;
+        MF_Start->QueueHandoff("/nowhere/x.pl", 0);   // idle at loop level 0 (events driven by hand here)
+        QEventLoop nested;
+        int seenInside = -1;
+        QTimer::singleShot(300, &nested, [&] {
+            seenInside = int(r.messages().size());
+            nested.quit();
+        });
+        nested.exec();
+        QCOMPARE(seenInside, 0);
+        QTRY_COMPARE(r.messages(), QStringList{"Cannot open file\r\n/nowhere/x.pl."});
+    }
+
+    void queue_aHandlerThatShowsABox_holdsTheNextPathBack()
+    {
+        Running r;
+        // The handler's own box runs a loop of its own; the next path must not be opened inside it.
+        int depthAtSecond = -1;
+        QStringList order;
+        nv::HandoffQueue queue([&](const QByteArray& p) {
+            order << QString::fromUtf8(p);
+            if (p == "first") {
+                QEventLoop boxLoop;
+                QTimer::singleShot(200, &boxLoop, &QEventLoop::quit);
+                boxLoop.exec();
+            } else {
+                depthAtSecond = QThread::currentThread()->loopLevel();
+            }
+        }, 0);
+        queue.enqueue("first");
+        queue.enqueue("second");
+        QTRY_COMPARE(order, (QStringList{"first", "second"}));
+        QCOMPARE(depthAtSecond, 0);
+    }
+
+    // Two real processes of the program.
+    void twoProcesses_handoffWhileABoxIsOpen_lateAnswer_noCrash()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.path() + "/first.log";
+        const QString program = QStringLiteral(NORVANE_BIN_DIR "/norvane");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert(nv::HandoffLogVariable, log);
+        env.insert(nv::HandoffBoxVariable, "3000");   // the user answers each box late
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(program, {});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(nv::SingleInstance::socketPath()), 15000);
+
+        QProcessEnvironment secondEnv = env;
+        secondEnv.insert(nv::HandoffLogVariable, dir.path() + "/second.log");
+        auto runSecond = [&](const QStringList& args) {
+            QProcess second;
+            second.setProcessEnvironment(secondEnv);
+            second.start(program, args);
+            if (!second.waitForFinished(20000)) {
+                second.kill();
+                return -1;
+            }
+            return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -2;
+        };
+
+        // A missing project: its error box stays open.
+        QCOMPARE(runSecond({dir.path() + "/gone.ppr"}), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("Error: 1273"), 10000);
+        // While it is open: a second start with a missing script is taken in and let go at once ...
+        const QString script = dir.path() + "/missing.pl";
+        QCOMPARE(runSecond({script}), 1);
+        // ... and a sender that goes away without waiting for any answer.
+        {
+            QLocalSocket raw;
+            raw.connectToServer(nv::SingleInstance::socketPath());
+            QVERIFY(raw.waitForConnected(5000));
+            const QByteArray path = QFile::encodeName(dir.path() + "/gone-too.cgi");
+            QByteArray message(4, '\0');
+            message[3] = char(path.size());
+            raw.write(message + path);
+            QVERIFY(raw.waitForBytesWritten(5000));
+            raw.abort();
+        }
+        QVERIFY2(!readAll(log).contains("closed"), "the first box closed too early for this test");
+        QVERIFY(!readAll(log).contains("path: " + script));
+
+        // Once the box is closed the queued paths are opened, one box at a time.
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("gone-too.cgi.\nclosed"), 20000);
+        const QStringList lines = readAll(log).split('\n', Qt::SkipEmptyParts);
+        const QStringList expected = {
+            "path: " + dir.path() + "/gone.ppr", "message: \\r\\n   Error: 1273     ", "closed",
+            "path: " + script, "message: Cannot open file\\r\\n" + script + ".", "closed",
+            "path: " + dir.path() + "/gone-too.cgi",
+            "message: Cannot open file\\r\\n" + dir.path() + "/gone-too.cgi.", "closed"};
+        QCOMPARE(lines, expected);
+        QCOMPARE(first.state(), QProcess::Running);   // no crash
+        QCOMPARE(runSecond({dir.path() + "/after.pl"}), 1);   // and still serving
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("path: " + dir.path() + "/after.pl"), 10000);
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+        // A terminated process leaves its socket file; the next test waits for a socket of its own.
+        QFile::remove(nv::SingleInstance::socketPath());
+    }
+
+    // The runtime folder is a file: the lock cannot be taken there, and that is what the user is told.
+    void twoProcesses_unusableRuntimeFolder_isReportedAsSuch()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.path() + "/first.log";
+        const QString runtime = dir.path() + "/runtime";
+        QFile blocker(runtime);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert(nv::HandoffLogVariable, log);
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(QStringLiteral(NORVANE_BIN_DIR "/norvane"), {dir.path() + "/a.pl"});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("message: "), 15000);
+        const QString text = readAll(log);
+        QVERIFY2(text.contains("single-instance check cannot be used"), qPrintable(text));
+        QVERIFY2(text.contains(runtime + "/norvane"), qPrintable(text));
+        QVERIFY(!text.contains("one copy"));
+        // The program goes on starting: it is still running.
+        QTest::qWait(500);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
     }
 
     // Two real processes of the program.

@@ -1,5 +1,6 @@
-// The main window's creation: folders, CGI base variables, the reopen list, the settings, the early
-// stop at 1001 with the structures still in place, and the exit write when the window closes.
+// The main window's creation: folders, CGI base variables, the reopen list, the settings, error 1001
+// naming the unusable temporary folder while the rest of the creation still runs, and the exit write
+// when the window closes.
 #include <QtTest>
 #include "app/MainWindow.h"
 #include "platform/CommandTable.h"
@@ -130,29 +131,52 @@ private slots:
         QCOMPARE(MF_Start->Settings.Exe, QString("/usr/bin/perl"));
     }
 
-    void unsafeTemporaryFolder_1001_skipsTheRest()
+    void unusableTemporaryFolder_1001_namesItAndWhy_andTheRestStillRuns_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a link") << "link" << " is not a folder (or is a link)";
+        QTest::newRow("a file") << "file" << " is not a folder (or is a link)";
+        QTest::newRow("parent is a file") << "parent" << ": Not a directory";
+    }
+    void unusableTemporaryFolder_1001_namesItAndWhy_andTheRestStillRuns()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
         Program p;
         QTemporaryDir elsewhere;
-        QVERIFY(QFile::link(elsewhere.path(), p.temp));   // a link is refused
+        QString folder = p.temp;
+        if (kind == "link") {
+            QVERIFY(QFile::link(elsewhere.path(), p.temp));   // a link is refused
+        } else if (kind == "file") {
+            QFile f(p.temp);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else {
+            QFile f(elsewhere.path() + "/plain");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            folder = elsewhere.path() + "/plain/norvn";
+            nv::setTempFolderOverride(folder);
+        }
         CreateMainWindow();
-        QCOMPARE(p.messages(), QStringList{error(1001)});
-        QCOMPARE(MF_Start->CreationState, TMF_Start::Creation::StoppedTempFolder);
-        // Nothing else happened ...
-        QVERIFY(!QFileInfo::exists(p.exe + "/Projects"));
-        QVERIFY(!nv::EnvModel::instance().contains("SERVER_SOFTWARE"));
-        QVERIFY(!nv::EnvModel::instance().contains("REMOTE_ADDR"));
-        QVERIFY(p.store().root() == nv::MemorySettingsStore::Node{});
-        QVERIFY(MF_Start->Settings.Exe.isEmpty());
-        // ... but the structures exist, so later commands find empty state instead of crashing.
-        QCOMPARE(MF_Start->ExecutionDirectory(10), QString());
+        QCOMPARE(p.messages().size(), 1);
+        const QString text = p.messages().first();
+        QVERIFY2(text.startsWith(error(1001) + "\r\nThe temporary folder cannot be used:\r\n"), qPrintable(text));
+        QVERIFY2(text.contains(folder), qPrintable(text));
+        QVERIFY2(text.endsWith(why), qPrintable(text));
+        QVERIFY(!MF_Start->TempFolderUsable);
+        // What needs no temporary folder still happened: folders, CGI variables, settings, terminal check.
+        QCOMPARE(MF_Start->CreationState, TMF_Start::Creation::Complete);
+        QVERIFY(QFileInfo::exists(p.exe + "/Projects"));
+        QCOMPARE(nv::EnvModel::instance().value("SERVER_SOFTWARE"), QString("Norvane/2.1"));
+        QVERIFY(MF_Start->SettingsLoaded);
+        QCOMPARE(MF_Start->Settings.Exe, QString("/usr/bin/perl"));
+        QCOMPARE(MF_Start->Settings.ProgramFolder, p.exe);
+        QVERIFY(MF_Start->TerminalAvailable);
+        // Later commands find the structures and report their own errors.
+        QCOMPARE(MF_Start->ExecutionDirectory(10), p.exe + "/Scripts");
         QVERIFY(nv::KillIfRunning(3));
         nv::CloseRunHandles(3);
         QVERIFY(!nv::CanSendInput({true, true}, 3));
-        // Closing does not write empty settings over the stored ones.
-        MF_Start->show();
-        MF_Start->close();
-        QVERIFY(p.store().root() == nv::MemorySettingsStore::Node{});
     }
 
     void debuggerChoice2_setsTheDebuggerVariables()

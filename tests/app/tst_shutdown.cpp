@@ -222,7 +222,7 @@ private slots:
         const int client = MF_Start->height();
         // The title bar turned out 37 high: the strip keeps its client height, the side panel and
         // the script windows move down with it.
-        nv::placeMainWindowStrip(*MF_Start, 37);
+        nv::placeMainWindowStrip(*MF_Start, QMargins(0, 37, 0, 0));
         QCOMPARE(MF_Start->CaptionMetric, 37);
         QCOMPARE(MF_Start->height(), client);
         QCOMPARE(MF_Start->MainWindowHeight, 37 + client);

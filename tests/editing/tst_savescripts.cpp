@@ -82,8 +82,10 @@ private slots:
         nv::Save1Click();
         QCOMPARE(Ide::bytesOf(a), QByteArray("changed on disk\n"));
         QCOMPARE(ide.reopenMenu(), (QStringList{b, a}));
-        // Save All writes it all the same.
+        // Save All writes it all the same (once the user agrees to write over the other program's change).
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         nv::SaveAll1Click();
+        QCOMPARE(ide.prompts().messageTexts().last(), a + " was changed by another program. Overwrite it?");
         QCOMPARE(Ide::bytesOf(a), QByteArray("1;\r\n"));
     }
 

@@ -432,11 +432,46 @@ private slots:
         QTest::newRow("cut short") << QByteArray("{\"norvane-settings\": 1, \"root\": {\"values\": {\"a\": \"b\"");
         QTest::newRow("other document") << QByteArray("{\"something\": 1}");
         QTest::newRow("newer version") << QByteArray("{\"norvane-settings\": 2, \"root\": {\"values\": {}, \"keys\": {}}}");
-        QTest::newRow("value not a string") << QByteArray("{\"norvane-settings\": 1, \"root\": {\"values\": {\"a\": 1}, \"keys\": {}}}");
-        QTest::newRow("key with backslash") << QByteArray(
-            "{\"norvane-settings\": 1, \"root\": {\"values\": {}, \"keys\": {\"a\\\\b\": {\"values\": {}, \"keys\": {}}}}}");
-        QTest::newRow("key without values") << QByteArray(
-            "{\"norvane-settings\": 1, \"root\": {\"values\": {}, \"keys\": {\"a\": {\"keys\": {}}}}}");
+    }
+
+    // One entry of the wrong shape is left out (it reads as missing); everything else is kept.
+    void file_wrongTypedEntry_isLeftOut_theRestKept_data()
+    {
+        QTest::addColumn<QByteArray>("entry");     // goes into the keys of "\\View"
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("value an object") << QByteArray("\"Start\": {\"values\": {\"Path\": {\"x\": 1}}, \"keys\": {}}")
+                                         << "\\View\\Start" << "Path";
+        QTest::newRow("value a number") << QByteArray("\"Start\": {\"values\": {\"Path\": 5}, \"keys\": {}}")
+                                        << "\\View\\Start" << "Path";
+        QTest::newRow("key with backslash") << QByteArray("\"a\\\\b\": {\"values\": {\"v\": \"1\"}, \"keys\": {}}")
+                                            << "\\View\\a\\b" << "v";
+        QTest::newRow("key without values") << QByteArray("\"Start\": {\"keys\": {}}") << "\\View\\Start" << "Path";
+        QTest::newRow("key not a key") << QByteArray("\"Start\": \"text\"") << "\\View\\Start" << "Path";
+    }
+    void file_wrongTypedEntry_isLeftOut_theRestKept()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        const QString path = tmp_.filePath(QStringLiteral("cfg/settings"));
+        QDir().mkpath(tmp_.filePath(QStringLiteral("cfg")));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("{\"norvane-settings\": 1, \"root\": {\"values\": {}, \"keys\": {"
+                "\"File\": {\"values\": {}, \"keys\": {\"ReOpen\": {\"values\": {\"File1\": \"/home/u/a.pl\"}, \"keys\": {}}}},"
+                "\"View\": {\"values\": {\"Theme\": \"st\"}, \"keys\": {" + entry + "}}}}}");
+        f.close();
+        FileSettingsStore s(path);
+        QCOMPARE(s.read(key, name), QString());
+        QVERIFY(!s.valueExists(key, name));
+        QCOMPARE(s.read(QStringLiteral("\\File\\ReOpen"), QStringLiteral("File1")), QStringLiteral("/home/u/a.pl"));
+        QCOMPARE(s.read(QStringLiteral("\\View"), QStringLiteral("Theme")), QStringLiteral("st"));
+        // Written back whole: the default goes where the bad entry was, the rest stays.
+        s.write(QStringLiteral("\\View\\Start"), QStringLiteral("Path"), QStringLiteral("/opt/norvane"));
+        FileSettingsStore again(path);
+        QCOMPARE(again.read(QStringLiteral("\\View\\Start"), QStringLiteral("Path")), QStringLiteral("/opt/norvane"));
+        QCOMPARE(again.read(QStringLiteral("\\File\\ReOpen"), QStringLiteral("File1")), QStringLiteral("/home/u/a.pl"));
     }
     void file_damagedFileThrows()
     {

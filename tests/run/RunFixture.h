@@ -81,6 +81,31 @@ struct RunProgram {
         return w;
     }
 
+    // A script window in slot k for the saved file `path` (written with `lines`), as opening it does: the
+    // Run list names the file and the slot keeps its folder.
+    TMF_Cod* openSaved(int k, const QString& path, const QStringList& lines)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write((lines.join('\n') + '\n').toUtf8()) < 0)
+            return nullptr;
+        file.close();
+        const QString name = path.mid(path.lastIndexOf('/') + 1);
+        TMF_Cod* w = CreateScriptWindow(k);
+        ScriptSlot& s = MF_Start->Slots[size_t(k)];
+        s.SlotInUse = true;
+        s.window = w;
+        s.folder = path.left(path.lastIndexOf('/') + 1);
+        w->setWindowTitle(name);
+        w->DCMemo1->loadText(lines.join('\n'));
+        MF_Start->RegisterScriptWindow(k, path);
+        makeActive(k);
+        for (const char* name : {"TBXSubmenuItem1", "RunContinue1"})
+            if (Command* c = MF_Start->Menus->command(QLatin1String(name)))
+                c->setEnabled(true);
+        StartTimer1();
+        return w;
+    }
+
     void makeActive(int k)
     {
         MF_Start->ActivateSlot(k);

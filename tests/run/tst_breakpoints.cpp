@@ -1,4 +1,4 @@
-// Breakpoints: Toggle Breakpoint and gutter clicks mark editor lines (never line 1), Clear all
+// Breakpoints: Toggle Breakpoint and gutter clicks mark editor lines (never a "#!" line 1), Clear all
 // Breakpoints removes them, and the Clear item follows the script last looked at.
 #include "RunFixture.h"
 
@@ -57,19 +57,33 @@ private slots:
         QVERIFY(!mainItem("ClearallBreakpoint1")->isEnabled());
     }
 
-    void lineOne_neverTakesABreakpoint()
+    void lineOne_takesABreakpointUnlessItIsAnInterpreterLine_data()
     {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QList<int>>("marked");
+        QTest::newRow("#! line") << "#!/usr/bin/perl -w" << QList<int>{6};
+        QTest::newRow("#! line after blanks") << "  #!perl" << QList<int>{6};
+        QTest::newRow("statement") << "print 1;" << QList<int>{0, 6};
+    }
+    void lineOne_takesABreakpointUnlessItIsAnInterpreterLine()
+    {
+        QFETCH(QString, first);
+        QFETCH(QList<int>, marked);
         RunProgram program;
-        TMF_Cod* w = program.open(0, lines(10));
+        QStringList script = lines(10);
+        script[0] = first;
+        TMF_Cod* w = program.open(0, script);
         enableToggle();
         w->DCMemo1->setBreakPoint(6, true);
         mainItem("ClearallBreakpoint1")->setEnabled(false);
         w->DCMemo1->moveCaret(0, 2);
         ToggleBreakpointClick();
-        GutterClick(w);
-        QCOMPARE(w->DCMemo1->breakPointLines(), QList<int>{6});
+        QCOMPARE(w->DCMemo1->breakPointLines(), marked);
         // The Clear item is still brought up to date.
         QVERIFY(mainItem("ClearallBreakpoint1")->isEnabled());
+        // A gutter click on the same line toggles it back (or, on a "#!" line, still does nothing).
+        GutterClick(w);
+        QCOMPARE(w->DCMemo1->breakPointLines(), QList<int>{6});
     }
 
     void gutterClick_togglesTheClickedLine()

@@ -25,7 +25,7 @@ using namespace nv::test;
 
 namespace {
 
-// Editor lines; line 1 is replaced by the redirecting first line of every run.
+// Editor lines; the "#!" line 1 is replaced by the redirecting first line of every run.
 const QStringList Script{
     "#!/usr/bin/perl",                          // 1
     "print \"Content-type: text/plain\\n\\n\";", // 2
@@ -232,9 +232,10 @@ private slots:
         script.insert(3, "system('sleep 30 &');");   // line 4: a child that stays in the session's group
         TMF_Cod* w = program.open(0, script);
         enableDebugCommands();
-        QVERIFY(mainItem("TBXItem13")->click());   // Debug: nothing typed
+        QVERIFY(mainItem("TBXItem13")->click());   // Debug: only "where are we" is typed
         QCOMPARE(slotOf(0).SlotRunState, 2);
-        QVERIFY(SessionTerminal(0)->typed().isEmpty());
+        QCOMPARE(SessionTerminal(0)->typed(), QStringList{"|.\r\n"});
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 2; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());

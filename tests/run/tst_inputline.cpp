@@ -170,20 +170,18 @@ private slots:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("typed");
-        QTest::addColumn<QString>("left");   // what stays in the input line after the last line
-        QTest::newRow("command") << QStringList{"b 3"} << QStringList{"|b 3\n"} << "b 3";
-        QTest::newRow("q empties") << QStringList{"q"} << QStringList{"|q\n"} << "";
-        QTest::newRow("R quits, empties") << QStringList{"R"} << QStringList{"|q\n"} << "";
-        QTest::newRow("R with blanks quits, stays") << QStringList{" R "} << QStringList{"|q\n"} << " R ";
-        QTest::newRow("composed") << QStringList{"x \\", "y"} << QStringList{"x \\\ny\n"} << "y";
-        QTest::newRow("three composed lines") << QStringList{"a\\", "b\\", "c"} << QStringList{"a\\\nb\\\nc\n"} << "c";
-        QTest::newRow("composed, then plain") << QStringList{"a\\", "b", "n"} << QStringList{"a\\\nb\n", "|n\n"} << "n";
+        QTest::newRow("command") << QStringList{"b 3"} << QStringList{"|b 3\n"};
+        QTest::newRow("q empties") << QStringList{"q"} << QStringList{"|q\n"};
+        QTest::newRow("R quits, empties") << QStringList{"R"} << QStringList{"|q\n"};
+        QTest::newRow("R with blanks quits") << QStringList{" R "} << QStringList{"|q\n"};
+        QTest::newRow("composed") << QStringList{"x \\", "y"} << QStringList{"x \\\ny\n"};
+        QTest::newRow("three composed lines") << QStringList{"a\\", "b\\", "c"} << QStringList{"a\\\nb\\\nc\n"};
+        QTest::newRow("composed, then plain") << QStringList{"a\\", "b", "n"} << QStringList{"a\\\nb\n", "|n\n"};
     }
     void debuggerMode_typesCommands()
     {
         QFETCH(QStringList, lines);
         QFETCH(QStringList, typed);
-        QFETCH(QString, left);
         RunProgram p;
         QStringList sent;
         TMF_Cod* w = startFakeSession(p, 5, &sent);
@@ -195,7 +193,7 @@ private slots:
                 QCOMPARE(w->ComboBox1->currentText(), QString());   // the composing line is emptied
         }
         QCOMPARE(sent, typed);
-        QCOMPARE(w->ComboBox1->currentText(), left);
+        QCOMPARE(w->ComboBox1->currentText(), QString());   // emptied for the next command
         QVERIFY(!MF_Start->Slots[5].PendingDebuggerCommandSet);
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
         QVERIFY(KillIfRunning(5));

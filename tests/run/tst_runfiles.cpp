@@ -108,22 +108,46 @@ private slots:
         QCOMPARE(perlSingleQuotedBody(text), body);
     }
 
-    void tempScriptBytes_dropTheFirstLineAndEndLinesWithLf_data()
+    void tempScriptBytes_keepEveryLineButAnInterpreterLine_data()
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QByteArray>("rest");
-        QTest::newRow("no line") << QStringList() << QByteArray();
-        QTest::newRow("one line") << QStringList{"#!/usr/bin/perl -T"} << QByteArray();
+        QTest::newRow("no line") << QStringList() << QByteArray("#line 1\n");
+        QTest::newRow("only an interpreter line") << QStringList{"#!/usr/bin/perl -T"} << QByteArray();
+        QTest::newRow("interpreter line after blanks") << QStringList{"  #!perl -w", "x"} << QByteArray("x\n");
         QTest::newRow("first line is a statement")
-            << QStringList{"print 1;", "print 2;", "", "print 4;"} << QByteArray("print 2;\n\nprint 4;\n");
+            << QStringList{"print 1;", "print 2;", "", "print 4;"}
+            << QByteArray("#line 1\nprint 1;\nprint 2;\n\nprint 4;\n");
+        QTest::newRow("first line is a comment") << QStringList{"# guestbook", "x"} << QByteArray("#line 1\n# guestbook\nx\n");
+        QTest::newRow("empty first line") << QStringList{"", "x"} << QByteArray("#line 1\n\nx\n");
         QTest::newRow("blank last line") << QStringList{"#!perl", "x", ""} << QByteArray("x\n\n");
     }
-    void tempScriptBytes_dropTheFirstLineAndEndLinesWithLf()
+    void tempScriptBytes_keepEveryLineButAnInterpreterLine()
     {
         QFETCH(QStringList, lines);
         QFETCH(QByteArray, rest);
         const QString redirect = redirectLine(0, RedirectVariant::RunOrCheck, QStringLiteral("/t/"));
         QCOMPARE(tempScriptBytes(redirect, lines), redirect.toUtf8() + '\n' + rest);
+    }
+
+    void redirectLine_namesTheSavedScriptInDollarZero_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("assignment");
+        QTest::newRow("plain") << "/home/u/cgi/guest.cgi" << "$0 = '/home/u/cgi/guest.cgi'; ";
+        QTest::newRow("quote") << "/home/u/it's.cgi" << "$0 = '/home/u/it\\'s.cgi'; ";
+        QTest::newRow("untitled") << "" << "";
+        QTest::newRow("line break") << "/home/u/a\nb.cgi" << "";
+    }
+    void redirectLine_namesTheSavedScriptInDollarZero()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, assignment);
+        for (const RedirectVariant v : {RedirectVariant::RunOrCheck, RedirectVariant::Debug}) {
+            const QString line = redirectLine(2, v, QStringLiteral("/t/"), file);
+            QCOMPARE(line, QStringLiteral("BEGIN { ") + assignment + redirectLine(2, v, QStringLiteral("/t/")).mid(8));
+            QVERIFY(!line.contains(QLatin1Char('\n')));
+        }
     }
 
     void tempScriptBytes_keepTheScriptsEncoding_data()
@@ -152,7 +176,7 @@ private slots:
         QVERIFY2(writeTempScript(9, RedirectVariant::Debug, {"old first", "print 1;"}, Encoding::Utf8, &error),
                  qPrintable(error));
         QCOMPARE(readAll(folder_ + "temp10.cgi"),
-                 redirectLine(9, RedirectVariant::Debug).toUtf8() + "\nprint 1;\n");
+                 redirectLine(9, RedirectVariant::Debug).toUtf8() + "\n#line 1\nold first\nprint 1;\n");
     }
 
     void writeTempScript_refusesAFolderWithALineBreak()

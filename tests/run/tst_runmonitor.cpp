@@ -267,7 +267,8 @@ private slots:
         Timer1Timer();
         QVERIFY(MF_Start->Menus->command("TBXItem16")->isEnabled());
         QCOMPARE(runTimer1()->interval(), 500);
-        QCOMPARE(runTimer2()->interval(), 1000);
+        // Short enough that the end of a short run shows at once.
+        QVERIFY(runTimer2()->interval() <= 50);
         QCOMPARE(runTimer1()->objectName(), QString("Timer1"));
     }
 };

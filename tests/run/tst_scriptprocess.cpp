@@ -177,7 +177,7 @@ private slots:
         QFETCH(QString, scriptName);
         ScriptProcess p(slot);
         const StartOutcome o = p.start(run({
-            "print \"lost with the first line\\n\";",
+            "print \"kept with the first line\\n\";",
             "my $x;",
             "my $y = $x + 1;",
             "print \"y=$y\\n\";",
@@ -187,27 +187,33 @@ private slots:
         QVERIFY2(o.started(), qPrintable(o.error));
         QVERIFY(waitForEnd(p));
         QVERIFY(QFile::exists(folder_ + scriptName));
-        QCOMPARE(readAll(folder_ + outFileName(slot)), QByteArray("y=1\n"));
+        QCOMPARE(readAll(folder_ + outFileName(slot)), QByteArray("kept with the first line\ny=1\n"));
         const QByteArray err = readAll(folder_ + errFileName(slot));
         QVERIFY2(err.contains("at " + (folder_ + scriptName).toUtf8() + " line 3.\n"), err.constData());
         QVERIFY(err.endsWith("custom\n"));
     }
 
-    void shortScripts_runAsTheFirstLineAlone_data()
+    void shortScripts_runEveryLine_data()
     {
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("empty") << QStringList();
-        QTest::newRow("one line") << QStringList{"print \"only line\\n\"; warn \"w\\n\";"};
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("empty") << QStringList() << QByteArray() << QByteArray();
+        QTest::newRow("one line") << QStringList{"print \"only line\\n\"; warn \"w\\n\";"} << QByteArray("only line\n")
+                                  << QByteArray("w\n");
+        QTest::newRow("interpreter line only") << QStringList{"#!/usr/bin/perl -w"} << QByteArray() << QByteArray();
     }
-    void shortScripts_runAsTheFirstLineAlone()
+    void shortScripts_runEveryLine()
     {
         QFETCH(QStringList, lines);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
         ScriptProcess p(1);
         QVERIFY(p.start(run(lines)).started());
         QVERIFY(waitForEnd(p));
         QCOMPARE(p.pollExitCode(), 0);
-        QCOMPARE(readAll(folder_ + "Out11.txt"), QByteArray());
-        QCOMPARE(readAll(folder_ + "Err11.txt"), QByteArray());
+        QCOMPARE(readAll(folder_ + "Out11.txt"), out);
+        QCOMPARE(readAll(folder_ + "Err11.txt"), err);
     }
 
     void perlMessagesBeforeTheFirstLine_reachTheErrorFile()
@@ -269,31 +275,60 @@ private slots:
                  QFileInfo(used ? directory : QDir::currentPath()).canonicalFilePath());
     }
 
-    void inputFiles_areArgumentsAndSetNoRequestVariables()
+    void inputFiles_areArgumentsAndCarryTheirOwnRequest()
     {
         const QString a = tmp_->path() + "/in put.txt";
         const QString b = tmp_->path() + "/it's \"quoted\".txt";
         QVERIFY(writeTempFile("x", "first file\n") && QFile::copy(folder_ + "x", a));
         QVERIFY(QFile::copy(folder_ + "x", b));
         const QStringList script{"", "print map({ \"[$_]\\n\" } @ARGV);", "print scalar(<>);",
-                                 "print $ENV{REQUEST_METHOD} // 'undef', ' ', $ENV{QUERY_STRING} // 'undef', \"\\n\";"};
+                                 "print $ENV{REQUEST_METHOD} // 'undef', ' ', $ENV{QUERY_STRING} // 'undef', ' ',",
+                                 "  $ENV{CONTENT_LENGTH} // 'undef', \"\\n\";"};
         ScriptProcess p(6);
         ScriptStart s = run(script);
         s.inputFiles = {a, b};
+        s.query = "from=pane";
         QVERIFY(p.start(s).started());
         QVERIFY(waitForEnd(p));
         QCOMPARE(readAll(folder_ + "Out16.txt"),
-                 "[" + a.toUtf8() + "]\n[" + b.toUtf8() + "]\nfirst file\nundef undef\n");
+                 "[" + a.toUtf8() + "]\n[" + b.toUtf8() + "]\nfirst file\nGET from=pane \n");
 
-        // A GET start of any slot sets them; the next input-file start still carries them.
+        // A POST start of another slot changes nothing of the next input-file start's request.
         ScriptProcess other(7);
-        ScriptStart get = run({""});
-        get.query = "q=1";
-        QVERIFY(other.start(get).started());
+        ScriptStart post = run({""});
+        post.post = true;
+        post.query = "old=body";
+        QVERIFY(other.start(post).started());
         QVERIFY(waitForEnd(other));
         QVERIFY(p.start(s).started());
         QVERIFY(waitForEnd(p));
-        QVERIFY(readAll(folder_ + "Out16.txt").endsWith("\nGET q=1\n"));
+        QVERIFY(readAll(folder_ + "Out16.txt").endsWith("\nGET from=pane \n"));
+    }
+
+    // A POST run and then a run in input-files mode with a POST pane: the second script reads exactly
+    // the pane's body from its standard input (no stale length, no blocking read).
+    void postThenInputFiles_readsExactlyThePanesBody()
+    {
+        const QString file = tmp_->path() + "/input.txt";
+        QVERIFY(writeTempFile("y", "file line\n") && QFile::copy(folder_ + "y", file));
+        const QStringList script{"", "binmode STDIN; my $n = read(STDIN, my $body, $ENV{CONTENT_LENGTH});",
+                                 "print \"$ENV{REQUEST_METHOD} $ENV{CONTENT_LENGTH} [$body] q=[$ENV{QUERY_STRING}]\\n\";"};
+        ScriptProcess p(3);
+        ScriptStart first = run(script);
+        first.post = true;
+        first.query = "a_much_longer_earlier_body=1234567890";
+        QVERIFY(p.start(first).started());
+        QVERIFY(waitForEnd(p));
+        QCOMPARE(readAll(folder_ + "Out13.txt"),
+                 QByteArray("POST 37 [a_much_longer_earlier_body=1234567890] q=[]\n"));
+
+        ScriptStart second = run(script);
+        second.post = true;
+        second.query = "x=1";
+        second.inputFiles = {file};
+        QVERIFY(p.start(second).started());
+        QVERIFY(waitForEnd(p));
+        QCOMPARE(readAll(folder_ + "Out13.txt"), QByteArray("POST 3 [x=1] q=[]\n"));
     }
 
     void tempFolderWithQuoteAndBackslash_stillRedirects()

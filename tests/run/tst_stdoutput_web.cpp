@@ -89,6 +89,22 @@ private slots:
         QVERIFY(p.tickUntilIdle(2));
     }
 
+    // The page shown "In Browser" holds the bytes the script printed, line by line, UTF-8 or not.
+    void inBrowser_pageKeepsTheScriptsBytes()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(4, {"", "binmode STDOUT;", "print \"Content-type: text/html\\n\\n\";",
+                                "print \"<p>caf\\xe9 1252</p>\\n<p>na\\xc3\\xafve UTF-8</p>\\n\";"},
+                            "bytes.cgi");
+        w->resize(700, 500);
+        w->show();
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(4));
+        QVERIFY(w->item("TBXItem10")->click());
+        QCOMPARE(fileBytes(p.temp + "Out14.htm"),
+                 QByteArray("\r\n<p>caf\xe9 1252</p>\r\n<p>na\xc3\xafve UTF-8</p>\r\n"));
+    }
+
     void multiStep_showsNextPageInFormBrowser()
     {
         RunProgram p;

@@ -36,6 +36,9 @@ const char* const FormHtml =
     "<form id=\"g\" method=\"get\" action=\"form.htm\">\n"
     "  First: <input name=\"first\" value=\"a b&amp;c\"> <input type=\"submit\" id=\"getsubmit\" name=\"go\" value=\"Send\">\n"
     "</form>\n"
+    "<form id=\"t\" method=\"get\" action=\"form.htm\">\n"
+    "  Path: <input name=\"path\" value=\"~me/a b*-._!'()\"> <input type=\"submit\" id=\"tildesubmit\" name=\"go\" value=\"Go\">\n"
+    "</form>\n"
     "<form id=\"p\" method=\"post\" action=\"/cgi-bin/order.cgi\">\n"
     "  Who: <input name=\"who\" value=\"x&lt;y\"> <textarea name=\"note\">l1\n"
     "l2</textarea>\n"
@@ -169,6 +172,9 @@ private slots:
         QTest::newRow("POST form as GET") << "postsubmit" << "TBXItem44" << false << "who=x%3Cy&note=l1%0D%0Al2&act=Post";
         QTest::newRow("GET form as POST") << "getsubmit" << "TBXItem43" << true << "first=a+b%26c&go=Send";
         QTest::newRow("POST by form.submit()") << "scripted" << "TBXItem45" << true << "who=x%3Cy&note=l1%0D%0Al2";
+        // The query string exactly as the browser encodes the form ("~" as "%7E").
+        QTest::newRow("GET form, bytes kept") << "tildesubmit" << "TBXItem45" << false
+                                              << "path=%7Eme%2Fa+b*-._%21%27%28%29&go=Go";
         QTest::newRow("link with two ?") << "query" << "TBXItem45" << false << "x=1?y=2";
         QTest::newRow("link ending in ?") << "bare" << "TBXItem45" << false << "";
     }

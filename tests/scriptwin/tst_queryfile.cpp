@@ -123,6 +123,39 @@ private slots:
         QCOMPARE(c.rows[0].component, OneLineTextBox);
     }
 
+    // A field filled to its width without a NUL is read within the width it is written back in, so a
+    // save keeps exactly what was shown.
+    void fieldWithoutNul_readAsItIsWrittenBack_data()
+    {
+        QTest::addColumn<QByteArray>("keyBytes");   // 257 bytes, the whole key field
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("ascii") << QByteArray(257, 'k') << QString(256, 'k') << true;
+        QTest::newRow("two-byte characters") << QByteArray("a") + QByteArray("\xc3\xa9").repeated(128)
+                                             << QString("a") + QString(127, QChar(0xE9)) << true;
+        QTest::newRow("Windows-1252") << QByteArray(257, '\xe9') << QString(256, QChar(0xE9)) << false;
+    }
+    void fieldWithoutNul_readAsItIsWrittenBack()
+    {
+        QFETCH(QByteArray, keyBytes);
+        QFETCH(QString, shown);
+        QFETCH(bool, utf8);
+        QByteArray bytes = encodeQueryFile(emptyRows());
+        std::copy(keyBytes.begin(), keyBytes.end(), bytes.begin() + 42);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("full.mrb");
+        QVERIFY(writeBytes(path, bytes));
+        QueryFileContents c;
+        QCOMPARE(readQueryFile(path, c), ReadStatus::Ok);
+        QCOMPARE(c.rows[0].key, shown);
+        QCOMPARE(c.encoding, utf8 ? nv::Encoding::Utf8 : nv::Encoding::Windows1252);
+        QCOMPARE(writeQueryFile(path, c.rows, c.encoding), WriteStatus::Ok);
+        QueryFileContents again;
+        QCOMPARE(readQueryFile(path, again), ReadStatus::Ok);
+        QCOMPARE(again.rows[0].key, shown);
+        QCOMPARE(again.rows, c.rows);
+    }
+
     void codes_readTrimmedAndOnlyOneToEight_data()
     {
         QTest::addColumn<QByteArray>("code");

@@ -8,6 +8,7 @@
 #include "settings/SchemeFile.h"
 #include "settings/SyntaxScheme.h"
 #include "settings/TextStyles.h"
+#include "platform/TextCodec.h"
 
 using namespace nv;
 
@@ -51,6 +52,8 @@ private slots:
     void scheme_skipsUnknownProperties();
     void lists_failOnUnknownProperty();
     void save_failsIntoMissingFolder();
+    void windows1252Files_readAsSuch_andWrittenBackAsRead();
+    void utf8Files_stayUtf8();
 };
 
 void SchemeFilesTest::initTestCase()
@@ -221,6 +224,9 @@ void SchemeFilesTest::damagedFile_namesFileAndLine_data()
     QTest::newRow("bad memo colours") << "rgb" << QByteArray("object TextStyles\n  object Style\n    UpdateMemoColors = \"mcAll\"\n  end\nend\n") << 3;
     QTest::newRow("templates wrong object") << "ctm" << QByteArray("object CodeTemplates\n  object Style\n  end\nend\n") << 2;
     QTest::newRow("templates bad code") << "ctm" << QByteArray("object CodeTemplates\n  object Template\n    Code = 5\n  end\nend\n") << 3;
+    // A million nested objects: refused at the first level too deep, not a crash.
+    QTest::newRow("nested a million levels deep") << "sch" << QByteArray("object Scheme\n") + QByteArray("object B\n").repeated(1000000) << 65;
+    QTest::newRow("templates nested too deep") << "ctm" << QByteArray("object CodeTemplates\n") + QByteArray("object Template\n").repeated(100) + QByteArray("end\n").repeated(101) << 65;
 }
 
 void SchemeFilesTest::damagedFile_namesFileAndLine()
@@ -307,4 +313,58 @@ void SchemeFilesTest::save_failsIntoMissingFolder()
 }
 
 QTEST_MAIN(SchemeFilesTest)
+void SchemeFilesTest::windows1252Files_readAsSuch_andWrittenBackAsRead()
+{
+    QTemporaryDir dir;
+    const QString ctm = dir.filePath(QStringLiteral("perl.ctm"));
+    // "caf\xe9" and the euro sign 0x80 in Windows-1252: not UTF-8.
+    writeFile(ctm, "object CodeTemplates\n  object Template\n    Name = \"caf\xe9\"\n    Description = \"\x80 sign\"\n"
+                   "    Code = \"print \\\"\xe9|\\\";\"\n  end\nend\n");
+    const LoadResult<CodeTemplateList> t = loadCodeTemplates(ctm);
+    QVERIFY2(t.ok(), qPrintable(t.error));
+    QCOMPARE(t.value.size(), 1);
+    QCOMPARE(t.value[0].name, QString::fromUtf8("caf\xc3\xa9"));
+    QCOMPARE(t.value[0].description, QString::fromUtf8("\xe2\x82\xac sign"));
+    QVERIFY(!t.value[0].name.contains(QChar(0xFFFD)));
+    QVERIFY(saveCodeTemplates(ctm, t.value));
+    const QByteArray written = readAll(ctm);
+    QVERIFY(written.contains("caf\xe9\""));
+    QVERIFY(written.contains("\x80 sign"));
+    QVERIFY(!TextCodec::isValidUtf8(written));
+    QVERIFY(loadCodeTemplates(ctm).value == t.value);
+
+    // A scheme the same way.
+    const QString sch = dir.filePath(QStringLiteral("perl.sch"));
+    SyntaxScheme scheme = builtinScriptWindowScheme();
+    scheme.syntaxBlocks[0].name = QString::fromUtf8("Perl \xc3\xa9");
+    QVERIFY(saveScheme(sch, scheme));
+    QByteArray bytes = readAll(sch);
+    bytes.replace("Perl \xc3\xa9", "Perl \xe9");
+    writeFile(sch, bytes);
+    const LoadResult<SyntaxScheme> r = loadScheme(sch);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.value.syntaxBlocks[0].name, QString::fromUtf8("Perl \xc3\xa9"));
+    QVERIFY(saveScheme(sch, r.value));
+    QCOMPARE(readAll(sch), bytes);
+
+    // A character the code page cannot hold: the file becomes UTF-8 rather than lose it.
+    CodeTemplateList more = t.value;
+    more[0].description = QString::fromUtf8("\xe2\x86\x92 arrow");
+    QVERIFY(saveCodeTemplates(ctm, more));
+    QVERIFY(TextCodec::isValidUtf8(readAll(ctm)));
+    QVERIFY(loadCodeTemplates(ctm).value == more);
+}
+
+void SchemeFilesTest::utf8Files_stayUtf8()
+{
+    QTemporaryDir dir;
+    const QString ctm = dir.filePath(QStringLiteral("perl.ctm"));
+    CodeTemplateList list = builtinCodeTemplates();
+    list[0].description = QString::fromUtf8("caf\xc3\xa9");
+    QVERIFY(saveCodeTemplates(ctm, list));
+    QVERIFY(readAll(ctm).contains("caf\xc3\xa9"));
+    QVERIFY(saveCodeTemplates(ctm, loadCodeTemplates(ctm).value));
+    QVERIFY(readAll(ctm).contains("caf\xc3\xa9"));
+}
+
 #include "tst_schemefiles.moc"

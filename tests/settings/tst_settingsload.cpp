@@ -243,28 +243,64 @@ private slots:
         QCOMPARE(start.s.DInt, dint.toInt());
     }
 
-    void numbers_oneBadTextGivesAllFallbacks_data()
+    void numbers_badOrOutOfRange_takeOnlyTheirOwnFallback_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Ed3 abc") << "Ed3" << "abc";
-        QTest::newRow("Ed5 12x") << "Ed5" << "12x";
-        QTest::newRow("DInt x") << "DInt" << "x";
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("fallback");
+        QTest::newRow("Ed3 abc") << "Ed3" << "abc" << 2 << 32;
+        QTest::newRow("Ed5 12x") << "Ed5" << "12x" << 4 << 4;
+        QTest::newRow("DInt x") << "DInt" << "x" << 5 << 5;
+        QTest::newRow("Ed2 tab stop 0") << "Ed2" << "0" << 1 << 8;
+        QTest::newRow("Ed4 negative margin") << "Ed4" << "-3" << 3 << 80;
+        QTest::newRow("Ed3 huge gutter") << "Ed3" << "99999999" << 2 << 32;
     }
-    void numbers_oneBadTextGivesAllFallbacks()
+    void numbers_badOrOutOfRange_takeOnlyTheirOwnFallback()
     {
         QFETCH(QString, name);
         QFETCH(QString, text);
+        QFETCH(int, index);
+        QFETCH(int, fallback);
         Start start;
         start.store.write("\\View\\Perl", "OS", "0");        // keeps a stored DInt
-        start.store.write("\\View\\Editor", "Ed1", "6");     // valid, still replaced
+        start.store.write("\\View\\Perl", "DInt", "3");
+        const QString stored[5] = {"6", "4", "20", "72", "2"};
+        for (int i = 0; i < 5; ++i)
+            start.store.write("\\View\\Editor", QString("Ed%1").arg(i + 1), stored[i]);
         start.store.write(name == "DInt" ? "\\View\\Perl" : "\\View\\Editor", name, text);
         start.load();
         const IdeSettings& s = start.s;
-        QCOMPARE((std::array<int, 6>{s.Ed1, s.Ed2, s.Ed3, s.Ed4, s.Ed5, s.DInt}), (std::array<int, 6>{2, 8, 32, 80, 4, 5}));
+        std::array<int, 6> expected{6, 4, 20, 72, 2, 3};
+        expected[size_t(index)] = fallback;
+        QCOMPARE((std::array<int, 6>{s.Ed1, s.Ed2, s.Ed3, s.Ed4, s.Ed5, s.DInt}), expected);
         // Nothing is written back: the store keeps the bad text.
         QCOMPARE(start.read(name == "DInt" ? "\\View\\Perl" : "\\View\\Editor", name), text);
-        QCOMPARE(start.read("\\View\\Editor", "Ed1"), QString("6"));
+    }
+
+    void fontSize_badOrOutOfRange_takesOnlyItsDefault_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("12 kept") << "12" << "12";
+        QTest::newRow("0") << "0" << "10";
+        QTest::newRow("negative") << "-4" << "10";
+        QTest::newRow("huge") << "100000" << "10";
+        QTest::newRow("not a number") << "big" << "10";
+    }
+    void fontSize_badOrOutOfRange_takesOnlyItsDefault()
+    {
+        QFETCH(QString, size);
+        QFETCH(QString, used);
+        Start start;
+        start.store.write("\\View\\Font", "Font", "DejaVu Sans Mono");
+        start.store.write("\\View\\Font", "Size", size);
+        start.store.write("\\View\\Editor", "Ed4", "72");
+        start.load();
+        QCOMPARE(start.s.Size, used);
+        QCOMPARE(start.s.Font, QString("DejaVu Sans Mono"));
+        QCOMPARE(start.s.Ed4, 72);
+        QCOMPARE(start.read("\\View\\Font", "Size"), size);   // the store keeps what it holds
     }
 
     void numbers_validTextsAreUsed()
@@ -387,37 +423,38 @@ private slots:
         QCOMPARE(start.s.menu.executionDirectory, fill(programFolder) + "/Scripts");
     }
 
-    void damagedValue_endsTheReadWithTheFontFallback_data()
+    void damagedValue_takesItsOwnDefault_andTheReadGoesOn_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("Font") << "Font";
-        QTest::newRow("EdColor") << "EdColor";
+        QTest::addColumn<QString>("fallback");
+        QTest::newRow("Font") << "Font" << "Courier New";
+        QTest::newRow("EdColor") << "EdColor" << "";
     }
-    void damagedValue_endsTheReadWithTheFontFallback()
+    void damagedValue_takesItsOwnDefault_andTheReadGoesOn()
     {
         QFETCH(QString, name);
+        QFETCH(QString, fallback);
         Start start;
+        start.store.write("\\View\\Font", "Size", "14");
         start.store.write("\\View\\Font", name, "12");
         start.store.markForeignType("\\View\\Font", name);
         start.store.write("\\Run", "Warn", "t");
-        QVERIFY(!start.load());
+        start.store.write("\\Perl\\EnvVar", "Opt1K", "MY_NAME");
+        start.store.write("\\Perl\\EnvVar", "Opt1V", "kept");
+        QVERIFY(!start.load());   // something could not be read
         const IdeSettings& s = start.s;
-        QCOMPARE(s.Font, QString("Courier New"));
-        QCOMPARE(s.Size, QString("10"));
-        QCOMPARE(s.EdColor, QString());
-        // What came before was read; what comes after keeps the empty text and is not written.
+        if (!fallback.isEmpty())
+            QCOMPARE(name == "Font" ? s.Font : s.EdColor, fallback);
+        // Everything else is read as stored or with its own default.
+        QCOMPARE(s.Size, QString("14"));
         QCOMPARE(s.Exe, QString("/usr/bin/perl"));
         QCOMPARE(s.Ed3, 32);
-        QVERIFY(!s.Warn);
-        QCOMPARE(s.menu.executionDirectory, QString());
-        QVERIFY(s.menu.recentDirectoryItems.isEmpty());
-        QCOMPARE(s.MySQLStartCommand, QString());
-        QCOMPARE(s.UserEnvVars[0].name, QString());
-        QVERIFY(!start.store.valueExists("\\View\\Dir", "SetByAS"));
-        QVERIFY(!start.store.valueExists("\\Perl\\EnvVar", "Opt1K"));
-        // Nothing is written for the fallback, and nothing is reported.
+        QVERIFY(s.Warn);
+        QCOMPARE(s.menu.executionDirectory, start.exe() + "/Scripts");
+        QCOMPARE(s.UserEnvVars[0].name, QString("MY_NAME"));
+        QCOMPARE(s.UserEnvVars[0].value, QString("kept"));
+        QCOMPARE(nv::EnvModel::instance().value("MY_NAME"), QString("kept"));
         QVERIFY(start.errors.isEmpty());
-        QVERIFY(!nv::EnvModel::instance().contains("REMOTE_ADDR"));
     }
 
     void refusedWrite_doesNotEndTheRead()
@@ -445,9 +482,10 @@ private slots:
         QVERIFY(start.load());
         QCOMPARE(start.s.EdText[0], QString());
         QVERIFY(!start.s.op(1));
-        // Empty texts do not convert: the fallbacks.
+        // Empty texts do not convert: their fallbacks; DInt, read from its own key, is kept.
         QCOMPARE(start.s.Ed1, 2);
-        QCOMPARE(start.s.DInt, 5);
+        QCOMPARE(start.s.Ed4, 80);
+        QCOMPARE(start.s.DInt, 8);
         QCOMPARE(start.read("\\View\\Font", "Font"), QString("Courier New"));
     }
 

@@ -12,6 +12,8 @@
 
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <fcntl.h>
+#include <unistd.h>
 
 using filetest::Ide;
 
@@ -234,14 +236,33 @@ private slots:
         QCOMPARE(f.errors(), QList<int>{1257});
         QCOMPARE(MF_Sub->CurrentProjectPath, QString());
 
-        const QString project = f.projectWith("ro.ppr", {record("/a/b.pl")});
-        QFile(project).setPermissions(QFile::ReadOwner);
+        const QString project = f.projectWith("unreadable.ppr", {record("/a/b.pl")});
+        QFile(project).setPermissions(QFile::WriteOwner);
         filetest::WithoutFolderOverride noRoot;
         f.prompts().clearShown();
         f.prompts().pushFile(project);
         f.clickItem("TBXItem27");
         QCOMPARE(f.errors(), QList<int>{1256});
         QCOMPARE(MF_Sub->CurrentProjectPath, QString());
+    }
+
+    // A project that may be read but not written is opened for reading only: it is listed.
+    void openProject_readOnly_isListed()
+    {
+        Fixture f;
+        const QString project = f.projectWith("ro.ppr", {record("/a/b.pl"), record("/a/c.cgi")});
+        QVERIFY(QFile(project).setPermissions(QFile::ReadOwner));
+        filetest::WithoutFolderOverride noRoot;
+        {
+            QFile probe(project);
+            if (probe.open(QIODevice::ReadWrite))
+                QSKIP("this process may write read-only files");
+        }
+        f.prompts().pushFile(project);
+        f.clickItem("TBXItem27");
+        QCOMPARE(f.errors(), QList<int>());
+        QCOMPARE(MF_Sub->CurrentProjectPath, project);
+        QCOMPARE(f.rows(), (QStringList{" 1|b.pl|/a/", " 2|c.cgi|/a/"}));
     }
 
     void addFile_errors()
@@ -405,6 +426,43 @@ private slots:
                 slot = k;
         QVERIFY(slot >= 0);
         QCOMPARE(Fixture::editor(slot)->text(), QString("print \"hello\\n\";\n"));
+    }
+
+    // A file whose name is stored, and exists, in Windows-1252 bytes: shown as text, opened, edited and
+    // saved by those very bytes.
+    void doubleClick_windows1252Name_opensAndSavesByItsBytes()
+    {
+        Fixture f;
+        MF_Sub->show();
+        QVERIFY(f.click("Unix1"));
+        const QByteArray folder = QFile::encodeName(f.files);
+        const QByteArray name = folder + "/caf\xe9.pl";
+        {
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "print 1;\n", 9), ssize_t(9));
+            ::close(fd);
+        }
+        const QString shown = f.files + QString::fromUtf8("/caf\xc3\xa9.pl");
+        QVERIFY(!QFileInfo::exists(shown));   // no file by the UTF-8 form of the name
+        const QString project = f.projectWith("old.ppr", {record(name)});
+        nv::OpenProject(project, 1257, 1256);
+        QCOMPARE(f.page().rowPath(1), shown);
+        f.doubleClickRow(1);
+        QCOMPARE(f.prompts().messageTexts(), QStringList{});
+        QCOMPARE(f.openCount(), 1);
+        QCOMPARE(Fixture::editor(0)->text(), QString("print 1;\n"));
+        Fixture::editor(0)->moveCaret(0, 0);
+        Fixture::type(0, "#");
+        QTest::keyClick(Fixture::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(f.prompts().messageTexts(), QStringList{});
+        QFile byBytes;
+        const int fd = ::open(name.constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        QVERIFY(byBytes.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(byBytes.readAll(), QByteArray("#print 1;\n"));
+        QVERIFY(!QFileInfo::exists(shown));   // nothing written under another name
+        ::unlink(name.constData());   // QTemporaryDir cannot name it
     }
 
     void openButton_usesCheckedMode()

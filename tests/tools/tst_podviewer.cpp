@@ -141,16 +141,32 @@ private slots:
         QCOMPARE(MF_POD->size(), QSize(500, 300));
     }
 
-    void scriptWithoutPod_showsAnEmptyPageAndNoError()
+    void scriptWithoutPod_saysSo_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("code only") << "print \"no documentation here\\n\";\n";
+        QTest::newRow("POD words in comments") << "# =head1 NAME\nprint 1; # =cut\n";
+        QTest::newRow("empty script") << "";
+    }
+    void scriptWithoutPod_saysSo()
+    {
+        QFETCH(QString, text);
         Fixture f;
-        QVERIFY(f.newScript("print \"no documentation here\\n\";\n") >= 0);
+        const int slot = f.newScript(text);
+        QVERIFY(slot >= 0);
         nv::PodViewer1Click();
         QVERIFY(f.messages().isEmpty());
         QVERIFY(MF_POD->isVisible());
         QVERIFY(f.headings().isEmpty());
-        QVERIFY(f.browser()->toPlainText().trimmed().isEmpty());
+        const QString caption = nv::slotwin::window(slot)->windowTitle();
+        QCOMPARE(f.browser()->toPlainText().trimmed(), nv::NoPodText(caption));
+        QCOMPARE(nv::NoPodText("a.cgi"), QString("There is no POD documentation in a.cgi."));
         QVERIFY(f.file("POD_HTML.html") != QByteArray("<missing>"));
+
+        // The next script with POD shows its page again.
+        nv::slotwin::editor(slot)->loadText("=head1 BACK\n\nText.\n\n=cut\n");
+        nv::PodViewer1Click();
+        QCOMPARE(f.headings(), QStringList{"1:BACK"});
     }
 
     void noActiveScript_reports1306AndWritesNothing()

@@ -1,0 +1,148 @@
+#pragma once
+// What the run benchmarks share: a private HOME and temporary folder, printed (never shown) message
+// boxes, the main window with script windows in slots, the peak resident memory and the longest time the
+// event loop was blocked.
+#include "app/MainWindow.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/Prompts.h"
+#include "platform/ScriptEditor.h"
+#include "platform/TempFolder.h"
+#include "run/RunSlots.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace bench {
+
+// Message boxes are printed and answered, never shown: the benchmarks run unattended.
+class PrintedPrompts final : public nv::Prompts {
+public:
+    int message(const QString& text, Icon, int buttons, const QString&) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text.simplified()));
+        return buttons & Ok ? Ok : buttons & No ? No : Cancel;
+    }
+    bool input(const QString&, const QString&, QString&) override { return false; }
+    QString openFile(FileRequest&) override { return {}; }
+    QStringList openFiles(FileRequest&) override { return {}; }
+    QString saveFile(FileRequest&) override { return {}; }
+    QString folder(const QString&, const QString&) override { return {}; }
+    bool font(QFont&) override { return false; }
+    bool color(QColor&) override { return false; }
+    bool print(QPrinter&) override { return false; }
+    int execDialog(QWidget*) override { return 0; }
+};
+
+// Before QApplication: private folders, offscreen unless a platform is given.
+inline void privateFolders(const QTemporaryDir& home)
+{
+    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(var, home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+inline void createIde(const QTemporaryDir& home)
+{
+    nv::installPrompts(std::make_unique<PrintedPrompts>());
+    nv::setTempFolderOverride(home.path() + "/norvn/");
+    CreateMainWindow();
+    MF_Start->Settings.Exe = QStringLiteral("/usr/bin/perl");
+}
+
+// A script window in slot k holding `lines`.
+inline TMF_Cod* openScript(int k, const QStringList& lines)
+{
+    TMF_Cod* w = CreateScriptWindow(k, false);
+    ScriptSlot& s = MF_Start->Slots[size_t(k)];
+    s.SlotInUse = true;
+    s.window = w;
+    w->setWindowTitle(QStringLiteral("bench%1.cgi").arg(k));
+    w->DCMemo1->loadText(lines.join(QLatin1Char('\n')));
+    MF_Start->RegisterScriptWindow(k, QStringLiteral("/bench/bench%1.cgi").arg(k));
+    MF_Start->ActivateSlot(k);
+    return w;
+}
+
+// Resident memory in MB: now (VmRSS) or the peak since the last resetPeak() (VmHWM).
+inline double residentMb(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+inline void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The processor time the calling thread has used, in milliseconds.
+inline double threadCpuMs()
+{
+    struct timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The longest gap between two turns of the event loop beyond a 2 ms timer's interval, and the processor
+// time the IDE's thread spent in that gap (on a loaded machine a gap can be mostly waiting for a core).
+class BlockMeter {
+public:
+    BlockMeter()
+    {
+        timer_.setInterval(2);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const double ms = double(clock_.nsecsElapsed()) / 1e6;
+            const double cpu = threadCpuMs();
+            clock_.restart();
+            if (ms - 2.0 > longest_) {
+                longest_ = ms - 2.0;
+                longestCpu_ = cpu - cpu_;
+            }
+            longestCpuOnly_ = std::max(longestCpuOnly_, cpu - cpu_);
+            cpu_ = cpu;
+        });
+    }
+    void start()
+    {
+        longest_ = longestCpu_ = longestCpuOnly_ = 0;
+        clock_.start();
+        cpu_ = threadCpuMs();
+        timer_.start();
+    }
+    void stop() { timer_.stop(); }
+    double longestMs() const { return longest_; }
+    double longestBlockCpuMs() const { return longestCpu_; }   // processor time within the longest gap
+    double longestCpuMs() const { return longestCpuOnly_; }    // the most processor time between two turns
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    double longest_ = 0, longestCpu_ = 0, longestCpuOnly_ = 0, cpu_ = 0;
+};
+
+// Runs the event loop for `ms` milliseconds.
+inline void spin(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+} // namespace bench

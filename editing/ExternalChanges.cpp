@@ -1,0 +1,115 @@
+// Files changed by other programs while a script is open: the save question before writing over such a
+// file, and the reload offer when the window of an unedited script is activated.
+#include "app/MainWindow.h"
+#include "editing/FileService.h"
+#include "editing/ScriptFileIO.h"
+#include "platform/Prompts.h"
+#include "platform/ScriptEditor.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <QSet>
+#include <algorithm>
+#include <QTimer>
+#include <QVariant>
+
+namespace nv {
+
+namespace {
+
+// The stamp of a change the user chose not to reload: not offered again until the file changes again.
+const char* const DeclinedProperty = "nvDeclinedReloadStamp";
+
+bool changedSince(const FileStamp& known, const FileStamp& now)
+{
+    return known.valid && now.valid && !(known == now);
+}
+
+QVariant stampKey(const FileStamp& s)
+{
+    return QStringLiteral("%1:%2:%3:%4").arg(s.device).arg(s.inode).arg(s.size).arg(s.mtimeNs);
+}
+
+void reload(int slot, const QString& path)
+{
+    TMF_Cod* window = MF_Cod(slot);
+    if (!window || !window->DCMemo1)
+        return;
+    ScriptEditor* editor = window->DCMemo1;
+    const ScriptFileText file = readScriptFile(path);
+    if (!file.ok) {
+        showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + file.error);
+        return;
+    }
+    const int line = editor->caretLine();
+    const int column = editor->caretColumn();
+    const int top = editor->topLine();
+    const bool suppressed = MF_Start->SuppressChange;
+    MF_Start->SuppressChange = true;
+    editor->loadText(file.text);
+    MF_Start->SuppressChange = suppressed;
+    setScriptEncoding(editor, file.encoding);
+    setScriptStamp(editor, file.stamp);
+    const int lastLine = std::max(0, editor->lineCount() - 1);
+    const int keptLine = std::clamp(line, 0, lastLine);
+    editor->moveCaret(keptLine, std::clamp(column, 0, int(editor->lineText(keptLine).size())));
+    editor->setTopLine(std::clamp(top, 0, lastLine));
+    window->ScriptModified = false;
+    editor->setTextModified(false);
+    window->setStatusText(1, QString());
+    MF_Start->UpdateSaveCommands(false);
+}
+
+void offerNow(int slot)
+{
+    if (!MF_Start || slot < 0 || slot >= TMF_Cod::SlotCount)
+        return;
+    TMF_Cod* window = MF_Cod(slot);
+    if (!window || !window->DCMemo1 || window->ScriptModified || window->DCMemo1->isTextModified())
+        return;
+    ScriptEditor* editor = window->DCMemo1;
+    const QString path = MF_Start->PathOfSlot(slot);
+    const FileStamp now = fileStamp(path);
+    if (!changedSince(scriptStamp(editor), now) || editor->property(DeclinedProperty) == stampKey(now))
+        return;
+    const int answer = prompts().message(path + QStringLiteral(" was changed by another program. Reload it?"),
+                                         Prompts::Icon::Question, Prompts::Yes | Prompts::No);
+    if (answer == Prompts::Yes) {
+        editor->setProperty(DeclinedProperty, QVariant());
+        reload(slot, path);
+    } else {
+        editor->setProperty(DeclinedProperty, stampKey(now));
+    }
+}
+
+} // namespace
+
+bool ConfirmOverwriteOfChangedFile(ScriptEditor* editor, const QString& path)
+{
+    if (!changedSince(scriptStamp(editor), fileStamp(path)))
+        return true;
+    return prompts().message(path + QStringLiteral(" was changed by another program. Overwrite it?"),
+                             Prompts::Icon::Warning, Prompts::Yes | Prompts::No)
+        == Prompts::Yes;
+}
+
+void OfferReloadIfChanged(int slot)
+{
+    // One offer at a time, and never from inside the activation event itself.
+    static QSet<int> pending;
+    static bool asking = false;
+    if (asking || pending.contains(slot))
+        return;
+    pending.insert(slot);
+    QTimer::singleShot(0, [slot] {
+        pending.remove(slot);
+        if (asking)
+            return;
+        asking = true;
+        struct Done {
+            ~Done() { asking = false; }
+        } done;
+        offerNow(slot);
+    });
+}
+
+} // namespace nv

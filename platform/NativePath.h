@@ -1,0 +1,20 @@
+#pragma once
+// File names are bytes. A name whose bytes are not UTF-8 (written by another system, in Windows-1252)
+// is shown decoded as Windows-1252; the program remembers its bytes, so that the file is then opened,
+// checked and written by those bytes and not by the UTF-8 form of the name shown.
+#include <QByteArray>
+#include <QString>
+
+namespace nv {
+
+// The path to show for these bytes: UTF-8 when valid, else Windows-1252. When they are not UTF-8 and a
+// file exists by these very bytes (and none by the name shown), the bytes are remembered for that path.
+QString pathFromNativeBytes(const QByteArray& bytes);
+// The bytes to open a path by: the remembered ones, else its UTF-8 form.
+QByteArray nativePath(const QString& path);
+// A plain file (links followed) by its native bytes.
+bool isNativeFile(const QString& path);
+// Forgets every remembered name (tests).
+void clearNativePaths();
+
+} // namespace nv

@@ -1,0 +1,66 @@
+#pragma once
+// Top-level windows in frame terms. Under a window manager each top-level window gets a frame (title
+// bar and borders) whose size only the window manager knows: it reports it once it has taken the
+// window over (_NET_FRAME_EXTENTS on X11, read by Qt as QWindow::frameMargins) and may change it later
+// (another decoration, a maximised window without side borders). Places the program computes are outer
+// places: these helpers turn them into the inner geometry Qt sets, watch the frame for changes, and
+// keep the strip across the top out of the area the window manager maximises windows into.
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+
+#include <functional>
+
+class QScreen;
+class QWidget;
+
+namespace nv {
+
+// The frame the window manager put around a top-level widget; empty before it was taken over, and
+// without a window manager (offscreen).
+QMargins frameMargins(const QWidget& window);
+
+// The outer rectangle of a top-level widget: its geometry plus its frame.
+QRect outerGeometry(const QWidget& window);
+
+// Gives a top-level widget the outer rectangle r (the inner size never goes below the minimum size).
+// With the frame still unknown, `guess` stands for it (another window's frame, usually).
+void setOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess = {});
+// Moves a top-level widget so that its frame's top-left corner is at p.
+void moveOuter(QWidget& window, QPoint p, const QMargins& guess = {});
+
+// The screen a window is on, else the primary screen; its full rectangle and the work area the window
+// manager leaves to windows (without panels and reserved strips).
+QScreen* screenOf(const QWidget* window);
+QRect screenRectOf(const QWidget* window);
+QRect workAreaOf(const QWidget* window);
+
+// Window flags of a dialog with a fixed border: title bar and close button, no minimise or maximise
+// button, not resizable by the window manager.
+Qt::WindowFlags fixedDialogFlags();
+
+// Calls `changed` whenever the frame the window manager reports for `window` differs from the one seen
+// before: once when it first arrives after the window is shown, again when the decoration changes.
+// Lives as long as the window.
+class FrameWatch final : public QObject {
+public:
+    FrameWatch(QWidget* window, std::function<void(const QMargins&)> changed);
+    const QMargins& margins() const { return margins_; }
+    // Compares the reported frame with the last one seen (events call it; tests may too).
+    void check();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    std::function<void(const QMargins&)> changed_;
+    QMargins margins_;
+};
+
+// Asks the window manager to keep the band from the screen's top down to `bottom` (a screen y, exclusive)
+// free of maximised windows: the strut of a window that spans the screen's width. 0 removes it. Does
+// nothing without an X11 connection.
+void reserveTopStrip(QWidget& window, int bottom);
+
+} // namespace nv

@@ -1,0 +1,106 @@
+#pragma once
+// The bounded tail of a run file as shown in a view (the output pane or the error grid's lines). Bytes
+// arrive in chunks as the run monitor reads them; they are cut into lines at LF (a CR before it is
+// dropped), and each line is decoded on its own: UTF-8 where its bytes are valid UTF-8, else
+// Windows-1252. An unfinished last line is shown and replaced once it grows. Only the last
+// `maxLines` lines and `maxBytes` bytes are kept; when earlier ones are left out, the view's first line
+// is a note saying how many bytes are left out and which file holds the whole output.
+//
+// The tail changes its view through the small TailView interface, so the output pane is edited in place
+// (nothing is reloaded whole) and the error lines are a plain list.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <deque>
+
+namespace nv {
+
+class TailView {
+public:
+    virtual ~TailView() = default;
+    // The view had `viewLines` lines; these keep the "lines joined by LF" shape of the text.
+    virtual void clear() = 0;
+    virtual void removeLines(int from, int count, int viewLines) = 0;
+    virtual void insertFirst(const QString& line, int viewLines) = 0;
+    virtual void replaceFirst(const QString& line) = 0;
+    virtual void append(const QStringList& lines, int viewLines) = 0;
+};
+
+// A string list as a view.
+class ListTailView final : public TailView {
+public:
+    explicit ListTailView(QStringList* list) : list_(list) {}
+    void clear() override { list_->clear(); }
+    // The list may have been emptied by its owner meanwhile: nothing outside it is touched.
+    void removeLines(int from, int count, int) override
+    {
+        if (from < list_->size())
+            list_->remove(from, std::min<qsizetype>(count, list_->size() - from));
+    }
+    void insertFirst(const QString& line, int) override { list_->prepend(line); }
+    void replaceFirst(const QString& line) override
+    {
+        if (list_->isEmpty())
+            list_->append(line);
+        else
+            (*list_)[0] = line;
+    }
+    void append(const QStringList& lines, int) override { list_->append(lines); }
+
+private:
+    QStringList* list_;
+};
+
+class RunOutputTail {
+public:
+    static constexpr int DefaultMaxLines = 100000;
+    static constexpr qint64 DefaultMaxBytes = 4 * 1024 * 1024;
+    // A line longer than this is shown cut into pieces of this size.
+    static constexpr qint64 MaxLineBytes = 1024 * 1024;
+
+    explicit RunOutputTail(int maxLines = DefaultMaxLines, qint64 maxBytes = DefaultMaxBytes)
+        : maxLines_(maxLines), maxBytes_(maxBytes) {}
+
+    // The file named in the note line.
+    void setSourcePath(const QString& path) { source_ = path; }
+    qint64 maxBytes() const { return maxBytes_; }
+
+    // Empties the tail and its view (the file is read again from its start).
+    void reset(TailView& view);
+    // Adds bytes that followed `skipped` unread bytes.
+    void add(const QByteArray& bytes, qint64 skipped, TailView& view);
+
+    // The note line ("" while nothing is left out).
+    QString note() const;
+    qint64 leftOutBytes() const { return leftOutBytes_; }
+    int viewLines() const { return viewLines_; }
+    // Decoded text -> bytes, for every kept line whose bytes are not UTF-8 (saving writes them back).
+    QHash<QString, QByteArray> rawLines() const;
+
+    // One line's text: UTF-8 when valid, else Windows-1252.
+    static QString decodeLine(const QByteArray& bytes);
+
+private:
+    struct Line {
+        qint64 size;         // bytes in the file, line end included
+        QByteArray raw;      // the bytes, kept only when they are not UTF-8
+    };
+    void setNote(TailView& view);
+    // Forgets every kept line and empties the view (what was left out stays counted).
+    void clearShown(TailView& view);
+
+    int maxLines_;
+    qint64 maxBytes_;
+    QString source_;
+    std::deque<Line> lines_;
+    qint64 keptBytes_ = 0;
+    QByteArray partial_;          // an unfinished last line, shown as the view's last line when not empty
+    bool partialShown_ = false;
+    bool noteShown_ = false;
+    int viewLines_ = 0;
+    qint64 leftOutBytes_ = 0;
+};
+
+} // namespace nv

@@ -1,0 +1,256 @@
+// The IDE's windows under a real window manager, read back from X11 as it reports them: the strip's
+// title bar on the screen, the side panel and new script windows below the strip's frame, a
+// maximised script window below the strip and its restore to the same place, Cascade with a minimised
+// window, and fixed dialogs that offer no maximise. Runs once per screen size (1600x1000, 1366x768,
+// 1024x600): nothing may end up off the screen or under the strip.
+#include <QtTest>
+#include "app/AboutBox.h"
+#include "app/MainWindow.h"
+#include "app/WindowMenu.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/EnvModel.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/OsInfo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TempFolder.h"
+#include "platform/Waits.h"
+#include "scriptwin/ScriptWindow.h"
+#include "sidepanel/SidePanelService.h"
+#include "support/TestEnv.h"
+#include "support/X11Frames.h"
+#include <QScreen>
+#include <QTabWidget>
+
+using nv::test::x11FrameGeometry;
+
+namespace {
+
+// A program folder, a private temporary folder, fakes for the dialogs and settings (real waits: the
+// window manager answers in its own time), the main window shown with the side panel.
+struct Program {
+    QTemporaryDir root;
+    nv::test::Fakes fakes;
+
+    Program()
+    {
+        const QString exe = root.path() + "/prog";
+        QDir().mkpath(exe + "/Syntax");
+        for (const QFileInfo& f : QDir(NORVANE_BIN_DIR "/Syntax").entryInfoList(QDir::Files))
+            QFile::copy(f.filePath(), exe + "/Syntax/" + f.fileName());
+        nv::setExecutableFolderOverride(exe);
+        nv::setTempFolderOverride(root.path() + "/norvn");
+        nv::setOsCode(0);
+        nv::EnvModel::instance().reset(QProcessEnvironment());
+        fakes = nv::test::installFakes();
+        nv::installWaits(nullptr);
+        fakes.settings->write("\\Tips", "DTip", "t");
+        CreateMainWindow();
+        nv::CreateSidePanel();
+        MF_Start->show();
+    }
+    ~Program()
+    {
+        for (int k = 0; k < TMF_Start::SlotCount; ++k)
+            delete MF_Cod(k);
+        delete MF_Start;
+        MF_Start = nullptr;
+        nv::DestroySidePanel();
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
+    }
+
+    // File > New: the new window, once the window manager framed it.
+    TMF_Cod* newScript()
+    {
+        int before = 0;
+        while (before < TMF_Start::SlotCount && MF_Cod(before))
+            ++before;
+        MF_Start->Menus->command("TBXItem1")->click();
+        TMF_Cod* w = MF_Cod(before);
+        if (w && !waitFramed(w))
+            return nullptr;
+        return w;
+    }
+
+    static bool waitFramed(QWidget* w)
+    {
+        return QTest::qWaitFor([w] { return w->isVisible() && nv::test::x11FrameExtents(w).top() > 0; }, 5000);
+    }
+};
+
+QRect screen()
+{
+    return QGuiApplication::primaryScreen()->geometry();
+}
+
+// Waits until the window's frame stands still (the window manager's answers have arrived).
+QRect settled(QWidget* w)
+{
+    QRect last = x11FrameGeometry(w);
+    int still = 0;
+    for (int i = 0; i < 100 && still < 5; ++i) {
+        QTest::qWait(30);
+        const QRect now = x11FrameGeometry(w);
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
+// The strip's frame once the window manager framed it and the strip was laid out for that frame.
+QRect stripFrame()
+{
+    Program::waitFramed(MF_Start);
+    QTest::qWaitFor([] {
+        const QRect f = x11FrameGeometry(MF_Start);
+        return f.topLeft() == QPoint(1, 1) && f.width() == screen().width() - 2;
+    }, 3000);
+    return settled(MF_Start);
+}
+
+} // namespace
+
+class TestWindowPlacement : public QObject {
+    Q_OBJECT
+
+private slots:
+    void strip_titleBarOnTheScreen_acrossItsWidth()
+    {
+        Program p;
+        const QRect strip = stripFrame();
+        QCOMPARE(strip.topLeft(), QPoint(1, 1));                 // the title bar (move, close) is reachable
+        QCOMPARE(strip.width(), screen().width() - 2);
+        QVERIFY(nv::test::x11FrameExtents(MF_Start).top() > 0);
+        // The strip's height is the one the program works with: the side panel and the script
+        // windows are placed from it.
+        QCOMPARE(strip.height(), MF_Start->MainWindowHeight);
+        // Its toolbar shows whole: its buttons end inside the strip.
+        auto* toolBar = MF_Start->findChild<QWidget*>("TBXToolbar1");
+        QVERIFY(toolBar && toolBar->geometry().bottom() < MF_Start->height());
+    }
+
+    void sidePanel_belowTheStripsFrame()
+    {
+        Program p;
+        const QRect strip = stripFrame();
+        QVERIFY(Program::waitFramed(MF_Sub));
+        const QRect panel = settled(MF_Sub);
+        QCOMPARE(panel.left(), 1);
+        QCOMPARE(panel.top(), strip.top() - 1 + MF_Start->MainWindowHeight + 4);
+        QVERIFY2(panel.top() > strip.bottom(), qPrintable(QString("panel %1, strip bottom %2").arg(panel.top()).arg(strip.bottom())));
+        QVERIFY2(panel.bottom() < screen().height(), qPrintable(QString("panel bottom %1").arg(panel.bottom())));
+        QCOMPARE(panel.width(), 205);
+    }
+
+    void newScriptWindow_belowTheStrip_insideTheScreen()
+    {
+        Program p;
+        const QRect strip = stripFrame();
+        TMF_Cod* w = p.newScript();
+        QVERIFY(w);
+        const QRect frame = settled(w);
+        const int height = screen().height() < MF_Start->MainWindowHeight + 4 + 517
+            ? screen().height() - (MF_Start->MainWindowHeight + 4) - 37 : 479;
+        QCOMPARE(frame, QRect(211, MF_Start->MainWindowHeight + 4, screen().width() - 212, height));
+        QVERIFY(frame.top() > strip.bottom());
+        QVERIFY(frame.right() < screen().width() - 1);   // one pixel before the screen's right edge
+        QVERIFY(frame.bottom() < screen().height());
+        // The fifth window's cascade place is on the screen too.
+        for (int k = 1; k < 5; ++k)
+            QVERIFY(p.newScript());
+        const QRect fifth = settled(MF_Cod(4));
+        QVERIFY(fifth.top() > strip.bottom());
+        QVERIFY2(QRect(QPoint(0, 0), screen().size()).contains(fifth), qPrintable(QString("%1,%2 %3x%4").arg(fifth.x()).arg(fifth.y()).arg(fifth.width()).arg(fifth.height())));
+    }
+
+    void maximise_fillsTheWorkAreaBelowTheStrip_restoreReturns_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Script page") << int(TMF_Cod::PageScript);
+        QTest::newRow("Std. Output page") << int(TMF_Cod::PageStdOutput);
+        QTest::newRow("Std. Input page") << int(TMF_Cod::PageStdInput);
+    }
+    void maximise_fillsTheWorkAreaBelowTheStrip_restoreReturns()
+    {
+        QFETCH(int, page);
+        Program p;
+        const QRect strip = stripFrame();
+        TMF_Cod* w = p.newScript();
+        QVERIFY(w);
+        w->setPage(page);
+        const QRect before = settled(w);
+
+        w->showMaximized();
+        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 3000));
+        const QRect maximised = settled(w);
+        QVERIFY2(maximised.top() > strip.bottom(),
+                 qPrintable(QString("maximised top %1, strip bottom %2, extents top %3, work area top %4")
+                           .arg(maximised.top()).arg(strip.bottom()).arg(nv::test::x11FrameExtents(w).top())
+                           .arg(nv::test::x11WorkArea().top())));
+        QCOMPARE(maximised.bottom(), screen().height() - 1);
+        QVERIFY(maximised.width() >= screen().width() - 2);
+        QCOMPARE(x11FrameGeometry(MF_Start), strip);   // the strip itself stays where it was
+
+        w->showNormal();
+        QVERIFY(QTest::qWaitFor([w] { return !nv::test::x11Maximised(w); }, 3000));
+        QCOMPARE(settled(w), before);
+        QCOMPARE(w->pageIndex(), page);
+    }
+
+    void fullScreen_maximisedWindowCoversTheStrip()
+    {
+        Program p;
+        stripFrame();
+        MF_Start->Menus->command("FullScreen1")->click();
+        TMF_Cod* w = p.newScript();
+        QVERIFY(w);
+        w->showMaximized();
+        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 3000));
+        QTRY_COMPARE(settled(w).top(), 0);
+    }
+
+    void cascade_withAMinimisedWindow_activatesTheHighestSlot()
+    {
+        Program p;
+        stripFrame();
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(p.newScript());
+        MF_Cod(1)->showMinimized();
+        QVERIFY(QTest::qWaitFor([] { return !MF_Cod(1)->windowHandle()->isExposed(); }, 3000));
+
+        nv::windowmenu::Cascade();
+        QTRY_VERIFY(!MF_Cod(1)->isMinimized());
+        // The highest slot is the active window and the active script, and stays so once the window
+        // manager has mapped the restored window.
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(MF_Cod(2)));
+        QTest::qWait(300);
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(MF_Cod(2)));
+        QCOMPARE(MF_Start->ActiveSlot(), 2);
+        // Each at its cascade place, below the strip.
+        for (int k = 0; k < 3; ++k) {
+            const QRect f = settled(MF_Cod(k));
+            QCOMPARE(f.topLeft(), QPoint(211 + 21 * k, MF_Start->MainWindowHeight + 4 + 22 * k));
+            QCOMPARE(f.width(), screen().width() - 212 - 21 * k);
+        }
+    }
+
+    void fixedDialog_offersNoMaximise()
+    {
+        Program p;
+        stripFrame();
+        auto* about = new TMF_About(MF_Start);
+        about->show();
+        QVERIFY(Program::waitFramed(about));
+        QTRY_VERIFY(!nv::test::x11AllowedActions(about).isEmpty());
+        const QStringList actions = nv::test::x11AllowedActions(about);
+        QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE_HORZ"), qPrintable(actions.join(' ')));
+        QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE_VERT"), qPrintable(actions.join(' ')));
+        QVERIFY2(!actions.contains("_NET_WM_ACTION_RESIZE"), qPrintable(actions.join(' ')));
+        QVERIFY(actions.contains("_NET_WM_ACTION_CLOSE"));
+        about->close();
+    }
+};
+
+QTEST_MAIN(TestWindowPlacement)
+#include "tst_windowplacement_screens_wm.moc"

@@ -1,0 +1,194 @@
+// Files changed by other programs while they are open: Save asks before writing over the change, and an
+// unedited script offers to reload when its window is activated.
+#include "FileFixture.h"
+
+#include "editing/ScriptFileIO.h"
+
+using filetest::Ide;
+
+namespace {
+
+// Runs a shell command line with the real shell, as a user changing a file from a terminal would.
+bool shell(const QString& command)
+{
+    QProcess sh;
+    sh.start("/bin/sh", {"-c", command});
+    return sh.waitForFinished(10000) && sh.exitStatus() == QProcess::NormalExit && sh.exitCode() == 0;
+}
+
+QString quoted(const QString& path)
+{
+    return "'" + QString(path).replace("'", "'\\''") + "'";
+}
+
+QString overwriteQuestion(const QString& path)
+{
+    return path + " was changed by another program. Overwrite it?";
+}
+
+QString reloadQuestion(const QString& path)
+{
+    return path + " was changed by another program. Reload it?";
+}
+
+} // namespace
+
+class ExternalChangesTest : public QObject {
+    Q_OBJECT
+private slots:
+    // How the other program changed the file; each must be seen.
+    void save_afterAnExternalChange_asks_data()
+    {
+        QTest::addColumn<QString>("change");   // shell command, %1 = the quoted path
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::newRow("line appended") << "echo appended >> %1" << QByteArray("1;\nappended\n");
+        QTest::newRow("same size rewritten in place") << "printf '2;\\n' > %1" << QByteArray("2;\n");
+        QTest::newRow("replaced by rename") << "printf '3;\\n' > %1.new && mv %1.new %1" << QByteArray("3;\n");
+    }
+    void save_afterAnExternalChange_asks()
+    {
+        QFETCH(QString, change);
+        QFETCH(QByteArray, onDisk);
+        Ide ide;
+        QVERIFY(ide.click("Unix1"));
+        const QString path = ide.write("ext.pl", "1;\n");
+        ide.open(path);
+        Ide::editor(0)->moveCaret(0, 2);
+        Ide::type(0, "x ");   // a blank at the end of the caret line: a save trims it, a refused one does not
+        QVERIFY(shell(change.arg(quoted(path))));
+        QCOMPARE(Ide::bytesOf(path), onDisk);
+
+        // No: the file stays as the other program left it and the edits stay, modified.
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{overwriteQuestion(path)});
+        QCOMPARE(Ide::bytesOf(path), onDisk);
+        QVERIFY(MF_Cod(0)->ScriptModified);
+        QCOMPARE(Ide::editor(0)->lineText(0), QString("1;x "));
+
+        // Yes: written; the next save of a further edit does not ask again.
+        ide.prompts().clearShown();
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{overwriteQuestion(path)});
+        QCOMPARE(Ide::bytesOf(path), QByteArray("1;x\n"));
+        QVERIFY(!MF_Cod(0)->ScriptModified);
+        ide.prompts().clearShown();
+        Ide::type(0, "y");
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(ide.prompts().messageTexts().isEmpty());
+        QCOMPARE(Ide::bytesOf(path), QByteArray("1;xy\n"));
+    }
+
+    void save_unchangedFile_doesNotAsk()
+    {
+        Ide ide;
+        QVERIFY(ide.click("Unix1"));
+        const QString path = ide.write("same.pl", "1;\n");
+        ide.open(path);
+        // Only read by another program, and its permissions changed: the content is what was read.
+        QVERIFY(shell("cat " + quoted(path) + " > /dev/null && chmod 640 " + quoted(path)));
+        Ide::type(0, "x");
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(ide.prompts().messageTexts().isEmpty());
+        QCOMPARE(Ide::bytesOf(path), QByteArray("x1;\n"));
+    }
+
+    void saveAll_changedFile_No_keepsItAndSavesTheOthers()
+    {
+        Ide ide;
+        QVERIFY(ide.click("Unix1"));
+        const QString a = ide.write("a.pl", "a;\n");
+        const QString b = ide.write("b.pl", "b;\n");
+        ide.open(a);
+        ide.open(b);
+        QVERIFY(shell("echo more >> " + quoted(a)));
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        nv::SaveAll1Click();
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{overwriteQuestion(a)});
+        QCOMPARE(Ide::bytesOf(a), QByteArray("a;\nmore\n"));
+        QCOMPARE(Ide::bytesOf(b), QByteArray("b;\n"));
+    }
+
+    // Closing with "Save changes?" Yes, then No to writing over the other program's change: the window
+    // stays open with its edits, and the file stays as the other program left it.
+    void close_saveYes_overwriteNo_keepsWindowAndFile()
+    {
+        Ide ide;
+        QVERIFY(ide.click("Unix1"));
+        const QString path = ide.write("c.pl", "1;\n");
+        ide.open(path);
+        Ide::type(0, "x");
+        QVERIFY(shell("echo theirs >> " + quoted(path)));
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);   // Save changes to c.pl?
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);    // ... Overwrite it?
+        QTest::keyClick(Ide::editor(0), Qt::Key_F4, Qt::ControlModifier);
+        Ide::flushDeletes();
+        QCOMPARE(ide.prompts().messageTexts(), (QStringList{"Save changes to c.pl?", overwriteQuestion(path)}));
+        QCOMPARE(ide.openCount(), 1);
+        QVERIFY(MF_Cod(0)->ScriptModified);
+        QCOMPARE(Ide::editor(0)->lineText(0), QString("x1;"));
+        QCOMPARE(Ide::bytesOf(path), QByteArray("1;\ntheirs\n"));
+    }
+
+    void activation_uneditedScript_offersReload_keepsTheCaret()
+    {
+        Ide ide;
+        const QString path = ide.write("r.pl", "line 0;\nline 1;\n");
+        ide.open(path);
+        Ide::editor(0)->moveCaret(1, 3);
+        QVERIFY(shell("printf 'new 0;\\nnew 1 longer;\\nnew 2;\\n' > " + quoted(path)));
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        MF_Cod(0)->FormActivate();
+        QTRY_COMPARE(ide.prompts().messageTexts(), QStringList{reloadQuestion(path)});
+        QCOMPARE(Ide::editor(0)->lineText(1), QString("new 1 longer;"));
+        QCOMPARE(Ide::editor(0)->lineText(2), QString("new 2;"));
+        QCOMPARE(Ide::editor(0)->caretLine(), 1);
+        QCOMPARE(Ide::editor(0)->caretColumn(), 3);
+        QVERIFY(!MF_Cod(0)->ScriptModified);
+        // The reloaded file is the one known now: an edit saves without a question.
+        ide.prompts().clearShown();
+        Ide::type(0, "#");
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(ide.prompts().messageTexts().isEmpty());
+        QVERIFY(Ide::bytesOf(path).contains("new#"));
+    }
+
+    void activation_reloadRefused_askedOnceAndSaveStillAsks()
+    {
+        Ide ide;
+        QVERIFY(ide.click("Unix1"));
+        const QString path = ide.write("n.pl", "mine;\n");
+        ide.open(path);
+        QVERIFY(shell("echo theirs > " + quoted(path)));
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        MF_Cod(0)->FormActivate();
+        QTRY_COMPARE(ide.prompts().messageTexts().size(), 1);
+        QCOMPARE(Ide::editor(0)->lineText(0), QString("mine;"));
+        MF_Cod(0)->FormActivate();
+        QTest::qWait(100);
+        QCOMPARE(ide.prompts().messageTexts().size(), 1);   // not again for the same change
+        // The text still stems from the old file: saving over the change asks.
+        Ide::type(0, "x");
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ide.prompts().messageTexts().last(), overwriteQuestion(path));
+        QCOMPARE(Ide::bytesOf(path), QByteArray("theirs\n"));
+    }
+
+    void activation_editedScript_offersNothing()
+    {
+        Ide ide;
+        const QString path = ide.write("e.pl", "1;\n");
+        ide.open(path);
+        Ide::type(0, "x");
+        QVERIFY(shell("echo other >> " + quoted(path)));
+        MF_Cod(0)->FormActivate();
+        QTest::qWait(100);
+        QVERIFY(ide.prompts().messageTexts().isEmpty());
+        QCOMPARE(Ide::editor(0)->lineText(0), QString("x1;"));
+    }
+};
+
+QTEST_MAIN(ExternalChangesTest)
+#include "tst_externalchanges.moc"

@@ -1,0 +1,61 @@
+// The reload offer under a window manager: the window of an unedited script whose file another program
+// changed is activated for real (by the window manager), and the offer follows the activation.
+#include "FileFixture.h"
+
+using filetest::Ide;
+
+namespace {
+
+bool activate(QWidget* w)
+{
+    w->raise();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w, 5000);
+}
+
+} // namespace
+
+class ExternalChangesWmTest : public QObject {
+    Q_OBJECT
+private slots:
+    void realActivation_offersReload_onceAfterTheActivation()
+    {
+        Ide ide;
+        MF_Start->show();
+        const QString a = ide.write("a.pl", "a 0;\na 1;\n");
+        const QString b = ide.write("b.pl", "b;\n");
+        ide.open(a);
+        ide.open(b);
+        TMF_Cod* wa = MF_Cod(0);
+        TMF_Cod* wb = MF_Cod(1);
+        QVERIFY(wa && wb);
+        wa->show();
+        wb->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wa));
+        QVERIFY(QTest::qWaitForWindowExposed(wb));
+        QVERIFY(activate(wb));
+        Ide::editor(0)->moveCaret(1, 2);
+        QFile f(a);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.write("a 2;\n");
+        f.close();
+        ide.prompts().clearShown();
+
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        QVERIFY(activate(wa));
+        QTRY_COMPARE(ide.prompts().messageTexts(), QStringList{a + " was changed by another program. Reload it?"});
+        QCOMPARE(Ide::editor(0)->lineText(2), QString("a 2;"));
+        QCOMPARE(Ide::editor(0)->caretLine(), 1);
+        QCOMPARE(Ide::editor(0)->caretColumn(), 2);
+        QVERIFY(!wa->ScriptModified);
+
+        // Back and forth again: nothing changed since the reload, nothing is offered.
+        QVERIFY(activate(wb));
+        QVERIFY(activate(wa));
+        QTest::qWait(200);
+        QCOMPARE(ide.prompts().messageTexts().size(), 1);
+    }
+};
+
+QTEST_MAIN(ExternalChangesWmTest)
+#include "tst_externalchanges_wm.moc"

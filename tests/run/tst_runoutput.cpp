@@ -1,0 +1,318 @@
+// Run output of any size and any bytes: the incremental reader (appends, rewrites, a shrunk or replaced
+// file, jumping ahead), the bounded tail with its note line, per-line decoding and the exact bytes on
+// Save As, a flood from the real perl with the IDE answering, and a pager file with NUL holes.
+#include "RunFixture.h"
+
+#include "run/RunFileReader.h"
+#include "run/RunFiles.h"
+#include "run/RunOutputTail.h"
+#include "run/RunService.h"
+#include "run/RunSlots.h"
+#include "scriptwin/StdOutputPage.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes, bool append = false)
+{
+    QFile f(path);
+    QVERIFY(f.open(append ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate)));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Feeds `pieces` one after the other into a tail whose view is a list.
+QStringList feed(RunOutputTail& tail, const QList<QByteArray>& pieces)
+{
+    QStringList view;
+    ListTailView list(&view);
+    for (const QByteArray& piece : pieces)
+        tail.add(piece, 0, list);
+    return view;
+}
+
+} // namespace
+
+class RunOutputTest : public QObject {
+    Q_OBJECT
+private slots:
+    void reader_readsOnlyWhatWasAppended()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Out10.txt");
+        writeFile(path, "one\n");
+        RunFileReader reader;
+        RunFileReader::Chunk chunk;
+        QCOMPARE(reader.read(path, &chunk, 1024), RunFileReader::Result::Replaced);
+        QCOMPARE(chunk.bytes, QByteArray("one\n"));
+        QCOMPARE(reader.read(path, &chunk, 1024), RunFileReader::Result::Unchanged);
+        QVERIFY(chunk.bytes.isEmpty());
+
+        writeFile(path, "two\nthree", true);
+        QCOMPARE(reader.read(path, &chunk, 1024), RunFileReader::Result::Appended);
+        QCOMPARE(chunk.bytes, QByteArray("two\nthree"));
+
+        // At most the given bytes per read; the rest comes next time.
+        writeFile(path, "0123456789", true);
+        QCOMPARE(reader.read(path, &chunk, 4), RunFileReader::Result::Appended);
+        QCOMPARE(chunk.bytes, QByteArray("0123"));
+        QVERIFY(chunk.more);
+        QCOMPARE(reader.read(path, &chunk, 100), RunFileReader::Result::Appended);
+        QCOMPARE(chunk.bytes, QByteArray("456789"));
+        QVERIFY(!chunk.more);
+        QCOMPARE(reader.offset(), qint64(QFileInfo(path).size()));
+    }
+
+    void reader_readsFromTheStartAgain_data()
+    {
+        QTest::addColumn<QByteArray>("rewrite");
+        QTest::addColumn<bool>("replaceFile");
+        QTest::newRow("shrunk") << QByteArray("x\n") << false;
+        QTest::newRow("same size, other bytes") << QByteArray("ONE\nTWO\n") << false;
+        QTest::newRow("longer, other bytes") << QByteArray("other text\nand more\n") << false;
+        QTest::newRow("replaced by another file") << QByteArray("one\ntwo\nmore\n") << true;
+    }
+    void reader_readsFromTheStartAgain()
+    {
+        QFETCH(QByteArray, rewrite);
+        QFETCH(bool, replaceFile);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Out10.txt");
+        writeFile(path, "one\ntwo\n");
+        RunFileReader reader;
+        RunFileReader::Chunk chunk;
+        QCOMPARE(reader.read(path, &chunk, 1024), RunFileReader::Result::Replaced);
+        if (replaceFile) {
+            writeFile(dir.filePath("new"), rewrite);
+            QVERIFY(::rename(QFile::encodeName(dir.filePath("new")).constData(), QFile::encodeName(path).constData()) == 0);
+        } else {
+            writeFile(path, rewrite);
+        }
+        QCOMPARE(reader.read(path, &chunk, 1024), RunFileReader::Result::Replaced);
+        QCOMPARE(chunk.bytes, rewrite);
+    }
+
+    void reader_skipsWhatWouldNotBeKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Err10.txt");
+        writeFile(path, QByteArray(10000, 'a'));
+        RunFileReader reader;
+        RunFileReader::Chunk chunk;
+        QCOMPARE(reader.read(path, &chunk, 100, 300), RunFileReader::Result::Replaced);
+        QCOMPARE(chunk.skipped, qint64(9700));
+        QCOMPARE(chunk.bytes.size(), 100);
+        QVERIFY(chunk.more);
+        QVERIFY(QFile::link(path, dir.filePath("link")));
+        RunFileReader other;
+        QCOMPARE(other.read(dir.filePath("link"), &chunk, 100), RunFileReader::Result::Failed);
+    }
+
+    void tail_linesAndNote_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<QStringList>("view");
+        QTest::addColumn<qint64>("leftOut");
+        QTest::newRow("lines") << QList<QByteArray>{"a\nb\n"} << 10 << QStringList{"a", "b"} << qint64(0);
+        QTest::newRow("unfinished line grows") << QList<QByteArray>{"a\nb", "c", "d\ne"} << 10
+                                               << QStringList{"a", "bcd", "e"} << qint64(0);
+        QTest::newRow("CR LF") << QList<QByteArray>{"a\r", "\nb\r\n"} << 10 << QStringList{"a", "b"} << qint64(0);
+        QTest::newRow("each line decoded alone") << QList<QByteArray>{"caf\xc3\xa9\nna\xefve\n"} << 10
+                                                 << QStringList{QString::fromUtf8("café"), QString::fromUtf8("naïve")}
+                                                 << qint64(0);
+        QTest::newRow("bounded tail") << QList<QByteArray>{"1\n2\n", "3\n4\n5\n"} << 2
+                                      << QStringList{"NOTE", "4", "5"} << qint64(6);
+        QTest::newRow("bounded in one piece") << QList<QByteArray>{"11\n22\n33\n"} << 1
+                                              << QStringList{"NOTE", "33"} << qint64(6);
+    }
+    void tail_linesAndNote()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(int, maxLines);
+        QFETCH(QStringList, view);
+        QFETCH(qint64, leftOut);
+        RunOutputTail tail(maxLines, 1 << 20);
+        tail.setSourcePath("/run/x/Out10.txt");
+        QStringList shown = feed(tail, pieces);
+        QCOMPARE(tail.leftOutBytes(), leftOut);
+        if (leftOut > 0) {
+            QCOMPARE(shown.first(), tail.note());
+            QVERIFY(tail.note().contains(QString::number(leftOut)));
+            QVERIFY(tail.note().contains("/run/x/Out10.txt"));
+            shown.first() = "NOTE";
+        }
+        QCOMPARE(shown, view);
+        QCOMPARE(tail.viewLines(), int(view.size()));
+    }
+
+    // The pane shows what the list shows, edited in place, for a long sequence of pieces.
+    void tail_paneMatchesList()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(1, {""});
+        ensureTempFolder();
+        QByteArray all;
+        for (int i = 0; i < 3000; ++i)
+            all += (i % 7 == 0 ? QByteArray("\xe9t\xe9 ") : QByteArray("line ")) + QByteArray::number(i)
+                   + (i % 5 == 0 ? "\r\n" : "\n");
+        // A process that lives while the pieces are written: every tick is a running refresh.
+        auto sleeper = std::make_unique<ChildProcess>();
+        ChildProcess::Options sleep;
+        sleep.program = "sleep";
+        sleep.arguments = {"60"};
+        QVERIFY(sleeper->start(sleep));
+        MF_Start->ChildProcessTable[1] = std::move(sleeper);
+        writeFile(errFilePath(1), "");
+        FollowRun(1, 1);
+        QStringList expected;
+        RunOutputTail reference;
+        ListTailView list(&expected);
+        for (qsizetype at = 0; at < all.size(); at += 997) {
+            writeFile(outFilePath(1), all.mid(at, 997), at > 0);
+            Timer2Timer();
+            QVERIFY(MF_Start->Slots[1].OutputPolled);
+        }
+        reference.add(all, 0, list);
+        QCOMPARE(OutputPaneLines(w), expected);
+
+        // Lines typed into the pane meanwhile: the next tick shows the file's lines again, not a mix.
+        w->SynEdit4->setReadOnly(false);
+        w->SynEdit4->setCursorPosition(3, 0);
+        w->SynEdit4->insert("typed\nlines\n");
+        writeFile(outFilePath(1), "last\n", true);
+        reference.add("last\n", 0, list);
+        Timer2Timer();
+        QCOMPARE(OutputPaneLines(w), expected);
+        MF_Start->ChildProcessTable[1].reset();
+        QVERIFY(p.tickUntilIdle(1));
+        QCOMPARE(OutputPaneLines(w), expected);
+    }
+
+    // What the script printed, valid UTF-8 or not, is what Save As writes (with CR LF line ends).
+    void saveAs_keepsTheBytesOfEveryLine()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(2, {"", "binmode STDOUT;", "print \"caf\\xc3\\xa9\\n\";", "print \"bad \\xff\\xfe byte\\n\";",
+                                "print \"1252 na\\xefve\\n\";", "print \"plain\\n\";"});
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(2));
+        QCOMPARE(OutputPaneLines(w), (QStringList{QString::fromUtf8("café"), QString::fromUtf8("bad ÿþ byte"),
+                                                  QString::fromUtf8("1252 naïve"), "plain"}));
+        const QString saved = p.root.filePath("saved.txt");
+        p.fakes.prompts->pushSaveFile(saved, 0);
+        StdOutputSaveAsClick(w);
+        QCOMPARE(readAll(saved), QByteArray("caf\xc3\xa9\r\nbad \xff\xfe byte\r\n1252 na\xefve\r\nplain\r\n"));
+
+        // A line the user edits is written as its new text (UTF-8); the others keep their bytes.
+        w->SynEdit4->setReadOnly(false);
+        w->SynEdit4->setSelection(3, 0, 3, 5);
+        w->SynEdit4->replaceSelectedText(QString::fromUtf8("plaïn"));
+        StdOutputSaveClick(w);
+        QCOMPARE(readAll(saved), QByteArray("caf\xc3\xa9\r\nbad \xff\xfe byte\r\n1252 na\xefve\r\npla\xc3\xafn\r\n"));
+    }
+
+    // Two million lines: the pane keeps a bounded tail under a note line naming the output file, the
+    // last line printed is shown, and the window takes keys while the flood goes on.
+    void flood_boundedPaneWithNote_andTheIdeAnswers()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(3, {"", "$| = 0;", "print \"line $_\\n\" for 1 .. 2_000_000;"});
+        w->show();
+        RunContinueClick();
+        bool typed = false;
+        QVERIFY(p.tickUntil([&] {
+            if (!typed && w->SynEdit4->lines() > 1000) {
+                QTest::keyClicks(w->DCMemo1, "#x");
+                typed = true;
+            }
+            return MF_Start->Slots[3].SlotRunState == 0 && !MF_Start->Slots[3].OutputPolled;
+        }, 120000));
+        QVERIFY(w->DCMemo1->text().contains("#x"));
+        const QStringList lines = OutputPaneLines(w);
+        QVERIFY2(lines.size() <= RunOutputTail::DefaultMaxLines + 1, qPrintable(QString::number(lines.size())));
+        QVERIFY(lines.first().contains("not shown"));
+        QVERIFY(lines.first().contains(outFilePath(3)));
+        QCOMPARE(lines.last(), QString("line 2000000"));
+        QCOMPARE(lines.at(lines.size() - 2), QString("line 1999999"));
+        QVERIFY(w->SynEdit4->length() <= RunOutputTail::DefaultMaxBytes + 200);
+    }
+
+    // A flood on standard error: the error lines stay bounded, the grid's first row is the note.
+    void errorFlood_boundedLinesWithNote()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(4, {"", "print STDERR \"warn $_\\n\" for 1 .. 300_000;"});
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(4, 120000));
+        const QStringList& err = MF_Start->Slots[4].StdErrLines;
+        QVERIFY(err.size() <= RunOutputTail::DefaultMaxLines + 1);
+        QVERIFY(err.first().contains(errFilePath(4)));
+        QCOMPARE(err.last(), QString("warn 300000"));
+        QCOMPARE(RunProgram::errorRows(w).first(), err.first());
+    }
+
+    // Stop during a flood ends the script and its children at once.
+    void stopDuringFlood_endsScriptAndChildren()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(5, {"", "$| = 1;", "my $kid = fork();", "if (!$kid) { print STDERR \"x\" x 80, \"\\n\" while 1; }",
+                                "print \"kid=$kid\\n\";", "print \"flood $_\\n\" for 1 .. 1e12;"});
+        RunContinueClick();
+        QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("kid=") || w->SynEdit4->lines() > 100; }));
+        QVERIFY(p.tickUntil([&] { return MF_Start->Slots[5].StdErrLines.size() > 10; }));
+        const qint64 pid = p.process(5)->pid();
+        StopClick();
+        QVERIFY(processGone(pid));
+        QVERIFY(!processAlive(5));
+        const QByteArray out = readAll(outFilePath(5));
+        const qint64 kid = out.mid(4, out.indexOf('\n') - 4).toLongLong();
+        QVERIFY(kid > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(kid), 5000);
+        QVERIFY(p.tickUntilIdle(5));
+    }
+
+    // The end of a run is shown when its process ends, without waiting for the monitor's timer.
+    void processEnd_showsTheOutputAtOnce()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(7, {"", "print \"done\\n\";"});
+        RunContinueClick();
+        runTimer2()->stop();
+        QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("done"), 10000);
+        QCOMPARE(MF_Start->Slots[7].SlotRunState, 0);
+        QVERIFY(!runTimer2()->isActive());
+    }
+
+    // The debugger's pager file written with gaps: the text after a hole is shown.
+    void pagerWithNulHoles_showsThePrompt()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(6, {""});
+        ensureTempFolder();
+        QByteArray pager("  DB<1> x $i\n0  5\n");
+        pager += QByteArray(4096, '\0');
+        pager += "\n  DB<2> ";
+        writeFile(pagerFilePath(6), pager);
+        writeFile(outFilePath(6), "");
+        writeFile(errFilePath(6), "");
+        FollowRun(6, 2);
+        Timer2Timer();
+        QVERIFY(w->SynEdit1->text().endsWith("  DB<2> "));
+        QVERIFY(w->SynEdit1->text().startsWith("  DB<1> x $i\n0  5"));
+        QVERIFY(!w->SynEdit1->text().contains(QChar(0)));
+    }
+};
+
+QTEST_MAIN(RunOutputTest)
+#include "tst_runoutput.moc"

@@ -1,0 +1,161 @@
+// Every process a run starts belongs to the run: a run whose script ended is not finished while processes
+// it left behind live (Stop stays enabled), and Stop, closing the window and leaving the IDE end them all,
+// also those that left the script's process group or session. The run files go with the window and the
+// IDE.
+#include "RunFixture.h"
+
+#include "run/RunFiles.h"
+#include "run/RunService.h"
+#include "run/RunSlots.h"
+#include "run/ScriptProcess.h"
+
+#include <QtTest>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+Command* mainItem(const char* name)
+{
+    return MF_Start->Menus->command(QLatin1String(name));
+}
+
+// Waits for the output file to list `count` process ids, one a line ("pid N").
+QList<qint64> waitForPids(RunProgram& p, int slot, int count)
+{
+    QList<qint64> pids;
+    p.tickUntil([&] {
+        QFile f(outFilePath(slot));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        pids.clear();
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("pid "))
+                pids.append(line.mid(4).toLongLong());
+        return pids.size() >= count;
+    });
+    return pids;
+}
+
+// A script that starts `plain` children in its group and one that calls setsid(), prints their ids and
+// exits at once.
+QStringList leavesChildren(int plain)
+{
+    return {"", "use POSIX ();", "$| = 1;",
+            QStringLiteral("for (1 .. %1) { my $k = fork(); if (!$k) { sleep 300; exit 0; } print \"pid $k\\n\"; }").arg(plain),
+            "my $s = fork();", "if (!$s) { POSIX::setsid(); my $g = fork(); if (!$g) { sleep 300; exit 0; }",
+            "  print \"pid $g\\n\"; exit 0; }",
+            "waitpid($s, 0);", "print \"done\\n\";", "exit 3;"};
+}
+
+} // namespace
+
+class RunProcessesTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The script ended, its children did not: the run goes on, Stop is enabled and ends all of them.
+    void stop_endsChildrenLeftBehind_alsoAfterSetsid()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(2, leavesChildren(20));
+        RunContinueClick();
+        const QList<qint64> pids = waitForPids(p, 2, 21);
+        QCOMPARE(pids.size(), 21);
+        QVERIFY(p.tickUntil([&] { return RunProgram::output(w).endsWith("done"); }));
+        // Still running after more ticks: the children live.
+        for (int i = 0; i < 10; ++i) {
+            Timer2Timer();
+            QThread::msleep(10);
+        }
+        QCOMPARE(MF_Start->Slots[2].SlotRunState, 1);
+        QVERIFY(processAlive(2));
+        Timer1Timer();
+        QVERIFY(mainItem("TBXItem16")->isEnabled());
+
+        QVERIFY(mainItem("TBXItem16")->click());
+        for (qint64 pid : pids)
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
+        QVERIFY(!processAlive(2));
+        QVERIFY(p.tickUntilIdle(2));
+        Timer1Timer();
+        QVERIFY(!mainItem("TBXItem16")->isEnabled());
+    }
+
+    // A child left behind that ends by itself: then the run ends, with the script's own exit code.
+    void run_endsWhenTheLastChildEnds_withTheScriptsExitCode_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<int>("code");
+        QTest::newRow("exit 3") << "exit 3;" << 3;
+        QTest::newRow("killed by TERM") << "kill 'TERM', $$; sleep 5;" << 128 + 15;
+    }
+    void run_endsWhenTheLastChildEnds_withTheScriptsExitCode()
+    {
+        QFETCH(QString, ending);
+        QFETCH(int, code);
+        ensureTempFolder();
+        ScriptProcess p(4);
+        ScriptStart s;
+        s.editorLines = {"", "$| = 1;", "my $k = fork(); if (!$k) { select(undef, undef, undef, 0.4); exit 0; }",
+                         "print \"pid $k\\n\";", ending};
+        QVERIFY(p.start(s).started());
+        QDeadlineTimer scriptEnd(10000);
+        QByteArray out;
+        while (!out.startsWith("pid ") && !scriptEnd.hasExpired()) {
+            QFile f(outFilePath(4));
+            if (f.open(QIODevice::ReadOnly))
+                out = f.readAll();
+            QThread::msleep(5);
+        }
+        QVERIFY(out.startsWith("pid "));
+        QThread::msleep(150);
+        QVERIFY(p.isAlive());   // the child still sleeps
+        QTRY_VERIFY_WITH_TIMEOUT(!p.isAlive(), 10000);
+        QCOMPARE(p.pollExitCode(), code);
+        QVERIFY(processGone(out.mid(4).trimmed().toLongLong()));
+    }
+
+    // Closing the script window ends what its run left running and removes its run files.
+    void closingTheWindow_endsEverything_andRemovesRunFiles()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(6, leavesChildren(3));
+        RunContinueClick();
+        const QList<qint64> pids = waitForPids(p, 6, 4);
+        QCOMPARE(pids.size(), 4);
+        QVERIFY(QFile::exists(outFilePath(6)));
+        w->ScriptModified = false;
+        w->close();
+        for (qint64 pid : pids)
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
+        for (const QString& path : {outFilePath(6), errFilePath(6), tempScriptPath(6)})
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+    }
+
+    // Leaving the IDE ends every run's processes and leaves no run file behind.
+    void exit_endsEverything_andLeavesNoRunFile()
+    {
+        auto p = std::make_unique<RunProgram>();
+        const QString folder = p->temp;
+        p->open(1, leavesChildren(2));
+        RunContinueClick();
+        const QList<qint64> first = waitForPids(*p, 1, 3);
+        p->open(7, {"", "print \"x\" x 100, \"\\n\" for 1 .. 10000;", "print STDERR \"e\\n\";"});
+        RunContinueClick();
+        QVERIFY(p->tickUntilIdle(7));
+        QVERIFY(QFile::exists(outFilePath(7)));
+        MF_Start->FormClose();
+        for (qint64 pid : first)
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
+        const QStringList left = QDir(folder).entryList(QDir::Files);
+        for (const QString& name : left)
+            QVERIFY2(!name.startsWith("Out1") && !name.startsWith("Err1") && !name.startsWith("Pag1")
+                         && !name.startsWith("temp"),
+                     qPrintable(name));
+        p.reset();
+    }
+};
+
+QTEST_MAIN(RunProcessesTest)
+#include "tst_runprocesses.moc"

@@ -1,0 +1,148 @@
+// What runs is what the editor shows: every editor line runs, is checked and is debugged with the
+// editor's line numbers (a "#!" line 1 stays a comment whose switches take no part), and $0 names the
+// saved script before its code compiles, so FindBin and dirname($0) point beside the script.
+#include "RunFixture.h"
+
+#include "run/ErrorLineJump.h"
+#include "run/SyntaxCheck.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace nv;
+using namespace nv::test;
+
+class ScriptLinesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstLine_runs_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("statement alone") << QStringList{"print \"hello\\n\";"} << "hello";
+        QTest::newRow("statement then more") << QStringList{"print 'a';", "print 'b';"} << "ab";
+        QTest::newRow("use strict on line 1") << QStringList{"use strict;", "my $x = 'ok';", "print $x;"} << "ok";
+        QTest::newRow("interpreter line") << QStringList{"#!/usr/bin/perl", "print 'body';"} << "body";
+        // A switch on the "#!" line would make perl refuse the script: it takes no part.
+        QTest::newRow("interpreter line with -T") << QStringList{"#!/usr/bin/perl -T", "print 'taint off';"}
+                                                  << "taint off";
+        QTest::newRow("comment line 1") << QStringList{"# guestbook", "print __LINE__;"} << "2";
+    }
+    void firstLine_runs()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(QString, output);
+        RunProgram p;
+        MF_Start->Settings.Warn = false;
+        TMF_Cod* w = p.open(0, script, QStringLiteral("lines.pl"));
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(0));
+        QCOMPARE(RunProgram::output(w), output);
+        QCOMPARE(RunProgram::errorRows(w), QStringList());
+    }
+
+    void lineNumbers_areTheEditors_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("line");
+        QTest::newRow("die on line 1") << QStringList{"die 'first';", "print 2;"} << "first at mine.cgi line 1." << 1;
+        QTest::newRow("die on line 3") << QStringList{"use strict;", "my $n = 2;", "die \"n=$n\";"}
+                                       << "n=2 at mine.cgi line 3." << 3;
+        QTest::newRow("die after #! line") << QStringList{"#!/usr/bin/perl", "", "die 'third';"}
+                                           << "third at mine.cgi line 3." << 3;
+    }
+    void lineNumbers_areTheEditors()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(QString, row);
+        QFETCH(int, line);
+        RunProgram p;
+        TMF_Cod* w = p.open(1, script, QStringLiteral("mine.cgi"));
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(1));
+        const QStringList rows = RunProgram::errorRows(w);
+        QVERIFY2(rows.contains(row), qPrintable(rows.join('|')));
+        // The error row still takes the user to that editor line.
+        QCOMPARE(ErrorRowLine(row, 1, w->windowTitle()), line);
+        QVERIFY(JumpToErrorLine(w, line));
+        QCOMPARE(w->DCMemo1->caretLine(), line - 1);
+    }
+
+    void syntaxCheck_readsLineOne()
+    {
+        RunProgram p;
+        MF_Start->Settings.Warn = false;
+        TMF_Cod* w = p.open(2, {"use strict;", "$undeclared = 5;"}, QStringLiteral("strict.pl"));
+        SyntaxCheckClick();
+        QVERIFY(p.tickUntilIdle(2));
+        const QStringList rows = RunProgram::errorRows(w);
+        QVERIFY2(!rows.isEmpty() && rows.first().startsWith("Global symbol \"$undeclared\" requires explicit package name"),
+                 qPrintable(rows.join('|')));
+        QVERIFY2(rows.first().endsWith("at strict.pl line 2."), qPrintable(rows.first()));
+        QVERIFY(rows.contains("strict.pl had compilation errors."));
+        QVERIFY(!rows.join('\n').contains("syntax OK"));
+    }
+
+    void dollarZero_namesTheSavedScript_data()
+    {
+        QTest::addColumn<QString>("folderName");
+        QTest::newRow("plain folder") << "cgi-bin";
+        QTest::newRow("blank and quote in the folder") << "my 'cgi' bin";
+    }
+    void dollarZero_namesTheSavedScript()
+    {
+        QFETCH(QString, folderName);
+        RunProgram p;
+        QTemporaryDir home;
+        const QString folder = QDir(home.path()).absoluteFilePath(folderName);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/guestbook.cgi";
+        TMF_Cod* w = p.openSaved(3, path,
+                                 {"use FindBin;", "use File::Basename;",
+                                  "open(my $fh, '>>', \"$FindBin::Bin/guestbook.txt\") or die \"open: $!\";",
+                                  "print $fh \"entry\\n\"; close $fh;",
+                                  "print \"bin=$FindBin::Bin\\n\", \"zero=$0\\n\", \"dir=\", dirname($0), \"\\n\";"});
+        QVERIFY(w);
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(3));
+        QCOMPARE(RunProgram::errorRows(w), QStringList());
+        QCOMPARE(RunProgram::output(w),
+                 QString("bin=%1\nzero=%2\ndir=%1").arg(QFileInfo(folder).canonicalFilePath(), path));
+        // The data lands beside the script, not in the run folder.
+        QVERIFY(QFile::exists(folder + "/guestbook.txt"));
+        QVERIFY(!QFile::exists(p.temp + "guestbook.txt"));
+    }
+
+    void dollarZero_ofAnUntitledScript_isTheTemporaryCopy()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(4, {"print $0;"}, QStringLiteral("Untitled1"));
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(4));
+        QCOMPARE(RunProgram::output(w), p.temp + "temp5.cgi");
+    }
+
+    void syntaxCheck_seesTheSavedScriptsFolder()
+    {
+        // A check compiles "use lib" with $FindBin::Bin: a module beside the script is found.
+        RunProgram p;
+        QTemporaryDir home;
+        QVERIFY(QDir().mkpath(home.path() + "/lib"));
+        QFile module(home.path() + "/lib/Guest.pm");
+        QVERIFY(module.open(QIODevice::WriteOnly));
+        module.write("package Guest; sub hello { 'hi' } 1;\n");
+        module.close();
+        TMF_Cod* w = p.openSaved(5, home.path() + "/check.pl",
+                                 {"use strict;", "use FindBin;", "use lib \"$FindBin::Bin/lib\";", "use Guest;",
+                                  "print Guest::hello();"});
+        QVERIFY(w);
+        SyntaxCheckClick();
+        QVERIFY(p.tickUntilIdle(5));
+        QCOMPARE(RunProgram::errorRows(w), QStringList{"check.pl syntax OK"});
+    }
+};
+
+QTEST_MAIN(ScriptLinesTest)
+#include "tst_scriptlines.moc"

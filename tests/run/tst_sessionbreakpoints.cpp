@@ -1,0 +1,247 @@
+// Debug sessions with the real perl and perl5db.pl do what the editor shows: the first stop is marked
+// as soon as the debugger stands there, every red line stops Run/Continue whichever command started the
+// session, a line toggled or cleared during a session takes effect at once, and Return in the input line
+// types the command and leaves the line empty for the next one, the reply showing in the pager pane.
+#include "RunFixture.h"
+
+#include "run/Breakpoints.h"
+#include "run/DebugConsole.h"
+#include "run/DebugSession.h"
+#include "run/DebuggerPty.h"
+#include "run/RunService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+// Line 1 is code: it runs and is debugged like every other line.
+const QStringList Script{
+    "print \"Content-type: text/plain\\n\\n\";", // 1
+    "my $a = 1;",                                // 2
+    "sub f {",                                   // 3
+    "    my $x = 40;",                           // 4
+    "    return $x + 2;",                        // 5
+    "}",                                         // 6
+    "my $c = f();",                              // 7
+    "my $d = $c + $a;",                          // 8
+    "print \"d=$d\\n\";",                        // 9
+};
+
+Command* mainItem(const char* name)
+{
+    return MF_Start->Menus->command(QLatin1String(name));
+}
+
+void enableDebugCommands()
+{
+    for (const char* name : {"TBXItem13", "Run2", "TBXItem14", "StepInto1", "TBXItem15", "StepOver1", "TBXItem17",
+                             "ToggleBreakpoint1", "TBXItem16", "StopReset1", "ClearallBreakpoint1"})
+        mainItem(name)->setEnabled(true);
+}
+
+const ScriptSlot& slotOf(int k)
+{
+    return MF_Start->Slots[size_t(k)];
+}
+
+// F6 on an editor line (1-based).
+void toggleAt(TMF_Cod* w, int line)
+{
+    w->DCMemo1->moveCaret(line - 1, 0);
+    enableDebugCommands();
+    QVERIFY(mainItem("ToggleBreakpoint1")->click());
+}
+
+// A click in the break-point margin of the editor on the line (1-based).
+void gutterClickAt(TMF_Cod* w, int line)
+{
+    ScriptEditor* editor = w->DCMemo1;
+    const int y = int(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0,
+                                            editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1)))
+                  + editor->textHeight(line - 1) / 2;
+    int x = 2;
+    for (int m = 0; m < 5; ++m) {
+        if (editor->marginSensitivity(m)) {
+            for (int k = 0; k < m; ++k)
+                x += editor->marginWidth(k);
+            x += 2;
+            break;
+        }
+    }
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+}
+
+// Types the line into the input line and presses Return there.
+void enterLine(TMF_Cod* w, const QString& line)
+{
+    QLineEdit* edit = w->ComboBox1->lineEdit();
+    QTest::keyClicks(edit, line);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+class SessionBreakpointsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void debug_marksTheFirstStopAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<int>("line");
+        QTest::newRow("code on line 1") << Script << 1;
+        QStringList withInterpreter = Script;
+        withInterpreter.prepend("#!/usr/bin/perl -w");
+        QTest::newRow("#! line first") << withInterpreter << 2;
+    }
+    void debug_marksTheFirstStopAtOnce()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(int, line);
+        RunProgram program;
+        TMF_Cod* w = program.open(0, script);
+        enableDebugCommands();
+        QVERIFY(mainItem("Run2")->click());   // F5
+        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == line; }, 15000),
+                 qPrintable(w->SynEdit1->text()));
+        QVERIFY(w->SynEdit1->text().contains(QStringLiteral("temp1.cgi:%1)").arg(line)));
+        QCOMPARE(w->DCMemo1->currentLineHighlight(), line - 1);
+        QCOMPARE(w->DCMemo1->caretLine(), line - 1);
+        StopClick();
+    }
+
+    void breakpointsSetBeforeTheStart_stopRunContinue_data()
+    {
+        QTest::addColumn<QString>("start");   // the toolbar item that starts the session; "" Run/Continue
+        QTest::addColumn<int>("firstStop");   // where the start itself stops (0: at the first breakpoint)
+        QTest::newRow("Debug") << "TBXItem13" << 1;
+        QTest::newRow("Step Into") << "TBXItem14" << 2;
+        QTest::newRow("Step Over") << "TBXItem15" << 2;
+        QTest::newRow("Run/Continue") << "" << 0;
+    }
+    void breakpointsSetBeforeTheStart_stopRunContinue()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, firstStop);
+        RunProgram program;
+        TMF_Cod* w = program.open(2, Script);
+        toggleAt(w, 8);
+        toggleAt(w, 5);
+        QCOMPARE(w->DCMemo1->breakPointLines(), (QList<int>{4, 7}));
+        enableDebugCommands();
+        if (start.isEmpty())
+            RunContinueClick();
+        else
+            QVERIFY(mainItem(qPrintable(start))->click());
+        QCOMPARE(slotOf(2).SlotRunState, 2);
+        if (firstStop) {
+            QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == firstStop; }, 15000),
+                     qPrintable(w->SynEdit1->text()));
+            RunContinueClick();
+        }
+        QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 5; }, 15000), qPrintable(w->SynEdit1->text()));
+        QVERIFY(!program.output(w).contains("d="));
+        RunContinueClick();
+        QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 8; }, 15000), qPrintable(w->SynEdit1->text()));
+        QVERIFY(!program.output(w).contains("d="));
+        RunContinueClick();
+        QVERIFY(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000));
+        StopClick();
+        QVERIFY(fakes().prompts->messages().isEmpty());
+    }
+
+    void breakpointSetDuringTheSession_stopsRunContinue_data()
+    {
+        QTest::addColumn<bool>("gutter");
+        QTest::newRow("Toggle Breakpoint") << false;
+        QTest::newRow("gutter click") << true;
+    }
+    void breakpointSetDuringTheSession_stopsRunContinue()
+    {
+        QFETCH(bool, gutter);
+        RunProgram program;
+        TMF_Cod* w = program.open(0, Script);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem13")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 1; }, 15000));
+        w->setPage(TMF_Cod::PageScript);
+        if (gutter)
+            gutterClickAt(w, 8);
+        else
+            toggleAt(w, 8);
+        QCOMPARE(w->DCMemo1->breakPointLines(), QList<int>{7});
+        RunContinueClick();
+        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->SynEdit1->text()));
+        QVERIFY(!program.output(w).contains("d="));
+        StopClick();
+    }
+
+    void breakpointsClearedDuringTheSession_stopNoMore()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(1, Script);
+        toggleAt(w, 4);
+        toggleAt(w, 5);
+        toggleAt(w, 8);
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem13")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(1).LastDebugLine == 1; }, 15000));
+
+        toggleAt(w, 4);   // off again: Run/Continue goes on to line 5
+        QCOMPARE(w->DCMemo1->breakPointLines(), (QList<int>{4, 7}));
+        RunContinueClick();
+        QVERIFY2(program.tickUntil([&] { return slotOf(1).LastDebugLine == 5; }, 15000), qPrintable(w->SynEdit1->text()));
+
+        // Clear all Breakpoints: the script runs to its end.
+        QVERIFY(mainItem("ClearallBreakpoint1")->click());
+        QVERIFY(w->DCMemo1->breakPointLines().isEmpty());
+        RunContinueClick();
+        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
+                 qPrintable(w->SynEdit1->text()));
+        QCOMPARE(slotOf(1).LastDebugLine, 5);
+        StopClick();
+    }
+
+    void returnInTheInputLine_typesTheCommand_andTheReplyShows()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, Script);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem13")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 1; }, 15000));
+        QCOMPARE(w->CheckBox1->text(), QString("  Debugger: |"));
+        QVERIFY(w->BitBtn1->isEnabled());
+
+        // A line that cannot stop: the debugger's short reply shows in the pager.
+        enterLine(w, "b 3");
+        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|b 3\n"));
+        QCOMPARE(w->ComboBox1->currentText(), QString());   // ready for the next command
+        QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains("Line 3 not breakable."); }, 15000),
+                 qPrintable(w->SynEdit1->text()));
+
+        // The next command is typed on its own, not onto the end of the last one.
+        enterLine(w, "b 8");
+        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|b 8\n"));
+        enterLine(w, "L");
+        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|L\n"));
+        QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains(" 8:\tmy $d = $c + $a;"); }, 15000),
+                 qPrintable(w->SynEdit1->text()));
+        enterLine(w, "c");
+        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->SynEdit1->text()));
+        QVERIFY(fakes().prompts->messages().isEmpty());
+        StopClick();
+    }
+};
+
+QTEST_MAIN(SessionBreakpointsTest)
+#include "tst_sessionbreakpoints.moc"

@@ -1,0 +1,65 @@
+// The form page's source view: an HTML form opened there, edited with keys and saved, is written back
+// in the encoding it was read in.
+#include "editing/FileFixture.h"
+
+#include "platform/TextCodec.h"
+#include "scriptwin/FormCapture.h"
+
+#include <Qsci/qsciscintilla.h>
+
+using filetest::Ide;
+
+class FormSourceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void editedSource_isWrittenBackInItsEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("UTF-8") << QByteArray("<html><title>Caf\xc3\xa9</title></html>\n")
+                               << QByteArray("X<html><title>Caf\xc3\xa9</title></html>\n");
+        QTest::newRow("Windows-1252") << QByteArray("<html><title>Caf\xe9 \x80</title></html>\n")
+                                      << QByteArray("X<html><title>Caf\xe9 \x80</title></html>\n");
+        QTest::newRow("plain ASCII") << QByteArray("<html></html>\n") << QByteArray("X<html></html>\n");
+    }
+    void editedSource_isWrittenBackInItsEncoding()
+    {
+        QFETCH(QByteArray, original);
+        QFETCH(QByteArray, saved);
+        Ide ide;
+        TMF_Cod* w = filetest::newScript(ide, "1;\n");
+        QVERIFY(w);
+        const QString path = ide.write("form.htm", original);
+        // The form page shows its source: the file goes to the source pane only.
+        w->item("TBXItem21")->setChecked(true);
+        nv::OpenFromSidePanel(3, path);
+        QCOMPARE(w->FormFileName, path);
+        QCOMPARE(w->SynEdit3->text(), nv::TextCodec::decode(original).text);
+        w->SynEdit3->setFocus();
+        w->SynEdit3->setCursorPosition(0, 0);
+        QTest::keyClicks(w->SynEdit3, "X");
+        QVERIFY(w->item("TBXItem20")->isEnabled());
+        QVERIFY(w->item("TBXItem20")->click());
+        QCOMPARE(Ide::bytesOf(path), saved);
+        QVERIFY(ide.prompts().messageTexts().isEmpty());
+    }
+
+    void characterOutsideTheCodePage_fileBecomesUtf8()
+    {
+        Ide ide;
+        TMF_Cod* w = filetest::newScript(ide, "1;\n");
+        QVERIFY(w);
+        const QString path = ide.write("form.htm", "<p>caf\xe9</p>\n");
+        w->item("TBXItem21")->setChecked(true);
+        nv::OpenFromSidePanel(3, path);
+        w->SynEdit3->setFocus();
+        w->SynEdit3->setCursorPosition(0, 0);
+        // An arrow, typed as a key with its text: not in Windows-1252.
+        QTest::sendKeyEvent(QTest::Click, w->SynEdit3, Qt::Key_unknown, QString::fromUtf8("\xe2\x86\x92"), Qt::NoModifier);
+        QVERIFY(w->item("TBXItem20")->click());
+        QCOMPARE(Ide::bytesOf(path), QByteArray("\xe2\x86\x92<p>caf\xc3\xa9</p>\n"));
+    }
+};
+
+QTEST_MAIN(FormSourceTest)
+#include "tst_formsource.moc"

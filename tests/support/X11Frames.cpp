@@ -1,0 +1,129 @@
+#include "support/X11Frames.h"
+
+#include <QGuiApplication>
+#include <QMargins>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace nv::test {
+namespace {
+
+xcb_connection_t* connection()
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    free(r);
+    return a;
+}
+
+std::vector<uint32_t> cardinals(xcb_connection_t* c, xcb_window_t w, const char* name, xcb_atom_t type)
+{
+    std::vector<uint32_t> out;
+    const xcb_atom_t a = atom(c, name);
+    if (a == XCB_ATOM_NONE)
+        return out;
+    auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, a, type, 0, 64), nullptr);
+    if (r && r->format == 32) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+        out.assign(v, v + xcb_get_property_value_length(r) / 4);
+    }
+    free(r);
+    return out;
+}
+
+xcb_window_t idOf(const QWidget* window)
+{
+    return window && window->windowHandle() ? xcb_window_t(window->winId()) : XCB_WINDOW_NONE;
+}
+
+} // namespace
+
+QMargins x11FrameExtents(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || id == XCB_WINDOW_NONE)
+        return {};
+    const std::vector<uint32_t> e = cardinals(c, id, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    if (e.size() < 4)
+        return {};
+    return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+}
+
+QRect x11FrameGeometry(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || id == XCB_WINDOW_NONE)
+        return {};
+    auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    auto* t = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, rootWindow(c), 0, 0), nullptr);
+    QRect client;
+    if (g && t)
+        client = QRect(t->dst_x, t->dst_y, g->width, g->height);
+    free(g);
+    free(t);
+    return client.isValid() ? client.marginsAdded(x11FrameExtents(window)) : QRect();
+}
+
+QStringList x11AllowedActions(const QWidget* window)
+{
+    QStringList names;
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || id == XCB_WINDOW_NONE)
+        return names;
+    for (uint32_t a : cardinals(c, id, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM)) {
+        auto* r = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, a), nullptr);
+        if (r)
+            names << QString::fromLatin1(xcb_get_atom_name_name(r), xcb_get_atom_name_name_length(r));
+        free(r);
+    }
+    return names;
+}
+
+QRect x11WorkArea()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return {};
+    const std::vector<uint32_t> v = cardinals(c, rootWindow(c), "_NET_WORKAREA", XCB_ATOM_CARDINAL);
+    if (v.size() < 4)
+        return {};
+    return QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+}
+
+bool x11Maximised(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || id == XCB_WINDOW_NONE)
+        return false;
+    const std::vector<uint32_t> state = cardinals(c, id, "_NET_WM_STATE", XCB_ATOM_ATOM);
+    const xcb_atom_t v = atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"), h = atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    bool hasV = false, hasH = false;
+    for (uint32_t a : state) {
+        hasV = hasV || a == v;
+        hasH = hasH || a == h;
+    }
+    return hasV && hasH;
+}
+
+} // namespace nv::test

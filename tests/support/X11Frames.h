@@ -1,0 +1,24 @@
+#pragma once
+// What the X server and the window manager say about a top-level window, read straight from X11 and
+// not from Qt's cache: where its frame stands on the root window, and what the window manager lets
+// the user do with it. For the tests that run under a real window manager.
+#include <QRect>
+#include <QStringList>
+class QWidget;
+
+namespace nv::test {
+
+// The outer rectangle (frame included) of a mapped top-level widget in root coordinates: the client
+// window's place translated to the root, widened by the _NET_FRAME_EXTENTS the window manager set.
+// An invalid rectangle when the widget has no X11 window.
+QRect x11FrameGeometry(const QWidget* window);
+// The window manager's _NET_FRAME_EXTENTS (left, top, right, bottom); all 0 while it has set none.
+QMargins x11FrameExtents(const QWidget* window);
+// The _NET_WM_ALLOWED_ACTIONS the window manager set, as atom names ("_NET_WM_ACTION_MAXIMIZE_HORZ").
+QStringList x11AllowedActions(const QWidget* window);
+// The root window's _NET_WORKAREA for the first desktop.
+QRect x11WorkArea();
+// Whether the window manager shows the window as maximised (_NET_WM_STATE holds both maximised atoms).
+bool x11Maximised(const QWidget* window);
+
+} // namespace nv::test

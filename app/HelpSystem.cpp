@@ -53,7 +53,7 @@ QString folder()
         return folderOverride();
     if (MF_Start && holdsPages(MF_Start->Settings.HelpFolder))
         return MF_Start->Settings.HelpFolder;
-    const QString beside = executableFolder() + QLatin1String("help");
+    const QString beside = sharedDataFolder() + QLatin1String("help");
     if (holdsPages(beside))
         return beside;
     return QStringLiteral(NORVANE_SOURCE_DIR "/data/help");

@@ -10,7 +10,7 @@ class THelpWindow;
 namespace nv::help {
 
 // The folder of the pages: the settings' HelpFolder when it holds the contents list, else "help" beside
-// the executable, else the source tree's data/help (tests run from the build folder).
+// the shipped data, else the source tree's data/help (tests run from the build folder).
 QString folder();
 // Test hook: use this folder ("" restores the rule above).
 void setFolderOverride(const QString& folder);

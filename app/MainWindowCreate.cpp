@@ -14,6 +14,7 @@
 #include "platform/OsInfo.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
+#include "app/UserFiles.h"
 #include "platform/Pty.h"
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
@@ -39,10 +40,10 @@ QString withoutTrailingSlash(QString folder)
     return folder;
 }
 
-// The file-type registration runs here when the executable's folder has "Icons" and PAs is on.
+// The file-type registration runs here when the shipped data has "Icons" and PAs is on.
 void registerFileTypes(nv::IdeSettings& settings)
 {
-    nv::registerFileTypesAtStartup(settings, withoutTrailingSlash(nv::executableFolder()));
+    nv::registerFileTypesAtStartup(settings, withoutTrailingSlash(nv::sharedDataFolder()));
 }
 
 } // namespace
@@ -106,7 +107,9 @@ void TMF_Start::FormCreate()
     BlankLineIndentColumn = 0;
     DialogFolders.fill(QString());
 
-    ExecutableFolder = withoutTrailingSlash(nv::executableFolder());
+    // The program folder is the user's own; its first start copies the shipped working files there.
+    ExecutableFolder = withoutTrailingSlash(nv::programFolder());
+    nv::prepareProgramFolder(ExecutableFolder, nv::sharedDataFolder());
     TempFolder = nv::tempFolder();
     TempFolderNoSlash = withoutTrailingSlash(TempFolder);
     // Boxes about the settings file (set aside, unreadable, cannot be written) are shown as they come.
@@ -135,6 +138,7 @@ void TMF_Start::FormCreate()
     nv::LoadSettingsContext context;
     context.store = &nv::settings();
     context.executableFolder = ExecutableFolder;
+    context.dataFolder = withoutTrailingSlash(nv::sharedDataFolder());
     context.osCode = OsCode;
     context.reportError = [](int number) { nv::ShowErrorCode(number); };
     context.registerFileTypes = &registerFileTypes;

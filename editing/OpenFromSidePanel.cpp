@@ -25,7 +25,7 @@
 #include <QFileInfo>
 #include <QStackedWidget>
 #include <QUrl>
-#include <QWebEngineView>
+#include "platform/HtmlView.h"
 
 namespace nv {
 
@@ -182,7 +182,7 @@ void openHtmlForm(int s, const QString& path)
         SetStdInputMode(w, BrowserForm);
         w->PageControl2->setCurrentIndex(TMF_Cod::InputFormBrowser);
         w->CaptureArmed = true;
-        if (QWebEngineView* browser = w->formBrowser())
+        if (nv::HtmlView* browser = w->formBrowser())
             browser->setUrl(QUrl::fromLocalFile(path));
     }
     w->SynEdit3->setText(source);

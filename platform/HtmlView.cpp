@@ -1,159 +1,139 @@
 #include "platform/HtmlView.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QPointer>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QVBoxLayout>
 
 namespace nv {
 
 namespace {
-
-// The prompt texts that mark a message of the submission watcher, followed by the form's action URL.
-const QString PostMarker = QStringLiteral("\u0001nv-post\u0001");
-const QString GetMarker = QStringLiteral("\u0001nv-get\u0001");
-
-// Watches form submissions in every document. A form sent with POST or GET asks the view, through the
-// page's prompt channel (synchronous, before the submission leaves the page), whether it may go on; the
-// view answers "cancel" to keep the page. The message carries the encoded form data (the GET query string
-// byte for byte as the browser builds it).
-// form.submit() fires no submit event, so it is watched as well.
-const char* const WatcherSource = R"JS(
-(function () {
-    if (window.__nvSubmitWatcher) return;
-    window.__nvSubmitWatcher = true;
-    var ask = window.prompt.bind(window);
-    var nativeSubmit = HTMLFormElement.prototype.submit;
-    var postMarker = '\u0001nv-post\u0001';
-    var getMarker = '\u0001nv-get\u0001';
-    function bodyOf(form, submitter) {
-        var extra = null;
-        if (submitter && submitter.name && !submitter.disabled) {
-            extra = document.createElement('input');
-            extra.type = 'hidden';
-            extra.name = submitter.name;
-            extra.value = submitter.value;
-            if (form.contains(submitter)) submitter.after(extra); else form.appendChild(extra);
-        }
-        try {
-            var params = new URLSearchParams();
-            // Line breaks are sent as CR LF, as the browser's own form encoding does.
-            var crlf = function (text) { return String(text).replace(/\r\n|\r|\n/g, '\r\n'); };
-            new FormData(form).forEach(function (value, key) {
-                params.append(crlf(key), crlf(typeof value === 'string' ? value : (value && value.name) || ''));
-            });
-            return params.toString();
-        } finally {
-            if (extra) extra.remove();
-        }
-    }
-    function goesOn(form, submitter) {
-        var method = (submitter && submitter.hasAttribute('formmethod')) ? submitter.formMethod : form.method;
-        method = String(method).toLowerCase();
-        if (method !== 'post' && method !== 'get') return true;
-        var action = (submitter && submitter.hasAttribute('formaction')) ? submitter.formAction : form.action;
-        if (!action) action = document.location.href;
-        return ask((method === 'post' ? postMarker : getMarker) + action, bodyOf(form, submitter)) !== 'cancel';
-    }
-    window.addEventListener('submit', function (e) {
-        if (e.defaultPrevented) return;
-        if (!goesOn(e.target, e.submitter)) e.preventDefault();
-    });
-    HTMLFormElement.prototype.submit = function () {
-        if (goesOn(this, null)) nativeSubmit.call(this);
-    };
-})();
-)JS";
 
 QUrl documentOf(const QUrl& url)
 {
     return url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery);
 }
 
-} // namespace
-
-class HtmlViewPage final : public QWebEnginePage {
-public:
-    HtmlViewPage(QWebEngineProfile* profile, HtmlView* view)
-        : QWebEnginePage(profile, view), view_(view)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
-    {
-        return view_ ? view_->acceptNavigation(url, int(type), isMainFrame) : true;
-    }
-
-    bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& defaultValue, QString* result) override
-    {
-        if (msg.startsWith(PostMarker)) {
-            const QUrl action(msg.mid(PostMarker.size()));
-            const bool goesOn = !view_ || view_->acceptPostSubmission(action, defaultValue.toUtf8());
-            if (result)
-                *result = goesOn ? QStringLiteral("go") : QStringLiteral("cancel");
-            return true;
-        }
-        if (msg.startsWith(GetMarker)) {
-            const QUrl action(msg.mid(GetMarker.size()));
-            const bool goesOn = !view_ || view_->acceptGetSubmission(action, defaultValue.toUtf8());
-            if (result)
-                *result = goesOn ? QStringLiteral("go") : QStringLiteral("cancel");
-            return true;
-        }
-        return QWebEnginePage::javaScriptPrompt(origin, msg, defaultValue, result);
-    }
-
-private:
-    QPointer<HtmlView> view_;
+struct Module {
+    QString pathOverride;
+    bool tried = false;
+    HtmlViewFactory* factory = nullptr;
+    QString reason;
 };
 
-QWebEngineProfile* HtmlView::sharedProfile()
+Module& module()
 {
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile) {
-        profile = new QWebEngineProfile(QCoreApplication::instance());   // off the record
-        QWebEngineSettings* s = profile->settings();
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        QWebEngineScript watcher;
-        watcher.setName(QStringLiteral("nvSubmitWatcher"));
-        watcher.setSourceCode(QString::fromUtf8(WatcherSource));
-        watcher.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        watcher.setWorldId(QWebEngineScript::MainWorld);
-        watcher.setRunsOnSubFrames(true);
-        profile->scripts()->insert(watcher);
+    static Module m;
+    return m;
+}
+
+// The web engine warns, when it is loaded, that the application did not prepare OpenGL for it at
+// start; the module prepares it before the first view instead, so that warning says nothing useful.
+QtMessageHandler previousHandler = nullptr;
+void withoutLateStartWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        qt_message_output(type, context, message);
+}
+
+// Loads the browser module once; it stays loaded for the rest of the run.
+HtmlViewFactory* webFactory()
+{
+    Module& m = module();
+    if (m.tried)
+        return m.factory;
+    m.tried = true;
+    const QString path = HtmlView::modulePath();
+    if (!QFileInfo::exists(path)) {
+        m.reason = QStringLiteral("%1 is missing.").arg(QDir::toNativeSeparators(path));
+        return nullptr;
     }
-    return profile;
+    auto* loader = new QPluginLoader(path, QCoreApplication::instance());
+    loader->setLoadHints(QLibrary::PreventUnloadHint);
+    previousHandler = qInstallMessageHandler(withoutLateStartWarning);
+    m.factory = qobject_cast<HtmlViewFactory*>(loader->instance());
+    qInstallMessageHandler(previousHandler);
+    if (!m.factory)
+        m.reason = loader->errorString();
+    return m.factory;
+}
+
+} // namespace
+
+QString HtmlView::unavailableReason()
+{
+    return module().reason;
+}
+
+void HtmlView::setModulePathOverride(const QString& path)
+{
+    Module& m = module();
+    m.pathOverride = path;
+    if (!m.factory)
+        m.tried = false;
+}
+
+QString HtmlView::modulePath()
+{
+    if (!module().pathOverride.isEmpty())
+        return module().pathOverride;
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/norvane/libnorvane_web.so"));
 }
 
 HtmlView::HtmlView(QWidget* parent)
-    : QWebEngineView(parent)
+    : QWidget(parent)
 {
-    setPage(new HtmlViewPage(sharedProfile(), this));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (HtmlViewFactory* factory = webFactory()) {
+        backend_ = factory->create(this, this);
+        if (!backend_)
+            module().reason = factory->unavailableReason();
+    }
+    if (backend_) {
+        layout->addWidget(backend_->widget());
+        setFocusProxy(backend_->widget());
+        return;
+    }
+    missing_ = new QLabel(this);
+    missing_->setObjectName(QStringLiteral("BrowserMissing"));
+    missing_->setWordWrap(true);
+    missing_->setAlignment(Qt::AlignCenter);
+    missing_->setTextFormat(Qt::PlainText);
+    missing_->setText(QStringLiteral("This page needs the embedded browser, which could not be loaded:\n%1\n\n"
+                                     "Install the Qt WebEngine packages (libqt6webenginewidgets6) to see it.")
+                          .arg(unavailableReason()));
+    layout->addWidget(missing_);
 }
 
-HtmlView::~HtmlView() = default;   // the page, a child, goes with the view; it holds the view weakly
+HtmlView::~HtmlView()
+{
+    // The engine's view goes first, while this host is still whole.
+    if (backend_)
+        delete backend_->widget();
+}
 
 void HtmlView::setCommandStateChange(CommandStateChange handler)
 {
-    commandState_ = std::move(handler);
-    for (auto [action, command] : {std::pair{QWebEnginePage::Forward, int(CommandForward)},
-                                   std::pair{QWebEnginePage::Back, int(CommandBack)}}) {
-        QAction* a = page()->action(action);
-        disconnect(a, &QAction::changed, this, nullptr);
-        connect(a, &QAction::changed, this, [this, a, command] {
-            if (commandState_)
-                commandState_(command, a->isEnabled());
-        });
-    }
+    commandState_ = std::move(handler);   // called from now on whenever back or forward changes
+}
+
+void HtmlView::setUrl(const QUrl& url)
+{
+    url_ = url;
+    if (backend_)
+        backend_->setUrl(url);
+}
+
+QUrl HtmlView::url() const
+{
+    return backend_ ? backend_->url() : url_;
 }
 
 void HtmlView::navigate(const QString& pathOrUrl)
@@ -171,12 +151,31 @@ QString HtmlView::locationUrl() const
 
 void HtmlView::goBack()
 {
-    back();
+    if (backend_)
+        backend_->back();
 }
 
 void HtmlView::goForward()
 {
-    forward();
+    if (backend_)
+        backend_->forward();
+}
+
+void HtmlView::runJavaScript(const QString& script, const std::function<void(const QVariant&)>& done)
+{
+    if (backend_)
+        backend_->runJavaScript(script, done);
+}
+
+void HtmlView::commandStateChanged(int command, bool enabled)
+{
+    if (commandState_)
+        commandState_(command, enabled);
+}
+
+void HtmlView::pageLoaded(bool ok)
+{
+    emit loadFinished(ok);
 }
 
 bool HtmlView::acceptPostSubmission(const QUrl& action, const QByteArray& body)
@@ -201,11 +200,10 @@ bool HtmlView::acceptGetSubmission(const QUrl& action, const QByteArray& query)
     return !cancel;
 }
 
-bool HtmlView::acceptNavigation(const QUrl& url, int type, bool isMainFrame)
+bool HtmlView::acceptNavigation(const QUrl& url, HtmlNavigation type, bool isMainFrame)
 {
-    const auto navType = QWebEnginePage::NavigationType(type);
     if (isMainFrame) {
-        const bool submitted = navType == QWebEnginePage::NavigationTypeFormSubmitted;
+        const bool submitted = type == HtmlNavigation::FormSubmitted;
         const bool announced = submitted
                                && ((!announcedPost_.isEmpty() && documentOf(announcedPost_) == documentOf(url))
                                    || (!announcedGet_.isEmpty() && announcedGet_ == documentOf(url)));
@@ -223,8 +221,7 @@ bool HtmlView::acceptNavigation(const QUrl& url, int type, bool isMainFrame)
         return true;
     // The IDE's own loads, history moves and reloads go on; a page may only move within its document.
     if (isMainFrame
-        && (navType == QWebEnginePage::NavigationTypeTyped || navType == QWebEnginePage::NavigationTypeBackForward
-            || navType == QWebEnginePage::NavigationTypeReload))
+        && (type == HtmlNavigation::Typed || type == HtmlNavigation::BackForward || type == HtmlNavigation::Reload))
         return true;
     const QUrl current = documentOf(this->url());
     if (url.toString() == QLatin1String("about:blank") || (url.isLocalFile() && documentOf(url) == current))

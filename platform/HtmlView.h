@@ -1,7 +1,8 @@
 #pragma once
-// HtmlView: the IDE's embedded browser over QWebEngineView. All views share one profile, made when the
-// first view is made (so the web engine starts only when a browser page is first shown). Local pages may
-// not read other files or the network.
+// HtmlView: the IDE's embedded browser. The web engine lives in a module loaded when the first view is
+// made (so neither it nor OpenGL is in memory before a browser page is first shown); all views share one
+// profile. When the module cannot be loaded the view says so in its place and everything else works.
+// Local pages may not read other files or the network.
 //
 // Before every main-frame navigation the view calls its before-navigate handler with the URL text, the
 // bytes of a POST body (nullptr when the navigation carries none) and a cancel flag. Navigations the IDE
@@ -14,18 +15,20 @@
 //
 // A confined view (the default) refuses navigations that a page starts by itself (links, forms,
 // redirects, scripts) to anything but the document it shows: no other file, no network.
+#include "platform/HtmlViewBackend.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
-#include <QWebEngineView>
+#include <QWidget>
 
 #include <functional>
 
-class QWebEngineProfile;
+class QLabel;
 
 namespace nv {
 
-class HtmlView : public QWebEngineView {
+class HtmlView : public QWidget, private HtmlViewHost {
     Q_OBJECT
 public:
     using BeforeNavigate = std::function<void(const QString& url, const QByteArray* postData, bool& cancel)>;
@@ -35,18 +38,29 @@ public:
     explicit HtmlView(QWidget* parent = nullptr);
     ~HtmlView() override;
 
-    // The one profile of every web view of the IDE (off the record, no network access for local files).
-    static QWebEngineProfile* sharedProfile();
+    // True when the web engine was loaded for this view; else the view shows why not.
+    bool available() const { return backend_ != nullptr; }
+    // Why the web engine could not be loaded ("" when it was, or was not tried yet).
+    static QString unavailableReason();
+    // Test hook: load the module from this file instead of the installed one ("" restores). Takes effect
+    // for the first view made after it.
+    static void setModulePathOverride(const QString& path);
+    // The module's file: <executable's folder>/../lib/norvane/libnorvane_web.so.
+    static QString modulePath();
 
     void setBeforeNavigate(BeforeNavigate handler) { beforeNavigate_ = std::move(handler); }
     void setCommandStateChange(CommandStateChange handler);
 
+    void setUrl(const QUrl& url);
+    QUrl url() const;
     // Navigates to a local path or to a URL text ("about:blank").
     void navigate(const QString& pathOrUrl);
     // The current location as the old control gave it: "file:///" + URL-encoded path for a local file.
     QString locationUrl() const;
     void goBack();
     void goForward();
+    // Runs a script in the page; `done` receives its result (never called without the web engine).
+    void runJavaScript(const QString& script, const std::function<void(const QVariant&)>& done);
 
     bool confined() const { return confined_; }
     void setConfined(bool on) { confined_ = on; }
@@ -57,17 +71,18 @@ public:
 signals:
     // A page-started navigation was refused by the confinement.
     void navigationRefused(const QUrl& url);
+    void loadFinished(bool ok);
 
 private:
-    friend class HtmlViewPage;
-    // From the page: true when the navigation goes on.
-    bool acceptNavigation(const QUrl& url, int type, bool isMainFrame);
-    // From the page's submission watcher: a POST submission; true when it goes on.
-    bool acceptPostSubmission(const QUrl& action, const QByteArray& body);
-    // From the watcher: a GET submission with its query string exactly as the form encodes it (the
-    // navigation's own URL has lost that: "%7E" comes back as "~"); true when it goes on.
-    bool acceptGetSubmission(const QUrl& action, const QByteArray& query);
+    bool acceptNavigation(const QUrl& url, HtmlNavigation type, bool isMainFrame) override;
+    bool acceptPostSubmission(const QUrl& action, const QByteArray& body) override;
+    bool acceptGetSubmission(const QUrl& action, const QByteArray& query) override;
+    void commandStateChanged(int command, bool enabled) override;
+    void pageLoaded(bool ok) override;
 
+    HtmlViewBackend* backend_ = nullptr;   // a child widget
+    QLabel* missing_ = nullptr;            // shown in its place without the web engine
+    QUrl url_;                             // the last location asked for
     BeforeNavigate beforeNavigate_;
     CommandStateChange commandState_;
     bool confined_ = true;

@@ -23,7 +23,7 @@ ImageList::ImageList(std::vector<ImageSpec> specs)
 QString ImageList::iconsFolder()
 {
     static const QString folder = [] {
-        const QString beside = executableFolder() + QLatin1String("Icons");
+        const QString beside = sharedDataFolder() + QLatin1String("Icons");
         if (QFileInfo(beside).isDir())
             return beside;
         return QStringLiteral(NORVANE_SOURCE_DIR "/data/Icons");

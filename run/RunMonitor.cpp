@@ -24,7 +24,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEngineView>
+#include "platform/HtmlView.h"
 #include <algorithm>
 #include <array>
 #include <sys/syscall.h>
@@ -245,7 +245,7 @@ bool showMultiStepPage(int slot, TMF_Cod* w)
     const QString path = pageFilePath(slot);
     if (QFileInfo::exists(path)) {
         w->CaptureArmed = false;
-        if (QWebEngineView* browser = w->formBrowser())
+        if (nv::HtmlView* browser = w->formBrowser())
             browser->setUrl(QUrl::fromLocalFile(path));
     }
     return true;

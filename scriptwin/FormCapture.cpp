@@ -87,8 +87,6 @@ void navigateForm(TMF_Cod* w, const QString& path)
 {
     if (HtmlView* view = FormView(w))
         view->navigate(path);
-    else if (QWebEngineView* browser = w->formBrowser())
-        browser->setUrl(QUrl::fromLocalFile(path));
 }
 
 void resetRequestMethod(TMF_Cod* w)
@@ -417,12 +415,12 @@ void RequestMethodClick(TMF_Cod* w, const QString& itemName)
 
 HtmlView* FormView(TMF_Cod* w)
 {
-    return w ? qobject_cast<HtmlView*>(w->formBrowser()) : nullptr;
+    return w ? w->formBrowser() : nullptr;
 }
 
 void ConnectFormBrowser(TMF_Cod* w)
 {
-    auto* view = w ? qobject_cast<HtmlView*>(w->CppWebBrowser2) : nullptr;
+    auto* view = w ? w->CppWebBrowser2 : nullptr;
     if (!view)
         return;
     QPointer<TMF_Cod> window(w);

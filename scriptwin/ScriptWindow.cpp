@@ -41,7 +41,6 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 namespace {
 
@@ -72,9 +71,9 @@ TMF_Cod*& MF_Cod_19 = g_forms[9];
 
 std::array<QString, 100> TMF_Cod::DropDownValues;
 
-std::function<QWebEngineView*(QWidget*)>& TMF_Cod::browserFactory()
+std::function<nv::HtmlView*(QWidget*)>& TMF_Cod::browserFactory()
 {
-    static std::function<QWebEngineView*(QWidget*)> factory = [](QWidget* parent) { return new nv::HtmlView(parent); };
+    static std::function<nv::HtmlView*(QWidget*)> factory = [](QWidget* parent) { return new nv::HtmlView(parent); };
     return factory;
 }
 
@@ -127,7 +126,7 @@ void TMF_Cod::setPage(int page)
     PageControl1->setCurrentIndex(page);   // currentChanged runs PageControl1Change
 }
 
-QWebEngineView* TMF_Cod::formBrowser()
+nv::HtmlView* TMF_Cod::formBrowser()
 {
     if (!CppWebBrowser2) {
         CppWebBrowser2 = browserFactory()(TabSheet4);
@@ -138,7 +137,7 @@ QWebEngineView* TMF_Cod::formBrowser()
     return CppWebBrowser2;
 }
 
-QWebEngineView* TMF_Cod::outputBrowser()
+nv::HtmlView* TMF_Cod::outputBrowser()
 {
     if (!CppWebBrowser1) {
         CppWebBrowser1 = browserFactory()(TabSheet8);

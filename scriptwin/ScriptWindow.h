@@ -34,7 +34,7 @@ class QTableWidget;
 class QTimer;
 class QToolBar;
 class QVBoxLayout;
-class QWebEngineView;
+namespace nv { class HtmlView; }
 class QsciScintilla;
 class QsciLexer;
 
@@ -120,7 +120,7 @@ public:
     QToolBar* TBXToolbar1 = nullptr;
     QPlainTextEdit* MemoEx1 = nullptr;        // the query string
     QLabel* Label1 = nullptr;
-    QWebEngineView* CppWebBrowser2 = nullptr; // created when the form page is first shown
+    nv::HtmlView* CppWebBrowser2 = nullptr; // created when the form page is first shown
     QTableWidget* StringGrid3 = nullptr;      // input files
     QSplitter* Splitter3 = nullptr;
     QToolBar* TBXToolbar2 = nullptr;
@@ -149,7 +149,7 @@ public:
     QWidget* TabSheet10 = nullptr;            // " pager "
     QTableWidget* StringGrid1 = nullptr;      // standard-error lines
     QsciScintilla* SynEdit1 = nullptr;        // pager output
-    QWebEngineView* CppWebBrowser1 = nullptr; // created when the output is first shown in the browser
+    nv::HtmlView* CppWebBrowser1 = nullptr; // created when the output is first shown in the browser
 
     QTimer* Timer1 = nullptr;                 // disabled, 1000 ms
 
@@ -169,10 +169,10 @@ public:
     int pageIndex() const;                    // PageControl1's page
     void setPage(int page);                   // shows a page and runs PageControl1Change
     // The browsers are created on first use (and so only when their page is first shown).
-    QWebEngineView* formBrowser();            // CppWebBrowser2
-    QWebEngineView* outputBrowser();          // CppWebBrowser1
-    // The browser factory: the form-capture code installs its own view class. Default: QWebEngineView.
-    static std::function<QWebEngineView*(QWidget* parent)>& browserFactory();
+    nv::HtmlView* formBrowser();            // CppWebBrowser2
+    nv::HtmlView* outputBrowser();          // CppWebBrowser1
+    // The browser factory: the form-capture code installs its own view class. Default: nv::HtmlView.
+    static std::function<nv::HtmlView*(QWidget* parent)>& browserFactory();
 
     // ---- status bar ----------------------------------------------------------------------------
     void setStatusText(int panel, const QString& text);

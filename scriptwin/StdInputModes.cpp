@@ -10,7 +10,7 @@
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QUrl>
-#include <QWebEngineView>
+#include "platform/HtmlView.h"
 #include <initializer_list>
 
 namespace nv {
@@ -109,7 +109,7 @@ void QueryFromBrowserClick(TMF_Cod* w)
     if (edit)
         edit->setImageIndex(SImgEdit);   // its look while the form itself is shown
     if (w->FormBrowserUnused) {
-        if (QWebEngineView* browser = w->formBrowser())
+        if (nv::HtmlView* browser = w->formBrowser())
             browser->setUrl(QUrl(QStringLiteral("about:blank")));
         w->FormBrowserUnused = false;
     }

@@ -26,7 +26,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QUrl>
-#include <QWebEngineView>
+#include "platform/HtmlView.h"
 
 namespace nv {
 namespace {
@@ -214,7 +214,7 @@ void StdOutputInBrowserClick(TMF_Cod* w)
         return;
     const QString path = pageFilePath(w->SlotIndex);
     if (QFileInfo::exists(path))
-        if (QWebEngineView* browser = w->outputBrowser())
+        if (nv::HtmlView* browser = w->outputBrowser())
             browser->setUrl(QUrl::fromLocalFile(path));
 }
 

@@ -1,5 +1,6 @@
 // File-type registration with user-level freedesktop data (see FileTypes.h).
 #include "settings/FileTypes.h"
+#include "platform/ProgramFolder.h"
 #include "settings/IdeSettings.h"
 #include "settings/OptionsCommand.h"
 #include "platform/Prompts.h"
@@ -169,6 +170,7 @@ QString iconPath(const FileTypeFolders& f, const FileTypeInfo& t, bool scalable)
 FileTypeFolders resolved(FileTypeFolders f)
 {
     const FileTypeFolders d = defaultFileTypeFolders();
+    if (f.dataHome.isEmpty() && f.systemDataHome.isEmpty()) f.systemDataHome = installedPackageDataHome();
     if (f.dataHome.isEmpty()) f.dataHome = d.dataHome;
     if (f.configHome.isEmpty()) f.configHome = d.configHome;
     return f;
@@ -281,7 +283,23 @@ const std::array<FileTypeInfo, FileTypeCount>& fileTypeTable()
 FileTypeFolders defaultFileTypeFolders()
 {
     return {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)};
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), {}};
+}
+
+QString installedPackageDataHome()
+{
+    const QString data = QDir::cleanPath(sharedDataFolder());
+    if (!data.endsWith(QStringLiteral("/share/norvane")))
+        return {};
+    const QString share = data.left(data.size() - int(qstrlen("/norvane")));
+    FileTypeFolders f{share, {}, {}};
+    if (!QFileInfo::exists(desktopPath(f)) || !QFileInfo::exists(packagePath(f)))
+        return {};
+    const QStringList seen = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString& folder : seen)
+        if (QDir::cleanPath(folder) == share)
+            return share;
+    return {};
 }
 
 QString desktopExecLine(const QString& programPath)
@@ -321,13 +339,22 @@ std::array<QString, FileTypeCount> RegisterFileTypes(int count, const QString& i
         const QString v = list.value(QString::fromLatin1(t.mimeType));
         previous[size_t(i)] = !t.opens || v == DesktopId ? QString::fromLatin1(FileTypeAlreadyOurs) : v;
     }
-    writeIfDifferent(desktopPath(f), desktopFile(programPath));
-    writeIfDifferent(packagePath(f), mimePackage());
+    // With the package's launcher, MIME package and icons in place, the user's own copies would only
+    // hide them (and might name another program): they go, and only the defaults are set.
+    const bool packaged = !f.systemDataHome.isEmpty();
+    if (packaged) {
+        if (QFileInfo::exists(desktopPath(f)) || QFileInfo::exists(packagePath(f)))
+            removeInstalledFiles(f);
+    } else {
+        writeIfDifferent(desktopPath(f), desktopFile(programPath));
+        writeIfDifferent(packagePath(f), mimePackage());
+    }
     for (int i = 0; i < count; ++i) {
         const FileTypeInfo& t = fileTypeTable()[size_t(i)];
         if (t.opens)
             list.setValue(QString::fromLatin1(t.mimeType), DesktopId);
-        installIcon(f, t, iconFolder);
+        if (!packaged)
+            installIcon(f, t, iconFolder);
     }
     list.save();
     refreshDesktopCaches(f);
@@ -389,7 +416,7 @@ void installFileTypes()
     OptionsRegisterFileTypesHook() = [] {
         if (!MF_Start)
             return;
-        const QString folder = MF_Start->Settings.ProgramFolder;
+        const QString folder = sharedDataFolder();
         if (!QFileInfo(folder + QStringLiteral("/Icons")).isDir())
             return;
         const auto previous = RegisterFileTypes(OptionsFileTypeCount, folder,

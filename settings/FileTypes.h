@@ -27,11 +27,19 @@ struct FileTypeInfo {
 const std::array<FileTypeInfo, FileTypeCount>& fileTypeTable();
 
 // Where the data goes; empty fields take the XDG defaults (XDG_DATA_HOME, XDG_CONFIG_HOME).
+// systemDataHome is the data folder of an installed package that already holds the launcher and the
+// MIME package (<prefix>/share); then the user's registration only sets the user's defaults. It is
+// found by itself only when dataHome is left empty.
 struct FileTypeFolders {
     QString dataHome;
     QString configHome;
+    QString systemDataHome;
 };
 FileTypeFolders defaultFileTypeFolders();
+
+// The installed package's data folder (<prefix>/share) when the program runs from an install whose
+// launcher and MIME package are in place and seen by the desktop (in XDG_DATA_DIRS); "" otherwise.
+QString installedPackageDataHome();
 
 // The launcher's Exec value for the program file, quoted by the desktop-entry rules.
 QString desktopExecLine(const QString& programPath);

@@ -22,7 +22,8 @@ class StartupReader {
 public:
     StartupReader(IdeSettings& s, const LoadSettingsContext& c) : s_(s), c_(c), store_(*c.store)
     {
-        hasIcons_ = QFileInfo(c.executableFolder + QStringLiteral("/Icons")).isDir();
+        const QString data = c.dataFolder.isEmpty() ? c.executableFolder : c.dataFolder;
+        hasIcons_ = QFileInfo(data + QStringLiteral("/Icons")).isDir();
     }
 
     // Throws SettingsError when a value or the store is damaged.

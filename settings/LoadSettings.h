@@ -14,10 +14,11 @@ class EnvModel;
 
 struct LoadSettingsContext {
     SettingsStore* store = nullptr;
-    QString executableFolder;                     // without a trailing '/'
+    QString executableFolder;                     // the program folder, without a trailing '/'
+    QString dataFolder;                           // the shipped data ("Icons"); "": executableFolder
     int osCode = 0;
     std::function<void(int)> reportError;         // ShowErrorCode in the program
-    // The file-type registration: runs when the executable's folder has "Icons" and PAs is on; it fills
+    // The file-type registration: runs when the shipped data has "Icons" and PAs is on; it fills
     // PreviousFileTypes. Empty: nothing is registered.
     std::function<void(IdeSettings&)> registerFileTypes;
     EnvModel* env = nullptr;                      // nullptr: EnvModel::instance()

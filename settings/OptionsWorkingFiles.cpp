@@ -2,6 +2,7 @@
 
 #include "app/ErrorBox.h"
 #include "forms/OptionsForm.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
 #include "settings/SchemeFile.h"
 
@@ -9,9 +10,17 @@
 
 namespace nv::options {
 
+namespace {
+// The working files are the user's; the factory files ("Default") are read from the shipped data.
+QString syntaxPath(const TMF_Options& dialog, const char* fileName)
+{
+    return SyntaxFiles::path(SyntaxFiles::isFactory(fileName) ? sharedDataFolder() : dialog.ProgramFolder, fileName);
+}
+} // namespace
+
 bool loadWorkingScheme(TMF_Options& dialog, const char* fileName, int errorCode)
 {
-    const QString path = SyntaxFiles::path(dialog.ProgramFolder, fileName);
+    const QString path = syntaxPath(dialog, fileName);
     if (!QFileInfo::exists(path)) {
         ShowErrorCode(errorCode);
         return false;
@@ -30,7 +39,7 @@ bool loadWorkingScheme(TMF_Options& dialog, const char* fileName, int errorCode)
 
 bool loadWorkingTextStyles(TMF_Options& dialog, const char* fileName, int errorCode)
 {
-    const QString path = SyntaxFiles::path(dialog.ProgramFolder, fileName);
+    const QString path = syntaxPath(dialog, fileName);
     const LoadResult<TextStyleList> r = QFileInfo::exists(path) ? loadTextStyles(path) : LoadResult<TextStyleList>{};
     if (!r.ok()) {
         ShowErrorCode(errorCode);
@@ -42,7 +51,7 @@ bool loadWorkingTextStyles(TMF_Options& dialog, const char* fileName, int errorC
 
 bool loadWorkingTemplates(TMF_Options& dialog, const char* fileName, int errorCode)
 {
-    const QString path = SyntaxFiles::path(dialog.ProgramFolder, fileName);
+    const QString path = syntaxPath(dialog, fileName);
     const LoadResult<CodeTemplateList> r =
         QFileInfo::exists(path) ? loadCodeTemplates(path) : LoadResult<CodeTemplateList>{};
     if (!r.ok()) {

@@ -282,6 +282,13 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error)
 
 } // namespace ObjectText
 
+bool SyntaxFiles::isFactory(const char* name)
+{
+    const QLatin1String n(name);
+    return n == QLatin1String(FactoryScheme) || n == QLatin1String(FactoryTextStyles)
+        || n == QLatin1String(FactoryCodeTemplates);
+}
+
 QString SyntaxFiles::path(const QString& programFolder, const char* name)
 {
     QString folder = programFolder;

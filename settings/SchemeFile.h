@@ -78,6 +78,8 @@ inline constexpr const char* CodeTemplates = "perl.ctm";
 inline constexpr const char* FactoryScheme = "perld.sch";
 inline constexpr const char* FactoryTextStyles = "perld.rgb";
 inline constexpr const char* FactoryCodeTemplates = "perld.ctm";
+// True for the three factory files.
+bool isFactory(const char* name);
 // programFolder + "/Syntax/" + name (with or without a trailing "/" on the folder).
 QString path(const QString& programFolder, const char* name);
 } // namespace SyntaxFiles

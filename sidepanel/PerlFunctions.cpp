@@ -60,13 +60,6 @@ int commonPrefix(const QString& a, const QString& b)
     return k;
 }
 
-QString programFolder()
-{
-    if (MF_Start && !MF_Start->ExecutableFolder.isEmpty())
-        return MF_Start->ExecutableFolder + QLatin1Char('/');
-    return executableFolder();
-}
-
 QString perlInterpreter()
 {
     if (MF_Start && !MF_Start->Settings.Exe.trimmed().isEmpty())
@@ -312,7 +305,7 @@ QString PerlFunctionPage::pageFile(const QString& page)
     // Only the list's page names: a typed text never reaches a path or a process.
     if (!IsPerlFunctionPage(page))
         return {};
-    const QString shipped = programFolder() + QStringLiteral("perlfunc/") + page + QStringLiteral(".htm");
+    const QString shipped = sharedDataFolder() + QStringLiteral("perlfunc/") + page + QStringLiteral(".htm");
     if (QFileInfo(shipped).isFile())
         return shipped;
 
@@ -320,7 +313,7 @@ QString PerlFunctionPage::pageFile(const QString& page)
     const QString made = folder + QLatin1Char('/') + page + QStringLiteral(".htm");
     if (QFileInfo(made).isFile())
         return made;
-    const QString generator = programFolder() + QStringLiteral("perlfunc/perlfunc_page.pl");
+    const QString generator = sharedDataFolder() + QStringLiteral("perlfunc/perlfunc_page.pl");
     if (!QFileInfo(generator).isFile() || !ensureTempFolder() || !ensurePrivateFolder(folder))
         return {};
 

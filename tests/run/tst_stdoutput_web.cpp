@@ -9,8 +9,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include "platform/HtmlView.h"
 #include <QtTest>
 
 using namespace nv;
@@ -18,11 +17,11 @@ using namespace nv::test;
 
 namespace {
 
-QString pageText(QWebEngineView* view)
+QString pageText(nv::HtmlView* view)
 {
     QString result;
     bool done = false;
-    view->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+    view->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
                                 [&](const QVariant& v) { result = v.toString(); done = true; });
     QDeadlineTimer deadline(10000);
     while (!done && !deadline.hasExpired())
@@ -65,7 +64,7 @@ private slots:
         QVERIFY(!w->item("TBXItem7")->isEnabled());
         const QByteArray page = fileBytes(p.temp + "Out12.htm");
         QCOMPARE(page, QByteArray("\r\n<html><body><h1>Hello world</h1></body></html>\r\n"));
-        QWebEngineView* view = w->CppWebBrowser1;
+        nv::HtmlView* view = w->CppWebBrowser1;
         QVERIFY(view);
         QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl::fromLocalFile(p.temp + "Out12.htm"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(pageText(view), QString("Hello world"), 15000);

@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QWebEnginePage>
 #include <QtTest>
 
 using namespace nv;
@@ -59,11 +58,11 @@ QString valueOf(const QString& output, const QString& name)
     return m.hasMatch() ? m.captured(1) : QStringLiteral("<missing>");
 }
 
-QVariant evalJs(QWebEngineView* view, const QString& script)
+QVariant evalJs(nv::HtmlView* view, const QString& script)
 {
     QVariant result;
     bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant& v) { result = v; done = true; });
+    view->runJavaScript(script, [&](const QVariant& v) { result = v; done = true; });
     QDeadlineTimer deadline(10000);
     while (!done && !deadline.hasExpired())
         QTest::qWait(10);
@@ -298,7 +297,7 @@ private slots:
         f.w->SynEdit3->setText(f.w->SynEdit3->text().replace("Order form", "Changed form"));
         QVERIFY(f.w->item("TBXItem20")->isEnabled());
         f.p.fakes.prompts->pushMessageAnswer(Prompts::No);
-        QSignalSpy loads(f.view, &QWebEngineView::loadFinished);
+        QSignalSpy loads(f.view, &HtmlView::loadFinished);
         edit->click();
         QTRY_VERIFY_WITH_TIMEOUT(loads.count() >= 1, 10000);
         QVERIFY(!edit->isChecked());

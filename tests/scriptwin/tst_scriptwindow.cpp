@@ -33,7 +33,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
-#include <QWebEngineView>
+#include "platform/HtmlView.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include "platform/MemorySettingsStore.h"
 #include "settings/FileTypes.h"
+#include "platform/ProgramFolder.h"
 #include "settings/IdeSettings.h"
 
 using nv::FileTypeFolders;
@@ -91,6 +92,53 @@ private slots:
         }
         writeAll(iconFolder_ + "/Icons/PPR.svg",
                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"/>\n");
+    }
+
+    // With the package's launcher and MIME package installed, the user's registration sets the user's
+    // defaults only, and the user's own copies from an earlier registration go so they hide nothing.
+    void installedPackage_onlyTheDefaultsAreTheUsers()
+    {
+        writeAll(listPath(), UserList);
+        nv::RegisterFileTypes(nv::FileTypeCount, iconFolder_, program_, folders_);
+        QVERIFY(QFile::exists(desktopPath()));
+        FileTypeFolders packaged = folders_;
+        packaged.systemDataHome = dir_.path() + "/system/share";
+        const auto previous = nv::RegisterFileTypes(nv::FileTypeCount, iconFolder_, program_, packaged);
+        QCOMPARE(previous[0], QString("==="));
+        QVERIFY(!QFile::exists(desktopPath()));
+        QVERIFY(!QFile::exists(packagePath()));
+        QVERIFY(!QFile::exists(folders_.dataHome + "/icons/hicolor/scalable/mimetypes/norvane-ppr.svg"));
+        QCOMPARE(defaultApp("application/x-perl"), QString("norvane.desktop"));
+        QCOMPARE(defaultApp("application/x-norvane-project"), QString("norvane.desktop"));
+        QCOMPARE(defaultApp("text/plain"), QString("gedit.desktop"));
+    }
+
+    void installedPackage_foundBesideTheSharedDataWhenTheDesktopSeesIt_data()
+    {
+        QTest::addColumn<bool>("launcher");
+        QTest::addColumn<bool>("inDataDirs");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("installed and seen") << true << true << true;
+        QTest::newRow("not in XDG_DATA_DIRS") << true << false << false;
+        QTest::newRow("no launcher") << false << true << false;
+    }
+    void installedPackage_foundBesideTheSharedDataWhenTheDesktopSeesIt()
+    {
+        QFETCH(bool, launcher);
+        QFETCH(bool, inDataDirs);
+        QFETCH(bool, found);
+        const QString share = dir_.path() + "/prefix-" + QTest::currentDataTag() + "/share";
+        QVERIFY(QDir().mkpath(share + "/norvane/Syntax"));
+        writeAll(share + "/mime/packages/norvane-filetypes.xml", "<mime-info/>\n");
+        if (launcher)
+            writeAll(share + "/applications/norvane.desktop", "[Desktop Entry]\n");
+        const QByteArray dirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(inDataDirs ? share + ":/usr/share" : QString("/usr/share")));
+        nv::setSharedDataFolderOverride(share + "/norvane");
+        const QString home = nv::installedPackageDataHome();
+        nv::setSharedDataFolderOverride({});
+        qputenv("XDG_DATA_DIRS", dirs);
+        QCOMPARE(home, found ? share : QString());
     }
 
     void execQuoting_data()

@@ -1,0 +1,226 @@
+// The program as installed for several users: the shipped data is read-only and shared, each user's
+// writable files are made under $XDG_DATA_HOME/norvane on the first start, and nothing is ever written
+// into the shipped data. By default the shipped data is a read-only copy of data/ in a temporary
+// prefix; with NORVANE_INSTALLED_PREFIX set (the copy of this test placed in <prefix>/bin by the install
+// check) it is the real install beside the executable.
+#include <QtTest>
+
+#include "app/HelpSystem.h"
+#include "app/MainWindow.h"
+#include "editing/FileFixture.h"
+#include "forms/OptionsForm.h"
+#include "platform/ProgramFolder.h"
+#include "scriptwin/QueryFile.h"
+#include "scriptwin/QueryGrid.h"
+#include "settings/CodeTemplates.h"
+#include "settings/SchemeFile.h"
+#include "sidepanel/SidePanelService.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QPushButton>
+#include <QDirIterator>
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Every entry below a folder with its size, time, permissions and content digest.
+QStringList snapshot(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QString line = info.filePath().mid(folder.size()) + QStringLiteral(" %1 %2 %3")
+                           .arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()).arg(int(info.permissions()));
+        if (info.isFile())
+            line += QLatin1Char(' ') + QCryptographicHash::hash(bytesOf(info.filePath()), QCryptographicHash::Sha1).toHex();
+        out << line;
+    }
+    out.sort();
+    return out;
+}
+
+void makeReadOnly(const QString& folder)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList dirs{folder};
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (info.isDir())
+            dirs << info.filePath();
+        else
+            QFile::setPermissions(info.filePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    for (const QString& d : dirs)
+        QFile::setPermissions(d, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                     | QFile::ReadOther | QFile::ExeOther);
+}
+
+bool copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    if (!QDir().mkpath(to))
+        return false;
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString target = to + info.filePath().mid(from.size());
+        if (info.isDir() ? !QDir().mkpath(target) : !QFile::copy(info.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+struct Installed {
+    QTemporaryDir root;
+    QString prefix;
+    QString shared;    // <prefix>/share/norvane
+    QString user;      // $XDG_DATA_HOME/norvane
+    QStringList before;
+    nv::test::Fakes fakes;
+    std::unique_ptr<filetest::WithoutFolderOverride> asUser;
+
+    Installed()
+    {
+        prefix = qEnvironmentVariable("NORVANE_INSTALLED_PREFIX");
+        if (prefix.isEmpty()) {
+            prefix = root.path() + "/prefix";
+            copyTree(NORVANE_SOURCE_DIR "/data", prefix + "/share/norvane");
+            makeReadOnly(prefix);
+            nv::setSharedDataFolderOverride(prefix + "/share/norvane");
+        }
+        shared = QDir::cleanPath(prefix + "/share/norvane");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + "/home/.local/share"));
+        user = root.path() + "/home/.local/share/norvane";
+        before = snapshot(prefix);
+        asUser = std::make_unique<filetest::WithoutFolderOverride>();   // root could write anywhere
+        nv::setTempFolderOverride(root.path() + "/norvn");
+        nv::setOsCode(0);
+        nv::EnvModel::instance().reset(QProcessEnvironment());
+        fakes = nv::test::installFakes();
+        UntitledCounter() = 0;
+        NewWindowFailed() = false;
+        start();
+    }
+    ~Installed()
+    {
+        stop();
+        asUser.reset();
+        nv::setSharedDataFolderOverride({});
+        nv::setTempFolderOverride({});
+        if (!qEnvironmentVariableIsSet("NORVANE_INSTALLED_PREFIX"))
+            QFile::setPermissions(prefix, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void start() { CreateMainWindow(); }
+    void stop()
+    {
+        nv::DestroySidePanel();
+        for (int k = 0; k < TMF_Cod::SlotCount; ++k)
+            delete MF_Cod(k);
+        delete MF_Start;
+        MF_Start = nullptr;
+    }
+    nv::test::ScriptedPrompts& prompts() { return *fakes.prompts; }
+    QStringList errors() const { return fakes.prompts->messageTexts(); }
+    nv::Command* command(const char* name) { return MF_Start->Menus->command(QString::fromLatin1(name)); }
+};
+
+} // namespace
+
+class TestInstalled : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStart_makesTheUsersFilesFromTheSharedCopies()
+    {
+        Installed p;
+        QCOMPARE(nv::sharedDataFolder(), p.shared + "/");
+        QCOMPARE(p.errors(), QStringList());
+        QVERIFY(MF_Start->CreationState == TMF_Start::Creation::Complete);
+        QCOMPARE(MF_Start->Settings.ProgramFolder, p.user);
+        for (const char* name : {nv::SyntaxFiles::Scheme, nv::SyntaxFiles::TextStyles, nv::SyntaxFiles::CodeTemplates}) {
+            const QString mine = nv::SyntaxFiles::path(p.user, name);
+            QCOMPARE(bytesOf(mine), bytesOf(nv::SyntaxFiles::path(p.shared, name)));
+            QVERIFY(QFileInfo(mine).permissions().testFlag(QFile::WriteOwner));
+        }
+        // The factory files are read where they were shipped; the user gets no copy to go stale.
+        QVERIFY(!QFileInfo::exists(nv::SyntaxFiles::path(p.user, nv::SyntaxFiles::FactoryScheme)));
+        for (const char* folder : {"Scripts", "Projects", "Input"})
+            QVERIFY2(QFileInfo(p.user + "/" + folder).isDir(), folder);
+        QCOMPARE(bytesOf(p.user + "/Code Library/CGI/Redirect.txt"), bytesOf(p.shared + "/Code Library/CGI/Redirect.txt"));
+        QVERIFY(QFileInfo(p.user + "/Code Library/CGI").permissions().testFlag(QFile::WriteOwner));
+        QCOMPARE(QDir::cleanPath(nv::help::folder()), p.shared + "/help");
+        QVERIFY(!nv::help::topicFile("7004").isEmpty());
+        QCOMPARE(snapshot(p.prefix), p.before);
+    }
+
+    void optionsOk_writesTheUsersSyntaxFilesOnly()
+    {
+        Installed p;
+        const QByteArray factory = bytesOf(nv::SyntaxFiles::path(p.shared, nv::SyntaxFiles::FactoryCodeTemplates));
+        QVERIFY(nv::saveCodeTemplates(nv::SyntaxFiles::path(p.user, nv::SyntaxFiles::CodeTemplates),
+                                      nv::CodeTemplateList{{"x", "y", {"z"}}}));
+        p.prompts().setDialogHook([](QWidget* w) -> int {
+            if (auto* d = qobject_cast<TMF_Options*>(w)) {
+                QTest::mouseClick(d->CheckBox1, Qt::LeftButton, {}, QPoint(8, d->CheckBox1->height() / 2));   // Default
+                QTest::mouseClick(d->Button1, Qt::LeftButton, {}, QPoint(8, d->Button1->height() / 2));       // OK
+            }
+            return QDialog::Rejected;
+        });
+        QVERIFY(p.command("Options1")->click());
+        QCOMPARE(p.errors(), QStringList());
+        QCOMPARE(bytesOf(nv::SyntaxFiles::path(p.user, nv::SyntaxFiles::CodeTemplates)), factory);
+        QCOMPARE(nv::loadScheme(nv::SyntaxFiles::path(p.user, nv::SyntaxFiles::Scheme)).value,
+                 nv::loadScheme(nv::SyntaxFiles::path(p.shared, nv::SyntaxFiles::FactoryScheme)).value);
+        QCOMPARE(snapshot(p.prefix), p.before);
+    }
+
+    void queryFileAndProject_saveIntoTheUsersFolders()
+    {
+        Installed p;
+        QVERIFY(p.command("TBXItem1")->click());
+        TMF_Cod* w = MF_Cod(0);
+        QVERIFY(w);
+        w->setPage(TMF_Cod::PageStdInput);
+        nv::query::QueryRows rows = nv::query::emptyRows();
+        rows[0] = {nv::query::OneLineTextBox, "name", "value", ""};
+        nv::QueryGrid::of(w)->setRows(rows);
+        p.prompts().pushSaveFile(p.user + "/Input/first");
+        QVERIFY(w->item("TBXItem29")->click());
+        QCOMPARE(p.prompts().last().request.folder, p.user + "/Input");
+        QCOMPARE(QFileInfo(p.user + "/Input/first.mrb").size(), qint64(nv::query::FileSize));
+
+        nv::CreateSidePanel();
+        MF_Sub->SelectPanelPage(TMF_Sub::ProjectsPage);
+        p.prompts().pushSaveFile(p.user + "/Projects/site");
+        QVERIFY(MF_Sub->Commands->command("TBXItem26")->click());
+        QCOMPARE(p.prompts().last().request.folder, p.user + "/Projects");
+        QCOMPARE(MF_Sub->CurrentProjectPath, p.user + "/Projects/site.ppr");
+        QVERIFY(QFileInfo(MF_Sub->CurrentProjectPath).isFile());
+        QCOMPARE(p.errors(), QStringList());
+        QCOMPARE(snapshot(p.prefix), p.before);
+    }
+
+    void laterStart_keepsWhatTheUserChanged()
+    {
+        Installed p;
+        const QString mine = nv::SyntaxFiles::path(p.user, nv::SyntaxFiles::CodeTemplates);
+        QVERIFY(nv::saveCodeTemplates(mine, nv::CodeTemplateList{{"mine", "kept", {"x"}}}));
+        const QByteArray changed = bytesOf(mine);
+        QVERIFY(QFile::remove(p.user + "/Code Library/CGI/Redirect.txt"));
+        p.stop();
+        p.start();
+        QCOMPARE(p.errors(), QStringList());
+        QCOMPARE(bytesOf(mine), changed);
+        QVERIFY(!QFileInfo::exists(p.user + "/Code Library/CGI/Redirect.txt"));
+        QCOMPARE(snapshot(p.prefix), p.before);
+    }
+};
+
+QTEST_MAIN(TestInstalled)
+#include "tst_installed.moc"

@@ -13,6 +13,16 @@ export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
 export XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/runtime" TMPDIR="$tmp"
 export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# In the sanitizer build (CTest sets NORVANE_SANITIZE there) every report fails the test. The
+# suppression files name only code outside the project.
+if [[ -n "${NORVANE_SANITIZE:-}" ]]; then
+    export ASAN_OPTIONS="abort_on_error=1:detect_leaks=0:detect_stack_use_after_return=0:strict_string_checks=0:suppressions=$here/sanitizers/asan.supp"
+    export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:suppressions=$here/sanitizers/ubsan.supp"
+    export LSAN_OPTIONS="suppressions=$here/sanitizers/lsan.supp"
+    # The web engine (not built with the sanitizers) frees some of its objects through a base class of
+    # another size, which the sized operator delete reports; only the tests that start it skip that check.
+    case "$1" in *_web) ASAN_OPTIONS+=":new_delete_type_mismatch=0" ;; esac
+fi
 case "$1" in
     *_web)
         export QT_QPA_PLATFORM=xcb

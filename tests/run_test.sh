@@ -14,9 +14,12 @@ export XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/runtime" TMPDIR="$tmp"
 export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # In the sanitizer build (CTest sets NORVANE_SANITIZE there) every report fails the test. The
-# suppression files name only code outside the project.
+# suppression files name only code outside the project. Leak checking is off unless NORVANE_DETECT_LEAKS=1:
+# Qt, fontconfig and the web engine keep allocations to the end that LeakSanitizer reports, and their
+# stacks end at the first frame of those libraries (built without frame pointers), so suppressing them
+# by library would hide leaks of our own code made in callbacks from Qt as well.
 if [[ -n "${NORVANE_SANITIZE:-}" ]]; then
-    export ASAN_OPTIONS="abort_on_error=1:detect_leaks=0:detect_stack_use_after_return=0:strict_string_checks=0:suppressions=$here/sanitizers/asan.supp"
+    export ASAN_OPTIONS="abort_on_error=1:detect_leaks=${NORVANE_DETECT_LEAKS:-0}:detect_stack_use_after_return=0:strict_string_checks=0:suppressions=$here/sanitizers/asan.supp"
     export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:suppressions=$here/sanitizers/ubsan.supp"
     export LSAN_OPTIONS="suppressions=$here/sanitizers/lsan.supp"
     # The web engine (not built with the sanitizers) frees some of its objects through a base class of

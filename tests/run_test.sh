@@ -19,7 +19,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # stacks end at the first frame of those libraries (built without frame pointers), so suppressing them
 # by library would hide leaks of our own code made in callbacks from Qt as well.
 if [[ -n "${NORVANE_SANITIZE:-}" ]]; then
-    export ASAN_OPTIONS="abort_on_error=1:detect_leaks=${NORVANE_DETECT_LEAKS:-0}:detect_stack_use_after_return=0:strict_string_checks=0:suppressions=$here/sanitizers/asan.supp"
+    export ASAN_OPTIONS="abort_on_error=1:detect_leaks=${NORVANE_DETECT_LEAKS:-0}:suppressions=$here/sanitizers/asan.supp"
     export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:suppressions=$here/sanitizers/ubsan.supp"
     export LSAN_OPTIONS="suppressions=$here/sanitizers/lsan.supp"
     # The web engine (not built with the sanitizers) frees some of its objects through a base class of

@@ -60,6 +60,10 @@ Command::Command(const QString& name, CommandKind kind, Command* parentCommand)
 
 Command::~Command()
 {
+    // Children go first, while the list each of them leaves still exists; QObject would delete them
+    // only after this object's members are gone.
+    while (!children_.empty())
+        delete children_.back();   // its destructor takes it out of children_
     if (parent_) {
         auto& c = parent_->children_;
         c.erase(std::remove(c.begin(), c.end(), this), c.end());

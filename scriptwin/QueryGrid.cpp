@@ -63,6 +63,7 @@ QueryGrid::QueryGrid(TMF_Cod* window)
     delegate_->onForwardKey = [this](QKeyEvent* key) { forwardKey(key); };
     NumberQueryRows();
 
+    viewport_ = g->viewport();
     g->installEventFilter(this);
     g->viewport()->installEventFilter(this);
     connect(g, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -81,6 +82,13 @@ QueryGrid::QueryGrid(TMF_Cod* window)
     });
     connect(g, &QTableWidget::cellDoubleClicked, this, [this](int, int) { MLStringGrid1Click(); });
     bindCommands();
+}
+
+void QueryGrid::detach()
+{
+    grid_->removeEventFilter(this);
+    grid_->viewport()->removeEventFilter(this);
+    viewport_ = nullptr;
 }
 
 QueryGrid* QueryGrid::of(const TMF_Cod* window)
@@ -383,7 +391,7 @@ void QueryGrid::forwardKey(QKeyEvent* key)
 
 bool QueryGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grid_->viewport()) {
+    if (watched == viewport_) {
         if (event->type() == QEvent::MouseButtonRelease) {
             // The cell editor is always shown: a click on the current cell opens it too.
             auto* me = static_cast<QMouseEvent*>(event);

@@ -31,6 +31,10 @@ public:
 
     explicit QueryGrid(TMF_Cod* window);
 
+    // Stops watching the grid's events. The window calls it before its controls are destroyed, so that
+    // losing the focus then reaches no handler of a window that is going away.
+    void detach();
+
     // The window's query editor (nullptr when none is attached).
     static QueryGrid* of(const TMF_Cod* window);
 
@@ -108,6 +112,7 @@ private:
 
     TMF_Cod* w_;
     QTableWidget* grid_;
+    const QObject* viewport_ = nullptr;   // compared only, never asked for while the grid is destroyed
     QPlainTextEdit* pane_;
     QueryCellDelegate* delegate_;
     int updating_ = 0;

@@ -91,6 +91,8 @@ TMF_Cod::TMF_Cod(int slot, QWidget* parent)
 
 TMF_Cod::~TMF_Cod()
 {
+    if (nv::QueryGrid* query = nv::QueryGrid::of(this))
+        query->detach();
     FormDestroy();
     if (SlotIndex >= 0 && SlotIndex < SlotCount) {
         if (g_forms[SlotIndex] == this)

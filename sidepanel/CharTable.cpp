@@ -229,6 +229,7 @@ CharacterTable::CharacterTable(TMF_Sub& panel)
     grid_->setItemDelegate(new GlyphDelegate(*this, grid_));
     grid_->setMouseTracking(true);
     grid_->viewport()->setMouseTracking(true);
+    viewport_ = grid_->viewport();
     grid_->viewport()->installEventFilter(this);
     grid_->setWordWrap(false);
     grid_->horizontalHeader()->setStretchLastSection(false);
@@ -404,7 +405,7 @@ void CharacterTable::InsertAtCursor(bool fromButton)
 bool CharacterTable::eventFilter(QObject* watched, QEvent* event)
 {
     // Over the grid: the description of the selected row, whatever row is under the pointer.
-    if (watched == grid_->viewport() && event->type() == QEvent::MouseMove)
+    if (event->type() == QEvent::MouseMove && watched == viewport_)
         panel_.SetStatusText(description(grid_->currentRow()));
     return QObject::eventFilter(watched, event);
 }

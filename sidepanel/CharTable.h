@@ -67,6 +67,9 @@ private:
 
     TMF_Sub& panel_;
     QTableWidget* grid_;
+    // The viewport the filter watches, kept for comparison only: asking the view for it while the view is
+    // being destroyed would call into a half-destroyed object.
+    const QObject* viewport_ = nullptr;
 };
 
 // Makes the panel's table of characters (the ANSI table with row 0 selected) and binds its commands.

@@ -66,6 +66,7 @@ CodeLibraryPage::CodeLibraryPage(TMF_Sub& panel)
     connect(t, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
     t->setMouseTracking(true);
     t->viewport()->setMouseTracking(true);
+    viewport_ = t->viewport();
     t->viewport()->installEventFilter(this);
 
     CommandTable& c = *panel.Commands;
@@ -181,8 +182,7 @@ void CodeLibraryPage::ReloadCodeLibrary()
 bool CodeLibraryPage::eventFilter(QObject* watched, QEvent* event)
 {
     // The pointer moving over the tree empties the status line.
-    QWidget* viewport = library_.tree->viewport();
-    if (watched == viewport && event->type() == QEvent::MouseMove)
+    if (event->type() == QEvent::MouseMove && watched == viewport_)
         panel_.SetStatusText(QString());
     return QObject::eventFilter(watched, event);
 }

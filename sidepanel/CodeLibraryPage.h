@@ -55,6 +55,9 @@ private:
     void setTooltip(bool on);
     TMF_Sub& panel_;
     LibraryTree library_;
+    // The viewport the filter watches, kept for comparison only: asking the view for it while the view is
+    // being destroyed would call into a half-destroyed object.
+    const QObject* viewport_ = nullptr;
 };
 
 // Makes the panel's Code Library page, builds its tree and binds its commands.

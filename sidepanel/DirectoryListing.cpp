@@ -248,6 +248,7 @@ DirectoryListing::DirectoryListing(TMF_Sub& panel, QTreeView* view)
     view_->header()->setStretchLastSection(true);
     view_->setMouseTracking(true);
     view_->viewport()->setMouseTracking(true);
+    viewport_ = view_->viewport();
     view_->viewport()->installEventFilter(this);
 }
 
@@ -490,7 +491,7 @@ void DirectoryListing::showFolderInStatus()
 
 bool DirectoryListing::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_->viewport() && event->type() == QEvent::MouseMove)
+    if (event->type() == QEvent::MouseMove && watched == viewport_)
         showFolderInStatus();
     return QObject::eventFilter(watched, event);
 }

@@ -114,6 +114,9 @@ private:
 
     TMF_Sub& panel_;
     QTreeView* view_;
+    // The viewport the filter watches, kept for comparison only: asking the view for it while the view is
+    // being destroyed would call into a half-destroyed object.
+    const QObject* viewport_ = nullptr;
     DirectoryModel* model_;
     QString rootFolderPath_;
 };

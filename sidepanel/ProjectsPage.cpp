@@ -69,6 +69,7 @@ ProjectsPage::ProjectsPage(TMF_Sub& panel)
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 5);
     emptyGrid();
     grid_->viewport()->setMouseTracking(true);
+    viewport_ = grid_->viewport();
     grid_->viewport()->installEventFilter(this);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { StringGrid1DblClick(); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
@@ -473,9 +474,11 @@ void ProjectsPage::showCurrentRowPath()
 
 bool ProjectsPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != grid_->viewport())
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        || watched != viewport_)
         return QObject::eventFilter(watched, event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress: {
         const auto* me = static_cast<QMouseEvent*>(event);
         const QPoint pos = me->position().toPoint();

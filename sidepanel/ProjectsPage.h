@@ -74,6 +74,9 @@ private:
 
     TMF_Sub& panel_;
     QTableWidget* grid_;
+    // The viewport the filter watches, kept for comparison only: asking the view for it while the view is
+    // being destroyed would call into a half-destroyed object.
+    const QObject* viewport_ = nullptr;
     int dragFrom_ = 0;                      // row whose number cell was pressed, 0 for none
     bool dragging_ = false;
     QPoint pressPos_;

@@ -13,6 +13,23 @@ export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
 export XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/runtime" TMPDIR="$tmp"
 export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# In the sanitizer build (scripts/test-sanitized sets NORVANE_SANITIZE; an executable linked with the
+# sanitizer runtime is recognised as well) every report fails the test. The suppression files name only
+# code outside the project. Leak checking is off unless NORVANE_DETECT_LEAKS=1: Qt, fontconfig and the web
+# engine keep allocations to the end that LeakSanitizer reports, and their stacks end at the first frame
+# of those libraries (built without frame pointers), so suppressing them by library would hide leaks of
+# our own code made in callbacks from Qt as well.
+if [[ -z "${NORVANE_SANITIZE:-}" ]] && ldd "$1" 2>/dev/null | grep -q 'libasan\.so'; then
+    NORVANE_SANITIZE=1
+fi
+if [[ -n "${NORVANE_SANITIZE:-}" ]]; then
+    export ASAN_OPTIONS="abort_on_error=1:detect_leaks=${NORVANE_DETECT_LEAKS:-0}:suppressions=$here/sanitizers/asan.supp"
+    export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:suppressions=$here/sanitizers/ubsan.supp"
+    export LSAN_OPTIONS="suppressions=$here/sanitizers/lsan.supp"
+    # The web engine (not built with the sanitizers) frees some of its objects through a base class of
+    # another size, which the sized operator delete reports; only the tests that start it skip that check.
+    case "$1" in *_web) ASAN_OPTIONS+=":new_delete_type_mismatch=0" ;; esac
+fi
 case "$1" in
     *_web)
         export QT_QPA_PLATFORM=xcb

@@ -24,7 +24,7 @@ private slots:
         auto fakes = nv::test::installFakes();
         nv::ShowErrorCode(number);
         QCOMPARE(fakes.prompts->messages().size(), 1);
-        const auto& shown = fakes.prompts->messages().first();
+        const auto shown = fakes.prompts->messages().first();
         QCOMPARE(shown.text, text);
         QCOMPARE(shown.icon, nv::Prompts::Icon::Error);
         QCOMPARE(shown.buttons, int(nv::Prompts::Ok));

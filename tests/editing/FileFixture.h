@@ -50,6 +50,9 @@ struct Ide {
         NewWindowFailed() = false;
         nv::LastOpenFolder().clear();
         CreateMainWindow();
+        // The tip of the day would open 500 ms after the main window shows and take the activation
+        // from the script window of a test still running then (a slow machine, the sanitizer build).
+        MF_Start->Settings.TipsOff = true;
         nv::LastOpenFolder().clear();
         nv::LastSaveFolder().clear();
     }

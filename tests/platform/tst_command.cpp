@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QPointer>
 #include <QToolButton>
+#include <memory>
 #include <stdexcept>
 
 using namespace nv;
@@ -304,6 +306,20 @@ private slots:
         QVERIFY(list.icon(5, ImageList::Variant::Plain).isNull());
     }
 
+    // A form going away takes every item with it: the items of a submenu go before the submenu, whose
+    // list they leave, so nothing edits a list that is already gone (the sanitizer build checks that).
+    void destroyingTheForm_destroysEveryItem()
+    {
+        auto f = std::make_unique<Form>();
+        QList<QPointer<Command>> all;
+        for (Command* c : f->table->commands())
+            all << c;
+        QVERIFY(all.size() > 10);
+        QCOMPARE(f->cmd("Themes1")->children().size(), size_t(3));
+        f.reset();
+        for (const QPointer<Command>& c : all)
+            QVERIFY2(c.isNull(), "an item outlived its form");
+    }
 };
 
 QTEST_MAIN(CommandTest)

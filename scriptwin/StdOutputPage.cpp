@@ -320,6 +320,10 @@ void AttachStdOutputPage(TMF_Cod* w)
         QObject::connect(menu, &QMenu::aboutToShow, w, [w] { popupTextPane(w); });
     if (QMenu* menu = w->PopupMenus[7])
         QObject::connect(menu, &QMenu::aboutToShow, w, [w] { popupPagerPane(w); });
+    if (CommandTable* table = w->PopupTables[3])
+        table->bindHandler(QStringLiteral("TBXPopupMenu3Popup"), [w](Command*) { popupTextPane(w); });
+    if (CommandTable* table = w->PopupTables[7])
+        table->bindHandler(QStringLiteral("TBXPopupMenu7Popup"), [w](Command*) { popupPagerPane(w); });
 
     auto* events = new PageEvents(w);
     if (w->PageControl4)

@@ -2,6 +2,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -237,7 +238,7 @@ int StartDebugSession(int slot)
             w->PageControl4->setCurrentIndex(outsideDebugger() ? 0 : 1);
         if (w->BitBtn1) {
             const bool box = w->CheckBox1 && w->CheckBox1->isChecked();
-            w->BitBtn1->setEnabled((checked(w, "TBXItem34") && box) || (!box && !outsideDebugger()));
+            w->BitBtn1->setEnabled((checked(w, scriptitem::InteractiveIO) && box) || (!box && !outsideDebugger()));
         }
     }
     MF_Start->ActivateSlot(slot);

@@ -1,0 +1,24 @@
+#pragma once
+// Names of the script window's items that the logic reads or clicks (the Std. Input toolbar
+// TBXToolbar4). The names are the items' object names; the logic uses these constants instead of
+// writing the names out. Every constant is listed in All, which the command-name test checks against
+// the script window's real table.
+
+namespace nv::scriptitem {
+
+// The four input modes (one radio group).
+inline constexpr auto QueryFromBrowser = "TBXItem36";
+inline constexpr auto QueryEditor = "TBXItem35";
+inline constexpr auto InteractiveIO = "TBXItem34";
+inline constexpr auto InputFiles = "TBXItem33";
+// "Get"/"Post": checked means the query goes as a POST.
+inline constexpr auto RequestMethodToggle = "TBXItem23";
+// Form in browser: edit the captured form instead of submitting it.
+inline constexpr auto EditForm = "TBXItem21";
+inline constexpr auto MultipleSteps = "TBXItem15";
+inline constexpr auto Autorun = "TBXItem14";
+
+inline constexpr const char* All[] = {QueryFromBrowser, QueryEditor,   InteractiveIO, InputFiles,
+                                      RequestMethodToggle, EditForm, MultipleSteps, Autorun};
+
+} // namespace nv::scriptitem

@@ -1,12 +1,20 @@
 #pragma once
-// Names of the script window's items that the logic reads or clicks (the Std. Input toolbar
-// TBXToolbar4). The names are the items' object names; the logic uses these constants instead of
-// writing the names out. Every constant is listed in All, which the command-name test checks against
-// the script window's real table.
+// Names of the script window's items that the logic reads or clicks (the Std. Output toolbar
+// TBXToolbar3 and the Std. Input toolbar TBXToolbar4). The names are the items' object names; the
+// logic uses these constants instead of writing the names out. Every constant is listed in All, which
+// the command-name test checks against the script window's real table.
 
 namespace nv::scriptitem {
 
-// The four input modes (one radio group).
+// Std. Output: how the output shows (one radio group), saving it, and its highlighting.
+inline constexpr auto OutputAsText = "TBXItem11";
+inline constexpr auto OutputInBrowser = "TBXItem10";
+inline constexpr auto OutputSave = "TBXItem9";
+inline constexpr auto OutputSaveAs = "TBXItem8";
+inline constexpr auto OutputHighlightOff = "TBXItem7";
+inline constexpr auto OutputExternalBrowser = "TBXItem6";
+
+// Std. Input: the four input modes (one radio group).
 inline constexpr auto QueryFromBrowser = "TBXItem36";
 inline constexpr auto QueryEditor = "TBXItem35";
 inline constexpr auto InteractiveIO = "TBXItem34";
@@ -18,7 +26,9 @@ inline constexpr auto EditForm = "TBXItem21";
 inline constexpr auto MultipleSteps = "TBXItem15";
 inline constexpr auto Autorun = "TBXItem14";
 
-inline constexpr const char* All[] = {QueryFromBrowser, QueryEditor,   InteractiveIO, InputFiles,
-                                      RequestMethodToggle, EditForm, MultipleSteps, Autorun};
+inline constexpr const char* All[] = {OutputAsText, OutputInBrowser, OutputSave, OutputSaveAs,
+                                      OutputHighlightOff, OutputExternalBrowser, QueryFromBrowser,
+                                      QueryEditor, InteractiveIO, InputFiles, RequestMethodToggle,
+                                      EditForm, MultipleSteps, Autorun};
 
 } // namespace nv::scriptitem

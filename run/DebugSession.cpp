@@ -230,7 +230,7 @@ int StartDebugSession(int slot)
     if (TMF_Cod* w = openWindow(slot)) {
         w->setPage(TMF_Cod::PageStdOutput);
         MF_Start->RefreshScriptState(TMF_Cod::PageStdOutput, slot);
-        if (Command* asText = w->item(QStringLiteral("TBXItem11"))) {
+        if (Command* asText = w->item(QLatin1String(scriptitem::OutputAsText))) {
             asText->setChecked(true);
             asText->click();
         }

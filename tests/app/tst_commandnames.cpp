@@ -229,6 +229,13 @@ private slots:
         QTest::addColumn<QString>("text");
         namespace s = nv::scriptitem;
         namespace m = nv::mainitem;
+        QTest::newRow("OutputAsText") << false << QString(s::OutputAsText) << "As Text";
+        QTest::newRow("OutputInBrowser") << false << QString(s::OutputInBrowser) << "In Browser";
+        QTest::newRow("OutputSave") << false << QString(s::OutputSave) << "Save";
+        QTest::newRow("OutputSaveAs") << false << QString(s::OutputSaveAs) << "Save As";
+        QTest::newRow("OutputHighlightOff") << false << QString(s::OutputHighlightOff) << "Syntax Highlight Disable";
+        QTest::newRow("OutputExternalBrowser") << false << QString(s::OutputExternalBrowser)
+                                               << "View in External Browser";
         QTest::newRow("QueryFromBrowser") << false << QString(s::QueryFromBrowser) << "Query from Browser";
         QTest::newRow("QueryEditor") << false << QString(s::QueryEditor) << "Query Editor";
         QTest::newRow("InteractiveIO") << false << QString(s::InteractiveIO) << "Interactive I/O";

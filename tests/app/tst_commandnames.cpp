@@ -245,6 +245,10 @@ private slots:
         QTest::newRow("EditForm") << false << QString(s::EditForm) << "Edit";
         QTest::newRow("MultipleSteps") << false << QString(s::MultipleSteps) << "Multiple Steps";
         QTest::newRow("Autorun") << false << QString(s::Autorun) << "Autorun";
+        QTest::newRow("InputFileAdd") << false << QString(s::InputFileAdd) << "Add Input File";
+        QTest::newRow("InputFileRemove") << false << QString(s::InputFileRemove) << "Remove Input File";
+        QTest::newRow("InputFileEdit") << false << QString(s::InputFileEdit) << "Edit Input File";
+        QTest::newRow("InputFileSave") << false << QString(s::InputFileSave) << "Save";
         QTest::newRow("RunContinue") << true << QString(m::RunContinue) << "Run/Continue";
         QTest::newRow("Warnings") << true << QString(m::Warnings) << "-w [Warnings]";
     }

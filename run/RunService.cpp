@@ -122,7 +122,7 @@ void UpdateClearBreakpointsItem(int slot)
 {
     if (!MF_Start || !MF_Start->Menus)
         return;
-    Command* item = MF_Start->Menus->command(QStringLiteral("ClearallBreakpoint1"));
+    Command* item = MF_Start->Menus->command(QLatin1String(nv::mainitem::ClearAllBreakpoints));
     if (!item)
         return;
     TMF_Cod* w = openWindow(slot);

@@ -251,6 +251,13 @@ private slots:
         QTest::newRow("InputFileSave") << false << QString(s::InputFileSave) << "Save";
         QTest::newRow("RunContinue") << true << QString(m::RunContinue) << "Run/Continue";
         QTest::newRow("Warnings") << true << QString(m::Warnings) << "-w [Warnings]";
+        QTest::newRow("ExecutionDirectoryByActiveScript") << true << QString(m::ExecutionDirectoryByActiveScript)
+                                                          << "Set Execution Directory by Active Script";
+        QTest::newRow("ToggleBreakpointButton") << true << QString(m::ToggleBreakpointButton) << "Toggle Breakpoint";
+        QTest::newRow("ToggleBreakpoint") << true << QString(m::ToggleBreakpoint) << "Toggle Breakpoint at Cursor";
+        QTest::newRow("ClearAllBreakpoints") << true << QString(m::ClearAllBreakpoints) << "Clear all Breakpoints";
+        QTest::newRow("FullScreen") << true << QString(m::FullScreen) << "Full Screen";
+        QTest::newRow("ThemeOffice2000") << true << QString(m::ThemeOffice2000) << "Office 2000";
     }
     void namedConstants_standForTheirItems()
     {

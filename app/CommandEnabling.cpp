@@ -5,6 +5,7 @@
 #include "app/CommandEnablingItems.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
@@ -27,9 +28,9 @@ void TMF_Start::ActivateSlot(int slot)
 
     // Perl > Execution Directory's display item: the script's folder when the directory follows
     // the active script, else the current execution directory.
-    if (nv::Command* shown = Menus ? Menus->command(QStringLiteral("TBXItem34_W")) : nullptr) {
+    if (nv::Command* shown = Menus ? Menus->command(QLatin1String(nv::mainitem::ExecutionDirectory)) : nullptr) {
         const QString& folder = Slots[size_t(slot)].folder;
-        nv::Command* byScript = Menus->command(QStringLiteral("TBXItem35"));
+        nv::Command* byScript = Menus->command(QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
         if (byScript && byScript->isChecked() && !folder.isEmpty() && folder != QLatin1String("-"))
             shown->setCaption(folder);
         else

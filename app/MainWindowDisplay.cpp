@@ -7,6 +7,7 @@
 #include "app/TipOfDay.h"
 #include "editing/FileService.h"
 #include "editing/PathRules.h"
+#include "forms/MainItems.h"
 #include "forms/MainMenusSettings.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -81,7 +82,7 @@ void chooseToolbarPictures(TMF_Start& window, int bitsPerPixel)
     if (!window.Menus || (bitsPerPixel != 24 && bitsPerPixel != 32))
         return;
     applyMainImageVariant(*window.Menus, bitsPerPixel);
-    Command* office2000 = window.Menus->command(QStringLiteral("TBXItem28"));
+    Command* office2000 = window.Menus->command(QLatin1String(nv::mainitem::ThemeOffice2000));
     if (MF_Sub && !(office2000 && office2000->isChecked()))
         MF_Sub->SetHighColourImages(true);
 }
@@ -122,7 +123,7 @@ void reserveStripBand(TMF_Start& w, QRect outer)
     if (outer.isNull())
         outer = outerGeometry(w);
     const bool atTop = outer.top() - screen.top() < screen.height() / 8;
-    Command* fullScreen = w.Menus ? w.Menus->command(QStringLiteral("FullScreen1")) : nullptr;
+    Command* fullScreen = w.Menus ? w.Menus->command(QLatin1String(nv::mainitem::FullScreen)) : nullptr;
     const bool reserve = atTop && !(fullScreen && fullScreen->isChecked());
     reserveTopStrip(w, reserve ? outer.top() + outer.height() - screen.top() : 0);
 }

@@ -6,6 +6,7 @@
 #include "editing/FileService.h"
 #include "editing/PathRules.h"
 #include "editing/ScriptFileIO.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -41,10 +42,11 @@ bool isExistingFile(const QString& path)
 // menu says so and the folder is known, else the chosen execution directory).
 void showExecutionDirectory(int slot)
 {
-    Command* shown = MF_Start->Menus ? MF_Start->Menus->command(QStringLiteral("TBXItem34_W")) : nullptr;
+    Command* shown =
+        MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(nv::mainitem::ExecutionDirectory)) : nullptr;
     if (!shown)
         return;
-    const Command* byActive = MF_Start->Menus->command(QStringLiteral("TBXItem35"));
+    const Command* byActive = MF_Start->Menus->command(QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
     const QString folder = MF_Start->ExecutionDirectory(slot);
     if (byActive && byActive->isChecked() && !folder.isEmpty() && folder != QLatin1String("-"))
         shown->setCaption(folder);

@@ -2,6 +2,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
@@ -18,7 +19,9 @@ namespace {
 
 void setClearItem(bool enabled)
 {
-    if (Command* item = MF_Start && MF_Start->Menus ? MF_Start->Menus->command(QStringLiteral("ClearallBreakpoint1")) : nullptr)
+    if (!MF_Start || !MF_Start->Menus)
+        return;
+    if (Command* item = MF_Start->Menus->command(QLatin1String(nv::mainitem::ClearAllBreakpoints)))
         item->setEnabled(enabled);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -229,7 +230,7 @@ int StartDebugSession(int slot)
     if (TMF_Cod* w = openWindow(slot)) {
         w->setPage(TMF_Cod::PageStdOutput);
         MF_Start->RefreshScriptState(TMF_Cod::PageStdOutput, slot);
-        if (Command* asText = w->item(QStringLiteral("TBXItem11"))) {
+        if (Command* asText = w->item(QLatin1String(scriptitem::OutputAsText))) {
             asText->setChecked(true);
             asText->click();
         }
@@ -237,7 +238,7 @@ int StartDebugSession(int slot)
             w->PageControl4->setCurrentIndex(outsideDebugger() ? 0 : 1);
         if (w->BitBtn1) {
             const bool box = w->CheckBox1 && w->CheckBox1->isChecked();
-            w->BitBtn1->setEnabled((checked(w, "TBXItem34") && box) || (!box && !outsideDebugger()));
+            w->BitBtn1->setEnabled((checked(w, scriptitem::InteractiveIO) && box) || (!box && !outsideDebugger()));
         }
     }
     MF_Start->ActivateSlot(slot);

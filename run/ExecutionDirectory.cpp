@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -30,7 +31,7 @@ bool isVisible(Command* c)
 
 void setShown(const QString& folder)
 {
-    if (Command* shown = item(QStringLiteral("TBXItem34_W")))
+    if (Command* shown = item(QLatin1String(mainitem::ExecutionDirectory)))
         shown->setCaption(folder);
 }
 
@@ -84,7 +85,7 @@ void ShowExecutionDirectory(int slot)
 
 QString ExecutionDirectoryInEffect()
 {
-    Command* shown = item(QStringLiteral("TBXItem34_W"));
+    Command* shown = item(QLatin1String(mainitem::ExecutionDirectory));
     return shown ? shown->caption() : QString();
 }
 

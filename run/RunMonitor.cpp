@@ -2,6 +2,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -234,7 +235,8 @@ bool isChecked(TMF_Cod* w, const char* name)
 // page's browser with capture disarmed for this navigation. False when the page could not be written.
 bool showMultiStepPage(int slot, TMF_Cod* w)
 {
-    if (!isChecked(w, "TBXItem15") || !isChecked(w, "TBXItem36") || isChecked(w, "TBXItem21"))
+    if (!isChecked(w, scriptitem::MultipleSteps) || !isChecked(w, scriptitem::QueryFromBrowser)
+        || isChecked(w, scriptitem::EditForm))
         return true;
     w->setPage(TMF_Cod::PageStdInput);
     MF_Start->RefreshScriptState(TMF_Cod::PageStdInput, slot);

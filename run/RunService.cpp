@@ -1,5 +1,7 @@
 #include "run/RunService.h"
 #include "app/MainWindow.h"
+#include "forms/MainItems.h"
+#include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -97,7 +99,7 @@ bool CanSendInput(TMF_Cod* window, int slot)
     if (!window)
         return false;
     InputLineState state;
-    if (Command* c = window->item(QStringLiteral("TBXItem34")))
+    if (Command* c = window->item(QLatin1String(scriptitem::InteractiveIO)))
         state.interactiveMode = c->isChecked();
     state.checkBox1Checked = window->CheckBox1 && window->CheckBox1->isChecked();
     return CanSendInput(state, slot);
@@ -112,7 +114,7 @@ void RunScriptInSlot(TMF_Cod* window, int slot)
     slotwin::giveFocus(slot);
     if (MF_Start->Slots[size_t(slot)].RunListPosition != 1)
         MF_Start->ActivateSlot(slot);
-    if (Command* run = MF_Start->Menus ? MF_Start->Menus->command(QStringLiteral("TBXSubmenuItem1")) : nullptr)
+    if (Command* run = MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(mainitem::RunContinue)) : nullptr)
         run->click();
 }
 
@@ -120,7 +122,7 @@ void UpdateClearBreakpointsItem(int slot)
 {
     if (!MF_Start || !MF_Start->Menus)
         return;
-    Command* item = MF_Start->Menus->command(QStringLiteral("ClearallBreakpoint1"));
+    Command* item = MF_Start->Menus->command(QLatin1String(nv::mainitem::ClearAllBreakpoints));
     if (!item)
         return;
     TMF_Cod* w = openWindow(slot);

@@ -1,6 +1,7 @@
 #include "run/RunSlots.h"
 
 #include "app/MainWindow.h"
+#include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "run/RunMonitor.h"
@@ -35,14 +36,14 @@ void ShowStartedRun(int slot, int page)
     if (TMF_Cod* w = openWindow(slot)) {
         w->setPage(page);
         MF_Start->RefreshScriptState(page, slot);
-        if (Command* asText = w->item(QStringLiteral("TBXItem11"))) {
+        if (Command* asText = w->item(QLatin1String(scriptitem::OutputAsText))) {
             asText->setChecked(true);
             asText->click();
         }
         if (w->PageControl4)
             w->PageControl4->setCurrentIndex(0);
         if (w->BitBtn1) {
-            Command* interactive = w->item(QStringLiteral("TBXItem34"));
+            Command* interactive = w->item(QLatin1String(scriptitem::InteractiveIO));
             w->BitBtn1->setEnabled(interactive && interactive->isChecked() && w->CheckBox1
                                    && w->CheckBox1->isChecked());
         }

@@ -2,6 +2,8 @@
 
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/MainItems.h"
+#include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -82,16 +84,16 @@ RequestSource ReadRequestSource(TMF_Cod* w)
     RequestSource source;
     if (!w)
         return source;
-    if (checked(w, "TBXItem34")) {
+    if (checked(w, scriptitem::InteractiveIO)) {
         // Interactive I/O: an empty GET request.
-    } else if (checked(w, "TBXItem36")) {
+    } else if (checked(w, scriptitem::QueryFromBrowser)) {
         source.post = w->CapturedPost;
         source.query = w->CapturedQuery;
     } else {
-        source.post = checked(w, "TBXItem23");
+        source.post = checked(w, scriptitem::RequestMethodToggle);
         source.query = w->MemoEx1 ? TrimQuery(w->MemoEx1->toPlainText()) : QString();
     }
-    if (checked(w, "TBXItem33") && w->StringGrid3) {
+    if (checked(w, scriptitem::InputFiles) && w->StringGrid3) {
         QTableWidget* grid = w->StringGrid3;
         QList<InputFileRow> rows;
         // The number column is the grid's row header; the columns are " File" and " Path".
@@ -154,7 +156,7 @@ StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports
     start.post = source.post;
     start.query = source.query;
     start.inputFiles = source.inputFiles;
-    if (Command* shown = mainItem("TBXItem34_W"))
+    if (Command* shown = mainItem(mainitem::ExecutionDirectory))
         start.executionDirectory = shown->caption();
     if (adjust)
         adjust(start);
@@ -189,7 +191,8 @@ bool StartPlainRun(int slot)
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
     s.SlotRunState = 1;
     TMF_Cod* w = openWindow(slot);
-    const bool stayOnForm = checked(w, "TBXItem15") && checked(w, "TBXItem36") && !checked(w, "TBXItem21");
+    const bool stayOnForm = checked(w, scriptitem::MultipleSteps) && checked(w, scriptitem::QueryFromBrowser)
+                            && !checked(w, scriptitem::EditForm);
     s.EditedSinceDebugStart = false;
     ShowStartedRun(slot, stayOnForm ? TMF_Cod::PageStdInput : TMF_Cod::PageStdOutput);
     return true;
@@ -229,7 +232,7 @@ void RunListItemClick(int position)
     if (!MF_Start)
         return;
     MF_Start->ActivateRunListPosition(position);
-    if (Command* run = mainItem("TBXSubmenuItem1"))
+    if (Command* run = mainItem(mainitem::RunContinue))
         run->click();
 }
 
@@ -254,7 +257,7 @@ void WarningsClick()
     if (!MF_Start)
         return;
     MF_Start->Settings.Warn = !MF_Start->Settings.Warn;
-    if (Command* item = mainItem("wWarnings1"))
+    if (Command* item = mainItem(mainitem::Warnings))
         item->setChecked(MF_Start->Settings.Warn);
 }
 

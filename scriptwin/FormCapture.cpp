@@ -3,6 +3,7 @@
 #include "app/ErrorBox.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
+#include "platform/CommandTable.h"
 #include "platform/HtmlView.h"
 #include "platform/Prompts.h"
 #include "platform/TextCodec.h"
@@ -174,16 +175,20 @@ void bindSourcePopup(TMF_Cod* w)
     bind("Paste4", [ed] { if (!ed->isReadOnly() && ed->SendScintilla(QsciScintilla::SCI_CANPASTE)) ed->paste(); });
     bind("Delete4", [ed] { if (ed->hasSelectedText() && !ed->isReadOnly()) ed->removeSelectedText(); });
     bind("SelectAll5", [ed] { if (!ed->text().isEmpty()) ed->selectAll(); });
+    // Before it shows, the popup enables what applies to the pane now.
+    const auto refresh = [w, ed] {
+        const bool writable = !ed->isReadOnly();
+        setEnabled(w, "Undo3", ed->isUndoAvailable() && writable);
+        setEnabled(w, "Cut4", ed->hasSelectedText() && writable);
+        setEnabled(w, "Copy5", ed->hasSelectedText());
+        setEnabled(w, "Paste4", writable && ed->SendScintilla(QsciScintilla::SCI_CANPASTE));
+        setEnabled(w, "Delete4", ed->hasSelectedText() && writable);
+        setEnabled(w, "SelectAll5", !ed->text().isEmpty());
+    };
     if (QMenu* menu = w->PopupMenus[2])
-        QObject::connect(menu, &QMenu::aboutToShow, w, [w, ed] {
-            const bool writable = !ed->isReadOnly();
-            setEnabled(w, "Undo3", ed->isUndoAvailable() && writable);
-            setEnabled(w, "Cut4", ed->hasSelectedText() && writable);
-            setEnabled(w, "Copy5", ed->hasSelectedText());
-            setEnabled(w, "Paste4", writable && ed->SendScintilla(QsciScintilla::SCI_CANPASTE));
-            setEnabled(w, "Delete4", ed->hasSelectedText() && writable);
-            setEnabled(w, "SelectAll5", !ed->text().isEmpty());
-        });
+        QObject::connect(menu, &QMenu::aboutToShow, w, refresh);
+    if (CommandTable* table = w->PopupTables[2])
+        table->bindHandler(QStringLiteral("TBXPopupMenu2Popup"), [refresh](Command*) { refresh(); });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/ErrorBox.h"
 #include "editing/ScriptFileIO.h"
+#include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -46,8 +47,8 @@ void setEnabled(Command* c, bool on)
 // The list's two commands that need a file in it: "Remove Input File" and "Edit Input File".
 void enableListCommands(TMF_Cod* w, bool on)
 {
-    setEnabled(toolbarItem(w, "TBXItem12"), on);
-    setEnabled(toolbarItem(w, "TBXItem5"), on);
+    setEnabled(toolbarItem(w, scriptitem::InputFileRemove), on);
+    setEnabled(toolbarItem(w, scriptitem::InputFileEdit), on);
 }
 
 QString cellText(const QTableWidget* grid, int row, int column)
@@ -303,7 +304,7 @@ void EditInputFileClick(TMF_Cod* w)
     w->setProperty(LineEndProperty, lineEnd);
     w->setProperty(EncodingProperty, int(decoded.encoding));
     w->EditedInputFile = path;
-    setEnabled(toolbarItem(w, "TBXItem4"), false);   // the load counted as a change
+    setEnabled(toolbarItem(w, scriptitem::InputFileSave), false);   // the load counted as a change
 }
 
 void SaveInputFileClick(TMF_Cod* w)
@@ -325,14 +326,14 @@ void SaveInputFileClick(TMF_Cod* w)
         showError(QStringLiteral("Cannot save file."));
         return;
     }
-    setEnabled(toolbarItem(w, "TBXItem4"), false);
+    setEnabled(toolbarItem(w, scriptitem::InputFileSave), false);
 }
 
 void InputFilesGridDblClick(TMF_Cod* w)
 {
     if (SelectedInputFileRow(w) == 1 && InputFileListEmpty(w))
         return;
-    Command* edit = toolbarItem(w, "TBXItem5");
+    Command* edit = toolbarItem(w, scriptitem::InputFileEdit);
     if (!edit || !edit->isEnabled())
         return;
     if (SelectedInputFileRow(w) <= 0)
@@ -363,10 +364,10 @@ void AttachInputFilesPage(TMF_Cod* w)
         if (c)
             c->setHandler([w, handler](Command*) { handler(w); });
     };
-    bind(toolbarItem(w, "TBXItem13"), AddInputFileClick);
-    bind(toolbarItem(w, "TBXItem12"), RemoveInputFileClick);
-    bind(toolbarItem(w, "TBXItem5"), EditInputFileClick);
-    bind(toolbarItem(w, "TBXItem4"), SaveInputFileClick);
+    bind(toolbarItem(w, scriptitem::InputFileAdd), AddInputFileClick);
+    bind(toolbarItem(w, scriptitem::InputFileRemove), RemoveInputFileClick);
+    bind(toolbarItem(w, scriptitem::InputFileEdit), EditInputFileClick);
+    bind(toolbarItem(w, scriptitem::InputFileSave), SaveInputFileClick);
 
     QTableWidget* grid = w->StringGrid3;
     grid->verticalHeader()->setDefaultSectionSize(15);
@@ -377,7 +378,7 @@ void AttachInputFilesPage(TMF_Cod* w)
     QsciScintilla* pane = w->SynEdit2;
     restrictKeys(pane);
     QObject::connect(pane, &QsciScintilla::textChanged, w, [w] {
-        setEnabled(toolbarItem(w, "TBXItem4"), true);   // SynEdit2Change
+        setEnabled(toolbarItem(w, scriptitem::InputFileSave), true);   // SynEdit2Change
     });
     if (QMenu* menu = w->PopupMenus[4]) {
         QObject::connect(menu, &QMenu::aboutToShow, w, [w] { InputFilePanePopup(w); });

@@ -100,6 +100,7 @@ void QueryGrid::bindCommands()
     bind(panePopup, "Paste1Click", [this] { Paste1Click(); });
     bind(panePopup, "Delete1Click", [this] { Delete1Click(); });
     bind(panePopup, "SelectAll1Click", [this] { SelectAll1Click(); });
+    bind(panePopup, "TBXPopupMenu5Popup", [this] { TBXPopupMenu5Popup(); });
     if (QMenu* menu = w_->PopupMenus[5])
         connect(menu, &QMenu::aboutToShow, this, [this] { TBXPopupMenu5Popup(); });
 }

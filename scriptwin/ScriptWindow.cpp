@@ -10,6 +10,7 @@
 #include "app/SlotWindowAccess.h"
 #include "editing/EditCommands.h"
 #include "editing/FileService.h"
+#include "forms/MainItems.h"
 #include "platform/CommandTable.h"
 #include "run/RunService.h"
 #include "platform/ScriptEditor.h"
@@ -197,7 +198,7 @@ void TMF_Cod::FormCreate()
     // fewer than 24 bits per pixel.
     bool office2000 = false;
     if (MF_Start && MF_Start->Menus)
-        if (nv::Command* theme = MF_Start->Menus->command(QStringLiteral("TBXItem28")))
+        if (nv::Command* theme = MF_Start->Menus->command(QLatin1String(nv::mainitem::ThemeOffice2000)))
             office2000 = theme->isChecked();
     int depth = 0;
     if (QScreen* screen = QGuiApplication::primaryScreen())

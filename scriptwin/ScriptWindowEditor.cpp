@@ -3,6 +3,7 @@
 #include "scriptwin/ScriptWindow.h"
 
 #include "app/MainWindow.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
@@ -41,8 +42,8 @@ void TMF_Cod::DCMemo1Enter()
         return;
     const int k = SlotIndex;
     if (DCMemo1->caretLine() != 0 && !outsideDebugger()) {
-        setMainEnabled("TBXItem17", true);
-        setMainEnabled("ToggleBreakpoint1", true);
+        setMainEnabled(nv::mainitem::ToggleBreakpointButton, true);
+        setMainEnabled(nv::mainitem::ToggleBreakpoint, true);
     }
     nv::UpdateClearBreakpointsItem(k);
     MF_Start->UpdateUndoRedo(k);
@@ -55,9 +56,9 @@ void TMF_Cod::DCMemo1Exit()
 {
     if (!MF_Start || closed_)
         return;
-    setMainEnabled("TBXItem17", false);
-    setMainEnabled("ToggleBreakpoint1", false);
-    setMainEnabled("ClearallBreakpoint1", false);
+    setMainEnabled(nv::mainitem::ToggleBreakpointButton, false);
+    setMainEnabled(nv::mainitem::ToggleBreakpoint, false);
+    setMainEnabled(nv::mainitem::ClearAllBreakpoints, false);
     MF_Start->DisablePasteAtCursor();
     MF_Start->DisableSelectionCommands();
 }
@@ -100,8 +101,8 @@ void TMF_Cod::DCMemo1StateChange(bool caretMoved)
     const bool onScript = pageIndex() == PageScript;
     if (caretMoved && !outsideDebugger()) {
         const bool on = DCMemo1->caretLine() != 0 && onScript;
-        setMainEnabled("TBXItem17", on);
-        setMainEnabled("ToggleBreakpoint1", on);
+        setMainEnabled(nv::mainitem::ToggleBreakpointButton, on);
+        setMainEnabled(nv::mainitem::ToggleBreakpoint, on);
     }
     if (!onScript)
         return;

@@ -7,6 +7,7 @@
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
@@ -124,7 +125,7 @@ void TMF_Cod::FormClose()
     m.DisableSelectionCommands();
     m.DisableEditorCommands();
     if (m.Menus)
-        if (nv::Command* clear = m.Menus->command(QStringLiteral("ClearallBreakpoint1")))
+        if (nv::Command* clear = m.Menus->command(QLatin1String(nv::mainitem::ClearAllBreakpoints)))
             clear->setEnabled(false);
 
     // 10.-12.
@@ -147,7 +148,7 @@ void TMF_Cod::FormClose()
     // 14.-15.
     m.ExecutionDirectory(k).clear();
     if (m.Menus)
-        if (nv::Command* dir = m.Menus->command(QStringLiteral("TBXItem34_W")))
+        if (nv::Command* dir = m.Menus->command(QLatin1String(nv::mainitem::ExecutionDirectory)))
             dir->setCaption(m.Settings.menu.executionDirectoryCaption());
 
     // The form object is free from here on: the slot's next window may be created into it.

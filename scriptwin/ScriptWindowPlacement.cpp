@@ -4,6 +4,7 @@
 #include "scriptwin/ScriptWindow.h"
 
 #include "app/MainWindow.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/SettingsStore.h"
@@ -161,7 +162,7 @@ void TMF_Cod::FormResize()
     const bool maximised = isMaximized()
         || (w.left() <= work.left() && w.width() >= work.width() && w.top() <= work.top());
     const bool stripAtTop = MF_Start->isVisible() && main.top() - screen.top() < screen.height() / 8;
-    const bool fullScreen = menuChecked("FullScreen1");
+    const bool fullScreen = menuChecked(nv::mainitem::FullScreen);
     const bool xp = MF_Start->OsCode == 4;
     const bool coversStrip = w.top() < stripBottom && w.left() < main.right() && w.right() > main.left();
 

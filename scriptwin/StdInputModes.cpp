@@ -2,6 +2,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "forms/ScriptWindowCommands.h"
@@ -99,10 +100,10 @@ void SetStdInputMode(TMF_Cod* w, int mode)
 
 void QueryFromBrowserClick(TMF_Cod* w)
 {
-    if (!takeClick(w, "TBXItem36", {TMF_Cod::InputFormBrowser, TMF_Cod::InputHtmlSource}))
+    if (!takeClick(w, scriptitem::QueryFromBrowser, {TMF_Cod::InputFormBrowser, TMF_Cod::InputHtmlSource}))
         return;
     showInputPage(w, TMF_Cod::InputFormBrowser);
-    Command* edit = item(w, "TBXItem21");
+    Command* edit = item(w, scriptitem::EditForm);
     if (edit)
         edit->setChecked(false);
     SetStdInputMode(w, BrowserForm);
@@ -117,7 +118,7 @@ void QueryFromBrowserClick(TMF_Cod* w)
 
 void QueryEditorClick(TMF_Cod* w)
 {
-    if (!takeClick(w, "TBXItem35", {TMF_Cod::InputQueryEditor}))
+    if (!takeClick(w, scriptitem::QueryEditor, {TMF_Cod::InputQueryEditor}))
         return;
     showInputPage(w, TMF_Cod::InputQueryEditor);
     SetStdInputMode(w, QueryEditor);
@@ -126,7 +127,7 @@ void QueryEditorClick(TMF_Cod* w)
 
 void InteractiveIOClick(TMF_Cod* w)
 {
-    if (!takeClick(w, "TBXItem34", {TMF_Cod::InputInteractive}))
+    if (!takeClick(w, scriptitem::InteractiveIO, {TMF_Cod::InputInteractive}))
         return;
     showInputPage(w, TMF_Cod::InputInteractive);
     SetStdInputMode(w, InteractiveIO);
@@ -135,7 +136,7 @@ void InteractiveIOClick(TMF_Cod* w)
 
 void InputFilesClick(TMF_Cod* w)
 {
-    if (!takeClick(w, "TBXItem33", {TMF_Cod::InputFiles}))
+    if (!takeClick(w, scriptitem::InputFiles, {TMF_Cod::InputFiles}))
         return;
     showInputPage(w, TMF_Cod::InputFiles);
     SetStdInputMode(w, InputFiles);
@@ -150,10 +151,10 @@ void AttachStdInputModes(TMF_Cod* w)
         if (Command* c = w->item(QLatin1String(name)))
             c->setHandler([w, handler](Command*) { handler(w); });
     };
-    bind("TBXItem36", QueryFromBrowserClick);
-    bind("TBXItem35", QueryEditorClick);
-    bind("TBXItem34", InteractiveIOClick);
-    bind("TBXItem33", InputFilesClick);
+    bind(scriptitem::QueryFromBrowser, QueryFromBrowserClick);
+    bind(scriptitem::QueryEditor, QueryEditorClick);
+    bind(scriptitem::InteractiveIO, InteractiveIOClick);
+    bind(scriptitem::InputFiles, InputFilesClick);
 }
 
 } // namespace nv

@@ -1,6 +1,7 @@
 #include "scriptwin/StdOutputPage.h"
 
 #include "app/ErrorBox.h"
+#include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -99,7 +100,7 @@ bool saveThroughDialog(TMF_Cod* w, int errorNumber)
         ShowErrorCode(errorNumber);
         return false;
     }
-    if (Command* save = item(w, "TBXItem9"))
+    if (Command* save = item(w, scriptitem::OutputSave))
         save->setEnabled(false);
     w->OutputFileName = path;
     return true;
@@ -188,17 +189,17 @@ QStringList OutputPaneLines(TMF_Cod* w)
 
 void StdOutputAsTextClick(TMF_Cod* w)
 {
-    if (Command* asText = item(w, "TBXItem11"); asText && !asText->isChecked())
+    if (Command* asText = item(w, scriptitem::OutputAsText); asText && !asText->isChecked())
         asText->setChecked(true);
     if (w->PageControl3)
         w->PageControl3->setCurrentIndex(TMF_Cod::OutputAsText);
-    if (Command* highlight = item(w, "TBXItem7"))
+    if (Command* highlight = item(w, scriptitem::OutputHighlightOff))
         highlight->setEnabled(true);
 }
 
 void StdOutputInBrowserClick(TMF_Cod* w)
 {
-    Command* inBrowser = item(w, "TBXItem10");
+    Command* inBrowser = item(w, scriptitem::OutputInBrowser);
     const bool alreadyShown = w->PageControl3 && w->PageControl3->currentIndex() == TMF_Cod::OutputInBrowser;
     if (inBrowser && !inBrowser->isChecked()) {
         inBrowser->setChecked(true);
@@ -208,7 +209,7 @@ void StdOutputInBrowserClick(TMF_Cod* w)
         return;   // a second click does not rebuild the page
     if (w->PageControl3)
         w->PageControl3->setCurrentIndex(TMF_Cod::OutputInBrowser);
-    if (Command* highlight = item(w, "TBXItem7"))
+    if (Command* highlight = item(w, scriptitem::OutputHighlightOff))
         highlight->setEnabled(false);
     if (!writeOutputPage(w, pageFileName(w->SlotIndex)))
         return;
@@ -230,7 +231,7 @@ void StdOutputExternalBrowserClick(TMF_Cod* w)
 
 void StdOutputHighlightClick(TMF_Cod* w)
 {
-    Command* off = item(w, "TBXItem7");
+    Command* off = item(w, scriptitem::OutputHighlightOff);
     if (!w->SynEdit4)
         return;
     w->SynEdit4->setLexer(off && off->isChecked() ? nullptr : w->SynHTMLSyn2);
@@ -249,7 +250,7 @@ void StdOutputSaveClick(TMF_Cod* w)
             ShowErrorCode(1223);
             return;
         }
-        if (Command* save = item(w, "TBXItem9"))
+        if (Command* save = item(w, scriptitem::OutputSave))
             save->setEnabled(false);
         return;
     }
@@ -271,16 +272,16 @@ void AttachStdOutputPage(TMF_Cod* w)
         return;
     w->setProperty(AttachedProperty, true);
 
-    bind(w, "TBXItem11", StdOutputAsTextClick);
-    bind(w, "TBXItem10", StdOutputInBrowserClick);
-    bind(w, "TBXItem6", StdOutputExternalBrowserClick);
-    bind(w, "TBXItem7", StdOutputHighlightClick);
-    bind(w, "TBXItem8", StdOutputSaveAsClick);
-    bind(w, "TBXItem9", StdOutputSaveClick);
+    bind(w, scriptitem::OutputAsText, StdOutputAsTextClick);
+    bind(w, scriptitem::OutputInBrowser, StdOutputInBrowserClick);
+    bind(w, scriptitem::OutputExternalBrowser, StdOutputExternalBrowserClick);
+    bind(w, scriptitem::OutputHighlightOff, StdOutputHighlightClick);
+    bind(w, scriptitem::OutputSaveAs, StdOutputSaveAsClick);
+    bind(w, scriptitem::OutputSave, StdOutputSaveClick);
 
     if (QsciScintilla* pane = w->SynEdit4) {
         QObject::connect(pane, &QsciScintilla::textChanged, w, [w] {
-            if (Command* save = item(w, "TBXItem9"))
+            if (Command* save = item(w, scriptitem::OutputSave))
                 save->setEnabled(true);
         });
         if (Command* c = item(w, "Undo2"))
@@ -320,6 +321,10 @@ void AttachStdOutputPage(TMF_Cod* w)
         QObject::connect(menu, &QMenu::aboutToShow, w, [w] { popupTextPane(w); });
     if (QMenu* menu = w->PopupMenus[7])
         QObject::connect(menu, &QMenu::aboutToShow, w, [w] { popupPagerPane(w); });
+    if (CommandTable* table = w->PopupTables[3])
+        table->bindHandler(QStringLiteral("TBXPopupMenu3Popup"), [w](Command*) { popupTextPane(w); });
+    if (CommandTable* table = w->PopupTables[7])
+        table->bindHandler(QStringLiteral("TBXPopupMenu7Popup"), [w](Command*) { popupPagerPane(w); });
 
     auto* events = new PageEvents(w);
     if (w->PageControl4)

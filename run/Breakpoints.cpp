@@ -33,7 +33,7 @@ bool mayToggle(ScriptEditor* editor)
 // The slot's debug session runs and reads its terminal: changes to the breakpoints go to it at once.
 bool sessionRuns(int slot)
 {
-    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount && MF_Start->Slots[size_t(slot)].SlotRunState == 2
+    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount && MF_Start->Slots[size_t(slot)].SlotRunState == RunState::Debugging
         && processAlive(slot) && SessionTerminal(slot);
 }
 

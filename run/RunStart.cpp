@@ -187,7 +187,7 @@ bool StartPlainRun(int slot)
         return false;
 
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
-    s.SlotRunState = 1;
+    s.SlotRunState = RunState::Running;
     TMF_Cod* w = openWindow(slot);
     const bool stayOnForm = checked(w, "TBXItem15") && checked(w, "TBXItem36") && !checked(w, "TBXItem21");
     s.EditedSinceDebugStart = false;
@@ -205,7 +205,7 @@ void RunContinueClick()
     MF_Start->RestoreSlotWindow(slot);
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
     if (processAlive(slot)) {
-        if (s.SlotRunState == 2) {
+        if (s.SlotRunState == RunState::Debugging) {
             if (DebugContinueHook())
                 DebugContinueHook()(slot);
             return;

@@ -70,7 +70,7 @@ void GutterClick(TMF_Cod* window)
     if (!window || window->isClosed() || !window->DCMemo1)
         return;
     ScriptEditor* editor = window->DCMemo1;
-    if (mayToggle(editor) && !(MF_Start && MF_Start->Settings.Debugger == QLatin1String("1")))
+    if (mayToggle(editor) && !(MF_Start && MF_Start->Settings.debugger() == DebuggerChoice::Outside))
         toggleCaretLine(editor, window->SlotIndex);
     setClearItem(editor->anyBreakPoint());
 }

@@ -41,7 +41,7 @@ bool checked(TMF_Cod* w, const char* name)
 
 bool outsideDebugger()
 {
-    return MF_Start && MF_Start->Settings.Debugger == QLatin1String("1");
+    return MF_Start && MF_Start->Settings.debugger() == nv::DebuggerChoice::Outside;
 }
 
 QString notStartedMessage(int number, const char* command, const char* youBreak)

@@ -89,7 +89,7 @@ bool CanSendInput(const InputLineState& window, int slot)
     const RunState state = MF_Start->Slots[size_t(slot)].SlotRunState;
     if (window.interactiveMode && window.checkBox1Checked && state != RunState::Idle)
         return true;
-    return state == RunState::Debugging && !window.checkBox1Checked && MF_Start->Settings.Debugger != QLatin1String("1");
+    return state == RunState::Debugging && !window.checkBox1Checked && MF_Start->Settings.debugger() != DebuggerChoice::Outside;
 }
 
 bool CanSendInput(TMF_Cod* window, int slot)

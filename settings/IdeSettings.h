@@ -2,6 +2,8 @@
 // The settings held in memory after start-up: what the start-up read fills (LoadSettings), what the
 // Options dialog, the View toggles and the exit write (SaveExitSettings) work on. Members are named
 // after the stored value they come from.
+#include "settings/DebuggerChoice.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -51,7 +53,7 @@ struct IdeSettings {
     QString Exe;                 // the Perl interpreter
     QString Doc;                 // local Perl documentation page
     QString New;                 // the text of a new script window
-    QString Debugger;            // "0", "1" or "2" (any other stored value is held as "0")
+    QString Debugger;            // "0", "1" or "2" as stored (any other stored value is held as "0")
     QString DIntText;            // typing-interval index as stored
     int DInt = 0;                // typing-interval index (fallback 5 when a conversion fails)
     bool PAs = false;            // keep the script file types registered
@@ -80,6 +82,9 @@ struct IdeSettings {
     std::array<QString, RecentDirectoryCount> RecentExecutionDirectories;
 
     MenuSettings menu;
+
+    // The debugger the stored choice names.
+    DebuggerChoice debugger() const { return DebuggerChoiceOf(Debugger); }
 
     // Op<n>, n = 1 .. 18.
     bool op(int n) const { return EditorFlags[size_t(n - 1)]; }

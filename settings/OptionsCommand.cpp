@@ -157,23 +157,23 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
     for (int i = 0; i < 5 && allOk; ++i) numbers[i] = edits[i]->text().trimmed().toInt(&allOk);
     if (allOk) {
         s.Ed1 = numbers[0], s.Ed2 = numbers[1], s.Ed3 = numbers[2], s.Ed4 = numbers[3], s.Ed5 = numbers[4];
-        s.Debugger = QString::number(d.ComboBox3->currentIndex());
+        s.Debugger = DebuggerChoiceText(DebuggerChoice(d.ComboBox3->currentIndex()));
     } else {
         s.Ed1 = 2, s.Ed2 = 8, s.Ed3 = 32, s.Ed4 = 80, s.Ed5 = 4;
-        s.Debugger = QStringLiteral("0");
+        s.Debugger = DebuggerChoiceText(DebuggerChoice::PerlDefault);
     }
     for (int i = 0; i < 5; ++i) s.EdText[size_t(i)] = edits[i]->text().trimmed();
 
     // The debugger variables of the environment every child starts with: exactly the new choice's.
-    if (s.Debugger != QLatin1String("0") && s.Debugger != QLatin1String("1") && s.Debugger != QLatin1String("2"))
-        s.Debugger = QStringLiteral("0");
+    if (!DebuggerChoiceFromText(s.Debugger))
+        s.Debugger = DebuggerChoiceText(DebuggerChoice::PerlDefault);
     ApplyDebuggerChoice(EnvModel::instance(), debuggerBefore, s.Debugger, outsideDebuggerLoader(d.DCFileNameEdit1->text()));
 
     // The step and breakpoint commands, while a script window is open.
     if (anySlotOpen()) {
         const QStringList steps{QStringLiteral("TBXItem14"), QStringLiteral("StepInto1"), QStringLiteral("TBXItem15"),
                                 QStringLiteral("StepOver1")};
-        if (s.Debugger == QLatin1String("1")) {
+        if (s.debugger() == DebuggerChoice::Outside) {
             setItemsEnabled(steps + QStringList{QStringLiteral("TBXItem17"), QStringLiteral("ToggleBreakpoint1")},
                             false);
             ClearAllBreakpoints();

@@ -96,12 +96,12 @@ void TMF_Options::FormShow()
     ComboBox2->setCurrentIndex(s.DInt >= 0 && s.DInt < ComboBox2->count() ? s.DInt : -1);
     CheckBox23->setChecked(s.PAs);
     CheckBox24->setChecked(false);
-    if (s.Debugger == QLatin1String("1")) {
+    if (s.debugger() == nv::DebuggerChoice::Outside) {
         ComboBox3->setCurrentIndex(1);
         ComboBox2->setEnabled(false);
         Label21->setEnabled(false);
     } else {
-        ComboBox3->setCurrentIndex(s.Debugger == QLatin1String("2") ? 2 : 0);
+        ComboBox3->setCurrentIndex(int(s.debugger()));   // the box lists the choices in their order
         ComboBox2->setEnabled(true);
         Label21->setEnabled(true);
     }

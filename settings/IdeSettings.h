@@ -44,6 +44,17 @@ struct UserEnvVar {
     QString value;
 };
 
+// The editor flags the program reads one by one; the value is the n of the stored name Op<n>. The
+// other flags are only ever handled as the whole set.
+enum class EditorFlag : int {
+    AutoIndent = 1,
+    SmartTab = 2,
+    UseTabCharacter = 3,
+    LineNumbers = 5,
+    SyntaxHighlighting = 14,
+    WordWrap = 17,
+};
+
 struct IdeSettings {
     static constexpr int EditorFlagCount = 18;
     static constexpr int UserEnvVarCount = 9;
@@ -89,6 +100,8 @@ struct IdeSettings {
     // Op<n>, n = 1 .. 18.
     bool op(int n) const { return EditorFlags[size_t(n - 1)]; }
     void setOp(int n, bool on) { EditorFlags[size_t(n - 1)] = on; }
+    bool op(EditorFlag flag) const { return op(int(flag)); }
+    void setOp(EditorFlag flag, bool on) { setOp(int(flag), on); }
 };
 
 } // namespace nv

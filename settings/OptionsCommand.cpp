@@ -225,10 +225,11 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
                     const bool flag = (n == 10 || n == 11) ? !ticked : ticked;
                     store.write(EditorKey, QStringLiteral("Op%1").arg(n), flagText(flag));
                     s.setOp(n, flag);
-                    if (n == 1) setItemChecked(QStringLiteral("AutoIndent1"), flag);
-                    if (n == 5) setItemChecked(QStringLiteral("Linenumber1"), flag);
-                    if (n == 14) setItemChecked(QStringLiteral("Syntaxhighlighting1"), flag);
-                    if (n == 17) setItemChecked(QStringLiteral("Wordwrap1"), flag);
+                    if (n == int(EditorFlag::AutoIndent)) setItemChecked(QStringLiteral("AutoIndent1"), flag);
+                    if (n == int(EditorFlag::LineNumbers)) setItemChecked(QStringLiteral("Linenumber1"), flag);
+                    if (n == int(EditorFlag::SyntaxHighlighting))
+                        setItemChecked(QStringLiteral("Syntaxhighlighting1"), flag);
+                    if (n == int(EditorFlag::WordWrap)) setItemChecked(QStringLiteral("Wordwrap1"), flag);
                 }
                 forEachOpenSlot(&ApplyEditorOptions);
             }

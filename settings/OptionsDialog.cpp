@@ -113,14 +113,14 @@ void TMF_Options::FormShow()
     Edit4->setText(QString::number(s.Ed4));
     Edit6->setText(QString::number(s.Ed5));
     // The option boxes are ticked as stored; Smart tab and Use tab character exclude each other.
-    CheckBox2->setChecked(s.op(1));
-    if (s.op(2)) {
+    CheckBox2->setChecked(s.op(nv::EditorFlag::AutoIndent));
+    if (s.op(nv::EditorFlag::SmartTab)) {
         CheckBox3->setEnabled(true);
         CheckBox3->setChecked(true);
-        s.setOp(3, false);
+        s.setOp(nv::EditorFlag::UseTabCharacter, false);
         CheckBox4->setChecked(false);
         CheckBox4->setEnabled(false);
-    } else if (s.op(3)) {
+    } else if (s.op(nv::EditorFlag::UseTabCharacter)) {
         CheckBox3->setChecked(false);
         CheckBox3->setEnabled(false);
         CheckBox4->setEnabled(true);

@@ -63,7 +63,7 @@ void TMF_Start::EditorFocusEntered(int slot)
     nv::ScriptEditor* editor = nv::slotwin::editor(slot);
     // The outside debugger sets its own breakpoints: Toggle Breakpoint is never offered for it.
     if (editor && editor->caretLine() != 0 && nv::slotwin::pageIndex(slot) == 1
-        && Settings.Debugger != QLatin1String("1"))
+        && Settings.debugger() != nv::DebuggerChoice::Outside)
         enableItems(*this, QStringList{"TBXItem17", "ToggleBreakpoint1"}, true);
     nv::UpdateClearBreakpointsItem(slot);
     UpdateUndoRedo(slot);

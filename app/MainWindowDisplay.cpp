@@ -65,7 +65,7 @@ void openCommandLineFile(const QString& argument)
     const QString path = cleanAbsolutePath(argument);
     switch (fileKindOf(argument)) {
     case FileKind::Script:
-        OpenScriptFile(2, path);
+        OpenScriptFile(OpenMode::Path, path);
         break;
     case FileKind::Project:
         if (MF_Sub)

@@ -94,7 +94,7 @@ void TMF_Start::FormClose()
             if (!nv::waits().waitFor([p] { return !p->isAlive(); }, SlotStopWaitMs))
                 nv::ShowErrorCode(1048);
             else
-                slot.SlotRunState = 0;
+                slot.SlotRunState = RunState::Idle;
         }
         if (slot.RunHandlesOpen)
             nv::CloseRunHandles(k);

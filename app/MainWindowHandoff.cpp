@@ -32,7 +32,7 @@ void TMF_Start::ReceiveHandoff(const QByteArray& path)
     switch (nv::fileKindOf(name)) {
     case nv::FileKind::Script:
         BringToFront();
-        nv::OpenScriptFile(2, name);
+        nv::OpenScriptFile(nv::OpenMode::Path, name);
         break;
     case nv::FileKind::Project:
         BringToFront();

@@ -10,13 +10,21 @@
 
 class TMF_Cod;   // the script-window form (one class, parameterised by the slot index)
 
+// What a slot's process is doing. The values are the ones the slot state always had, so a comparison
+// with an older number keeps its meaning.
+enum class RunState : int {
+    Idle = 0,        // no process of the slot is followed
+    Running = 1,     // a plain run or a syntax check
+    Debugging = 2,   // a debug session
+};
+
 struct ScriptSlot {
     static constexpr uint32_t StillActive = 259;   // exit code sentinel: the process is still running
 
     TMF_Cod* window = nullptr;        // MF_Cod_10 .. MF_Cod_19; frees itself on close
     bool SlotInUse = false;           // the slot holds an open script window
     int RunListPosition = 0;          // 0 = not listed, 1 = the active script .. 10
-    int SlotRunState = 0;             // 0 idle, 1 plain run or syntax check, 2 debug session
+    RunState SlotRunState = RunState::Idle;
     bool RunHandlesOpen = false;      // the last start's process and pipe must be closed before the next
     uint32_t PolledExitCode = 0;      // as last seen by the run monitor and input sending
     uint32_t CheckedExitCode = 0;     // read just before a stop or a new start, and at exit

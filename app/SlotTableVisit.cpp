@@ -7,7 +7,7 @@
 
 namespace {
 
-// Steps 1 and 2 of a move to the head: every entry equal to v becomes 0, then the gaps close so the
+// The first half of a move to the head: every entry equal to v becomes 0, then the gaps close so the
 // remaining values stand together at the front in their order.
 void removeAndCompact(std::array<int, TMF_Start::SlotCount>& order, int v)
 {

@@ -48,14 +48,14 @@ void ApplyEditorOptions(int slot)
         nv::ApplyEditorOptions(slot);
 }
 
-void ToggleEditorFlag(const char* itemName, int op)
+void ToggleEditorFlag(const char* itemName, EditorFlag flag)
 {
     Command* c = item(itemName);
     if (!c || !MF_Start)
         return;
     const bool on = !c->isChecked();
     c->setChecked(on);
-    MF_Start->Settings.setOp(op, on);
+    MF_Start->Settings.setOp(flag, on);
     for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
         if (MF_Start->Slots[size_t(slot)].SlotInUse)
             ApplyEditorOptions(slot);

@@ -8,7 +8,7 @@ namespace nv::viewmenu {
 
 // Syntaxhighlighting1Click, Linenumber1Click, Wordwrap1Click, AutoIndent1Click: flip the item and its
 // flag (Op14, Op5, Op17, Op1), then re-apply the editor options to every open script window.
-void ToggleEditorFlag(const char* itemName, int op);
+void ToggleEditorFlag(const char* itemName, EditorFlag flag);
 // TBXItem28Click / TBXItem29Click / TBXItem30Click, after the item's own auto-check: a click on the
 // ticked item only ticks it again; otherwise the theme is selected and, on a 24 or 32 bit screen, every
 // toolbar takes the plain list ("&Office 2000") or the high-colour list.

@@ -76,10 +76,10 @@ void installWindowViewHelpMenus(TMF_Start* window)
     bind("TBXItem32Click", windowmenu::NextPage);
     bind("TBXItem38Click", windowmenu::PreviousPage);
     // View
-    bind("Syntaxhighlighting1Click", [] { viewmenu::ToggleEditorFlag("Syntaxhighlighting1", 14); });
-    bind("Linenumber1Click", [] { viewmenu::ToggleEditorFlag("Linenumber1", 5); });
-    bind("Wordwrap1Click", [] { viewmenu::ToggleEditorFlag("Wordwrap1", 17); });
-    bind("AutoIndent1Click", [] { viewmenu::ToggleEditorFlag("AutoIndent1", 1); });
+    bind("Syntaxhighlighting1Click", [] { viewmenu::ToggleEditorFlag("Syntaxhighlighting1", EditorFlag::SyntaxHighlighting); });
+    bind("Linenumber1Click", [] { viewmenu::ToggleEditorFlag("Linenumber1", EditorFlag::LineNumbers); });
+    bind("Wordwrap1Click", [] { viewmenu::ToggleEditorFlag("Wordwrap1", EditorFlag::WordWrap); });
+    bind("AutoIndent1Click", [] { viewmenu::ToggleEditorFlag("AutoIndent1", EditorFlag::AutoIndent); });
     bind("TBXItem28Click", [] { viewmenu::ThemeItemClick("TBXItem28", MenuSettings::Theme::Default); });
     bind("TBXItem29Click", [] { viewmenu::ThemeItemClick("TBXItem29", MenuSettings::Theme::OfficeXP); });
     bind("TBXItem30Click", [] { viewmenu::ThemeItemClick("TBXItem30", MenuSettings::Theme::Stripes); });

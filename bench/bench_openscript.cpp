@@ -71,7 +71,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
-    nv::OpenScriptFile(2, path);
+    nv::OpenScriptFile(nv::OpenMode::Path, path);
     settle();
     const double openMs = timer.nsecsElapsed() / 1e6;
     TMF_Cod* window = MF_Cod(0);

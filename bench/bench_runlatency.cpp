@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     TMF_Cod* run = bench::openScript(0, {"", "print \"hello from perl\\n\";"});
     report("F9 to the output shown:", measure(rounds, nullptr, [] { nv::RunContinueClick(); }, [run] {
         return run->SynEdit4->text().startsWith(QLatin1String("hello from perl"))
-               && MF_Start->Slots[0].SlotRunState == 0;
+               && MF_Start->Slots[0].SlotRunState == RunState::Idle;
     }));
 
     TMF_Cod* check = bench::openScript(1, {"", "my $x = ;", "print $x;"});
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
         rounds,
         [&] {
             // A fresh session stopped on an early line when the last one came near the end.
-            if (MF_Start->Slots[2].SlotRunState != 2 || MF_Start->Slots[2].LastDebugLine >= 10) {
+            if (MF_Start->Slots[2].SlotRunState != RunState::Debugging || MF_Start->Slots[2].LastDebugLine >= 10) {
                 nv::TerminateScript(2);
                 bench::spin(100);
                 nv::StepIntoClick();

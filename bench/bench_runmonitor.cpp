@@ -81,7 +81,7 @@ int main(int argc, char** argv)
             out += "output line " + QByteArray::number(i) + " of the script\n";
         nv::writeTempFile(nv::outFileName(k), out);
         nv::writeTempFile(nv::errFileName(k), "a warning at " + nv::tempScriptPath(k).toUtf8() + " line 3.\n");
-        nv::FollowRun(k, 1);
+        nv::FollowRun(k, RunState::Running);
     }
     nv::Timer2Timer();   // the first tick reads every file
 

@@ -20,17 +20,37 @@ class SettingsStore;
 
 // ---- opening (editing/OpenScript.cpp) ---------------------------------------------------------
 
-// Opens a script: mode 2 the file at path, modes 11 .. 25 the Reopen entries 1 .. 15 (a mode-2 path
+// How OpenScriptFile finds its script: the file at a path, or Reopen entry n (1 .. 15) as the value
+// 10 + n, the number the Reopen menu's items carry.
+enum class OpenMode : int { Path = 2, FirstReopenEntry = 11, LastReopenEntry = 25 };
+// The mode that opens Reopen entry `entry` (1 .. 15).
+constexpr OpenMode ReopenEntryMode(int entry) { return OpenMode(10 + entry); }
+// The Reopen entry (1 .. 15) a mode opens, 0 for a path.
+constexpr int ReopenEntryOf(OpenMode mode)
+{
+    return mode >= OpenMode::FirstReopenEntry && mode <= OpenMode::LastReopenEntry ? int(mode) - 10 : 0;
+}
+
+// Where OpenFromSidePanel puts a file. The values are the numbers the side panel always passed.
+enum class SidePanelOpen : int {
+    Script = 2,          // a script into the active window
+    FormInActive = 3,    // an HTML form page into the active window's form page
+    FormInNew = 4,       // the same into a new window
+    QueryInActive = 5,   // a query file into the active window's query editor
+    QueryInNew = 6,      // the same into a new window
+};
+
+// Opens a script: by path, or as Reopen entry 1 .. 15 (a path
 // that is on the Reopen list counts as that entry, so its caret and bookmarks come back). A file that is
 // already open only has its window brought to the front. A missing file shows "Cannot open file\r\n" +
 // path + "." (and a missing Reopen entry is taken off the list).
-void OpenScriptFile(int mode, const QString& path);
-// Opens a file from the side panel by kind (editing/OpenFromSidePanel.cpp): mode 2 a script into the
-// active window (with no window open, as OpenScriptFile(2, path)); 3 and 4 an HTML form page into the
+void OpenScriptFile(OpenMode mode, const QString& path);
+// Opens a file from the side panel by kind (editing/OpenFromSidePanel.cpp): a script into the
+// active window (with no window open, as OpenScriptFile by path); 3 and 4 an HTML form page into the
 // form page of the active (3) or a new (4) window; 5 and 6 a query file into the query editor of the
 // active (5) or a new (6) window. With no window open, modes 3 and 5 make one first (error 1288 when
 // none can be made). Other modes do nothing.
-void OpenFromSidePanel(int mode, const QString& path);
+void OpenFromSidePanel(SidePanelOpen mode, const QString& path);
 // "&Open in the Current Window..." of the script window's editor popup (Alt+O): the chosen script
 // replaces the active window's script (error 1191 with no active script).
 void OpenInCurrentWindowClick();

@@ -228,12 +228,13 @@ void openQueryFile(int s, const QString& path)
 
 } // namespace
 
-void OpenFromSidePanel(int mode, const QString& givenPath)
+void OpenFromSidePanel(SidePanelOpen mode, const QString& givenPath)
 {
-    if (!MF_Start || mode < 2 || mode > 6)
+    if (!MF_Start || mode < SidePanelOpen::Script || mode > SidePanelOpen::QueryInNew)
         return;
     const QString path = cleanAbsolutePath(givenPath);
-    if (mode == 4 || mode == 6) {
+    const bool newWindow = mode == SidePanelOpen::FormInNew || mode == SidePanelOpen::QueryInNew;
+    if (newWindow) {
         NewWindowFailed() = false;
         clickNew();
         if (NewWindowFailed()) {
@@ -244,11 +245,11 @@ void OpenFromSidePanel(int mode, const QString& givenPath)
     }
     int s = MF_Start->ActiveSlot();
     if (s < 0) {
-        if (mode == 2) {
-            OpenScriptFile(2, path);
+        if (mode == SidePanelOpen::Script) {
+            OpenScriptFile(OpenMode::Path, path);
             return;
         }
-        if (mode == 4 || mode == 6)
+        if (newWindow)
             return;
         clickNew();
         s = MF_Start->ActiveSlot();
@@ -262,15 +263,15 @@ void OpenFromSidePanel(int mode, const QString& givenPath)
     if (!w)
         return;
     switch (mode) {
-    case 2:
+    case SidePanelOpen::Script:
         w->setPage(TMF_Cod::PageScript);
         MF_Start->RefreshScriptState(TMF_Cod::PageScript, s);
         if (!askToSaveScript(w))
             return;
         loadScriptIntoActiveWindow(s, path, 1286, 1287);
         break;
-    case 3:
-    case 4:
+    case SidePanelOpen::FormInActive:
+    case SidePanelOpen::FormInNew:
         openHtmlForm(s, path);
         break;
     default:

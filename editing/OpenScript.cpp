@@ -43,15 +43,15 @@ Command* menuItem(const QString& name)
     return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(name) : nullptr;
 }
 
-// Mode 2 becomes the Reopen mode of the first visible Reopen item that shows the path.
-int reopenModeOf(const QString& path)
+// A path becomes the Reopen mode of the first visible Reopen item that shows it.
+OpenMode reopenModeOf(const QString& path)
 {
     for (int i = 1; i <= reopen::EntryCount; ++i) {
         const Command* item = menuItem(QStringLiteral("N%1").arg(109 + i));
         if (item && item->isVisible() && item->caption() == path)
-            return 10 + i;
+            return ReopenEntryMode(i);
     }
-    return 2;
+    return OpenMode::Path;
 }
 
 // The Run/Continue position (1..10) whose visible item shows the path, 0 when none.
@@ -102,7 +102,7 @@ QString& LastSaveFolder()
     return MF_Start ? MF_Start->DialogFolders[1] : fallback;
 }
 
-void OpenScriptFile(int mode, const QString& givenPath)
+void OpenScriptFile(OpenMode mode, const QString& givenPath)
 {
     if (!MF_Start)
         return;
@@ -111,9 +111,9 @@ void OpenScriptFile(int mode, const QString& givenPath)
         MF_Sub->RestoringFromReopen = false;
     const QString path = cleanAbsolutePath(givenPath);
 
-    if (mode == 2)
+    if (mode == OpenMode::Path)
         mode = reopenModeOf(path);
-    const int entry = mode >= 11 && mode <= 25 ? mode - 10 : 0;
+    const int entry = ReopenEntryOf(mode);
     bool restoring = false;
     if (entry) {
         restoring = true;
@@ -220,7 +220,7 @@ void Open1Click()
     const QString path = cleanAbsolutePath(chosen);
     LastOpenFolder() = FolderOfPath(path);
     g_openDialogFolder = LastOpenFolder();
-    OpenScriptFile(2, path);
+    OpenScriptFile(OpenMode::Path, path);
 }
 
 void RestoreBookmark(int slot, int k, int line, int column)

@@ -114,7 +114,7 @@ void StoreBookmark(const QString& path, int bookmark, int column, int line)
 void ReopenItemClick(int item)
 {
     if (const Command* c = reopenItem(item))
-        OpenScriptFile(10 + item, c->caption());
+        OpenScriptFile(ReopenEntryMode(item), c->caption());
 }
 
 } // namespace nv

@@ -30,10 +30,10 @@ QString recentItemName(int k)  // k = 1 .. 10
 
 void applyMenuSettings(CommandTable& t, const IdeSettings& s)
 {
-    check(t, "Syntaxhighlighting1", s.op(14));
-    check(t, "Linenumber1", s.op(5));
-    check(t, "Wordwrap1", s.op(17));
-    check(t, "AutoIndent1", s.op(1));
+    check(t, "Syntaxhighlighting1", s.op(nv::EditorFlag::SyntaxHighlighting));
+    check(t, "Linenumber1", s.op(nv::EditorFlag::LineNumbers));
+    check(t, "Wordwrap1", s.op(nv::EditorFlag::WordWrap));
+    check(t, "AutoIndent1", s.op(nv::EditorFlag::AutoIndent));
 
     const MenuSettings& m = s.menu;
     check(t, "Windows1", m.savingFormat == MenuSettings::SavingFormat::Windows);

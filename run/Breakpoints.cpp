@@ -36,7 +36,7 @@ bool mayToggle(ScriptEditor* editor)
 // The slot's debug session runs and reads its terminal: changes to the breakpoints go to it at once.
 bool sessionRuns(int slot)
 {
-    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount && MF_Start->Slots[size_t(slot)].SlotRunState == 2
+    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount && MF_Start->Slots[size_t(slot)].SlotRunState == RunState::Debugging
         && processAlive(slot) && SessionTerminal(slot);
 }
 
@@ -73,7 +73,7 @@ void GutterClick(TMF_Cod* window)
     if (!window || window->isClosed() || !window->DCMemo1)
         return;
     ScriptEditor* editor = window->DCMemo1;
-    if (mayToggle(editor) && !(MF_Start && MF_Start->Settings.Debugger == QLatin1String("1")))
+    if (mayToggle(editor) && !(MF_Start && MF_Start->Settings.debugger() == DebuggerChoice::Outside))
         toggleCaretLine(editor, window->SlotIndex);
     setClearItem(editor->anyBreakPoint());
 }

@@ -42,7 +42,7 @@ bool checked(TMF_Cod* w, const char* name)
 
 bool outsideDebugger()
 {
-    return MF_Start && MF_Start->Settings.Debugger == QLatin1String("1");
+    return MF_Start && MF_Start->Settings.debugger() == nv::DebuggerChoice::Outside;
 }
 
 QString notStartedMessage(int number, const char* command, const char* youBreak)
@@ -109,7 +109,7 @@ void followSession(int slot)
     s.EditedSinceDebugStart = false;
     s.EditedSinceRun = false;
     SetOutputReadOnly(slot, true);
-    FollowRun(slot, 2);   // PolledExitCode 0, OutputPolled and PollGuard set, SlotRunState 2, Timer2 on
+    FollowRun(slot, RunState::Debugging);   // PolledExitCode 0, OutputPolled and PollGuard set, Timer2 on
 }
 
 struct StepErrors {
@@ -128,14 +128,14 @@ void stepClick(const StepErrors& e)
     MF_Start->RestoreSlotWindow(slot);
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
     if (processAlive(slot)) {
-        if (s.SlotRunState == 2) {
+        if (s.SlotRunState == RunState::Debugging) {
             if (AcquireConsole(slot))
                 typeCommand(slot, QLatin1String(e.command));
             else
                 ShowErrorCode(e.notAcquired);
             return;
         }
-        if (s.SlotRunState != 1) {
+        if (s.SlotRunState != RunState::Running) {
             ShowErrorCode(e.busyIdle);
             return;
         }
@@ -255,9 +255,9 @@ void DebugClick()
     MF_Start->RestoreSlotWindow(slot);
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
     if (processAlive(slot)) {
-        if (s.SlotRunState == 2)
+        if (s.SlotRunState == RunState::Debugging)
             return;   // the session runs already
-        if (s.SlotRunState != 1) {
+        if (s.SlotRunState != RunState::Running) {
             ShowErrorCode(1109);
             return;
         }
@@ -294,7 +294,7 @@ void DebugClick()
     if (!outside)
         s.ConsoleOwner = true;
     waitUntilReady(slot);
-    s.SlotRunState = 2;
+    s.SlotRunState = RunState::Debugging;
     if (!outside) {
         SendBreakpoints(slot);
         // The debugger said where it stopped on its terminal only: "." says it again into the pager, so

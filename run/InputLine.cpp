@@ -61,7 +61,7 @@ void SendScriptInput(bool toStandardInput, int slot, const QString& text)
         ShowErrorCode(1009);
         return;
     }
-    if (s.SlotRunState != 2)
+    if (s.SlotRunState != RunState::Debugging)
         return;
     if (DebuggerInputHook() && !DebuggerInputHook()(slot, text))
         ShowErrorCode(1010);

@@ -328,7 +328,7 @@ void runningRefresh(int slot, qint64* budget)
         s.OutputPolled = false;
         ShowErrorCode(1101);
     }
-    if (s.SlotRunState == 2) {
+    if (s.SlotRunState == RunState::Debugging) {
         switch (refreshPager(slot, false)) {
         case RunFileCache::Result::Changed:
             TrackDebuggerLine(slot, 0);
@@ -374,14 +374,14 @@ void endOfRunRefresh(int slot, qint64* budget)
         ShowErrorCode(1104);
 
     bool pagerFailed = false;
-    if (s.SlotRunState == 2) {
+    if (s.SlotRunState == RunState::Debugging) {
         if (refreshPager(slot, true) == RunFileCache::Result::Changed)
             TrackDebuggerLine(slot, 1);
         else
             pagerFailed = true;
     }
     s.ConsoleOwner = false;
-    s.SlotRunState = 0;
+    s.SlotRunState = RunState::Idle;
     s.PollGuard = true;
     if (pagerFailed)
         ShowErrorCode(1105);
@@ -420,7 +420,7 @@ void StartTimer2()
         g_timer2->start();
 }
 
-void FollowRun(int slot, int runState)
+void FollowRun(int slot, RunState runState)
 {
     if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
         return;
@@ -462,9 +462,9 @@ void Timer2Timer()
                 runningRefresh(k, &budget);
         } else if (s.OutputPolled && s.PollGuard) {
             endOfRunRefresh(k, &budget);
-        } else if (!s.SlotInUse && s.SlotRunState != 0 && s.PolledExitCode != ScriptSlot::StillActive) {
+        } else if (!s.SlotInUse && s.SlotRunState != RunState::Idle && s.PolledExitCode != ScriptSlot::StillActive) {
             // A window closed after its script ended: the slot is idle, and nothing of it is touched.
-            s.SlotRunState = 0;
+            s.SlotRunState = RunState::Idle;
             s.ConsoleOwner = false;
         }
     }

@@ -4,6 +4,8 @@
 // the active script's process lives. Both handlers can be called directly (tests drive ticks). Output and
 // error files are read incrementally (only what was appended, a bounded amount per tick) into bounded
 // tails; a closed window is never touched.
+#include "app/ScriptSlot.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -32,7 +34,7 @@ void Timer1Timer();
 // What every start of a run, syntax check or debug session of `slot` does for the monitor once its
 // process was created: PolledExitCode 0, OutputPolled and PollGuard set, SlotRunState `runState`, the run
 // files forgotten so the first tick reads them, Timer2 on.
-void FollowRun(int slot, int runState);
+void FollowRun(int slot, RunState runState);
 
 // Frees what the monitor keeps of the slot's output (its window closed).
 void ForgetRunOutput(int slot);

@@ -53,7 +53,7 @@ bool TerminateScript(int slot)
         if (p->isAlive())
             return false;
     }
-    s.SlotRunState = 0;
+    s.SlotRunState = RunState::Idle;
     if (TMF_Cod* w = openWindow(slot); w && w->BitBtn1)
         w->BitBtn1->setEnabled(false);
     s.ConsoleOwner = false;
@@ -88,10 +88,10 @@ bool CanSendInput(const InputLineState& window, int slot)
 {
     if (!validSlot(slot))
         return false;
-    const int state = MF_Start->Slots[size_t(slot)].SlotRunState;
-    if (window.interactiveMode && window.checkBox1Checked && state != 0)
+    const RunState state = MF_Start->Slots[size_t(slot)].SlotRunState;
+    if (window.interactiveMode && window.checkBox1Checked && state != RunState::Idle)
         return true;
-    return state == 2 && !window.checkBox1Checked && MF_Start->Settings.Debugger != QLatin1String("1");
+    return state == RunState::Debugging && !window.checkBox1Checked && MF_Start->Settings.debugger() != DebuggerChoice::Outside;
 }
 
 bool CanSendInput(TMF_Cod* window, int slot)

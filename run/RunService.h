@@ -14,7 +14,7 @@ namespace nv {
 
 // Stops the slot's script when it is still running. False only when the termination failed.
 bool KillIfRunning(int slot);
-// Terminates the slot's process group; on success the slot is idle again (SlotRunState 0, "Enter"
+// Terminates the slot's process group; on success the slot is idle again (RunState::Idle, "Enter"
 // disabled, ConsoleOwner, OutputPolled, EditedSinceDebugStart cleared, LastDebugLine 0).
 // False when the termination failed (nothing changed) or there is no main window.
 bool TerminateScript(int slot);

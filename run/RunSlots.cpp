@@ -57,7 +57,7 @@ void ShowStartedRun(int slot, int page)
         w->SynEdit1->clear();
         w->SynEdit1->setReadOnly(true);
     }
-    FollowRun(slot, 1);
+    FollowRun(slot, RunState::Running);
     StartTimer1();
 }
 

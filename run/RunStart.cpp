@@ -189,7 +189,7 @@ bool StartPlainRun(int slot)
         return false;
 
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
-    s.SlotRunState = 1;
+    s.SlotRunState = RunState::Running;
     TMF_Cod* w = openWindow(slot);
     const bool stayOnForm = checked(w, scriptitem::MultipleSteps) && checked(w, scriptitem::QueryFromBrowser)
                             && !checked(w, scriptitem::EditForm);
@@ -208,7 +208,7 @@ void RunContinueClick()
     MF_Start->RestoreSlotWindow(slot);
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
     if (processAlive(slot)) {
-        if (s.SlotRunState == 2) {
+        if (s.SlotRunState == RunState::Debugging) {
             if (DebugContinueHook())
                 DebugContinueHook()(slot);
             return;

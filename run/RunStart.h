@@ -47,7 +47,7 @@ int ActiveScriptSlot();
 
 // Run/Continue (TBXSubmenuItem1Click), with its plain run.
 void RunContinueClick();
-// The plain run of Run/Continue's step 5 for the slot; true when the script was started.
+// Run/Continue's plain run of the slot's script (no debugger); true when the script was started.
 bool StartPlainRun(int slot);
 // Drop-down item `position` (1..10) of Run/Continue (TBXItem18Click .. TBXItem27Click).
 void RunListItemClick(int position);

@@ -57,7 +57,7 @@ bool StartSyntaxCheck(int slot)
         return false;
 
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
-    s.SlotRunState = 1;   // a check counts as a plain run for every other command and the monitor
+    s.SlotRunState = RunState::Running;   // a check counts as a plain run for every other command and the monitor
     ShowStartedRun(slot, TMF_Cod::PageStdOutput);
     return true;
 }

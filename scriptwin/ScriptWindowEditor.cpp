@@ -15,7 +15,7 @@ namespace {
 
 bool outsideDebugger()
 {
-    return MF_Start && MF_Start->Settings.Debugger == QLatin1String("1");
+    return MF_Start && MF_Start->Settings.debugger() == nv::DebuggerChoice::Outside;
 }
 
 void setMainEnabled(const char* name, bool on)

@@ -98,7 +98,7 @@ void TMF_Cod::FormClose()
     TMF_Start& m = *MF_Start;
     ScriptSlot& slot = m.Slots[size_t(k)];
 
-    // 1. A script still running is stopped; the run monitor no longer follows the slot.
+    // A script still running is stopped; the run monitor no longer follows the slot.
     if (!nv::KillIfRunning(k))
         ShowErrorCode(1216 + k);
     slot.OutputPolled = false;
@@ -106,7 +106,7 @@ void TMF_Cod::FormClose()
     nv::ForgetRunOutput(k);
     nv::removeRunFiles(k);
 
-    // 2.-5. Caret, top line and bookmarks go to the Reopen entry of the script.
+    // Caret, top line and bookmarks go to the Reopen entry of the script.
     const QString path = m.PathOfSlot(k);
     hide();
     const nv::TextPosition caret = DCMemo1->caretPosition();
@@ -118,7 +118,7 @@ void TMF_Cod::FormClose()
             nv::StoreBookmark(path, b, -1, -1);
     }
 
-    // 6.-9. The slot leaves the lists; commands without a target are disabled.
+    // The slot leaves the lists; commands without a target are disabled.
     m.UnregisterScriptWindow(k);
     nv::DisableFileCommands(QStringLiteral("Close"));
     m.DisablePasteAtCursor();
@@ -128,7 +128,8 @@ void TMF_Cod::FormClose()
         if (nv::Command* clear = m.Menus->command(QLatin1String(nv::mainitem::ClearAllBreakpoints)))
             clear->setEnabled(false);
 
-    // 10.-12.
+    // The slot is free again; with no script window left the search and the script menus reset, and
+    // with fewer than two the last-visited command has nowhere to go.
     slot.SlotInUse = false;
     int inUse = 0;
     for (const ScriptSlot& s : m.Slots)
@@ -141,11 +142,11 @@ void TMF_Cod::FormClose()
     if (inUse < 2)
         m.DisableLastVisited();
 
-    // 13. The dialog folders outlive the window.
+    // The dialog folders outlive the window.
     SaveDialogFolders(OpenDialog2.initialDir, OpenDialog3.initialDir, OpenDialog4.initialDir, SaveDialog2.initialDir,
                       SaveDialog3.initialDir, SaveDialog4.initialDir);
 
-    // 14.-15.
+    // The slot's execution folder is forgotten and the folder command's caption says so.
     m.ExecutionDirectory(k).clear();
     if (m.Menus)
         if (nv::Command* dir = m.Menus->command(QLatin1String(nv::mainitem::ExecutionDirectory)))
@@ -157,10 +158,10 @@ void TMF_Cod::FormClose()
     if (slot.window == this)
         slot.window = nullptr;
 
-    // 16.-17.
+    // The window leaves the visit order and the window visited before it is activated.
     m.RemoveFromVisitList(k + 1);
     m.ActivatePreviousWindow();
 
-    // 18. The window goes.
+    // The window goes.
     deleteLater();
 }

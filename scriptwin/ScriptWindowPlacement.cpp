@@ -166,12 +166,12 @@ void TMF_Cod::FormResize()
     const bool xp = MF_Start->OsCode == 4;
     const bool coversStrip = w.top() < stripBottom && w.left() < main.right() && w.right() > main.left();
 
-    // 1. Recording (XP only): the maximised height, once.
+    // Recording (XP only): the maximised height, once.
     if (xp && !fullScreen && maximised && coversStrip && MaximizedHeight == 0)
         MaximizedHeight = w.height() - 3;
-    // 2. Below the strip: a maximised window that covers the strip fills the work area below it instead.
-    //    A window manager that keeps the band the strip reserves free does this itself (its work area
-    //    starts below the strip), and the window is left to it.
+    // Below the strip: a maximised window that covers the strip fills the work area below it instead.
+    // A window manager that keeps the band the strip reserves free does this itself (its work area
+    // starts below the strip), and the window is left to it.
     if (maximised && coversStrip && stripAtTop && !fullScreen && work.top() < stripBottom) {
         const int top = std::max(stripBottom, work.top());
         const int bottom = work.top() + work.height();
@@ -180,14 +180,14 @@ void TMF_Cod::FormResize()
         placing_ = false;
         return;
     }
-    // 3. Full screen (XP only): a maximised window below the top moves up to cover the strip.
+    // Full screen (XP only): a maximised window below the top moves up to cover the strip.
     if (xp && fullScreen && maximised && w.top() > screen.top()) {
         placing_ = true;
         nv::setOuterGeometry(*this, QRect(w.left(), screen.top(), w.width(), w.height() + w.top() - screen.top()));
         placing_ = false;
         return;
     }
-    // 4. Keep below the strip (XP only), with the recorded height.
+    // Keep below the strip (XP only), with the recorded height.
     if (xp && !fullScreen && maximised && w.top() > screen.top() && MaximizedHeight > 0) {
         const int top = stripAtTop ? stripBottom : w.top();
         placing_ = true;

@@ -12,12 +12,37 @@ const QString PerlDbOpts = QStringLiteral("PERLDB_OPTS");
 
 } // namespace
 
+std::optional<DebuggerChoice> DebuggerChoiceFromText(const QString& text)
+{
+    if (text == QLatin1String("0"))
+        return DebuggerChoice::PerlDefault;
+    if (text == QLatin1String("1"))
+        return DebuggerChoice::Outside;
+    if (text == QLatin1String("2"))
+        return DebuggerChoice::Perl5DbNamed;
+    return std::nullopt;
+}
+
+DebuggerChoice DebuggerChoiceOf(const QString& text)
+{
+    return DebuggerChoiceFromText(text).value_or(DebuggerChoice::PerlDefault);
+}
+
+QString DebuggerChoiceText(DebuggerChoice choice)
+{
+    return QString::number(int(choice));
+}
+
 QStringList DebuggerChoiceVariables(const QString& choice)
 {
-    if (choice == QLatin1String("1"))
+    switch (DebuggerChoiceOf(choice)) {
+    case DebuggerChoice::Outside:
         return {Perl5Db};
-    if (choice == QLatin1String("2"))
+    case DebuggerChoice::Perl5DbNamed:
         return {Perl5Db, PerlDbOpts};
+    case DebuggerChoice::PerlDefault:
+        break;
+    }
     return {};
 }
 
@@ -29,9 +54,10 @@ void ApplyDebuggerChoice(EnvModel& env, const QString& before, const QString& ch
             if (!kept.contains(name))
                 env.remove(name);
     }
-    if (choice == QLatin1String("1")) {
+    const std::optional<DebuggerChoice> chosen = DebuggerChoiceFromText(choice);
+    if (chosen == DebuggerChoice::Outside) {
         env.set(Perl5Db, outsideLoader);
-    } else if (choice == QLatin1String("2")) {
+    } else if (chosen == DebuggerChoice::Perl5DbNamed) {
         env.set(Perl5Db, QString::fromLatin1(Perl5DbValue));
         env.set(PerlDbOpts, QString());
     }

@@ -5,10 +5,25 @@
 // choice set and the new one does not, so no earlier debugger lingers in the scripts' environment.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace nv {
 
 class EnvModel;
+
+// The three debuggers, with the values the store holds as text ("0", "1", "2").
+enum class DebuggerChoice : int {
+    PerlDefault = 0,    // perl -d with the perl5db.pl perl finds itself
+    Outside = 1,        // the outside debugger, loaded through PERL5DB
+    Perl5DbNamed = 2,   // perl5db.pl named through PERL5DB, with PERLDB_OPTS empty
+};
+
+// The choice a stored text names; nothing for a text that is none of "0", "1", "2".
+std::optional<DebuggerChoice> DebuggerChoiceFromText(const QString& text);
+// The choice a stored text names, the default debugger for any other text.
+DebuggerChoice DebuggerChoiceOf(const QString& text);
+// The text the store holds for `choice`.
+QString DebuggerChoiceText(DebuggerChoice choice);
 
 // The variables the choice sets.
 QStringList DebuggerChoiceVariables(const QString& choice);

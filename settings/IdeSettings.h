@@ -2,6 +2,8 @@
 // The settings held in memory after start-up: what the start-up read fills (LoadSettings), what the
 // Options dialog, the View toggles and the exit write (SaveExitSettings) work on. Members are named
 // after the stored value they come from.
+#include "settings/DebuggerChoice.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -42,6 +44,17 @@ struct UserEnvVar {
     QString value;
 };
 
+// The editor flags the program reads one by one; the value is the n of the stored name Op<n>. The
+// other flags are only ever handled as the whole set.
+enum class EditorFlag : int {
+    AutoIndent = 1,
+    SmartTab = 2,
+    UseTabCharacter = 3,
+    LineNumbers = 5,
+    SyntaxHighlighting = 14,
+    WordWrap = 17,
+};
+
 struct IdeSettings {
     static constexpr int EditorFlagCount = 18;
     static constexpr int UserEnvVarCount = 9;
@@ -51,7 +64,7 @@ struct IdeSettings {
     QString Exe;                 // the Perl interpreter
     QString Doc;                 // local Perl documentation page
     QString New;                 // the text of a new script window
-    QString Debugger;            // "0", "1" or "2" (any other stored value is held as "0")
+    QString Debugger;            // "0", "1" or "2" as stored (any other stored value is held as "0")
     QString DIntText;            // typing-interval index as stored
     int DInt = 0;                // typing-interval index (fallback 5 when a conversion fails)
     bool PAs = false;            // keep the script file types registered
@@ -81,9 +94,14 @@ struct IdeSettings {
 
     MenuSettings menu;
 
+    // The debugger the stored choice names.
+    DebuggerChoice debugger() const { return DebuggerChoiceOf(Debugger); }
+
     // Op<n>, n = 1 .. 18.
     bool op(int n) const { return EditorFlags[size_t(n - 1)]; }
     void setOp(int n, bool on) { EditorFlags[size_t(n - 1)] = on; }
+    bool op(EditorFlag flag) const { return op(int(flag)); }
+    void setOp(EditorFlag flag, bool on) { setOp(int(flag), on); }
 };
 
 } // namespace nv

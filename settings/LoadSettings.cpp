@@ -319,11 +319,12 @@ bool LoadSettings(IdeSettings& s, const LoadSettingsContext& c)
             envFailed = true;
     }
     // The debugger choice.
-    if (s.Debugger == QLatin1String("2")) {
+    const std::optional<DebuggerChoice> debugger = DebuggerChoiceFromText(s.Debugger);
+    if (debugger == DebuggerChoice::Perl5DbNamed) {
         env.set(QStringLiteral("PERL5DB"), QString::fromLatin1(Perl5DbValue));
         env.set(QStringLiteral("PERLDB_OPTS"), QString());
-    } else if (s.Debugger != QLatin1String("0") && s.Debugger != QLatin1String("1")) {
-        s.Debugger = QStringLiteral("0");       // the store keeps what it holds
+    } else if (!debugger) {
+        s.Debugger = DebuggerChoiceText(DebuggerChoice::PerlDefault);   // the store keeps what it holds
     }
     if (envFailed && c.reportError)
         c.reportError(1003);

@@ -131,12 +131,12 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
     IdeSettings& s = MF_Start->Settings;
     const QString folder = d.ProgramFolder;
 
-    // 3. Editor colour.
+    // The editor colour goes to every open script.
     if (d.EditorColorChanged) {
         s.EdColor = d.EditorColorName;
         forEachOpenSlot(&ApplyEditorColor);
     }
-    // 4 .. 6. The Syntax files, each only when its group changed.
+    // The Syntax files are saved and reloaded, each only when its group changed.
     if (d.SchemeChanged)
         saveAndReload(SyntaxFiles::path(folder, SyntaxFiles::Scheme),
                       [&d](const QString& p, QString* e) { return saveScheme(p, d.WorkingScheme, e); }, 1081,
@@ -150,30 +150,30 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
                       [&d](const QString& p, QString* e) { return saveCodeTemplates(p, d.WorkingTemplates, e); },
                       1083, &LoadCodeTemplates);
 
-    // 7. The numbers and the debugger choice, as one unit.
+    // The numbers and the debugger choice, as one unit.
     const QLineEdit* edits[] = {d.Edit1, d.Edit2, d.Edit3, d.Edit4, d.Edit6};
     int numbers[5] = {};
     bool allOk = d.ComboBox3->currentIndex() >= 0;
     for (int i = 0; i < 5 && allOk; ++i) numbers[i] = edits[i]->text().trimmed().toInt(&allOk);
     if (allOk) {
         s.Ed1 = numbers[0], s.Ed2 = numbers[1], s.Ed3 = numbers[2], s.Ed4 = numbers[3], s.Ed5 = numbers[4];
-        s.Debugger = QString::number(d.ComboBox3->currentIndex());
+        s.Debugger = DebuggerChoiceText(DebuggerChoice(d.ComboBox3->currentIndex()));
     } else {
         s.Ed1 = 2, s.Ed2 = 8, s.Ed3 = 32, s.Ed4 = 80, s.Ed5 = 4;
-        s.Debugger = QStringLiteral("0");
+        s.Debugger = DebuggerChoiceText(DebuggerChoice::PerlDefault);
     }
     for (int i = 0; i < 5; ++i) s.EdText[size_t(i)] = edits[i]->text().trimmed();
 
-    // 8. The debugger variables of the environment every child starts with: exactly the new choice's.
-    if (s.Debugger != QLatin1String("0") && s.Debugger != QLatin1String("1") && s.Debugger != QLatin1String("2"))
-        s.Debugger = QStringLiteral("0");
+    // The debugger variables of the environment every child starts with: exactly the new choice's.
+    if (!DebuggerChoiceFromText(s.Debugger))
+        s.Debugger = DebuggerChoiceText(DebuggerChoice::PerlDefault);
     ApplyDebuggerChoice(EnvModel::instance(), debuggerBefore, s.Debugger, outsideDebuggerLoader(d.DCFileNameEdit1->text()));
 
-    // 9. The step and breakpoint commands, while a script window is open.
+    // The step and breakpoint commands, while a script window is open.
     if (anySlotOpen()) {
         const QStringList steps{QStringLiteral("TBXItem14"), QStringLiteral("StepInto1"), QStringLiteral("TBXItem15"),
                                 QStringLiteral("StepOver1")};
-        if (s.Debugger == QLatin1String("1")) {
+        if (s.debugger() == DebuggerChoice::Outside) {
             setItemsEnabled(steps + QStringList{QStringLiteral("TBXItem17"), QStringLiteral("ToggleBreakpoint1")},
                             false);
             ClearAllBreakpoints();
@@ -182,11 +182,11 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
             setItemsEnabled(steps, true);
         }
     }
-    // 10, 11.
+    // Every open editor takes the new numbers; a changed debugger choice ends every debug session.
     forEachOpenSlot(&ApplyEditorMetrics);
     if (s.Debugger != debuggerBefore) forEachOpenSlot(&StopDebugSession);
 
-    // 12. The store.
+    // The choices are written to the store.
     SettingsStore& store = settings();
     if (d.EditorColorChanged) {
         try {
@@ -225,10 +225,11 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
                     const bool flag = (n == 10 || n == 11) ? !ticked : ticked;
                     store.write(EditorKey, QStringLiteral("Op%1").arg(n), flagText(flag));
                     s.setOp(n, flag);
-                    if (n == 1) setItemChecked(QStringLiteral("AutoIndent1"), flag);
-                    if (n == 5) setItemChecked(QStringLiteral("Linenumber1"), flag);
-                    if (n == 14) setItemChecked(QStringLiteral("Syntaxhighlighting1"), flag);
-                    if (n == 17) setItemChecked(QStringLiteral("Wordwrap1"), flag);
+                    if (n == int(EditorFlag::AutoIndent)) setItemChecked(QStringLiteral("AutoIndent1"), flag);
+                    if (n == int(EditorFlag::LineNumbers)) setItemChecked(QStringLiteral("Linenumber1"), flag);
+                    if (n == int(EditorFlag::SyntaxHighlighting))
+                        setItemChecked(QStringLiteral("Syntaxhighlighting1"), flag);
+                    if (n == int(EditorFlag::WordWrap)) setItemChecked(QStringLiteral("Wordwrap1"), flag);
                 }
                 forEachOpenSlot(&ApplyEditorOptions);
             }
@@ -237,12 +238,12 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
         ShowErrorCode(1085);
     }
 
-    // 13. The members the dialog edits directly.
+    // The members the dialog edits directly.
     s.Exe = d.DCFileNameEdit1->text();
     s.Doc = d.DCFileNameEdit2->text();
     s.New = storedTemplate(d.Memo1);
 
-    // 14. The editor font.
+    // The editor font is stored and given to every open script.
     if (d.FontChanged) {
         try {
             if (store.openKey(FontKey)) {
@@ -257,7 +258,7 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
         forEachOpenSlot(&ApplyEditorFonts);
     }
 
-    // 15. File types.
+    // The Perl file types are registered or restored as ticked.
     if (d.CheckBox23->isChecked()) {
         if (OptionsRegisterFileTypesHook()) OptionsRegisterFileTypesHook()();
     } else if (d.CheckBox24->isChecked()) {

@@ -78,49 +78,49 @@ void TMF_Options::FormShow()
 {
     if (!Settings) return;
     nv::IdeSettings& s = *Settings;
-    // 1 .. 3: the working copies from the three Syntax files.
+    // The working copies are read from the three Syntax files.
     nv::options::loadWorkingScheme(*this, nv::SyntaxFiles::Scheme, 1177);
     nv::options::loadWorkingTextStyles(*this, nv::SyntaxFiles::TextStyles, 1178);
     if (nv::options::loadWorkingTemplates(*this, nv::SyntaxFiles::CodeTemplates, 1179)) RefillTemplates();
-    // 4: the "Text" element, shown as a click on it would.
+    // The "Text" element is shown as a click on it would.
     SelectTextElement();
-    // 5: the font preview and the font dialog's start.
+    // The font preview and the font dialog's start come from the stored font.
     SetFontPreview(s.Font, s.Size, WorkingScheme.fontTable.isEmpty() ? nv::FontStyle{}
                                                                      : WorkingScheme.fontTable[0].fontStyle);
     bool sizeOk = false;
     const int size = s.Size.trimmed().toInt(&sizeOk);
     FontDialogFont = QFont(s.Font, sizeOk && size > 0 ? size : 10);
-    // 6, 7: the "Perl" page.
+    // The "Perl" page shows the stored interpreter, documentation, interval and debugger choice.
     DCFileNameEdit1->setText(s.Exe);
     DCFileNameEdit2->setText(s.Doc);
     ComboBox2->setCurrentIndex(s.DInt >= 0 && s.DInt < ComboBox2->count() ? s.DInt : -1);
     CheckBox23->setChecked(s.PAs);
     CheckBox24->setChecked(false);
-    if (s.Debugger == QLatin1String("1")) {
+    if (s.debugger() == nv::DebuggerChoice::Outside) {
         ComboBox3->setCurrentIndex(1);
         ComboBox2->setEnabled(false);
         Label21->setEnabled(false);
     } else {
-        ComboBox3->setCurrentIndex(s.Debugger == QLatin1String("2") ? 2 : 0);
+        ComboBox3->setCurrentIndex(int(s.debugger()));   // the box lists the choices in their order
         ComboBox2->setEnabled(true);
         Label21->setEnabled(true);
     }
-    // 8: the file template and the editor numbers.
+    // The file template and the editor numbers are filled in.
     Memo1->setPlainText(memoText(s.New));
     Edit1->setText(QString::number(s.Ed1));
     Edit2->setText(QString::number(s.Ed2));
     Edit3->setText(QString::number(s.Ed3));
     Edit4->setText(QString::number(s.Ed4));
     Edit6->setText(QString::number(s.Ed5));
-    // 9: the option boxes; Smart tab and Use tab character exclude each other.
-    CheckBox2->setChecked(s.op(1));
-    if (s.op(2)) {
+    // The option boxes are ticked as stored; Smart tab and Use tab character exclude each other.
+    CheckBox2->setChecked(s.op(nv::EditorFlag::AutoIndent));
+    if (s.op(nv::EditorFlag::SmartTab)) {
         CheckBox3->setEnabled(true);
         CheckBox3->setChecked(true);
-        s.setOp(3, false);
+        s.setOp(nv::EditorFlag::UseTabCharacter, false);
         CheckBox4->setChecked(false);
         CheckBox4->setEnabled(false);
-    } else if (s.op(3)) {
+    } else if (s.op(nv::EditorFlag::UseTabCharacter)) {
         CheckBox3->setChecked(false);
         CheckBox3->setEnabled(false);
         CheckBox4->setEnabled(true);
@@ -135,7 +135,7 @@ void TMF_Options::FormShow()
         const bool flag = s.EditorFlags[size_t(i)];
         OptionBoxes[size_t(i)]->setChecked(shownNegated(i) ? !flag : flag);
     }
-    // 10, 11.
+    // The dialog opens with the stored colour and with nothing changed yet.
     EditorColorName = s.EdColor;
     SchemeChanged = TextStylesChanged = FontChanged = TemplatesChanged = false;
     EditorOptionsChanged = EditorColorChanged = false;
@@ -146,25 +146,25 @@ void TMF_Options::CheckBox1Click()
     if (!CheckBox1->isChecked()) return;   // unticking undoes nothing
     const nv::DefaultContext context{OsCode, ProgramFolder, ProgramFolder};
     auto def = [&context](const QString& key, const QString& name) { return nv::settingDefault(key, name, context); };
-    // 1, 2: the factory copies of the Syntax files.
+    // The working copies are read from the factory copies of the Syntax files.
     nv::options::loadWorkingScheme(*this, nv::SyntaxFiles::FactoryScheme, 1180);
     nv::options::loadWorkingTextStyles(*this, nv::SyntaxFiles::FactoryTextStyles, 1181);
     nv::options::loadWorkingTemplates(*this, nv::SyntaxFiles::FactoryCodeTemplates, 1182);
     RefillTemplates();
     SelectTextElement();
-    // 3: the font preview.
+    // The font preview shows the default font.
     const QString face = def(FontKey, QStringLiteral("Font"));
     const QString size = def(FontKey, QStringLiteral("Size"));
     SetFontPreview(face, size, nv::FontStyle{});
     FontDialogFont = QFont(face, size.toInt() > 0 ? size.toInt() : 10);
-    // 4: every group counts as changed.
+    // Every group counts as changed.
     SchemeChanged = TextStylesChanged = FontChanged = TemplatesChanged = true;
     EditorOptionsChanged = EditorColorChanged = true;
-    // 5: the editor colour (its change handling runs while EditorColorName still holds the old name).
+    // The editor colour goes back to the default (its change handling runs while EditorColorName still holds the old name).
     const QString window = def(FontKey, QStringLiteral("EdColor"));
     DCColorEdit3->setText(window);
     EditorColorName = window;
-    // 6: the "Perl" page.
+    // The "Perl" page takes the defaults.
     DCFileNameEdit1->setText(def(PerlKey, QStringLiteral("Exe")));
     DCFileNameEdit2->setText(def(PerlKey, QStringLiteral("Doc")));
     ComboBox3->setCurrentIndex(qBound(0, def(PerlKey, QStringLiteral("Debugger")).toInt(), 2));
@@ -173,11 +173,11 @@ void TMF_Options::CheckBox1Click()
     ComboBox2->setCurrentIndex(def(PerlKey, QStringLiteral("DInt")).toInt());
     CheckBox23->setChecked(def(PerlKey, QStringLiteral("PAs")) == QLatin1String("t"));
     CheckBox24->setChecked(false);
-    // 7: the file template and the numbers.
+    // The file template and the numbers take the defaults.
     Memo1->setPlainText(memoText(def(PerlKey, QStringLiteral("New"))));
     QLineEdit* edits[] = {Edit1, Edit2, Edit3, Edit4, Edit6};
     for (int i = 0; i < 5; ++i) edits[i]->setText(def(EditorKey, QStringLiteral("Ed%1").arg(i + 1)));
-    // 8: the option boxes; Smart tab cleared and disabled, Use tab character ticked.
+    // The option boxes take the defaults; Smart tab cleared and disabled, Use tab character ticked.
     CheckBox2->setChecked(def(EditorKey, QStringLiteral("Op1")) == QLatin1String("t"));
     CheckBox3->setChecked(false);
     CheckBox3->setEnabled(false);

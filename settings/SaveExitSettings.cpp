@@ -35,8 +35,9 @@ bool SaveExitSettings(SettingsStore& store, const IdeSettings& s, const ExportFo
             store.write(QStringLiteral("\\View\\XP"), QStringLiteral("St"), MenuSettings::themeText(m.theme));
         });
         withKey(store, QStringLiteral("\\View\\Editor"), [&] {
-            for (int n : {1, 5, 14, 17})
-                store.write(QStringLiteral("\\View\\Editor"), QStringLiteral("Op%1").arg(n), flag(s.op(n)));
+            for (EditorFlag f : {EditorFlag::AutoIndent, EditorFlag::LineNumbers, EditorFlag::SyntaxHighlighting,
+                                 EditorFlag::WordWrap})
+                store.write(QStringLiteral("\\View\\Editor"), QStringLiteral("Op%1").arg(int(f)), flag(s.op(f)));
         });
         withKey(store, QStringLiteral("\\Run"), [&] {
             store.write(QStringLiteral("\\Run"), QStringLiteral("Warn"), flag(s.Warn));

@@ -122,18 +122,18 @@ QString DirectoryWindow::SelectedItemPath() const
 void DirectoryWindow::openFile(const QString& path, OpenKind kind)
 {
     const bool currentWindow = panel_.Commands->command(QStringLiteral("TBXItem10"))->isChecked();
-    int mode = 2;
+    SidePanelOpen mode = SidePanelOpen::Script;
     switch (kind) {
-    case OpenKind::Script: mode = 2; break;
-    case OpenKind::HtmlForm: mode = currentWindow ? 3 : 4; break;
-    case OpenKind::QueryFile: mode = currentWindow ? 5 : 6; break;
+    case OpenKind::Script: mode = SidePanelOpen::Script; break;
+    case OpenKind::HtmlForm: mode = currentWindow ? SidePanelOpen::FormInActive : SidePanelOpen::FormInNew; break;
+    case OpenKind::QueryFile: mode = currentWindow ? SidePanelOpen::QueryInActive : SidePanelOpen::QueryInNew; break;
     }
     if (kind == OpenKind::Script && !currentWindow) {
-        OpenScriptFile(2, path);
-        notifyOpen("OpenScriptFile", 2, path);
+        OpenScriptFile(OpenMode::Path, path);
+        notifyOpen("OpenScriptFile", int(OpenMode::Path), path);
     } else {
         OpenFromSidePanel(mode, path);
-        notifyOpen("OpenFromSidePanel", mode, path);
+        notifyOpen("OpenFromSidePanel", int(mode), path);
     }
     // Whatever the open routine did, the listed folder goes on top of the history.
     history_.AddToFolderHistory(listing_->CurrentFolderPath());

@@ -389,20 +389,20 @@ void ProjectsPage::openRow(bool byExtension)
         kind = Kind::QueryFile;
     }
     const bool current = panel_.Commands->command(QStringLiteral("TBXItem30"))->isChecked();
-    int mode = 2;
+    SidePanelOpen mode = SidePanelOpen::Script;
     switch (kind) {
-    case Kind::Script: mode = 2; break;
-    case Kind::HtmlForm: mode = current ? 3 : 4; break;
-    case Kind::QueryFile: mode = current ? 5 : 6; break;
+    case Kind::Script: mode = SidePanelOpen::Script; break;
+    case Kind::HtmlForm: mode = current ? SidePanelOpen::FormInActive : SidePanelOpen::FormInNew; break;
+    case Kind::QueryFile: mode = current ? SidePanelOpen::QueryInActive : SidePanelOpen::QueryInNew; break;
     }
     if (kind == Kind::Script && !current) {
-        OpenScriptFile(2, path);
+        OpenScriptFile(OpenMode::Path, path);
         if (openObserver())
-            openObserver()(QStringLiteral("OpenScriptFile"), 2, path);
+            openObserver()(QStringLiteral("OpenScriptFile"), int(OpenMode::Path), path);
     } else {
         OpenFromSidePanel(mode, path);
         if (openObserver())
-            openObserver()(QStringLiteral("OpenFromSidePanel"), mode, path);
+            openObserver()(QStringLiteral("OpenFromSidePanel"), int(mode), path);
     }
 }
 

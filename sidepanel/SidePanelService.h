@@ -114,7 +114,7 @@ private:
     void FormDestroy();
     void FormCanResize(const QSize& newSize);
     void PageButtonClick(nv::Command* sender, int page);
-    void showPageSheet(int page);       // steps 2 to 4 of SelectPanelPage
+    void showPageSheet(int page);       // the sheet, the title and the menu's mark
     void StatusBar1MouseMove();
     void ButtonHot(nv::Command* item);
 

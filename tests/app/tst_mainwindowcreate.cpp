@@ -91,7 +91,7 @@ private slots:
         for (const ScriptSlot& slot : w->Slots) {
             QVERIFY(!slot.SlotInUse);
             QCOMPARE(slot.RunListPosition, 0);
-            QCOMPARE(slot.SlotRunState, 0);
+            QCOMPARE(slot.SlotRunState, RunState::Idle);
         }
         QCOMPARE(int(w->ChildProcessTable.size()), 13);
         for (const auto& entry : w->ChildProcessTable)

@@ -39,7 +39,7 @@ private slots:
         QFETCH(QString, debugger);
         QFETCH(bool, expected);
         MF_Start = new TMF_Start;
-        MF_Start->Slots[4].SlotRunState = runState;
+        MF_Start->Slots[4].SlotRunState = RunState(runState);
         MF_Start->Settings.Debugger = debugger;
         QCOMPARE(nv::CanSendInput({interactive, checkBox1}, 4), expected);
         QVERIFY(!nv::CanSendInput({interactive, checkBox1}, 10));

@@ -452,7 +452,7 @@ private slots:
             MF_Start->ChildProcessTable[size_t(k)] = startScriptWithChild(pidFile);
             QVERIFY(MF_Start->ChildProcessTable[size_t(k)]);
             MF_Start->Slots[size_t(k)].RunHandlesOpen = true;
-            MF_Start->Slots[size_t(k)].SlotRunState = 1;
+            MF_Start->Slots[size_t(k)].SlotRunState = RunState::Running;
             scripts << MF_Start->ChildProcessTable[size_t(k)]->pid();
             QTRY_VERIFY(readPid(pidFile) > 0);
             children << readPid(pidFile);
@@ -467,7 +467,7 @@ private slots:
 
         for (int k : running) {
             QCOMPARE(MF_Start->Slots[size_t(k)].CheckedExitCode, ScriptSlot::StillActive);
-            QCOMPARE(MF_Start->Slots[size_t(k)].SlotRunState, 0);
+            QCOMPARE(MF_Start->Slots[size_t(k)].SlotRunState, RunState::Idle);
         }
         QCOMPARE(MF_Start->Slots[2].CheckedExitCode, 0u);
         for (int k = 0; k < 10; ++k) {

@@ -94,7 +94,7 @@ private slots:
             QVERIFY(ide.click("TBXItem1"));
             QCOMPARE(activeWindow()->windowTitle(), QString("Untitled1"));
         }
-        nv::OpenFromSidePanel(mode, path);
+        nv::OpenFromSidePanel(nv::SidePanelOpen(mode), path);
         QCOMPARE(ide.openCount(), windows);
         TMF_Cod* w = activeWindow();
         QCOMPARE(describe(w), target);
@@ -135,7 +135,7 @@ private slots:
         Ide::type(slot, "# edited");
         MF_Cod(slot)->ScriptModified = true;
         ide.prompts().pushMessageAnswer(Prompts::No);
-        nv::OpenFromSidePanel(2, b);
+        nv::OpenFromSidePanel(nv::SidePanelOpen::Script, b);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"Save changes to a.pl?"});
         QCOMPARE(activeSlot(), slot);
         QCOMPARE(MF_Cod(slot)->windowTitle(), QString("b.pl"));
@@ -171,7 +171,7 @@ private slots:
         Ide::type(slot, "#X");
         QVERIFY(MF_Cod(slot)->ScriptModified);
         ide.prompts().pushMessageAnswer(answer);
-        nv::OpenFromSidePanel(2, b);
+        nv::OpenFromSidePanel(nv::SidePanelOpen::Script, b);
         QCOMPARE(MF_Cod(slot)->windowTitle(), caption);
         QCOMPARE(Ide::bytesOf(a), savedA);
     }
@@ -185,7 +185,7 @@ private slots:
         Ide::type(slot, "x");
         ide.prompts().pushMessageAnswer(Prompts::Yes);
         ide.prompts().pushSaveFile(QString());   // the Save As dialog is cancelled
-        nv::OpenFromSidePanel(2, b);
+        nv::OpenFromSidePanel(nv::SidePanelOpen::Script, b);
         QCOMPARE(MF_Cod(slot)->windowTitle(), QString("b.pl"));
         QCOMPARE(ide.command("TBXItem18")->caption(), b);
     }
@@ -200,7 +200,7 @@ private slots:
         ide.open(b);
         const int slotB = activeSlot();
         QVERIFY(slotA != slotB);
-        nv::OpenFromSidePanel(2, a);
+        nv::OpenFromSidePanel(nv::SidePanelOpen::Script, a);
         QCOMPARE(activeSlot(), slotA);
         QCOMPARE(MF_Cod(slotB)->windowTitle(), QString("b.pl"));
         QCOMPARE(ide.openCount(), 2);
@@ -233,7 +233,7 @@ private slots:
         const QString copy = ide.files + "/copy.mrb";
         if (answer == Prompts::Yes)
             ide.prompts().pushSaveFile(copy);
-        nv::OpenFromSidePanel(5, query);
+        nv::OpenFromSidePanel(nv::SidePanelOpen::QueryInActive, query);
         QCOMPARE(ide.prompts().messages().value(0).text, QString("Save changes?"));
         QCOMPARE(ide.prompts().messages().value(0).icon, Prompts::Icon::Warning);
         QCOMPARE(firstQueryKey(w), key);
@@ -254,7 +254,7 @@ private slots:
         QVERIFY(ide.click("TBXItem1"));
         TMF_Cod* w = activeWindow();
         w->item("TBXItem21")->setChecked(true);   // the form page shows its source
-        nv::OpenFromSidePanel(3, form);
+        nv::OpenFromSidePanel(nv::SidePanelOpen::FormInActive, form);
         QCOMPARE(w->PageControl2->currentIndex(), int(TMF_Cod::InputHtmlSource));
         QCOMPARE(w->SynEdit3->text(), QString("<form></form>\n"));
         QCOMPARE(w->FormFileName, form);
@@ -271,7 +271,7 @@ private slots:
         TMF_Cod* w = activeWindow();
         const QString folder = ide.files + "/not-a-page.htm";
         QVERIFY(QDir().mkpath(folder));
-        nv::OpenFromSidePanel(3, folder);
+        nv::OpenFromSidePanel(nv::SidePanelOpen::FormInActive, folder);
         QCOMPARE(ide.prompts().messages().size(), 1);
         QVERIFY(ide.prompts().messageTexts().first().startsWith("Cannot open file\r\n" + folder + ".\r\n"));
         QVERIFY(w->FormFileName.isEmpty());
@@ -294,7 +294,7 @@ private slots:
         for (int i = 0; i < 10; ++i)
             QVERIFY(ide.click("TBXItem1"));
         TMF_Cod* w = activeWindow();
-        nv::OpenFromSidePanel(mode, path);
+        nv::OpenFromSidePanel(nv::SidePanelOpen(mode), path);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"At present you can work\r\nwith 10 scripts only."});
         QVERIFY(!NewWindowFailed());
         QCOMPARE(activeWindow(), w);

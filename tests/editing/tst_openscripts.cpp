@@ -77,7 +77,7 @@ private slots:
         const QString a = ide.write("a.pl", "1;\n");
         const QString saved = QDir::currentPath();
         QDir::setCurrent(ide.files);
-        nv::OpenScriptFile(2, "./x/../a.pl");
+        nv::OpenScriptFile(nv::OpenMode::Path, "./x/../a.pl");
         QDir::setCurrent(saved);
         QCOMPARE(ide.command("TBXItem18")->caption(), a);
         QCOMPARE(ide.reopenMenu().value(0), a);

@@ -121,7 +121,7 @@ struct RunProgram {
         for (;;) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             Timer2Timer();
-            if (MF_Start->Slots[size_t(k)].SlotRunState == 0 && !MF_Start->Slots[size_t(k)].OutputPolled)
+            if (MF_Start->Slots[size_t(k)].SlotRunState == RunState::Idle && !MF_Start->Slots[size_t(k)].OutputPolled)
                 return true;
             if (deadline.hasExpired())
                 return false;

@@ -69,7 +69,7 @@ private slots:
         enableDebugCommands();
 
         QVERIFY(mainItem("StepInto1")->click());   // F7 from the Run menu clicks the toolbar item
-        QCOMPARE(slotOf(0).SlotRunState, 2);
+        QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
         QVERIFY(slotOf(0).ConsoleOwner);
         QVERIFY(program.process(0) && program.process(0)->isAlive());
         QCOMPARE(w->PageControl4->currentIndex(), 1);   // " pager "
@@ -104,7 +104,7 @@ private slots:
         RunContinueClick();
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
                  qPrintable(program.output(w)));
-        QCOMPARE(slotOf(0).SlotRunState, 2);
+        QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
         QVERIFY(DebuggerInputHook()(0, "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
         QCOMPARE(slotOf(0).LastDebugLine, 0);
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(w->DCMemo1->breakPointLines(), (QList<int>{5, 8}));
 
         RunContinueClick();   // an idle script with breakpoints starts a debug session
-        QCOMPARE(slotOf(0).SlotRunState, 2);
+        QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
         QCOMPARE(SessionTerminal(0)->typed(), (QStringList{"b 6\r\n", "b 9\r\n", "|c\r\n"}));
         QVERIFY(!w->CheckBox1->isChecked());
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000),
@@ -233,7 +233,7 @@ private slots:
         TMF_Cod* w = program.open(0, script);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());   // Debug: only "where are we" is typed
-        QCOMPARE(slotOf(0).SlotRunState, 2);
+        QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
         QCOMPARE(SessionTerminal(0)->typed(), QStringList{"|.\r\n"});
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 2; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());
@@ -247,7 +247,7 @@ private slots:
 
         QVERIFY(mainItem("StopReset1")->click());
         QVERIFY(processGone(pid));
-        QCOMPARE(slotOf(0).SlotRunState, 0);
+        QCOMPARE(slotOf(0).SlotRunState, RunState::Idle);
         QVERIFY(!slotOf(0).ConsoleOwner);
         QCOMPARE(slotOf(0).LastDebugLine, 0);
         QVERIFY(!w->BitBtn1->isEnabled());
@@ -299,7 +299,7 @@ private slots:
         TMF_Cod* w = program.open(2, Script);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem14")->click());
-        QCOMPARE(slotOf(2).SlotRunState, 2);
+        QCOMPARE(slotOf(2).SlotRunState, RunState::Debugging);
         QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=\">>" + temp + "Pag12.txt\"");
         QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 3; }, 15000), qPrintable(w->SynEdit1->text()));
         StopClick();
@@ -318,8 +318,8 @@ private slots:
         QVERIFY(w->CheckBox1->isChecked());
         QVERIFY(mainItem("TBXItem13")->click());
         QVERIFY(processGone(otherPid));            // Debug stopped the other slot's session first
-        QCOMPARE(slotOf(1).SlotRunState, 0);
-        QCOMPARE(slotOf(0).SlotRunState, 2);
+        QCOMPARE(slotOf(1).SlotRunState, RunState::Idle);
+        QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
         QVERIFY(!slotOf(0).ConsoleOwner);
         QVERIFY(w->CheckBox1->isChecked());
         QCOMPARE(w->PageControl4->currentIndex(), 0);   // "Std. Error"
@@ -388,7 +388,7 @@ private slots:
         MF_Start->Settings.Exe = program.root.path() + "/no/perl";
         QVERIFY(MF_Start->Menus->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{text});
-        QCOMPARE(slotOf(0).SlotRunState, 0);
+        QCOMPARE(slotOf(0).SlotRunState, RunState::Idle);
         QVERIFY(slotOf(0).RunHandlesOpen);
         QVERIFY(!slotOf(0).ConsoleOwner);
     }
@@ -401,7 +401,7 @@ private slots:
         MF_Start->Settings.Exe = program.root.path() + "/no/perl";
         RunContinueClick();
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(1099)});
-        QCOMPARE(slotOf(0).SlotRunState, 0);
+        QCOMPARE(slotOf(0).SlotRunState, RunState::Idle);
     }
 
     void noActiveScript_reportsEachCommandsError_data()
@@ -440,7 +440,7 @@ private slots:
         enableDebugCommands();
         QVERIFY(StartPlainRun(0));
         const qint64 pid = program.process(0)->pid();
-        MF_Start->Slots[0].SlotRunState = 0;   // the slot went idle while its process still runs
+        MF_Start->Slots[0].SlotRunState = RunState::Idle;   // the slot went idle while its process still runs
         QVERIFY(MF_Start->Menus->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(error)});
         QCOMPARE(qint64(program.process(0)->pid()), pid);
@@ -463,7 +463,7 @@ private slots:
         program.open(0, {"#!/usr/bin/perl", "sleep 30;"});
         enableDebugCommands();
         QVERIFY(StartPlainRun(0));
-        MF_Start->Slots[0].SlotRunState = 2;   // a session whose terminal is gone
+        MF_Start->Slots[0].SlotRunState = RunState::Debugging;   // a session whose terminal is gone
         QVERIFY(!SessionTerminal(0));
         QVERIFY(MF_Start->Menus->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), (QStringList{errorCodeText(1012), errorCodeText(error)}));
@@ -478,10 +478,10 @@ private slots:
         enableDebugCommands();
         QVERIFY(StartPlainRun(0));
         const qint64 runPid = program.process(0)->pid();
-        QCOMPARE(slotOf(0).SlotRunState, 1);
+        QCOMPARE(slotOf(0).SlotRunState, RunState::Running);
         QVERIFY(mainItem("TBXItem14")->click());
         QVERIFY(processGone(runPid));
-        QCOMPARE(slotOf(0).SlotRunState, 2);
+        QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
         QVERIFY(program.tickUntil([&] { return w->SynEdit1->text().contains("temp1.cgi:3"); }, 15000));
         StopClick();
     }

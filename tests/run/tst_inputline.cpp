@@ -80,7 +80,7 @@ TMF_Cod* startFakeSession(RunProgram& p, int slot, QStringList* typed, bool acce
 {
     TMF_Cod* w = p.open(slot, {"#!/usr/bin/perl", "sleep 30;"});
     RunContinueClick();
-    MF_Start->Slots[size_t(slot)].SlotRunState = 2;
+    MF_Start->Slots[size_t(slot)].SlotRunState = RunState::Debugging;
     MF_Start->Settings.Debugger = QStringLiteral("0");
     DebuggerInputHook() = [typed, accept](int, const QString& text) {
         typed->append(text);
@@ -244,7 +244,7 @@ private slots:
             p.process(3)->terminate();
             QVERIFY(!p.process(3)->isAlive());
         }
-        MF_Start->Slots[3].SlotRunState = state;
+        MF_Start->Slots[3].SlotRunState = RunState(state);
         w->BitBtn1->setEnabled(true);
         typeLine(w, "s");
         QCOMPARE(sent.size(), typedCount);

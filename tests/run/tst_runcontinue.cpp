@@ -77,7 +77,7 @@ private slots:
         w->item(QStringLiteral("TBXItem23"))->setChecked(post);
 
         QVERIFY(mainItem("TBXSubmenuItem1")->click());
-        QCOMPARE(MF_Start->Slots[3].SlotRunState, 1);
+        QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Running);
         QVERIFY(MF_Start->Slots[3].RunHandlesOpen);
         QVERIFY(runTimer2()->isActive());
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].startsWith("Error: 1095\r\n\r\nNote:  To use the Run/Continue command in Norvane\r\n"));
         QVERIFY(shown[0].contains("path to Perl.exe must be specified"));
-        QCOMPARE(MF_Start->Slots[4].SlotRunState, 0);
+        QCOMPARE(MF_Start->Slots[4].SlotRunState, RunState::Idle);
         QVERIFY(MF_Start->Slots[4].RunHandlesOpen);
         QVERIFY(QFile::exists(p.temp + "temp5.cgi"));
         QVERIFY(QFile::exists(p.temp + "Out14.txt"));
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(mainItem("StopReset1")->isEnabled());
         QVERIFY(mainItem("StopReset1")->click());   // Run > "St&op" clicks the toolbar's Stop
 
-        QCOMPARE(MF_Start->Slots[5].SlotRunState, 0);
+        QCOMPARE(MF_Start->Slots[5].SlotRunState, RunState::Idle);
         QVERIFY(!MF_Start->Slots[5].OutputPolled);
         QVERIFY(processGone(pid));
         QVERIFY(p.tickUntil([&] { return processGone(kid); }, 5000));
@@ -232,7 +232,7 @@ private slots:
 
         QTest::keyClick(w->DCMemo1, Qt::Key_F9);
         QVERIFY(processGone(first));
-        QCOMPARE(MF_Start->Slots[6].SlotRunState, 1);
+        QCOMPARE(MF_Start->Slots[6].SlotRunState, RunState::Running);
         QCOMPARE(RunProgram::output(w), QString(" "));   // emptied views
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("pid="); }));
         const qint64 second = numberAfter(RunProgram::output(w), "pid");
@@ -295,7 +295,7 @@ private slots:
         QVERIFY(!MF_Cod(1));
         Timer2Timer();
         Timer2Timer();
-        QCOMPARE(MF_Start->Slots[1].SlotRunState, 0);
+        QCOMPARE(MF_Start->Slots[1].SlotRunState, RunState::Idle);
         QVERIFY(!MF_Start->Slots[1].OutputPolled);
         QVERIFY2(p.fakes.prompts->messageTexts().isEmpty(), qPrintable(p.fakes.prompts->messageTexts().join('|')));
     }
@@ -321,8 +321,8 @@ private slots:
         QVERIFY(positionOfA > 1);
         QVERIFY(mainItem(qPrintable(QString("TBXItem%1").arg(17 + positionOfA)))->click());
         QCOMPARE(MF_Start->Slots[0].RunListPosition, 1);
-        QCOMPARE(MF_Start->Slots[0].SlotRunState, 1);
-        QCOMPARE(MF_Start->Slots[1].SlotRunState, 0);
+        QCOMPARE(MF_Start->Slots[0].SlotRunState, RunState::Running);
+        QCOMPARE(MF_Start->Slots[1].SlotRunState, RunState::Idle);
         QVERIFY(p.tickUntilIdle(0));
         QCOMPARE(RunProgram::output(a), QString("A"));
         QCOMPARE(RunProgram::output(b), QString(""));
@@ -365,7 +365,7 @@ private slots:
         QVERIFY(runTimer1()->isActive());
         QVERIFY(runTimer2()->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("by the timer"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(MF_Start->Slots[4].SlotRunState, 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MF_Start->Slots[4].SlotRunState, RunState::Idle, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!mainItem("TBXItem16")->isEnabled(), 5000);
     }
 
@@ -381,7 +381,7 @@ private slots:
         RunContinueClick();
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("pid="); }));
         const qint64 pid = p.process(3)->pid();
-        MF_Start->Slots[3].SlotRunState = 2;   // as a debug session
+        MF_Start->Slots[3].SlotRunState = RunState::Debugging;   // as a debug session
         RunContinueClick();
         QCOMPARE(continued, QList<int>{3});
         QCOMPARE(qint64(p.process(3)->pid()), pid);
@@ -392,13 +392,13 @@ private slots:
         w->DCMemo1->setBreakPoint(1, true);
         RunContinueClick();
         QCOMPARE(debugStarts, QList<int>{3});
-        QCOMPARE(MF_Start->Slots[3].SlotRunState, 0);   // nothing started by the plain run
+        QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Idle);   // nothing started by the plain run
 
         // Without the debugger's hooks a script with breakpoints makes a plain run.
         DebugContinueHook() = nullptr;
         BreakpointRunHook() = nullptr;
         RunContinueClick();
-        QCOMPARE(MF_Start->Slots[3].SlotRunState, 1);
+        QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Running);
         QVERIFY(KillIfRunning(3));
     }
 
@@ -408,7 +408,7 @@ private slots:
         TMF_Cod* w = p.open(2, {""});
         StopClick();
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
-        QCOMPARE(MF_Start->Slots[2].SlotRunState, 0);
+        QCOMPARE(MF_Start->Slots[2].SlotRunState, RunState::Idle);
         Q_UNUSED(w);
     }
 

@@ -31,7 +31,7 @@ void setMtime(const QString& path, time_t when)
 }
 
 // Slot k followed by the monitor as if a run were going on (no process: the next tick ends the run).
-void follow(int k, int state = 1)
+void follow(int k, RunState state = RunState::Running)
 {
     FollowRun(k, state);
 }
@@ -173,7 +173,7 @@ private slots:
         writeFile(outFilePath(2), "out\n");
         follow(2);
         Timer2Timer();   // no process: the end-of-run refresh
-        QCOMPARE(MF_Start->Slots[2].SlotRunState, 0);
+        QCOMPARE(MF_Start->Slots[2].SlotRunState, RunState::Idle);
         QCOMPARE(w->StringGrid1->rowCount(), 50);
         const QStringList rows = RunProgram::errorRows(w);
         QCOMPARE(rows.size(), std::min(count, 50));
@@ -235,11 +235,11 @@ private slots:
         writeFile(pagerFilePath(3), "main::(temp4.cgi:2):\n");
         writeFile(outFilePath(3), "");
         writeFile(errFilePath(3), "");
-        follow(3, 2);
+        follow(3, RunState::Debugging);
         MF_Start->Slots[3].ConsoleOwner = true;
         Timer2Timer();
         QCOMPARE(w->SynEdit1->text(), QString("main::(temp4.cgi:2):"));
-        QCOMPARE(MF_Start->Slots[3].SlotRunState, 0);
+        QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Idle);
         QVERIFY(!MF_Start->Slots[3].ConsoleOwner);
     }
 
@@ -254,7 +254,7 @@ private slots:
         Timer2Timer();
         QCOMPARE(p.fakes.prompts->messageTexts(),
                  (QStringList{"\r\n   Error: 1103     ", "\r\n   Error: 1104     "}));
-        QCOMPARE(MF_Start->Slots[5].SlotRunState, 0);
+        QCOMPARE(MF_Start->Slots[5].SlotRunState, RunState::Idle);
         QVERIFY(!MF_Start->Slots[5].OutputPolled);
         Timer2Timer();
         QCOMPARE(p.fakes.prompts->messageTexts().size(), 2);

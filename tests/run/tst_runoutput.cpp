@@ -174,7 +174,7 @@ private slots:
         QVERIFY(sleeper->start(sleep));
         MF_Start->ChildProcessTable[1] = std::move(sleeper);
         writeFile(errFilePath(1), "");
-        FollowRun(1, 1);
+        FollowRun(1, RunState::Running);
         QStringList expected;
         RunOutputTail reference;
         ListTailView list(&expected);
@@ -236,7 +236,7 @@ private slots:
                 QTest::keyClicks(w->DCMemo1, "#x");
                 typed = true;
             }
-            return MF_Start->Slots[3].SlotRunState == 0 && !MF_Start->Slots[3].OutputPolled;
+            return MF_Start->Slots[3].SlotRunState == RunState::Idle && !MF_Start->Slots[3].OutputPolled;
         }, 120000));
         QVERIFY(w->DCMemo1->text().contains("#x"));
         const QStringList lines = OutputPaneLines(w);
@@ -290,7 +290,7 @@ private slots:
         RunContinueClick();
         runTimer2()->stop();
         QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("done"), 10000);
-        QCOMPARE(MF_Start->Slots[7].SlotRunState, 0);
+        QCOMPARE(MF_Start->Slots[7].SlotRunState, RunState::Idle);
         QVERIFY(!runTimer2()->isActive());
     }
 
@@ -306,7 +306,7 @@ private slots:
         writeFile(pagerFilePath(6), pager);
         writeFile(outFilePath(6), "");
         writeFile(errFilePath(6), "");
-        FollowRun(6, 2);
+        FollowRun(6, RunState::Debugging);
         Timer2Timer();
         QVERIFY(w->SynEdit1->text().endsWith("  DB<2> "));
         QVERIFY(w->SynEdit1->text().startsWith("  DB<1> x $i\n0  5"));

@@ -68,7 +68,7 @@ private slots:
             Timer2Timer();
             QThread::msleep(10);
         }
-        QCOMPARE(MF_Start->Slots[2].SlotRunState, 1);
+        QCOMPARE(MF_Start->Slots[2].SlotRunState, RunState::Running);
         QVERIFY(processAlive(2));
         Timer1Timer();
         QVERIFY(mainItem("TBXItem16")->isEnabled());

@@ -139,7 +139,7 @@ private slots:
             RunContinueClick();
         else
             QVERIFY(mainItem(qPrintable(start))->click());
-        QCOMPARE(slotOf(2).SlotRunState, 2);
+        QCOMPARE(slotOf(2).SlotRunState, RunState::Debugging);
         if (firstStop) {
             QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == firstStop; }, 15000),
                      qPrintable(w->SynEdit1->text()));

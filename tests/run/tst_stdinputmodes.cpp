@@ -102,7 +102,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(0, {""});
-        MF_Start->Slots[0].SlotRunState = 1;
+        MF_Start->Slots[0].SlotRunState = RunState::Running;
         w->CheckBox1->setChecked(true);
         QVERIFY(w->item("TBXItem34")->click());
         QVERIFY(w->BitBtn1->isEnabled());   // interactive while "running"
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(w->item("TBXItem34")->click());
         QVERIFY(w->item("TBXItem35")->click());
         QVERIFY(!w->BitBtn1->isEnabled());
-        MF_Start->Slots[0].SlotRunState = 0;
+        MF_Start->Slots[0].SlotRunState = RunState::Idle;
     }
 
     void noActiveScript_reports1195and1194()

@@ -68,7 +68,7 @@ private slots:
         TMF_Cod* w = p.open(0, script, QStringLiteral("mine.cgi"));
         w->setPage(TMF_Cod::PageScript);
         clickSyntaxCheck();
-        QCOMPARE(MF_Start->Slots[0].SlotRunState, 1);
+        QCOMPARE(MF_Start->Slots[0].SlotRunState, RunState::Running);
         QVERIFY(!MF_Start->Slots[0].EditedSinceRun);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
         QCOMPARE(w->PageControl4->currentIndex(), 0);
@@ -117,7 +117,7 @@ private slots:
         SyntaxCheckClick();
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{QString::fromLatin1(SyntaxCheckNotStartedMessage())});
         QVERIFY(p.fakes.prompts->messageTexts().first().startsWith("Error: 1304\r\n\r\nNote:  To use the Syntax Check"));
-        QCOMPARE(MF_Start->Slots[1].SlotRunState, 0);
+        QCOMPARE(MF_Start->Slots[1].SlotRunState, RunState::Idle);
         QVERIFY(MF_Start->Slots[1].RunHandlesOpen);
         QVERIFY(QFile::exists(p.temp + "temp2.cgi"));
         Q_UNUSED(w);
@@ -138,12 +138,12 @@ private slots:
         const qint64 first = p.process(4)->pid();
         QVERIFY(p.process(4)->isAlive());
         QVERIFY(first > 0);
-        MF_Start->Slots[4].SlotRunState = state;
+        MF_Start->Slots[4].SlotRunState = RunState(state);
         MF_Start->Slots[4].ConsoleOwner = state == 2;
         SyntaxCheckClick();
         QVERIFY(processGone(first));
         QVERIFY(p.process(4)->pid() != first);
-        QCOMPARE(MF_Start->Slots[4].SlotRunState, 1);
+        QCOMPARE(MF_Start->Slots[4].SlotRunState, RunState::Running);
         QVERIFY(!MF_Start->Slots[4].ConsoleOwner);
         QVERIFY(p.tickUntilIdle(4));
         QCOMPARE(RunProgram::errorRows(w), QStringList{"test.cgi syntax OK"});
@@ -159,7 +159,7 @@ private slots:
         SyntaxCheckClick();
         BreakpointRunHook() = nullptr;
         QVERIFY(!debugStarted);
-        QCOMPARE(MF_Start->Slots[3].SlotRunState, 1);
+        QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Running);
         QVERIFY(p.tickUntilIdle(3));
         QCOMPARE(RunProgram::errorRows(w), QStringList{"test.cgi syntax OK"});
         QVERIFY(w->DCMemo1->hasBreakPoint(2));

@@ -215,7 +215,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("#!/usr/bin/perl\nmy $a = 1;\nmy $b = 2;\nprint $a + $b;\n");
         f.close();
-        nv::OpenScriptFile(2, path);
+        nv::OpenScriptFile(nv::OpenMode::Path, path);
         TMF_Cod* w = MF_Cod(0);
         QVERIFY(w);
         QVERIFY(w->isVisible());
@@ -223,7 +223,7 @@ private slots:
         w->DCMemo1->setBookmark(5, 3, 6);
         w->DCMemo1->moveCaret(2, 4);
         closeWindow(0);
-        nv::OpenScriptFile(2, path);
+        nv::OpenScriptFile(nv::OpenMode::Path, path);
         w = MF_Cod(0);
         QVERIFY(w);
         QVERIFY(w->isVisible());

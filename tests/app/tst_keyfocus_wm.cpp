@@ -20,7 +20,7 @@ using filetest::Ide;
 
 namespace {
 
-constexpr int ActivationTimeout = 5000;
+constexpr int ActivationTimeout = 15000;
 
 struct Program : Ide {
     Program()

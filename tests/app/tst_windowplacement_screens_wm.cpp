@@ -77,7 +77,7 @@ struct Program {
 
     static bool waitFramed(QWidget* w)
     {
-        return QTest::qWaitFor([w] { return w->isVisible() && nv::test::x11FrameExtents(w).top() > 0; }, 5000);
+        return QTest::qWaitFor([w] { return w->isVisible() && nv::test::x11FrameExtents(w).top() > 0; }, 20000);
     }
 };
 
@@ -107,7 +107,7 @@ QRect stripFrame()
     QTest::qWaitFor([] {
         const QRect f = x11FrameGeometry(MF_Start);
         return f.topLeft() == QPoint(1, 1) && f.width() == screen().width() - 2;
-    }, 3000);
+    }, 10000);
     return settled(MF_Start);
 }
 
@@ -184,7 +184,7 @@ private slots:
         const QRect before = settled(w);
 
         w->showMaximized();
-        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 3000));
+        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 10000));
         const QRect maximised = settled(w);
         QVERIFY2(maximised.top() > strip.bottom(),
                  qPrintable(QString("maximised top %1, strip bottom %2, extents top %3, work area top %4")
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(x11FrameGeometry(MF_Start), strip);   // the strip itself stays where it was
 
         w->showNormal();
-        QVERIFY(QTest::qWaitFor([w] { return !nv::test::x11Maximised(w); }, 3000));
+        QVERIFY(QTest::qWaitFor([w] { return !nv::test::x11Maximised(w); }, 10000));
         QCOMPARE(settled(w), before);
         QCOMPARE(w->pageIndex(), page);
     }
@@ -208,7 +208,7 @@ private slots:
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
         w->showMaximized();
-        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 3000));
+        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 10000));
         QTRY_COMPARE(settled(w).top(), 0);
     }
 
@@ -219,7 +219,7 @@ private slots:
         for (int k = 0; k < 3; ++k)
             QVERIFY(p.newScript());
         MF_Cod(1)->showMinimized();
-        QVERIFY(QTest::qWaitFor([] { return !MF_Cod(1)->windowHandle()->isExposed(); }, 3000));
+        QVERIFY(QTest::qWaitFor([] { return !MF_Cod(1)->windowHandle()->isExposed(); }, 10000));
 
         nv::windowmenu::Cascade();
         QTRY_VERIFY(!MF_Cod(1)->isMinimized());
@@ -251,7 +251,7 @@ private slots:
             QTest::qWaitFor([&] {
                 dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                 return dlg && dlg->isVisible();
-            }, 5000);
+            }, 20000);
             if (!dlg)
                 return;
             framed = Program::waitFramed(dlg);

@@ -119,7 +119,8 @@ private slots:
         ChildProcess p;
         ChildProcess::Options o;
         o.program = QStringLiteral("perl");
-        o.arguments = QStringList { "-e", "binmode STDIN; local $/; my $d = <STDIN>; "
+        // The child waits before it reads, so the pipe fills and the rest must stay queued.
+        o.arguments = QStringList { "-e", "select(undef, undef, undef, 0.5); binmode STDIN; local $/; my $d = <STDIN>; "
                                           "print length($d), ' ', unpack('%32C*', $d)" };
         o.stdinPipe = true;
         o.stdoutPath = path("post.txt");

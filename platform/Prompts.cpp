@@ -94,6 +94,7 @@ public:
     {
         const ActiveWindowReturn keep;
         QMessageBox box(dialogParent());
+        box.setWindowFlags(fixedDialogFlags());   // a box is not resized: no minimise or maximise button
         box.setWindowTitle(captionOr(caption));
         box.setText(screenText(text));
         box.setTextFormat(Qt::PlainText);

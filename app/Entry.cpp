@@ -53,7 +53,7 @@ QString handoffLogPath()
 
 // Message boxes go to the log and answer at once, or, with NORVANE_TEST_BOX_MS, stay open that long as
 // real modal boxes (the user answers late); every other prompt is cancelled.
-class LoggingPrompts final : public Prompts {
+class LoggingPrompts final : public DecliningPrompts {
 public:
     int message(const QString& text, Icon, int buttons, const QString&) override
     {
@@ -69,15 +69,6 @@ public:
         }
         return answer;
     }
-    bool input(const QString&, const QString&, QString&) override { return false; }
-    QString openFile(FileRequest&) override { return {}; }
-    QStringList openFiles(FileRequest&) override { return {}; }
-    QString saveFile(FileRequest&) override { return {}; }
-    QString folder(const QString&, const QString&, std::optional<QPoint>) override { return {}; }
-    bool font(QFont&) override { return false; }
-    bool color(QColor&) override { return false; }
-    bool print(QPrinter&) override { return false; }
-    int execDialog(QWidget*) override { return 0; }
 };
 
 } // namespace

@@ -24,22 +24,13 @@
 namespace bench {
 
 // Message boxes are printed and answered, never shown: the benchmarks run unattended.
-class PrintedPrompts final : public nv::Prompts {
+class PrintedPrompts final : public nv::DecliningPrompts {
 public:
     int message(const QString& text, Icon, int buttons, const QString&) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text.simplified()));
         return buttons & Ok ? Ok : buttons & No ? No : Cancel;
     }
-    bool input(const QString&, const QString&, QString&) override { return false; }
-    QString openFile(FileRequest&) override { return {}; }
-    QStringList openFiles(FileRequest&) override { return {}; }
-    QString saveFile(FileRequest&) override { return {}; }
-    QString folder(const QString&, const QString&, std::optional<QPoint>) override { return {}; }
-    bool font(QFont&) override { return false; }
-    bool color(QColor&) override { return false; }
-    bool print(QPrinter&) override { return false; }
-    int execDialog(QWidget*) override { return 0; }
 };
 
 // Before QApplication: private folders, offscreen unless a platform is given.

@@ -33,18 +33,10 @@
 namespace {
 
 // Answers the Find dialog with the search text and "All open scripts"; every message box with OK.
-class BenchPrompts final : public nv::Prompts {
+class BenchPrompts final : public nv::DecliningPrompts {
 public:
     int messages = 0;
     int message(const QString&, Icon, int, const QString&) override { ++messages; return Ok; }
-    bool input(const QString&, const QString&, QString&) override { return false; }
-    QString openFile(FileRequest&) override { return {}; }
-    QStringList openFiles(FileRequest&) override { return {}; }
-    QString saveFile(FileRequest&) override { return {}; }
-    QString folder(const QString&, const QString&, std::optional<QPoint>) override { return {}; }
-    bool font(QFont&) override { return false; }
-    bool color(QColor&) override { return false; }
-    bool print(QPrinter&) override { return false; }
     int execDialog(QWidget* dialog) override
     {
         auto* find = qobject_cast<TMF_Search*>(dialog);

@@ -61,6 +61,22 @@ public:
     virtual int execDialog(QWidget* dialog) = 0;
 };
 
+// Prompts for a program that runs unattended: every dialog is declined without being shown. Subclasses
+// say how message boxes (and, where they drive one, dialogs) are answered.
+class DecliningPrompts : public Prompts {
+public:
+    bool input(const QString&, const QString&, QString&) override { return false; }
+    QString openFile(FileRequest&) override { return {}; }
+    QStringList openFiles(FileRequest&) override { return {}; }
+    QString saveFile(FileRequest&) override { return {}; }
+    QString folder(const QString&, const QString&, std::optional<QPoint>) override { return {}; }
+    bool font(QFont&) override { return false; }
+    using Prompts::font;
+    bool color(QColor&) override { return false; }
+    bool print(QPrinter&) override { return false; }
+    int execDialog(QWidget*) override { return 0; }
+};
+
 Prompts& prompts();
 void installPrompts(std::unique_ptr<Prompts> p);
 

@@ -8,7 +8,7 @@
 #include "editing/FileService.h"
 #include "editing/PathRules.h"
 #include "forms/MainItems.h"
-#include "forms/MainMenusSettings.h"
+#include "settings/MainMenusSettings.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"

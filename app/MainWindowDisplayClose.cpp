@@ -4,8 +4,8 @@
 // the menus hold and closes the help window.
 //
 // Every wait here stands for a process ending and is bounded: nothing sleeps for a fixed time.
-#include "app/ErrorBox.h"
-#include "app/HelpSystem.h"
+#include "platform/ErrorBox.h"
+#include "platform/HelpSystem.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "platform/ChildProcess.h"

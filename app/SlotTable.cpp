@@ -7,7 +7,7 @@
 // hold the full path. Neither list is ever compacted or sorted: registration takes the first hidden
 // place, activation exchanges with position 1, a close leaves a hole.
 #include "app/MainWindow.h"
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/ImageIndex.h"
 #include "platform/Command.h"

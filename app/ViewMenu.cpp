@@ -3,7 +3,7 @@
 #include "app/MainWindowDisplay.h"
 #include "app/SlotWindowAccess.h"
 #include "app/Theme.h"
-#include "forms/MainMenusSettings.h"
+#include "settings/MainMenusSettings.h"
 #include "platform/CommandTable.h"
 #include "settings/EditorAppliers.h"
 #include "sidepanel/SidePanelService.h"

@@ -2,7 +2,7 @@
 // column switch, and the installation of every Edit-menu command.
 #include "editing/EditCommands.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/Bookmarks.h"

@@ -1,7 +1,7 @@
 // The export commands of the File menu and the binding of File > Print.
 #include "editing/ExportCommands.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "editing/ExportConverter.h"
 #include "editing/PathRules.h"

@@ -1,7 +1,7 @@
 // Find, Find Next and the search across the open script windows.
 #include "editing/FindCommands.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/FindDialog.h"

@@ -2,7 +2,7 @@
 // a query file into the active or a new window), and the editor popup's "Open in the Current Window...".
 // A script loaded into the active window replaces that window's script: the window keeps its slot, its
 // Run/Continue position and its Window-menu entry, and takes the new file's name, folder and text.
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
 #include "editing/PathRules.h"

@@ -1,7 +1,7 @@
 // Saving scripts: File > Save, Save As and Save All with their toolbar buttons, and the routines they
 // share. Every write goes through a temporary file that is renamed into place; a failed write shows the
 // system's reason and leaves the script as it was, modified.
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
 #include "editing/PathRules.h"

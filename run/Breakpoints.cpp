@@ -1,6 +1,6 @@
 #include "run/Breakpoints.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"

@@ -1,6 +1,6 @@
 #include "run/DebugSession.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"

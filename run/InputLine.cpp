@@ -1,9 +1,10 @@
 #include "run/InputLine.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "platform/ChildProcess.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextRules.h"
 #include "run/RunService.h"
 #include "run/ScriptProcess.h"
 #include "scriptwin/ScriptWindow.h"
@@ -25,17 +26,6 @@ constexpr int HistorySize = 50;
 QString entryName(int n)
 {
     return QStringLiteral("O%1").arg(n);
-}
-
-// Blanks and control characters removed at both ends.
-QString trimmed(const QString& text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 } // namespace
@@ -148,7 +138,7 @@ void InputLineEnterClick(TMF_Cod* w)
         // shows (a composed command too; the debugger reads its continued lines before the "|").
         if (s.PendingDebuggerCommandSet)
             text = QLatin1Char('|') + s.PendingDebuggerCommand + line + QLatin1Char('\n');
-        else if (trimmed(line) == QLatin1String("R"))
+        else if (trimControls(line) == QLatin1String("R"))
             text = QStringLiteral("|q\n");   // the debugger's restart is never typed: quit instead
         else
             text = QLatin1Char('|') + line + QLatin1Char('\n');   // the reply goes to the pager file

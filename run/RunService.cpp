@@ -6,7 +6,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/SlotWindowAccess.h"
 #include "run/ScriptProcess.h"
 #include "run/RunSlots.h"

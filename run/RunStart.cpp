@@ -1,6 +1,6 @@
 #include "run/RunStart.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
@@ -9,6 +9,7 @@
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptEditor.h"
+#include "platform/TextRules.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
 #include "run/RunSlots.h"
@@ -69,16 +70,6 @@ void clearOutputViews(TMF_Cod* w)
 
 } // namespace
 
-QString TrimQuery(const QString& text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 RequestSource ReadRequestSource(TMF_Cod* w)
 {
     RequestSource source;
@@ -91,7 +82,7 @@ RequestSource ReadRequestSource(TMF_Cod* w)
         source.query = w->CapturedQuery;
     } else {
         source.post = checked(w, scriptitem::RequestMethodToggle);
-        source.query = w->MemoEx1 ? TrimQuery(w->MemoEx1->toPlainText()) : QString();
+        source.query = w->MemoEx1 ? trimControls(w->MemoEx1->toPlainText()) : QString();
     }
     if (checked(w, scriptitem::InputFiles) && w->StringGrid3) {
         QTableWidget* grid = w->StringGrid3;

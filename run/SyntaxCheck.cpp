@@ -1,10 +1,11 @@
 #include "run/SyntaxCheck.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/TextRules.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
 #include "run/RunStart.h"
@@ -51,7 +52,7 @@ bool StartSyntaxCheck(int slot)
         if (!window || !checked(window, "TBXItem34"))
             return;
         start.post = checked(window, "TBXItem23");
-        start.query = window->MemoEx1 ? TrimQuery(window->MemoEx1->toPlainText()) : QString();
+        start.query = window->MemoEx1 ? trimControls(window->MemoEx1->toPlainText()) : QString();
     };
     if (!StartScriptInSlot(slot, PerlCommand::SyntaxCheck, reports, adjust).started())
         return false;

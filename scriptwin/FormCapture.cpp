@@ -1,6 +1,6 @@
 #include "scriptwin/FormCapture.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"

@@ -1,6 +1,6 @@
 #include "scriptwin/InputFilesPage.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "editing/ScriptFileIO.h"
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"

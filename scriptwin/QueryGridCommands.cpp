@@ -2,7 +2,7 @@
 // request method, the checked-state toggles, the query-string files and the pane's popup menu.
 #include "scriptwin/QueryGrid.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"

@@ -1,7 +1,7 @@
 // The query editor's components, drop-down choices and Query Files.
 #include "scriptwin/QueryGrid.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"

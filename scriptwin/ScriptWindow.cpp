@@ -4,7 +4,7 @@
 // ScriptWindowPlacement.cpp, the editor's events in ScriptWindowEditor.cpp.
 #include "scriptwin/ScriptWindow.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/WindowMenu.h"
 #include "app/SlotWindowAccess.h"
@@ -14,7 +14,7 @@
 #include "platform/CommandTable.h"
 #include "run/RunService.h"
 #include "platform/ScriptEditor.h"
-#include "settings/PerlLexer.h"
+#include "platform/PerlLexer.h"
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/FormCapture.h"
 #include "platform/HtmlView.h"

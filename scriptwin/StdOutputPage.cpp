@@ -1,6 +1,6 @@
 #include "scriptwin/StdOutputPage.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"

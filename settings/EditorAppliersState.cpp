@@ -2,7 +2,7 @@
 
 #include "platform/ScriptEditor.h"
 #include "settings/EditorAppliers.h"
-#include "settings/PerlLexer.h"
+#include "platform/PerlLexer.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

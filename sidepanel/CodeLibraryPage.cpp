@@ -1,7 +1,7 @@
 // The Code Library page of the side panel and the main window's "Add to Code Library" command.
 #include "sidepanel/CodeLibraryPage.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "platform/Command.h"

@@ -2,7 +2,7 @@
 #include "platform/NativePath.h"
 #include "sidepanel/ProjectsPage.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
 #include "forms/SidePanelCommands.h"

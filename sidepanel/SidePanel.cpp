@@ -1,7 +1,7 @@
 // The side panel: construction, creation and destruction, page selection.
 #include "sidepanel/SidePanelService.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "forms/SidePanelCommands.h"
 #include "platform/CommandTable.h"

@@ -9,7 +9,7 @@
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
-#include "forms/OptionsForm.h"
+#include "settings/OptionsForm.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ProgramFolder.h"

@@ -2,7 +2,7 @@
 // Breakpoints removes them, and the Clear item follows the script last looked at.
 #include "RunFixture.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "run/Breakpoints.h"
 #include "run/RunService.h"
 

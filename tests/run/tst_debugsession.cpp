@@ -3,7 +3,7 @@
 // commands reach the session, and Stop ends the session with its process group.
 #include "RunFixture.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 
 #include "run/Breakpoints.h"
 #include "run/DebugConsole.h"

@@ -3,7 +3,7 @@
 // the debugger driver, the errors for a script that is not alive, and the shared input history.
 #include "RunFixture.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "platform/SettingsStore.h"
 #include "run/InputLine.h"
 #include "run/RunService.h"

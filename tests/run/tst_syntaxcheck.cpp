@@ -4,7 +4,7 @@
 // "Interactive I/O" mode.
 #include "RunFixture.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "run/RunService.h"
 #include "run/SyntaxCheck.h"
 #include "support/Screenshot.h"

@@ -4,7 +4,7 @@
 // main window's routines re-apply one group to an open window.
 #include <QtTest>
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
@@ -15,7 +15,7 @@
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
 #include "settings/EditorAppliers.h"
-#include "settings/PerlLexer.h"
+#include "platform/PerlLexer.h"
 
 #include <Qsci/qscilexer.h>
 #include "support/Screenshot.h"

@@ -4,7 +4,7 @@
 // run with perl5db.pl again.
 #include <QtTest>
 
-#include "forms/OptionsForm.h"
+#include "settings/OptionsForm.h"
 #include "run/RunFixture.h"
 #include "run/DebugConsole.h"
 #include "run/RunService.h"

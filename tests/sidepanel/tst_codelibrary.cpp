@@ -3,7 +3,7 @@
 // "Add to Code Library..." storing the script's selection.
 #include <QtTest>
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "editing/FileFixture.h"
 #include "sidepanel/CodeLibraryAddDialog.h"
 #include "sidepanel/CodeLibraryPage.h"

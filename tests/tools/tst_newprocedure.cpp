@@ -3,9 +3,9 @@
 // script.
 #include "editing/FileFixture.h"
 
-#include "app/ErrorBox.h"
-#include "app/HelpSystem.h"
-#include "app/HelpWindow.h"
+#include "platform/ErrorBox.h"
+#include "platform/HelpSystem.h"
+#include "platform/HelpWindow.h"
 #include "support/Screenshot.h"
 #include "tools/NewProcedure.h"
 #include "tools/NewProcedureDialog.h"

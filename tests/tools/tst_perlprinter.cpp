@@ -3,9 +3,9 @@
 // mode, and the command on a script window made by File > New with its selection replaced.
 #include "editing/FileFixture.h"
 
-#include "app/ErrorBox.h"
-#include "app/HelpSystem.h"
-#include "app/HelpWindow.h"
+#include "platform/ErrorBox.h"
+#include "platform/HelpSystem.h"
+#include "platform/HelpWindow.h"
 #include "support/Screenshot.h"
 #include "tools/PerlPrinter.h"
 #include "tools/PerlPrinterDialog.h"

@@ -3,9 +3,9 @@
 // Cancel, Esc, the browse button and the error for a missing active script.
 #include "editing/FileFixture.h"
 
-#include "app/ErrorBox.h"
-#include "app/HelpSystem.h"
-#include "app/HelpWindow.h"
+#include "platform/ErrorBox.h"
+#include "platform/HelpSystem.h"
+#include "platform/HelpWindow.h"
 #include "support/Screenshot.h"
 #include "tools/RequireModule.h"
 #include "tools/RequireModuleDialog.h"

@@ -3,7 +3,7 @@
 // an empty value, keeps a selection's text, and reports its own error number without an active script.
 #include "editing/FileFixture.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "tools/SsiDirectives.h"
 
 namespace {

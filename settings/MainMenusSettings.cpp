@@ -1,4 +1,4 @@
-#include "forms/MainMenusSettings.h"
+#include "settings/MainMenusSettings.h"
 
 #include "platform/CommandTable.h"
 #include "settings/IdeSettings.h"

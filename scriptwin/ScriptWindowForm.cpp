@@ -1,5 +1,6 @@
 // The script window's form: its pages, grids, panes, toolbars, popups and dialogs with their initial
-// settings. Behaviour is bound elsewhere (scriptwin/); this file only builds what a new window shows.
+// settings. Behaviour is bound in the other script window files; this one only builds what a new
+// window shows.
 #include "scriptwin/ScriptWindow.h"
 
 #include "forms/ScriptWindowCommands.h"

@@ -2,11 +2,11 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/FontChoice.h"
+#include "platform/PerlLexer.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptEditor.h"
 #include "platform/VclColors.h"
 #include "settings/EditorAppliersState.h"
-#include "platform/PerlLexer.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>

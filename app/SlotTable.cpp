@@ -10,6 +10,7 @@
 #include "app/ErrorBox.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/ImageIndex.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include <QWidget>
@@ -282,13 +283,13 @@ void TMF_Start::WindowEntryClick(int entry)
 
 void TMF_Start::EnableLastVisited()
 {
-    if (nv::Command* item = menuItem(*this, QStringLiteral("TBXItem37")))
+    if (nv::Command* item = menuItem(*this, QLatin1String(nv::mainitem::LastVisitedWindow)))
         item->setEnabled(true);
 }
 
 void TMF_Start::DisableLastVisited()
 {
-    if (nv::Command* item = menuItem(*this, QStringLiteral("TBXItem37")))
+    if (nv::Command* item = menuItem(*this, QLatin1String(nv::mainitem::LastVisitedWindow)))
         item->setEnabled(false);
 }
 

@@ -1,3 +1,4 @@
+#include "forms/MainItems.h"
 #include "run/RunMonitor.h"
 
 #include "app/ErrorBox.h"
@@ -482,7 +483,7 @@ void Timer1Timer()
         return;
     const bool alive = MF_Start->Slots[size_t(active)].RunHandlesOpen
                        && pollExitCode(MF_Start->ChildProcessTable[size_t(active)].get()) == ScriptProcess::StillActive;
-    for (const char* name : {"TBXItem16", "StopReset1"})
+    for (const char* name : {nv::mainitem::StopButton, nv::mainitem::Stop})
         if (Command* c = MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(name)) : nullptr)
             c->setEnabled(alive);
 }

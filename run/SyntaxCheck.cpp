@@ -1,3 +1,4 @@
+#include "forms/ScriptItems.h"
 #include "run/SyntaxCheck.h"
 
 #include "app/ErrorBox.h"
@@ -48,9 +49,9 @@ bool StartSyntaxCheck(int slot)
     // In "Interactive I/O" mode the check takes the query editor's method and text, as every mode but
     // "Query from Browser" does.
     const auto adjust = [window](ScriptStart& start) {
-        if (!window || !checked(window, "TBXItem34"))
+        if (!window || !checked(window, nv::scriptitem::InteractiveIO))
             return;
-        start.post = checked(window, "TBXItem23");
+        start.post = checked(window, nv::scriptitem::RequestMethodToggle);
         start.query = window->MemoEx1 ? TrimQuery(window->MemoEx1->toPlainText()) : QString();
     };
     if (!StartScriptInSlot(slot, PerlCommand::SyntaxCheck, reports, adjust).started())

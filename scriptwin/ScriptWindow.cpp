@@ -2,6 +2,7 @@
 // adjustment, page change, the input-line check box), the status bar, the embedded browsers on demand and
 // the event bindings. Activation and closing are in ScriptWindowLifecycle.cpp, placement in
 // ScriptWindowPlacement.cpp, the editor's events in ScriptWindowEditor.cpp.
+#include "forms/ScriptItems.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include "app/ErrorBox.h"
@@ -321,15 +322,17 @@ void TMF_Cod::bindEvents()
             if (a && b)
                 a->setForwardTarget(b);
         };
-        forward(QStringLiteral("Cut3"), QStringLiteral("Cut1"));
-        forward(QStringLiteral("Copy4"), QStringLiteral("Copy1"));
-        forward(QStringLiteral("Paste3"), QStringLiteral("Paste1"));
-        forward(QStringLiteral("ColumnSelect1"), QStringLiteral("ColumnSelect1"));
-        forward(QStringLiteral("SelectAll4"), QStringLiteral("All1"));
-        forward(QStringLiteral("ToggleComment1"), QStringLiteral("ToggleComment1"));
-        forward(QStringLiteral("NextBracket1"), QStringLiteral("NextBracket1"));
-        forward(QStringLiteral("PreviousBracket1"), QStringLiteral("PreviousBracket1"));
-        forward(QStringLiteral("Properties1"), QStringLiteral("Options1"));
+        namespace s = nv::scriptitem;
+        namespace m = nv::mainitem;
+        forward(s::EditorCut, m::Cut);
+        forward(s::EditorCopy, m::Copy);
+        forward(s::EditorPaste, m::Paste);
+        forward(s::EditorColumnSelect, m::ColumnSelect);
+        forward(s::EditorSelectAll, m::SelectAll);
+        forward(s::EditorToggleComment, m::ToggleComment);
+        forward(s::EditorNextBracket, m::NextBracket);
+        forward(s::EditorPreviousBracket, m::PreviousBracket);
+        forward(s::EditorOptions, m::Options);
         for (int b = 1; b <= 9; ++b) {
             for (const char* tail : {"1", "2"}) {
                 const QString name = QStringLiteral("Bookmark") + QString::number(b) + QLatin1String(tail);

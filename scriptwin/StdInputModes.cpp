@@ -21,14 +21,14 @@ const char* const AttachedProperty = "nvStdInputAttached";
 
 // Groups of TBXToolbar4 after the mode items, and the modes that show them.
 const std::initializer_list<const char*> GroupA = {
-    "TBXItem32", "TBXItem31", "TBXItem30", "TBXItem29", "TBXSeparatorItem4", "TBXSubmenuItem3", "TBXSubmenuItem2",
-    "TBXItem28", "TBXItem27", "TBXSeparatorItem5", "TBXItem26", "TBXItem25", "TBXSeparatorItem6", "TBXItem24",
-    "TBXItem23"};
-const std::initializer_list<const char*> GroupB = {"TBXItem22", "TBXItem21", "TBXSeparatorItem7"};
-const std::initializer_list<const char*> GroupC = {"TBXItem20", "TBXItem19", "TBXSeparatorItem8", "TBXItem18"};
-const std::initializer_list<const char*> GroupD = {"TBXItem17", "TBXItem16", "TBXSeparatorItem9", "TBXItem15",
-                                                   "TBXItem14", "TBXSubmenuItem1"};
-const std::initializer_list<const char*> GroupE = {"TBXItem13", "TBXItem12"};
+    scriptitem::QueryNew, scriptitem::QueryOpen, scriptitem::QuerySave, scriptitem::QuerySaveAs, scriptitem::QueryFileSeparator, scriptitem::QueryComponent, scriptitem::QueryDropDownMenu,
+    scriptitem::QuerySelectCheckBox, scriptitem::QuerySelectRadioButton, scriptitem::QueryRowSeparator, scriptitem::QueryDeleteLine, scriptitem::QueryWordWrap, scriptitem::QueryEditSeparator, scriptitem::QueryEditString,
+    scriptitem::RequestMethodToggle};
+const std::initializer_list<const char*> GroupB = {scriptitem::FormOpen, scriptitem::EditForm, scriptitem::FormEditSeparator};
+const std::initializer_list<const char*> GroupC = {scriptitem::FormSave, scriptitem::FormSaveAs, scriptitem::FormSaveSeparator, scriptitem::FormHighlightOff};
+const std::initializer_list<const char*> GroupD = {scriptitem::FormGoBack, scriptitem::FormGoForward, scriptitem::FormBrowseSeparator, scriptitem::MultipleSteps,
+                                                   scriptitem::Autorun, scriptitem::FormRequestMethod};
+const std::initializer_list<const char*> GroupE = {scriptitem::InputFileAdd, scriptitem::InputFileRemove};
 
 void show(TMF_Cod* w, std::initializer_list<const char*> group, bool visible)
 {

@@ -9,6 +9,7 @@
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
+#include "forms/SidePanelItems.h"
 #include "forms/OptionsForm.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -219,7 +220,51 @@ private slots:
         for (const char* name : nv::scriptitem::All)
             if (!w->item(QLatin1String(name)))
                 missing.append(QStringLiteral("script window: ") + name);
+        QVERIFY(MF_Sub && MF_Sub->Commands);
+        for (const char* name : nv::panelitem::All)
+            if (!MF_Sub->Commands->command(QLatin1String(name)))
+                missing.append(QStringLiteral("side panel: ") + name);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+    }
+
+    // Every constant of a names header is in its All (the list the check above walks), and no two
+    // constants of a header name the same item.
+    void namedConstants_areAllListed_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QStringList>("listed");
+        const auto list = [](const auto& all) {
+            QStringList out;
+            for (const char* name : all)
+                out.append(QLatin1String(name));
+            return out;
+        };
+        QTest::newRow("main window") << "forms/MainItems.h" << list(nv::mainitem::All);
+        QTest::newRow("script window") << "forms/ScriptItems.h" << list(nv::scriptitem::All);
+        QTest::newRow("side panel") << "forms/SidePanelItems.h" << list(nv::panelitem::All);
+    }
+    void namedConstants_areAllListed()
+    {
+        QFETCH(QString, header);
+        QFETCH(QStringList, listed);
+        QFile file(QStringLiteral(NORVANE_SOURCE_DIR "/") + header);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(header));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QRegularExpression constant(QStringLiteral("inline constexpr auto (\\w+) = \"([^\"]+)\";"));
+        QStringList unlisted, repeated;
+        QSet<QString> values;
+        for (auto m = constant.globalMatch(text); m.hasNext();) {
+            const auto match = m.next();
+            if (!listed.contains(match.captured(2)))
+                unlisted.append(match.captured(1));
+            if (values.contains(match.captured(2)))
+                repeated.append(match.captured(1));
+            values.insert(match.captured(2));
+        }
+        QVERIFY(!values.isEmpty());
+        QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("not in All: ") + unlisted.join(QStringLiteral(", "))));
+        QVERIFY2(repeated.isEmpty(), qPrintable(QStringLiteral("same item twice: ") + repeated.join(QStringLiteral(", "))));
+        QCOMPARE(QSet<QString>(listed.begin(), listed.end()), values);
     }
     // Each constant stands for the item the user knows by that tip or caption.
     void namedConstants_standForTheirItems_data()

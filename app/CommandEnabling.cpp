@@ -43,7 +43,10 @@ void TMF_Start::ActivateSlot(int slot)
     // What follows the editor's focus starts disabled.
     DisablePasteAtCursor();
     DisableSelectionCommands();
-    enableItems(*this, QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint, nv::mainitem::ClearAllBreakpoints}, false);
+    enableItems(*this,
+                QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint,
+                            nv::mainitem::ClearAllBreakpoints},
+                false);
 
     // The editing commands come only with the editor's focus.
     nv::ScriptEditor* editor = nv::slotwin::editor(slot);
@@ -74,7 +77,10 @@ void TMF_Start::EditorFocusEntered(int slot)
 
 void TMF_Start::EditorFocusLeft()
 {
-    enableItems(*this, QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint, nv::mainitem::ClearAllBreakpoints}, false);
+    enableItems(*this,
+                QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint,
+                            nv::mainitem::ClearAllBreakpoints},
+                false);
     DisablePasteAtCursor();
     DisableSelectionCommands();
 }

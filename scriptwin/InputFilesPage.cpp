@@ -391,7 +391,9 @@ void AttachInputFilesPage(TMF_Cod* w)
         });
     }
     const std::pair<const char*, QKeyCombination> clipboardKeys[] = {
-        {scriptitem::InputFileCut, Qt::CTRL | Qt::Key_X}, {scriptitem::InputFileCopy, Qt::CTRL | Qt::Key_C}, {scriptitem::InputFilePaste, Qt::CTRL | Qt::Key_V}};
+        {scriptitem::InputFileCut, Qt::CTRL | Qt::Key_X},
+        {scriptitem::InputFileCopy, Qt::CTRL | Qt::Key_C},
+        {scriptitem::InputFilePaste, Qt::CTRL | Qt::Key_V}};
     for (const auto& [name, key] : clipboardKeys)
         if (Command* c = popupItem(w, name))
             c->setShortcut(QKeySequence(key));

@@ -30,8 +30,10 @@ using namespace nv::query;
 namespace {
 
 // The items that direct editing of the query string disables.
-const char* const kRowItems[] = {scriptitem::QueryNew, scriptitem::QueryOpen, scriptitem::QueryComponent, scriptitem::QueryDropDownMenu,
-                                 scriptitem::QuerySelectCheckBox, scriptitem::QuerySelectRadioButton, scriptitem::QueryDeleteLine, scriptitem::QueryWordWrap};
+const char* const kRowItems[] = {scriptitem::QueryNew,           scriptitem::QueryOpen,
+                                 scriptitem::QueryComponent,     scriptitem::QueryDropDownMenu,
+                                 scriptitem::QuerySelectCheckBox, scriptitem::QuerySelectRadioButton,
+                                 scriptitem::QueryDeleteLine,    scriptitem::QueryWordWrap};
 
 const QString kTxtFilter = QStringLiteral("STDIN (*.txt)|*.TXT|All Files (*.*)|*.*");
 

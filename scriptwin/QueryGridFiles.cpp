@@ -25,9 +25,12 @@ namespace {
 
 struct ComponentItem { const QString& name; const char* item; int image; };
 const ComponentItem kComponents[] = {
-    {OneLineTextBox, scriptitem::ComponentTextBox, SImgTextBox},      {ScrollingTextBox, scriptitem::ComponentScrollingTextBox, SImgScrollingTextBox},
-    {CheckBox, scriptitem::ComponentCheckBox, SImgCheckBox},           {RadioButton, scriptitem::ComponentRadioButton, SImgRadioButton},
-    {DropDownMenu, scriptitem::ComponentDropDownMenu, SImgDropDownMenu},   {HiddenField, scriptitem::ComponentHiddenField, SImgHiddenField},
+    {OneLineTextBox, scriptitem::ComponentTextBox, SImgTextBox},
+    {ScrollingTextBox, scriptitem::ComponentScrollingTextBox, SImgScrollingTextBox},
+    {CheckBox, scriptitem::ComponentCheckBox, SImgCheckBox},
+    {RadioButton, scriptitem::ComponentRadioButton, SImgRadioButton},
+    {DropDownMenu, scriptitem::ComponentDropDownMenu, SImgDropDownMenu},
+    {HiddenField, scriptitem::ComponentHiddenField, SImgHiddenField},
 };
 
 const QString kQueryFilter = QStringLiteral("Input Values (*.mrb)|*.MRB");

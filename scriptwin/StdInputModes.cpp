@@ -20,15 +20,16 @@ namespace {
 const char* const AttachedProperty = "nvStdInputAttached";
 
 // Groups of TBXToolbar4 after the mode items, and the modes that show them.
+namespace s = scriptitem;
 const std::initializer_list<const char*> GroupA = {
-    scriptitem::QueryNew, scriptitem::QueryOpen, scriptitem::QuerySave, scriptitem::QuerySaveAs, scriptitem::QueryFileSeparator, scriptitem::QueryComponent, scriptitem::QueryDropDownMenu,
-    scriptitem::QuerySelectCheckBox, scriptitem::QuerySelectRadioButton, scriptitem::QueryRowSeparator, scriptitem::QueryDeleteLine, scriptitem::QueryWordWrap, scriptitem::QueryEditSeparator, scriptitem::QueryEditString,
-    scriptitem::RequestMethodToggle};
-const std::initializer_list<const char*> GroupB = {scriptitem::FormOpen, scriptitem::EditForm, scriptitem::FormEditSeparator};
-const std::initializer_list<const char*> GroupC = {scriptitem::FormSave, scriptitem::FormSaveAs, scriptitem::FormSaveSeparator, scriptitem::FormHighlightOff};
-const std::initializer_list<const char*> GroupD = {scriptitem::FormGoBack, scriptitem::FormGoForward, scriptitem::FormBrowseSeparator, scriptitem::MultipleSteps,
-                                                   scriptitem::Autorun, scriptitem::FormRequestMethod};
-const std::initializer_list<const char*> GroupE = {scriptitem::InputFileAdd, scriptitem::InputFileRemove};
+    s::QueryNew, s::QueryOpen, s::QuerySave, s::QuerySaveAs, s::QueryFileSeparator, s::QueryComponent,
+    s::QueryDropDownMenu, s::QuerySelectCheckBox, s::QuerySelectRadioButton, s::QueryRowSeparator, s::QueryDeleteLine,
+    s::QueryWordWrap, s::QueryEditSeparator, s::QueryEditString, s::RequestMethodToggle};
+const std::initializer_list<const char*> GroupB = {s::FormOpen, s::EditForm, s::FormEditSeparator};
+const std::initializer_list<const char*> GroupC = {s::FormSave, s::FormSaveAs, s::FormSaveSeparator, s::FormHighlightOff};
+const std::initializer_list<const char*> GroupD = {s::FormGoBack, s::FormGoForward, s::FormBrowseSeparator,
+                                                   s::MultipleSteps, s::Autorun, s::FormRequestMethod};
+const std::initializer_list<const char*> GroupE = {s::InputFileAdd, s::InputFileRemove};
 
 void show(TMF_Cod* w, std::initializer_list<const char*> group, bool visible)
 {

@@ -36,7 +36,9 @@ const char* const AttachedProperty = "nvStdOutputAttached";
 
 Command* item(TMF_Cod* w, const char* name)
 {
-    static const char* const textPopup[] = {scriptitem::OutputUndo, scriptitem::OutputCut, scriptitem::OutputCopy, scriptitem::OutputPaste, scriptitem::OutputDelete, scriptitem::OutputSelectAll};
+    static const char* const textPopup[] = {scriptitem::OutputUndo,  scriptitem::OutputCut,
+                                            scriptitem::OutputCopy,  scriptitem::OutputPaste,
+                                            scriptitem::OutputDelete, scriptitem::OutputSelectAll};
     static const char* const pagerPopup[] = {scriptitem::PagerCopy, scriptitem::PagerSelectAll, scriptitem::PagerClear};
     // Popup items come from their own popup's table; the rest are the toolbars' items.
     for (const char* n : textPopup)

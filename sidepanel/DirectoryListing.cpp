@@ -1,5 +1,6 @@
 // The directory window's listing: enumeration, the Computer root, the eight orders, Up One Level, the
 // Arrange items, the list's data, colours and type-ahead search.
+#include "forms/SidePanelItems.h"
 #include "sidepanel/DirectoryListing.h"
 
 #include "forms/SidePanelCommands.h"
@@ -35,7 +36,8 @@ const QString DirectoryListing::ComputerPath = QStringLiteral("::Computer");
 
 namespace {
 
-const char* const ArrangeItems[4] = {"TBXItem47", "TBXItem46", "TBXItem45", "TBXItem44"};
+const char* const ArrangeItems[4] = {panelitem::ArrangeByName, panelitem::ArrangeByType, panelitem::ArrangeBySize,
+                                     panelitem::ArrangeByModified};
 
 // Restores the cursor however the listing ends.
 struct WaitCursor {

@@ -1,4 +1,5 @@
 // The folder history of the directory window and its store.
+#include "forms/SidePanelItems.h"
 #include "sidepanel/FolderHistory.h"
 
 #include "platform/Command.h"
@@ -122,7 +123,7 @@ void FolderHistory::Save()
 
 void FolderHistory::TBXSubmenuItem1Popup()
 {
-    if (Command* empty = commands_.command(QStringLiteral("TBXItem42")))
+    if (Command* empty = commands_.command(QLatin1String(panelitem::BrowseEmpty)))
         empty->setVisible(isEmpty());
 }
 

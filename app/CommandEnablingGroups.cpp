@@ -55,7 +55,7 @@ QStringList bookmarkToggleItems()
 {
     QStringList items;
     for (int b = 1; b <= 9; ++b)
-        items << QStringLiteral("Bookmark%1").arg(b) + QLatin1Char('1');
+        items << mainitem::toggleBookmarkItem(b);
     return items;
 }
 
@@ -63,7 +63,7 @@ QStringList bookmarkGotoItems()
 {
     QStringList items;
     for (int b = 1; b <= 9; ++b)
-        items << QStringLiteral("Bookmark%1").arg(b) + QLatin1Char('2');
+        items << mainitem::gotoBookmarkItem(b);
     return items;
 }
 

@@ -21,17 +21,17 @@ constexpr int ListSize = TMF_Start::SlotCount;
 
 QString runItemName(int position)   // 1..10
 {
-    return QStringLiteral("TBXItem%1").arg(17 + position);
+    return nv::mainitem::runListItem(position);
 }
 
 QString entryName(int entry)        // 0..9
 {
-    return QStringLiteral("N10%1").arg(entry) + QLatin1Char('1');
+    return nv::mainitem::windowEntryItem(entry);
 }
 
 QString twinName(int entry)         // 0..9
 {
-    return QStringLiteral("TBXItem%1").arg(39 + entry);
+    return nv::mainitem::windowPathItem(entry);
 }
 
 bool validSlot(int slot)

@@ -23,8 +23,8 @@ void setItem(const QString& name, bool enabled, bool checkedToo = false, bool ch
         c->setChecked(checked);
 }
 
-QString toggleItem(int k) { return QStringLiteral("Bookmark%1").arg(k) + QLatin1Char('1'); }
-QString gotoItem(int k) { return QStringLiteral("Bookmark%1").arg(k) + QLatin1Char('2'); }
+QString toggleItem(int k) { return nv::mainitem::toggleBookmarkItem(k); }
+QString gotoItem(int k) { return nv::mainitem::gotoBookmarkItem(k); }
 
 }  // namespace
 

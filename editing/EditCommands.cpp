@@ -59,8 +59,8 @@ const QList<MirrorRow>& mirrorRows()
             {scriptitem::EditorToggleComment, mainitem::ToggleComment, Mirror::Enabled},
         };
         for (int k = 1; k <= 9; ++k) {
-            const QString toggle = QStringLiteral("Bookmark%1").arg(k) + QLatin1Char('1');
-            const QString go = QStringLiteral("Bookmark%1").arg(k) + QLatin1Char('2');
+            const QString toggle = mainitem::toggleBookmarkItem(k);
+            const QString go = mainitem::gotoBookmarkItem(k);
             r.append({toggle, toggle, Mirror::Checked});
             r.append({go, go, Mirror::Enabled});
         }

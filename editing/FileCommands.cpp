@@ -66,8 +66,9 @@ void DisableFileCommands(const QString& reason)
     if (reason != QLatin1String("Close"))
         return;
     setEnabled({mainitem::ToggleBreakpointButton, mainitem::ToggleBreakpoint}, false);
-    for (int k = 18; k <= 27; ++k) {
-        const Command* runItem = MF_Start && MF_Start->Menus ? MF_Start->Menus->command(QStringLiteral("TBXItem%1").arg(k)) : nullptr;
+    for (int position = 1; position <= 10; ++position) {
+        const Command* runItem =
+            MF_Start && MF_Start->Menus ? MF_Start->Menus->command(mainitem::runListItem(position)) : nullptr;
         if (runItem && runItem->isVisible())
             return;
     }

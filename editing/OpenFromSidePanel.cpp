@@ -56,7 +56,7 @@ void clickNew()
 int runListPositionOf(const QString& path)
 {
     for (int p = 1; p <= 10; ++p) {
-        const Command* item = mainItem(QStringLiteral("TBXItem%1").arg(17 + p));
+        const Command* item = mainItem(nv::mainitem::runListItem(p));
         if (item && item->isVisible() && item->caption() == path)
             return p;
     }
@@ -114,8 +114,8 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
 
     bool entryFound = false;
     for (int e = 0; e < TMF_Start::SlotCount && !entryFound; ++e) {
-        Command* entry = mainItem(QStringLiteral("N10%1").arg(e) + QLatin1Char('1'));
-        Command* twin = mainItem(QStringLiteral("TBXItem%1").arg(39 + e));
+        Command* entry = mainItem(nv::mainitem::windowEntryItem(e));
+        Command* twin = mainItem(nv::mainitem::windowPathItem(e));
         if (entry && twin && entry->isVisible() && twin->caption() == oldPath) {
             twin->setCaption(path);
             entry->setCaption(TMF_Start::FileNameOfPath(path));
@@ -135,9 +135,9 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
         if (Command* c = mainItem(QLatin1String(name)))
             c->setEnabled(false);
     for (int b = 1; b <= 9; ++b) {
-        if (Command* toggle = mainItem(QStringLiteral("Bookmark") + QString::number(b) + QLatin1Char('1')))
+        if (Command* toggle = mainItem(nv::mainitem::toggleBookmarkItem(b)))
             toggle->setChecked(false);
-        if (Command* go = mainItem(QStringLiteral("Bookmark") + QString::number(b) + QLatin1Char('2')))
+        if (Command* go = mainItem(nv::mainitem::gotoBookmarkItem(b)))
             go->setEnabled(false);
     }
     ResetSearchState();

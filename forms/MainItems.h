@@ -2,7 +2,10 @@
 // Names of the main window's items that the logic reads or clicks. The names are the items' object
 // names; the logic uses these constants instead of writing the names out. Every constant is listed in
 // All, which the command-name test checks against the main window's real table. A toolbar button that
-// has a menu twin carries "Button" in its constant's name ("SaveButton" and "Save").
+// has a menu twin carries "Button" in its constant's name ("SaveButton" and "Save"). The numbered items
+// (the Run/Continue list, the Window menu's scripts, the bookmarks, the recent directories) are named by
+// the functions at the end.
+#include <QString>
 
 namespace nv::mainitem {
 
@@ -169,5 +172,16 @@ inline constexpr const char* All[] = {
     RecentDirectoriesSeparator, SsiMenu, SsiExec, SsiCmd, SsiDateLocal, SsiDateGmt, SsiLastModified,
     SsiFileSize, SsiIncludeFile,
     WindowMenu, NextWindow, PreviousWindow, LastVisitedWindow, Cascade, MinimizeAll, RestoreAll};
+
+// The Run/Continue list's item at position 1..10 (position 1 is RunListFirst).
+inline QString runListItem(int position) { return QStringLiteral("TBXItem%1").arg(17 + position); }
+// The Window menu's entry 0..9 of an open script: its file name, and its full path (a hidden twin).
+inline QString windowEntryItem(int entry) { return QStringLiteral("N10%1").arg(entry) + QLatin1Char('1'); }
+inline QString windowPathItem(int entry) { return QStringLiteral("TBXItem%1").arg(39 + entry); }
+// Edit > Bookmarks: bookmark 1..9's item under Toggle Bookmarks and under Goto Bookmarks.
+inline QString toggleBookmarkItem(int bookmark) { return QStringLiteral("Bookmark%1").arg(bookmark) + QLatin1Char('1'); }
+inline QString gotoBookmarkItem(int bookmark) { return QStringLiteral("Bookmark%1").arg(bookmark) + QLatin1Char('2'); }
+// Perl > Execution Directory: recent directory 1..10.
+inline QString recentDirectoryItem(int k) { return QStringLiteral("TBXItem%1_%2").arg(36 + k).arg(k); }
 
 } // namespace nv::mainitem

@@ -1,6 +1,6 @@
-#include "forms/MainItems.h"
 #include "forms/MainMenusSettings.h"
 
+#include "forms/MainItems.h"
 #include "platform/CommandTable.h"
 #include "settings/IdeSettings.h"
 
@@ -24,7 +24,7 @@ bool isChecked(const CommandTable& t, const char* name)
 
 QString recentItemName(int k)  // k = 1 .. 10
 {
-    return QStringLiteral("TBXItem%1_%2").arg(36 + k).arg(k);
+    return mainitem::recentDirectoryItem(k);
 }
 
 } // namespace

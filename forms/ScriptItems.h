@@ -4,6 +4,7 @@
 // toolbar TBXToolbar4 and the popup menus of the window's panes. The names are the items' object names;
 // the logic uses these constants instead of writing the names out. Every constant is listed in All,
 // which the command-name test checks against the script window's real table.
+#include <QString>
 
 namespace nv::scriptitem {
 
@@ -141,5 +142,9 @@ inline constexpr const char* All[] = {
     InputFileUndo, InputFileCut, InputFileCopy, InputFilePaste, InputFileDelete, InputFileSelectAll,
     QueryUndo, QueryCut, QueryCopy, QueryPaste, QueryDelete, QuerySelectAll,
     GridCheckedUnchecked, GridCheckedSeparator, PagerCopy, PagerSelectAll, PagerClear};
+
+// "Edit Drop-Down Menu": the item of choice 0..99 (hidden while the menu has fewer choices).
+inline constexpr int DropDownChoiceCount = 100;
+inline QString dropDownChoiceItem(int choice) { return QStringLiteral("TBXItem%1").arg(145 - choice); }
 
 } // namespace nv::scriptitem

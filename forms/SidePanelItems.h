@@ -4,6 +4,7 @@
 // library (TBXToolbar4), the Perl functions (TBXToolbar5) and the table of characters (TBXToolbar6).
 // The names are the items' object names; the logic uses these constants instead of writing the names
 // out. Every constant is listed in All, which the command-name test checks against the panel's table.
+#include <QString>
 
 namespace nv::panelitem {
 
@@ -56,5 +57,8 @@ inline constexpr const char* All[] = {
     ProjectOpenAs, ProjectOpenAsScript, ProjectOpenAsHtmlForm, ProjectOpenAsQueryFile,
     ProjectOpenInCurrentWindow, LibraryPasteAtCursor, LibraryCopy, FunctionsGoBack, FunctionsGoForward,
     CharactersPasteAtCursor, CharactersNumberSeparator, CharactersHtmlNumber};
+
+// "Browse": the folder history's item at place 1..15.
+inline QString folderHistoryItem(int place) { return QStringLiteral("TBXItem%1").arg(26 - place); }
 
 } // namespace nv::panelitem

@@ -66,7 +66,7 @@ void storeChosen(const QString& folder, bool fillDialogFolders)
 
 QString RecentDirectoryItemName(int k)
 {
-    return QStringLiteral("TBXItem%1_%2").arg(36 + k).arg(k);
+    return nv::mainitem::recentDirectoryItem(k);
 }
 
 void ShowExecutionDirectory(int slot)

@@ -1,7 +1,7 @@
-#include "forms/MainItems.h"
 #include "run/RunEngine.h"
 
 #include "app/MainWindow.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "run/DebugSession.h"

@@ -1,8 +1,8 @@
-#include "forms/MainItems.h"
 #include "run/RunMonitor.h"
 
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"

@@ -1,8 +1,8 @@
-#include "forms/ScriptItems.h"
 #include "run/SyntaxCheck.h"
 
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"

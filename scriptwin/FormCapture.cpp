@@ -1,7 +1,7 @@
-#include "forms/ScriptItems.h"
 #include "scriptwin/FormCapture.h"
 
 #include "app/ErrorBox.h"
+#include "forms/ScriptItems.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"

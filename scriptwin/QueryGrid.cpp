@@ -1,6 +1,6 @@
-#include "forms/ScriptItems.h"
 #include "scriptwin/QueryGrid.h"
 
+#include "forms/ScriptItems.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"

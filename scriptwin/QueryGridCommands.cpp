@@ -1,9 +1,9 @@
 // The query editor's toolbar and popup commands: Delete Line, Word Wrap, Edit Query String, the
 // request method, the checked-state toggles, the query-string files and the pane's popup menu.
-#include "forms/ScriptItems.h"
 #include "scriptwin/QueryGrid.h"
 
 #include "app/ErrorBox.h"
+#include "forms/ScriptItems.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"

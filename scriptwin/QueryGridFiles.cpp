@@ -1,8 +1,8 @@
 // The query editor's components, drop-down choices and Query Files.
-#include "forms/ScriptItems.h"
 #include "scriptwin/QueryGrid.h"
 
 #include "app/ErrorBox.h"
+#include "forms/ScriptItems.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -86,8 +86,8 @@ void QueryGrid::TBXSubmenuItem2Popup()
     Command* empty = w_->item(QLatin1String(scriptitem::DropDownMenuEmpty));
     if (empty)
         empty->setVisible(false);
-    for (int k = 145; k >= 46; --k)
-        if (Command* c = w_->item(QStringLiteral("TBXItem%1").arg(k)))
+    for (int n = 0; n < scriptitem::DropDownChoiceCount; ++n)
+        if (Command* c = w_->item(scriptitem::dropDownChoiceItem(n)))
             c->setVisible(false);
     TMF_Cod::DropDownValues.fill(QString());
     w_->MultipleChoiceMenu = false;
@@ -97,7 +97,7 @@ void QueryGrid::TBXSubmenuItem2Popup()
         return;
     w_->MultipleChoiceMenu = cur.choices.multiple;
     for (int n = 0; n < cur.choices.captions.size() && n < 100; ++n) {
-        if (Command* c = w_->item(QStringLiteral("TBXItem%1").arg(145 - n))) {
+        if (Command* c = w_->item(scriptitem::dropDownChoiceItem(n))) {
             c->setCaption(escapeAccessKeys(cur.choices.captions.at(n)));
             c->setVisible(true);
         }

@@ -2,7 +2,6 @@
 // adjustment, page change, the input-line check box), the status bar, the embedded browsers on demand and
 // the event bindings. Activation and closing are in ScriptWindowLifecycle.cpp, placement in
 // ScriptWindowPlacement.cpp, the editor's events in ScriptWindowEditor.cpp.
-#include "forms/ScriptItems.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include "app/ErrorBox.h"
@@ -12,6 +11,7 @@
 #include "editing/EditCommands.h"
 #include "editing/FileService.h"
 #include "forms/MainItems.h"
+#include "forms/ScriptItems.h"
 #include "platform/CommandTable.h"
 #include "run/RunService.h"
 #include "platform/ScriptEditor.h"
@@ -334,8 +334,7 @@ void TMF_Cod::bindEvents()
         forward(s::EditorPreviousBracket, m::PreviousBracket);
         forward(s::EditorOptions, m::Options);
         for (int b = 1; b <= 9; ++b) {
-            for (const char* tail : {"1", "2"}) {
-                const QString name = QStringLiteral("Bookmark") + QString::number(b) + QLatin1String(tail);
+            for (const QString& name : {m::toggleBookmarkItem(b), m::gotoBookmarkItem(b)}) {
                 forward(name, name);
             }
         }

@@ -1,9 +1,9 @@
 // The Options command: the dialog, then its results applied and saved.
-#include "forms/MainItems.h"
 #include "settings/OptionsCommand.h"
 
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/MainItems.h"
 #include "forms/OptionsEdits.h"
 #include "forms/OptionsForm.h"
 #include "platform/CommandTable.h"

@@ -1,9 +1,9 @@
 // The table of characters: its three tables, the grid, the glyphs of the HTML symbols, copying and
 // inserting into the active script.
-#include "forms/SidePanelItems.h"
 #include "sidepanel/CharTable.h"
 
 #include "app/MainWindow.h"
+#include "forms/SidePanelItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"

@@ -1,11 +1,11 @@
 // The Code Library page of the side panel and the main window's "Add to Code Library" command.
-#include "forms/MainItems.h"
-#include "forms/SidePanelItems.h"
 #include "sidepanel/CodeLibraryPage.h"
 
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
+#include "forms/MainItems.h"
+#include "forms/SidePanelItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"

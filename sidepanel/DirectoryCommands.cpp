@@ -1,7 +1,7 @@
 // The directory window's commands: entering folders, opening files by kind, delete, refresh, rename,
 // Browse and the folder history items.
-#include "forms/SidePanelItems.h"
 #include "sidepanel/DirectoryCommands.h"
+#include "forms/SidePanelItems.h"
 #include "platform/WindowFrame.h"
 
 #include "app/MainWindow.h"

@@ -1,9 +1,9 @@
 // The directory window's listing: enumeration, the Computer root, the eight orders, Up One Level, the
 // Arrange items, the list's data, colours and type-ahead search.
-#include "forms/SidePanelItems.h"
 #include "sidepanel/DirectoryListing.h"
 
 #include "forms/SidePanelCommands.h"
+#include "forms/SidePanelItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"

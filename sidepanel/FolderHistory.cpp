@@ -1,7 +1,7 @@
 // The folder history of the directory window and its store.
-#include "forms/SidePanelItems.h"
 #include "sidepanel/FolderHistory.h"
 
+#include "forms/SidePanelItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/SettingsStore.h"
@@ -28,7 +28,7 @@ FolderHistory::FolderHistory(CommandTable& commands)
 
 QString FolderHistory::itemName(int place)
 {
-    return QStringLiteral("TBXItem%1").arg(26 - place);
+    return nv::panelitem::folderHistoryItem(place);
 }
 
 QString FolderHistory::folder(int place) const

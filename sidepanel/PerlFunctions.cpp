@@ -1,9 +1,9 @@
 // The side panel's Perl function page: lookup as the user types, the page display and the history
 // buttons.
-#include "forms/SidePanelItems.h"
 #include "sidepanel/PerlFunctions.h"
 
 #include "app/MainWindow.h"
+#include "forms/SidePanelItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/CommandTable.h"
 #include "platform/ProgramFolder.h"

@@ -1,11 +1,11 @@
 // The side panel: construction, creation and destruction, page selection.
-#include "forms/MainItems.h"
-#include "forms/SidePanelItems.h"
 #include "sidepanel/SidePanelService.h"
 
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/MainItems.h"
 #include "forms/SidePanelCommands.h"
+#include "forms/SidePanelItems.h"
 #include "platform/CommandTable.h"
 #include "platform/SettingsStore.h"
 #include "sidepanel/CharTable.h"

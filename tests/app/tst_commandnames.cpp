@@ -230,6 +230,49 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     }
 
+    // The numbered items: every number of a list names a distinct item of its window, and the Run/Continue
+    // list's position 1 is the named first item.
+    void numberedItems_nameItemsOfTheirWindow_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QStringList>("names");
+        const auto names = [](auto item, int first, int last) {
+            QStringList out;
+            for (int k = first; k <= last; ++k)
+                out.append(item(k));
+            return out;
+        };
+        namespace m = nv::mainitem;
+        QTest::newRow("Run/Continue list") << Main << names(m::runListItem, 1, 10);
+        QTest::newRow("Window menu entries") << Main << names(m::windowEntryItem, 0, 9);
+        QTest::newRow("Window menu paths") << Main << names(m::windowPathItem, 0, 9);
+        QTest::newRow("toggle bookmarks") << Main << names(m::toggleBookmarkItem, 1, 9);
+        QTest::newRow("goto bookmarks") << Main << names(m::gotoBookmarkItem, 1, 9);
+        QTest::newRow("recent directories") << Main << names(m::recentDirectoryItem, 1, 10);
+        QTest::newRow("drop-down choices")
+            << Script << names(nv::scriptitem::dropDownChoiceItem, 0, nv::scriptitem::DropDownChoiceCount - 1);
+        QTest::newRow("folder history") << Panel << names(nv::panelitem::folderHistoryItem, 1, 15);
+    }
+    void numberedItems_nameItemsOfTheirWindow()
+    {
+        QFETCH(int, window);
+        QFETCH(QStringList, names);
+        auto* w = qobject_cast<TMF_Cod*>(nv::slotwin::window(0));
+        QVERIFY(w);
+        QVERIFY(MF_Sub && MF_Sub->Commands);
+        QStringList missing;
+        for (const QString& name : std::as_const(names)) {
+            const nv::Command* c = window == Main     ? MF_Start->Menus->command(name)
+                                   : window == Script ? w->item(name)
+                                                      : MF_Sub->Commands->command(name);
+            if (!c)
+                missing.append(name);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        QCOMPARE(nv::mainitem::runListItem(1), QLatin1String(nv::mainitem::RunListFirst));
+    }
+
     // Every constant of a names header is in its All (the list the check above walks), and no two
     // constants of a header name the same item.
     void namedConstants_areAllListed_data()

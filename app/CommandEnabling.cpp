@@ -43,7 +43,10 @@ void TMF_Start::ActivateSlot(int slot)
     // What follows the editor's focus starts disabled.
     DisablePasteAtCursor();
     DisableSelectionCommands();
-    enableItems(*this, QStringList{"TBXItem17", "ToggleBreakpoint1", "ClearallBreakpoint1"}, false);
+    enableItems(*this,
+                QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint,
+                            nv::mainitem::ClearAllBreakpoints},
+                false);
 
     // The editing commands come only with the editor's focus.
     nv::ScriptEditor* editor = nv::slotwin::editor(slot);
@@ -64,7 +67,7 @@ void TMF_Start::EditorFocusEntered(int slot)
     // The outside debugger sets its own breakpoints: Toggle Breakpoint is never offered for it.
     if (editor && editor->caretLine() != 0 && nv::slotwin::pageIndex(slot) == 1
         && Settings.debugger() != nv::DebuggerChoice::Outside)
-        enableItems(*this, QStringList{"TBXItem17", "ToggleBreakpoint1"}, true);
+        enableItems(*this, QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint}, true);
     nv::UpdateClearBreakpointsItem(slot);
     UpdateUndoRedo(slot);
     UpdateSelectionCommands(slot);
@@ -74,7 +77,10 @@ void TMF_Start::EditorFocusEntered(int slot)
 
 void TMF_Start::EditorFocusLeft()
 {
-    enableItems(*this, QStringList{"TBXItem17", "ToggleBreakpoint1", "ClearallBreakpoint1"}, false);
+    enableItems(*this,
+                QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint,
+                            nv::mainitem::ClearAllBreakpoints},
+                false);
     DisablePasteAtCursor();
     DisableSelectionCommands();
 }
@@ -95,7 +101,9 @@ void TMF_Start::RefreshScriptState(int page, int slot)
 
     // What the "Script" page offers whoever holds the focus.
     enableItems(*this,
-               QStringList{"Select1", "All1", "Bookmark1", "GotoBookmark1", "Find2", "Replace2", "GotoLine1", "PodViewer1"},
+               QStringList{nv::mainitem::SelectMenu, nv::mainitem::SelectAll, nv::mainitem::BookmarksMenu,
+                           nv::mainitem::GotoBookmarksMenu, nv::mainitem::Find, nv::mainitem::Replace,
+                           nv::mainitem::GoToLine, nv::mainitem::PodViewer},
                true);
     nv::ScriptEditor* editor = haveSlot ? nv::slotwin::editor(slot) : nullptr;
     if (haveSlot) {
@@ -104,14 +112,14 @@ void TMF_Start::RefreshScriptState(int page, int slot)
             if (const std::optional<QString> text = nv::caretPositionText(editor->caretLine(), editor->caretColumn()))
                 nv::slotwin::setStatusText(slot, 0, *text);
         // The modified mark (by the Save button) and the insert mode.
-        nv::slotwin::setStatusText(slot, 1, itemEnabled(*this, QStringLiteral("TBXItem3")) ? Modified : QString());
+        nv::slotwin::setStatusText(slot, 1, itemEnabled(*this, QLatin1String(nv::mainitem::SaveButton)) ? Modified : QString());
         nv::slotwin::setStatusText(slot, 2,
                                    nv::ScriptEditor::overwrite() ? QStringLiteral(" Overwrite") : QStringLiteral(" Insert"));
     }
     UpdateUndoRedo(slot);
     // "Clear all Bookmarks" only while a bookmark is set.
-    enableItems(*this, QStringLiteral("ClearAllBookmark1"), false);
+    enableItems(*this, QLatin1String(nv::mainitem::ClearAllBookmarks), false);
     for (int index = 0; index < 9; ++index)
         if (UpdateBookmarkItem(index, slot))
-            enableItems(*this, QStringLiteral("ClearAllBookmark1"), true);
+            enableItems(*this, QLatin1String(nv::mainitem::ClearAllBookmarks), true);
 }

@@ -93,7 +93,7 @@ void placeMainWindowStrip(TMF_Start& w, const QMargins& frame)
     // The title bar's height is what the window manager's frame adds above and below the client.
     w.CaptionMetric = nv::captionMetricOf(frame.top() + frame.bottom());
     w.MenuBarHeight = nv::menuBarHeightOf(w.menuBar() ? w.menuBar()->sizeHint().height() : 0);
-    auto* toolBar = w.findChild<QToolBar*>(QStringLiteral("TBXToolbar1"));
+    auto* toolBar = w.findChild<QToolBar*>(QLatin1String(nv::mainitem::MainToolBar));
     const nv::MainWindowGeometry g =
         nv::mainWindowGeometry(w.CaptionMetric, w.MenuBarHeight, toolBar ? toolBar->sizeHint().height() : 0);
     w.MainWindowHeight = g.height;

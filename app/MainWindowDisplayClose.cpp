@@ -8,6 +8,7 @@
 #include "platform/HelpSystem.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
+#include "forms/MainItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -71,7 +72,7 @@ void TMF_Start::FormClose()
     if (MySQLServerStarted) {
         nv::ChildProcess* server = ChildProcessTable[MySQLServerEntry].get();
         if (alive(server)) {
-            if (nv::Command* stop = Menus ? Menus->command(QStringLiteral("StopMySQLServer1")) : nullptr) {
+            if (nv::Command* stop = Menus ? Menus->command(QLatin1String(nv::mainitem::StopMySqlServer)) : nullptr) {
                 // The stop command runs whatever state its menu item shows.
                 const bool enabled = stop->isEnabled();
                 stop->setEnabled(true);

@@ -10,6 +10,7 @@
 #include "platform/ErrorBox.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/ImageIndex.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include <QWidget>
@@ -20,17 +21,17 @@ constexpr int ListSize = TMF_Start::SlotCount;
 
 QString runItemName(int position)   // 1..10
 {
-    return QStringLiteral("TBXItem%1").arg(17 + position);
+    return nv::mainitem::runListItem(position);
 }
 
 QString entryName(int entry)        // 0..9
 {
-    return QStringLiteral("N10%1").arg(entry) + QLatin1Char('1');
+    return nv::mainitem::windowEntryItem(entry);
 }
 
 QString twinName(int entry)         // 0..9
 {
-    return QStringLiteral("TBXItem%1").arg(39 + entry);
+    return nv::mainitem::windowPathItem(entry);
 }
 
 bool validSlot(int slot)
@@ -282,13 +283,13 @@ void TMF_Start::WindowEntryClick(int entry)
 
 void TMF_Start::EnableLastVisited()
 {
-    if (nv::Command* item = menuItem(*this, QStringLiteral("TBXItem37")))
+    if (nv::Command* item = menuItem(*this, QLatin1String(nv::mainitem::LastVisitedWindow)))
         item->setEnabled(true);
 }
 
 void TMF_Start::DisableLastVisited()
 {
-    if (nv::Command* item = menuItem(*this, QStringLiteral("TBXItem37")))
+    if (nv::Command* item = menuItem(*this, QLatin1String(nv::mainitem::LastVisitedWindow)))
         item->setEnabled(false);
 }
 

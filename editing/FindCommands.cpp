@@ -7,6 +7,7 @@
 #include "editing/FindDialog.h"
 #include "editing/SearchEngine.h"
 #include "editing/SearchState.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -34,7 +35,7 @@ int firstInUse(int from, int to)
 void enableFindNext(bool on)
 {
     if (MF_Start && MF_Start->Menus)
-        if (Command* next = MF_Start->Menus->command(QStringLiteral("FindNext1")))
+        if (Command* next = MF_Start->Menus->command(QLatin1String(mainitem::FindNext)))
             next->setEnabled(on);
 }
 

@@ -6,6 +6,7 @@
 #include "editing/PathRules.h"
 #include "editing/ReopenList.h"
 #include "editing/ScriptFileIO.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -58,7 +59,7 @@ OpenMode reopenModeOf(const QString& path)
 int runListPositionOf(const QString& path)
 {
     for (int p = 1; p <= 10; ++p) {
-        const Command* item = menuItem(QStringLiteral("TBXItem%1").arg(17 + p));
+        const Command* item = menuItem(nv::mainitem::runListItem(p));
         if (item && item->isVisible() && item->caption() == path)
             return p;
     }

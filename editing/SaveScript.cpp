@@ -237,7 +237,7 @@ void SaveAll1Click()
     if (!MF_Start || !MF_Start->Menus)
         return;
     for (int position = 1; position <= 10; ++position) {
-        const Command* item = MF_Start->Menus->command(QStringLiteral("TBXItem%1").arg(17 + position));
+        const Command* item = MF_Start->Menus->command(nv::mainitem::runListItem(position));
         if (!item || !item->isVisible())
             continue;
         const QString path = item->caption();

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
@@ -482,7 +483,7 @@ void Timer1Timer()
         return;
     const bool alive = MF_Start->Slots[size_t(active)].RunHandlesOpen
                        && pollExitCode(MF_Start->ChildProcessTable[size_t(active)].get()) == ScriptProcess::StillActive;
-    for (const char* name : {"TBXItem16", "StopReset1"})
+    for (const char* name : {nv::mainitem::StopButton, nv::mainitem::Stop})
         if (Command* c = MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(name)) : nullptr)
             c->setEnabled(alive);
 }

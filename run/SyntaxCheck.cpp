@@ -2,6 +2,7 @@
 
 #include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -49,9 +50,9 @@ bool StartSyntaxCheck(int slot)
     // In "Interactive I/O" mode the check takes the query editor's method and text, as every mode but
     // "Query from Browser" does.
     const auto adjust = [window](ScriptStart& start) {
-        if (!window || !checked(window, "TBXItem34"))
+        if (!window || !checked(window, nv::scriptitem::InteractiveIO))
             return;
-        start.post = checked(window, "TBXItem23");
+        start.post = checked(window, nv::scriptitem::RequestMethodToggle);
         start.query = window->MemoEx1 ? trimControls(window->MemoEx1->toPlainText()) : QString();
     };
     if (!StartScriptInSlot(slot, PerlCommand::SyntaxCheck, reports, adjust).started())

@@ -1,6 +1,9 @@
 // The Options command: the dialog, then its results applied and saved.
 #include "settings/OptionsCommand.h"
 
+#include "platform/ErrorBox.h"
+#include "app/MainWindow.h"
+#include "forms/MainItems.h"
 #include "forms/OptionsEdits.h"
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
@@ -187,13 +190,13 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
 
     // The step and breakpoint commands, while a script window is open.
     if (anySlotOpen()) {
-        const QStringList steps{QStringLiteral("TBXItem14"), QStringLiteral("StepInto1"), QStringLiteral("TBXItem15"),
-                                QStringLiteral("StepOver1")};
+        const QStringList steps{mainitem::StepIntoButton, mainitem::StepInto, mainitem::StepOverButton,
+                                mainitem::StepOver};
         if (s.debugger() == DebuggerChoice::Outside) {
-            setItemsEnabled(steps + QStringList{QStringLiteral("TBXItem17"), QStringLiteral("ToggleBreakpoint1")},
+            setItemsEnabled(steps + QStringList{mainitem::ToggleBreakpointButton, mainitem::ToggleBreakpoint},
                             false);
             if (host().clearAllBreakpoints) host().clearAllBreakpoints();
-            setItemsEnabled({QStringLiteral("ClearallBreakpoint1")}, false);
+            setItemsEnabled({QLatin1String(mainitem::ClearAllBreakpoints)}, false);
         } else {
             setItemsEnabled(steps, true);
         }
@@ -241,11 +244,11 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
                     const bool flag = (n == 10 || n == 11) ? !ticked : ticked;
                     store.write(EditorKey, QStringLiteral("Op%1").arg(n), flagText(flag));
                     s.setOp(n, flag);
-                    if (n == int(EditorFlag::AutoIndent)) setItemChecked(QStringLiteral("AutoIndent1"), flag);
-                    if (n == int(EditorFlag::LineNumbers)) setItemChecked(QStringLiteral("Linenumber1"), flag);
+                    if (n == int(EditorFlag::AutoIndent)) setItemChecked(QLatin1String(mainitem::AutoIndent), flag);
+                    if (n == int(EditorFlag::LineNumbers)) setItemChecked(QLatin1String(mainitem::LineNumbers), flag);
                     if (n == int(EditorFlag::SyntaxHighlighting))
-                        setItemChecked(QStringLiteral("Syntaxhighlighting1"), flag);
-                    if (n == int(EditorFlag::WordWrap)) setItemChecked(QStringLiteral("Wordwrap1"), flag);
+                        setItemChecked(QLatin1String(mainitem::SyntaxHighlighting), flag);
+                    if (n == int(EditorFlag::WordWrap)) setItemChecked(QLatin1String(mainitem::WordWrap), flag);
                 }
                 forEachOpenSlot(&ApplyEditorOptions);
             }

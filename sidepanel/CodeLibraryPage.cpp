@@ -4,6 +4,8 @@
 #include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
+#include "forms/MainItems.h"
+#include "forms/SidePanelItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -101,8 +103,8 @@ void CodeLibraryPage::TreeView1Change(QTreeWidgetItem* item)
     if (index < 0 || index >= library_.NodeFiles.size())
         return;
     const QString file = library_.NodeFiles.at(index);
-    Command* paste = panelItem(panel_, "TBXItem34");
-    Command* copy = panelItem(panel_, "TBXItem35");
+    Command* paste = panelItem(panel_, panelitem::LibraryPasteAtCursor);
+    Command* copy = panelItem(panel_, panelitem::LibraryCopy);
     if (file.isEmpty()) {
         // A category: the preview keeps its text, only its tooltip goes.
         paste->setEnabled(false);
@@ -123,7 +125,7 @@ void CodeLibraryPage::TreeView1Change(QTreeWidgetItem* item)
     }
     setTooltip(true);
     if (MF_Start && MF_Start->Menus) {
-        if (Command* all = MF_Start->Menus->command(QStringLiteral("All1")); all && all->isEnabled())
+        if (Command* all = MF_Start->Menus->command(QLatin1String(mainitem::SelectAll)); all && all->isEnabled())
             paste->setEnabled(true);
     }
     if (!MemoLines.join(QString()).isEmpty() || MemoLines.size() > 1)
@@ -154,7 +156,7 @@ void CodeLibraryPage::TBXItem34Click()
 
 void CodeLibraryPage::TreeView1DblClick()
 {
-    Command* paste = panelItem(panel_, "TBXItem34");
+    Command* paste = panelItem(panel_, panelitem::LibraryPasteAtCursor);
     if (paste && paste->isEnabled())
         TBXItem34Click();
 }
@@ -175,8 +177,8 @@ void CodeLibraryPage::ReloadCodeLibrary()
     MemoLines.clear();
     TooltipText.clear();
     setTooltip(false);
-    panelItem(panel_, "TBXItem34")->setEnabled(false);
-    panelItem(panel_, "TBXItem35")->setEnabled(false);
+    panelItem(panel_, panelitem::LibraryPasteAtCursor)->setEnabled(false);
+    panelItem(panel_, panelitem::LibraryCopy)->setEnabled(false);
 }
 
 bool CodeLibraryPage::eventFilter(QObject* watched, QEvent* event)

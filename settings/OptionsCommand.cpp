@@ -1,8 +1,6 @@
 // The Options command: the dialog, then its results applied and saved.
 #include "settings/OptionsCommand.h"
 
-#include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
 #include "forms/MainItems.h"
 #include "forms/OptionsEdits.h"
 #include "platform/CommandTable.h"

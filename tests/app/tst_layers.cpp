@@ -27,7 +27,7 @@ const QStringList CompositionRoot = {"app/main.cpp", "app/MainWindowCreate.cpp"}
 // Every include of a later folder in the sources of `folder`, as "file:line: include".
 QStringList upwardIncludes(const QString& sourceDir, const QString& folder)
 {
-    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s+"([a-z]+)/[^"]+")"));
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"([a-z]+)/[^\"]+\""));
     QStringList found;
     QDirIterator it(sourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);

@@ -51,7 +51,7 @@ bool StartSyntaxCheck(int slot)
         if (!window || !checked(window, "TBXItem34"))
             return;
         start.post = checked(window, "TBXItem23");
-        start.query = window->MemoEx1 ? TrimQuery(window->MemoEx1->toPlainText()) : QString();
+        start.query = window->queryStringPane() ? TrimQuery(window->queryStringPane()->toPlainText()) : QString();
     };
     if (!StartScriptInSlot(slot, PerlCommand::SyntaxCheck, reports, adjust).started())
         return false;

@@ -4,6 +4,7 @@
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
+#include "forms/ScriptWindowPages.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -146,7 +147,7 @@ void CodeLibraryPage::TBXItem34Click()
         return;
     }
     MF_Start->RestoreSlotWindow(slot);
-    if (slotwin::pageIndex(slot) != 1)
+    if (slotwin::pageIndex(slot) != scriptpages::PageScript)
         return;
     if (ScriptEditor* editor = slotwin::editor(slot))
         EditorInsertLines(*editor, MemoLines);

@@ -6,12 +6,14 @@
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
+#include "forms/ScriptWindowPages.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
 #include "run/RunService.h"
 
 using namespace nv::enabling;
+using nv::scriptpages::PageScript;
 
 namespace {
 
@@ -55,7 +57,7 @@ void TMF_Start::ActivateSlot(int slot)
 
     // The modified mark and the save commands.
     const bool modified = nv::slotwin::scriptModified(slot);
-    nv::slotwin::setStatusText(slot, 1, nv::slotwin::pageIndex(slot) == 1 && modified ? Modified : QString());
+    nv::slotwin::setStatusText(slot, 1, nv::slotwin::pageIndex(slot) == PageScript && modified ? Modified : QString());
     UpdateSaveCommands(modified);
 }
 
@@ -65,7 +67,7 @@ void TMF_Start::EditorFocusEntered(int slot)
         return;
     nv::ScriptEditor* editor = nv::slotwin::editor(slot);
     // The outside debugger sets its own breakpoints: Toggle Breakpoint is never offered for it.
-    if (editor && editor->caretLine() != 0 && nv::slotwin::pageIndex(slot) == 1
+    if (editor && editor->caretLine() != 0 && nv::slotwin::pageIndex(slot) == PageScript
         && Settings.debugger() != nv::DebuggerChoice::Outside)
         enableItems(*this, QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint}, true);
     nv::UpdateClearBreakpointsItem(slot);
@@ -88,7 +90,7 @@ void TMF_Start::EditorFocusLeft()
 void TMF_Start::RefreshScriptState(int page, int slot)
 {
     const bool haveSlot = validSlot(slot);
-    if (page != 1) {
+    if (page != PageScript) {
         // "Std. Input" or "Std. Output": nothing of the editor is offered.
         DisableEditorCommands();
         DisablePasteAtCursor();

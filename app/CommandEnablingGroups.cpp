@@ -6,6 +6,7 @@
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "forms/SidePanelItems.h"
+#include "forms/ScriptWindowPages.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
@@ -162,7 +163,7 @@ void TMF_Start::UpdateSelectionCommands(int slot)
 {
     if (!validSlot(slot))
         return;
-    const bool scriptPage = nv::slotwin::pageIndex(slot) == 1;
+    const bool scriptPage = nv::slotwin::pageIndex(slot) == nv::scriptpages::PageScript;
     nv::ScriptEditor* editor = nv::slotwin::editor(slot);
     EnableSelectionCommands(scriptPage && editor && editor->hasSelection());
     const QMimeData* data = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;

@@ -84,7 +84,7 @@ void applyMirror(TMF_Cod& window, const MirrorRow& row)
 void refreshDelete(TMF_Cod& window)
 {
     if (Command* del = window.PopupTables[1] ? window.PopupTables[1]->command(QLatin1String(scriptitem::EditorDelete)) : nullptr)
-        del->setEnabled(window.DCMemo1 && window.DCMemo1->hasSelection());
+        del->setEnabled(window.editor() && window.editor()->hasSelection());
 }
 
 // A menu key that no enabled item took (Ctrl+1 while bookmark 1 is not set) reaches the editor, which
@@ -229,8 +229,8 @@ void installEditorPopup(TMF_Cod& window)
             if (Command* del = w->PopupTables[1] ? w->PopupTables[1]->command(QLatin1String(scriptitem::EditorDelete)) : nullptr)
                 del->setEnabled(true);
         });
-    if (window.DCMemo1)
-        window.DCMemo1->installEventFilter(new MenuKeyGuard(window));
+    if (window.editor())
+        window.editor()->installEventFilter(new MenuKeyGuard(window));
 }
 
 void installEditCommands(TMF_Start& window)

@@ -32,7 +32,7 @@ ScriptEditor* slotEditor(int slot)
 {
     if (slot < 0 || slot >= TMF_Cod::SlotCount || !MF_Cod(slot))
         return nullptr;
-    return MF_Cod(slot)->DCMemo1;
+    return MF_Cod(slot)->editor();
 }
 
 QString exportScript(int slot, const QString& path, const DocumentConverter& converter)

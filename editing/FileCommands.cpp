@@ -84,8 +84,8 @@ void ApplySavingFormat(int slot)
     if (slot < 0 || slot >= TMF_Cod::SlotCount)
         return;
     TMF_Cod* window = MF_Cod(slot);
-    if (window && window->DCMemo1)
-        window->DCMemo1->setLineEndFormat(chosenFormat());
+    if (window && window->editor())
+        window->editor()->setLineEndFormat(chosenFormat());
 }
 
 void SavingFormatClick(const QString& itemName)

@@ -55,12 +55,12 @@ void clickNew()
 // The Run/Continue position (1..10) whose visible item shows the path, 0 when none.
 int runListPositionOf(const QString& path)
 {
-    for (int p = 1; p <= 10; ++p) {
+    for (int p = RunList::ActivePosition; p <= RunList::LastPosition; ++p) {
         const Command* item = mainItem(nv::mainitem::runListItem(p));
         if (item && item->isVisible() && item->caption() == path)
             return p;
     }
-    return 0;
+    return RunList::NotListed;
 }
 
 // The save question of a modified script: false when the user cancelled.
@@ -101,10 +101,10 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
     w->setWindowTitle(TMF_Start::FileNameOfPath(path));
     const bool suppressed = MF_Start->SuppressChange;
     MF_Start->SuppressChange = true;
-    w->DCMemo1->loadText(file.text);
+    w->editor()->loadText(file.text);
     MF_Start->SuppressChange = suppressed;
-    setScriptEncoding(w->DCMemo1, file.encoding);
-    setScriptStamp(w->DCMemo1, file.stamp);
+    setScriptEncoding(w->editor(), file.encoding);
+    setScriptStamp(w->editor(), file.stamp);
 
     MF_Start->ExecutionDirectory(s) = FolderOfPath(path);
     ShowExecutionDirectory(s);
@@ -178,17 +178,17 @@ void openHtmlForm(int s, const QString& path)
         // The form page shows its HTML source: only the source pane takes the file.
         edit->setImageIndex(SImgQueryFromBrowser);
         SetStdInputMode(w, FormSource);
-        w->PageControl2->setCurrentIndex(TMF_Cod::InputHtmlSource);
+        w->inputPages()->setCurrentIndex(TMF_Cod::InputHtmlSource);
     } else {
         if (edit)
             edit->setImageIndex(SImgEdit);
         SetStdInputMode(w, BrowserForm);
-        w->PageControl2->setCurrentIndex(TMF_Cod::InputFormBrowser);
+        w->inputPages()->setCurrentIndex(TMF_Cod::InputFormBrowser);
         w->CaptureArmed = true;
         if (nv::HtmlView* browser = w->formBrowser())
             browser->setUrl(QUrl::fromLocalFile(path));
     }
-    w->SynEdit3->setText(source);
+    w->formSourcePane()->setText(source);
     w->FormFileName = path;
     w->FormSourceEncoding = decoded.encoding;   // the source is written back so
     if (Command* save = windowItem(w, scriptitem::FormSave))
@@ -208,7 +208,7 @@ void openQueryFile(int s, const QString& path)
     SetStdInputMode(w, QueryEditor);
     if (Command* editor = windowItem(w, scriptitem::QueryEditor))
         editor->click();
-    w->PageControl2->setCurrentIndex(TMF_Cod::InputQueryEditor);
+    w->inputPages()->setCurrentIndex(TMF_Cod::InputQueryEditor);
 
     if (w->QueryModified) {
         const int answer = prompts().message(QStringLiteral("Save changes?"), Prompts::Icon::Warning,

@@ -59,8 +59,8 @@ void showExecutionDirectory(int slot)
 bool mayOverwrite(int slot, const QString& path)
 {
     TMF_Cod* window = slotWindow(slot);
-    return window && window->DCMemo1
-        && (path != MF_Start->PathOfSlot(slot) || ConfirmOverwriteOfChangedFile(window->DCMemo1, path));
+    return window && window->editor()
+        && (path != MF_Start->PathOfSlot(slot) || ConfirmOverwriteOfChangedFile(window->editor(), path));
 }
 
 // Writes the slot's editor text to path in its encoding and line-end format. On failure an error box
@@ -68,9 +68,9 @@ bool mayOverwrite(int slot, const QString& path)
 bool writeSlotFile(int slot, const QString& path)
 {
     TMF_Cod* window = slotWindow(slot);
-    if (!window || !window->DCMemo1)
+    if (!window || !window->editor())
         return false;
-    ScriptEditor* editor = window->DCMemo1;
+    ScriptEditor* editor = window->editor();
     Encoding used = Encoding::Utf8;
     const QByteArray bytes = scriptBytes(editor->wholeText(), scriptEncoding(editor), editor->lineEndFormat(), &used);
     const QString error = writeFileAtomically(path, bytes);
@@ -87,7 +87,7 @@ void markSaved(int slot)
 {
     TMF_Cod* window = slotWindow(slot);
     window->ScriptModified = false;
-    window->DCMemo1->setTextModified(false);
+    window->editor()->setTextModified(false);
     window->setStatusText(1, QString());
     MF_Start->UpdateSaveCommands(false);
 }
@@ -128,9 +128,9 @@ bool SaveSlot(int slot)
 void TrimCaretLineEnd(int slot)
 {
     TMF_Cod* window = slotWindow(slot);
-    if (!window || !window->DCMemo1)
+    if (!window || !window->editor())
         return;
-    ScriptEditor* editor = window->DCMemo1;
+    ScriptEditor* editor = window->editor();
     const int line = editor->caretLine();
     const int column = editor->caretColumn();
     if (line < 0 || column < 0)

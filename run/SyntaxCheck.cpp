@@ -53,7 +53,7 @@ bool StartSyntaxCheck(int slot)
         if (!window || !checked(window, nv::scriptitem::InteractiveIO))
             return;
         start.post = checked(window, nv::scriptitem::RequestMethodToggle);
-        start.query = window->MemoEx1 ? trimControls(window->MemoEx1->toPlainText()) : QString();
+        start.query = window->queryStringPane() ? trimControls(window->queryStringPane()->toPlainText()) : QString();
     };
     if (!StartScriptInSlot(slot, PerlCommand::SyntaxCheck, reports, adjust).started())
         return false;

@@ -452,7 +452,7 @@ void TMF_Cod::buildStdOutputPage()
                              QStringLiteral("Std. Error"));
         PageControl4->addTab(TabSheet10, images.icon(nv::SImgPagePager, nv::ImageList::Variant::Plain),
                              QStringLiteral(" pager "));
-        PageControl4->setCurrentIndex(1);
+        PageControl4->setCurrentIndex(ErrorPager);
         Splitter1->setStretchFactor(0, 1);
         Splitter1->setStretchFactor(1, 0);
         Splitter1->setSizes({300, 35 + 104});

@@ -71,7 +71,7 @@ void refreshActiveInputLine(int errorNumber)
     int active = -1;
     if (MF_Start)
         for (int k = 0; k < TMF_Start::SlotCount && active < 0; ++k)
-            if (MF_Start->Slots[size_t(k)].RunListPosition == 1)
+            if (MF_Start->Slots[size_t(k)].RunListPosition == RunList::ActivePosition)
                 active = k;
     TMF_Cod* target = active >= 0 ? MF_Cod(active) : nullptr;
     if (!target) {
@@ -159,3 +159,18 @@ void AttachStdInputModes(TMF_Cod* w)
 }
 
 } // namespace nv
+
+nv::StdInputMode TMF_Cod::inputMode() const
+{
+    const auto isChecked = [this](const char* name) {
+        const nv::Command* c = item(QLatin1String(name));
+        return c && c->isChecked();
+    };
+    if (isChecked(nv::scriptitem::InteractiveIO))
+        return nv::InteractiveIO;
+    if (isChecked(nv::scriptitem::QueryFromBrowser))
+        return nv::BrowserForm;
+    if (isChecked(nv::scriptitem::InputFiles))
+        return nv::InputFiles;
+    return nv::QueryEditor;
+}

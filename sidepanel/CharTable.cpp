@@ -386,7 +386,7 @@ void CharacterTable::InsertAtCursor(bool fromButton)
     if (MF_Start) {
         for (int k = 0; k < TMF_Start::SlotCount; ++k) {
             const ScriptSlot& s = MF_Start->Slots[size_t(k)];
-            if (s.SlotInUse && s.RunListPosition == 1) {
+            if (s.SlotInUse && s.RunListPosition == RunList::ActivePosition) {
                 slot = k;
                 break;
             }
@@ -399,8 +399,8 @@ void CharacterTable::InsertAtCursor(bool fromButton)
     }
     MF_Start->RestoreSlotWindow(slot);
     TMF_Cod* window = MF_Cod(slot);
-    if (window && window->pageIndex() == TMF_Cod::PageScript && window->DCMemo1)
-        EditorInsertText(*window->DCMemo1, text);
+    if (window && window->pageIndex() == TMF_Cod::PageScript && window->editor())
+        EditorInsertText(*window->editor(), text);
 }
 
 bool CharacterTable::eventFilter(QObject* watched, QEvent* event)

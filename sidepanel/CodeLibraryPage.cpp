@@ -6,6 +6,7 @@
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "forms/SidePanelItems.h"
+#include "forms/ScriptWindowPages.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -148,7 +149,7 @@ void CodeLibraryPage::TBXItem34Click()
         return;
     }
     MF_Start->RestoreSlotWindow(slot);
-    if (slotwin::pageIndex(slot) != 1)
+    if (slotwin::pageIndex(slot) != scriptpages::PageScript)
         return;
     if (ScriptEditor* editor = slotwin::editor(slot))
         EditorInsertLines(*editor, MemoLines);

@@ -100,8 +100,7 @@ void TMF_Cod::FormClose()
     if (!nv::KillIfRunning(k))
         ShowErrorCode(1216 + k);
     slot.OutputPolled = false;
-    // What the slot's runs wrote goes with the window.
-    nv::ForgetRunOutput(k);
+    // What the slot's runs wrote goes with the window (what was read of it goes with the slot's reset).
     nv::removeRunFiles(k);
 
     // Caret, top line and bookmarks go to the Reopen entry of the script.

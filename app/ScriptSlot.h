@@ -58,12 +58,14 @@ public:
     // The slot's terminal, made (closed) on first use.
     nv::DebuggerPty& ensureTerminal();
 
-    // The slot's window closed: the window, the lists' view of it, its folder, its run files, the pending
-    // debugger input and the edit flags are reset. The process side (process, terminal, run state, exit
-    // codes, console ownership) is reset too unless the process still runs (a stop that failed): the run
-    // monitor then keeps following it until it ends.
+    // The slot's window closed: the window pointer, the in-use flag, the folder, what was read of the run
+    // files, the error lines, the pending debugger input and the edit flags are reset. The process side
+    // (process, terminal, run state, exit codes, console ownership) is reset too unless the process still
+    // runs (a stop that failed): the run monitor then sees it end. The Run list position is the slot
+    // table's: its unregistration has cleared it before.
     void release();
-    // Everything back to its state at creation (the process, if any, is ended).
+    // Everything back to its state at creation, the Run list position included (a process still running
+    // is ended).
     void reset();
 
     bool SlotInUse = false;           // the slot holds an open script window

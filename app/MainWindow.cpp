@@ -5,6 +5,9 @@
 #include "settings/MainMenusSettings.h"
 #include <QCloseEvent>
 
+static_assert(nv::ProcessTable::SlotEntries == size_t(TMF_Start::SlotCount)
+              && nv::ProcessTable::Size == size_t(TMF_Start::ProcessEntryCount));
+
 QString& TMF_Start::ExecutionDirectory(int k)
 {
     if (k >= 0 && k < SlotCount)

@@ -6,6 +6,7 @@
 // MainWindowHandoff.cpp (a path handed over by a second instance), SlotTable*.cpp (the script slots'
 // lists), CommandEnabling*.cpp (the active script's commands), MainWindowDisplay*.cpp (first showing,
 // close question and shutdown), MainWindow.cpp (the rest).
+#include "app/ProcessTable.h"
 #include "app/ScriptSlot.h"
 #include "settings/IdeSettings.h"
 #include <QByteArray>
@@ -126,7 +127,7 @@ public:
 
     std::array<ScriptSlot, SlotCount> Slots;
     std::array<int, SlotCount> VisitOrder{};      // slot + 1, most recently activated first; 0 = empty
-    std::array<std::unique_ptr<nv::ChildProcess>, ProcessEntryCount> ChildProcessTable;
+    nv::ProcessTable ChildProcessTable{Slots};   // 0 .. 9 forward to the slots' processes
     QString HandoffBuffer;         // the name being handed over; empty between names
 
     bool MySQLServerStarted = false;   // process entry 10

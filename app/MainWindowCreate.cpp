@@ -118,7 +118,7 @@ TMF_Start::~TMF_Start()
 void TMF_Start::clearSlots()
 {
     for (ScriptSlot& slot : Slots)
-        slot = ScriptSlot{};
+        slot.reset();
     VisitOrder.fill(0);
 }
 

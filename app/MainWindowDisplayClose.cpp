@@ -89,7 +89,7 @@ void TMF_Start::FormClose()
     for (int k = 0; k < SlotCount; ++k) {
         ScriptSlot& slot = Slots[size_t(k)];
         slot.CheckedExitCode = 0;
-        if (nv::ChildProcess* p = ChildProcessTable[size_t(k)].get(); alive(p)) {
+        if (nv::ChildProcess* p = slot.process(); alive(p)) {
             slot.CheckedExitCode = ScriptSlot::StillActive;
             p->terminate();   // kills the group and waits, bounded, for the reap
             if (!nv::waits().waitFor([p] { return !p->isAlive(); }, SlotStopWaitMs))

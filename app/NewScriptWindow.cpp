@@ -89,7 +89,7 @@ void NewScriptWindow(const QString& caption, const QString& text)
         if (s != k && m.Slots[size_t(s)].SlotInUse)
             othersInUse = true;
     m.Slots[size_t(k)].SlotInUse = true;
-    m.Slots[size_t(k)].window = w;
+    m.Slots[size_t(k)].setWindow(w);
     if (othersInUse)
         m.EnableLastVisited();
 

@@ -1,15 +1,24 @@
 #pragma once
-// The shared state the main window keeps for each of the ten script slots. Every member is zero, false
-// or empty when the main window is created. The process of slot k is entry k of the main window's
-// ChildProcessTable; its stdin pipe belongs to that ChildProcess. A debug session's terminal is made by
-// the debugger driver when the session starts (one pseudo-terminal per session), so the slot keeps no
-// screen buffer.
+// One of the ten script slots: the single owner of everything the IDE keeps for the script open in it.
+// The slot holds its script window's pointer (set when the window is made, cleared when it closes or is
+// destroyed), its Perl process with that process's stdin pipe, the read state of its run files (output,
+// error and pager files), its debug session's terminal and its run state. Every member is zero, false or
+// empty when the main window is created; closing the slot's window resets the slot whole (release()).
+//
+// The window is held as a plain QWidget: the script window's own layer gives it its type.
 #include "app/RunListPosition.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
-class TMF_Cod;   // the script-window form (one class, parameterised by the slot index)
+class QWidget;
+
+namespace nv {
+class ChildProcess;
+class DebuggerPty;
+struct SlotRunFiles;
+} // namespace nv
 
 // What a slot's process is doing. The values are the ones the slot state always had, so a comparison
 // with an older number keeps its meaning.
@@ -19,10 +28,47 @@ enum class RunState : int {
     Debugging = 2,   // a debug session
 };
 
-struct ScriptSlot {
+class ScriptSlot {
+public:
     static constexpr uint32_t StillActive = 259;   // exit code sentinel: the process is still running
 
-    TMF_Cod* window = nullptr;        // MF_Cod_10 .. MF_Cod_19; frees itself on close
+    ScriptSlot();
+    ~ScriptSlot();
+    ScriptSlot(const ScriptSlot&) = delete;
+    ScriptSlot& operator=(const ScriptSlot&) = delete;
+
+    // ---- the script window (MF_Cod_10 .. MF_Cod_19); nullptr while the slot has none
+    QWidget* window() const { return window_; }
+    void setWindow(QWidget* window) { window_ = window; }
+    // Clears the window pointer when it is `window` (a window going away forgets only itself).
+    void forgetWindow(const QWidget* window);
+
+    // ---- the slot's Perl process; nullptr before the first start and after its handles were closed
+    nv::ChildProcess* process() const { return process_.get(); }
+    // The owning handle, for the code that starts or releases the process in place.
+    std::unique_ptr<nv::ChildProcess>& processHandle() { return process_; }
+
+    // ---- what the run monitor has read of the slot's run files
+    nv::SlotRunFiles& runFiles() { return *files_; }
+    const nv::SlotRunFiles& runFiles() const { return *files_; }
+    // Forgets what was read, so the next read starts at the files' beginnings.
+    void forgetRunFiles();
+
+    // ---- the debug session's terminal; nullptr until the slot's first debug session
+    nv::DebuggerPty* terminal() const { return terminal_.get(); }
+    // The slot's terminal, made (closed) on first use.
+    nv::DebuggerPty& ensureTerminal();
+
+    // The slot's window closed: the window pointer, the in-use flag, the folder, what was read of the run
+    // files, the error lines, the pending debugger input and the edit flags are reset. The process side
+    // (process, terminal, run state, exit codes, console ownership) is reset too unless the process still
+    // runs (a stop that failed): the run monitor then sees it end. The Run list position is the slot
+    // table's: its unregistration has cleared it before.
+    void release();
+    // Everything back to its state at creation, the Run list position included (a process still running
+    // is ended).
+    void reset();
+
     bool SlotInUse = false;           // the slot holds an open script window
     int RunListPosition = RunList::NotListed;   // else ActivePosition (the active script) .. LastPosition
     RunState SlotRunState = RunState::Idle;
@@ -39,4 +85,12 @@ struct ScriptSlot {
     bool EditedSinceRun = false;
     QString folder;                   // entry k of ExecutionDirectories: the script's folder, "" if untitled
     QStringList StdErrLines;          // the slot's standard-error lines
+
+private:
+    void resetProcessSide();
+
+    QWidget* window_ = nullptr;
+    std::unique_ptr<nv::ChildProcess> process_;
+    std::unique_ptr<nv::SlotRunFiles> files_;
+    std::unique_ptr<nv::DebuggerPty> terminal_;
 };

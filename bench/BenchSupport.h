@@ -56,7 +56,7 @@ inline TMF_Cod* openScript(int k, const QStringList& lines)
     TMF_Cod* w = CreateScriptWindow(k, false);
     ScriptSlot& s = MF_Start->Slots[size_t(k)];
     s.SlotInUse = true;
-    s.window = w;
+    s.setWindow(w);
     w->setWindowTitle(QStringLiteral("bench%1.cgi").arg(k));
     w->editor()->loadText(lines.join(QLatin1Char('\n')));
     MF_Start->RegisterScriptWindow(k, QStringLiteral("/bench/bench%1.cgi").arg(k));

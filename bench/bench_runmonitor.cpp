@@ -67,14 +67,14 @@ int main(int argc, char** argv)
         TMF_Cod* w = CreateScriptWindow(k, false);
         ScriptSlot& s = MF_Start->Slots[size_t(k)];
         s.SlotInUse = true;
-        s.window = w;
+        s.setWindow(w);
         w->setWindowTitle(QStringLiteral("script%1.cgi").arg(k));
         auto child = std::make_unique<nv::ChildProcess>();
         nv::ChildProcess::Options o;
         o.program = QStringLiteral("sleep");
         o.arguments = {QStringLiteral("600")};
         child->start(o);
-        MF_Start->ChildProcessTable[size_t(k)] = std::move(child);
+        s.processHandle() = std::move(child);
         s.RunHandlesOpen = true;
         QByteArray out;
         for (int i = 0; i < 200; ++i)
@@ -103,7 +103,7 @@ int main(int argc, char** argv)
                 size / 1024, busy.median, busy.mean, busy.max);
 
     for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        MF_Start->ChildProcessTable[size_t(k)].reset();
+        MF_Start->Slots[size_t(k)].processHandle().reset();
     std::printf("budget: idle tick under 10 ms: %s\n", idle.median < 10.0 ? "met" : "NOT met");
     return 0;
 }

@@ -167,7 +167,7 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
     window->SlotIndex = k;
     window->ProgramFolder = MF_Start->Settings.ProgramFolder;
     ApplySavingFormat(k);
-    MF_Start->Slots[size_t(k)].window = window;
+    MF_Start->Slots[size_t(k)].setWindow(window);
     MF_Start->Slots[size_t(k)].SlotInUse = true;
     if (anyOtherSlotInUse(k))
         MF_Start->EnableLastVisited();

@@ -2,19 +2,14 @@
 
 #include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
-#include "run/DebuggerPty.h"
-
-#include <QPointer>
-#include <array>
+#include "platform/DebuggerPty.h"
 
 namespace nv {
 namespace {
 
-std::array<QPointer<DebuggerPty>, TMF_Start::SlotCount> g_terminals;
-
 bool validSlot(int slot)
 {
-    return slot >= 0 && slot < TMF_Start::SlotCount;
+    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount;
 }
 
 } // namespace
@@ -23,7 +18,7 @@ DebuggerPty* SessionTerminal(int slot)
 {
     if (!validSlot(slot))
         return nullptr;
-    DebuggerPty* pty = g_terminals[size_t(slot)];
+    DebuggerPty* pty = MF_Start->Slots[size_t(slot)].terminal();
     return pty && pty->isOpen() ? pty : nullptr;
 }
 
@@ -31,18 +26,18 @@ DebuggerPty* OpenSessionTerminal(int slot, QString* error)
 {
     if (!validSlot(slot))
         return nullptr;
-    QPointer<DebuggerPty>& entry = g_terminals[size_t(slot)];
-    if (!entry)
-        entry = new DebuggerPty(MF_Start);   // lives with the main window
-    if (!entry->open(error))
+    DebuggerPty& pty = MF_Start->Slots[size_t(slot)].ensureTerminal();
+    if (!pty.open(error))
         return nullptr;
-    return entry;
+    return &pty;
 }
 
 void CloseSessionTerminal(int slot)
 {
-    if (validSlot(slot) && g_terminals[size_t(slot)])
-        g_terminals[size_t(slot)]->close();
+    if (!validSlot(slot))
+        return;
+    if (DebuggerPty* pty = MF_Start->Slots[size_t(slot)].terminal())
+        pty->close();
 }
 
 bool ParkConsoleOwners()
@@ -52,7 +47,7 @@ bool ParkConsoleOwners()
 
 bool AcquireConsole(int slot)
 {
-    if (!MF_Start || !validSlot(slot))
+    if (!validSlot(slot))
         return false;
     if (!SessionTerminal(slot)) {
         ShowErrorCode(1012);

@@ -13,7 +13,7 @@
 #include "platform/Waits.h"
 #include "run/Breakpoints.h"
 #include "run/DebugConsole.h"
-#include "run/DebuggerPty.h"
+#include "platform/DebuggerPty.h"
 #include "run/RunFiles.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"

@@ -35,7 +35,7 @@ void SendScriptInput(bool toStandardInput, int slot, const QString& text)
     if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
         return;
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
-    ChildProcess* process = MF_Start->ChildProcessTable[size_t(slot)].get();
+    ChildProcess* process = s.process();
     s.PolledExitCode = uint32_t(pollExitCode(process));
     const bool alive = s.PolledExitCode == ScriptSlot::StillActive;
     if (toStandardInput) {

@@ -3,14 +3,12 @@
 #include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "forms/MainItems.h"
+#include "app/SlotRunFiles.h"
 #include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/TempFolder.h"
-#include "run/RunFileCache.h"
-#include "run/RunFileReader.h"
-#include "run/RunOutputTail.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
 #include "run/ScriptProcess.h"
@@ -28,7 +26,6 @@
 #include <QUrl>
 #include "platform/HtmlView.h"
 #include <algorithm>
-#include <array>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -43,21 +40,13 @@ QPointer<QTimer> g_timer2;
 constexpr qint64 ChunkBytes = 256 * 1024;
 constexpr qint64 TickBytes = 512 * 1024;
 
-struct SlotFiles {
-    RunFileReader outReader;
-    RunFileReader errReader;
-    RunOutputTail out;
-    RunOutputTail err;
-    RunFileCache pager;
-};
-std::array<SlotFiles, TMF_Start::SlotCount> g_files;
 int g_firstSlot = 0;   // the slot read first in a tick, turning round so that no slot waits behind others
 
 // Ticks at once when a followed process ends (a process descriptor becomes readable), so the end of a
 // short run shows without waiting for the timer.
 void watchProcessEnd(int slot)
 {
-    ChildProcess* process = MF_Start->ChildProcessTable[size_t(slot)].get();
+    ChildProcess* process = MF_Start->Slots[size_t(slot)].process();
     if (!process || !process->isStarted() || !g_timer2)
         return;
     const int fd = int(::syscall(SYS_pidfd_open, process->waitedPid(), 0));
@@ -258,7 +247,7 @@ bool showMultiStepPage(int slot, TMF_Cod* w)
 // Failed when the file could not be read; `caughtUp` tells whether everything written was read.
 RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* caughtUp)
 {
-    SlotFiles& files = g_files[size_t(slot)];
+    SlotRunFiles& files = MF_Start->Slots[size_t(slot)].runFiles();
     RunFileReader& reader = error ? files.errReader : files.outReader;
     RunOutputTail& tail = error ? files.err : files.out;
     const QString path = error ? errFilePath(slot) : outFilePath(slot);
@@ -307,7 +296,7 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
 RunFileCache::Result refreshPager(int slot, bool always)
 {
     QStringList lines;
-    RunFileCache& cache = g_files[size_t(slot)].pager;
+    RunFileCache& cache = MF_Start->Slots[size_t(slot)].runFiles().pager;
     const RunFileCache::Result result =
         always ? cache.readAlways(pagerFilePath(slot), &lines) : cache.read(pagerFilePath(slot), &lines);
     if (result == RunFileCache::Result::Changed)
@@ -437,14 +426,8 @@ void FollowRun(int slot, RunState runState)
 
 void ForgetRunOutput(int slot)
 {
-    if (slot < 0 || slot >= TMF_Start::SlotCount)
-        return;
-    SlotFiles& files = g_files[size_t(slot)];
-    files.outReader.forget();
-    files.errReader.forget();
-    files.out = RunOutputTail();
-    files.err = RunOutputTail();
-    files.pager.forget();
+    if (MF_Start && slot >= 0 && slot < TMF_Start::SlotCount)
+        MF_Start->Slots[size_t(slot)].forgetRunFiles();
 }
 
 void Timer2Timer()
@@ -457,7 +440,7 @@ void Timer2Timer()
     for (int i = 0; i < TMF_Start::SlotCount; ++i) {
         const int k = (first + i) % TMF_Start::SlotCount;
         ScriptSlot& s = MF_Start->Slots[size_t(k)];
-        s.PolledExitCode = uint32_t(pollExitCode(MF_Start->ChildProcessTable[size_t(k)].get()));
+        s.PolledExitCode = uint32_t(pollExitCode(s.process()));
         if (s.PolledExitCode == ScriptSlot::StillActive && s.OutputPolled) {
             if (s.PollGuard)
                 runningRefresh(k, &budget);
@@ -482,7 +465,7 @@ void Timer1Timer()
     if (active < 0)
         return;
     const bool alive = MF_Start->Slots[size_t(active)].RunHandlesOpen
-                       && pollExitCode(MF_Start->ChildProcessTable[size_t(active)].get()) == ScriptProcess::StillActive;
+                       && pollExitCode(MF_Start->Slots[size_t(active)].process()) == ScriptProcess::StillActive;
     for (const char* name : {nv::mainitem::StopButton, nv::mainitem::Stop})
         if (Command* c = MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(name)) : nullptr)
             c->setEnabled(alive);
@@ -498,9 +481,9 @@ QString RenameTempPathInLine(QString line, const QString& caption, const QString
 
 QHash<QString, QByteArray> OutputRawLines(int slot)
 {
-    if (slot < 0 || slot >= TMF_Start::SlotCount)
+    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
         return {};
-    return g_files[size_t(slot)].out.rawLines();
+    return MF_Start->Slots[size_t(slot)].runFiles().out.rawLines();
 }
 
 QStringList OutputPageLines(QStringList lines)

@@ -36,7 +36,7 @@ void Timer1Timer();
 // files forgotten so the first tick reads them, Timer2 on.
 void FollowRun(int slot, RunState runState);
 
-// Frees what the monitor keeps of the slot's output (its window closed).
+// Forgets what the monitor has read of the slot's run files (kept by the slot: ScriptSlot::runFiles()).
 void ForgetRunOutput(int slot);
 
 // Tabs become four blanks; every occurrence of the temporary script's full path becomes the caption.

@@ -47,7 +47,7 @@ bool TerminateScript(int slot)
     if (!validSlot(slot))
         return false;
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
-    if (ChildProcess* p = MF_Start->ChildProcessTable[size_t(slot)].get()) {
+    if (ChildProcess* p = s.process()) {
         if (p->isAlive())
             p->terminate();           // kills the process group and waits, bounded, for the reap
         if (p->isAlive())
@@ -70,7 +70,7 @@ void CloseRunHandles(int slot)
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
     if (!s.RunHandlesOpen)
         return;
-    MF_Start->ChildProcessTable[size_t(slot)].reset();   // closes the pipe; ends a process still running
+    s.processHandle().reset();   // closes the pipe; ends a process still running
     s.RunHandlesOpen = false;
 }
 

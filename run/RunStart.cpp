@@ -153,7 +153,7 @@ StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports
         adjust(start);
 
     clearOutputViews(w);
-    outcome = startScriptProcess(slot, start, MF_Start->ChildProcessTable[size_t(slot)]);
+    outcome = startScriptProcess(slot, start, MF_Start->Slots[size_t(slot)].processHandle());
     switch (outcome.status) {
     case StartStatus::RunFilesNotWritten:
         prompts().message(outcome.error, Prompts::Icon::Error, Prompts::Ok);

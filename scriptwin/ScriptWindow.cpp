@@ -44,32 +44,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace {
-
-TMF_Cod* g_forms[TMF_Cod::SlotCount] = {};
-
-} // namespace
-
-TMF_Cod*& MF_Cod(int slot)
+TMF_Cod* MF_Cod(int slot)
 {
-    static TMF_Cod* none = nullptr;
-    if (slot < 0 || slot >= TMF_Cod::SlotCount) {
-        none = nullptr;
-        return none;
-    }
-    return g_forms[slot];
+    if (!MF_Start || slot < 0 || slot >= TMF_Cod::SlotCount)
+        return nullptr;
+    return qobject_cast<TMF_Cod*>(MF_Start->Slots[size_t(slot)].window());
 }
-
-TMF_Cod*& MF_Cod_10 = g_forms[0];
-TMF_Cod*& MF_Cod_11 = g_forms[1];
-TMF_Cod*& MF_Cod_12 = g_forms[2];
-TMF_Cod*& MF_Cod_13 = g_forms[3];
-TMF_Cod*& MF_Cod_14 = g_forms[4];
-TMF_Cod*& MF_Cod_15 = g_forms[5];
-TMF_Cod*& MF_Cod_16 = g_forms[6];
-TMF_Cod*& MF_Cod_17 = g_forms[7];
-TMF_Cod*& MF_Cod_18 = g_forms[8];
-TMF_Cod*& MF_Cod_19 = g_forms[9];
 
 std::array<QString, 100> TMF_Cod::DropDownValues;
 
@@ -96,12 +76,8 @@ TMF_Cod::~TMF_Cod()
     if (nv::QueryGrid* query = nv::QueryGrid::of(this))
         query->detach();
     FormDestroy();
-    if (SlotIndex >= 0 && SlotIndex < SlotCount) {
-        if (g_forms[SlotIndex] == this)
-            g_forms[SlotIndex] = nullptr;
-        if (MF_Start && MF_Start->Slots[size_t(SlotIndex)].window == this)
-            MF_Start->Slots[size_t(SlotIndex)].window = nullptr;
-    }
+    if (SlotIndex >= 0 && SlotIndex < SlotCount && MF_Start)
+        MF_Start->Slots[size_t(SlotIndex)].forgetWindow(this);
 }
 
 nv::Command* TMF_Cod::item(const QString& name) const
@@ -432,11 +408,10 @@ TMF_Cod* CreateScriptWindow(int slot, bool show)
         return nullptr;
     installSlotHooks();
     auto* window = new TMF_Cod(slot);
-    MF_Cod(slot) = window;
+    if (MF_Start)
+        MF_Start->Slots[size_t(slot)].setWindow(window);
     nv::installEditorPopup(*window);   // the editor popup's open handler and mirrored items
     window->PopupTables[1]->bindHandler(QStringLiteral("Open1Click"), [](nv::Command*) { nv::OpenInCurrentWindowClick(); });
-    if (MF_Start)
-        MF_Start->Slots[size_t(slot)].window = window;
     if (show)
         ShowScriptWindow(window);
     return window;

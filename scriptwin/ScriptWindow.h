@@ -278,18 +278,30 @@ public:
     void fitFrameToPlace();
 };
 
-// Form objects of the ten slots: MF_Cod(k) is MF_Cod_10 + k; nullptr while the slot has no window.
-TMF_Cod*& MF_Cod(int slot);
-extern TMF_Cod*& MF_Cod_10;
-extern TMF_Cod*& MF_Cod_11;
-extern TMF_Cod*& MF_Cod_12;
-extern TMF_Cod*& MF_Cod_13;
-extern TMF_Cod*& MF_Cod_14;
-extern TMF_Cod*& MF_Cod_15;
-extern TMF_Cod*& MF_Cod_16;
-extern TMF_Cod*& MF_Cod_17;
-extern TMF_Cod*& MF_Cod_18;
-extern TMF_Cod*& MF_Cod_19;
+// Form objects of the ten slots: MF_Cod(k) is MF_Cod_10 + k; nullptr while the slot has no window. The
+// pointer is the one the main window's slot k holds (ScriptSlot::window()).
+TMF_Cod* MF_Cod(int slot);
+
+// A slot's form object by its fixed name: reads the window pointer its slot holds.
+class ScriptFormRef {
+public:
+    explicit constexpr ScriptFormRef(int slot) : slot_(slot) {}
+    operator TMF_Cod*() const { return MF_Cod(slot_); }
+    TMF_Cod* operator->() const { return MF_Cod(slot_); }
+
+private:
+    int slot_;
+};
+inline constexpr ScriptFormRef MF_Cod_10{0};
+inline constexpr ScriptFormRef MF_Cod_11{1};
+inline constexpr ScriptFormRef MF_Cod_12{2};
+inline constexpr ScriptFormRef MF_Cod_13{3};
+inline constexpr ScriptFormRef MF_Cod_14{4};
+inline constexpr ScriptFormRef MF_Cod_15{5};
+inline constexpr ScriptFormRef MF_Cod_16{6};
+inline constexpr ScriptFormRef MF_Cod_17{7};
+inline constexpr ScriptFormRef MF_Cod_18{8};
+inline constexpr ScriptFormRef MF_Cod_19{9};
 
 // Creates the window of slot k into its form object and shows it at its place (FormCreate, FormShow),
 // unless `show` is false (a reopened script is shown once its caret and bookmarks are in place; call

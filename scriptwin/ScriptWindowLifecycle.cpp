@@ -90,8 +90,6 @@ void TMF_Cod::FormClose()
     const int k = SlotIndex;
     if (!MF_Start) {
         hide();
-        if (MF_Cod(k) == this)
-            MF_Cod(k) = nullptr;
         deleteLater();
         return;
     }
@@ -102,8 +100,7 @@ void TMF_Cod::FormClose()
     if (!nv::KillIfRunning(k))
         ShowErrorCode(1216 + k);
     slot.OutputPolled = false;
-    // What the slot's runs wrote goes with the window.
-    nv::ForgetRunOutput(k);
+    // What the slot's runs wrote goes with the window (what was read of it goes with the slot's reset).
     nv::removeRunFiles(k);
 
     // Caret, top line and bookmarks go to the Reopen entry of the script.
@@ -128,9 +125,10 @@ void TMF_Cod::FormClose()
         if (nv::Command* clear = m.Menus->command(QLatin1String(nv::mainitem::ClearAllBreakpoints)))
             clear->setEnabled(false);
 
-    // The slot is free again; with no script window left the search and the script menus reset, and
-    // with fewer than two the last-visited command has nowhere to go.
-    slot.SlotInUse = false;
+    // The slot is free again (window, folder, run files and, once its process has ended, the process
+    // side: all reset by the slot itself); with no script window left the search and the script menus
+    // reset, and with fewer than two the last-visited command has nowhere to go.
+    slot.release();
     int inUse = 0;
     for (const ScriptSlot& s : m.Slots)
         if (s.SlotInUse)
@@ -146,17 +144,10 @@ void TMF_Cod::FormClose()
     SaveDialogFolders(OpenDialog2.initialDir, OpenDialog3.initialDir, OpenDialog4.initialDir, SaveDialog2.initialDir,
                       SaveDialog3.initialDir, SaveDialog4.initialDir);
 
-    // The slot's execution folder is forgotten and the folder command's caption says so.
-    m.ExecutionDirectory(k).clear();
+    // The slot's execution folder was forgotten with it; the folder command's caption says so.
     if (m.Menus)
         if (nv::Command* dir = m.Menus->command(QLatin1String(nv::mainitem::ExecutionDirectory)))
             dir->setCaption(m.Settings.menu.executionDirectoryCaption());
-
-    // The form object is free from here on: the slot's next window may be created into it.
-    if (MF_Cod(k) == this)
-        MF_Cod(k) = nullptr;
-    if (slot.window == this)
-        slot.window = nullptr;
 
     // The window leaves the visit order and the window visited before it is activated.
     m.RemoveFromVisitList(k + 1);

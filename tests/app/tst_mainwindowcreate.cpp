@@ -92,10 +92,13 @@ private slots:
             QVERIFY(!slot.SlotInUse);
             QCOMPARE(slot.RunListPosition, RunList::NotListed);
             QCOMPARE(slot.SlotRunState, RunState::Idle);
+            QVERIFY(!slot.window());
+            QVERIFY(!slot.process());
+            QVERIFY(!slot.terminal());
         }
         QCOMPARE(int(w->ChildProcessTable.size()), 13);
-        for (const auto& entry : w->ChildProcessTable)
-            QVERIFY(!entry);
+        for (size_t entry = 0; entry < w->ChildProcessTable.size(); ++entry)
+            QVERIFY(!w->ChildProcessTable[entry]);
         QVERIFY(w->TerminalAvailable);
         QVERIFY(w->HandoffBuffer.isEmpty());
     }

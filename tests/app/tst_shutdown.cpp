@@ -449,18 +449,18 @@ private slots:
         QList<pid_t> scripts, children;
         for (int k : running) {
             const QString pidFile = dir.filePath(QString("child%1").arg(k));
-            MF_Start->ChildProcessTable[size_t(k)] = startScriptWithChild(pidFile);
-            QVERIFY(MF_Start->ChildProcessTable[size_t(k)]);
+            MF_Start->Slots[size_t(k)].processHandle() = startScriptWithChild(pidFile);
+            QVERIFY(MF_Start->Slots[size_t(k)].process());
             MF_Start->Slots[size_t(k)].RunHandlesOpen = true;
             MF_Start->Slots[size_t(k)].SlotRunState = RunState::Running;
-            scripts << MF_Start->ChildProcessTable[size_t(k)]->pid();
+            scripts << MF_Start->Slots[size_t(k)].process()->pid();
             QTRY_VERIFY(readPid(pidFile) > 0);
             children << readPid(pidFile);
         }
         // Slot 2 ran once and ended; its handles are still open.
         auto ended = startSleeper();
         ended->terminate();
-        MF_Start->ChildProcessTable[2] = std::move(ended);
+        MF_Start->Slots[2].processHandle() = std::move(ended);
         MF_Start->Slots[2].RunHandlesOpen = true;
 
         MF_Start->FormClose();
@@ -471,7 +471,7 @@ private slots:
         }
         QCOMPARE(MF_Start->Slots[2].CheckedExitCode, 0u);
         for (int k = 0; k < 10; ++k) {
-            QVERIFY(!MF_Start->ChildProcessTable[size_t(k)]);
+            QVERIFY(!MF_Start->Slots[size_t(k)].process());
             QVERIFY(!MF_Start->Slots[size_t(k)].RunHandlesOpen);
         }
         for (pid_t pid : scripts)

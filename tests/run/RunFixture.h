@@ -52,7 +52,7 @@ struct RunProgram {
     {
         for (int k = 0; k < TMF_Start::SlotCount; ++k) {
             if (TMF_Cod* w = MF_Cod(k)) {
-                MF_Start->ChildProcessTable[size_t(k)].reset();
+                MF_Start->Slots[size_t(k)].processHandle().reset();
                 w->ScriptModified = false;
                 w->close();
             }
@@ -69,7 +69,7 @@ struct RunProgram {
         TMF_Cod* w = CreateScriptWindow(k);
         ScriptSlot& s = MF_Start->Slots[size_t(k)];
         s.SlotInUse = true;
-        s.window = w;
+        s.setWindow(w);
         w->setWindowTitle(caption);
         w->editor()->loadText(lines.join('\n'));
         MF_Start->RegisterScriptWindow(k, QStringLiteral("/scripts/") + caption);
@@ -93,7 +93,7 @@ struct RunProgram {
         TMF_Cod* w = CreateScriptWindow(k);
         ScriptSlot& s = MF_Start->Slots[size_t(k)];
         s.SlotInUse = true;
-        s.window = w;
+        s.setWindow(w);
         s.folder = path.left(path.lastIndexOf('/') + 1);
         w->setWindowTitle(name);
         w->editor()->loadText(lines.join('\n'));
@@ -112,7 +112,7 @@ struct RunProgram {
         QCOMPARE(MF_Start->Slots[size_t(k)].RunListPosition, RunList::ActivePosition);
     }
 
-    ChildProcess* process(int k) { return MF_Start->ChildProcessTable[size_t(k)].get(); }
+    ChildProcess* process(int k) { return MF_Start->Slots[size_t(k)].process(); }
 
     // Ticks the monitor until the slot is idle again; false when it still runs after `ms`.
     bool tickUntilIdle(int k, int ms = 20000)

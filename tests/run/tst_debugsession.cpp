@@ -8,7 +8,7 @@
 #include "run/Breakpoints.h"
 #include "run/DebugConsole.h"
 #include "run/DebugSession.h"
-#include "run/DebuggerPty.h"
+#include "platform/DebuggerPty.h"
 #include "run/RunService.h"
 #include "support/Screenshot.h"
 

@@ -3,7 +3,7 @@
 // the Stop enabling of Timer1.
 #include "RunFixture.h"
 
-#include "run/RunFileCache.h"
+#include "platform/RunFileCache.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
 

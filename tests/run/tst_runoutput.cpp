@@ -3,9 +3,9 @@
 // Save As, a flood from the real perl with the IDE answering, and a pager file with NUL holes.
 #include "RunFixture.h"
 
-#include "run/RunFileReader.h"
+#include "platform/RunFileReader.h"
 #include "run/RunFiles.h"
-#include "run/RunOutputTail.h"
+#include "platform/RunOutputTail.h"
 #include "run/RunService.h"
 #include "run/RunSlots.h"
 #include "scriptwin/StdOutputPage.h"
@@ -172,7 +172,7 @@ private slots:
         sleep.program = "sleep";
         sleep.arguments = {"60"};
         QVERIFY(sleeper->start(sleep));
-        MF_Start->ChildProcessTable[1] = std::move(sleeper);
+        MF_Start->Slots[1].processHandle() = std::move(sleeper);
         writeFile(errFilePath(1), "");
         FollowRun(1, RunState::Running);
         QStringList expected;
@@ -194,7 +194,7 @@ private slots:
         reference.add("last\n", 0, list);
         Timer2Timer();
         QCOMPARE(OutputPaneLines(w), expected);
-        MF_Start->ChildProcessTable[1].reset();
+        MF_Start->Slots[1].processHandle().reset();
         QVERIFY(p.tickUntilIdle(1));
         QCOMPARE(OutputPaneLines(w), expected);
     }

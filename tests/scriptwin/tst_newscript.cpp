@@ -79,7 +79,7 @@ private slots:
         p.clickNew();
         TMF_Cod* w = MF_Cod(0);
         QVERIFY(w);
-        QCOMPARE(MF_Cod_10, w);
+        QCOMPARE(static_cast<TMF_Cod*>(MF_Cod_10), w);
         QCOMPARE(w->SlotIndex, 0);
         QCOMPARE(w->windowTitle(), QString("Untitled1"));
         QVERIFY(w->isVisible());
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(w->statusText(1), QString());
         QCOMPARE(w->statusText(2), QString(" Insert"));
         QVERIFY(MF_Start->Slots[0].SlotInUse);
-        QCOMPARE(MF_Start->Slots[0].window, w);
+        QCOMPARE(MF_Start->Slots[0].window(), static_cast<QWidget*>(w));
         QVERIFY(MF_Start->ExecutionDirectory(0).isEmpty());
         QCOMPARE(w->ProgramFolder, p.exe);
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(!MF_Start->Slots[0].OutputPolled);
         QVERIFY(!MF_Start->Slots[0].SlotInUse);
         QCOMPARE(MF_Start->Slots[0].RunListPosition, RunList::NotListed);
-        QVERIFY(MF_Start->Slots[0].window == nullptr);
+        QVERIFY(MF_Start->Slots[0].window() == nullptr);
         QVERIFY(!p.command("Edit1")->isEnabled());
         QVERIFY(!p.command("Search1")->isEnabled());
         QVERIFY(!p.command("TBXSubmenuItem4")->isEnabled());

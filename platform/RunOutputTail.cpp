@@ -1,4 +1,4 @@
-#include "run/RunOutputTail.h"
+#include "platform/RunOutputTail.h"
 
 #include "platform/TextCodec.h"
 

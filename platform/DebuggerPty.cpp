@@ -1,4 +1,4 @@
-#include "run/DebuggerPty.h"
+#include "platform/DebuggerPty.h"
 
 #include "platform/Pty.h"
 

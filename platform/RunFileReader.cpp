@@ -1,6 +1,6 @@
-#include "run/RunFileReader.h"
+#include "platform/RunFileReader.h"
 
-#include "run/RunFileStat.h"
+#include "platform/RunFileStat.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "run/RunFileCache.h"
+#include "platform/RunFileCache.h"
 
-#include "run/RunFileStat.h"
-#include "run/RunOutputTail.h"
+#include "platform/RunFileStat.h"
+#include "platform/RunOutputTail.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,0 +1,14 @@
+#include "app/ProcessTable.h"
+
+#include "platform/ChildProcess.h"
+
+namespace nv {
+
+ProcessTable::ProcessTable(std::array<ScriptSlot, SlotEntries>& scriptSlots)
+    : slots_(scriptSlots)
+{
+}
+
+ProcessTable::~ProcessTable() = default;
+
+} // namespace nv

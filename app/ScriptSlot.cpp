@@ -1,0 +1,66 @@
+#include "app/ScriptSlot.h"
+
+#include "app/SlotRunFiles.h"
+#include "platform/ChildProcess.h"
+#include "platform/DebuggerPty.h"
+
+ScriptSlot::ScriptSlot()
+    : files_(std::make_unique<nv::SlotRunFiles>())
+{
+}
+
+ScriptSlot::~ScriptSlot() = default;
+
+void ScriptSlot::forgetWindow(const QWidget* window)
+{
+    if (window_ == window)
+        window_ = nullptr;
+}
+
+void ScriptSlot::forgetRunFiles()
+{
+    files_->forget();
+}
+
+nv::DebuggerPty& ScriptSlot::ensureTerminal()
+{
+    if (!terminal_)
+        terminal_ = std::make_unique<nv::DebuggerPty>();
+    return *terminal_;
+}
+
+void ScriptSlot::resetProcessSide()
+{
+    process_.reset();
+    terminal_.reset();
+    RunHandlesOpen = false;
+    SlotRunState = RunState::Idle;
+    PolledExitCode = 0;
+    CheckedExitCode = 0;
+    ConsoleOwner = false;
+}
+
+void ScriptSlot::release()
+{
+    window_ = nullptr;
+    SlotInUse = false;
+    folder.clear();
+    OutputPolled = false;
+    PollGuard = false;
+    forgetRunFiles();
+    StdErrLines.clear();
+    PendingDebuggerCommandSet = false;
+    PendingDebuggerCommand.clear();
+    LastDebugLine = 0;
+    EditedSinceDebugStart = false;
+    EditedSinceRun = false;
+    if (!process_ || !process_->isAlive())
+        resetProcessSide();
+}
+
+void ScriptSlot::reset()
+{
+    release();
+    resetProcessSide();
+    RunListPosition = 0;
+}

@@ -1,0 +1,168 @@
+// One owner per script slot, with the real perl: the window, the process, the run files read so far, the
+// error lines and the debug terminal are all reached through the slot, and closing the slot's window
+// leaves nothing of them behind, so the next script opened into the slot starts clean.
+#include "RunFixture.h"
+
+#include "app/SlotRunFiles.h"
+#include "app/SlotWindowAccess.h"
+#include "platform/DebuggerPty.h"
+#include "run/DebugConsole.h"
+#include "run/RunMonitor.h"
+
+#include <QtTest>
+#include <csignal>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+// Writes to both streams; one output line is Latin-1, not UTF-8, so the tail keeps its raw bytes.
+const QStringList Writer{
+    "#!/usr/bin/perl",
+    "$| = 1;",
+    "print \"Content-type: text/plain\\n\\n\";",
+    "print \"first run output\\n\";",
+    "print \"caf\\xe9\\n\";",
+    "print STDERR \"first run warning\\n\";",
+};
+
+const QStringList Second{
+    "#!/usr/bin/perl",
+    "print \"Content-type: text/plain\\n\\n\";",
+    "print \"second script\\n\";",
+};
+
+Command* mainItem(const char* name)
+{
+    return MF_Start->Menus->command(QLatin1String(name));
+}
+
+void enableDebugCommands()
+{
+    for (const char* name : {"TBXItem13", "Run2", "TBXItem14", "StepInto1", "TBXItem15", "StepOver1", "TBXItem16",
+                             "StopReset1"})
+        mainItem(name)->setEnabled(true);
+}
+
+ScriptSlot& slotOf(int k)
+{
+    return MF_Start->Slots[size_t(k)];
+}
+
+void closeScript(TMF_Cod* w)
+{
+    w->ScriptModified = false;
+    QVERIFY(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool alive(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0 && !processGone(pid);
+}
+
+} // namespace
+
+class SlotResetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowPointer_isTheSlots_andForgottenWhenTheWindowGoes()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(4, Second);
+        QCOMPARE(slotOf(4).window(), static_cast<QWidget*>(w));
+        QCOMPARE(MF_Cod(4), w);
+        QCOMPARE(static_cast<TMF_Cod*>(MF_Cod_14), w);
+        QCOMPARE(slotwin::window(4), static_cast<QWidget*>(w));
+        QVERIFY(!MF_Cod(3) && !MF_Cod_13);
+
+        // A window destroyed without its close (the program tearing down) leaves no dangling pointer.
+        delete w;
+        QVERIFY(slotOf(4).window() == nullptr);
+        QVERIFY(MF_Cod(4) == nullptr);
+        QVERIFY(slotwin::window(4) == nullptr);
+        slotOf(4).SlotInUse = false;
+    }
+
+    void closing_resetsTheWholeSlot_data()
+    {
+        QTest::addColumn<QString>("kind");   // how far the slot's process got when the window closes
+        QTest::newRow("ended plain run") << "ended";
+        QTest::newRow("plain run still running") << "running";
+        QTest::newRow("debug session") << "debug";
+    }
+    void closing_resetsTheWholeSlot()
+    {
+        QFETCH(QString, kind);
+        RunProgram program;
+        const int k = 2;
+        const QStringList script = kind == "running" ? Writer + QStringList{"sleep 30;"} : Writer;
+        TMF_Cod* w = program.openSaved(k, program.root.filePath("writer.cgi"), script);
+        QVERIFY(w);
+        QCOMPARE(slotOf(k).folder, program.root.path() + "/");
+        qint64 pid = 0;
+        if (kind == "debug") {
+            enableDebugCommands();
+            QVERIFY(mainItem("StepInto1")->click());
+            QCOMPARE(slotOf(k).SlotRunState, RunState::Debugging);
+            QVERIFY(program.tickUntil([&] { return slotOf(k).LastDebugLine > 0; }, 15000));
+            QVERIFY(SessionTerminal(k));
+            QCOMPARE(slotOf(k).terminal(), SessionTerminal(k));
+        } else {
+            QVERIFY(StartPlainRun(k));
+            if (kind == "ended") {
+                QVERIFY(program.tickUntilIdle(k));
+            } else {
+                QVERIFY(program.tickUntil([&] { return !slotOf(k).StdErrLines.isEmpty(); }));
+                QCOMPARE(slotOf(k).SlotRunState, RunState::Running);
+            }
+            QVERIFY(program.output(w).contains("first run output"));
+            QCOMPARE(slotOf(k).StdErrLines, QStringList{"first run warning"});
+            QVERIFY(!OutputRawLines(k).isEmpty());
+            QVERIFY(slotOf(k).runFiles().out.viewLines() > 0);
+        }
+        QVERIFY(program.process(k));
+        QCOMPARE(program.process(k), MF_Start->ChildProcessTable[size_t(k)].get());
+        pid = program.process(k)->pid();
+
+        closeScript(w);
+
+        ScriptSlot& s = slotOf(k);
+        QVERIFY(s.window() == nullptr);
+        QVERIFY(MF_Cod(k) == nullptr);
+        QVERIFY(!s.SlotInUse);
+        QCOMPARE(s.RunListPosition, 0);
+        QVERIFY(s.folder.isEmpty());
+        QVERIFY(s.process() == nullptr);
+        QVERIFY(!MF_Start->ChildProcessTable[size_t(k)]);
+        QVERIFY(!s.RunHandlesOpen);
+        QCOMPARE(s.SlotRunState, RunState::Idle);
+        QVERIFY(!s.OutputPolled);
+        QVERIFY(!s.ConsoleOwner);
+        QVERIFY(s.terminal() == nullptr);
+        QVERIFY(!SessionTerminal(k));
+        QVERIFY(s.StdErrLines.isEmpty());
+        QCOMPARE(s.LastDebugLine, 0);
+        QVERIFY(OutputRawLines(k).isEmpty());
+        QCOMPARE(s.runFiles().out.viewLines(), 0);
+        QCOMPARE(s.runFiles().err.viewLines(), 0);
+        QTRY_VERIFY(!alive(pid));
+
+        // The next script in the slot starts from nothing of the first one.
+        TMF_Cod* next = program.open(k, Second, "second.cgi");
+        QVERIFY(next);
+        QVERIFY(program.output(next).isEmpty());
+        QVERIFY(program.errorRows(next).isEmpty());
+        QVERIFY(StartPlainRun(k));
+        QVERIFY(program.tickUntilIdle(k));
+        QVERIFY2(program.output(next).contains("second script"), qPrintable(program.output(next)));
+        QVERIFY(!program.output(next).contains("first run"));
+        QVERIFY(program.errorRows(next).isEmpty());
+        QVERIFY(slotOf(k).StdErrLines.isEmpty());
+        QVERIFY(fakes().prompts->messages().isEmpty());
+    }
+};
+
+QTEST_MAIN(SlotResetTest)
+#include "tst_slotreset.moc"

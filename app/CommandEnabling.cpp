@@ -4,12 +4,12 @@
 // are switched only while the editor holds it.
 #include "app/CommandEnablingItems.h"
 #include "app/MainWindow.h"
+#include "app/RunAccess.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
-#include "run/RunService.h"
 
 using namespace nv::enabling;
 
@@ -65,7 +65,7 @@ void TMF_Start::EditorFocusEntered(int slot)
     if (editor && editor->caretLine() != 0 && nv::slotwin::pageIndex(slot) == 1
         && Settings.debugger() != nv::DebuggerChoice::Outside)
         enableItems(*this, QStringList{"TBXItem17", "ToggleBreakpoint1"}, true);
-    nv::UpdateClearBreakpointsItem(slot);
+    nv::runs::updateClearBreakpointsItem(slot);
     UpdateUndoRedo(slot);
     UpdateSelectionCommands(slot);
     EnableBookmarkCommands(slot);

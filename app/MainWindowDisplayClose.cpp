@@ -7,13 +7,12 @@
 #include "app/ErrorBox.h"
 #include "app/HelpSystem.h"
 #include "app/MainWindow.h"
+#include "app/RunAccess.h"
 #include "app/SlotWindowAccess.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Waits.h"
-#include "run/RunFileRemoval.h"
-#include "run/RunService.h"
 #include <QCoreApplication>
 
 namespace {
@@ -97,10 +96,10 @@ void TMF_Start::FormClose()
                 slot.SlotRunState = RunState::Idle;
         }
         if (slot.RunHandlesOpen)
-            nv::CloseRunHandles(k);
+            nv::runs::closeRunHandles(k);
     }
     // Nothing the runs wrote stays in the temporary folder.
-    nv::removeAllRunFiles();
+    nv::runs::removeAllRunFiles();
 
     // The stop command and the POD renderer.
     if (MySQLStopStarted)

@@ -5,7 +5,7 @@
 #include "app/ViewMenu.h"
 #include "app/WindowMenu.h"
 #include "platform/CommandTable.h"
-#include "sidepanel/SidePanelService.h"
+#include "app/SidePanelView.h"
 
 #include <QEvent>
 #include <QMenuBar>
@@ -54,8 +54,9 @@ void followThemeItems(CommandTable& menus)
 
 void ClearSidePanelStatus()
 {
-    if (MF_Sub && !MF_Sub->StatusText().isEmpty())
-        MF_Sub->SetStatusText(QString());
+    SidePanelView* sidePanel = panel::current();
+    if (sidePanel && !sidePanel->StatusText().isEmpty())
+        sidePanel->SetStatusText(QString());
 }
 
 void installWindowViewHelpMenus(TMF_Start* window)

@@ -5,7 +5,7 @@
 #include "app/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
-#include "editing/PathRules.h"
+#include "platform/PathRules.h"
 #include "editing/ScriptFileIO.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"

@@ -8,18 +8,15 @@
 #include "app/MainWindow.h"
 #include "app/WindowMenu.h"
 #include "app/SlotWindowAccess.h"
-#include "editing/EditCommands.h"
-#include "editing/FileService.h"
 #include "forms/MainItems.h"
 #include "platform/CommandTable.h"
-#include "run/RunService.h"
 #include "platform/ScriptEditor.h"
 #include "settings/PerlLexer.h"
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/FormCapture.h"
 #include "platform/HtmlView.h"
 #include "scriptwin/InputFilesPage.h"
-#include "sidepanel/SidePanelService.h"
+#include "scriptwin/ScriptWindowServices.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -48,6 +45,12 @@ namespace {
 TMF_Cod* g_forms[TMF_Cod::SlotCount] = {};
 
 } // namespace
+
+nv::ScriptWindowServices& nv::scriptWindowServices()
+{
+    static ScriptWindowServices services;
+    return services;
+}
 
 TMF_Cod*& MF_Cod(int slot)
 {
@@ -247,7 +250,8 @@ void TMF_Cod::PageControl1Change()
 
 void TMF_Cod::CheckBox1Click()
 {
-    BitBtn1->setEnabled(nv::CanSendInput(this, SlotIndex));
+    const auto& canSendInput = nv::scriptWindowServices().canSendInput;
+    BitBtn1->setEnabled(canSendInput && canSendInput(this, SlotIndex));
     ComboBox1->setEditText(QString());
     CheckBox1->setText(CheckBox1->isChecked() ? QStringLiteral("  Interactive I/O:") : QStringLiteral("  Debugger: |"));
 }
@@ -431,8 +435,12 @@ TMF_Cod* CreateScriptWindow(int slot, bool show)
     installSlotHooks();
     auto* window = new TMF_Cod(slot);
     MF_Cod(slot) = window;
-    nv::installEditorPopup(*window);   // the editor popup's open handler and mirrored items
-    window->PopupTables[1]->bindHandler(QStringLiteral("Open1Click"), [](nv::Command*) { nv::OpenInCurrentWindowClick(); });
+    if (const auto& installPopup = nv::scriptWindowServices().installEditorPopup)
+        installPopup(*window);   // the editor popup's open handler and mirrored items
+    window->PopupTables[1]->bindHandler(QStringLiteral("Open1Click"), [](nv::Command*) {
+        if (const auto& open = nv::scriptWindowServices().openInCurrentWindow)
+            open();
+    });
     if (MF_Start)
         MF_Start->Slots[size_t(slot)].window = window;
     if (show)

@@ -7,6 +7,7 @@
 #include "platform/PathRules.h"
 #include "editing/ReopenList.h"
 #include "editing/ScriptFileIO.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -35,7 +36,7 @@ ScriptEditor* slotEditor(int slot)
     if (slot < 0 || slot >= TMF_Cod::SlotCount)
         return nullptr;
     TMF_Cod* window = MF_Cod(slot);
-    return window ? window->DCMemo1 : nullptr;
+    return window ? window->editor() : nullptr;
 }
 
 Command* menuItem(const QString& name)
@@ -57,12 +58,12 @@ OpenMode reopenModeOf(const QString& path)
 // The Run/Continue position (1..10) whose visible item shows the path, 0 when none.
 int runListPositionOf(const QString& path)
 {
-    for (int p = 1; p <= 10; ++p) {
-        const Command* item = menuItem(QStringLiteral("TBXItem%1").arg(17 + p));
+    for (int p = RunList::ActivePosition; p <= RunList::LastPosition; ++p) {
+        const Command* item = menuItem(nv::mainitem::runListItem(p));
         if (item && item->isVisible() && item->caption() == path)
             return p;
     }
-    return 0;
+    return RunList::NotListed;
 }
 
 void restoreView(int slot, const reopen::RestoreRecord& record)

@@ -87,7 +87,7 @@ void NewScriptWindow(const QString& caption, const QString& text)
     w->showCaretStatus();
     w->raise();
     w->activateWindow();
-    w->DCMemo1->setFocus(Qt::OtherFocusReason);
+    w->editor()->setFocus(Qt::OtherFocusReason);
     w->FormActivate();
 }
 

@@ -32,10 +32,10 @@ TMF_Cod* OpenScriptSlot(int slot, const SlotOpening& opening)
 
     window->setWindowTitle(opening.caption);
     if (opening.beforeText)
-        opening.beforeText(window->DCMemo1);
-    window->DCMemo1->loadText(opening.text);
+        opening.beforeText(window->editor());
+    window->editor()->loadText(opening.text);
     if (opening.afterText)
-        opening.afterText(window->DCMemo1);
+        opening.afterText(window->editor());
     window->ScriptModified = false;
     if (const auto& appliers = ScriptWindowSettingsAppliers())
         appliers(slot);

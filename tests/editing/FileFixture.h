@@ -112,7 +112,7 @@ struct Ide {
                 return k;
         return -1;
     }
-    static nv::ScriptEditor* editor(int slot) { return MF_Cod(slot) ? MF_Cod(slot)->DCMemo1 : nullptr; }
+    static nv::ScriptEditor* editor(int slot) { return MF_Cod(slot) ? MF_Cod(slot)->editor() : nullptr; }
 
     // Types text at the caret of a slot's editor with real key presses.
     static void type(int slot, const QString& text)
@@ -173,13 +173,13 @@ inline TMF_Cod* newScript(Ide& ide, const QString& text)
     TMF_Cod* w = MF_Cod(ide.openCount() - 1);
     if (!w)
         return nullptr;
-    w->DCMemo1->loadText(text);
+    w->editor()->loadText(text);
     QApplication::setActiveWindow(w);
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w))
         return nullptr;
-    w->DCMemo1->clearFocus();
-    w->DCMemo1->setFocus(Qt::MouseFocusReason);
+    w->editor()->clearFocus();
+    w->editor()->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     return w;
 }

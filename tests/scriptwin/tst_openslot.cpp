@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(MF_Start->PathOfSlot(0), isFile ? path : QStringLiteral("Untitled1"));
         QCOMPARE(slot.folder, isFile ? ide.files : QString());
         if (isFile)
-            QCOMPARE(w->DCMemo1->text(), QStringLiteral("print \"hello\\n\";\n"));
+            QCOMPARE(w->editor()->text(), QStringLiteral("print \"hello\\n\";\n"));
         for (const char* item : {"Edit1", "Search1", "Cascade1"})
             QVERIFY2(ide.command(QLatin1String(item))->isEnabled(), item);
     }

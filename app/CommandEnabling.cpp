@@ -4,13 +4,13 @@
 // are switched only while the editor holds it.
 #include "app/CommandEnablingItems.h"
 #include "app/MainWindow.h"
+#include "app/RunAccess.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptWindowPages.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
-#include "run/RunService.h"
 
 using namespace nv::enabling;
 using nv::scriptpages::PageScript;
@@ -70,7 +70,7 @@ void TMF_Start::EditorFocusEntered(int slot)
     if (editor && editor->caretLine() != 0 && nv::slotwin::pageIndex(slot) == PageScript
         && Settings.debugger() != nv::DebuggerChoice::Outside)
         enableItems(*this, QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint}, true);
-    nv::UpdateClearBreakpointsItem(slot);
+    nv::runs::updateClearBreakpointsItem(slot);
     UpdateUndoRedo(slot);
     UpdateSelectionCommands(slot);
     EnableBookmarkCommands(slot);

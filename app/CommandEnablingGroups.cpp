@@ -10,7 +10,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
-#include "sidepanel/SidePanelService.h"
+#include "app/SidePanelView.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -118,7 +118,8 @@ bool itemEnabled(const TMF_Start& m, const QString& name)
 
 Command* sidePanelItem(const QString& name)
 {
-    return MF_Sub && MF_Sub->Commands ? MF_Sub->Commands->command(name) : nullptr;
+    const SidePanelView* sidePanel = panel::current();
+    return sidePanel ? sidePanel->panelCommand(name) : nullptr;
 }
 
 bool validSlot(int slot)

@@ -1,10 +1,10 @@
 #include "app/Entry.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "editing/PathRules.h"
+#include "app/SidePanelView.h"
+#include "platform/PathRules.h"
 #include "platform/Prompts.h"
 #include "platform/SingleInstance.h"
-#include "sidepanel/SidePanelService.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -109,7 +109,7 @@ int runNorvane(int argc, char** argv)
 
     try {
         CreateMainWindow();
-        MF_Sub = new TMF_Sub;
+        panel::create();
     } catch (const std::exception& e) {
         prompts().message(Application::exceptionText(&e), Prompts::Icon::Error, Prompts::Ok, QStringLiteral("Error"));
     }
@@ -124,8 +124,7 @@ int runNorvane(int argc, char** argv)
     app.exec();
     // The main window goes first, then the side panel (which stores the open project).
     delete MF_Start;
-    delete MF_Sub;
-    MF_Sub = nullptr;
+    panel::destroy();
     return 0;
 }
 

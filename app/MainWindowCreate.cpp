@@ -29,6 +29,7 @@
 #include "settings/OptionsCommand.h"
 #include "tools/PodViewer.h"
 #include "sidepanel/CodeLibraryPage.h"
+#include "sidepanel/SidePanelService.h"
 #include "tools/ToolsService.h"
 #include "tools/MySqlServer.h"
 #include <QDir>
@@ -105,6 +106,7 @@ TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
     nv::installCodeLibraryCommands(*this);   // Edit > Add to Code Library...
     nv::installPerlCodeTools(*Menus);   // Perl > Require Module, New Procedure, Perl Printer, SSI
     nv::installDatabaseCommands(*this);   // Database menu: MySQL server, properties, sample scripts
+    nv::installSidePanelHooks();   // the side panel as the main window sees it; the program's entry makes it
     resize(800, 120);
 }
 

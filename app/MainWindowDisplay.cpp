@@ -5,15 +5,15 @@
 #include "app/Entry.h"
 #include "app/MainWindow.h"
 #include "app/TipOfDay.h"
-#include "editing/FileService.h"
-#include "editing/PathRules.h"
+#include "app/FileAccess.h"
+#include "platform/PathRules.h"
 #include "forms/MainItems.h"
 #include "settings/MainMenusSettings.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "platform/WindowFrame.h"
-#include "sidepanel/SidePanelService.h"
+#include "app/SidePanelView.h"
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -65,12 +65,12 @@ void openCommandLineFile(const QString& argument)
     const QString path = cleanAbsolutePath(argument);
     switch (fileKindOf(argument)) {
     case FileKind::Script:
-        OpenScriptFile(OpenMode::Path, path);
+        files::openScript(path);
         break;
     case FileKind::Project:
-        if (MF_Sub)
-            MF_Sub->SelectPanelPage(TMF_Sub::ProjectsPage);
-        OpenProject(path, 1271, 1270);
+        if (SidePanelView* sidePanel = panel::current())
+            sidePanel->SelectPanelPage(SidePanelView::ProjectsPage);
+        panel::openProject(path, 1271, 1270);
         break;
     case FileKind::Other:
         break;
@@ -83,8 +83,9 @@ void chooseToolbarPictures(TMF_Start& window, int bitsPerPixel)
         return;
     applyMainImageVariant(*window.Menus, bitsPerPixel);
     Command* office2000 = window.Menus->command(QLatin1String(nv::mainitem::ThemeOffice2000));
-    if (MF_Sub && !(office2000 && office2000->isChecked()))
-        MF_Sub->SetHighColourImages(true);
+    SidePanelView* sidePanel = panel::current();
+    if (sidePanel && !(office2000 && office2000->isChecked()))
+        sidePanel->SetHighColourImages(true);
 }
 
 void placeMainWindowStrip(TMF_Start& w, const QMargins& frame)
@@ -106,9 +107,9 @@ void placeMainWindowStrip(TMF_Start& w, const QMargins& frame)
     setOuterGeometry(w, outer, frame);
 
     w.ScriptTopBase = g.scriptTopBase;
-    if (MF_Sub) {
-        MF_Sub->PlaceBelowStrip(g.sidePanelTop);
-        MF_Sub->ScriptTopBase = g.scriptTopBase;
+    if (SidePanelView* sidePanel = panel::current()) {
+        sidePanel->PlaceBelowStrip(g.sidePanelTop);
+        sidePanel->ScriptTopBase = g.scriptTopBase;
     }
     reserveStripBand(w, outer);   // the window manager moves the strip in its own time
 }
@@ -196,15 +197,16 @@ void TMF_Start::FormShow()
     }
 
     // The side panel starts on its directory window.
-    if (MF_Sub)
-        MF_Sub->SelectPanelPage(TMF_Sub::DirectoryPage);
+    nv::SidePanelView* sidePanel = nv::panel::current();
+    if (sidePanel)
+        sidePanel->SelectPanelPage(nv::SidePanelView::DirectoryPage);
 
     // The side panel (shown here only, and never hidden) and the tip of the day; then the file the
     // command line names, once the windows are up.
     if (refused)
         return;
-    if (MF_Sub) {
-        MF_Sub->show();
+    if (sidePanel) {
+        sidePanel->panelWidget()->show();
     }
     if (!Settings.TipsOff)
         nv::StartTipTimer(this);

@@ -7,14 +7,13 @@
 #include "platform/ErrorBox.h"
 #include "platform/HelpSystem.h"
 #include "app/MainWindow.h"
+#include "app/RunAccess.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Waits.h"
-#include "run/RunFileRemoval.h"
-#include "run/RunService.h"
 #include <QCoreApplication>
 
 namespace {
@@ -98,10 +97,10 @@ void TMF_Start::FormClose()
                 slot.SlotRunState = RunState::Idle;
         }
         if (slot.RunHandlesOpen)
-            nv::CloseRunHandles(k);
+            nv::runs::closeRunHandles(k);
     }
     // Nothing the runs wrote stays in the temporary folder.
-    nv::removeAllRunFiles();
+    nv::runs::removeAllRunFiles();
 
     // The stop command and the POD renderer.
     if (MySQLStopStarted)

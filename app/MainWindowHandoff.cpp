@@ -2,9 +2,9 @@
 #include "app/Entry.h"
 #include "app/HandoffQueue.h"
 #include "app/MainWindow.h"
-#include "editing/FileService.h"
+#include "app/FileAccess.h"
 #include "platform/NativePath.h"
-#include "sidepanel/SidePanelService.h"
+#include "app/SidePanelView.h"
 #include <QFile>
 
 void TMF_Start::QueueHandoff(const QByteArray& path, int outerLoopLevel)
@@ -32,15 +32,15 @@ void TMF_Start::ReceiveHandoff(const QByteArray& path)
     switch (nv::fileKindOf(name)) {
     case nv::FileKind::Script:
         BringToFront();
-        nv::OpenScriptFile(nv::OpenMode::Path, name);
+        nv::files::openScript(name);
         break;
     case nv::FileKind::Project:
         BringToFront();
-        if (MF_Sub) {
-            MF_Sub->setFocus();
-            MF_Sub->ShowPage(TMF_Sub::ProjectsPage);
+        if (nv::SidePanelView* sidePanel = nv::panel::current()) {
+            sidePanel->panelWidget()->setFocus();
+            sidePanel->SelectPanelPage(nv::SidePanelView::ProjectsPage);
         }
-        nv::OpenProject(name, 1273, 1272);
+        nv::panel::openProject(name, 1273, 1272);
         break;
     case nv::FileKind::Other:
         break;

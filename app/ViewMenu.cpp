@@ -7,7 +7,7 @@
 #include "forms/MainItems.h"
 #include "platform/CommandTable.h"
 #include "settings/EditorAppliers.h"
-#include "sidepanel/SidePanelService.h"
+#include "app/SidePanelView.h"
 
 #include <QWidget>
 
@@ -92,7 +92,8 @@ void ThemeItemClick(const char* itemName, MenuSettings::Theme theme)
     const bool hiColour = theme != MenuSettings::Theme::Default;
     const ImageList::Variant variant = hiColour ? ImageList::Variant::HighColour : ImageList::Variant::Plain;
     MF_Start->Menus->setImageVariant(variant);
-    setTablesVariant(MF_Sub, variant);
+    if (SidePanelView* sidePanel = panel::current())
+        setTablesVariant(sidePanel->panelWidget(), variant);
     for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
         if (MF_Start->Slots[size_t(slot)].SlotInUse)
             ApplyThemeToScriptWindow(slot, hiColour);

@@ -6,7 +6,7 @@
 #include "app/WindowMenu.h"
 #include "forms/MainItems.h"
 #include "platform/CommandTable.h"
-#include "sidepanel/SidePanelService.h"
+#include "app/SidePanelView.h"
 
 #include <QEvent>
 #include <QMenuBar>
@@ -55,8 +55,9 @@ void followThemeItems(CommandTable& menus)
 
 void ClearSidePanelStatus()
 {
-    if (MF_Sub && !MF_Sub->StatusText().isEmpty())
-        MF_Sub->SetStatusText(QString());
+    SidePanelView* sidePanel = panel::current();
+    if (sidePanel && !sidePanel->StatusText().isEmpty())
+        sidePanel->SetStatusText(QString());
 }
 
 void installWindowViewHelpMenus(TMF_Start* window)

@@ -4,7 +4,7 @@
 #include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "editing/ExportConverter.h"
-#include "editing/PathRules.h"
+#include "platform/PathRules.h"
 #include "editing/PrintScript.h"
 #include "editing/ScriptFileIO.h"
 #include "platform/Command.h"

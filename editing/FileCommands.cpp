@@ -105,6 +105,7 @@ void SavingFormatClick(const QString& itemName)
 
 void installFileCommands(CommandTable& menus)
 {
+    installFileAccess();
     menus.bindHandler(QStringLiteral("Open1Click"), [](Command*) { Open1Click(); });
     menus.bindHandler(QStringLiteral("TBXItem2Click"), [](Command*) { Open1Click(); });
     for (int i = 1; i <= 15; ++i)

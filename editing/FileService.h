@@ -7,6 +7,8 @@
 // Paths use "/" and are made absolute and clean when they enter (file dialog, command line, hand-over,
 // Reopen list); links are not resolved. Every save writes a temporary file in the target's folder and
 // renames it into place; a write that fails shows the system's reason and leaves the script modified.
+#include "app/LastFolders.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -62,10 +64,7 @@ void RestoreBookmark(int slot, int k, int line, int column);
 // The caret of the slot's editor (0-based); 0 for a slot outside 0..9 or without a window.
 int CaretLineOfSlot(int slot);
 int CaretColumnOfSlot(int slot);
-// The main window's dialog folders of this run (never stored): the folder of the last file chosen in
-// File > Open (also used by the side panel) and of the last accepted Save As.
-QString& LastOpenFolder();
-QString& LastSaveFolder();
+// The main window's dialog folders of this run: LastOpenFolder() and LastSaveFolder() (app/LastFolders.h).
 
 // ---- the Reopen list (editing/ReopenMenu.cpp; store rules in editing/ReopenList.h) ---------------
 
@@ -147,6 +146,9 @@ void Exit1Click();
 // Binds the File menu's and file toolbar buttons' handlers (Open, Reopen items, Save, Save As, Save
 // All, Saving Format, Close, Close All, Exit) in the main window's command table. Call once.
 void installFileCommands(CommandTable& menus);
+// Sets the file hooks of the lower layers (app/FileAccess.h, the script window's services);
+// installFileCommands calls it.
+void installFileAccess();
 
 // Ends a search across script windows.
 void ResetSearchState();

@@ -1,9 +1,10 @@
 // Opening script files into the ten slots: File > Open, the Reopen items, the command line and the
 // hand-over of a second instance all come through OpenScriptFile.
 #include "app/MainWindow.h"
+#include "app/SidePanelView.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/FileService.h"
-#include "editing/PathRules.h"
+#include "platform/PathRules.h"
 #include "editing/ReopenList.h"
 #include "editing/ScriptFileIO.h"
 #include "forms/MainItems.h"
@@ -13,10 +14,9 @@
 #include "platform/ScriptEditor.h"
 #include "platform/SettingsStore.h"
 #include "run/RunMonitor.h"
-#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
 #include "settings/EditorAppliers.h"
-#include "sidepanel/SidePanelService.h"
 
 #include "platform/NativePath.h"
 #include <QFileInfo>
@@ -66,14 +66,6 @@ int runListPositionOf(const QString& path)
     return RunList::NotListed;
 }
 
-bool anyOtherSlotInUse(int slot)
-{
-    for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        if (k != slot && MF_Start->Slots[size_t(k)].SlotInUse)
-            return true;
-    return false;
-}
-
 void restoreView(int slot, const reopen::RestoreRecord& record)
 {
     ScriptEditor* editor = slotEditor(slot);
@@ -91,25 +83,14 @@ void restoreView(int slot, const reopen::RestoreRecord& record)
 
 } // namespace
 
-QString& LastOpenFolder()
-{
-    static QString fallback;
-    return MF_Start ? MF_Start->DialogFolders[0] : fallback;
-}
-
-QString& LastSaveFolder()
-{
-    static QString fallback;
-    return MF_Start ? MF_Start->DialogFolders[1] : fallback;
-}
-
 void OpenScriptFile(OpenMode mode, const QString& givenPath)
 {
     if (!MF_Start)
         return;
     StartTimer1();
-    if (MF_Sub)
-        MF_Sub->RestoringFromReopen = false;
+    SidePanelView* sidePanel = panel::current();
+    if (sidePanel)
+        sidePanel->RestoringFromReopen = false;
     const QString path = cleanAbsolutePath(givenPath);
 
     if (mode == OpenMode::Path)
@@ -118,8 +99,8 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
     bool restoring = false;
     if (entry) {
         restoring = true;
-        if (MF_Sub)
-            MF_Sub->RestoringFromReopen = true;
+        if (sidePanel)
+            sidePanel->RestoringFromReopen = true;
     }
     const QString fallbackFolder = MF_Start->ExecutionDirectory(10);
     std::optional<reopen::RestoreRecord> record;
@@ -156,42 +137,34 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
         return;
     }
 
-    if (k == 0 && MF_Sub && MF_Sub->ScriptTopBase == 0 && MF_Start->CaptionMetric >= 8
+    if (k == 0 && sidePanel && sidePanel->ScriptTopBase == 0 && MF_Start->CaptionMetric >= 8
         && MF_Start->MenuBarHeight >= 8)
-        MF_Sub->ScriptTopBase = MF_Start->CaptionMetric + MF_Start->MenuBarHeight - 48;
+        sidePanel->ScriptTopBase = MF_Start->CaptionMetric + MF_Start->MenuBarHeight - 48;
 
     // While a Reopen entry opens, the window is shown only once its caret and bookmarks are back.
-    TMF_Cod* window = CreateScriptWindow(k, !restoring);
+    SlotOpening opening;
+    opening.caption = caption;
+    opening.text = file.text;
+    opening.name = path;
+    opening.executionFolder = FolderOfPath(path);
+    opening.dialogFolder = fallbackFolder;
+    opening.programFolder = MF_Start->Settings.ProgramFolder;
+    opening.show = !restoring;
+    // The highlighter before the text: it then styles as it shows.
+    opening.beforeText = [](ScriptEditor* editor) { preparePerlEditor(editor); };
+    opening.afterText = [&file](ScriptEditor* editor) {
+        setScriptEncoding(editor, file.encoding);
+        setScriptStamp(editor, file.stamp);
+    };
+    opening.afterActivation = [&record, &path](int slot) {
+        if (record)
+            restoreView(slot, *record);
+        PushReopenEntry(path, 0, 0);
+        LoadReopenList();
+    };
+    TMF_Cod* window = OpenScriptSlot(k, opening);
     if (!window)
         return;
-    window->SlotIndex = k;
-    window->ProgramFolder = MF_Start->Settings.ProgramFolder;
-    ApplySavingFormat(k);
-    MF_Start->Slots[size_t(k)].setWindow(window);
-    MF_Start->Slots[size_t(k)].SlotInUse = true;
-    if (anyOtherSlotInUse(k))
-        MF_Start->EnableLastVisited();
-    window->setWindowTitle(caption);
-    preparePerlEditor(window->editor());   // the highlighter before the text: it then styles as it shows
-    window->editor()->loadText(file.text);
-    setScriptEncoding(window->editor(), file.encoding);
-    setScriptStamp(window->editor(), file.stamp);
-    window->ScriptModified = false;
-    if (ScriptWindowSettingsAppliers())
-        ScriptWindowSettingsAppliers()(k);
-    else
-        applyAllEditorSettings(window, k, MF_Start->Settings);
-    MF_Start->EnableScriptMenus();
-    MF_Start->RegisterScriptWindow(k, path);
-    MF_Start->AfterWindowCreated(k);
-    MF_Start->ExecutionDirectory(k) = FolderOfPath(path);
-    MF_Start->ActivateSlot(k);
-    if (record)
-        restoreView(k, *record);
-    PushReopenEntry(path, 0, 0);
-    LoadReopenList();
-    LoadDialogFolders(k, fallbackFolder);
-    MF_Start->RefreshScriptState(TMF_Cod::PageScript, k);
     if (restoring) {
         ShowScriptWindow(window);
         window->move(211 + 21 * (k % 5), window->y());

@@ -1,6 +1,6 @@
 #include "editing/ReopenList.h"
 
-#include "editing/PathRules.h"
+#include "platform/PathRules.h"
 #include "platform/SettingsStore.h"
 
 namespace nv::reopen {

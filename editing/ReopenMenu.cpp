@@ -1,7 +1,7 @@
 // File > Reopen: the menu over the stored list, the move-to-head writer and the close-time writers.
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
-#include "editing/PathRules.h"
+#include "platform/PathRules.h"
 #include "editing/ReopenList.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"

@@ -4,7 +4,7 @@
 #include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
-#include "editing/PathRules.h"
+#include "platform/PathRules.h"
 #include "editing/ScriptFileIO.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"

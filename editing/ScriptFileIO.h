@@ -3,6 +3,7 @@
 // Windows-1252, and written back in the encoding it came in, with the line end of the saving format
 // after every line (the last one included). Every write goes to a temporary file in the target's folder
 // that is renamed over the target only when it is complete, so a failed write leaves the old file whole.
+#include "platform/AtomicWrite.h"
 #include "platform/ScriptEditor.h"
 #include "platform/TextCodec.h"
 #include <QByteArray>
@@ -40,13 +41,6 @@ ScriptFileText readScriptFile(const QString& path);
 // Windows-1252 cannot hold is written as UTF-8, so nothing is lost; *used tells which was written).
 QByteArray scriptBytes(const QString& text, Encoding encoding, LineEndFormat format, Encoding* used = nullptr);
 
-// Writes bytes in place of the file at path: a temporary file in the same folder receives them, is
-// flushed to disk, takes the permissions of the file it replaces (a new file gets the usual mode for
-// new files) and is renamed over it. A symbolic link at path stays a link; its target is replaced.
-// A file that may not be written is refused, as a direct write would refuse it.
-// Returns "" on success, else the system's reason; the old file is then unchanged and no temporary
-// file is left behind.
-QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The encoding a script window's editor saves in: the encoding its file was read in, UTF-8 for a new
 // script. Kept with the editor, so a new window starts with UTF-8.
@@ -56,8 +50,5 @@ void setScriptEncoding(ScriptEditor* editor, Encoding encoding);
 FileStamp scriptStamp(const ScriptEditor* editor);
 void setScriptStamp(ScriptEditor* editor, const FileStamp& stamp);
 
-// Test hook: when set (>= 0), writeFileAtomically fails with "Input/output error" after writing that many
-// bytes of the temporary file, as a full disk would. -1 switches it off.
-void setWriteFailureAfterBytesForTest(qint64 bytes);
 
 } // namespace nv

@@ -1,7 +1,7 @@
 #include "run/ExecutionDirectory.h"
 
 #include "app/MainWindow.h"
-#include "editing/FileService.h"
+#include "app/LastFolders.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"

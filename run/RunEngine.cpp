@@ -54,6 +54,7 @@ void AttachRunPages(TMF_Cod* window)
 
 void InstallRunEngine(TMF_Start* window)
 {
+    installRunAccess();
     if (!window)
         return;
     createRunTimers(window);

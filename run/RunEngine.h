@@ -12,5 +12,7 @@ void InstallRunEngine(TMF_Start* window);
 // Binds the run engine's handlers of a script window (done for every window when it is first polished;
 // later calls do nothing) and switches Timer1 on.
 void AttachRunPages(TMF_Cod* window);
+// Sets the run hooks of the lower layers (app/RunAccess.h); InstallRunEngine calls it.
+void installRunAccess();
 
 } // namespace nv

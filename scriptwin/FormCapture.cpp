@@ -10,7 +10,7 @@
 #include "platform/TextCodec.h"
 #include "platform/UrlCodec.h"
 #include "platform/Waits.h"
-#include "run/RunService.h"
+#include "scriptwin/ScriptWindowServices.h"
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/StdInputModes.h"
 
@@ -278,8 +278,8 @@ void WriteInputDataPage(TMF_Cod* w)
     } else if (w->Timer1) {
         w->Timer1->stop();
     }
-    if (autorun)
-        RunScriptInSlot(w, w->SlotIndex);
+    if (const auto& runScript = scriptWindowServices().runScript; autorun && runScript)
+        runScript(w, w->SlotIndex);
 }
 
 void FormOpenClick(TMF_Cod* w)

@@ -1,7 +1,7 @@
 #include "scriptwin/InputFilesPage.h"
 
 #include "platform/ErrorBox.h"
-#include "editing/ScriptFileIO.h"
+#include "platform/AtomicWrite.h"
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"

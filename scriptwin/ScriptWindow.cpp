@@ -8,19 +8,16 @@
 #include "app/MainWindow.h"
 #include "app/WindowMenu.h"
 #include "app/SlotWindowAccess.h"
-#include "editing/EditCommands.h"
-#include "editing/FileService.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
 #include "platform/CommandTable.h"
-#include "run/RunService.h"
 #include "platform/ScriptEditor.h"
 #include "platform/PerlLexer.h"
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/FormCapture.h"
 #include "platform/HtmlView.h"
 #include "scriptwin/InputFilesPage.h"
-#include "sidepanel/SidePanelService.h"
+#include "scriptwin/ScriptWindowServices.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -43,6 +40,12 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+nv::ScriptWindowServices& nv::scriptWindowServices()
+{
+    static ScriptWindowServices services;
+    return services;
+}
 
 TMF_Cod* MF_Cod(int slot)
 {
@@ -224,7 +227,8 @@ void TMF_Cod::PageControl1Change()
 
 void TMF_Cod::CheckBox1Click()
 {
-    BitBtn1->setEnabled(nv::CanSendInput(this, SlotIndex));
+    const auto& canSendInput = nv::scriptWindowServices().canSendInput;
+    BitBtn1->setEnabled(canSendInput && canSendInput(this, SlotIndex));
     ComboBox1->setEditText(QString());
     CheckBox1->setText(CheckBox1->isChecked() ? QStringLiteral("  Interactive I/O:") : QStringLiteral("  Debugger: |"));
 }
@@ -410,8 +414,12 @@ TMF_Cod* CreateScriptWindow(int slot, bool show)
     auto* window = new TMF_Cod(slot);
     if (MF_Start)
         MF_Start->Slots[size_t(slot)].setWindow(window);
-    nv::installEditorPopup(*window);   // the editor popup's open handler and mirrored items
-    window->PopupTables[1]->bindHandler(QStringLiteral("Open1Click"), [](nv::Command*) { nv::OpenInCurrentWindowClick(); });
+    if (const auto& installPopup = nv::scriptWindowServices().installEditorPopup)
+        installPopup(*window);   // the editor popup's open handler and mirrored items
+    window->PopupTables[1]->bindHandler(QStringLiteral("Open1Click"), [](nv::Command*) {
+        if (const auto& open = nv::scriptWindowServices().openInCurrentWindow)
+            open();
+    });
     if (show)
         ShowScriptWindow(window);
     return window;

@@ -2,8 +2,8 @@
 // The script window TMF_Cod: a top-level window of its own for one script, with the pages "Std. Input",
 // "Script" and "Std. Output". One class serves the ten slots; each window carries its slot index k
 // (0..9) and lives in form object k (MF_Cod_10 .. MF_Cod_19, also reachable as MF_Cod(k)). A slot's
-// window is created by NewScriptWindow or the file subsystem's OpenScriptFile and frees itself when it
-// closes.
+// window is created by OpenScriptSlot (scriptwin/OpenSlot.h), the one opening that New and every open
+// of a file go through, and frees itself when it closes (FormClose).
 //
 // The controls keep their system names (also their objectName). The Std. Input and Std. Output pages
 // hold inner page stacks (PageControl2, PageControl3) that only the toolbar items switch. Behaviour of
@@ -305,7 +305,8 @@ inline constexpr ScriptFormRef MF_Cod_19{9};
 
 // Creates the window of slot k into its form object and shows it at its place (FormCreate, FormShow),
 // unless `show` is false (a reopened script is shown once its caret and bookmarks are in place; call
-// showScriptWindow then). The creator then sets caption, text and fields and registers the slot.
+// showScriptWindow then). The opening (OpenScriptSlot) then sets caption, text and fields and
+// registers the slot.
 // Returns nullptr for a slot outside 0..9 or one that already has a window.
 TMF_Cod* CreateScriptWindow(int slot, bool show = true);
 // Shows a window created unshown, at its cascade place.

@@ -3,11 +3,11 @@
 #include "scriptwin/ScriptWindow.h"
 
 #include "app/MainWindow.h"
+#include "app/RunAccess.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
-#include "run/RunService.h"
 
 #include <QTabWidget>
 
@@ -45,7 +45,7 @@ void TMF_Cod::DCMemo1Enter()
         setMainEnabled(nv::mainitem::ToggleBreakpointButton, true);
         setMainEnabled(nv::mainitem::ToggleBreakpoint, true);
     }
-    nv::UpdateClearBreakpointsItem(k);
+    nv::runs::updateClearBreakpointsItem(k);
     MF_Start->UpdateUndoRedo(k);
     MF_Start->UpdateSelectionCommands(k);
     MF_Start->EnableBookmarkCommands(k);

@@ -6,14 +6,12 @@
 
 #include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
-#include "editing/FileService.h"
+#include "app/FileAccess.h"
+#include "app/RunAccess.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
-#include "run/RunFileRemoval.h"
-#include "run/RunMonitor.h"
-#include "run/RunService.h"
 #include "scriptwin/NewScriptWindow.h"
 
 #include <QCloseEvent>
@@ -36,7 +34,7 @@ void TMF_Cod::FormActivate()
     MF_Start->ActivateSlot(k);
     MF_Start->RefreshScriptState(pageIndex(), k);
     FocusShownPage();
-    nv::OfferReloadIfChanged(k);
+    nv::files::offerReloadIfChanged(k);
 }
 
 QWidget* TMF_Cod::shownPageFocusTarget() const
@@ -74,7 +72,7 @@ void TMF_Cod::closeEvent(QCloseEvent* event)
         return;
     }
     // The save question may refuse the close.
-    if (MF_Start && MF_Start->Slots[size_t(SlotIndex)].SlotInUse && !nv::FormCloseQuery(SlotIndex)) {
+    if (MF_Start && MF_Start->Slots[size_t(SlotIndex)].SlotInUse && !nv::files::formCloseQuery(SlotIndex)) {
         event->ignore();
         return;
     }
@@ -97,27 +95,27 @@ void TMF_Cod::FormClose()
     ScriptSlot& slot = m.Slots[size_t(k)];
 
     // A script still running is stopped; the run monitor no longer follows the slot.
-    if (!nv::KillIfRunning(k))
+    if (!nv::runs::killIfRunning(k))
         ShowErrorCode(1216 + k);
     slot.OutputPolled = false;
     // What the slot's runs wrote goes with the window (what was read of it goes with the slot's reset).
-    nv::removeRunFiles(k);
+    nv::runs::removeRunFiles(k);
 
     // Caret, top line and bookmarks go to the Reopen entry of the script.
     const QString path = m.PathOfSlot(k);
     hide();
     const nv::TextPosition caret = DCMemo1->caretPosition();
-    nv::StoreCaretInReopenList(path, caret.line, DCMemo1->topLine(), caret.column);
+    nv::files::storeCaretInReopenList(path, caret.line, DCMemo1->topLine(), caret.column);
     for (int b = 1; b <= 9; ++b) {
         if (const std::optional<nv::BookmarkPlace> place = DCMemo1->bookmark(b))
-            nv::StoreBookmark(path, b, place->column, place->line);
+            nv::files::storeBookmark(path, b, place->column, place->line);
         else
-            nv::StoreBookmark(path, b, -1, -1);
+            nv::files::storeBookmark(path, b, -1, -1);
     }
 
     // The slot leaves the lists; commands without a target are disabled.
     m.UnregisterScriptWindow(k);
-    nv::DisableFileCommands(QStringLiteral("Close"));
+    nv::files::disableFileCommands(QStringLiteral("Close"));
     m.DisablePasteAtCursor();
     m.DisableSelectionCommands();
     m.DisableEditorCommands();
@@ -134,7 +132,7 @@ void TMF_Cod::FormClose()
         if (s.SlotInUse)
             ++inUse;
     if (inUse == 0) {
-        nv::ResetSearchState();
+        nv::files::resetSearchState();
         m.DisableScriptMenus();
     }
     if (inUse < 2)

@@ -4,12 +4,12 @@
 #include "scriptwin/ScriptWindow.h"
 
 #include "app/MainWindow.h"
+#include "app/SidePanelView.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowFrame.h"
-#include "sidepanel/SidePanelService.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -32,8 +32,8 @@ QRect screenRect()
 
 int scriptTopBase()
 {
-    if (MF_Sub)
-        return MF_Sub->ScriptTopBase;
+    if (const nv::SidePanelView* panel = nv::panel::current())
+        return panel->ScriptTopBase;
     return MF_Start ? MF_Start->ScriptTopBase : 0;
 }
 

@@ -1,14 +1,13 @@
 #include "scriptwin/StdOutputPage.h"
 
 #include "platform/ErrorBox.h"
+#include "app/RunAccess.h"
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "platform/TempFolder.h"
-#include "run/RunFiles.h"
-#include "run/RunMonitor.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -60,14 +59,14 @@ void bind(TMF_Cod* w, const char* name, void (*handler)(TMF_Cod*))
 // bytes while its text is unchanged.
 QByteArray crlfBytes(TMF_Cod* w, const QStringList& lines)
 {
-    const QHash<QString, QByteArray> raw = OutputRawLines(w->SlotIndex);
-    return OutputPageBytes(lines, &raw);
+    const QHash<QString, QByteArray> raw = runs::outputRawLines(w->SlotIndex);
+    return runs::outputPageBytes(lines, &raw);
 }
 
 // Writes the output page (the pane's lines without their header line) into the temporary folder.
 bool writeOutputPage(TMF_Cod* w, const QString& name)
 {
-    w->BrowserPageLines = OutputPageLines(OutputPaneLines(w));
+    w->BrowserPageLines = runs::outputPageLines(OutputPaneLines(w));
     QString error;
     return writeTempFile(name, crlfBytes(w, w->BrowserPageLines), &error);
 }
@@ -213,9 +212,9 @@ void StdOutputInBrowserClick(TMF_Cod* w)
         w->PageControl3->setCurrentIndex(TMF_Cod::OutputInBrowser);
     if (Command* highlight = item(w, scriptitem::OutputHighlightOff))
         highlight->setEnabled(false);
-    if (!writeOutputPage(w, pageFileName(w->SlotIndex)))
+    if (!writeOutputPage(w, runs::pageFileName(w->SlotIndex)))
         return;
-    const QString path = pageFilePath(w->SlotIndex);
+    const QString path = runs::pageFilePath(w->SlotIndex);
     if (QFileInfo::exists(path))
         if (nv::HtmlView* browser = w->outputBrowser())
             browser->setUrl(QUrl::fromLocalFile(path));

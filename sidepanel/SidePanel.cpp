@@ -104,6 +104,7 @@ TMF_Sub::TMF_Sub(QWidget* parent)
     }
     StatusBar1->installEventFilter(this);
 
+    nv::installSidePanelHooks();
     FormCreate();
     nv::BindAdditionalWindowItems();
 }

@@ -2,11 +2,17 @@
 #include "sidepanel/SidePanelService.h"
 
 #include "platform/ErrorBox.h"
+#include "platform/CommandTable.h"
 #include "sidepanel/ProjectFile.h"
 #include "sidepanel/ProjectsPage.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+nv::Command* TMF_Sub::panelCommand(const QString& name) const
+{
+    return Commands ? Commands->command(name) : nullptr;
+}
 
 void TMF_Sub::OpenProject(const QString& path, int missingError, int readError)
 {
@@ -30,6 +36,20 @@ void OpenProject(const QString& path, int missingError, int readError)
     }
     if (!project::readRecords(path))
         ShowErrorCode(readError);
+}
+
+void installSidePanelHooks()
+{
+    SidePanelHooks& hooks = sidePanelHooks();
+    hooks.current = []() -> SidePanelView* { return MF_Sub; };
+    hooks.create = [] { MF_Sub = new TMF_Sub; };
+    hooks.destroy = [] {
+        delete MF_Sub;
+        MF_Sub = nullptr;
+    };
+    hooks.openProject = [](const QString& path, int missingError, int readError) {
+        OpenProject(path, missingError, readError);
+    };
 }
 
 } // namespace nv

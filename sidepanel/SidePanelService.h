@@ -11,6 +11,7 @@
 // (the destructor runs FormDestroy: with a project open it stores the project and the sort order).
 // Definitions: SidePanel.cpp (construction, creation, destruction, pages), SidePanelEvents.cpp (status
 // line, resizing, showing, the View items), SidePanelService.cpp (the project entry point).
+#include "app/SidePanelView.h"
 #include "platform/ImageList.h"
 
 #include <QString>
@@ -27,12 +28,10 @@ class QToolBar;
 namespace Ui { class SidePanelForm; }
 namespace nv { class Command; class CommandTable; }
 
-class TMF_Sub : public QWidget {
+class TMF_Sub : public QWidget, public nv::SidePanelView {
     Q_OBJECT
 public:
-    // PageControl1's page indexes. TabSheet4 (index 3) is empty and never selected.
-    enum Page { DirectoryPage = 0, ProjectsPage = 1, CodeLibraryPage = 2, EmptyPage = 3, PerlFunctionsPage = 4,
-                CharactersPage = 5 };
+    // PageControl1's page indexes: SidePanelView::Page.
 
     // Builds the window and runs FormCreate. The View > Additional Window items of MF_Start (when it
     // exists) are bound to this panel's pages.
@@ -43,7 +42,7 @@ public:
     // The one way a page is selected: checks its button (unchecking the other four), shows its sheet,
     // makes the page name the caption and moves image 31 to its item in the main window's
     // View > Additional Window submenu. An index without a button (3, out of range) does nothing.
-    void SelectPanelPage(int page);
+    void SelectPanelPage(int page) override;
     // Kept for the shell's callers: SelectPanelPage.
     void ShowPage(int page) { SelectPanelPage(page); }
     int PageIndex() const;
@@ -53,15 +52,15 @@ public:
     nv::Command* PageButton(int page) const;
 
     // The status line StatusBar1 (one simple text).
-    QString StatusText() const;
-    void SetStatusText(const QString& text);
+    QString StatusText() const override;
+    void SetStatusText(const QString& text) override;
 
     // The panel's error box (the same box as the main window's).
     void ShowErrorCode(int number);
 
     // The panel's toolbars TBXToolbar1 .. TBXToolbar6: plain pictures (ImageList2) or the high-colour
     // list (TBImageList1). The main window's first showing and the theme commands choose.
-    void SetHighColourImages(bool on);
+    void SetHighColourImages(bool on) override;
 
     // The panel's first showing: 205 x 480 at left 1 (the main window set the top), shorter when the
     // screen is too low for it. Runs by itself the first time the panel is shown; the command-line
@@ -69,18 +68,19 @@ public:
     void FormShow();
     // Places the panel's frame at left 1 and `top` below the screen's top edge, 205 wide and 480 high,
     // shorter when the screen is too low for it (the screen's height less the top less 37).
-    void PlaceBelowStrip(int top);
+    void PlaceBelowStrip(int top) override;
 
     // Loads a ".ppr" project into the Projects page: a missing file reports missingError, an unreadable
     // one readError (CurrentProjectPath is then empty), both through the panel's error box.
-    void OpenProject(const QString& path, int missingError, int readError);
+    void OpenProject(const QString& path, int missingError, int readError) override;
+
+    QWidget* panelWidget() override { return this; }
+    nv::Command* panelCommand(const QString& name) const override;
 
     // The panel's command table (all six toolbars); items are found with Commands->command("TBXItem34").
     nv::CommandTable* Commands = nullptr;
 
-    // Window-layout state of the shell, kept here.
-    int ScriptTopBase = 0;              // the main window keeps a copy
-    bool RestoringFromReopen = false;   // set while OpenScriptFile opens a Reopen entry
+    // Window-layout state of the shell (ScriptTopBase, RestoringFromReopen): SidePanelView.
 
     // The open project (".ppr"), "" when none; stored as LastNVPRJ when the panel is destroyed.
     QString CurrentProjectPath;
@@ -143,5 +143,9 @@ void BindAdditionalWindowItems();
 // Loads a ".ppr" project into the side panel (TMF_Sub::OpenProject); without a side panel only the
 // file checks and their error numbers remain.
 void OpenProject(const QString& path, int missingError, int readError);
+// Sets the side-panel hooks of the lower layers (app/SidePanelView.h): the panel in use is MF_Sub,
+// create makes a new MF_Sub, destroy deletes it and resets MF_Sub, OpenProject loads projects. The
+// panel's construction and the main window's construction call it.
+void installSidePanelHooks();
 
 } // namespace nv

@@ -3,7 +3,7 @@
 // taken off the Reopen list, the ten-slot limit, the hand-over of a second instance and the file-command
 // enabling.
 #include "editing/FileFixture.h"
-#include "editing/PathRules.h"
+#include "platform/PathRules.h"
 #include "editing/ReopenList.h"
 #include "support/Screenshot.h"
 

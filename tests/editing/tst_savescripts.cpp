@@ -2,7 +2,7 @@
 // unchanged file, the trim of the caret line, Save As with its extension rule and its replace question,
 // Save All, and writes that fail (the old file stays whole, the script stays modified).
 #include "editing/FileFixture.h"
-#include "editing/PathRules.h"
+#include "platform/PathRules.h"
 #include "editing/ScriptFileIO.h"
 
 #include <sys/stat.h>

@@ -13,6 +13,7 @@
 #include "run/RequestVariables.h"
 #include "run/RunMonitor.h"
 #include "run/RunStart.h"
+#include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
 #include "support/FakeWaits.h"
 #include "support/ScriptedPrompts.h"
@@ -66,13 +67,11 @@ struct RunProgram {
     // A script window in slot k holding `lines`, made the active script.
     TMF_Cod* open(int k, const QStringList& lines, const QString& caption = QStringLiteral("test.cgi"))
     {
-        TMF_Cod* w = CreateScriptWindow(k);
-        ScriptSlot& s = MF_Start->Slots[size_t(k)];
-        s.SlotInUse = true;
-        s.setWindow(w);
-        w->setWindowTitle(caption);
-        w->editor()->loadText(lines.join('\n'));
-        MF_Start->RegisterScriptWindow(k, QStringLiteral("/scripts/") + caption);
+        nv::SlotOpening opening;
+        opening.caption = caption;
+        opening.text = lines.join('\n');
+        opening.name = QStringLiteral("/scripts/") + caption;
+        TMF_Cod* w = nv::OpenScriptSlot(k, opening);
         makeActive(k);
         for (const char* name : {"TBXSubmenuItem1", "RunContinue1"})
             if (Command* c = MF_Start->Menus->command(QLatin1String(name)))
@@ -90,14 +89,12 @@ struct RunProgram {
             return nullptr;
         file.close();
         const QString name = path.mid(path.lastIndexOf('/') + 1);
-        TMF_Cod* w = CreateScriptWindow(k);
-        ScriptSlot& s = MF_Start->Slots[size_t(k)];
-        s.SlotInUse = true;
-        s.setWindow(w);
-        s.folder = path.left(path.lastIndexOf('/') + 1);
-        w->setWindowTitle(name);
-        w->editor()->loadText(lines.join('\n'));
-        MF_Start->RegisterScriptWindow(k, path);
+        nv::SlotOpening opening;
+        opening.caption = name;
+        opening.text = lines.join('\n');
+        opening.name = path;
+        opening.executionFolder = path.left(path.lastIndexOf('/') + 1);
+        TMF_Cod* w = nv::OpenScriptSlot(k, opening);
         makeActive(k);
         for (const char* name : {"TBXSubmenuItem1", "RunContinue1"})
             if (Command* c = MF_Start->Menus->command(QLatin1String(name)))

@@ -2,15 +2,16 @@
 // dialog folders ("\EditorDir").
 #include "scriptwin/NewScriptWindow.h"
 
+#include "app/FileAccess.h"
 #include "app/MainWindow.h"
-#include "editing/FileService.h"
+#include "app/RunAccess.h"
+#include "app/SidePanelView.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptEditor.h"
 #include "platform/SettingsStore.h"
-#include "run/RunMonitor.h"
+#include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
-#include "sidepanel/SidePanelService.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,11 +58,10 @@ void NewScriptWindow(const QString& caption, const QString& text)
     if (!MF_Start)
         return;
     TMF_Start& m = *MF_Start;
-    nv::StartTimer1();
-    nv::EnableFileCommands(QStringLiteral("New"));
-    if (MF_Sub)
-        MF_Sub->RestoringFromReopen = false;
-    const QString executionDirectory = m.ExecutionDirectory(10);
+    nv::runs::startMonitor();
+    nv::files::enableFileCommands(QStringLiteral("New"));
+    if (nv::SidePanelView* sidePanel = nv::panel::current())
+        sidePanel->RestoringFromReopen = false;
 
     const int k = LowestFreeSlot();
     if (k < 0) {
@@ -71,34 +71,15 @@ void NewScriptWindow(const QString& caption, const QString& text)
         return;
     }
 
-    TMF_Cod* w = CreateScriptWindow(k, true);
+    nv::SlotOpening opening;
+    opening.caption = caption;
+    opening.text = text;
+    opening.name = caption;
+    opening.dialogFolder = m.ExecutionDirectory(10);
+    opening.programFolder = m.Settings.ProgramFolder.isEmpty() ? m.ExecutableFolder : m.Settings.ProgramFolder;
+    TMF_Cod* w = nv::OpenScriptSlot(k, opening);
     if (!w)
         return;
-    w->SlotIndex = k;
-    w->ProgramFolder = m.Settings.ProgramFolder.isEmpty() ? m.ExecutableFolder : m.Settings.ProgramFolder;
-    nv::ApplySavingFormat(k);
-    w->setWindowTitle(caption);
-    w->editor()->loadText(text);
-    w->ScriptModified = false;
-    if (const auto& appliers = ScriptWindowSettingsAppliers())
-        appliers(k);
-    m.EnableScriptMenus();
-
-    bool othersInUse = false;
-    for (int s = 0; s < TMF_Start::SlotCount; ++s)
-        if (s != k && m.Slots[size_t(s)].SlotInUse)
-            othersInUse = true;
-    m.Slots[size_t(k)].SlotInUse = true;
-    m.Slots[size_t(k)].setWindow(w);
-    if (othersInUse)
-        m.EnableLastVisited();
-
-    m.RegisterScriptWindow(k, caption);
-    m.AfterWindowCreated(k);
-    m.ExecutionDirectory(k).clear();
-    m.ActivateSlot(k);
-    LoadDialogFolders(k, executionDirectory);
-    m.RefreshScriptState(TMF_Cod::PageScript, k);
 
     // The window's status shows the new text's caret; then it is made the active window. Activation
     // under a window manager may come later or not at all, so its handler runs now.

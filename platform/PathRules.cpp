@@ -1,4 +1,4 @@
-#include "editing/PathRules.h"
+#include "platform/PathRules.h"
 
 #include <QDir>
 #include <QStringList>

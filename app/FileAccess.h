@@ -1,0 +1,39 @@
+#pragma once
+// How the main window and the script windows reach the file commands (opening, the file commands'
+// enabling, the saving format, the close question, reload offers, the Reopen list's close-time
+// records, the search across windows) without knowing them. The file commands set these hooks when
+// they are installed. A hook that is not set does nothing; formCloseQuery then allows the close.
+#include <QString>
+#include <functional>
+
+namespace nv {
+
+struct FileAccess {
+    std::function<void(const QString& path)> openScript;             // opens a script file by path
+    std::function<void(const QString& reason)> enableFileCommands;   // "New", "Open"
+    std::function<void(const QString& reason)> disableFileCommands;  // "Close"
+    std::function<void(int slot)> applySavingFormat;                 // File > Saving Format to the editor
+    std::function<bool(int slot)> formCloseQuery;                    // the save question; true: may close
+    std::function<void(int slot)> offerReloadIfChanged;              // after the window's activation
+    std::function<void()> resetSearchState;                          // ends a search across windows
+    std::function<void(const QString& path, int line, int topLine, int column)> storeCaretInReopenList;
+    std::function<void(const QString& path, int bookmark, int column, int line)> storeBookmark;
+};
+
+// The hooks (one set for the whole program).
+FileAccess& fileAccess();
+
+// The calls the lower layers make, with the fallbacks above.
+namespace files {
+void openScript(const QString& path);
+void enableFileCommands(const QString& reason);
+void disableFileCommands(const QString& reason);
+void applySavingFormat(int slot);
+bool formCloseQuery(int slot);
+void offerReloadIfChanged(int slot);
+void resetSearchState();
+void storeCaretInReopenList(const QString& path, int line, int topLine, int column);
+void storeBookmark(const QString& path, int bookmark, int column, int line);
+} // namespace files
+
+} // namespace nv

@@ -1,0 +1,90 @@
+#include "app/RunAccess.h"
+
+namespace nv {
+
+RunAccess& runAccess()
+{
+    static RunAccess access;
+    return access;
+}
+
+namespace runs {
+
+void startMonitor()
+{
+    if (const auto& f = runAccess().startMonitor)
+        f();
+}
+
+bool killIfRunning(int slot)
+{
+    const auto& f = runAccess().killIfRunning;
+    return f ? f(slot) : true;
+}
+
+void closeRunHandles(int slot)
+{
+    if (const auto& f = runAccess().closeRunHandles)
+        f(slot);
+}
+
+void forgetRunOutput(int slot)
+{
+    if (const auto& f = runAccess().forgetRunOutput)
+        f(slot);
+}
+
+void removeRunFiles(int slot)
+{
+    if (const auto& f = runAccess().removeRunFiles)
+        f(slot);
+}
+
+void removeAllRunFiles()
+{
+    if (const auto& f = runAccess().removeAllRunFiles)
+        f();
+}
+
+void updateClearBreakpointsItem(int slot)
+{
+    if (const auto& f = runAccess().updateClearBreakpointsItem)
+        f(slot);
+}
+
+QStringList outputPageLines(const QStringList& lines)
+{
+    const auto& f = runAccess().outputPageLines;
+    return f ? f(lines) : lines;
+}
+
+QByteArray outputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw)
+{
+    if (const auto& f = runAccess().outputPageBytes)
+        return f(lines, raw);
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+QHash<QString, QByteArray> outputRawLines(int slot)
+{
+    const auto& f = runAccess().outputRawLines;
+    return f ? f(slot) : QHash<QString, QByteArray>{};
+}
+
+QString pageFileName(int slot)
+{
+    const auto& f = runAccess().pageFileName;
+    return f ? f(slot) : QString();
+}
+
+QString pageFilePath(int slot)
+{
+    const auto& f = runAccess().pageFilePath;
+    return f ? f(slot) : QString();
+}
+
+} // namespace runs
+} // namespace nv

@@ -1,0 +1,50 @@
+#pragma once
+// How the main window and the script windows reach the run engine's per-slot services without knowing
+// it. The run engine sets these hooks when it is installed (each takes the slot 0..9). A hook that is
+// not set does nothing and answers as if no script had ever run: killIfRunning true, the output page
+// readers with the lines as they are and no page file.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace nv {
+
+struct RunAccess {
+    std::function<void()> startMonitor;                      // the run monitor's timer runs
+    std::function<bool(int slot)> killIfRunning;             // false when a run of the slot refuses to end
+    std::function<void(int slot)> closeRunHandles;           // the process and terminal handles go
+    std::function<void(int slot)> forgetRunOutput;           // the monitor forgets the slot's output
+    std::function<void(int slot)> removeRunFiles;            // the slot's files in the temporary folder
+    std::function<void()> removeAllRunFiles;                 // every slot's files
+    std::function<void(int slot)> updateClearBreakpointsItem;
+    // The output page's readers: the page's lines as the browser shows them, as bytes (raw lines of
+    // the run in place of their decoded text), the run's raw lines, and the page file of the slot.
+    std::function<QStringList(QStringList lines)> outputPageLines;
+    std::function<QByteArray(const QStringList& lines, const QHash<QString, QByteArray>* raw)> outputPageBytes;
+    std::function<QHash<QString, QByteArray>(int slot)> outputRawLines;
+    std::function<QString(int slot)> pageFileName;
+    std::function<QString(int slot)> pageFilePath;
+};
+
+// The hooks (one set for the whole program).
+RunAccess& runAccess();
+
+// The calls the lower layers make, with the fallbacks above.
+namespace runs {
+void startMonitor();
+bool killIfRunning(int slot);
+void closeRunHandles(int slot);
+void forgetRunOutput(int slot);
+void removeRunFiles(int slot);
+void removeAllRunFiles();
+void updateClearBreakpointsItem(int slot);
+QStringList outputPageLines(const QStringList& lines);
+QByteArray outputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw = nullptr);
+QHash<QString, QByteArray> outputRawLines(int slot);
+QString pageFileName(int slot);
+QString pageFilePath(int slot);
+} // namespace runs
+
+} // namespace nv

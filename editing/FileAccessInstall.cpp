@@ -1,0 +1,31 @@
+// The file commands' side of app/FileAccess.h and of the script window's services.
+#include "app/FileAccess.h"
+#include "editing/EditCommands.h"
+#include "editing/FileService.h"
+#include "scriptwin/ScriptWindowServices.h"
+
+namespace nv {
+
+void installFileAccess()
+{
+    FileAccess& a = fileAccess();
+    a.openScript = [](const QString& path) { OpenScriptFile(OpenMode::Path, path); };
+    a.enableFileCommands = [](const QString& reason) { EnableFileCommands(reason); };
+    a.disableFileCommands = [](const QString& reason) { DisableFileCommands(reason); };
+    a.applySavingFormat = [](int slot) { ApplySavingFormat(slot); };
+    a.formCloseQuery = [](int slot) { return FormCloseQuery(slot); };
+    a.offerReloadIfChanged = [](int slot) { OfferReloadIfChanged(slot); };
+    a.resetSearchState = [] { ResetSearchState(); };
+    a.storeCaretInReopenList = [](const QString& path, int line, int topLine, int column) {
+        StoreCaretInReopenList(path, line, topLine, column);
+    };
+    a.storeBookmark = [](const QString& path, int bookmark, int column, int line) {
+        StoreBookmark(path, bookmark, column, line);
+    };
+
+    ScriptWindowServices& w = scriptWindowServices();
+    w.installEditorPopup = [](TMF_Cod& window) { installEditorPopup(window); };
+    w.openInCurrentWindow = [] { OpenInCurrentWindowClick(); };
+}
+
+} // namespace nv

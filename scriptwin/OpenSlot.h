@@ -1,0 +1,40 @@
+#pragma once
+// The one way a script window comes into a slot: New, File > Open, the Reopen items, the command line,
+// the hand-over of a second start, the side panel and the test programs all open through
+// OpenScriptSlot. The caller chooses the slot (LowestFreeSlot() or a given one) and what the window
+// holds; what is common to every opening happens here, in this order:
+//   the window is made (shown at once unless `show` is false) and takes the slot, the program folder
+//   and the saving format; the slot is in use (the last-visited command is enabled when another slot
+//   is too); the caption and text go in (beforeText and afterText run around the text) and the script
+//   is unmodified; the settings' look is applied; the script menus are enabled; the slot is listed
+//   under `name` (Window menu, Run list), takes its execution folder and becomes the active script;
+//   afterActivation runs; the six file dialogs take their folders (fallback `dialogFolder`); the main
+//   window's commands follow the Script page.
+// Closing is the window's own close (TMF_Cod::FormClose), the one close path.
+#include <QString>
+#include <functional>
+
+class TMF_Cod;
+
+namespace nv {
+
+class ScriptEditor;
+
+struct SlotOpening {
+    QString caption;              // the window's title
+    QString text;                 // the editor's text
+    QString name;                 // the Window menu's and Run list's name: a file's path, a new script's caption
+    QString executionFolder;      // the slot's execution folder ("" for a script not yet saved)
+    QString dialogFolder;         // the file dialogs' folder where none is stored
+    QString programFolder;        // the window's program folder
+    bool show = true;             // false: the caller shows the window itself
+    std::function<void(ScriptEditor* editor)> beforeText;   // e.g. the highlighter before the text
+    std::function<void(ScriptEditor* editor)> afterText;    // e.g. the file's encoding and stamp
+    std::function<void(int slot)> afterActivation;          // e.g. the Reopen list's caret and bookmarks
+};
+
+// Opens a script window into `slot` (0..9, free). Returns the window, nullptr when there is no main
+// window, the slot is outside 0..9 or taken.
+TMF_Cod* OpenScriptSlot(int slot, const SlotOpening& opening);
+
+} // namespace nv

@@ -1,0 +1,166 @@
+// Every way a script comes into a slot ends in the same state: New, File > Open, a Reopen item, the
+// side panel, the command line and a second start's hand-over all give the slot its window, its
+// listed name, its execution folder, the active place and the script menus. Opening into a slot that
+// is taken or does not exist opens nothing; a closed window frees its slot.
+#include "editing/FileFixture.h"
+
+#include "app/MainWindowDisplay.h"
+#include "app/SidePanelView.h"
+#include "scriptwin/OpenSlot.h"
+
+#include <QPointer>
+
+using filetest::Ide;
+
+namespace {
+
+enum class Way { New, Open, Reopen, SidePanel, CommandLine, Handoff };
+
+// Opens hello.pl (or a new script) the given way; the slot it went into, -1 when none.
+int openTheWay(Ide& ide, Way way, const QString& path)
+{
+    switch (way) {
+    case Way::New:
+        ide.click(QStringLiteral("TBXItem1"));
+        break;
+    case Way::Open:
+        ide.open(path);
+        break;
+    case Way::Reopen: {
+        ide.open(path);
+        QPointer<TMF_Cod> first = MF_Cod(0);
+        if (!first || !first->close())
+            return -1;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ide.click(QStringLiteral("N110"));
+        break;
+    }
+    case Way::SidePanel:
+        nv::OpenFromSidePanel(nv::SidePanelOpen::Script, path);
+        break;
+    case Way::CommandLine:
+        nv::openCommandLineFile(path);
+        break;
+    case Way::Handoff:
+        MF_Start->ReceiveHandoff(path.toUtf8());
+        break;
+    }
+    for (int k = 0; k < TMF_Start::SlotCount; ++k)
+        if (MF_Start->Slots[size_t(k)].SlotInUse)
+            return k;
+    return -1;
+}
+
+} // namespace
+
+class OpenSlotTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyWay_givesTheSameSlotState_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("isFile");
+        QTest::newRow("New") << int(Way::New) << false;
+        QTest::newRow("File > Open") << int(Way::Open) << true;
+        QTest::newRow("Reopen item") << int(Way::Reopen) << true;
+        QTest::newRow("side panel") << int(Way::SidePanel) << true;
+        QTest::newRow("command line") << int(Way::CommandLine) << true;
+        QTest::newRow("hand-over") << int(Way::Handoff) << true;
+    }
+    void everyWay_givesTheSameSlotState()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, isFile);
+        Ide ide;
+        const QString path = ide.write(QStringLiteral("hello.pl"), "print \"hello\\n\";\n");
+        QVERIFY(nv::panel::current() == nullptr);   // the program runs without a side panel here
+
+        const int k = openTheWay(ide, Way(way), path);
+        QCOMPARE(k, 0);
+        TMF_Cod* w = MF_Cod(0);
+        QVERIFY(w);
+        const ScriptSlot& slot = MF_Start->Slots[0];
+        QVERIFY(slot.SlotInUse);
+        QCOMPARE(slot.window, w);
+        QCOMPARE(w->SlotIndex, 0);
+        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(slot.RunListPosition, 1);
+        QVERIFY(!w->ScriptModified);
+        QCOMPARE(w->windowTitle(), isFile ? QStringLiteral("hello.pl") : QStringLiteral("Untitled1"));
+        QCOMPARE(MF_Start->PathOfSlot(0), isFile ? path : QStringLiteral("Untitled1"));
+        QCOMPARE(slot.folder, isFile ? ide.files : QString());
+        if (isFile)
+            QCOMPARE(w->editor()->text(), QStringLiteral("print \"hello\\n\";\n"));
+        for (const char* item : {"Edit1", "Search1", "Cascade1"})
+            QVERIFY2(ide.command(QLatin1String(item))->isEnabled(), item);
+    }
+
+    void openingIntoATakenOrMissingSlot_opensNothing_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::newRow("taken") << 0;
+        QTest::newRow("below 0") << -1;
+        QTest::newRow("past 9") << 10;
+    }
+    void openingIntoATakenOrMissingSlot_opensNothing()
+    {
+        QFETCH(int, slot);
+        Ide ide;
+        ide.click(QStringLiteral("TBXItem1"));
+        TMF_Cod* first = MF_Cod(0);
+        QVERIFY(first);
+        nv::SlotOpening opening;
+        opening.caption = QStringLiteral("Other");
+        opening.name = QStringLiteral("Other");
+        QVERIFY(nv::OpenScriptSlot(slot, opening) == nullptr);
+        QCOMPARE(MF_Cod(0), first);
+        QCOMPARE(first->windowTitle(), QStringLiteral("Untitled1"));
+        QCOMPARE(ide.openCount(), 1);
+        QCOMPARE(MF_Start->PathOfSlot(0), QStringLiteral("Untitled1"));
+    }
+
+    void withoutMainWindow_opensNothing()
+    {
+        QVERIFY(!MF_Start);
+        nv::SlotOpening opening;
+        opening.caption = QStringLiteral("Lost");
+        QVERIFY(nv::OpenScriptSlot(0, opening) == nullptr);
+        QVERIFY(!MF_Cod(0));
+    }
+
+    void secondOpening_goesToTheNextSlot_andEnablesLastVisited()
+    {
+        Ide ide;
+        const QString path = ide.write(QStringLiteral("two.pl"), "1;\n");
+        ide.click(QStringLiteral("TBXItem1"));
+        nv::Command* lastVisited = ide.command(QStringLiteral("TBXItem37"));   // Window > Last Visited
+        QVERIFY(lastVisited);
+        QVERIFY(!lastVisited->isEnabled());
+        ide.open(path);
+        QVERIFY(MF_Cod(1));
+        QCOMPARE(MF_Start->ActiveSlot(), 1);
+        QCOMPARE(MF_Start->PathOfSlot(1), path);
+        QCOMPARE(ide.openCount(), 2);
+        QVERIFY(lastVisited->isEnabled());
+    }
+
+    void closedWindow_freesItsSlotForTheNextOpening()
+    {
+        Ide ide;
+        const QString path = ide.write(QStringLiteral("again.pl"), "2;\n");
+        ide.open(path);
+        QPointer<TMF_Cod> w = MF_Cod(0);
+        QVERIFY(w && w->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+        QVERIFY(!MF_Start->Slots[0].SlotInUse);
+        QVERIFY(MF_Start->Slots[0].window == nullptr);
+        QCOMPARE(MF_Start->ActiveSlot(), -1);
+        ide.click(QStringLiteral("TBXItem1"));
+        QVERIFY(MF_Cod(0));
+        QCOMPARE(MF_Start->PathOfSlot(0), QStringLiteral("Untitled1"));
+    }
+};
+
+QTEST_MAIN(OpenSlotTest)
+#include "tst_openslot.moc"

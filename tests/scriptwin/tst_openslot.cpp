@@ -81,7 +81,7 @@ private slots:
         QVERIFY(w);
         const ScriptSlot& slot = MF_Start->Slots[0];
         QVERIFY(slot.SlotInUse);
-        QCOMPARE(slot.window, w);
+        QCOMPARE(slot.window(), w);
         QCOMPARE(w->SlotIndex, 0);
         QCOMPARE(MF_Start->ActiveSlot(), 0);
         QCOMPARE(slot.RunListPosition, 1);
@@ -154,7 +154,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w);
         QVERIFY(!MF_Start->Slots[0].SlotInUse);
-        QVERIFY(MF_Start->Slots[0].window == nullptr);
+        QVERIFY(MF_Start->Slots[0].window() == nullptr);
         QCOMPARE(MF_Start->ActiveSlot(), -1);
         ide.click(QStringLiteral("TBXItem1"));
         QVERIFY(MF_Cod(0));

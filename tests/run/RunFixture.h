@@ -15,6 +15,7 @@
 #include "run/RunStart.h"
 #include "scriptwin/ScriptWindow.h"
 #include "support/FakeWaits.h"
+#include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
@@ -31,53 +32,17 @@
 
 namespace nv::test {
 
-struct RunProgram {
-    QTemporaryDir root;
-    QString temp;
-    Fakes fakes;
-
-    RunProgram()
+struct RunProgram : ProgramFixture {
+    RunProgram() : ProgramFixture(Options{.folder = Folder::Build, .systemEnvironment = true})
     {
-        temp = root.path() + "/norvn/";
-        nv::setExecutableFolderOverride(QStringLiteral(NORVANE_BIN_DIR));
-        nv::setTempFolderOverride(temp);
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment::systemEnvironment());
-        nv::clearRequestVariables();
-        fakes = installFakes();
-        CreateMainWindow();
         MF_Start->Settings.Exe = QStringLiteral("/usr/bin/perl");
-    }
-    ~RunProgram()
-    {
-        for (int k = 0; k < TMF_Start::SlotCount; ++k) {
-            if (TMF_Cod* w = MF_Cod(k)) {
-                MF_Start->ChildProcessTable[size_t(k)].reset();
-                w->ScriptModified = false;
-                w->close();
-            }
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete MF_Start;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
 
     // A script window in slot k holding `lines`, made the active script.
     TMF_Cod* open(int k, const QStringList& lines, const QString& caption = QStringLiteral("test.cgi"))
     {
-        TMF_Cod* w = CreateScriptWindow(k);
-        ScriptSlot& s = MF_Start->Slots[size_t(k)];
-        s.SlotInUse = true;
-        s.window = w;
-        w->setWindowTitle(caption);
-        w->DCMemo1->loadText(lines.join('\n'));
-        MF_Start->RegisterScriptWindow(k, QStringLiteral("/scripts/") + caption);
-        makeActive(k);
-        for (const char* name : {"TBXSubmenuItem1", "RunContinue1"})
-            if (Command* c = MF_Start->Menus->command(QLatin1String(name)))
-                c->setEnabled(true);
-        StartTimer1();
+        TMF_Cod* w = placeScript(k, caption, lines.join('\n'), QStringLiteral("/scripts/") + caption);
+        readyToRun(k);
         return w;
     }
 
@@ -90,20 +55,20 @@ struct RunProgram {
             return nullptr;
         file.close();
         const QString name = path.mid(path.lastIndexOf('/') + 1);
-        TMF_Cod* w = CreateScriptWindow(k);
-        ScriptSlot& s = MF_Start->Slots[size_t(k)];
-        s.SlotInUse = true;
-        s.window = w;
-        s.folder = path.left(path.lastIndexOf('/') + 1);
-        w->setWindowTitle(name);
-        w->DCMemo1->loadText(lines.join('\n'));
-        MF_Start->RegisterScriptWindow(k, path);
+        TMF_Cod* w = placeScript(k, name, lines.join('\n'), path);
+        readyToRun(k);
+        return w;
+    }
+
+    // The slot is the active script in the Run list's first place, the Run commands are enabled and the
+    // Stop enabling timer runs.
+    void readyToRun(int k)
+    {
         makeActive(k);
         for (const char* name : {"TBXSubmenuItem1", "RunContinue1"})
             if (Command* c = MF_Start->Menus->command(QLatin1String(name)))
                 c->setEnabled(true);
         StartTimer1();
-        return w;
     }
 
     void makeActive(int k)

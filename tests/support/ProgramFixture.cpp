@@ -1,0 +1,214 @@
+#include "ProgramFixture.h"
+
+#include "app/MainWindow.h"
+#include "editing/ExportCommands.h"
+#include "editing/FileService.h"
+#include "editing/SearchEngine.h"
+#include "editing/SearchState.h"
+#include "platform/ChildProcess.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/EnvModel.h"
+#include "platform/OsInfo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptEditor.h"
+#include "platform/TempFolder.h"
+#include "run/RequestVariables.h"
+#include "run/RunMonitor.h"
+#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/ScriptWindow.h"
+#include "sidepanel/SidePanelService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <array>
+
+namespace nv::test {
+
+namespace {
+
+std::array<bool, TMF_Start::SlotCount> slotsWithWindow()
+{
+    std::array<bool, TMF_Start::SlotCount> with{};
+    for (int k = 0; k < TMF_Start::SlotCount; ++k)
+        with[size_t(k)] = MF_Cod(k) != nullptr;
+    return with;
+}
+
+// The window of the first slot that has one now and had none before.
+TMF_Cod* newWindowSince(const std::array<bool, TMF_Start::SlotCount>& before)
+{
+    for (int k = 0; k < TMF_Start::SlotCount; ++k)
+        if (!before[size_t(k)] && MF_Cod(k))
+            return MF_Cod(k);
+    return nullptr;
+}
+
+} // namespace
+
+ProgramFixture::ProgramFixture() : ProgramFixture(Options{}) {}
+
+ProgramFixture::ProgramFixture(const Options& options) : options_(options)
+{
+    // Whatever an earlier case left behind goes first.
+    resetGlobalState();
+    temp = root.path() + "/norvn/";
+    switch (options.folder) {
+    case Folder::Build:
+        exe = QStringLiteral(NORVANE_BIN_DIR);
+        break;
+    case Folder::Syntax:
+        exe = root.path() + "/prog";
+        QDir().mkpath(exe + "/Syntax");
+        for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
+            QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, exe + "/Syntax/" + f);
+        break;
+    case Folder::Bare:
+        exe = root.path() + "/prog";
+        QDir().mkpath(exe + "/Syntax");
+        break;
+    }
+    nv::setExecutableFolderOverride(exe);
+    nv::setTempFolderOverride(temp);
+    nv::setOsCode(0);
+    nv::EnvModel::instance().reset(options.systemEnvironment ? QProcessEnvironment::systemEnvironment()
+                                                             : QProcessEnvironment());
+    fakes = installFakes();
+    if (options.start)
+        start();
+}
+
+ProgramFixture::~ProgramFixture()
+{
+    closeScripts();
+    delete MF_Start;
+    // The side panel goes after the main window, as at the program's end.
+    if (MF_Sub)
+        nv::DestroySidePanel();
+    flushDeletes();
+    resetGlobalState();
+}
+
+void ProgramFixture::start()
+{
+    CreateMainWindow();
+    if (options_.sidePanel)
+        nv::CreateSidePanel();
+}
+
+TMF_Start* ProgramFixture::mainWindow()
+{
+    return MF_Start;
+}
+
+Command* ProgramFixture::command(const QString& name)
+{
+    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(name) : nullptr;
+}
+
+bool ProgramFixture::click(const QString& name)
+{
+    Command* c = command(name);
+    return c && c->click();
+}
+
+TMF_Cod* ProgramFixture::newScript()
+{
+    const auto before = slotsWithWindow();
+    click(QStringLiteral("TBXItem1"));
+    return newWindowSince(before);
+}
+
+TMF_Cod* ProgramFixture::openScript(const QString& path)
+{
+    const auto before = slotsWithWindow();
+    nv::OpenScriptFile(nv::OpenMode::Path, path);
+    return newWindowSince(before);
+}
+
+TMF_Cod* ProgramFixture::placeScript(int slot, const QString& caption, const QString& text, const QString& path)
+{
+    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+        return nullptr;
+    TMF_Cod* w = CreateScriptWindow(slot);
+    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    s.SlotInUse = true;
+    s.window = w;
+    if (path.contains(QLatin1Char('/')) && QFile::exists(path))
+        s.folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    w->setWindowTitle(caption);
+    w->DCMemo1->loadText(text);
+    MF_Start->RegisterScriptWindow(slot, path);
+    MF_Start->ActivateSlot(slot);
+    return w;
+}
+
+int ProgramFixture::openCount()
+{
+    if (!MF_Start)
+        return 0;
+    int n = 0;
+    for (const ScriptSlot& s : MF_Start->Slots)
+        n += s.SlotInUse ? 1 : 0;
+    return n;
+}
+
+int ProgramFixture::slotOf(const QString& caption)
+{
+    for (int k = 0; k < TMF_Cod::SlotCount; ++k)
+        if (MF_Cod(k) && MF_Cod(k)->windowTitle() == caption)
+            return k;
+    return -1;
+}
+
+ScriptEditor* ProgramFixture::editor(int slot)
+{
+    return MF_Cod(slot) ? MF_Cod(slot)->DCMemo1 : nullptr;
+}
+
+void ProgramFixture::closeScripts()
+{
+    for (int k = 0; k < TMF_Start::SlotCount; ++k) {
+        TMF_Cod* w = MF_Cod(k);
+        if (!w)
+            continue;
+        if (MF_Start)
+            MF_Start->ChildProcessTable[size_t(k)].reset();
+        w->ScriptModified = false;
+        QPointer<TMF_Cod> alive = w;
+        w->close();
+        // Closed, it waits for its deferred deletion; refused (a case left a question pending), it goes
+        // all the same.
+        delete alive.data();
+    }
+    flushDeletes();
+}
+
+void ProgramFixture::flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ProgramFixture::resetGlobalState()
+{
+    for (int k = 0; k < TMF_Start::SlotCount; ++k)
+        nv::ForgetRunOutput(k);
+    UntitledCounter() = 0;
+    NewWindowFailed() = false;
+    nv::LastOpenFolder().clear();
+    nv::LastSaveFolder().clear();
+    nv::LastHtmlExportFolder().clear();
+    nv::LastRtfExportFolder().clear();
+    nv::resetSearchStateToInitial();
+    nv::editorSearchOptions() = {};
+    nv::ScriptEditor::setOverwrite(false);
+    nv::clearRequestVariables();
+    nv::setExecutableFolderOverride({});
+    nv::setTempFolderOverride({});
+    nv::setOsCode(0);
+}
+
+} // namespace nv::test

@@ -12,6 +12,7 @@
 #include "platform/Shell.h"
 #include "platform/TempFolder.h"
 #include "settings/SettingsTable.h"
+#include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/TestEnv.h"
 
@@ -170,11 +171,8 @@ private slots:
 
     void helpMenu_commandsOpenTheirPagesAndAddresses()
     {
-        QTemporaryDir root;
-        nv::setExecutableFolderOverride(root.path() + "/prog");
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        QDir().mkpath(root.path() + "/prog/Syntax");
-        TMF_Start* main = CreateMainWindow();
+        nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare});
+        TMF_Start* main = MF_Start;
         main->Settings.Doc = "/usr/share/doc/perl/html/index.html";
         nv::CommandTable& m = *main->Menus;
 
@@ -195,9 +193,6 @@ private slots:
         QCOMPARE(openedUrls, (QStringList{maker + "perllinks.html", maker + "support.html", maker + "perlpr.html",
                                           "https://perldoc.perl.org/",
                                           "file:///usr/share/doc/perl/html/index.html"}));
-        delete main;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
 
     void screenshot_helpPages()

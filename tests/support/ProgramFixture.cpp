@@ -1,6 +1,8 @@
 #include "ProgramFixture.h"
 
 #include "app/MainWindow.h"
+#include "app/Theme.h"
+#include "app/WindowMenu.h"
 #include "editing/ExportCommands.h"
 #include "editing/FileService.h"
 #include "editing/SearchEngine.h"
@@ -11,7 +13,10 @@
 #include "platform/EnvModel.h"
 #include "platform/OsInfo.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Prompts.h"
+#include "support/ScriptedPrompts.h"
 #include "platform/ScriptEditor.h"
+#include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
 #include "run/RequestVariables.h"
 #include "run/RunMonitor.h"
@@ -60,6 +65,8 @@ ProgramFixture::ProgramFixture(const Options& options) : options_(options)
     case Folder::Build:
         exe = QStringLiteral(NORVANE_BIN_DIR);
         break;
+    case Folder::Own:
+        break;
     case Folder::Syntax:
         exe = root.path() + "/prog";
         QDir().mkpath(exe + "/Syntax");
@@ -71,7 +78,8 @@ ProgramFixture::ProgramFixture(const Options& options) : options_(options)
         QDir().mkpath(exe + "/Syntax");
         break;
     }
-    nv::setExecutableFolderOverride(exe);
+    if (!exe.isEmpty())
+        nv::setExecutableFolderOverride(exe);
     nv::setTempFolderOverride(temp);
     nv::setOsCode(0);
     nv::EnvModel::instance().reset(options.systemEnvironment ? QProcessEnvironment::systemEnvironment()
@@ -83,18 +91,30 @@ ProgramFixture::ProgramFixture(const Options& options) : options_(options)
 
 ProgramFixture::~ProgramFixture()
 {
+    // The case's dialog hook may reach into what is already gone (a derived fixture's members, the
+    // case's locals); what the end shows is answered by default.
+    if (fakes.prompts && &nv::prompts() == static_cast<nv::Prompts*>(fakes.prompts))
+        fakes.prompts->setDialogHook({});
+    stop();
+    resetGlobalState();
+}
+
+void ProgramFixture::stop()
+{
     closeScripts();
     delete MF_Start;
     // The side panel goes after the main window, as at the program's end.
     if (MF_Sub)
         nv::DestroySidePanel();
     flushDeletes();
-    resetGlobalState();
 }
 
 void ProgramFixture::start()
 {
-    CreateMainWindow();
+    if (options_.runCreation)
+        CreateMainWindow();
+    else
+        MF_Start = new TMF_Start;
     if (options_.sidePanel)
         nv::CreateSidePanel();
 }
@@ -207,8 +227,13 @@ void ProgramFixture::resetGlobalState()
     nv::ScriptEditor::setOverwrite(false);
     nv::clearRequestVariables();
     nv::setExecutableFolderOverride({});
+    nv::setSharedDataFolderOverride({});
     nv::setTempFolderOverride({});
     nv::setOsCode(0);
+    nv::theme::setScreenDepthOverride(-1);
+    nv::windowmenu::setScreenSizeOverride({});
+    nv::setSettingsNoticeHandler({});
+    nv::takeSettingsNotices();
 }
 
 } // namespace nv::test

@@ -35,6 +35,7 @@ public:
         Syntax,   // a private folder with a copy of the shipped Syntax files
         Bare,     // a private folder with an empty "Syntax" folder
         Build,    // the build's own program folder (executable and data side by side)
+        Own,      // none given: the program finds its folders itself, as an installed copy does
     };
     struct Options {
         Folder folder = Folder::Syntax;
@@ -45,6 +46,9 @@ public:
         // false: only the folders and fakes are made; start() creates the main window later (a test
         // that prepares the settings store or the program folder first).
         bool start = true;
+        // false: the main window object alone, its creation handler not run (no settings loaded, no
+        // folders made): for the cases that drive the slot table and the command switching directly.
+        bool runCreation = true;
     };
 
     ProgramFixture();
@@ -55,6 +59,9 @@ public:
 
     // Creates the main window (and the side panel when asked), as the program's start does.
     void start();
+    // Closes the script windows and destroys the main window and the side panel, as the program's end
+    // does; start() may follow (a restart).
+    static void stop();
 
     QTemporaryDir root;
     QString exe;    // the program folder

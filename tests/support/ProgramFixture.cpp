@@ -20,6 +20,8 @@
 #include "platform/TempFolder.h"
 #include "run/RequestVariables.h"
 #include "run/RunMonitor.h"
+#include "run/RunService.h"
+#include "run/RunStart.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
 #include "sidepanel/SidePanelService.h"
@@ -226,6 +228,10 @@ void ProgramFixture::resetGlobalState()
     nv::editorSearchOptions() = {};
     nv::ScriptEditor::setOverwrite(false);
     nv::clearRequestVariables();
+    // The debugger's hooks come with the main window's creation.
+    nv::DebugContinueHook() = nullptr;
+    nv::BreakpointRunHook() = nullptr;
+    nv::DebuggerInputHook() = nullptr;
     nv::setExecutableFolderOverride({});
     nv::setSharedDataFolderOverride({});
     nv::setTempFolderOverride({});

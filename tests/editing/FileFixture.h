@@ -117,8 +117,7 @@ private:
 inline TMF_Cod* newScript(Ide& ide, const QString& text)
 {
     MF_Start->show();
-    ide.click(QStringLiteral("TBXItem1"));
-    TMF_Cod* w = MF_Cod(ide.openCount() - 1);
+    TMF_Cod* w = ide.newScript();
     if (!w)
         return nullptr;
     w->DCMemo1->loadText(text);

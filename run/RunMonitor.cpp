@@ -446,6 +446,13 @@ void ForgetRunOutput(int slot)
     files.pager.forget();
 }
 
+void ResetRunMonitor()
+{
+    for (int slot = 0; slot < TMF_Start::SlotCount; ++slot)
+        ForgetRunOutput(slot);
+    g_firstSlot = 0;
+}
+
 void Timer2Timer()
 {
     if (!MF_Start)

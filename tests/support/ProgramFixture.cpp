@@ -216,8 +216,7 @@ void ProgramFixture::flushDeletes()
 
 void ProgramFixture::resetGlobalState()
 {
-    for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        nv::ForgetRunOutput(k);
+    nv::ResetRunMonitor();
     UntitledCounter() = 0;
     NewWindowFailed() = false;
     nv::LastOpenFolder().clear();

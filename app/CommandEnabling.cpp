@@ -6,12 +6,14 @@
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
+#include "forms/ScriptWindowPages.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
 #include "run/RunService.h"
 
 using namespace nv::enabling;
+using nv::scriptpages::PageScript;
 
 namespace {
 
@@ -43,7 +45,10 @@ void TMF_Start::ActivateSlot(int slot)
     // What follows the editor's focus starts disabled.
     DisablePasteAtCursor();
     DisableSelectionCommands();
-    enableItems(*this, QStringList{"TBXItem17", "ToggleBreakpoint1", "ClearallBreakpoint1"}, false);
+    enableItems(*this,
+                QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint,
+                            nv::mainitem::ClearAllBreakpoints},
+                false);
 
     // The editing commands come only with the editor's focus.
     nv::ScriptEditor* editor = nv::slotwin::editor(slot);
@@ -52,7 +57,7 @@ void TMF_Start::ActivateSlot(int slot)
 
     // The modified mark and the save commands.
     const bool modified = nv::slotwin::scriptModified(slot);
-    nv::slotwin::setStatusText(slot, 1, nv::slotwin::pageIndex(slot) == 1 && modified ? Modified : QString());
+    nv::slotwin::setStatusText(slot, 1, nv::slotwin::pageIndex(slot) == PageScript && modified ? Modified : QString());
     UpdateSaveCommands(modified);
 }
 
@@ -62,9 +67,9 @@ void TMF_Start::EditorFocusEntered(int slot)
         return;
     nv::ScriptEditor* editor = nv::slotwin::editor(slot);
     // The outside debugger sets its own breakpoints: Toggle Breakpoint is never offered for it.
-    if (editor && editor->caretLine() != 0 && nv::slotwin::pageIndex(slot) == 1
+    if (editor && editor->caretLine() != 0 && nv::slotwin::pageIndex(slot) == PageScript
         && Settings.debugger() != nv::DebuggerChoice::Outside)
-        enableItems(*this, QStringList{"TBXItem17", "ToggleBreakpoint1"}, true);
+        enableItems(*this, QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint}, true);
     nv::UpdateClearBreakpointsItem(slot);
     UpdateUndoRedo(slot);
     UpdateSelectionCommands(slot);
@@ -74,7 +79,10 @@ void TMF_Start::EditorFocusEntered(int slot)
 
 void TMF_Start::EditorFocusLeft()
 {
-    enableItems(*this, QStringList{"TBXItem17", "ToggleBreakpoint1", "ClearallBreakpoint1"}, false);
+    enableItems(*this,
+                QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint,
+                            nv::mainitem::ClearAllBreakpoints},
+                false);
     DisablePasteAtCursor();
     DisableSelectionCommands();
 }
@@ -82,7 +90,7 @@ void TMF_Start::EditorFocusLeft()
 void TMF_Start::RefreshScriptState(int page, int slot)
 {
     const bool haveSlot = validSlot(slot);
-    if (page != 1) {
+    if (page != PageScript) {
         // "Std. Input" or "Std. Output": nothing of the editor is offered.
         DisableEditorCommands();
         DisablePasteAtCursor();
@@ -95,7 +103,9 @@ void TMF_Start::RefreshScriptState(int page, int slot)
 
     // What the "Script" page offers whoever holds the focus.
     enableItems(*this,
-               QStringList{"Select1", "All1", "Bookmark1", "GotoBookmark1", "Find2", "Replace2", "GotoLine1", "PodViewer1"},
+               QStringList{nv::mainitem::SelectMenu, nv::mainitem::SelectAll, nv::mainitem::BookmarksMenu,
+                           nv::mainitem::GotoBookmarksMenu, nv::mainitem::Find, nv::mainitem::Replace,
+                           nv::mainitem::GoToLine, nv::mainitem::PodViewer},
                true);
     nv::ScriptEditor* editor = haveSlot ? nv::slotwin::editor(slot) : nullptr;
     if (haveSlot) {
@@ -104,14 +114,14 @@ void TMF_Start::RefreshScriptState(int page, int slot)
             if (const std::optional<QString> text = nv::caretPositionText(editor->caretLine(), editor->caretColumn()))
                 nv::slotwin::setStatusText(slot, 0, *text);
         // The modified mark (by the Save button) and the insert mode.
-        nv::slotwin::setStatusText(slot, 1, itemEnabled(*this, QStringLiteral("TBXItem3")) ? Modified : QString());
+        nv::slotwin::setStatusText(slot, 1, itemEnabled(*this, QLatin1String(nv::mainitem::SaveButton)) ? Modified : QString());
         nv::slotwin::setStatusText(slot, 2,
                                    nv::ScriptEditor::overwrite() ? QStringLiteral(" Overwrite") : QStringLiteral(" Insert"));
     }
     UpdateUndoRedo(slot);
     // "Clear all Bookmarks" only while a bookmark is set.
-    enableItems(*this, QStringLiteral("ClearAllBookmark1"), false);
+    enableItems(*this, QLatin1String(nv::mainitem::ClearAllBookmarks), false);
     for (int index = 0; index < 9; ++index)
         if (UpdateBookmarkItem(index, slot))
-            enableItems(*this, QStringLiteral("ClearAllBookmark1"), true);
+            enableItems(*this, QLatin1String(nv::mainitem::ClearAllBookmarks), true);
 }

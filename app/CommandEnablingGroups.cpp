@@ -4,6 +4,9 @@
 #include "app/CommandEnablingItems.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
+#include "forms/MainItems.h"
+#include "forms/SidePanelItems.h"
+#include "forms/ScriptWindowPages.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
@@ -16,32 +19,35 @@ namespace nv::enabling {
 
 const QStringList& saveItems()
 {
-    static const QStringList items = {"Save1", "SaveAll1", "TBXItem3", "TBXItem4"};
+    static const QStringList items = {mainitem::Save, mainitem::SaveAll, mainitem::SaveButton, mainitem::SaveAllButton};
     return items;
 }
 
 const QStringList& selectionItems()
 {
-    static const QStringList items = {"TBXItem7", "TBXItem8", "TBXItem10", "TBXItem11", "Cut1", "Copy1",
-                                      "ColumnSelect1", "BlockOutdent1", "BlockIndent1", "ChanjeCase1", "UpperCase1",
-                                      "LowerCase1", "InvertCase1", "Url1", "Encode1", "Decode1", "CodeLibrary1",
-                                      "TextHTMLCGI1"};
+    using namespace mainitem;
+    static const QStringList items = {CutButton, CopyButton, BlockOutdentButton, BlockIndentButton, Cut, Copy,
+                                      ColumnSelect, BlockOutdent, BlockIndent, ChangeCaseMenu, UpperCase,
+                                      LowerCase, InvertCase, UrlMenu, UrlEncode, UrlDecode, AddToCodeLibrary,
+                                      PerlPrinter};
     return items;
 }
 
 const QStringList& ssiItems()
 {
-    static const QStringList items = {"SSI1", "Exec1", "Cmd1", "Datelocal1", "Dategmt1", "LastModified1", "FileSize1",
-                                      "IncludeFile1"};
+    using namespace mainitem;
+    static const QStringList items = {SsiMenu, SsiExec, SsiCmd, SsiDateLocal, SsiDateGmt, SsiLastModified, SsiFileSize,
+                                      SsiIncludeFile};
     return items;
 }
 
 QStringList selectionOffItems()
 {
     QStringList items = selectionItems();
-    items << "TBXItem9" << "Paste1" << "TBXItem12" << "ToggleComment1" << "ToggleBookmark1";
+    using namespace mainitem;
+    items << PasteButton << Paste << ToggleCommentButton << ToggleComment << ToggleBookmarksMenu;
     items << bookmarkToggleItems();
-    items << "N28" << "N29" << "NextBracket1" << "PreviousBracket1";
+    items << RequireModule << NewProcedure << NextBracket << PreviousBracket;
     items << ssiItems();
     return items;
 }
@@ -50,7 +56,7 @@ QStringList bookmarkToggleItems()
 {
     QStringList items;
     for (int b = 1; b <= 9; ++b)
-        items << QStringLiteral("Bookmark%1").arg(b) + QLatin1Char('1');
+        items << mainitem::toggleBookmarkItem(b);
     return items;
 }
 
@@ -58,31 +64,34 @@ QStringList bookmarkGotoItems()
 {
     QStringList items;
     for (int b = 1; b <= 9; ++b)
-        items << QStringLiteral("Bookmark%1").arg(b) + QLatin1Char('2');
+        items << mainitem::gotoBookmarkItem(b);
     return items;
 }
 
 QStringList editorOnItems()
 {
-    QStringList items = {"Find2", "Replace2", "GotoLine1", "TBXItem12", "ToggleComment1", "N28", "N29", "PodViewer1",
-                         "NextBracket1", "PreviousBracket1"};
+    using namespace mainitem;
+    QStringList items = {Find, Replace, GoToLine, ToggleCommentButton, ToggleComment, RequireModule, NewProcedure, PodViewer,
+                         NextBracket, PreviousBracket};
     items << ssiItems();
     return items;
 }
 
 QStringList editorOffItems()
 {
-    QStringList items = {"TBXItem6", "Redo1", "TBXItem5", "Undo1", "Select1", "All1", "Find2", "Replace2",
-                         "GotoLine1", "Bookmark1", "GotoBookmark1", "ClearAllBookmark1"};
+    using namespace mainitem;
+    QStringList items = {RedoButton, Redo, UndoButton, Undo, SelectMenu, SelectAll, Find, Replace,
+                         GoToLine, BookmarksMenu, GotoBookmarksMenu, ClearAllBookmarks};
     items << bookmarkGotoItems();
-    items << "PodViewer1";
+    items << PodViewer;
     return items;
 }
 
 const QStringList& scriptMenuItems()
 {
-    static const QStringList items = {"Edit1", "Search1", "TBXSubmenuItem4", "Cascade1", "MinimizeAll1",
-                                      "RestoreAll1", "TBXItem31", "TBXItem34"};
+    using namespace mainitem;
+    static const QStringList items = {EditMenu, SearchMenu, WindowMenu, Cascade, MinimizeAll,
+                                      RestoreAll, NextWindow, PreviousWindow};
     return items;
 }
 
@@ -132,11 +141,11 @@ void TMF_Start::UpdateSaveCommands(bool modified)
         EnableSaveCommands();
         return;
     }
-    enableItems(*this, QStringList{"Save1", "TBXItem3"}, false);
+    enableItems(*this, QStringList{nv::mainitem::Save, nv::mainitem::SaveButton}, false);
     bool anyModified = false;
     for (int k = 0; k < SlotCount && !anyModified; ++k)
         anyModified = Slots[size_t(k)].SlotInUse && nv::slotwin::scriptModified(k);
-    enableItems(*this, QStringList{"SaveAll1", "TBXItem4"}, anyModified);
+    enableItems(*this, QStringList{nv::mainitem::SaveAll, nv::mainitem::SaveAllButton}, anyModified);
 }
 
 void TMF_Start::UpdateUndoRedo(int slot)
@@ -146,20 +155,20 @@ void TMF_Start::UpdateUndoRedo(int slot)
         return;
     const bool undo = editor->isUndoAvailable();
     const bool redo = editor->isRedoAvailable();
-    enableItems(*this, QStringList{"TBXItem5", "Undo1"}, undo);
-    enableItems(*this, QStringList{"TBXItem6", "Redo1"}, redo);
+    enableItems(*this, QStringList{nv::mainitem::UndoButton, nv::mainitem::Undo}, undo);
+    enableItems(*this, QStringList{nv::mainitem::RedoButton, nv::mainitem::Redo}, redo);
 }
 
 void TMF_Start::UpdateSelectionCommands(int slot)
 {
     if (!validSlot(slot))
         return;
-    const bool scriptPage = nv::slotwin::pageIndex(slot) == 1;
+    const bool scriptPage = nv::slotwin::pageIndex(slot) == nv::scriptpages::PageScript;
     nv::ScriptEditor* editor = nv::slotwin::editor(slot);
     EnableSelectionCommands(scriptPage && editor && editor->hasSelection());
     const QMimeData* data = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
     const bool clipboardText = data && data->hasText();
-    enableItems(*this, QStringList{"TBXItem9", "Paste1"}, clipboardText && scriptPage);
+    enableItems(*this, QStringList{nv::mainitem::PasteButton, nv::mainitem::Paste}, clipboardText && scriptPage);
 }
 
 void TMF_Start::EnableSelectionCommands(bool on)
@@ -181,20 +190,21 @@ void TMF_Start::EnableBookmarkCommands(int slot)
 {
     if (!validSlot(slot))
         return;
-    enableItems(*this, QStringList{"Select1", "All1"}, true);
+    enableItems(*this, QStringList{nv::mainitem::SelectMenu, nv::mainitem::SelectAll}, true);
     // The code library's "Paste at Cursor" is usable when a snippet is selected, that is when its
     // "Copy" is enabled; the table of characters' one always.
-    if (nv::Command* paste = sidePanelItem(QStringLiteral("TBXItem34"))) {
-        nv::Command* copy = sidePanelItem(QStringLiteral("TBXItem35"));
+    if (nv::Command* paste = sidePanelItem(QLatin1String(nv::panelitem::LibraryPasteAtCursor))) {
+        nv::Command* copy = sidePanelItem(QLatin1String(nv::panelitem::LibraryCopy));
         paste->setEnabled(copy && copy->isEnabled());
     }
-    if (nv::Command* paste = sidePanelItem(QStringLiteral("TBXItem40")))
+    if (nv::Command* paste = sidePanelItem(QLatin1String(nv::panelitem::CharactersPasteAtCursor)))
         paste->setEnabled(true);
-    enableItems(*this, QStringList{"Bookmark1", "ToggleBookmark1", "GotoBookmark1"}, true);
+    enableItems(*this, QStringList{nv::mainitem::BookmarksMenu, nv::mainitem::ToggleBookmarksMenu,
+                                   nv::mainitem::GotoBookmarksMenu}, true);
     enableItems(*this, bookmarkToggleItems(), true);
     for (int index = 0; index < 9; ++index)
         if (UpdateBookmarkItem(index, slot))
-            enableItems(*this, QStringLiteral("ClearAllBookmark1"), true);
+            enableItems(*this, QLatin1String(nv::mainitem::ClearAllBookmarks), true);
 }
 
 bool TMF_Start::UpdateBookmarkItem(int index, int slot)
@@ -224,7 +234,7 @@ void TMF_Start::DisableEditorCommands()
 
 void TMF_Start::DisablePasteAtCursor()
 {
-    for (const char* name : {"TBXItem34", "TBXItem40"})
+    for (const char* name : {nv::panelitem::LibraryPasteAtCursor, nv::panelitem::CharactersPasteAtCursor})
         if (nv::Command* c = sidePanelItem(QLatin1String(name)))
             c->setEnabled(false);
 }

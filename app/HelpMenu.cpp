@@ -1,6 +1,6 @@
 #include "app/HelpMenu.h"
 #include "app/AboutBox.h"
-#include "app/HelpSystem.h"
+#include "platform/HelpSystem.h"
 #include "app/MainWindow.h"
 #include "app/TipOfDay.h"
 #include "platform/Shell.h"

@@ -2,7 +2,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/SettingsStore.h"
 #include "settings/SaveExitSettings.h"
-#include "forms/MainMenusSettings.h"
+#include "settings/MainMenusSettings.h"
 #include <QCloseEvent>
 
 QString& TMF_Start::ExecutionDirectory(int k)

@@ -1,6 +1,7 @@
 // The main window's construction and its creation handler.
 #include "app/MainWindow.h"
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
+#include "app/SlotWindowAccess.h"
 #include "app/WindowMenu.h"
 #include "editing/EditCommands.h"
 #include "editing/ExportCommands.h"
@@ -8,9 +9,10 @@
 #include "editing/SearchState.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "forms/MainMenus.h"
-#include "forms/MainMenusSettings.h"
+#include "settings/MainMenusSettings.h"
 #include "platform/ChildProcess.h"
 #include "platform/EnvModel.h"
+#include "platform/HelpSystem.h"
 #include "platform/OsInfo.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
@@ -18,7 +20,9 @@
 #include "platform/Pty.h"
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
+#include "run/Breakpoints.h"
 #include "run/RunEngine.h"
+#include "run/RunService.h"
 #include "settings/EditorAppliers.h"
 #include "settings/FileTypes.h"
 #include "settings/LoadSettings.h"
@@ -46,6 +50,36 @@ void registerFileTypes(nv::IdeSettings& settings)
     nv::registerFileTypesAtStartup(settings, withoutTrailingSlash(nv::sharedDataFolder()));
 }
 
+// What the Options command uses of the main window and the run engine.
+nv::OptionsCommandHost optionsCommandHost()
+{
+    nv::OptionsCommandHost host;
+    host.settings = []() -> nv::IdeSettings* { return MF_Start ? &MF_Start->Settings : nullptr; };
+    host.dialogParent = []() -> QWidget* { return MF_Start; };
+    host.osCode = [] { return MF_Start ? MF_Start->OsCode : 0; };
+    host.executableFolder = [] { return MF_Start ? MF_Start->ExecutableFolder : QString(); };
+    host.menus = []() -> nv::CommandTable* { return MF_Start ? MF_Start->Menus : nullptr; };
+    host.openSlots = [] {
+        std::vector<int> open;
+        for (int slot = 0; MF_Start && slot < TMF_Start::SlotCount; ++slot)
+            if (MF_Start->Slots[size_t(slot)].SlotInUse) open.push_back(slot);
+        return open;
+    };
+    host.clearAllBreakpoints = &nv::ClearAllBreakpoints;
+    host.stopDebugSession = &nv::StopDebugSession;
+    return host;
+}
+
+// What the settings appliers use of the main window and the script windows.
+nv::EditorAppliersHost editorAppliersHost()
+{
+    nv::EditorAppliersHost host;
+    host.settings = []() -> const nv::IdeSettings* { return MF_Start ? &MF_Start->Settings : nullptr; };
+    host.executableFolder = [] { return MF_Start ? MF_Start->ExecutableFolder : QString(); };
+    host.slotWindow = &nv::slotwin::window;
+    return host;
+}
+
 } // namespace
 
 TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
@@ -53,7 +87,7 @@ TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("MF_Start"));
     setWindowTitle(QStringLiteral("Norvane"));
     // The menu bar (TBXToolbar2), the tool bar (TBXToolbar1) and the keyboard-only actions.
-    Menus = nv::installMainMenus(this);
+    Menus = nv::installMainMenus(this, this);
     installSlotTableHandlers();   // the Window-menu entries of the open scripts
     nv::InstallRunEngine(this);   // run engine: timers, Run menu, execution directory
     nv::installFileCommands(*Menus);   // File menu and the file buttons of the tool bar
@@ -62,8 +96,10 @@ TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
     nv::installSearchCommands(*Menus);   // Search menu: Find, Find Next, Replace
     installNewScriptCommands(*Menus);   // File > New and the tool bar's New
     nv::installWindowViewHelpMenus(this);   // Window, View and Help menus
-    nv::installEditorAppliers();   // fonts, syntax files, colour, metrics, options of every new script window
-    nv::installOptionsCommand(*this);   // View > Options...
+    nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->Settings.HelpFolder : QString(); });
+    // fonts, syntax files, colour, metrics, options of every new script window
+    ScriptWindowSettingsAppliers() = nv::installEditorAppliers(editorAppliersHost());
+    nv::installOptionsCommand(*Menus, optionsCommandHost());   // View > Options...
     nv::installFileTypes();   // the Options command's file-type registration and restore
     nv::installPodViewer(*this);   // Perl > Pod Viewer...
     nv::installCodeLibraryCommands(*this);   // Edit > Add to Code Library...

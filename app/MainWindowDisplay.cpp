@@ -8,7 +8,7 @@
 #include "editing/FileService.h"
 #include "editing/PathRules.h"
 #include "forms/MainItems.h"
-#include "forms/MainMenusSettings.h"
+#include "settings/MainMenusSettings.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -93,7 +93,7 @@ void placeMainWindowStrip(TMF_Start& w, const QMargins& frame)
     // The title bar's height is what the window manager's frame adds above and below the client.
     w.CaptionMetric = nv::captionMetricOf(frame.top() + frame.bottom());
     w.MenuBarHeight = nv::menuBarHeightOf(w.menuBar() ? w.menuBar()->sizeHint().height() : 0);
-    auto* toolBar = w.findChild<QToolBar*>(QStringLiteral("TBXToolbar1"));
+    auto* toolBar = w.findChild<QToolBar*>(QLatin1String(nv::mainitem::MainToolBar));
     const nv::MainWindowGeometry g =
         nv::mainWindowGeometry(w.CaptionMetric, w.MenuBarHeight, toolBar ? toolBar->sizeHint().height() : 0);
     w.MainWindowHeight = g.height;

@@ -4,10 +4,11 @@
 // the menus hold and closes the help window.
 //
 // Every wait here stands for a process ending and is bounded: nothing sleeps for a fixed time.
-#include "app/ErrorBox.h"
-#include "app/HelpSystem.h"
+#include "platform/ErrorBox.h"
+#include "platform/HelpSystem.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
+#include "forms/MainItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -71,7 +72,7 @@ void TMF_Start::FormClose()
     if (MySQLServerStarted) {
         nv::ChildProcess* server = ChildProcessTable[MySQLServerEntry].get();
         if (alive(server)) {
-            if (nv::Command* stop = Menus ? Menus->command(QStringLiteral("StopMySQLServer1")) : nullptr) {
+            if (nv::Command* stop = Menus ? Menus->command(QLatin1String(nv::mainitem::StopMySqlServer)) : nullptr) {
                 // The stop command runs whatever state its menu item shows.
                 const bool enabled = stop->isEnabled();
                 stop->setEnabled(true);

@@ -78,7 +78,7 @@ void NewScriptWindow(const QString& caption, const QString& text)
     w->ProgramFolder = m.Settings.ProgramFolder.isEmpty() ? m.ExecutableFolder : m.Settings.ProgramFolder;
     nv::ApplySavingFormat(k);
     w->setWindowTitle(caption);
-    w->DCMemo1->loadText(text);
+    w->editor()->loadText(text);
     w->ScriptModified = false;
     if (const auto& appliers = ScriptWindowSettingsAppliers())
         appliers(k);
@@ -106,7 +106,7 @@ void NewScriptWindow(const QString& caption, const QString& text)
     w->showCaretStatus();
     w->raise();
     w->activateWindow();
-    w->DCMemo1->setFocus(Qt::OtherFocusReason);
+    w->editor()->setFocus(Qt::OtherFocusReason);
     w->FormActivate();
 }
 

@@ -4,6 +4,7 @@
 // ChildProcessTable; its stdin pipe belongs to that ChildProcess. A debug session's terminal is made by
 // the debugger driver when the session starts (one pseudo-terminal per session), so the slot keeps no
 // screen buffer.
+#include "app/RunListPosition.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -23,7 +24,7 @@ struct ScriptSlot {
 
     TMF_Cod* window = nullptr;        // MF_Cod_10 .. MF_Cod_19; frees itself on close
     bool SlotInUse = false;           // the slot holds an open script window
-    int RunListPosition = 0;          // 0 = not listed, 1 = the active script .. 10
+    int RunListPosition = RunList::NotListed;   // else ActivePosition (the active script) .. LastPosition
     RunState SlotRunState = RunState::Idle;
     bool RunHandlesOpen = false;      // the last start's process and pipe must be closed before the next
     uint32_t PolledExitCode = 0;      // as last seen by the run monitor and input sending

@@ -7,9 +7,10 @@
 // hold the full path. Neither list is ever compacted or sorted: registration takes the first hidden
 // place, activation exchanges with position 1, a close leaves a hole.
 #include "app/MainWindow.h"
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/ImageIndex.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include <QWidget>
@@ -20,17 +21,17 @@ constexpr int ListSize = TMF_Start::SlotCount;
 
 QString runItemName(int position)   // 1..10
 {
-    return QStringLiteral("TBXItem%1").arg(17 + position);
+    return nv::mainitem::runListItem(position);
 }
 
 QString entryName(int entry)        // 0..9
 {
-    return QStringLiteral("N10%1").arg(entry) + QLatin1Char('1');
+    return nv::mainitem::windowEntryItem(entry);
 }
 
 QString twinName(int entry)         // 0..9
 {
-    return QStringLiteral("TBXItem%1").arg(39 + entry);
+    return nv::mainitem::windowPathItem(entry);
 }
 
 bool validSlot(int slot)
@@ -59,7 +60,7 @@ QString TMF_Start::FileNameOfPath(const QString& path)
 int TMF_Start::ActiveSlot() const
 {
     for (int k = 0; k < SlotCount; ++k)
-        if (Slots[size_t(k)].RunListPosition == 1)
+        if (Slots[size_t(k)].RunListPosition == RunList::ActivePosition)
             return k;
     return -1;
 }
@@ -69,7 +70,7 @@ QString TMF_Start::PathOfSlot(int slot) const
     if (!validSlot(slot))
         return {};
     const int p = Slots[size_t(slot)].RunListPosition;
-    if (p < 1 || p > ListSize)
+    if (p < RunList::ActivePosition || p > ListSize)
         return {};
     nv::Command* item = menuItem(*this, runItemName(p));
     return item ? item->caption() : QString();
@@ -93,7 +94,7 @@ void TMF_Start::RegisterScriptWindow(int slot, const QString& path)
         break;
     }
     // The first free Run/Continue item.
-    for (int p = 1; p <= ListSize; ++p) {
+    for (int p = RunList::ActivePosition; p <= ListSize; ++p) {
         nv::Command* item = menuItem(*this, runItemName(p));
         if (!item || item->isVisible())
             continue;
@@ -118,9 +119,9 @@ void TMF_Start::MakeCurrentInRunList(int slot)
     if (head < 0 || head == slot)
         return;
     const int p = Slots[size_t(slot)].RunListPosition;
-    if (p < 2 || p > ListSize)
+    if (p <= RunList::ActivePosition || p > ListSize)
         return;
-    nv::Command* first = menuItem(*this, runItemName(1));
+    nv::Command* first = menuItem(*this, runItemName(RunList::ActivePosition));
     nv::Command* item = menuItem(*this, runItemName(p));
     if (!first || !item)
         return;
@@ -129,7 +130,7 @@ void TMF_Start::MakeCurrentInRunList(int slot)
     item->setCaption(headPath);
     Slots[size_t(head)].RunListPosition = p;
     first->setCaption(slotPath);
-    Slots[size_t(slot)].RunListPosition = 1;
+    Slots[size_t(slot)].RunListPosition = RunList::ActivePosition;
 }
 
 void TMF_Start::UnregisterScriptWindow(int slot)
@@ -138,7 +139,7 @@ void TMF_Start::UnregisterScriptWindow(int slot)
         return;
     ScriptSlot& closing = Slots[size_t(slot)];
     const int p = closing.RunListPosition;
-    if (p < 1 || p > ListSize) {
+    if (p < RunList::ActivePosition || p > ListSize) {
         nv::ShowErrorCode(1007);
         return;
     }
@@ -146,23 +147,23 @@ void TMF_Start::UnregisterScriptWindow(int slot)
     if (!item)
         return;
     RemoveWindowMenuEntry(item->caption());
-    if (p == 1) {
+    if (p == RunList::ActivePosition) {
         // The first other listed slot, in slot order, becomes the head.
         for (int q = 0; q < SlotCount; ++q) {
             const int r = Slots[size_t(q)].RunListPosition;
-            if (r < 2 || r > ListSize)
+            if (r <= RunList::ActivePosition || r > ListSize)
                 continue;
             nv::Command* other = menuItem(*this, runItemName(r));
             item->setCaption(other ? other->caption() : QString());
             if (other)
                 other->setVisible(false);
-            Slots[size_t(q)].RunListPosition = 1;
-            closing.RunListPosition = 0;
+            Slots[size_t(q)].RunListPosition = RunList::ActivePosition;
+            closing.RunListPosition = RunList::NotListed;
             return;
         }
     }
     item->setVisible(false);   // a hidden item keeps its old caption
-    closing.RunListPosition = 0;
+    closing.RunListPosition = RunList::NotListed;
 }
 
 void TMF_Start::RenameScriptEntries(int slot, const QString& newPath)
@@ -171,7 +172,7 @@ void TMF_Start::RenameScriptEntries(int slot, const QString& newPath)
         return;
     QString oldPath;
     const int p = Slots[size_t(slot)].RunListPosition;
-    if (p >= 1 && p <= ListSize) {
+    if (p >= RunList::ActivePosition && p <= ListSize) {
         if (nv::Command* item = menuItem(*this, runItemName(p))) {
             oldPath = item->caption();
             item->setCaption(newPath);
@@ -212,7 +213,7 @@ void TMF_Start::MarkActiveWindowItem(int slot)
     if (!validSlot(slot))
         return;
     const int p = Slots[size_t(slot)].RunListPosition;
-    nv::Command* item = p >= 1 && p <= ListSize ? menuItem(*this, runItemName(p)) : nullptr;
+    nv::Command* item = p >= RunList::ActivePosition && p <= ListSize ? menuItem(*this, runItemName(p)) : nullptr;
     if (!item)
         return;
     for (int e = 0; e < ListSize; ++e) {
@@ -229,7 +230,7 @@ void TMF_Start::MarkActiveWindowItem(int slot)
 
 void TMF_Start::ActivateByPath(const QString& path)
 {
-    for (int p = 1; p <= ListSize; ++p) {
+    for (int p = RunList::ActivePosition; p <= ListSize; ++p) {
         nv::Command* item = menuItem(*this, runItemName(p));
         if (item && item->isVisible() && item->caption() == path) {
             FocusSlotByPosition(p);
@@ -282,13 +283,13 @@ void TMF_Start::WindowEntryClick(int entry)
 
 void TMF_Start::EnableLastVisited()
 {
-    if (nv::Command* item = menuItem(*this, QStringLiteral("TBXItem37")))
+    if (nv::Command* item = menuItem(*this, QLatin1String(nv::mainitem::LastVisitedWindow)))
         item->setEnabled(true);
 }
 
 void TMF_Start::DisableLastVisited()
 {
-    if (nv::Command* item = menuItem(*this, QStringLiteral("TBXItem37")))
+    if (nv::Command* item = menuItem(*this, QLatin1String(nv::mainitem::LastVisitedWindow)))
         item->setEnabled(false);
 }
 

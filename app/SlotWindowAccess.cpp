@@ -1,5 +1,6 @@
 #include "app/SlotWindowAccess.h"
 #include "app/MainWindow.h"
+#include "forms/ScriptWindowPages.h"
 #include "platform/ScriptEditor.h"
 #include <QTabWidget>
 #include <QVariant>
@@ -44,13 +45,13 @@ int pageIndex(int slot)
 {
     const SlotWindowAccess& a = slotWindowAccess();
     if (!validSlot(slot))
-        return 1;
+        return scriptpages::PageScript;
     if (a.pageIndex)
         return a.pageIndex(slot);
     QWidget* w = window(slot);
     if (auto* pages = w ? w->findChild<QTabWidget*>(QStringLiteral("PageControl1")) : nullptr)
         return pages->currentIndex();
-    return 1;
+    return scriptpages::PageScript;
 }
 
 bool scriptModified(int slot)

@@ -3,7 +3,8 @@
 #include "app/MainWindowDisplay.h"
 #include "app/SlotWindowAccess.h"
 #include "app/Theme.h"
-#include "forms/MainMenusSettings.h"
+#include "settings/MainMenusSettings.h"
+#include "forms/MainItems.h"
 #include "platform/CommandTable.h"
 #include "settings/EditorAppliers.h"
 #include "sidepanel/SidePanelService.h"
@@ -100,7 +101,7 @@ void ThemeItemClick(const char* itemName, MenuSettings::Theme theme)
 
 void FullScreenClick()
 {
-    if (Command* c = item("FullScreen1"))
+    if (Command* c = item(mainitem::FullScreen))
         c->setChecked(!c->isChecked());
     if (MF_Start)
         reserveStripBand(*MF_Start);   // maximised windows may now cover the strip, or no longer
@@ -108,7 +109,7 @@ void FullScreenClick()
 
 bool fullScreen()
 {
-    Command* c = item("FullScreen1");
+    Command* c = item(mainitem::FullScreen);
     return c && c->isChecked();
 }
 

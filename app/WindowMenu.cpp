@@ -1,6 +1,7 @@
 #include "app/WindowMenu.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
+#include "forms/ScriptWindowPages.h"
 #include "platform/Waits.h"
 #include "platform/WindowFrame.h"
 
@@ -55,9 +56,9 @@ void cyclePage(int step)
     QWidget* w = slotwin::window(a);
     setNormal(w);
     const int p = slotwin::pageIndex(a);
-    if (p < 0 || p > 2)
+    if (p < scriptpages::PageStdInput || p > scriptpages::PageStdOutput)
         return;
-    const int next = (p + step + 3) % 3;
+    const int next = (p + step + scriptpages::PageCount) % scriptpages::PageCount;
     auto* pages = w ? w->findChild<QTabWidget*>(QStringLiteral("PageControl1")) : nullptr;
     if (!pages)
         return;

@@ -4,6 +4,7 @@
 #include "app/Theme.h"
 #include "app/ViewMenu.h"
 #include "app/WindowMenu.h"
+#include "forms/MainItems.h"
 #include "platform/CommandTable.h"
 #include "sidepanel/SidePanelService.h"
 
@@ -32,9 +33,9 @@ public:
 void followThemeItems(CommandTable& menus)
 {
     static const std::pair<const char*, MenuSettings::Theme> items[] = {
-        {"TBXItem28", MenuSettings::Theme::Default},
-        {"TBXItem29", MenuSettings::Theme::OfficeXP},
-        {"TBXItem30", MenuSettings::Theme::Stripes},
+        {mainitem::ThemeOffice2000, MenuSettings::Theme::Default},
+        {mainitem::ThemeOfficeXP, MenuSettings::Theme::OfficeXP},
+        {mainitem::ThemeStripes, MenuSettings::Theme::Stripes},
     };
     for (const auto& [name, theme] : items) {
         Command* c = menus.command(QLatin1String(name));
@@ -76,13 +77,13 @@ void installWindowViewHelpMenus(TMF_Start* window)
     bind("TBXItem32Click", windowmenu::NextPage);
     bind("TBXItem38Click", windowmenu::PreviousPage);
     // View
-    bind("Syntaxhighlighting1Click", [] { viewmenu::ToggleEditorFlag("Syntaxhighlighting1", EditorFlag::SyntaxHighlighting); });
-    bind("Linenumber1Click", [] { viewmenu::ToggleEditorFlag("Linenumber1", EditorFlag::LineNumbers); });
-    bind("Wordwrap1Click", [] { viewmenu::ToggleEditorFlag("Wordwrap1", EditorFlag::WordWrap); });
-    bind("AutoIndent1Click", [] { viewmenu::ToggleEditorFlag("AutoIndent1", EditorFlag::AutoIndent); });
-    bind("TBXItem28Click", [] { viewmenu::ThemeItemClick("TBXItem28", MenuSettings::Theme::Default); });
-    bind("TBXItem29Click", [] { viewmenu::ThemeItemClick("TBXItem29", MenuSettings::Theme::OfficeXP); });
-    bind("TBXItem30Click", [] { viewmenu::ThemeItemClick("TBXItem30", MenuSettings::Theme::Stripes); });
+    bind("Syntaxhighlighting1Click", [] { viewmenu::ToggleEditorFlag(mainitem::SyntaxHighlighting, EditorFlag::SyntaxHighlighting); });
+    bind("Linenumber1Click", [] { viewmenu::ToggleEditorFlag(mainitem::LineNumbers, EditorFlag::LineNumbers); });
+    bind("Wordwrap1Click", [] { viewmenu::ToggleEditorFlag(mainitem::WordWrap, EditorFlag::WordWrap); });
+    bind("AutoIndent1Click", [] { viewmenu::ToggleEditorFlag(mainitem::AutoIndent, EditorFlag::AutoIndent); });
+    bind("TBXItem28Click", [] { viewmenu::ThemeItemClick(mainitem::ThemeOffice2000, MenuSettings::Theme::Default); });
+    bind("TBXItem29Click", [] { viewmenu::ThemeItemClick(mainitem::ThemeOfficeXP, MenuSettings::Theme::OfficeXP); });
+    bind("TBXItem30Click", [] { viewmenu::ThemeItemClick(mainitem::ThemeStripes, MenuSettings::Theme::Stripes); });
     bind("FullScreen1Click", viewmenu::FullScreenClick);
     // Help
     bind("HelpTopics1Click", helpmenu::HelpTopics1Click);

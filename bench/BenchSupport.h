@@ -58,7 +58,7 @@ inline TMF_Cod* openScript(int k, const QStringList& lines)
     s.SlotInUse = true;
     s.window = w;
     w->setWindowTitle(QStringLiteral("bench%1.cgi").arg(k));
-    w->DCMemo1->loadText(lines.join(QLatin1Char('\n')));
+    w->editor()->loadText(lines.join(QLatin1Char('\n')));
     MF_Start->RegisterScriptWindow(k, QStringLiteral("/bench/bench%1.cgi").arg(k));
     MF_Start->ActivateSlot(k);
     return w;

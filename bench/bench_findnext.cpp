@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
         newItem->click();
         settle();
-        MF_Cod(k)->DCMemo1->loadText(script(k));
+        MF_Cod(k)->editor()->loadText(script(k));
     }
     settle();
     nv::Command* findItem = MF_Start->Menus->command(QStringLiteral("Find2"));
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     std::vector<double> across, ending;
     bool ok = true;
     for (int run = 0; run < 15; ++run) {
-        MF_Cod(0)->DCMemo1->moveCaret(0, 0);
+        MF_Cod(0)->editor()->moveCaret(0, 0);
         MF_Start->ActivateRunListPosition(MF_Start->Slots[0].RunListPosition);
         settle();
         findItem->click();   // finds line 1 of slot 0
@@ -120,7 +120,7 @@ int main(int argc, char** argv)
         timer.start();
         nextItem->click();   // F3: through slots 0 .. 9 to the last line of slot 9
         across.push_back(timer.nsecsElapsed() / 1e6);
-        ok = ok && nv::searchState().CurrentSlot == 9 && MF_Cod(9)->DCMemo1->caretLine() == 9999;
+        ok = ok && nv::searchState().CurrentSlot == 9 && MF_Cod(9)->editor()->caretLine() == 9999;
 
         const int before = prompts->messages;
         timer.restart();
@@ -134,8 +134,8 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         for (int k = 1; k < TMF_Cod::SlotCount; ++k) {
-            MF_Cod(k)->DCMemo1->moveCaret(0, 0);
-            nv::EditorSearchAgain(*MF_Cod(k)->DCMemo1);
+            MF_Cod(k)->editor()->moveCaret(0, 0);
+            nv::EditorSearchAgain(*MF_Cod(k)->editor());
         }
         std::printf("search alone, slots 1 .. 9: %.2f ms\n", t.nsecsElapsed() / 1e6);
     }

@@ -4,9 +4,9 @@
 // end (each with the lines the lexer had to look at). Runs offscreen.
 #include "platform/ScriptEditor.h"
 #include "settings/EditorAppliers.h"
-#include "settings/PerlLexer.h"
+#include "platform/PerlLexer.h"
 #include "settings/SchemeFile.h"
-#include "settings/SyntaxScheme.h"
+#include "platform/SyntaxScheme.h"
 
 #include <Qsci/qsciscintilla.h>
 

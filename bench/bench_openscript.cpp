@@ -75,11 +75,11 @@ int main(int argc, char** argv)
     settle();
     const double openMs = timer.nsecsElapsed() / 1e6;
     TMF_Cod* window = MF_Cod(0);
-    if (!window || window->DCMemo1->lineCount() < 50000)
+    if (!window || window->editor()->lineCount() < 50000)
         return 1;
 
-    window->DCMemo1->moveCaret(25000, 0);
-    window->DCMemo1->insertText("# edited\n");
+    window->editor()->moveCaret(25000, 0);
+    window->editor()->insertText("# edited\n");
     timer.restart();
     const bool saved = nv::Save1Click();
     const double saveMs = timer.nsecsElapsed() / 1e6;

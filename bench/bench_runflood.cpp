@@ -54,7 +54,7 @@ Figures flood(int slotCount, int seconds)
     f.stopMs = double(stop.nsecsElapsed()) / 1e6;
     bench::spin(500);
     f.peakMb = bench::residentMb("VmHWM:");
-    f.paneLines = windows.first()->SynEdit4->lines();
+    f.paneLines = windows.first()->outputPane()->lines();
     for (int k = 0; k < slotCount; ++k) {
         windows[k]->ScriptModified = false;
         windows[k]->close();

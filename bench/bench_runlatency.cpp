@@ -61,7 +61,7 @@ Stats measure(int rounds, const std::function<void()>& before, const std::functi
 
 QString firstErrorRow(TMF_Cod* w)
 {
-    const QTableWidgetItem* cell = w->StringGrid1->item(0, 0);
+    const QTableWidgetItem* cell = w->errorGrid()->item(0, 0);
     return cell ? cell->text() : QString();
 }
 
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
 
     TMF_Cod* run = bench::openScript(0, {"", "print \"hello from perl\\n\";"});
     report("F9 to the output shown:", measure(rounds, nullptr, [] { nv::RunContinueClick(); }, [run] {
-        return run->SynEdit4->text().startsWith(QLatin1String("hello from perl"))
+        return run->outputPane()->text().startsWith(QLatin1String("hello from perl"))
                && MF_Start->Slots[0].SlotRunState == RunState::Idle;
     }));
 

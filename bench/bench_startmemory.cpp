@@ -93,7 +93,7 @@ int runBrowserChild(int argc, char** argv)
     f.write("<html><body><h1>Hello</h1><form><input name=a><input type=submit></form></body></html>\n");
     f.close();
     w->setPage(TMF_Cod::PageStdOutput);
-    w->PageControl3->setCurrentIndex(TMF_Cod::OutputInBrowser);
+    w->outputViews()->setCurrentIndex(TMF_Cod::OutputInBrowser);
     QElapsedTimer shown;
     shown.start();
     bool loaded = false;

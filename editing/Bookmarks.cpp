@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "editing/EditCommands.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
@@ -22,8 +23,8 @@ void setItem(const QString& name, bool enabled, bool checkedToo = false, bool ch
         c->setChecked(checked);
 }
 
-QString toggleItem(int k) { return QStringLiteral("Bookmark%1").arg(k) + QLatin1Char('1'); }
-QString gotoItem(int k) { return QStringLiteral("Bookmark%1").arg(k) + QLatin1Char('2'); }
+QString toggleItem(int k) { return nv::mainitem::toggleBookmarkItem(k); }
+QString gotoItem(int k) { return nv::mainitem::gotoBookmarkItem(k); }
 
 }  // namespace
 
@@ -42,7 +43,7 @@ void ToggleBookmarkCommand(int k)
     for (int i = 0; i < 9 && !any; ++i)
         any = MF_Start->UpdateBookmarkItem(i, slot);
     if (MF_Start->Menus)
-        if (Command* clear = MF_Start->Menus->command(QStringLiteral("ClearAllBookmark1")))
+        if (Command* clear = MF_Start->Menus->command(QLatin1String(mainitem::ClearAllBookmarks)))
             clear->setEnabled(any);
 }
 
@@ -63,7 +64,7 @@ void ClearAllBookmarksCommand()
         return;
     for (int k = 1; k <= 9; ++k)
         editor->clearBookmark(k);
-    setItem(QStringLiteral("ClearAllBookmark1"), false);
+    setItem(QLatin1String(mainitem::ClearAllBookmarks), false);
     if (!MF_Start || !MF_Start->Menus)
         return;
     for (int k = 1; k <= 9; ++k) {

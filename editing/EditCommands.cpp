@@ -2,13 +2,15 @@
 // column switch, and the installation of every Edit-menu command.
 #include "editing/EditCommands.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/Bookmarks.h"
 #include "editing/BracketMatch.h"
 #include "editing/GoToLine.h"
 #include "editing/TextCommands.h"
+#include "forms/MainItems.h"
+#include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
@@ -49,16 +51,16 @@ const QList<MirrorRow>& mirrorRows()
 {
     static const QList<MirrorRow> rows = [] {
         QList<MirrorRow> r = {
-            {QStringLiteral("Cut3"), QStringLiteral("Cut1"), Mirror::Enabled},
-            {QStringLiteral("Copy4"), QStringLiteral("Copy1"), Mirror::Enabled},
-            {QStringLiteral("Paste3"), QStringLiteral("Paste1"), Mirror::Enabled},
-            {QStringLiteral("ColumnSelect1"), QStringLiteral("ColumnSelect1"), Mirror::Enabled},
-            {QStringLiteral("SelectAll4"), QStringLiteral("All1"), Mirror::Enabled},
-            {QStringLiteral("ToggleComment1"), QStringLiteral("ToggleComment1"), Mirror::Enabled},
+            {scriptitem::EditorCut, mainitem::Cut, Mirror::Enabled},
+            {scriptitem::EditorCopy, mainitem::Copy, Mirror::Enabled},
+            {scriptitem::EditorPaste, mainitem::Paste, Mirror::Enabled},
+            {scriptitem::EditorColumnSelect, mainitem::ColumnSelect, Mirror::Enabled},
+            {scriptitem::EditorSelectAll, mainitem::SelectAll, Mirror::Enabled},
+            {scriptitem::EditorToggleComment, mainitem::ToggleComment, Mirror::Enabled},
         };
         for (int k = 1; k <= 9; ++k) {
-            const QString toggle = QStringLiteral("Bookmark%1").arg(k) + QLatin1Char('1');
-            const QString go = QStringLiteral("Bookmark%1").arg(k) + QLatin1Char('2');
+            const QString toggle = mainitem::toggleBookmarkItem(k);
+            const QString go = mainitem::gotoBookmarkItem(k);
             r.append({toggle, toggle, Mirror::Checked});
             r.append({go, go, Mirror::Enabled});
         }
@@ -81,8 +83,8 @@ void applyMirror(TMF_Cod& window, const MirrorRow& row)
 
 void refreshDelete(TMF_Cod& window)
 {
-    if (Command* del = window.PopupTables[1] ? window.PopupTables[1]->command(QStringLiteral("Delete3")) : nullptr)
-        del->setEnabled(window.DCMemo1 && window.DCMemo1->hasSelection());
+    if (Command* del = window.PopupTables[1] ? window.PopupTables[1]->command(QLatin1String(scriptitem::EditorDelete)) : nullptr)
+        del->setEnabled(window.editor() && window.editor()->hasSelection());
 }
 
 // A menu key that no enabled item took (Ctrl+1 while bookmark 1 is not set) reaches the editor, which
@@ -220,15 +222,15 @@ void installEditorPopup(TMF_Cod& window)
     }
     // Delete acts only on a selection (Delete3Click), so between openings it stays enabled and its key
     // Ctrl+Del always reaches it; the open menu shows whether it would act now.
-    if (Command* del = table->command(QStringLiteral("Delete3")))
+    if (Command* del = table->command(QLatin1String(scriptitem::EditorDelete)))
         del->setEnabled(true);
     if (QMenu* menu = window.PopupMenus[1])
         QObject::connect(menu, &QMenu::aboutToHide, w, [w] {
-            if (Command* del = w->PopupTables[1] ? w->PopupTables[1]->command(QStringLiteral("Delete3")) : nullptr)
+            if (Command* del = w->PopupTables[1] ? w->PopupTables[1]->command(QLatin1String(scriptitem::EditorDelete)) : nullptr)
                 del->setEnabled(true);
         });
-    if (window.DCMemo1)
-        window.DCMemo1->installEventFilter(new MenuKeyGuard(window));
+    if (window.editor())
+        window.editor()->installEventFilter(new MenuKeyGuard(window));
 }
 
 void installEditCommands(TMF_Start& window)

@@ -1,7 +1,7 @@
 // The export commands of the File menu and the binding of File > Print.
 #include "editing/ExportCommands.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "editing/ExportConverter.h"
 #include "editing/PathRules.h"
@@ -32,7 +32,7 @@ ScriptEditor* slotEditor(int slot)
 {
     if (slot < 0 || slot >= TMF_Cod::SlotCount || !MF_Cod(slot))
         return nullptr;
-    return MF_Cod(slot)->DCMemo1;
+    return MF_Cod(slot)->editor();
 }
 
 QString exportScript(int slot, const QString& path, const DocumentConverter& converter)

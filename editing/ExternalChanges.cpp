@@ -32,9 +32,9 @@ QVariant stampKey(const FileStamp& s)
 void reload(int slot, const QString& path)
 {
     TMF_Cod* window = MF_Cod(slot);
-    if (!window || !window->DCMemo1)
+    if (!window || !window->editor())
         return;
-    ScriptEditor* editor = window->DCMemo1;
+    ScriptEditor* editor = window->editor();
     const ScriptFileText file = readScriptFile(path);
     if (!file.ok) {
         showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + file.error);
@@ -64,9 +64,9 @@ void offerNow(int slot)
     if (!MF_Start || slot < 0 || slot >= TMF_Cod::SlotCount)
         return;
     TMF_Cod* window = MF_Cod(slot);
-    if (!window || !window->DCMemo1 || window->ScriptModified || window->DCMemo1->isTextModified())
+    if (!window || !window->editor() || window->ScriptModified || window->editor()->isTextModified())
         return;
-    ScriptEditor* editor = window->DCMemo1;
+    ScriptEditor* editor = window->editor();
     const QString path = MF_Start->PathOfSlot(slot);
     const FileStamp now = fileStamp(path);
     if (!changedSince(scriptStamp(editor), now) || editor->property(DeclinedProperty) == stampKey(now))

@@ -2,6 +2,7 @@
 // File menu's handlers in the main window's command table.
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
@@ -32,9 +33,9 @@ bool isChecked(const char* name)
 
 LineEndFormat chosenFormat()
 {
-    if (isChecked("Unix1"))
+    if (isChecked(mainitem::SavingFormatUnix))
         return LineEndFormat::Unix;
-    if (isChecked("Mac1"))
+    if (isChecked(mainitem::SavingFormatMac))
         return LineEndFormat::Mac;
     return LineEndFormat::Windows;
 }
@@ -51,27 +52,30 @@ void EnableFileCommands(const QString& reason)
 {
     if (reason != QLatin1String("New") && reason != QLatin1String("Open"))
         return;
-    setEnabled({"SaveAs1", "CloseAll1", "TBXItem33", "Print1", "Export1", "HTMLDocument1", "RichTextFormat1",
-                "TBXSubmenuItem1", "RunContinue1", "SyntaxCheck1", "TBXItem13", "Run2"},
+    using namespace mainitem;
+    setEnabled({SaveAs, CloseAll, Close, Print, ExportMenu, ExportHtml, ExportRtf, RunContinue, RunContinueMenuItem,
+                SyntaxCheck, DebugButton, Debug},
                true);
     const QString debugger = MF_Start ? MF_Start->Settings.Debugger : QString();
     if (debugger == QLatin1String("0") || debugger == QLatin1String("2"))
-        setEnabled({"TBXItem14", "StepInto1", "TBXItem15", "StepOver1"}, true);
+        setEnabled({StepIntoButton, StepInto, StepOverButton, StepOver}, true);
 }
 
 void DisableFileCommands(const QString& reason)
 {
     if (reason != QLatin1String("Close"))
         return;
-    setEnabled({"TBXItem17", "ToggleBreakpoint1"}, false);
-    for (int k = 18; k <= 27; ++k) {
-        const Command* runItem = MF_Start && MF_Start->Menus ? MF_Start->Menus->command(QStringLiteral("TBXItem%1").arg(k)) : nullptr;
+    setEnabled({mainitem::ToggleBreakpointButton, mainitem::ToggleBreakpoint}, false);
+    for (int position = 1; position <= 10; ++position) {
+        const Command* runItem =
+            MF_Start && MF_Start->Menus ? MF_Start->Menus->command(mainitem::runListItem(position)) : nullptr;
         if (runItem && runItem->isVisible())
             return;
     }
-    setEnabled({"SaveAll1", "Save1", "SaveAs1", "TBXItem3", "TBXItem4", "CloseAll1", "TBXItem33", "Export1",
-                "HTMLDocument1", "RichTextFormat1", "Print1", "TBXSubmenuItem1", "RunContinue1", "SyntaxCheck1",
-                "TBXItem13", "Run2", "TBXItem14", "StepInto1", "TBXItem15", "StepOver1", "TBXItem16", "StopReset1"},
+    using namespace mainitem;
+    setEnabled({SaveAll, Save, SaveAs, SaveButton, SaveAllButton, CloseAll, Close, ExportMenu, ExportHtml, ExportRtf,
+                Print, RunContinue, RunContinueMenuItem, SyntaxCheck, DebugButton, Debug, StepIntoButton, StepInto,
+                StepOverButton, StepOver, StopButton, Stop},
                false);
 }
 
@@ -80,8 +84,8 @@ void ApplySavingFormat(int slot)
     if (slot < 0 || slot >= TMF_Cod::SlotCount)
         return;
     TMF_Cod* window = MF_Cod(slot);
-    if (window && window->DCMemo1)
-        window->DCMemo1->setLineEndFormat(chosenFormat());
+    if (window && window->editor())
+        window->editor()->setLineEndFormat(chosenFormat());
 }
 
 void SavingFormatClick(const QString& itemName)
@@ -110,7 +114,7 @@ void installFileCommands(CommandTable& menus)
     menus.bindHandler(QStringLiteral("SaveAs1Click"), [](Command*) { SaveAs1Click(); });
     menus.bindHandler(QStringLiteral("SaveAll1Click"), [](Command*) { SaveAll1Click(); });
     menus.bindHandler(QStringLiteral("TBXItem4Click"), [](Command*) { SaveAll1Click(); });
-    for (const char* format : {"Windows1", "Unix1", "Mac1"}) {
+    for (const char* format : {mainitem::SavingFormatWindows, mainitem::SavingFormatUnix, mainitem::SavingFormatMac}) {
         const QString name = QString::fromLatin1(format);
         menus.bindHandler(name + QStringLiteral("Click"), [name](Command*) { SavingFormatClick(name); });
     }

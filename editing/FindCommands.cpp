@@ -1,12 +1,13 @@
 // Find, Find Next and the search across the open script windows.
 #include "editing/FindCommands.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/FindDialog.h"
 #include "editing/SearchEngine.h"
 #include "editing/SearchState.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -34,7 +35,7 @@ int firstInUse(int from, int to)
 void enableFindNext(bool on)
 {
     if (MF_Start && MF_Start->Menus)
-        if (Command* next = MF_Start->Menus->command(QStringLiteral("FindNext1")))
+        if (Command* next = MF_Start->Menus->command(QLatin1String(mainitem::FindNext)))
             next->setEnabled(on);
 }
 

@@ -2,7 +2,7 @@
 // active script's line count; an accepted number moves the caret to the start of that line.
 #include "editing/GoToLine.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/GoToLineDialog.h"

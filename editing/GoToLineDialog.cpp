@@ -2,7 +2,7 @@
 #include "editing/GoToLineDialog.h"
 #include "platform/WindowFrame.h"
 
-#include "app/HelpSystem.h"
+#include "platform/HelpSystem.h"
 #include "editing/SearchState.h"
 #include "platform/Prompts.h"
 

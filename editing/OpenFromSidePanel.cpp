@@ -2,11 +2,13 @@
 // a query file into the active or a new window), and the editor popup's "Open in the Current Window...".
 // A script loaded into the active window replaces that window's script: the window keeps its slot, its
 // Run/Continue position and its Window-menu entry, and takes the new file's name, folder and text.
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
 #include "editing/PathRules.h"
 #include "editing/ScriptFileIO.h"
+#include "forms/MainItems.h"
+#include "forms/ScriptItems.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -44,7 +46,7 @@ Command* windowItem(TMF_Cod* w, const char* name)
 // The toolbar's New: a new "Untitled" window from the file template in the lowest free slot.
 void clickNew()
 {
-    if (Command* item = mainItem(QStringLiteral("TBXItem1")))
+    if (Command* item = mainItem(QLatin1String(mainitem::NewButton)))
         item->click();
     else
         TBXItem1Click();
@@ -53,12 +55,12 @@ void clickNew()
 // The Run/Continue position (1..10) whose visible item shows the path, 0 when none.
 int runListPositionOf(const QString& path)
 {
-    for (int p = 1; p <= 10; ++p) {
-        const Command* item = mainItem(QStringLiteral("TBXItem%1").arg(17 + p));
+    for (int p = RunList::ActivePosition; p <= RunList::LastPosition; ++p) {
+        const Command* item = mainItem(nv::mainitem::runListItem(p));
         if (item && item->isVisible() && item->caption() == path)
             return p;
     }
-    return 0;
+    return RunList::NotListed;
 }
 
 // The save question of a modified script: false when the user cancelled.
@@ -69,7 +71,7 @@ bool askToSaveScript(TMF_Cod* w)
     const int answer = prompts().message(QStringLiteral("Save changes to ") + w->windowTitle() + QLatin1Char('?'),
                                          Prompts::Icon::Question, Prompts::Yes | Prompts::No | Prompts::Cancel);
     if (answer == Prompts::Yes) {
-        if (Command* save = mainItem(QStringLiteral("Save1")))
+        if (Command* save = mainItem(QLatin1String(mainitem::Save)))
             save->click();   // whatever the save did, the load goes on
         return true;
     }
@@ -93,16 +95,16 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
         showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + file.error);
         return;
     }
-    const Command* first = mainItem(QStringLiteral("TBXItem18"));
+    const Command* first = mainItem(QLatin1String(mainitem::RunListFirst));
     const QString oldPath = first ? first->caption() : QString();
 
     w->setWindowTitle(TMF_Start::FileNameOfPath(path));
     const bool suppressed = MF_Start->SuppressChange;
     MF_Start->SuppressChange = true;
-    w->DCMemo1->loadText(file.text);
+    w->editor()->loadText(file.text);
     MF_Start->SuppressChange = suppressed;
-    setScriptEncoding(w->DCMemo1, file.encoding);
-    setScriptStamp(w->DCMemo1, file.stamp);
+    setScriptEncoding(w->editor(), file.encoding);
+    setScriptStamp(w->editor(), file.stamp);
 
     MF_Start->ExecutionDirectory(s) = FolderOfPath(path);
     ShowExecutionDirectory(s);
@@ -112,8 +114,8 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
 
     bool entryFound = false;
     for (int e = 0; e < TMF_Start::SlotCount && !entryFound; ++e) {
-        Command* entry = mainItem(QStringLiteral("N10%1").arg(e) + QLatin1Char('1'));
-        Command* twin = mainItem(QStringLiteral("TBXItem%1").arg(39 + e));
+        Command* entry = mainItem(nv::mainitem::windowEntryItem(e));
+        Command* twin = mainItem(nv::mainitem::windowPathItem(e));
         if (entry && twin && entry->isVisible() && twin->caption() == oldPath) {
             twin->setCaption(path);
             entry->setCaption(TMF_Start::FileNameOfPath(path));
@@ -123,18 +125,19 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
     if (!entryFound)
         ShowErrorCode(windowMenuError);
 
-    if (Command* item = mainItem(QStringLiteral("TBXItem18")); item && item->isVisible())
+    if (Command* item = mainItem(QLatin1String(mainitem::RunListFirst)); item && item->isVisible())
         item->setCaption(path);
     else
         ShowErrorCode(runListError);
 
-    for (const char* name : {"ClearallBreakpoint1", "ClearAllBookmark1", "TBXItem5", "Undo1", "TBXItem6", "Redo1"})
+    for (const char* name : {mainitem::ClearAllBreakpoints, mainitem::ClearAllBookmarks, mainitem::UndoButton,
+                             mainitem::Undo, mainitem::RedoButton, mainitem::Redo})
         if (Command* c = mainItem(QLatin1String(name)))
             c->setEnabled(false);
     for (int b = 1; b <= 9; ++b) {
-        if (Command* toggle = mainItem(QStringLiteral("Bookmark") + QString::number(b) + QLatin1Char('1')))
+        if (Command* toggle = mainItem(nv::mainitem::toggleBookmarkItem(b)))
             toggle->setChecked(false);
-        if (Command* go = mainItem(QStringLiteral("Bookmark") + QString::number(b) + QLatin1Char('2')))
+        if (Command* go = mainItem(nv::mainitem::gotoBookmarkItem(b)))
             go->setEnabled(false);
     }
     ResetSearchState();
@@ -157,38 +160,38 @@ void openHtmlForm(int s, const QString& path)
     }
     const DecodedText decoded = TextCodec::decode(file.readAll());
     const QString& source = decoded.text;
-    if (Command* fromBrowser = windowItem(w, "TBXItem36"))
+    if (Command* fromBrowser = windowItem(w, scriptitem::QueryFromBrowser))
         fromBrowser->setChecked(true);   // without its click handler
     w->setPage(TMF_Cod::PageStdInput);
     MF_Start->RefreshScriptState(TMF_Cod::PageStdInput, s);
     w->FormBrowserUnused = false;
-    if (Command* c = windowItem(w, "TBXItem45"))
+    if (Command* c = windowItem(w, scriptitem::FormMethodDefault))
         c->setChecked(true);
-    for (const char* name : {"TBXItem44", "TBXItem43"})
+    for (const char* name : {scriptitem::FormMethodGet, scriptitem::FormMethodPost})
         if (Command* c = windowItem(w, name))
             c->setChecked(false);
-    if (Command* method = windowItem(w, "TBXSubmenuItem1"))
+    if (Command* method = windowItem(w, scriptitem::FormRequestMethod))
         method->setImageIndex(SImgRequestMethod);
 
-    Command* edit = windowItem(w, "TBXItem21");
+    Command* edit = windowItem(w, scriptitem::EditForm);
     if (edit && edit->isChecked()) {
         // The form page shows its HTML source: only the source pane takes the file.
         edit->setImageIndex(SImgQueryFromBrowser);
         SetStdInputMode(w, FormSource);
-        w->PageControl2->setCurrentIndex(TMF_Cod::InputHtmlSource);
+        w->inputPages()->setCurrentIndex(TMF_Cod::InputHtmlSource);
     } else {
         if (edit)
             edit->setImageIndex(SImgEdit);
         SetStdInputMode(w, BrowserForm);
-        w->PageControl2->setCurrentIndex(TMF_Cod::InputFormBrowser);
+        w->inputPages()->setCurrentIndex(TMF_Cod::InputFormBrowser);
         w->CaptureArmed = true;
         if (nv::HtmlView* browser = w->formBrowser())
             browser->setUrl(QUrl::fromLocalFile(path));
     }
-    w->SynEdit3->setText(source);
+    w->formSourcePane()->setText(source);
     w->FormFileName = path;
     w->FormSourceEncoding = decoded.encoding;   // the source is written back so
-    if (Command* save = windowItem(w, "TBXItem20"))
+    if (Command* save = windowItem(w, scriptitem::FormSave))
         save->setEnabled(false);
     if (edit)
         edit->setEnabled(true);
@@ -203,9 +206,9 @@ void openQueryFile(int s, const QString& path)
     w->setPage(TMF_Cod::PageStdInput);
     MF_Start->RefreshScriptState(TMF_Cod::PageStdInput, s);
     SetStdInputMode(w, QueryEditor);
-    if (Command* editor = windowItem(w, "TBXItem35"))
+    if (Command* editor = windowItem(w, scriptitem::QueryEditor))
         editor->click();
-    w->PageControl2->setCurrentIndex(TMF_Cod::InputQueryEditor);
+    w->inputPages()->setCurrentIndex(TMF_Cod::InputQueryEditor);
 
     if (w->QueryModified) {
         const int answer = prompts().message(QStringLiteral("Save changes?"), Prompts::Icon::Warning,

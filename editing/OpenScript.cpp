@@ -6,6 +6,7 @@
 #include "editing/PathRules.h"
 #include "editing/ReopenList.h"
 #include "editing/ScriptFileIO.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -35,7 +36,7 @@ ScriptEditor* slotEditor(int slot)
     if (slot < 0 || slot >= TMF_Cod::SlotCount)
         return nullptr;
     TMF_Cod* window = MF_Cod(slot);
-    return window ? window->DCMemo1 : nullptr;
+    return window ? window->editor() : nullptr;
 }
 
 Command* menuItem(const QString& name)
@@ -57,12 +58,12 @@ OpenMode reopenModeOf(const QString& path)
 // The Run/Continue position (1..10) whose visible item shows the path, 0 when none.
 int runListPositionOf(const QString& path)
 {
-    for (int p = 1; p <= 10; ++p) {
-        const Command* item = menuItem(QStringLiteral("TBXItem%1").arg(17 + p));
+    for (int p = RunList::ActivePosition; p <= RunList::LastPosition; ++p) {
+        const Command* item = menuItem(nv::mainitem::runListItem(p));
         if (item && item->isVisible() && item->caption() == path)
             return p;
     }
-    return 0;
+    return RunList::NotListed;
 }
 
 bool anyOtherSlotInUse(int slot)
@@ -171,10 +172,10 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
     if (anyOtherSlotInUse(k))
         MF_Start->EnableLastVisited();
     window->setWindowTitle(caption);
-    preparePerlEditor(window->DCMemo1);   // the highlighter before the text: it then styles as it shows
-    window->DCMemo1->loadText(file.text);
-    setScriptEncoding(window->DCMemo1, file.encoding);
-    setScriptStamp(window->DCMemo1, file.stamp);
+    preparePerlEditor(window->editor());   // the highlighter before the text: it then styles as it shows
+    window->editor()->loadText(file.text);
+    setScriptEncoding(window->editor(), file.encoding);
+    setScriptStamp(window->editor(), file.stamp);
     window->ScriptModified = false;
     if (ScriptWindowSettingsAppliers())
         ScriptWindowSettingsAppliers()(k);
@@ -190,7 +191,7 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
     PushReopenEntry(path, 0, 0);
     LoadReopenList();
     LoadDialogFolders(k, fallbackFolder);
-    MF_Start->RefreshScriptState(1, k);
+    MF_Start->RefreshScriptState(TMF_Cod::PageScript, k);
     if (restoring) {
         ShowScriptWindow(window);
         window->move(211 + 21 * (k % 5), window->y());

@@ -3,6 +3,7 @@
 #include "editing/FileService.h"
 #include "editing/PathRules.h"
 #include "editing/ReopenList.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/SettingsStore.h"
@@ -84,7 +85,7 @@ void LoadReopenList(TMF_Start& window)
             continue;
         const QString path = shown.value(i - 1);
         if (path != QLatin1String("-")) {
-            if (Command* menu = window.Menus->command(QStringLiteral("ReOpen1")))
+            if (Command* menu = window.Menus->command(QLatin1String(mainitem::ReopenMenu)))
                 menu->setEnabled(true);
             item->setVisible(true);
             item->setCaption(path);

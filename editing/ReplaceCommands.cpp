@@ -2,7 +2,7 @@
 // "All open scripts", in the other open scripts.
 #include "editing/FindCommands.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/ReplaceDialog.h"

@@ -2,7 +2,7 @@
 #include "editing/ReplaceDialog.h"
 #include "platform/WindowFrame.h"
 
-#include "app/HelpSystem.h"
+#include "platform/HelpSystem.h"
 #include "app/MainWindow.h"
 #include "editing/SearchState.h"
 #include "ui_ReplaceDialog.h"

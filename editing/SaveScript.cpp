@@ -1,7 +1,7 @@
 // Saving scripts: File > Save, Save As and Save All with their toolbar buttons, and the routines they
 // share. Every write goes through a temporary file that is renamed into place; a failed write shows the
 // system's reason and leaves the script as it was, modified.
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
 #include "editing/PathRules.h"
@@ -59,8 +59,8 @@ void showExecutionDirectory(int slot)
 bool mayOverwrite(int slot, const QString& path)
 {
     TMF_Cod* window = slotWindow(slot);
-    return window && window->DCMemo1
-        && (path != MF_Start->PathOfSlot(slot) || ConfirmOverwriteOfChangedFile(window->DCMemo1, path));
+    return window && window->editor()
+        && (path != MF_Start->PathOfSlot(slot) || ConfirmOverwriteOfChangedFile(window->editor(), path));
 }
 
 // Writes the slot's editor text to path in its encoding and line-end format. On failure an error box
@@ -68,9 +68,9 @@ bool mayOverwrite(int slot, const QString& path)
 bool writeSlotFile(int slot, const QString& path)
 {
     TMF_Cod* window = slotWindow(slot);
-    if (!window || !window->DCMemo1)
+    if (!window || !window->editor())
         return false;
-    ScriptEditor* editor = window->DCMemo1;
+    ScriptEditor* editor = window->editor();
     Encoding used = Encoding::Utf8;
     const QByteArray bytes = scriptBytes(editor->wholeText(), scriptEncoding(editor), editor->lineEndFormat(), &used);
     const QString error = writeFileAtomically(path, bytes);
@@ -87,7 +87,7 @@ void markSaved(int slot)
 {
     TMF_Cod* window = slotWindow(slot);
     window->ScriptModified = false;
-    window->DCMemo1->setTextModified(false);
+    window->editor()->setTextModified(false);
     window->setStatusText(1, QString());
     MF_Start->UpdateSaveCommands(false);
 }
@@ -128,9 +128,9 @@ bool SaveSlot(int slot)
 void TrimCaretLineEnd(int slot)
 {
     TMF_Cod* window = slotWindow(slot);
-    if (!window || !window->DCMemo1)
+    if (!window || !window->editor())
         return;
-    ScriptEditor* editor = window->DCMemo1;
+    ScriptEditor* editor = window->editor();
     const int line = editor->caretLine();
     const int column = editor->caretColumn();
     if (line < 0 || column < 0)
@@ -237,7 +237,7 @@ void SaveAll1Click()
     if (!MF_Start || !MF_Start->Menus)
         return;
     for (int position = 1; position <= 10; ++position) {
-        const Command* item = MF_Start->Menus->command(QStringLiteral("TBXItem%1").arg(17 + position));
+        const Command* item = MF_Start->Menus->command(nv::mainitem::runListItem(position));
         if (!item || !item->isVisible())
             continue;
         const QString path = item->caption();

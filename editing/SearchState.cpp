@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/SearchEngine.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
@@ -41,7 +42,7 @@ void ResetSearchState()
     s.CurrentSlot = 10;
     s.Wrapped = false;
     if (MF_Start && MF_Start->Menus)
-        if (Command* next = MF_Start->Menus->command(QStringLiteral("FindNext1")))
+        if (Command* next = MF_Start->Menus->command(QLatin1String(mainitem::FindNext)))
             next->setEnabled(false);
 }
 

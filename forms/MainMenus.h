@@ -6,7 +6,6 @@
 
 class QMainWindow;
 class QObject;
-class TMF_Start;
 
 namespace nv {
 
@@ -22,12 +21,9 @@ CommandTable* buildMainMenus(QMainWindow* window);
 
 // buildMainMenus, then binds every handler name to the receiver's slot of that name (taking QObject*
 // sender or nothing; unbound names do nothing), registers the table for the window's keys and makes
-// the window the dispatcher's main window.
+// the window the dispatcher's main window. The main window passes itself twice: its handlers are its
+// slots named as the table names them ("New1Click(QObject* sender)").
 CommandTable* installMainMenus(QMainWindow* window, QObject* handlers);
-
-// The main window's install: installMainMenus(window, window). TMF_Start's handlers are its slots named
-// as the table names them ("New1Click(QObject* sender)"); call it from the window's constructor.
-CommandTable* installMainMenus(TMF_Start* window);
 
 namespace mainmenus {
 // The parts of the table, in the order they are added.

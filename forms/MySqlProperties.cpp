@@ -1,9 +1,9 @@
 // The "MySQL Properties" dialog.
 #include "forms/MySqlProperties.h"
+#include "platform/TextRules.h"
 #include "platform/WindowFrame.h"
 
-#include "app/HelpSystem.h"
-#include "tools/ToolsService.h"
+#include "platform/HelpSystem.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>

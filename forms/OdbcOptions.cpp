@@ -2,7 +2,7 @@
 #include "forms/OdbcOptions.h"
 #include "platform/WindowFrame.h"
 
-#include "app/HelpSystem.h"
+#include "platform/HelpSystem.h"
 #include "platform/Prompts.h"
 
 #include <QAction>

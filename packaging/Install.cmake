@@ -4,7 +4,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS norvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS norvane_web LIBRARY DESTINATION lib/norvane)
+install(TARGETS norvane_web ${NORVANE_LAYER_TARGETS} LIBRARY DESTINATION lib/norvane)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/norvane
     PATTERN ".keep" EXCLUDE)
 
@@ -35,6 +35,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The program's own libraries, for dpkg-shlibdeps to resolve the program against.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${NORVANE_LIBRARY_DIR})
 # Besides the libraries found by dpkg-shlibdeps: the interpreter, the plug-ins and helpers Qt loads at
 # run time, the icon theme and the fonts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS

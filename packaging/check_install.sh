@@ -18,7 +18,7 @@ fail() { echo "install check: $*" >&2; exit 1; }
 
 prefix="$work/prefix"
 cmake --install "$BUILD" --prefix "$prefix" >/dev/null
-for f in bin/norvane lib/norvane/libnorvane_web.so share/norvane/Syntax/perld.sch share/norvane/Syntax/perl.sch share/norvane/help/contents.txt \
+for f in bin/norvane lib/norvane/libnorvane_web.so lib/norvane/libnorvane_platform.so lib/norvane/libnorvane_root.so share/norvane/Syntax/perld.sch share/norvane/Syntax/perl.sch share/norvane/help/contents.txt \
          "share/norvane/Code Library/Script header.txt" share/applications/norvane.desktop \
          share/mime/packages/norvane-filetypes.xml share/icons/hicolor/scalable/apps/norvane.svg; do
     [[ -e "$prefix/$f" ]] || fail "missing from the install: $f"
@@ -58,6 +58,7 @@ if grep -i "error" "$work/start.err"; then fail "the installed program reported 
 #    exactly what was installed): Options OK, a query file and a project, all in the user's folders.
 mkdir -p "$work/check/bin"
 ln -s "$prefix/share" "$work/check/share"
+ln -s "$prefix/lib" "$work/check/lib"      # the test finds the installed libraries as the program does
 cp "$BUILD/tests/app_tst_installed" "$work/check/bin/"
 fresh_home test
 NORVANE_INSTALLED_PREFIX="$work/check" "$work/check/bin/app_tst_installed" || fail "the installed-layout test failed"
@@ -69,7 +70,7 @@ diff "$work/before" "$work/after" >&2 || fail "files under the install prefix ch
 (cd "$BUILD" && cpack -G DEB >/dev/null) || fail "cpack -G DEB failed"
 deb=$(ls -t "$BUILD"/norvane_*_amd64.deb | head -1)
 dpkg-deb -c "$deb" | awk '{print $6}' > "$work/deb.list"
-for f in ./usr/bin/norvane ./usr/lib/norvane/libnorvane_web.so ./usr/share/norvane/Syntax/perld.sch ./usr/share/norvane/help/contents.txt \
+for f in ./usr/bin/norvane ./usr/lib/norvane/libnorvane_web.so ./usr/lib/norvane/libnorvane_tools.so ./usr/share/norvane/Syntax/perld.sch ./usr/share/norvane/help/contents.txt \
          ./usr/share/applications/norvane.desktop ./usr/share/mime/packages/norvane-filetypes.xml \
          ./usr/share/icons/hicolor/scalable/apps/norvane.svg; do
     grep -qx "$f" "$work/deb.list" || fail "missing from the package: $f"

@@ -1,6 +1,6 @@
 #include "run/Breakpoints.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
@@ -62,7 +62,7 @@ void ToggleBreakpointClick()
     }
     MF_Start->FocusSlotByPosition(1);
     TMF_Cod* w = openWindow(slot);
-    ScriptEditor* editor = w ? w->DCMemo1 : nullptr;
+    ScriptEditor* editor = w ? w->editor() : nullptr;
     if (mayToggle(editor) && editor->isEnabled() && editor->focusPolicy() != Qt::NoFocus)
         toggleCaretLine(editor, slot);
     setClearItem(editor && editor->anyBreakPoint());
@@ -70,9 +70,9 @@ void ToggleBreakpointClick()
 
 void GutterClick(TMF_Cod* window)
 {
-    if (!window || window->isClosed() || !window->DCMemo1)
+    if (!window || window->isClosed() || !window->editor())
         return;
-    ScriptEditor* editor = window->DCMemo1;
+    ScriptEditor* editor = window->editor();
     if (mayToggle(editor) && !(MF_Start && MF_Start->Settings.debugger() == DebuggerChoice::Outside))
         toggleCaretLine(editor, window->SlotIndex);
     setClearItem(editor->anyBreakPoint());
@@ -86,9 +86,9 @@ void ClearallBreakpointClick()
         return;
     }
     MF_Start->FocusSlotByPosition(1);
-    if (TMF_Cod* w = openWindow(slot); w && w->DCMemo1) {
-        const bool had = w->DCMemo1->anyBreakPoint();
-        w->DCMemo1->clearBreakPoints();
+    if (TMF_Cod* w = openWindow(slot); w && w->editor()) {
+        const bool had = w->editor()->anyBreakPoint();
+        w->editor()->clearBreakPoints();
         if (had && sessionRuns(slot))
             TypeToConsole(slot, QStringLiteral("B *\r\n"));
     }
@@ -100,9 +100,9 @@ void ClearAllBreakpoints()
     if (!MF_Start)
         return;
     for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        if (TMF_Cod* w = openWindow(k); w && w->DCMemo1) {
-            const bool had = w->DCMemo1->anyBreakPoint();
-            w->DCMemo1->clearBreakPoints();
+        if (TMF_Cod* w = openWindow(k); w && w->editor()) {
+            const bool had = w->editor()->anyBreakPoint();
+            w->editor()->clearBreakPoints();
             if (had && sessionRuns(k))
                 TypeToConsole(k, QStringLiteral("B *\r\n"));
         }
@@ -111,7 +111,7 @@ void ClearAllBreakpoints()
 QList<int> BreakpointLines(int slot)
 {
     TMF_Cod* w = openWindow(slot);
-    return w && w->DCMemo1 ? w->DCMemo1->breakPointLines() : QList<int>();
+    return w && w->editor() ? w->editor()->breakPointLines() : QList<int>();
 }
 
 QStringList BreakpointCommands(int slot)

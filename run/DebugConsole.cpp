@@ -1,6 +1,6 @@
 #include "run/DebugConsole.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "run/DebuggerPty.h"
 

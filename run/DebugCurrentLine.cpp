@@ -58,12 +58,12 @@ void TrackDebuggerLine(int slot, int reset)
     TMF_Cod* w = s.SlotInUse ? MF_Cod(slot) : nullptr;
     if (w && w->isClosed())
         w = nullptr;
-    if (w && w->SynEdit1 && w->DCMemo1 && w->SynEdit1->lines() > 0) {
-        const int n = DebuggerPaneLocation(w->SynEdit1, slot);
+    if (w && w->pagerPane() && w->editor() && w->pagerPane()->lines() > 0) {
+        const int n = DebuggerPaneLocation(w->pagerPane(), slot);
         if (n != 0 && n != s.LastDebugLine && !s.EditedSinceDebugStart) {
-            w->DCMemo1->moveCaret(n - 1, 0);
-            w->DCMemo1->setCurrentLineHighlight(n - 1);
-            w->DCMemo1->ensureLineVisible(n - 1);
+            w->editor()->moveCaret(n - 1, 0);
+            w->editor()->setCurrentLineHighlight(n - 1);
+            w->editor()->ensureLineVisible(n - 1);
             s.LastDebugLine = n;
         }
     }

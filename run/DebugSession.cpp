@@ -1,6 +1,6 @@
 #include "run/DebugSession.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
@@ -94,12 +94,12 @@ void typeCommand(int slot, const QString& text, bool echo = true)
 void inputLineToDebugger(int slot)
 {
     if (TMF_Cod* w = openWindow(slot)) {
-        if (w->CheckBox1 && w->CheckBox1->isChecked()) {
-            w->CheckBox1->setChecked(false);
+        if (w->inputTargetBox() && w->inputTargetBox()->isChecked()) {
+            w->inputTargetBox()->setChecked(false);
             w->CheckBox1Click();   // the caption and the line follow the box, as after a click
         }
-        if (w->BitBtn1)
-            w->BitBtn1->setEnabled(true);
+        if (w->enterButton())
+            w->enterButton()->setEnabled(true);
     }
 }
 
@@ -234,11 +234,11 @@ int StartDebugSession(int slot)
             asText->setChecked(true);
             asText->click();
         }
-        if (w->PageControl4)
-            w->PageControl4->setCurrentIndex(outsideDebugger() ? 0 : 1);
-        if (w->BitBtn1) {
-            const bool box = w->CheckBox1 && w->CheckBox1->isChecked();
-            w->BitBtn1->setEnabled((checked(w, scriptitem::InteractiveIO) && box) || (!box && !outsideDebugger()));
+        if (w->errorTabs())
+            w->errorTabs()->setCurrentIndex(outsideDebugger() ? TMF_Cod::ErrorStdError : TMF_Cod::ErrorPager);
+        if (w->enterButton()) {
+            const bool box = w->inputTargetBox() && w->inputTargetBox()->isChecked();
+            w->enterButton()->setEnabled((checked(w, scriptitem::InteractiveIO) && box) || (!box && !outsideDebugger()));
         }
     }
     MF_Start->ActivateSlot(slot);
@@ -381,10 +381,10 @@ void InstallDebugger(TMF_Start* window)
 
 void AttachDebugger(TMF_Cod* window)
 {
-    if (!window || !window->DCMemo1 || window->property("nvDebuggerAttached").toBool())
+    if (!window || !window->editor() || window->property("nvDebuggerAttached").toBool())
         return;
     window->setProperty("nvDebuggerAttached", true);
-    QObject::connect(window->DCMemo1, &ScriptEditor::gutterClicked, window, [window](int) { GutterClick(window); });
+    QObject::connect(window->editor(), &ScriptEditor::gutterClicked, window, [window](int) { GutterClick(window); });
 }
 
 } // namespace nv

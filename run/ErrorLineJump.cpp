@@ -46,7 +46,7 @@ int ErrorRowLine(const QString& row, int slot, const QString& caption)
 
 bool JumpToErrorLine(TMF_Cod* w, int line)
 {
-    if (!w || !w->DCMemo1 || !MF_Start || line < 1)
+    if (!w || !w->editor() || !MF_Start || line < 1)
         return false;
     const int k = w->SlotIndex;
     if (k < 0 || k >= TMF_Start::SlotCount)
@@ -57,8 +57,8 @@ bool JumpToErrorLine(TMF_Cod* w, int line)
     MF_Start->SuppressChange = true;
     w->setPage(TMF_Cod::PageScript);
     MF_Start->RefreshScriptState(TMF_Cod::PageScript, k);
-    w->DCMemo1->moveCaret(line - 1, 0);
-    w->DCMemo1->setCurrentLineHighlight(line - 1, LineStyle::ErrorLine);
+    w->editor()->moveCaret(line - 1, 0);
+    w->editor()->setCurrentLineHighlight(line - 1, LineStyle::ErrorLine);
     MF_Start->SuppressChange = false;
     s.EditedSinceDebugStart = false;
     s.EditedSinceRun = false;
@@ -67,9 +67,9 @@ bool JumpToErrorLine(TMF_Cod* w, int line)
 
 void ErrorGridDoubleClick(TMF_Cod* w)
 {
-    if (!w || !w->StringGrid1)
+    if (!w || !w->errorGrid())
         return;
-    QTableWidget* grid = w->StringGrid1;
+    QTableWidget* grid = w->errorGrid();
     const int row = grid->currentRow();
     if (row < 0)
         return;
@@ -82,11 +82,11 @@ void ErrorGridDoubleClick(TMF_Cod* w)
 
 void AttachErrorLineJump(TMF_Cod* w)
 {
-    if (!w || !w->StringGrid1 || w->property(AttachedProperty).toBool())
+    if (!w || !w->errorGrid() || w->property(AttachedProperty).toBool())
         return;
     w->setProperty(AttachedProperty, true);
-    QObject::connect(w->StringGrid1, &QTableWidget::cellDoubleClicked, w, [w](int row, int column) {
-        w->StringGrid1->setCurrentCell(row, column);
+    QObject::connect(w->errorGrid(), &QTableWidget::cellDoubleClicked, w, [w](int row, int column) {
+        w->errorGrid()->setCurrentCell(row, column);
         ErrorGridDoubleClick(w);
     });
 }

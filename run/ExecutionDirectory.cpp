@@ -66,14 +66,14 @@ void storeChosen(const QString& folder, bool fillDialogFolders)
 
 QString RecentDirectoryItemName(int k)
 {
-    return QStringLiteral("TBXItem%1_%2").arg(36 + k).arg(k);
+    return nv::mainitem::recentDirectoryItem(k);
 }
 
 void ShowExecutionDirectory(int slot)
 {
     if (!MF_Start)
         return;
-    Command* byActive = item(QStringLiteral("TBXItem35"));
+    Command* byActive = item(QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
     QString folder = MF_Start->ExecutionDirectory(10);
     if (byActive && byActive->isChecked() && slot >= 0 && slot < TMF_Start::SlotCount) {
         const QString own = MF_Start->ExecutionDirectory(slot);
@@ -110,7 +110,7 @@ void SelectExecutionDirectoryClick()
         first->setCaption(d);
         first->setVisible(true);
     }
-    if (Command* separator = item(QStringLiteral("TBXSeparatorItem6")))
+    if (Command* separator = item(QLatin1String(nv::mainitem::RecentDirectoriesSeparator)))
         separator->setVisible(true);
     takeFolder(d);
     LastOpenFolder() = d;
@@ -147,7 +147,7 @@ void RecentExecutionDirectoryClick(int k)
     recent(last)->setCaption(QString());
     recent(last)->setVisible(false);
     if (last == 1)
-        if (Command* separator = item(QStringLiteral("TBXSeparatorItem6")))
+        if (Command* separator = item(QLatin1String(nv::mainitem::RecentDirectoriesSeparator)))
             separator->setVisible(false);
 }
 

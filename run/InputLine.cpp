@@ -1,9 +1,10 @@
 #include "run/InputLine.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "platform/ChildProcess.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextRules.h"
 #include "run/RunService.h"
 #include "run/ScriptProcess.h"
 #include "scriptwin/ScriptWindow.h"
@@ -25,17 +26,6 @@ constexpr int HistorySize = 50;
 QString entryName(int n)
 {
     return QStringLiteral("O%1").arg(n);
-}
-
-// Blanks and control characters removed at both ends.
-QString trimmed(const QString& text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 } // namespace
@@ -123,15 +113,15 @@ void RecordInputLine(QComboBox* list, const QString& line)
 
 void InputLineEnterClick(TMF_Cod* w)
 {
-    if (!w || !MF_Start || !w->CheckBox1 || !w->ComboBox1)
+    if (!w || !MF_Start || !w->inputTargetBox() || !w->inputLine())
         return;
     const int slot = w->SlotIndex;
     if (slot < 0 || slot >= TMF_Start::SlotCount)
         return;
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
-    const QString caption = w->CheckBox1->text();
-    const QString line = w->ComboBox1->currentText();
-    const bool toStandardInput = w->CheckBox1->isChecked();
+    const QString caption = w->inputTargetBox()->text();
+    const QString line = w->inputLine()->currentText();
+    const bool toStandardInput = w->inputTargetBox()->isChecked();
 
     if (caption == ComposingCaption) {
         // One more line of a multi-line debugger command; nothing is sent yet.
@@ -148,7 +138,7 @@ void InputLineEnterClick(TMF_Cod* w)
         // shows (a composed command too; the debugger reads its continued lines before the "|").
         if (s.PendingDebuggerCommandSet)
             text = QLatin1Char('|') + s.PendingDebuggerCommand + line + QLatin1Char('\n');
-        else if (trimmed(line) == QLatin1String("R"))
+        else if (trimControls(line) == QLatin1String("R"))
             text = QStringLiteral("|q\n");   // the debugger's restart is never typed: quit instead
         else
             text = QLatin1Char('|') + line + QLatin1Char('\n');   // the reply goes to the pager file
@@ -156,26 +146,26 @@ void InputLineEnterClick(TMF_Cod* w)
         s.PendingDebuggerCommandSet = false;
     }
 
-    RecordInputLine(w->ComboBox1, line);
+    RecordInputLine(w->inputLine(), line);
 
     // The line is emptied for the next one, in every mode: a debugger command left standing would have
     // the next one typed onto its end. The history's list gives it back.
-    w->ComboBox1->setEditText(QString());
+    w->inputLine()->setEditText(QString());
     // The next line is typed where this one was.
-    if (w->ComboBox1->isVisible())
-        w->ComboBox1->setFocus(Qt::OtherFocusReason);
+    if (w->inputLine()->isVisible())
+        w->inputLine()->setFocus(Qt::OtherFocusReason);
 }
 
 void AttachInputLine(TMF_Cod* w)
 {
-    if (!w || !w->BitBtn1 || w->property(AttachedProperty).toBool())
+    if (!w || !w->enterButton() || w->property(AttachedProperty).toBool())
         return;
     w->setProperty(AttachedProperty, true);
-    QObject::connect(w->BitBtn1, &QPushButton::clicked, w, [w] { InputLineEnterClick(w); });
+    QObject::connect(w->enterButton(), &QPushButton::clicked, w, [w] { InputLineEnterClick(w); });
     // No completion from the history while typing: "b 3" must not go as the "b 31" of an earlier line.
     // The history stays one click away in the drop-down list.
-    if (w->ComboBox1 && w->ComboBox1->isEditable())
-        w->ComboBox1->setCompleter(nullptr);
+    if (w->inputLine() && w->inputLine()->isEditable())
+        w->inputLine()->setCompleter(nullptr);
 }
 
 } // namespace nv

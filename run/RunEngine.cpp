@@ -1,6 +1,7 @@
 #include "run/RunEngine.h"
 
 #include "app/MainWindow.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "run/DebugSession.h"
@@ -79,7 +80,7 @@ void InstallRunEngine(TMF_Start* window)
     // The warnings switch's check follows the setting read by the creation handler, which runs right
     // after the construction.
     QTimer::singleShot(0, window, [window] {
-        if (Command* warnings = window->Menus ? window->Menus->command(QStringLiteral("wWarnings1")) : nullptr)
+        if (Command* warnings = window->Menus ? window->Menus->command(QLatin1String(nv::mainitem::Warnings)) : nullptr)
             warnings->setChecked(window->Settings.Warn);
     });
 

@@ -1,7 +1,8 @@
 #include "run/RunMonitor.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
@@ -204,9 +205,9 @@ void reloadPane(QsciScintilla* pane, const QStringList& lines, ReloadRule rule)
 void fillErrorGrid(int slot, TMF_Cod* w)
 {
     const QStringList& lines = MF_Start->Slots[size_t(slot)].StdErrLines;
-    if (!w || !w->StringGrid1)
+    if (!w || !w->errorGrid())
         return;
-    QTableWidget* grid = w->StringGrid1;
+    QTableWidget* grid = w->errorGrid();
     const QString caption = w->windowTitle();
     const QString tempPath = tempScriptPath(slot);
     grid->setUpdatesEnabled(false);
@@ -267,7 +268,7 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
         return RunFileReader::Result::Unchanged;
     if (!error) {
         // The pane no longer shows what the tail put there (someone edited it): it is filled anew.
-        QsciScintilla* shown = openWindow(slot) ? openWindow(slot)->SynEdit4 : nullptr;
+        QsciScintilla* shown = openWindow(slot) ? openWindow(slot)->outputPane() : nullptr;
         if (shown && shown->lines() != std::max(1, tail.viewLines()))
             reader.forget();
     }
@@ -291,7 +292,7 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
         fillErrorGrid(slot, w);
         return result;
     }
-    QsciScintilla* pane = w ? w->SynEdit4 : nullptr;
+    QsciScintilla* pane = w ? w->outputPane() : nullptr;
     PaneChange change(pane, ReloadRule::Output);
     PaneTailView paneView(pane);
     NoTailView none;
@@ -311,7 +312,7 @@ RunFileCache::Result refreshPager(int slot, bool always)
         always ? cache.readAlways(pagerFilePath(slot), &lines) : cache.read(pagerFilePath(slot), &lines);
     if (result == RunFileCache::Result::Changed)
         if (TMF_Cod* w = openWindow(slot))
-            reloadPane(w->SynEdit1, lines, ReloadRule::Pager);
+            reloadPane(w->pagerPane(), lines, ReloadRule::Pager);
     return result;
 }
 
@@ -358,8 +359,8 @@ void endOfRunRefresh(int slot, qint64* budget)
         s.PollGuard = true;   // more to read at the next tick
         return;
     }
-    if (TMF_Cod* w = openWindow(slot); w && w->BitBtn1)
-        w->BitBtn1->setEnabled(false);
+    if (TMF_Cod* w = openWindow(slot); w && w->enterButton())
+        w->enterButton()->setEnabled(false);
 
     bool ok = outOk;
     if (ok)
@@ -483,13 +484,13 @@ void Timer1Timer()
         return;
     int active = -1;
     for (int k = 0; k < TMF_Start::SlotCount && active < 0; ++k)
-        if (MF_Start->Slots[size_t(k)].RunListPosition == 1)
+        if (MF_Start->Slots[size_t(k)].RunListPosition == RunList::ActivePosition)
             active = k;
     if (active < 0)
         return;
     const bool alive = MF_Start->Slots[size_t(active)].RunHandlesOpen
                        && pollExitCode(MF_Start->ChildProcessTable[size_t(active)].get()) == ScriptProcess::StillActive;
-    for (const char* name : {"TBXItem16", "StopReset1"})
+    for (const char* name : {nv::mainitem::StopButton, nv::mainitem::Stop})
         if (Command* c = MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(name)) : nullptr)
             c->setEnabled(alive);
 }

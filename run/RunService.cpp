@@ -6,7 +6,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/SlotWindowAccess.h"
 #include "run/ScriptProcess.h"
 #include "run/RunSlots.h"
@@ -54,8 +54,8 @@ bool TerminateScript(int slot)
             return false;
     }
     s.SlotRunState = RunState::Idle;
-    if (TMF_Cod* w = openWindow(slot); w && w->BitBtn1)
-        w->BitBtn1->setEnabled(false);
+    if (TMF_Cod* w = openWindow(slot); w && w->enterButton())
+        w->enterButton()->setEnabled(false);
     s.ConsoleOwner = false;
     s.OutputPolled = false;
     s.LastDebugLine = 0;
@@ -99,9 +99,8 @@ bool CanSendInput(TMF_Cod* window, int slot)
     if (!window)
         return false;
     InputLineState state;
-    if (Command* c = window->item(QLatin1String(scriptitem::InteractiveIO)))
-        state.interactiveMode = c->isChecked();
-    state.checkBox1Checked = window->CheckBox1 && window->CheckBox1->isChecked();
+    state.interactiveMode = window->inputMode() == InteractiveIO;
+    state.checkBox1Checked = window->inputTargetBox() && window->inputTargetBox()->isChecked();
     return CanSendInput(state, slot);
 }
 
@@ -112,7 +111,7 @@ void RunScriptInSlot(TMF_Cod* window, int slot)
     // The window takes the focus and runs its activation handler at once (activation under a window
     // manager comes later, if at all), which makes it the active script.
     slotwin::giveFocus(slot);
-    if (MF_Start->Slots[size_t(slot)].RunListPosition != 1)
+    if (MF_Start->Slots[size_t(slot)].RunListPosition != RunList::ActivePosition)
         MF_Start->ActivateSlot(slot);
     if (Command* run = MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(mainitem::RunContinue)) : nullptr)
         run->click();
@@ -126,13 +125,13 @@ void UpdateClearBreakpointsItem(int slot)
     if (!item)
         return;
     TMF_Cod* w = openWindow(slot);
-    item->setEnabled(w && w->DCMemo1 && w->DCMemo1->anyBreakPoint());
+    item->setEnabled(w && w->editor() && w->editor()->anyBreakPoint());
 }
 
 void SetOutputReadOnly(int slot, bool readOnly)
 {
-    if (TMF_Cod* w = openWindow(slot); w && w->SynEdit4)
-        w->SynEdit4->setReadOnly(readOnly);
+    if (TMF_Cod* w = openWindow(slot); w && w->outputPane())
+        w->outputPane()->setReadOnly(readOnly);
 }
 
 std::function<bool(int, const QString&)>& DebuggerInputHook()

@@ -40,22 +40,21 @@ void ShowStartedRun(int slot, int page)
             asText->setChecked(true);
             asText->click();
         }
-        if (w->PageControl4)
-            w->PageControl4->setCurrentIndex(0);
-        if (w->BitBtn1) {
-            Command* interactive = w->item(QLatin1String(scriptitem::InteractiveIO));
-            w->BitBtn1->setEnabled(interactive && interactive->isChecked() && w->CheckBox1
-                                   && w->CheckBox1->isChecked());
+        if (w->errorTabs())
+            w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
+        if (w->enterButton()) {
+            w->enterButton()->setEnabled(w->inputMode() == InteractiveIO && w->inputTargetBox()
+                                         && w->inputTargetBox()->isChecked());
         }
         w->raise();
         w->activateWindow();
     }
     SetOutputReadOnly(slot, true);
     MF_Start->Slots[size_t(slot)].EditedSinceRun = false;
-    if (TMF_Cod* w = openWindow(slot); w && w->SynEdit1) {
-        w->SynEdit1->setReadOnly(false);
-        w->SynEdit1->clear();
-        w->SynEdit1->setReadOnly(true);
+    if (TMF_Cod* w = openWindow(slot); w && w->pagerPane()) {
+        w->pagerPane()->setReadOnly(false);
+        w->pagerPane()->clear();
+        w->pagerPane()->setReadOnly(true);
     }
     FollowRun(slot, RunState::Running);
     StartTimer1();

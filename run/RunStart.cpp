@@ -1,6 +1,6 @@
 #include "run/RunStart.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
@@ -9,6 +9,7 @@
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptEditor.h"
+#include "platform/TextRules.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
 #include "run/RunSlots.h"
@@ -57,44 +58,34 @@ void clearOutputViews(TMF_Cod* w)
 {
     if (!w)
         return;
-    if (QTableWidget* grid = w->StringGrid1) {
+    if (QTableWidget* grid = w->errorGrid()) {
         for (int r = 0; r < grid->rowCount(); ++r)
             if (QTableWidgetItem* cell = grid->item(r, 0))
                 cell->setText(QString());
         grid->scrollToTop();
     }
-    setPaneText(w->SynEdit4, QStringLiteral(" "));
+    setPaneText(w->outputPane(), QStringLiteral(" "));
 }
 
 
 } // namespace
-
-QString TrimQuery(const QString& text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 RequestSource ReadRequestSource(TMF_Cod* w)
 {
     RequestSource source;
     if (!w)
         return source;
-    if (checked(w, scriptitem::InteractiveIO)) {
+    if (w->inputMode() == InteractiveIO) {
         // Interactive I/O: an empty GET request.
-    } else if (checked(w, scriptitem::QueryFromBrowser)) {
+    } else if (w->inputMode() == BrowserForm) {
         source.post = w->CapturedPost;
         source.query = w->CapturedQuery;
     } else {
         source.post = checked(w, scriptitem::RequestMethodToggle);
-        source.query = w->MemoEx1 ? TrimQuery(w->MemoEx1->toPlainText()) : QString();
+        source.query = w->queryStringPane() ? trimControls(w->queryStringPane()->toPlainText()) : QString();
     }
-    if (checked(w, scriptitem::InputFiles) && w->StringGrid3) {
-        QTableWidget* grid = w->StringGrid3;
+    if (w->inputMode() == InputFiles && w->inputFilesGrid()) {
+        QTableWidget* grid = w->inputFilesGrid();
         QList<InputFileRow> rows;
         // The number column is the grid's row header; the columns are " File" and " Path".
         for (int r = 0; r < grid->rowCount(); ++r) {
@@ -118,7 +109,7 @@ int ActiveScriptSlot()
     if (!MF_Start)
         return -1;
     for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        if (MF_Start->Slots[size_t(k)].RunListPosition == 1)
+        if (MF_Start->Slots[size_t(k)].RunListPosition == RunList::ActivePosition)
             return k;
     return -1;
 }
@@ -140,11 +131,11 @@ StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports
     start.warnings = MF_Start->Settings.Warn;
     if (!MF_Start->Settings.Exe.isEmpty())
         start.interpreter = MF_Start->Settings.Exe;
-    if (w && w->DCMemo1) {
-        const int count = w->DCMemo1->lineCount();
+    if (w && w->editor()) {
+        const int count = w->editor()->lineCount();
         start.editorLines.reserve(count);
         for (int i = 0; i < count; ++i)
-            start.editorLines.append(w->DCMemo1->lineText(i));
+            start.editorLines.append(w->editor()->lineText(i));
     }
     // A saved script is named by its file ($0); an untitled one has no folder and keeps the copy's name.
     if (!s.folder.isEmpty()) {
@@ -220,7 +211,7 @@ void RunContinueClick()
         SetOutputReadOnly(slot, false);
     }
     TMF_Cod* w = openWindow(slot);
-    if (w && w->DCMemo1 && BreakpointRunHook() && w->DCMemo1->anyBreakPoint()) {
+    if (w && w->editor() && BreakpointRunHook() && w->editor()->anyBreakPoint()) {
         BreakpointRunHook()(slot);
         return;
     }

@@ -24,8 +24,6 @@ struct RequestSource {
     QStringList inputFiles;   // non-empty in "Input Files" mode with a non-empty list
 };
 RequestSource ReadRequestSource(TMF_Cod* window);
-// Blanks and control characters (code <= 32) removed at both ends.
-QString TrimQuery(const QString& text);
 
 // The error reports of one starting command.
 struct StartReports {

@@ -1,10 +1,12 @@
 #include "run/SyntaxCheck.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/TextRules.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
 #include "run/RunStart.h"
@@ -48,10 +50,10 @@ bool StartSyntaxCheck(int slot)
     // In "Interactive I/O" mode the check takes the query editor's method and text, as every mode but
     // "Query from Browser" does.
     const auto adjust = [window](ScriptStart& start) {
-        if (!window || !checked(window, "TBXItem34"))
+        if (!window || !checked(window, nv::scriptitem::InteractiveIO))
             return;
-        start.post = checked(window, "TBXItem23");
-        start.query = window->MemoEx1 ? TrimQuery(window->MemoEx1->toPlainText()) : QString();
+        start.post = checked(window, nv::scriptitem::RequestMethodToggle);
+        start.query = window->queryStringPane() ? trimControls(window->queryStringPane()->toPlainText()) : QString();
     };
     if (!StartScriptInSlot(slot, PerlCommand::SyntaxCheck, reports, adjust).started())
         return false;

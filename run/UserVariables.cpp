@@ -1,11 +1,12 @@
 #include "run/UserVariables.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextRules.h"
 #include "run/UserVariablesDialog.h"
 #include "settings/SettingsTable.h"
 
@@ -60,16 +61,6 @@ bool IsReservedEnvVarName(const QString& name)
     return reserved.contains(name);
 }
 
-QString TrimEnvText(const QString& text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 bool BreaksEnvVarNameRule(const QString& name)
 {
     for (const QChar c : name)
@@ -103,8 +94,8 @@ void EnvironmentVariablesClick()
         if (prompts().execDialog(&dialog) != QDialog::Accepted)
             return;
         for (int r = 0; r < TMF_EnvVar::RowCount; ++r) {
-            names.append(TrimEnvText(dialog.NameEdits[size_t(r)]->text()));
-            QString value = TrimEnvText(dialog.ValueEdits[size_t(r)]->text());
+            names.append(trimControls(dialog.NameEdits[size_t(r)]->text()));
+            QString value = trimControls(dialog.ValueEdits[size_t(r)]->text());
             if (value == QLatin1String("-"))
                 value.clear();
             values.append(value);

@@ -28,8 +28,6 @@ const std::array<UserVariableDefault, 9>& UserVariableDefaults();
 
 // Names the IDE or the system sets itself (exact comparison).
 bool IsReservedEnvVarName(const QString& name);
-// Blanks and control characters removed at both ends.
-QString TrimEnvText(const QString& text);
 // A trimmed name breaks the rule when it holds a character other than 'A'..'Z' and '_' or is reserved.
 // The empty name is allowed (the row is not in use).
 bool BreaksEnvVarNameRule(const QString& trimmedName);

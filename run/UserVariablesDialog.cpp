@@ -1,6 +1,7 @@
 #include "run/UserVariablesDialog.h"
 
-#include "app/HelpSystem.h"
+#include "platform/HelpSystem.h"
+#include "platform/TextRules.h"
 #include "run/UserVariables.h"
 #include "ui_UserVariables.h"
 
@@ -64,7 +65,7 @@ void TMF_EnvVar::EditChange(int row)
         return;
     QStringList names;
     for (QLineEdit* edit : NameEdits)
-        names.append(nv::TrimEnvText(edit->text()));
+        names.append(nv::trimControls(edit->text()));
     const QString& name = names[row];
     if (name.isEmpty())
         setValueEditable(row, false);

@@ -1,7 +1,7 @@
 #include "scriptwin/DropDownLineEditor.h"
 #include "platform/WindowFrame.h"
 
-#include "app/HelpSystem.h"
+#include "platform/HelpSystem.h"
 #include "ui_DropDownMenuEditorLines.h"
 
 #include <QPalette>

@@ -1,9 +1,10 @@
 #include "scriptwin/DropDownMenuDialog.h"
 #include "platform/WindowFrame.h"
 
-#include "app/HelpSystem.h"
+#include "platform/HelpSystem.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextRules.h"
 #include "scriptwin/DropDownLineEditor.h"
 #include "scriptwin/DropDownMenus.h"
 #include "scriptwin/QueryRows.h"
@@ -14,7 +15,7 @@
 
 using namespace nv;
 using nv::query::isBlank;
-using nv::query::trimmed;
+using nv::trimControls;
 namespace dd = nv::dropdown;
 
 namespace {
@@ -164,10 +165,10 @@ void TMF_DropDownM::applyEnabling()
 
 bool TMF_DropDownM::nameAccepted(const QString& name, const QStringList& others) const
 {
-    const QString t = trimmed(name);
+    const QString t = trimControls(name);
     bool ok = !t.isEmpty() && !name.contains(QLatin1Char('\\'));
     for (const QString& other : others)
-        ok = ok && trimmed(other) != t;
+        ok = ok && trimControls(other) != t;
     if (!ok)
         showError(QStringLiteral("Invalid Name."));
     return ok;
@@ -201,8 +202,8 @@ void TMF_DropDownM::FormShow()
         s.openKey(dd::WorkKey);
         ui_->ComboBox2->addItems(dd::readNames(s, dd::WorkKey));
         s.openKey(dd::InputKey);
-        currList = trimmed(s.read(dd::InputKey, QStringLiteral("CurrList")));
-        currMenu = trimmed(s.read(dd::InputKey, QStringLiteral("CurrMenu")));
+        currList = trimControls(s.read(dd::InputKey, QStringLiteral("CurrList")));
+        currMenu = trimControls(s.read(dd::InputKey, QStringLiteral("CurrMenu")));
     } catch (const SettingsError&) {
     }
     const QStringList lists = listNames();

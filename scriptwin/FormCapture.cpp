@@ -1,6 +1,7 @@
 #include "scriptwin/FormCapture.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
+#include "forms/ScriptItems.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -92,13 +93,13 @@ void navigateForm(TMF_Cod* w, const QString& path)
 
 void resetRequestMethod(TMF_Cod* w)
 {
-    if (Command* c = item(w, "TBXItem45"))
+    if (Command* c = item(w, scriptitem::FormMethodDefault))
         c->setChecked(true);   // unchecks "GET" and "POST" of the same group
-    if (Command* c = item(w, "TBXItem44"))
+    if (Command* c = item(w, scriptitem::FormMethodGet))
         c->setChecked(false);
-    if (Command* c = item(w, "TBXItem43"))
+    if (Command* c = item(w, scriptitem::FormMethodPost))
         c->setChecked(false);
-    if (Command* c = item(w, "TBXSubmenuItem1"))
+    if (Command* c = item(w, scriptitem::FormRequestMethod))
         c->setImageIndex(SImgRequestMethod);
 }
 
@@ -113,7 +114,7 @@ void returnToBrowser(TMF_Cod* w, int error)
     if (w->PageControl2)
         w->PageControl2->setCurrentIndex(TMF_Cod::InputFormBrowser);
     SetStdInputMode(w, BrowserForm);
-    if (Command* edit = item(w, "TBXItem21"))
+    if (Command* edit = item(w, scriptitem::EditForm))
         edit->setImageIndex(SImgEdit);
     if (!w->FormFileName.isEmpty() && QFileInfo(w->FormFileName).isFile()) {
         w->CaptureArmed = true;
@@ -150,7 +151,7 @@ void saveThroughDialog(TMF_Cod* w, int error)
         ShowErrorCode(error);
         return;
     }
-    setEnabled(w, "TBXItem20", false);
+    setEnabled(w, scriptitem::FormSave, false);
     w->FormFileName = path;
 }
 
@@ -164,26 +165,26 @@ void bindSourcePopup(TMF_Cod* w)
         if (Command* c = item(w, name))
             c->setHandler([action](Command*) { action(); });
     };
-    bind("Undo3", [ed] {
+    bind(scriptitem::FormSourceUndo, [ed] {
         if (ed->isReadOnly())
             return;
         for (int step = 0; step < 2 && ed->isUndoAvailable(); ++step)
             ed->undo();
     });
-    bind("Cut4", [ed] { if (ed->hasSelectedText() && !ed->isReadOnly()) ed->cut(); });
-    bind("Copy5", [ed] { if (ed->hasSelectedText()) ed->copy(); });
-    bind("Paste4", [ed] { if (!ed->isReadOnly() && ed->SendScintilla(QsciScintilla::SCI_CANPASTE)) ed->paste(); });
-    bind("Delete4", [ed] { if (ed->hasSelectedText() && !ed->isReadOnly()) ed->removeSelectedText(); });
-    bind("SelectAll5", [ed] { if (!ed->text().isEmpty()) ed->selectAll(); });
+    bind(scriptitem::FormSourceCut, [ed] { if (ed->hasSelectedText() && !ed->isReadOnly()) ed->cut(); });
+    bind(scriptitem::FormSourceCopy, [ed] { if (ed->hasSelectedText()) ed->copy(); });
+    bind(scriptitem::FormSourcePaste, [ed] { if (!ed->isReadOnly() && ed->SendScintilla(QsciScintilla::SCI_CANPASTE)) ed->paste(); });
+    bind(scriptitem::FormSourceDelete, [ed] { if (ed->hasSelectedText() && !ed->isReadOnly()) ed->removeSelectedText(); });
+    bind(scriptitem::FormSourceSelectAll, [ed] { if (!ed->text().isEmpty()) ed->selectAll(); });
     // Before it shows, the popup enables what applies to the pane now.
     const auto refresh = [w, ed] {
         const bool writable = !ed->isReadOnly();
-        setEnabled(w, "Undo3", ed->isUndoAvailable() && writable);
-        setEnabled(w, "Cut4", ed->hasSelectedText() && writable);
-        setEnabled(w, "Copy5", ed->hasSelectedText());
-        setEnabled(w, "Paste4", writable && ed->SendScintilla(QsciScintilla::SCI_CANPASTE));
-        setEnabled(w, "Delete4", ed->hasSelectedText() && writable);
-        setEnabled(w, "SelectAll5", !ed->text().isEmpty());
+        setEnabled(w, scriptitem::FormSourceUndo, ed->isUndoAvailable() && writable);
+        setEnabled(w, scriptitem::FormSourceCut, ed->hasSelectedText() && writable);
+        setEnabled(w, scriptitem::FormSourceCopy, ed->hasSelectedText());
+        setEnabled(w, scriptitem::FormSourcePaste, writable && ed->SendScintilla(QsciScintilla::SCI_CANPASTE));
+        setEnabled(w, scriptitem::FormSourceDelete, ed->hasSelectedText() && writable);
+        setEnabled(w, scriptitem::FormSourceSelectAll, !ed->text().isEmpty());
     };
     if (QMenu* menu = w->PopupMenus[2])
         QObject::connect(menu, &QMenu::aboutToShow, w, refresh);
@@ -200,11 +201,11 @@ void FormBeforeNavigate(TMF_Cod* w, const QString& url, const QByteArray* postDa
     if (postData && w->CaptureArmed) {
         const qsizetype nul = postData->indexOf('\0');
         w->CapturedQuery = TextCodec::fromWindows1252(nul < 0 ? *postData : postData->left(nul));
-        w->CapturedPost = !isChecked(w, "TBXItem44");
+        w->CapturedPost = !isChecked(w, scriptitem::FormMethodGet);
         w->SubmissionCaptured = true;
     } else if (w->CaptureArmed && url.contains(QLatin1Char('?'))) {
         w->CapturedQuery = url.mid(url.indexOf(QLatin1Char('?')) + 1);
-        w->CapturedPost = isChecked(w, "TBXItem43");
+        w->CapturedPost = isChecked(w, scriptitem::FormMethodPost);
         w->SubmissionCaptured = true;
     } else {
         w->SubmissionCaptured = false;
@@ -256,8 +257,8 @@ void WriteInputDataPage(TMF_Cod* w)
 {
     if (!w)
         return;
-    const bool autorun = isChecked(w, "TBXItem14");
-    if (!(autorun && isChecked(w, "TBXItem15"))) {
+    const bool autorun = isChecked(w, scriptitem::Autorun);
+    if (!(autorun && isChecked(w, scriptitem::MultipleSteps))) {
         w->InputDataPageLines = InputDataPageFragments(w->CapturedPost, w->CapturedQuery, autorun);
         QString text;
         for (const QString& line : w->InputDataPageLines)
@@ -299,7 +300,7 @@ bool OpenFormFile(TMF_Cod* w, const QString& path)
     if (!w)
         return false;
     resetRequestMethod(w);
-    if (isChecked(w, "TBXItem21")) {
+    if (isChecked(w, scriptitem::EditForm)) {
         if (!loadSource(w, path)) {
             cannotOpen(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral("."));
             return false;
@@ -312,14 +313,14 @@ bool OpenFormFile(TMF_Cod* w, const QString& path)
         loadSource(w, path);
     }
     w->FormFileName = path;
-    setEnabled(w, "TBXItem20", false);
-    setEnabled(w, "TBXItem21", true);
+    setEnabled(w, scriptitem::FormSave, false);
+    setEnabled(w, scriptitem::EditForm, true);
     return true;
 }
 
 void FormEditClick(TMF_Cod* w)
 {
-    Command* edit = item(w, "TBXItem21");
+    Command* edit = item(w, scriptitem::EditForm);
     if (!edit)
         return;
     if (edit->isChecked()) {
@@ -337,14 +338,14 @@ void FormEditClick(TMF_Cod* w)
             return;
         }
         w->FormFileName = path;
-        setEnabled(w, "TBXItem20", false);
+        setEnabled(w, scriptitem::FormSave, false);
         if (w->PageControl2)
             w->PageControl2->setCurrentIndex(TMF_Cod::InputHtmlSource);
         SetStdInputMode(w, FormSource);
         edit->setImageIndex(SImgQueryFromBrowser);
         return;
     }
-    Command* save = item(w, "TBXItem20");
+    Command* save = item(w, scriptitem::FormSave);
     if (save && save->isEnabled()) {
         const int answer = prompts().message(
             QStringLiteral("Changes will take effect only after you save them.\r\nSave changes?"),
@@ -369,7 +370,7 @@ void FormSaveClick(TMF_Cod* w)
             ShowErrorCode(1278);
             return;
         }
-        setEnabled(w, "TBXItem20", false);
+        setEnabled(w, scriptitem::FormSave, false);
         return;
     }
     saveThroughDialog(w, 1279);
@@ -384,7 +385,7 @@ void FormHighlightClick(TMF_Cod* w)
 {
     if (!w->SynEdit3)
         return;
-    w->SynEdit3->setLexer(isChecked(w, "TBXItem18") ? nullptr : w->SynHTMLSyn1);
+    w->SynEdit3->setLexer(isChecked(w, scriptitem::FormHighlightOff) ? nullptr : w->SynHTMLSyn1);
     w->SynEdit3->viewport()->update();
 }
 
@@ -410,11 +411,11 @@ void RequestMethodClick(TMF_Cod* w, const QString& itemName)
         return;
     }
     int image = SImgRequestMethod;
-    if (itemName == QLatin1String("TBXItem44"))
+    if (itemName == QLatin1String(scriptitem::FormMethodGet))
         image = SImgEditQuery;
-    else if (itemName == QLatin1String("TBXItem43"))
+    else if (itemName == QLatin1String(scriptitem::FormMethodPost))
         image = SImgTextBox;
-    if (Command* menu = item(w, "TBXSubmenuItem1"))
+    if (Command* menu = item(w, scriptitem::FormRequestMethod))
         menu->setImageIndex(image);
 }
 
@@ -437,9 +438,9 @@ void ConnectFormBrowser(TMF_Cod* w)
         if (!window)
             return;
         if (command == HtmlView::CommandForward)
-            setEnabled(window, "TBXItem16", enabled);
+            setEnabled(window, scriptitem::FormGoForward, enabled);
         else if (command == HtmlView::CommandBack)
-            setEnabled(window, "TBXItem17", enabled);
+            setEnabled(window, scriptitem::FormGoBack, enabled);
     });
 }
 
@@ -452,20 +453,20 @@ void AttachFormCapture(TMF_Cod* w)
         if (Command* c = item(w, name))
             c->setHandler([w, handler](Command*) { handler(w); });
     };
-    bind("TBXItem22", FormOpenClick);
-    bind("TBXItem21", FormEditClick);
-    bind("TBXItem20", FormSaveClick);
-    bind("TBXItem19", FormSaveAsClick);
-    bind("TBXItem18", FormHighlightClick);
-    bind("TBXItem17", FormGoBackClick);
-    bind("TBXItem16", FormGoForwardClick);
-    for (const char* name : {"TBXItem45", "TBXItem44", "TBXItem43"})
+    bind(scriptitem::FormOpen, FormOpenClick);
+    bind(scriptitem::EditForm, FormEditClick);
+    bind(scriptitem::FormSave, FormSaveClick);
+    bind(scriptitem::FormSaveAs, FormSaveAsClick);
+    bind(scriptitem::FormHighlightOff, FormHighlightClick);
+    bind(scriptitem::FormGoBack, FormGoBackClick);
+    bind(scriptitem::FormGoForward, FormGoForwardClick);
+    for (const char* name : {scriptitem::FormMethodDefault, scriptitem::FormMethodGet, scriptitem::FormMethodPost})
         if (Command* c = item(w, name))
             c->setHandler([w, name](Command*) { RequestMethodClick(w, QLatin1String(name)); });
     if (w->Timer1)
         QObject::connect(w->Timer1, &QTimer::timeout, w, [w] { WriteInputDataPage(w); });
     if (w->SynEdit3)
-        QObject::connect(w->SynEdit3, &QsciScintilla::textChanged, w, [w] { setEnabled(w, "TBXItem20", true); });
+        QObject::connect(w->SynEdit3, &QsciScintilla::textChanged, w, [w] { setEnabled(w, scriptitem::FormSave, true); });
     bindSourcePopup(w);
     if (w->CppWebBrowser2)
         ConnectFormBrowser(w);

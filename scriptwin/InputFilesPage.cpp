@@ -1,6 +1,6 @@
 #include "scriptwin/InputFilesPage.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "editing/ScriptFileIO.h"
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
@@ -346,12 +346,12 @@ void InputFilePanePopup(TMF_Cod* w)
     QsciScintilla* pane = w->SynEdit2;
     const bool writable = !pane->isReadOnly();
     const bool selected = pane->hasSelectedText();
-    setEnabled(popupItem(w, "Undo4"), writable && pane->isUndoAvailable());
-    setEnabled(popupItem(w, "Cut5"), writable && selected);
-    setEnabled(popupItem(w, "Copy6"), selected);
-    setEnabled(popupItem(w, "Paste5"), writable && canPaste(pane));
-    setEnabled(popupItem(w, "Delete5"), writable && selected);
-    setEnabled(popupItem(w, "SelectAll6"), pane->length() > 0);
+    setEnabled(popupItem(w, scriptitem::InputFileUndo), writable && pane->isUndoAvailable());
+    setEnabled(popupItem(w, scriptitem::InputFileCut), writable && selected);
+    setEnabled(popupItem(w, scriptitem::InputFileCopy), selected);
+    setEnabled(popupItem(w, scriptitem::InputFilePaste), writable && canPaste(pane));
+    setEnabled(popupItem(w, scriptitem::InputFileDelete), writable && selected);
+    setEnabled(popupItem(w, scriptitem::InputFileSelectAll), pane->length() > 0);
 }
 
 void AttachInputFilesPage(TMF_Cod* w)
@@ -386,19 +386,21 @@ void AttachInputFilesPage(TMF_Cod* w)
         // Ctrl+V (which the main window's Cut, Copy and Paste of the script would take otherwise) and
         // act only when there is something to act on.
         QObject::connect(menu, &QMenu::aboutToHide, w, [w] {
-            for (const char* name : {"Cut5", "Copy6", "Paste5"})
+            for (const char* name : {scriptitem::InputFileCut, scriptitem::InputFileCopy, scriptitem::InputFilePaste})
                 setEnabled(popupItem(w, name), true);
         });
     }
     const std::pair<const char*, QKeyCombination> clipboardKeys[] = {
-        {"Cut5", Qt::CTRL | Qt::Key_X}, {"Copy6", Qt::CTRL | Qt::Key_C}, {"Paste5", Qt::CTRL | Qt::Key_V}};
+        {scriptitem::InputFileCut, Qt::CTRL | Qt::Key_X},
+        {scriptitem::InputFileCopy, Qt::CTRL | Qt::Key_C},
+        {scriptitem::InputFilePaste, Qt::CTRL | Qt::Key_V}};
     for (const auto& [name, key] : clipboardKeys)
         if (Command* c = popupItem(w, name))
             c->setShortcut(QKeySequence(key));
     if (w->PopupTables[4])
         w->PopupTables[4]->bindHandler(QStringLiteral("TBXPopupMenu4Popup"), [w](Command*) { InputFilePanePopup(w); });
 
-    bind(popupItem(w, "Undo4"), [](TMF_Cod* win) {
+    bind(popupItem(w, scriptitem::InputFileUndo), [](TMF_Cod* win) {
         QsciScintilla* p = win->SynEdit2;
         if (!p->isUndoAvailable())
             return;
@@ -406,23 +408,23 @@ void AttachInputFilesPage(TMF_Cod* w)
         if (p->isUndoAvailable())
             p->undo();   // two undo steps a click
     });
-    bind(popupItem(w, "Cut5"), [](TMF_Cod* win) {
+    bind(popupItem(w, scriptitem::InputFileCut), [](TMF_Cod* win) {
         if (win->SynEdit2->hasSelectedText())
             win->SynEdit2->cut();
     });
-    bind(popupItem(w, "Copy6"), [](TMF_Cod* win) {
+    bind(popupItem(w, scriptitem::InputFileCopy), [](TMF_Cod* win) {
         if (win->SynEdit2->hasSelectedText())
             win->SynEdit2->copy();
     });
-    bind(popupItem(w, "Paste5"), [](TMF_Cod* win) {
+    bind(popupItem(w, scriptitem::InputFilePaste), [](TMF_Cod* win) {
         if (canPaste(win->SynEdit2))
             win->SynEdit2->paste();
     });
-    bind(popupItem(w, "Delete5"), [](TMF_Cod* win) {
+    bind(popupItem(w, scriptitem::InputFileDelete), [](TMF_Cod* win) {
         if (win->SynEdit2->hasSelectedText())
             win->SynEdit2->removeSelectedText();
     });
-    bind(popupItem(w, "SelectAll6"), [](TMF_Cod* win) { win->SynEdit2->selectAll(); });
+    bind(popupItem(w, scriptitem::InputFileSelectAll), [](TMF_Cod* win) { win->SynEdit2->selectAll(); });
 }
 
 } // namespace nv

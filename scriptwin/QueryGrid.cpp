@@ -1,5 +1,6 @@
 #include "scriptwin/QueryGrid.h"
 
+#include "forms/ScriptItems.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -165,7 +166,7 @@ int QueryGrid::currentRow() const
 
 bool QueryGrid::editingQueryString() const
 {
-    const Command* c = w_->item(QStringLiteral("TBXItem24"));
+    const Command* c = w_->item(QLatin1String(scriptitem::QueryEditString));
     return c && c->isChecked();
 }
 
@@ -262,8 +263,8 @@ void QueryGrid::openComponentPopup(int row)
     if (!menu)
         return;
     const QString comp = cell(row, ColComponent);
-    Command* toggle = w_->item(QStringLiteral("CheckedUnchecked1"));
-    Command* separator = w_->item(QStringLiteral("TBXSeparatorItem10"));
+    Command* toggle = w_->item(QLatin1String(scriptitem::GridCheckedUnchecked));
+    Command* separator = w_->item(QLatin1String(scriptitem::GridCheckedSeparator));
     const bool box = comp == CheckBox || comp == CheckBoxChecked;
     const bool radio = comp == RadioButton || comp == RadioButtonChecked;
     if (toggle) {

@@ -2,7 +2,8 @@
 // request method, the checked-state toggles, the query-string files and the pane's popup menu.
 #include "scriptwin/QueryGrid.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
+#include "forms/ScriptItems.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -29,8 +30,10 @@ using namespace nv::query;
 namespace {
 
 // The items that direct editing of the query string disables.
-const char* const kRowItems[] = {"TBXItem32", "TBXItem31", "TBXSubmenuItem3", "TBXSubmenuItem2",
-                                 "TBXItem28", "TBXItem27", "TBXItem26", "TBXItem25"};
+const char* const kRowItems[] = {scriptitem::QueryNew,           scriptitem::QueryOpen,
+                                 scriptitem::QueryComponent,     scriptitem::QueryDropDownMenu,
+                                 scriptitem::QuerySelectCheckBox, scriptitem::QuerySelectRadioButton,
+                                 scriptitem::QueryDeleteLine,    scriptitem::QueryWordWrap};
 
 const QString kTxtFilter = QStringLiteral("STDIN (*.txt)|*.TXT|All Files (*.*)|*.*");
 
@@ -87,7 +90,7 @@ void QueryGrid::bindCommands()
             t->bindHandler(QStringLiteral("TBXItem%1Click").arg(k), [this, index](Command*) { ApplyDropDownChoice(index); });
     }
     if (t) {
-        if (Command* choices = t->command(QStringLiteral("TBXSubmenuItem2")))
+        if (Command* choices = t->command(QLatin1String(scriptitem::QueryDropDownMenu)))
             if (QMenu* menu = choices->menuView())
                 connect(menu, &QMenu::aboutToShow, this, [this] { TBXSubmenuItem2Popup(); });
     }
@@ -131,7 +134,7 @@ void QueryGrid::TBXItem26Click()
 
 void QueryGrid::TBXItem25Click()
 {
-    const Command* c = w_->item(QStringLiteral("TBXItem25"));
+    const Command* c = w_->item(QLatin1String(scriptitem::QueryWordWrap));
     grid_->setWordWrap(c && c->isChecked());
     grid_->viewport()->update();
 }
@@ -154,7 +157,7 @@ void QueryGrid::TBXItem24Click()
         pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
         pane_->setPalette(pal);
         pane_->moveCursor(QTextCursor::Start);
-        setEnabled("TBXItem3", true);
+        setEnabled(scriptitem::QueryStringOpen, true);
         for (const char* name : kRowItems)
             setEnabled(name, false);
         pane_->setFocus();
@@ -166,7 +169,7 @@ void QueryGrid::TBXItem24Click()
         pane_->setReadOnly(true);
         pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
         pane_->setPalette(pal);
-        setEnabled("TBXItem3", false);
+        setEnabled(scriptitem::QueryStringOpen, false);
         for (const char* name : kRowItems)
             setEnabled(name, true);
         BuildQueryString(false);   // direct edits are dropped
@@ -177,7 +180,7 @@ void QueryGrid::TBXItem24Click()
 
 void QueryGrid::TBXItem23Click()
 {
-    if (Command* c = w_->item(QStringLiteral("TBXItem23")))
+    if (Command* c = w_->item(QLatin1String(scriptitem::RequestMethodToggle)))
         c->setCaption(c->isChecked() ? QStringLiteral("Post") : QStringLiteral("Get"));
 }
 
@@ -323,12 +326,12 @@ void QueryGrid::TBXPopupMenu5Popup()
         if (Command* c = w_->item(QString::fromLatin1(name)))
             c->setEnabled(on);
     };
-    set("Undo1", editable && pane_->document()->isUndoAvailable());
-    set("Cut1", editable && selected);
-    set("Delete1", editable && selected);
-    set("Copy1", selected);
-    set("Paste1", editable && clip && clip->hasText());
-    set("SelectAll1", !pane_->document()->isEmpty());
+    set(scriptitem::QueryUndo, editable && pane_->document()->isUndoAvailable());
+    set(scriptitem::QueryCut, editable && selected);
+    set(scriptitem::QueryDelete, editable && selected);
+    set(scriptitem::QueryCopy, selected);
+    set(scriptitem::QueryPaste, editable && clip && clip->hasText());
+    set(scriptitem::QuerySelectAll, !pane_->document()->isEmpty());
 }
 
 void QueryGrid::Undo1Click()

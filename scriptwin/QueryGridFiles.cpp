@@ -1,7 +1,8 @@
 // The query editor's components, drop-down choices and Query Files.
 #include "scriptwin/QueryGrid.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
+#include "forms/ScriptItems.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -24,9 +25,12 @@ namespace {
 
 struct ComponentItem { const QString& name; const char* item; int image; };
 const ComponentItem kComponents[] = {
-    {OneLineTextBox, "TBXItem42", SImgTextBox},      {ScrollingTextBox, "TBXItem41", SImgScrollingTextBox},
-    {CheckBox, "TBXItem40", SImgCheckBox},           {RadioButton, "TBXItem39", SImgRadioButton},
-    {DropDownMenu, "TBXItem38", SImgDropDownMenu},   {HiddenField, "TBXItem37", SImgHiddenField},
+    {OneLineTextBox, scriptitem::ComponentTextBox, SImgTextBox},
+    {ScrollingTextBox, scriptitem::ComponentScrollingTextBox, SImgScrollingTextBox},
+    {CheckBox, scriptitem::ComponentCheckBox, SImgCheckBox},
+    {RadioButton, scriptitem::ComponentRadioButton, SImgRadioButton},
+    {DropDownMenu, scriptitem::ComponentDropDownMenu, SImgDropDownMenu},
+    {HiddenField, scriptitem::ComponentHiddenField, SImgHiddenField},
 };
 
 const QString kQueryFilter = QStringLiteral("Input Values (*.mrb)|*.MRB");
@@ -51,7 +55,7 @@ void QueryGrid::SetComponent(int row, const QString& component)
         setRowHeight(row, TallRowHeight);
     for (const ComponentItem& c : kComponents) {
         if (c.name == component)
-            if (Command* button = w_->item(QStringLiteral("TBXSubmenuItem3")))
+            if (Command* button = w_->item(QLatin1String(scriptitem::QueryComponent)))
                 button->setImageIndex(c.image);
     }
     if (!editingQueryString())
@@ -60,9 +64,9 @@ void QueryGrid::SetComponent(int row, const QString& component)
 
 void QueryGrid::TBXSubmenuItem3Click()
 {
-    const Command* button = w_->item(QStringLiteral("TBXSubmenuItem3"));
+    const Command* button = w_->item(QLatin1String(scriptitem::QueryComponent));
     const int image = button ? button->imageIndex() : -1;
-    const char* item = "TBXItem42";
+    const char* item = scriptitem::ComponentTextBox;
     for (const ComponentItem& c : kComponents)
         if (c.image == image)
             item = c.item;
@@ -79,11 +83,11 @@ void QueryGrid::TBXSubmenuItem2Click()
 
 void QueryGrid::TBXSubmenuItem2Popup()
 {
-    Command* empty = w_->item(QStringLiteral("TBXItem146"));
+    Command* empty = w_->item(QLatin1String(scriptitem::DropDownMenuEmpty));
     if (empty)
         empty->setVisible(false);
-    for (int k = 145; k >= 46; --k)
-        if (Command* c = w_->item(QStringLiteral("TBXItem%1").arg(k)))
+    for (int n = 0; n < scriptitem::DropDownChoiceCount; ++n)
+        if (Command* c = w_->item(scriptitem::dropDownChoiceItem(n)))
             c->setVisible(false);
     TMF_Cod::DropDownValues.fill(QString());
     w_->MultipleChoiceMenu = false;
@@ -93,7 +97,7 @@ void QueryGrid::TBXSubmenuItem2Popup()
         return;
     w_->MultipleChoiceMenu = cur.choices.multiple;
     for (int n = 0; n < cur.choices.captions.size() && n < 100; ++n) {
-        if (Command* c = w_->item(QStringLiteral("TBXItem%1").arg(145 - n))) {
+        if (Command* c = w_->item(scriptitem::dropDownChoiceItem(n))) {
             c->setCaption(escapeAccessKeys(cur.choices.captions.at(n)));
             c->setVisible(true);
         }

@@ -1,5 +1,6 @@
 #include "scriptwin/QueryRows.h"
 
+#include "platform/TextRules.h"
 #include "platform/UrlCodec.h"
 
 #include <QStringList>
@@ -31,20 +32,9 @@ QueryRows emptyRows()
     return QueryRows(RowCount);
 }
 
-QString trimmed(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text.at(b).unicode() <= 32)
-        ++b;
-    while (e > b && text.at(e - 1).unicode() <= 32)
-        --e;
-    return text.mid(b, e - b);
-}
-
 QString ConvertControlType(const QString& text, int direction)
 {
-    const QString t = trimmed(text);
+    const QString t = trimControls(text);
     if (direction == 1) {
         for (int i = 0; i < 8; ++i) {
             if (t == kNames[i])
@@ -64,7 +54,7 @@ QueryString buildQueryString(const QueryRows& rows)
     QueryString out;
     QString& result = out.text;
     for (const QueryRow& row : rows) {
-        const QString key = trimmed(row.key);
+        const QString key = trimControls(row.key);
         const QString& comp = row.component;
         if (!key.isEmpty() && comp != RadioButton && comp != CheckBox && !comp.isEmpty()) {
             out.anyIncluded = true;

@@ -2,6 +2,8 @@
 // The rows of the query editor: up to 100 form fields (component, key, value, comment), the component
 // names, and the routines that work on the rows alone, without a grid: the query string, default key
 // names, the checked-state toggles, Delete Line and the toggling of drop-down choices.
+#include "platform/TextRules.h"
+
 #include <QString>
 #include <vector>
 
@@ -33,9 +35,8 @@ inline const QString HiddenField = QStringLiteral("Hidden Field");
 
 QueryRows emptyRows();
 
-// Text without leading and trailing blanks and control characters (codes 0 to 32).
-QString trimmed(const QString& text);
-inline bool isBlank(const QString& text) { return trimmed(text).isEmpty(); }
+// Nothing but blanks and control characters (codes 0 to 32), or nothing at all.
+inline bool isBlank(const QString& text) { return trimControls(text).isEmpty(); }
 
 // Component name <-> file code. Direction 1: name (trimmed, exact) -> "1".."8", "0" for anything else;
 // any other direction: code (trimmed) -> name, "" for anything but "1".."8".

@@ -4,17 +4,18 @@
 // ScriptWindowPlacement.cpp, the editor's events in ScriptWindowEditor.cpp.
 #include "scriptwin/ScriptWindow.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/WindowMenu.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/EditCommands.h"
 #include "editing/FileService.h"
 #include "forms/MainItems.h"
+#include "forms/ScriptItems.h"
 #include "platform/CommandTable.h"
 #include "run/RunService.h"
 #include "platform/ScriptEditor.h"
-#include "settings/PerlLexer.h"
+#include "platform/PerlLexer.h"
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/FormCapture.h"
 #include "platform/HtmlView.h"
@@ -321,18 +322,19 @@ void TMF_Cod::bindEvents()
             if (a && b)
                 a->setForwardTarget(b);
         };
-        forward(QStringLiteral("Cut3"), QStringLiteral("Cut1"));
-        forward(QStringLiteral("Copy4"), QStringLiteral("Copy1"));
-        forward(QStringLiteral("Paste3"), QStringLiteral("Paste1"));
-        forward(QStringLiteral("ColumnSelect1"), QStringLiteral("ColumnSelect1"));
-        forward(QStringLiteral("SelectAll4"), QStringLiteral("All1"));
-        forward(QStringLiteral("ToggleComment1"), QStringLiteral("ToggleComment1"));
-        forward(QStringLiteral("NextBracket1"), QStringLiteral("NextBracket1"));
-        forward(QStringLiteral("PreviousBracket1"), QStringLiteral("PreviousBracket1"));
-        forward(QStringLiteral("Properties1"), QStringLiteral("Options1"));
+        namespace s = nv::scriptitem;
+        namespace m = nv::mainitem;
+        forward(s::EditorCut, m::Cut);
+        forward(s::EditorCopy, m::Copy);
+        forward(s::EditorPaste, m::Paste);
+        forward(s::EditorColumnSelect, m::ColumnSelect);
+        forward(s::EditorSelectAll, m::SelectAll);
+        forward(s::EditorToggleComment, m::ToggleComment);
+        forward(s::EditorNextBracket, m::NextBracket);
+        forward(s::EditorPreviousBracket, m::PreviousBracket);
+        forward(s::EditorOptions, m::Options);
         for (int b = 1; b <= 9; ++b) {
-            for (const char* tail : {"1", "2"}) {
-                const QString name = QStringLiteral("Bookmark") + QString::number(b) + QLatin1String(tail);
+            for (const QString& name : {m::toggleBookmarkItem(b), m::gotoBookmarkItem(b)}) {
                 forward(name, name);
             }
         }

@@ -10,7 +10,9 @@
 // the query editor, the Std. Output page and the input modes is attached by their own files through the
 // public controls below; the window itself owns creation, activation, closing, placement, the editor's
 // events and the status bar.
+#include "forms/ScriptWindowPages.h"
 #include "platform/TextCodec.h"
+#include "scriptwin/StdInputModes.h"
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -56,11 +58,16 @@ class TMF_Cod : public QWidget {
     Q_OBJECT
 public:
     static constexpr int SlotCount = 10;
-    // Pages of PageControl1.
-    enum Page { PageStdInput = 0, PageScript = 1, PageStdOutput = 2 };
-    // Pages of PageControl2 (Std. Input modes) and PageControl3 (Std. Output views).
-    enum InputPage { InputQueryEditor = 0, InputInteractive = 1, InputFormBrowser = 2, InputFiles = 3, InputHtmlSource = 4 };
-    enum OutputPage { OutputAsText = 0, OutputInBrowser = 1 };
+    // Pages of PageControl1, of PageControl2 (Std. Input modes), of PageControl3 (Std. Output views)
+    // and of PageControl4 (Std. Error, pager); also reachable as TMF_Cod::PageScript and so on.
+    using Page = nv::scriptpages::Page;
+    using InputPage = nv::scriptpages::InputPage;
+    using OutputPage = nv::scriptpages::OutputPage;
+    using ErrorPage = nv::scriptpages::ErrorPage;
+    using enum nv::scriptpages::Page;
+    using enum nv::scriptpages::InputPage;
+    using enum nv::scriptpages::OutputPage;
+    using enum nv::scriptpages::ErrorPage;
 
     // Builds the whole form for slot k (0..9) and runs FormCreate. The window is not shown yet.
     explicit TMF_Cod(int slot, QWidget* parent = nullptr);
@@ -164,6 +171,33 @@ public:
     // File dialogs.
     ScriptFileDialog OpenDialog1, OpenDialog2, OpenDialog3, OpenDialog4;
     ScriptFileDialog SaveDialog1, SaveDialog2, SaveDialog3, SaveDialog4;
+
+    // ---- the controls by what they are ----------------------------------------------------------
+    // The logic reaches the window's controls through these; the fields above keep the controls'
+    // system names (which are also their object names) for the form itself.
+    nv::ScriptEditor* editor() const { return DCMemo1; }          // the script's text ("Script" page)
+    QTabWidget* pages() const { return PageControl1; }           // "Std. Input", "Script", "Std. Output"
+    QStackedWidget* inputPages() const { return PageControl2; }  // one page per Std. Input mode
+    QStackedWidget* outputViews() const { return PageControl3; } // the output as text or in the browser
+    QTabWidget* errorTabs() const { return PageControl4; }       // "Std. Error" and " pager "
+    QTableWidget* queryGrid() const { return MLStringGrid1; }    // the query editor's fields
+    QPlainTextEdit* queryStringPane() const { return MemoEx1; }  // the query string under the grid
+    QTableWidget* inputFilesGrid() const { return StringGrid3; } // the input files (File, Path)
+    QsciScintilla* inputFilePane() const { return SynEdit2; }    // the text of one input file
+    QsciScintilla* formSourcePane() const { return SynEdit3; }   // the form's HTML source
+    QsciScintilla* outputPane() const { return SynEdit4; }       // the script's standard output
+    QTableWidget* errorGrid() const { return StringGrid1; }      // the standard-error lines
+    QsciScintilla* pagerPane() const { return SynEdit1; }        // the debugger's replies
+    QComboBox* inputLine() const { return ComboBox1; }           // the input line and its history
+    // Checked: the input line goes to the script's standard input ("  Interactive I/O:"); unchecked:
+    // to its debugger ("  Debugger: |").
+    QCheckBox* inputTargetBox() const { return CheckBox1; }
+    QPushButton* enterButton() const { return BitBtn1; }         // "Enter"
+    QStatusBar* statusBar() const { return StatusBar1; }
+    // The Std. Input mode by the checked mode item (the four items form one radio group):
+    // InteractiveIO, BrowserForm ("Query from Browser", its HTML source shown or not), InputFiles, else
+    // QueryEditor.
+    nv::StdInputMode inputMode() const;
 
     // ---- pages and embedded browsers -----------------------------------------------------------
     int pageIndex() const;                    // PageControl1's page

@@ -113,7 +113,7 @@ void TMF_Cod::DCMemo1KeyDown(int key)
 {
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !MF_Start)
         return;
-    if (!mainChecked("AutoIndent1"))
+    if (!mainChecked(nv::mainitem::AutoIndent))
         return;
     // Trimmed of everything up to blank (codes up to 32).
     const QString line = DCMemo1->lineText(DCMemo1->caretLine());

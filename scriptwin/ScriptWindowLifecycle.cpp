@@ -4,7 +4,7 @@
 // visited before it.
 #include "scriptwin/ScriptWindow.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
 #include "forms/MainItems.h"

@@ -1,6 +1,6 @@
 #include "scriptwin/StdInputModes.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
@@ -20,15 +20,16 @@ namespace {
 const char* const AttachedProperty = "nvStdInputAttached";
 
 // Groups of TBXToolbar4 after the mode items, and the modes that show them.
+namespace s = scriptitem;
 const std::initializer_list<const char*> GroupA = {
-    "TBXItem32", "TBXItem31", "TBXItem30", "TBXItem29", "TBXSeparatorItem4", "TBXSubmenuItem3", "TBXSubmenuItem2",
-    "TBXItem28", "TBXItem27", "TBXSeparatorItem5", "TBXItem26", "TBXItem25", "TBXSeparatorItem6", "TBXItem24",
-    "TBXItem23"};
-const std::initializer_list<const char*> GroupB = {"TBXItem22", "TBXItem21", "TBXSeparatorItem7"};
-const std::initializer_list<const char*> GroupC = {"TBXItem20", "TBXItem19", "TBXSeparatorItem8", "TBXItem18"};
-const std::initializer_list<const char*> GroupD = {"TBXItem17", "TBXItem16", "TBXSeparatorItem9", "TBXItem15",
-                                                   "TBXItem14", "TBXSubmenuItem1"};
-const std::initializer_list<const char*> GroupE = {"TBXItem13", "TBXItem12"};
+    s::QueryNew, s::QueryOpen, s::QuerySave, s::QuerySaveAs, s::QueryFileSeparator, s::QueryComponent,
+    s::QueryDropDownMenu, s::QuerySelectCheckBox, s::QuerySelectRadioButton, s::QueryRowSeparator, s::QueryDeleteLine,
+    s::QueryWordWrap, s::QueryEditSeparator, s::QueryEditString, s::RequestMethodToggle};
+const std::initializer_list<const char*> GroupB = {s::FormOpen, s::EditForm, s::FormEditSeparator};
+const std::initializer_list<const char*> GroupC = {s::FormSave, s::FormSaveAs, s::FormSaveSeparator, s::FormHighlightOff};
+const std::initializer_list<const char*> GroupD = {s::FormGoBack, s::FormGoForward, s::FormBrowseSeparator,
+                                                   s::MultipleSteps, s::Autorun, s::FormRequestMethod};
+const std::initializer_list<const char*> GroupE = {s::InputFileAdd, s::InputFileRemove};
 
 void show(TMF_Cod* w, std::initializer_list<const char*> group, bool visible)
 {
@@ -70,7 +71,7 @@ void refreshActiveInputLine(int errorNumber)
     int active = -1;
     if (MF_Start)
         for (int k = 0; k < TMF_Start::SlotCount && active < 0; ++k)
-            if (MF_Start->Slots[size_t(k)].RunListPosition == 1)
+            if (MF_Start->Slots[size_t(k)].RunListPosition == RunList::ActivePosition)
                 active = k;
     TMF_Cod* target = active >= 0 ? MF_Cod(active) : nullptr;
     if (!target) {
@@ -158,3 +159,18 @@ void AttachStdInputModes(TMF_Cod* w)
 }
 
 } // namespace nv
+
+nv::StdInputMode TMF_Cod::inputMode() const
+{
+    const auto isChecked = [this](const char* name) {
+        const nv::Command* c = item(QLatin1String(name));
+        return c && c->isChecked();
+    };
+    if (isChecked(nv::scriptitem::InteractiveIO))
+        return nv::InteractiveIO;
+    if (isChecked(nv::scriptitem::QueryFromBrowser))
+        return nv::BrowserForm;
+    if (isChecked(nv::scriptitem::InputFiles))
+        return nv::InputFiles;
+    return nv::QueryEditor;
+}

@@ -1,6 +1,6 @@
 #include "scriptwin/StdOutputPage.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -36,8 +36,10 @@ const char* const AttachedProperty = "nvStdOutputAttached";
 
 Command* item(TMF_Cod* w, const char* name)
 {
-    static const char* const textPopup[] = {"Undo2", "Cut2", "Copy3", "Paste2", "Delete2", "SelectAll3"};
-    static const char* const pagerPopup[] = {"Copy2", "SelectAll2", "Clear1"};
+    static const char* const textPopup[] = {scriptitem::OutputUndo,  scriptitem::OutputCut,
+                                            scriptitem::OutputCopy,  scriptitem::OutputPaste,
+                                            scriptitem::OutputDelete, scriptitem::OutputSelectAll};
+    static const char* const pagerPopup[] = {scriptitem::PagerCopy, scriptitem::PagerSelectAll, scriptitem::PagerClear};
     // Popup items come from their own popup's table; the rest are the toolbars' items.
     for (const char* n : textPopup)
         if (qstrcmp(n, name) == 0)
@@ -115,12 +117,12 @@ void popupTextPane(TMF_Cod* w)
         if (Command* c = item(w, name))
             c->setEnabled(on);
     };
-    set("Undo2", !ro && pane->isUndoAvailable());
-    set("Cut2", !ro && selected);
-    set("Copy3", !ro && selected);
-    set("Paste2", !ro && pane->SendScintilla(QsciScintillaBase::SCI_CANPASTE) != 0);
-    set("Delete2", !ro && selected);
-    set("SelectAll3", !ro && pane->length() > 0);
+    set(scriptitem::OutputUndo, !ro && pane->isUndoAvailable());
+    set(scriptitem::OutputCut, !ro && selected);
+    set(scriptitem::OutputCopy, !ro && selected);
+    set(scriptitem::OutputPaste, !ro && pane->SendScintilla(QsciScintillaBase::SCI_CANPASTE) != 0);
+    set(scriptitem::OutputDelete, !ro && selected);
+    set(scriptitem::OutputSelectAll, !ro && pane->length() > 0);
 }
 
 void popupPagerPane(TMF_Cod* w)
@@ -131,9 +133,9 @@ void popupPagerPane(TMF_Cod* w)
         if (Command* c = item(w, name))
             c->setEnabled(on);
     };
-    set("Copy2", !ro && pager->hasSelectedText());
-    set("SelectAll2", !ro && pager->length() > 0);
-    set("Clear1", !ro && pager->length() > 0);
+    set(scriptitem::PagerCopy, !ro && pager->hasSelectedText());
+    set(scriptitem::PagerSelectAll, !ro && pager->length() > 0);
+    set(scriptitem::PagerClear, !ro && pager->length() > 0);
 }
 
 // The input line's Enter and the error grid's column follow their widgets' events.
@@ -284,33 +286,33 @@ void AttachStdOutputPage(TMF_Cod* w)
             if (Command* save = item(w, scriptitem::OutputSave))
                 save->setEnabled(true);
         });
-        if (Command* c = item(w, "Undo2"))
+        if (Command* c = item(w, scriptitem::OutputUndo))
             c->setHandler([pane](Command*) {
                 if (pane->isUndoAvailable())
                     pane->undo();
                 if (pane->isUndoAvailable())
                     pane->undo();
             });
-        if (Command* c = item(w, "Cut2"))
+        if (Command* c = item(w, scriptitem::OutputCut))
             c->setHandler([pane](Command*) { if (pane->hasSelectedText()) pane->cut(); });
-        if (Command* c = item(w, "Copy3"))
+        if (Command* c = item(w, scriptitem::OutputCopy))
             c->setHandler([pane](Command*) { if (pane->hasSelectedText()) pane->copy(); });
-        if (Command* c = item(w, "Paste2"))
+        if (Command* c = item(w, scriptitem::OutputPaste))
             c->setHandler([pane](Command*) {
                 if (pane->SendScintilla(QsciScintillaBase::SCI_CANPASTE))
                     pane->paste();
             });
-        if (Command* c = item(w, "Delete2"))
+        if (Command* c = item(w, scriptitem::OutputDelete))
             c->setHandler([pane](Command*) { if (pane->hasSelectedText()) pane->removeSelectedText(); });
-        if (Command* c = item(w, "SelectAll3"))
+        if (Command* c = item(w, scriptitem::OutputSelectAll))
             c->setHandler([pane](Command*) { pane->selectAll(); });
     }
     if (QsciScintilla* pager = w->SynEdit1) {
-        if (Command* c = item(w, "Copy2"))
+        if (Command* c = item(w, scriptitem::PagerCopy))
             c->setHandler([pager](Command*) { if (pager->hasSelectedText()) pager->copy(); });
-        if (Command* c = item(w, "SelectAll2"))
+        if (Command* c = item(w, scriptitem::PagerSelectAll))
             c->setHandler([pager](Command*) { pager->selectAll(); });
-        if (Command* c = item(w, "Clear1"))
+        if (Command* c = item(w, scriptitem::PagerClear))
             c->setHandler([pager](Command*) {
                 pager->setReadOnly(false);
                 pager->clear();

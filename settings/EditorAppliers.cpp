@@ -1,15 +1,12 @@
 #include "settings/EditorAppliers.h"
 
-#include "app/ErrorBox.h"
-#include "app/MainWindow.h"
-#include "app/SlotWindowAccess.h"
+#include "platform/ErrorBox.h"
 #include "platform/FontChoice.h"
+#include "platform/PerlLexer.h"
 #include "platform/Prompts.h"
-#include "scriptwin/NewScriptWindow.h"
 #include "platform/ScriptEditor.h"
 #include "platform/VclColors.h"
 #include "settings/EditorAppliersState.h"
-#include "settings/PerlLexer.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -71,17 +68,28 @@ QColor editorColorFrom(const QString& text, QString* name)
     return VclColors::fromName(*name);
 }
 
+EditorAppliersHost& host()
+{
+    static EditorAppliersHost h;
+    return h;
+}
+
+QWidget* slotWindow(int slot)
+{
+    if (slot < 0 || slot > 9 || !host().slotWindow) return nullptr;
+    return host().slotWindow(slot);
+}
+
 EditorTargets slotTargets(int slot)
 {
-    if (slot < 0 || slot > 9) return {};
-    QWidget* window = slotwin::window(slot);
+    QWidget* window = slotWindow(slot);
     if (!window) return {};
     return findEditorTargets(window);
 }
 
 const IdeSettings* mainSettings()
 {
-    return MF_Start ? &MF_Start->Settings : nullptr;
+    return host().settings ? host().settings() : nullptr;
 }
 
 } // namespace
@@ -298,20 +306,22 @@ void ApplyEditorOptions(int slot)
     if (const IdeSettings* s = mainSettings(); s && t.editor) applyEditorOptions(t, *s);
 }
 
-void installEditorAppliers()
+std::function<void(int slot)> installEditorAppliers(EditorAppliersHost appliersHost)
 {
-    ScriptWindowSettingsAppliers() = [](int slot) {
-        if (!MF_Start || slot < 0 || slot > 9) return;
-        QWidget* window = slotwin::window(slot);
+    host() = std::move(appliersHost);
+    return [](int slot) {
+        const IdeSettings* settings = mainSettings();
+        if (!settings) return;
+        QWidget* window = slotWindow(slot);
         if (!window) return;
-        if (MF_Start->Settings.ProgramFolder.isEmpty()) {
+        if (settings->ProgramFolder.isEmpty()) {
             // No stored program folder: the Syntax files are looked for beside the executable.
-            IdeSettings s = MF_Start->Settings;
-            s.ProgramFolder = MF_Start->ExecutableFolder;
+            IdeSettings s = *settings;
+            s.ProgramFolder = host().executableFolder ? host().executableFolder() : QString();
             applyAllEditorSettings(window, slot, s);
             return;
         }
-        applyAllEditorSettings(window, slot, MF_Start->Settings);
+        applyAllEditorSettings(window, slot, *settings);
     };
 }
 

@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace nv {
@@ -84,7 +86,7 @@ void applyAllEditorSettings(QWidget* window, int slot, const IdeSettings& settin
 
 // ---- the main window's routines (slot 0..9, the main window's settings) ---------------------------
 // Each acts on the window of the slot (nothing for another index or a slot without a window) with
-// MF_Start's IdeSettings, and reports a Syntax file's failure with the slot's error number.
+// the main window's IdeSettings, and reports a Syntax file's failure with the slot's error number.
 void ApplyEditorFonts(int slot);
 void LoadSyntaxScheme(int slot);
 void LoadTextStyles(int slot);
@@ -93,10 +95,18 @@ void ApplyEditorColor(int slot);
 void ApplyEditorMetrics(int slot);
 void ApplyEditorOptions(int slot);
 
-// Installs the hook every new or opened script window runs once it has its text
-// (ScriptWindowSettingsAppliers): all seven on the slot's window with MF_Start's settings. The main
-// window's creation calls it.
-void installEditorAppliers();
+// What the routines above and the new-window setup use of the main window. Unset members count as
+// "no main window" and "no window in the slot".
+struct EditorAppliersHost {
+    std::function<const IdeSettings*()> settings;      // the main window's settings in memory
+    std::function<QString()> executableFolder;         // the Syntax files' folder when ProgramFolder is empty
+    std::function<QWidget*(int slot)> slotWindow;      // the script window of a slot
+};
+
+// Keeps the host for the routines above and returns the setup every new or opened script window runs
+// once it has its text: all seven on the slot's window with the main window's settings. The main
+// window's creation calls it and hands the setup to the script windows.
+std::function<void(int slot)> installEditorAppliers(EditorAppliersHost host);
 
 // ---- what the appliers leave with an editor -------------------------------------------------------
 

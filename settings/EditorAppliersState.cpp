@@ -1,8 +1,8 @@
 #include "settings/EditorAppliersState.h"
 
+#include "platform/PerlLexer.h"
 #include "platform/ScriptEditor.h"
 #include "settings/EditorAppliers.h"
-#include "settings/PerlLexer.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -5,7 +5,6 @@
 #include "settings/OptionsCommand.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
-#include "app/MainWindow.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -414,8 +413,6 @@ void registerFileTypesAtStartup(IdeSettings& settings, const QString& executable
 void installFileTypes()
 {
     OptionsRegisterFileTypesHook() = [] {
-        if (!MF_Start)
-            return;
         const QString folder = sharedDataFolder();
         if (!QFileInfo(folder + QStringLiteral("/Icons")).isDir())
             return;

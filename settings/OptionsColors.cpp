@@ -1,7 +1,7 @@
 // The "Colors/Font" page of the Options dialog: foreground, background and style of twelve syntax
 // elements (attribute items of the working scheme) and five line marks (working text styles), the
 // editor font and the editor background colour.
-#include "forms/OptionsForm.h"
+#include "settings/OptionsForm.h"
 
 #include "forms/OptionsEdits.h"
 #include "platform/Prompts.h"

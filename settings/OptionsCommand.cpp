@@ -1,18 +1,16 @@
 // The Options command: the dialog, then its results applied and saved.
 #include "settings/OptionsCommand.h"
 
-#include "app/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "forms/MainItems.h"
 #include "forms/OptionsEdits.h"
-#include "forms/OptionsForm.h"
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
+#include "platform/ErrorBox.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
-#include "run/Breakpoints.h"
-#include "run/RunService.h"
 #include "settings/DebuggerChoice.h"
 #include "settings/EditorAppliers.h"
+#include "settings/OptionsForm.h"
 #include "settings/SchemeFile.h"
 
 #include <QCheckBox>
@@ -32,6 +30,27 @@ const QString PerlKey = QStringLiteral("\\View\\Perl");
 const QString EditorKey = QStringLiteral("\\View\\Editor");
 const QString FontKey = QStringLiteral("\\View\\Font");
 
+OptionsCommandHost& host()
+{
+    static OptionsCommandHost h;
+    return h;
+}
+
+IdeSettings* hostSettings()
+{
+    return host().settings ? host().settings() : nullptr;
+}
+
+CommandTable* hostMenus()
+{
+    return host().menus ? host().menus() : nullptr;
+}
+
+std::vector<int> openSlots()
+{
+    return host().openSlots ? host().openSlots() : std::vector<int>{};
+}
+
 QString flagText(bool on)
 {
     return on ? QStringLiteral("t") : QStringLiteral("f");
@@ -40,30 +59,27 @@ QString flagText(bool on)
 // Runs an applier on every open slot, in slot order.
 void forEachOpenSlot(const std::function<void(int)>& applier)
 {
-    if (!MF_Start) return;
-    for (int slot = 0; slot < TMF_Start::SlotCount; ++slot)
-        if (MF_Start->Slots[size_t(slot)].SlotInUse) applier(slot);
+    for (int slot : openSlots()) applier(slot);
 }
 
 bool anySlotOpen()
 {
-    if (!MF_Start) return false;
-    for (const ScriptSlot& s : MF_Start->Slots)
-        if (s.SlotInUse) return true;
-    return false;
+    return !openSlots().empty();
 }
 
 void setItemsEnabled(const QStringList& names, bool on)
 {
-    if (!MF_Start || !MF_Start->Menus) return;
+    CommandTable* menus = hostMenus();
+    if (!menus) return;
     for (const QString& name : names)
-        if (Command* c = MF_Start->Menus->command(name)) c->setEnabled(on);
+        if (Command* c = menus->command(name)) c->setEnabled(on);
 }
 
 void setItemChecked(const QString& name, bool on)
 {
-    if (!MF_Start || !MF_Start->Menus) return;
-    if (Command* c = MF_Start->Menus->command(name)) c->setChecked(on);
+    CommandTable* menus = hostMenus();
+    if (!menus) return;
+    if (Command* c = menus->command(name)) c->setChecked(on);
 }
 
 // A folder inside a Perl single-quoted string: backslashes and quotes escaped, so a folder name
@@ -127,8 +143,9 @@ std::function<void()>& OptionsRestoreFileTypesHook()
 
 void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
 {
-    if (!MF_Start) return;
-    IdeSettings& s = MF_Start->Settings;
+    IdeSettings* settingsInMemory = hostSettings();
+    if (!settingsInMemory) return;
+    IdeSettings& s = *settingsInMemory;
     const QString folder = d.ProgramFolder;
 
     // The editor colour goes to every open script.
@@ -171,20 +188,20 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
 
     // The step and breakpoint commands, while a script window is open.
     if (anySlotOpen()) {
-        const QStringList steps{QStringLiteral("TBXItem14"), QStringLiteral("StepInto1"), QStringLiteral("TBXItem15"),
-                                QStringLiteral("StepOver1")};
+        const QStringList steps{mainitem::StepIntoButton, mainitem::StepInto, mainitem::StepOverButton,
+                                mainitem::StepOver};
         if (s.debugger() == DebuggerChoice::Outside) {
-            setItemsEnabled(steps + QStringList{QStringLiteral("TBXItem17"), QStringLiteral("ToggleBreakpoint1")},
+            setItemsEnabled(steps + QStringList{mainitem::ToggleBreakpointButton, mainitem::ToggleBreakpoint},
                             false);
-            ClearAllBreakpoints();
-            setItemsEnabled({QStringLiteral("ClearallBreakpoint1")}, false);
+            if (host().clearAllBreakpoints) host().clearAllBreakpoints();
+            setItemsEnabled({QLatin1String(mainitem::ClearAllBreakpoints)}, false);
         } else {
             setItemsEnabled(steps, true);
         }
     }
     // Every open editor takes the new numbers; a changed debugger choice ends every debug session.
     forEachOpenSlot(&ApplyEditorMetrics);
-    if (s.Debugger != debuggerBefore) forEachOpenSlot(&StopDebugSession);
+    if (s.Debugger != debuggerBefore && host().stopDebugSession) forEachOpenSlot(host().stopDebugSession);
 
     // The choices are written to the store.
     SettingsStore& store = settings();
@@ -225,11 +242,11 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
                     const bool flag = (n == 10 || n == 11) ? !ticked : ticked;
                     store.write(EditorKey, QStringLiteral("Op%1").arg(n), flagText(flag));
                     s.setOp(n, flag);
-                    if (n == int(EditorFlag::AutoIndent)) setItemChecked(QStringLiteral("AutoIndent1"), flag);
-                    if (n == int(EditorFlag::LineNumbers)) setItemChecked(QStringLiteral("Linenumber1"), flag);
+                    if (n == int(EditorFlag::AutoIndent)) setItemChecked(QLatin1String(mainitem::AutoIndent), flag);
+                    if (n == int(EditorFlag::LineNumbers)) setItemChecked(QLatin1String(mainitem::LineNumbers), flag);
                     if (n == int(EditorFlag::SyntaxHighlighting))
-                        setItemChecked(QStringLiteral("Syntaxhighlighting1"), flag);
-                    if (n == int(EditorFlag::WordWrap)) setItemChecked(QStringLiteral("Wordwrap1"), flag);
+                        setItemChecked(QLatin1String(mainitem::SyntaxHighlighting), flag);
+                    if (n == int(EditorFlag::WordWrap)) setItemChecked(QLatin1String(mainitem::WordWrap), flag);
                 }
                 forEachOpenSlot(&ApplyEditorOptions);
             }
@@ -268,23 +285,25 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
 
 void Options1Click()
 {
-    if (!MF_Start) return;
-    TMF_Start& m = *MF_Start;
-    auto dialog = std::make_unique<TMF_Options>(&m.Settings, m.OsCode, &m);
-    if (dialog->ProgramFolder.isEmpty()) dialog->ProgramFolder = m.ExecutableFolder;
+    IdeSettings* settingsInMemory = hostSettings();
+    if (!settingsInMemory) return;
+    const OptionsCommandHost& h = host();
+    auto dialog = std::make_unique<TMF_Options>(settingsInMemory, h.osCode ? h.osCode() : 0,
+                                                h.dialogParent ? h.dialogParent() : nullptr);
+    if (dialog->ProgramFolder.isEmpty() && h.executableFolder) dialog->ProgramFolder = h.executableFolder();
     dialog->CheckBox1->setChecked(false);
     dialog->Accepted = false;
-    const QString debuggerBefore = m.Settings.Debugger;
+    const QString debuggerBefore = settingsInMemory->Debugger;
     prompts().execDialog(dialog.get());
     if (!dialog->Accepted) return;
     dialog->hide();
     ApplyOptionsResults(*dialog, debuggerBefore);
 }
 
-void installOptionsCommand(TMF_Start& mainWindow)
+void installOptionsCommand(CommandTable& menus, OptionsCommandHost commandHost)
 {
-    if (!mainWindow.Menus) return;
-    mainWindow.Menus->bindHandler(QStringLiteral("Options1Click"), [](Command*) { Options1Click(); });
+    host() = std::move(commandHost);
+    menus.bindHandler(QStringLiteral("Options1Click"), [](Command*) { Options1Click(); });
 }
 
 } // namespace nv

@@ -6,14 +6,32 @@
 // file-type registration.
 #include <QString>
 #include <functional>
+#include <vector>
 
-class TMF_Start;
+class QWidget;
 class TMF_Options;
 
 namespace nv {
 
-// Binds Options1Click to the main window's Options1 item. The main window's construction calls it.
-void installOptionsCommand(TMF_Start& mainWindow);
+class CommandTable;
+struct IdeSettings;
+
+// What the command uses of the main window and of the run engine. The main window fills it in when it
+// installs the command; while settings answers null (no main window) the command does nothing.
+struct OptionsCommandHost {
+    std::function<IdeSettings*()> settings;            // the settings in memory
+    std::function<QWidget*()> dialogParent;            // the main window
+    std::function<int()> osCode;
+    std::function<QString()> executableFolder;         // the Syntax files' folder when the settings name none
+    std::function<CommandTable*()> menus;              // the main window's items (step, breakpoint, View toggles)
+    std::function<std::vector<int>()> openSlots;       // the script slots in use, in slot order
+    std::function<void()> clearAllBreakpoints;
+    std::function<void(int slot)> stopDebugSession;
+};
+
+// Keeps the host and binds Options1Click to the Options1 item of menus. The main window's construction
+// calls it.
+void installOptionsCommand(CommandTable& menus, OptionsCommandHost host);
 
 // The command itself (the handler of Options1).
 void Options1Click();

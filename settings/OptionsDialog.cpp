@@ -1,9 +1,9 @@
 // The Options dialog: loading, "Default", OK with its validation, Help, and the handlers of the
 // "Perl" and "Editor" pages.
-#include "forms/OptionsForm.h"
+#include "settings/OptionsForm.h"
 
-#include "app/ErrorBox.h"
-#include "app/HelpSystem.h"
+#include "platform/ErrorBox.h"
+#include "platform/HelpSystem.h"
 #include "forms/OptionsEdits.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"

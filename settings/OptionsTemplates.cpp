@@ -1,9 +1,9 @@
 // The "Code Templates" page of the Options dialog: the working template list shown by name, with
 // Add, Edit and Delete through the template dialog TMF_AddEditCT.
-#include "forms/OptionsForm.h"
+#include "settings/OptionsForm.h"
 
-#include "app/ErrorBox.h"
-#include "forms/CodeTemplateDialog.h"
+#include "platform/ErrorBox.h"
+#include "settings/CodeTemplateDialog.h"
 #include "platform/Prompts.h"
 
 #include <QComboBox>

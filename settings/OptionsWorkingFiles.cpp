@@ -1,7 +1,7 @@
 #include "settings/OptionsWorkingFiles.h"
 
-#include "app/ErrorBox.h"
-#include "forms/OptionsForm.h"
+#include "platform/ErrorBox.h"
+#include "settings/OptionsForm.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
 #include "settings/SchemeFile.h"

@@ -3,6 +3,7 @@
 #include "sidepanel/CharTable.h"
 
 #include "app/MainWindow.h"
+#include "forms/SidePanelItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
@@ -287,15 +288,15 @@ void CharacterTable::FillAnsiTable()
 
 void CharacterTable::fillHtmlTexts()
 {
-    const bool numeric = panel_.Commands->command(QStringLiteral("TBXItem43"))->isChecked();
+    const bool numeric = panel_.Commands->command(QLatin1String(panelitem::CharactersHtmlNumber))->isChecked();
     for (int row = 0; row < int(HtmlRows.size()); ++row)
         setCell(row, 1, numeric ? NumericEntity(row) : QString::fromLatin1(HtmlRows[size_t(row)].entity));
 }
 
 void CharacterTable::ComboBox2Change()
 {
-    Command* separator = panel_.Commands->command(QStringLiteral("TBXSeparatorItem8"));
-    Command* number = panel_.Commands->command(QStringLiteral("TBXItem43"));
+    Command* separator = panel_.Commands->command(QLatin1String(panelitem::CharactersNumberSeparator));
+    Command* number = panel_.Commands->command(QLatin1String(panelitem::CharactersHtmlNumber));
     switch (mode()) {
     case HtmlSymbols:
         separator->setVisible(true);
@@ -385,7 +386,7 @@ void CharacterTable::InsertAtCursor(bool fromButton)
     if (MF_Start) {
         for (int k = 0; k < TMF_Start::SlotCount; ++k) {
             const ScriptSlot& s = MF_Start->Slots[size_t(k)];
-            if (s.SlotInUse && s.RunListPosition == 1) {
+            if (s.SlotInUse && s.RunListPosition == RunList::ActivePosition) {
                 slot = k;
                 break;
             }
@@ -398,8 +399,8 @@ void CharacterTable::InsertAtCursor(bool fromButton)
     }
     MF_Start->RestoreSlotWindow(slot);
     TMF_Cod* window = MF_Cod(slot);
-    if (window && window->pageIndex() == TMF_Cod::PageScript && window->DCMemo1)
-        EditorInsertText(*window->DCMemo1, text);
+    if (window && window->pageIndex() == TMF_Cod::PageScript && window->editor())
+        EditorInsertText(*window->editor(), text);
 }
 
 bool CharacterTable::eventFilter(QObject* watched, QEvent* event)

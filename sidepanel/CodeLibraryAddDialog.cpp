@@ -1,9 +1,10 @@
 // The Add to Code Library dialog: choosing the place and the name of a new snippet and writing it.
 #include "sidepanel/CodeLibraryAddDialog.h"
+#include "platform/TextRules.h"
 #include "platform/WindowFrame.h"
 
-#include "app/ErrorBox.h"
-#include "app/HelpSystem.h"
+#include "platform/ErrorBox.h"
+#include "platform/HelpSystem.h"
 #include "platform/Prompts.h"
 #include "sidepanel/CodeLibraryEditDialog.h"
 #include "ui_CodeLibraryAdd.h"
@@ -89,7 +90,7 @@ bool TMF_AddCodeLibrary::writeSnippet(const QString& path)
 
 void TMF_AddCodeLibrary::Button1Click()
 {
-    const QString name = nv::TrimLibraryName(ui_->Edit1->text());
+    const QString name = nv::trimControls(ui_->Edit1->text());
     if (!nv::IsValidLibraryName(name))
         return;
     QString path;

@@ -1,10 +1,11 @@
 // The Edit Code Library dialog: the snippet memo with its Save, Cut, Copy and Paste buttons, and the
 // folder commands Add Folder, Add Root Folder, Rename and Delete.
 #include "sidepanel/CodeLibraryEditDialog.h"
+#include "platform/TextRules.h"
 #include "platform/WindowFrame.h"
 
-#include "app/ErrorBox.h"
-#include "app/HelpSystem.h"
+#include "platform/ErrorBox.h"
+#include "platform/HelpSystem.h"
 #include "app/MainWindow.h"
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"
@@ -262,7 +263,7 @@ void TMF_EditCodeLibrary::Edit2Change()
 {
     const QTreeWidgetItem* item = library_.itemAt(SelectedNode);
     ui_->Button2->setEnabled(nv::IsValidLibraryName(ui_->Edit2->text()) && SelectedNode != -1 && item
-                             && nv::TrimLibraryName(ui_->Edit2->text()) != item->text(0));
+                             && nv::trimControls(ui_->Edit2->text()) != item->text(0));
 }
 
 void TMF_EditCodeLibrary::SpeedButton1Click()
@@ -292,7 +293,7 @@ bool TMF_EditCodeLibrary::createFolder(const QString& path) const
 
 void TMF_EditCodeLibrary::Button1Click()
 {
-    const QString name = nv::TrimLibraryName(ui_->Edit1->text());
+    const QString name = nv::trimControls(ui_->Edit1->text());
     if (!nv::IsValidLibraryName(name))
         return;
     if (SelectedNode < 0) {
@@ -319,7 +320,7 @@ void TMF_EditCodeLibrary::Button1Click()
 
 void TMF_EditCodeLibrary::Button6Click()
 {
-    const QString name = nv::TrimLibraryName(ui_->Edit3->text());
+    const QString name = nv::trimControls(ui_->Edit3->text());
     if (!nv::IsValidLibraryName(name))
         return;
     if (!LibraryRoot.isEmpty() && createFolder(LibraryRoot + name))
@@ -334,7 +335,7 @@ void TMF_EditCodeLibrary::Button2Click()
         nv::ShowErrorCode(1240);
         return;
     }
-    const QString name = nv::TrimLibraryName(ui_->Edit2->text());
+    const QString name = nv::trimControls(ui_->Edit2->text());
     QTreeWidgetItem* item = library_.itemAt(SelectedNode);
     if (!item || !nv::IsValidLibraryName(name)) {
         nv::ShowErrorCode(1239);

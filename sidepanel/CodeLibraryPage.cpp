@@ -1,9 +1,12 @@
 // The Code Library page of the side panel and the main window's "Add to Code Library" command.
 #include "sidepanel/CodeLibraryPage.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
+#include "forms/MainItems.h"
+#include "forms/SidePanelItems.h"
+#include "forms/ScriptWindowPages.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -101,8 +104,8 @@ void CodeLibraryPage::TreeView1Change(QTreeWidgetItem* item)
     if (index < 0 || index >= library_.NodeFiles.size())
         return;
     const QString file = library_.NodeFiles.at(index);
-    Command* paste = panelItem(panel_, "TBXItem34");
-    Command* copy = panelItem(panel_, "TBXItem35");
+    Command* paste = panelItem(panel_, panelitem::LibraryPasteAtCursor);
+    Command* copy = panelItem(panel_, panelitem::LibraryCopy);
     if (file.isEmpty()) {
         // A category: the preview keeps its text, only its tooltip goes.
         paste->setEnabled(false);
@@ -123,7 +126,7 @@ void CodeLibraryPage::TreeView1Change(QTreeWidgetItem* item)
     }
     setTooltip(true);
     if (MF_Start && MF_Start->Menus) {
-        if (Command* all = MF_Start->Menus->command(QStringLiteral("All1")); all && all->isEnabled())
+        if (Command* all = MF_Start->Menus->command(QLatin1String(mainitem::SelectAll)); all && all->isEnabled())
             paste->setEnabled(true);
     }
     if (!MemoLines.join(QString()).isEmpty() || MemoLines.size() > 1)
@@ -146,7 +149,7 @@ void CodeLibraryPage::TBXItem34Click()
         return;
     }
     MF_Start->RestoreSlotWindow(slot);
-    if (slotwin::pageIndex(slot) != 1)
+    if (slotwin::pageIndex(slot) != scriptpages::PageScript)
         return;
     if (ScriptEditor* editor = slotwin::editor(slot))
         EditorInsertLines(*editor, MemoLines);
@@ -154,7 +157,7 @@ void CodeLibraryPage::TBXItem34Click()
 
 void CodeLibraryPage::TreeView1DblClick()
 {
-    Command* paste = panelItem(panel_, "TBXItem34");
+    Command* paste = panelItem(panel_, panelitem::LibraryPasteAtCursor);
     if (paste && paste->isEnabled())
         TBXItem34Click();
 }
@@ -175,8 +178,8 @@ void CodeLibraryPage::ReloadCodeLibrary()
     MemoLines.clear();
     TooltipText.clear();
     setTooltip(false);
-    panelItem(panel_, "TBXItem34")->setEnabled(false);
-    panelItem(panel_, "TBXItem35")->setEnabled(false);
+    panelItem(panel_, panelitem::LibraryPasteAtCursor)->setEnabled(false);
+    panelItem(panel_, panelitem::LibraryCopy)->setEnabled(false);
 }
 
 bool CodeLibraryPage::eventFilter(QObject* watched, QEvent* event)

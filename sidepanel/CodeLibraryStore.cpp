@@ -3,6 +3,7 @@
 
 #include "platform/ImageList.h"
 #include "platform/TextCodec.h"
+#include "platform/TextRules.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -58,20 +59,9 @@ QString CodeLibraryFolder(const QString& programFolder)
     return programFolder + QStringLiteral("/Code Library");
 }
 
-QString TrimLibraryName(const QString& text)
-{
-    int begin = 0;
-    int end = int(text.size());
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 bool IsValidLibraryName(const QString& text)
 {
-    const QString name = TrimLibraryName(text);
+    const QString name = trimControls(text);
     if (name.isEmpty())
         return false;
     for (QChar c : name) {

@@ -20,9 +20,8 @@ namespace nv {
 // The library's folder in a program folder: programFolder + "/Code Library" ("" for an empty one).
 QString CodeLibraryFolder(const QString& programFolder);
 
-// A name typed for a new snippet or category: trimmed of characters 32 and lower, not empty, and made
-// only of blanks, "-", "_", ASCII digits and ASCII letters.
-QString TrimLibraryName(const QString& text);
+// A name typed for a new snippet or category: trimmed of characters 32 and lower (trimControls), not
+// empty, and made only of blanks, "-", "_", ASCII digits and ASCII letters.
 bool IsValidLibraryName(const QString& text);
 
 // Whether a folder entry's name makes it a snippet (extension ".txt" in any case), and its caption.

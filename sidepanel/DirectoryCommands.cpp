@@ -1,6 +1,7 @@
 // The directory window's commands: entering folders, opening files by kind, delete, refresh, rename,
 // Browse and the folder history items.
 #include "sidepanel/DirectoryCommands.h"
+#include "forms/SidePanelItems.h"
 #include "platform/WindowFrame.h"
 
 #include "app/MainWindow.h"
@@ -107,7 +108,7 @@ void DirectoryWindow::bindCommands()
     t.bindHandler(QStringLiteral("TBXItem10Click"), [](Command*) {});
 
     // The history menu: "Empty List" is decided each time it is about to open.
-    if (Command* browse = t.command(QStringLiteral("TBXSubmenuItem1"))) {
+    if (Command* browse = t.command(QLatin1String(panelitem::BrowseFolders))) {
         if (QMenu* menu = browse->menuView())
             connect(menu, &QMenu::aboutToShow, this, [this] { history_.TBXSubmenuItem1Popup(); });
     }
@@ -121,7 +122,7 @@ QString DirectoryWindow::SelectedItemPath() const
 
 void DirectoryWindow::openFile(const QString& path, OpenKind kind)
 {
-    const bool currentWindow = panel_.Commands->command(QStringLiteral("TBXItem10"))->isChecked();
+    const bool currentWindow = panel_.Commands->command(QLatin1String(panelitem::DirectoryOpenInCurrentWindow))->isChecked();
     SidePanelOpen mode = SidePanelOpen::Script;
     switch (kind) {
     case OpenKind::Script: mode = SidePanelOpen::Script; break;

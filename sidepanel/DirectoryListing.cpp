@@ -3,6 +3,7 @@
 #include "sidepanel/DirectoryListing.h"
 
 #include "forms/SidePanelCommands.h"
+#include "forms/SidePanelItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -35,7 +36,8 @@ const QString DirectoryListing::ComputerPath = QStringLiteral("::Computer");
 
 namespace {
 
-const char* const ArrangeItems[4] = {"TBXItem47", "TBXItem46", "TBXItem45", "TBXItem44"};
+const char* const ArrangeItems[4] = {panelitem::ArrangeByName, panelitem::ArrangeByType, panelitem::ArrangeBySize,
+                                     panelitem::ArrangeByModified};
 
 // Restores the cursor however the listing ends.
 struct WaitCursor {

@@ -1,6 +1,7 @@
 // The folder history of the directory window and its store.
 #include "sidepanel/FolderHistory.h"
 
+#include "forms/SidePanelItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/SettingsStore.h"
@@ -27,7 +28,7 @@ FolderHistory::FolderHistory(CommandTable& commands)
 
 QString FolderHistory::itemName(int place)
 {
-    return QStringLiteral("TBXItem%1").arg(26 - place);
+    return nv::panelitem::folderHistoryItem(place);
 }
 
 QString FolderHistory::folder(int place) const
@@ -122,7 +123,7 @@ void FolderHistory::Save()
 
 void FolderHistory::TBXSubmenuItem1Popup()
 {
-    if (Command* empty = commands_.command(QStringLiteral("TBXItem42")))
+    if (Command* empty = commands_.command(QLatin1String(panelitem::BrowseEmpty)))
         empty->setVisible(isEmpty());
 }
 

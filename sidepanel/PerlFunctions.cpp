@@ -3,6 +3,7 @@
 #include "sidepanel/PerlFunctions.h"
 
 #include "app/MainWindow.h"
+#include "forms/SidePanelItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/CommandTable.h"
 #include "platform/ProgramFolder.h"
@@ -192,11 +193,11 @@ PerlFunctionPage::PerlFunctionPage(TMF_Sub& panel) : QObject(&panel), panel_(pan
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
     // The browser reports when going back or forward becomes available or unavailable.
     connect(browser_, &QTextBrowser::backwardAvailable, this, [this](bool on) {
-        if (Command* c = panel_.Commands->command(QStringLiteral("TBXItem37")))
+        if (Command* c = panel_.Commands->command(QLatin1String(panelitem::FunctionsGoBack)))
             c->setEnabled(on);
     });
     connect(browser_, &QTextBrowser::forwardAvailable, this, [this](bool on) {
-        if (Command* c = panel_.Commands->command(QStringLiteral("TBXItem38")))
+        if (Command* c = panel_.Commands->command(QLatin1String(panelitem::FunctionsGoForward)))
             c->setEnabled(on);
     });
     // Links are followed only within the page and to other local pages that exist; nothing leads to
@@ -224,9 +225,9 @@ PerlFunctionPage::PerlFunctionPage(TMF_Sub& panel) : QObject(&panel), panel_(pan
     table.bindHandler(QStringLiteral("TBXItem37Click"), [this](Command*) { TBXItem37Click(); });
     table.bindHandler(QStringLiteral("TBXItem38Click"), [this](Command*) { TBXItem38Click(); });
     table.bindHandler(QStringLiteral("TBXItem39Click"), [this](Command*) { TBXItem39Click(); });
-    if (Command* c = table.command(QStringLiteral("TBXItem37")))
+    if (Command* c = table.command(QLatin1String(panelitem::FunctionsGoBack)))
         c->setEnabled(false);
-    if (Command* c = table.command(QStringLiteral("TBXItem38")))
+    if (Command* c = table.command(QLatin1String(panelitem::FunctionsGoForward)))
         c->setEnabled(false);
 }
 

@@ -1,8 +1,9 @@
 // The Projects page: the grid of the open project and its commands.
+#include "forms/SidePanelItems.h"
 #include "platform/NativePath.h"
 #include "sidepanel/ProjectsPage.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
 #include "forms/SidePanelCommands.h"
@@ -102,8 +103,8 @@ void ProjectsPage::setEnabled(const char* item, bool on)
 
 void ProjectsPage::setFileButtons(bool on)
 {
-    setEnabled("TBXItem29", on);
-    setEnabled("TBXSubmenuItem2", on);
+    setEnabled(panelitem::ProjectRemoveFile, on);
+    setEnabled(panelitem::ProjectOpenAs, on);
 }
 
 void ProjectsPage::emptyGrid()
@@ -184,7 +185,7 @@ void ProjectsPage::OpenProject(const QString& path, int missingError, int readEr
     grid_->setRowCount(std::max<int>(1, int(paths->size())));
     for (int k = 0; k < paths->size(); ++k)
         setRow(k + 1, paths->at(k));
-    setEnabled("TBXItem28", true);
+    setEnabled(panelitem::ProjectAddFile, true);
     if (paths->isEmpty()) {
         setFileButtons(false);
     } else {
@@ -217,7 +218,7 @@ void ProjectsPage::TBXItem26Click()
     emptyGrid();
     panel_.CurrentProjectPath = name;
     setProjectHint();
-    setEnabled("TBXItem28", true);
+    setEnabled(panelitem::ProjectAddFile, true);
     setFileButtons(false);
     panel_.SetStatusText(QString());
 }
@@ -309,7 +310,7 @@ void ProjectsPage::RemoveProjectEntry(int row)
 {
     if (!projectOpen()) {
         grid_->setToolTip(QString());
-        setEnabled("TBXItem28", false);
+        setEnabled(panelitem::ProjectAddFile, false);
         setFileButtons(false);
         ShowErrorCode(1255);
         return;
@@ -383,12 +384,12 @@ void ProjectsPage::openRow(bool byExtension)
             kind = Kind::HtmlForm;
         else if (QueryExtensions.contains(ext))
             kind = Kind::QueryFile;
-    } else if (panel_.Commands->command(QStringLiteral("TBXItem32"))->isChecked()) {
+    } else if (panel_.Commands->command(QLatin1String(panelitem::ProjectOpenAsHtmlForm))->isChecked()) {
         kind = Kind::HtmlForm;
-    } else if (panel_.Commands->command(QStringLiteral("TBXItem33"))->isChecked()) {
+    } else if (panel_.Commands->command(QLatin1String(panelitem::ProjectOpenAsQueryFile))->isChecked()) {
         kind = Kind::QueryFile;
     }
-    const bool current = panel_.Commands->command(QStringLiteral("TBXItem30"))->isChecked();
+    const bool current = panel_.Commands->command(QLatin1String(panelitem::ProjectOpenInCurrentWindow))->isChecked();
     SidePanelOpen mode = SidePanelOpen::Script;
     switch (kind) {
     case Kind::Script: mode = SidePanelOpen::Script; break;
@@ -420,7 +421,7 @@ void ProjectsPage::OpenModeClick(int item)
                                   {PImgOpenAsHtmlForm, "Open as HTML Form"},
                                   {PImgOpenAsQueryFile, "Open as Query File"}};
     const Mode& m = modes[item - 31];
-    Command* button = panel_.Commands->command(QStringLiteral("TBXSubmenuItem2"));
+    Command* button = panel_.Commands->command(QLatin1String(panelitem::ProjectOpenAs));
     button->setImageIndex(m.image);
     button->setHint(QLatin1String(m.hint));
 }

@@ -1,9 +1,11 @@
 // The side panel: construction, creation and destruction, page selection.
 #include "sidepanel/SidePanelService.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
+#include "forms/MainItems.h"
 #include "forms/SidePanelCommands.h"
+#include "forms/SidePanelItems.h"
 #include "platform/CommandTable.h"
 #include "platform/SettingsStore.h"
 #include "sidepanel/CharTable.h"
@@ -41,11 +43,11 @@ struct PageInfo {
 };
 // The page buttons left to right.
 const PageInfo Pages[] = {
-    {TMF_Sub::DirectoryPage, "TBXItem5", "Directory Window"},
-    {TMF_Sub::CodeLibraryPage, "TBXItem4", "Code Library"},
-    {TMF_Sub::ProjectsPage, "TBXItem3", "Projects"},
-    {TMF_Sub::PerlFunctionsPage, "TBXItem2", "Perl Functions"},
-    {TMF_Sub::CharactersPage, "TBXItem1", "Table of Characters"},
+    {TMF_Sub::DirectoryPage, nv::panelitem::DirectoryPageButton, "Directory Window"},
+    {TMF_Sub::CodeLibraryPage, nv::panelitem::CodeLibraryPageButton, "Code Library"},
+    {TMF_Sub::ProjectsPage, nv::panelitem::ProjectsPageButton, "Projects"},
+    {TMF_Sub::PerlFunctionsPage, nv::panelitem::PerlFunctionsPageButton, "Perl Functions"},
+    {TMF_Sub::CharactersPage, nv::panelitem::CharactersPageButton, "Table of Characters"},
 };
 
 const PageInfo* pageInfo(int page)
@@ -201,16 +203,17 @@ void TMF_Sub::markArrangeOrder()
         int image;
     };
     const Rule rules[] = {
-        {name == QLatin1String("--"), "TBXItem47", nv::PImgDescending},
-        {type == QLatin1String("++"), "TBXItem46", nv::PImgAscending},
-        {type == QLatin1String("--"), "TBXItem46", nv::PImgDescending},
-        {size == QLatin1String("++"), "TBXItem45", nv::PImgAscending},
-        {size == QLatin1String("--"), "TBXItem45", nv::PImgDescending},
-        {date == QLatin1String("++"), "TBXItem44", nv::PImgAscending},
-        {date == QLatin1String("--"), "TBXItem44", nv::PImgDescending},
-        {true, "TBXItem47", nv::PImgAscending},
+        {name == QLatin1String("--"), nv::panelitem::ArrangeByName, nv::PImgDescending},
+        {type == QLatin1String("++"), nv::panelitem::ArrangeByType, nv::PImgAscending},
+        {type == QLatin1String("--"), nv::panelitem::ArrangeByType, nv::PImgDescending},
+        {size == QLatin1String("++"), nv::panelitem::ArrangeBySize, nv::PImgAscending},
+        {size == QLatin1String("--"), nv::panelitem::ArrangeBySize, nv::PImgDescending},
+        {date == QLatin1String("++"), nv::panelitem::ArrangeByModified, nv::PImgAscending},
+        {date == QLatin1String("--"), nv::panelitem::ArrangeByModified, nv::PImgDescending},
+        {true, nv::panelitem::ArrangeByName, nv::PImgAscending},
     };
-    for (const char* item : {"TBXItem47", "TBXItem46", "TBXItem45", "TBXItem44"})
+    for (const char* item : {nv::panelitem::ArrangeByName, nv::panelitem::ArrangeByType, nv::panelitem::ArrangeBySize,
+                             nv::panelitem::ArrangeByModified})
         Commands->command(QLatin1String(item))->setImageIndex(-1);
     for (const Rule& r : rules) {
         if (r.holds) {
@@ -317,11 +320,11 @@ void DestroySidePanel()
 QString AdditionalWindowItem(int page)
 {
     switch (page) {
-    case TMF_Sub::DirectoryPage: return QStringLiteral("DirectoryWindow1");
-    case TMF_Sub::CodeLibraryPage: return QStringLiteral("CodeLibrary2");
-    case TMF_Sub::ProjectsPage: return QStringLiteral("Project1");
-    case TMF_Sub::PerlFunctionsPage: return QStringLiteral("Help2");
-    case TMF_Sub::CharactersPage: return QStringLiteral("N18");
+    case TMF_Sub::DirectoryPage: return QLatin1String(nv::mainitem::ShowDirectoryWindow);
+    case TMF_Sub::CodeLibraryPage: return QLatin1String(nv::mainitem::ShowCodeLibrary);
+    case TMF_Sub::ProjectsPage: return QLatin1String(nv::mainitem::ShowProjects);
+    case TMF_Sub::PerlFunctionsPage: return QLatin1String(nv::mainitem::ShowPerlFunctions);
+    case TMF_Sub::CharactersPage: return QLatin1String(nv::mainitem::ShowCharacterTable);
     default: return {};
     }
 }

@@ -1,7 +1,7 @@
 // Opening a project into the side panel.
 #include "sidepanel/SidePanelService.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "sidepanel/ProjectFile.h"
 #include "sidepanel/ProjectsPage.h"
 

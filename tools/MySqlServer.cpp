@@ -3,7 +3,7 @@
 // shutdown stops a server the IDE started.
 #include "tools/MySqlServer.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "forms/MySqlProperties.h"
 #include "platform/ChildProcess.h"

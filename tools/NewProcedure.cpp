@@ -1,6 +1,7 @@
 // The New Procedure command: the dialog, the skeleton and its place in the active script.
 #include "tools/NewProcedure.h"
 
+#include "platform/TextRules.h"
 #include "app/MainWindow.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"

@@ -1,8 +1,9 @@
 // The "New Procedure" dialog.
 #include "tools/NewProcedureDialog.h"
+#include "platform/TextRules.h"
 #include "platform/WindowFrame.h"
 
-#include "app/HelpSystem.h"
+#include "platform/HelpSystem.h"
 #include "tools/ToolsService.h"
 
 #include "ui_NewProcedure.h"

@@ -1,6 +1,7 @@
 // The Perl Printer command and its conversion of lines into print statements.
 #include "tools/PerlPrinter.h"
 
+#include "platform/TextRules.h"
 #include "app/MainWindow.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"

@@ -1,8 +1,9 @@
 // The "Perl Printer" dialog.
 #include "tools/PerlPrinterDialog.h"
+#include "platform/TextRules.h"
 #include "platform/WindowFrame.h"
 
-#include "app/HelpSystem.h"
+#include "platform/HelpSystem.h"
 #include "tools/ToolsService.h"
 
 #include "ui_PerlPrinter.h"

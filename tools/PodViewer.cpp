@@ -1,7 +1,7 @@
 // The POD viewer: the rendering files, the renderer in process entry 12, and the viewer window.
 #include "tools/PodViewer.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "platform/ChildProcess.h"

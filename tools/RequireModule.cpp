@@ -1,6 +1,7 @@
 // The Require Module command: the dialog, the statement and its place in the active script.
 #include "tools/RequireModule.h"
 
+#include "platform/TextRules.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"

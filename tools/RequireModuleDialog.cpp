@@ -1,8 +1,9 @@
 // The "Require Module" dialog.
 #include "tools/RequireModuleDialog.h"
+#include "platform/TextRules.h"
 #include "platform/WindowFrame.h"
 
-#include "app/HelpSystem.h"
+#include "platform/HelpSystem.h"
 #include "platform/Prompts.h"
 #include "tools/ToolsService.h"
 

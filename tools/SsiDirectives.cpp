@@ -1,7 +1,7 @@
 // The SSI submenu of the Perl menu: each item types its directive at the caret of the active script.
 #include "tools/SsiDirectives.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "platform/Command.h"

@@ -1,6 +1,6 @@
 #include "tools/ToolsService.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "platform/ScriptEditor.h"
@@ -17,17 +17,6 @@ void installPerlCodeTools(CommandTable& menus)
     installNewProcedureCommand(menus);
     installPerlPrinterCommand(menus);
     installSsiCommands(menus);
-}
-
-QString trimControls(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from).unicode() <= 32)
-        ++from;
-    while (to > from && text.at(to - 1).unicode() <= 32)
-        --to;
-    return text.mid(from, to - from);
 }
 
 bool isPerlIdentifier(const QString& text)

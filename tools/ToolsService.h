@@ -15,8 +15,6 @@ class ScriptEditor;
 // to the main window's menu items. Called once while the main window is built.
 void installPerlCodeTools(CommandTable& menus);
 
-// Text with leading and trailing characters of code 32 or below removed (blanks and control characters).
-QString trimControls(const QString& text);
 // A Perl identifier as the code tools accept it: a letter or "_", then letters, digits or "_" (ASCII only).
 bool isPerlIdentifier(const QString& text);
 // The active script's editor (the slot at Run/Continue position 1), brought to the front and restored

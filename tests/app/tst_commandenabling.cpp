@@ -5,6 +5,7 @@
 #include "app/CommandEnablingItems.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
+#include "forms/ScriptWindowPages.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
@@ -34,7 +35,7 @@ struct FakeScript : QWidget {
         editor = new nv::ScriptEditor;
         pages->addTab(editor, "Script");
         pages->addTab(new QWidget, "Std. Output");
-        pages->setCurrentIndex(1);
+        pages->setCurrentIndex(nv::scriptpages::PageScript);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(pages);
         layout->addWidget(other);
@@ -70,7 +71,7 @@ struct Scripts {
         MF_Start->Slots[size_t(slot)].SlotInUse = true;
         MF_Start->RegisterScriptWindow(slot, path);
         MF_Start->ActivateSlot(slot);
-        MF_Start->RefreshScriptState(1, slot);
+        MF_Start->RefreshScriptState(nv::scriptpages::PageScript, slot);
         return w;
     }
 };
@@ -266,7 +267,7 @@ private slots:
         w->setProperty("ScriptModified", true);
         MF_Start->ActivateSlot(0);
         QCOMPARE(w->panels[1], QString(" Modified"));
-        w->pages->setCurrentIndex(2);
+        w->pages->setCurrentIndex(nv::scriptpages::PageStdOutput);
         MF_Start->ActivateSlot(0);
         QCOMPARE(w->panels[1], QString());
     }

@@ -1,6 +1,6 @@
 // The one error box: its text, icon and single OK button, through the seam and as a real box.
 #include <QtTest>
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include <QAbstractButton>

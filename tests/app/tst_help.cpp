@@ -4,8 +4,8 @@
 #include <QtTest>
 
 #include "app/HelpMenu.h"
-#include "app/HelpSystem.h"
-#include "app/HelpWindow.h"
+#include "platform/HelpSystem.h"
+#include "platform/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "platform/CommandTable.h"
 #include "platform/ProgramFolder.h"
@@ -193,6 +193,38 @@ private slots:
         QCOMPARE(openedUrls, (QStringList{maker + "perllinks.html", maker + "support.html", maker + "perlpr.html",
                                           "https://perldoc.perl.org/",
                                           "file:///usr/share/doc/perl/html/index.html"}));
+    }
+
+    // The settings' HelpFolder is taken while it holds the contents list and only while the main window
+    // that holds the settings is there.
+    void helpFolder_followsTheSettingsWhileItHoldsTheContents()
+    {
+        QTemporaryDir root;
+        nv::setExecutableFolderOverride(root.path() + "/prog");
+        nv::setTempFolderOverride(root.path() + "/norvn");
+        QDir().mkpath(root.path() + "/prog/Syntax");
+        const QString own = root.path() + "/own help";
+        const QString bare = root.path() + "/no contents";
+        QVERIFY(QDir().mkpath(own) && QDir().mkpath(bare));
+        for (const QString& file : {own + "/contents.txt", own + "/7004.html", bare + "/7004.html"}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<html><title>Own keys</title></html>");
+        }
+        const QString shipped = nv::help::folder();
+        QVERIFY(shipped != own);
+
+        TMF_Start* main = CreateMainWindow();
+        main->Settings.HelpFolder = own;
+        QCOMPARE(nv::help::folder(), own);
+        QCOMPARE(nv::help::topicTitle("7004"), QString("Own keys"));
+        main->Settings.HelpFolder = bare;
+        QCOMPARE(nv::help::folder(), shipped);
+        main->Settings.HelpFolder = own;
+        delete main;
+        QCOMPARE(nv::help::folder(), shipped);
+        nv::setExecutableFolderOverride({});
+        nv::setTempFolderOverride({});
     }
 
     void screenshot_helpPages()

@@ -5,10 +5,10 @@
 // check) it is the real install beside the executable.
 #include <QtTest>
 
-#include "app/HelpSystem.h"
+#include "platform/HelpSystem.h"
 #include "app/MainWindow.h"
 #include "editing/FileFixture.h"
-#include "forms/OptionsForm.h"
+#include "settings/OptionsForm.h"
 #include "platform/ProgramFolder.h"
 #include "scriptwin/QueryFile.h"
 #include "scriptwin/QueryGrid.h"

@@ -51,7 +51,7 @@ bool editorHasTheKeys(TMF_Cod* w)
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ActivationTimeout) {
-        if (QApplication::activeWindow() == w && QApplication::focusWidget() == w->DCMemo1)
+        if (QApplication::activeWindow() == w && QApplication::focusWidget() == w->editor())
             return true;
         QTest::qWait(10);
     }

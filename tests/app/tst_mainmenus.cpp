@@ -4,7 +4,7 @@
 
 #include "forms/ImageIndex.h"
 #include "forms/MainMenus.h"
-#include "forms/MainMenusSettings.h"
+#include "settings/MainMenusSettings.h"
 #include "settings/IdeSettings.h"
 #include "platform/CommandTable.h"
 #include "platform/ShortcutDispatcher.h"

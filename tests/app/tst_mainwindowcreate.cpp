@@ -75,7 +75,7 @@ private slots:
         // Empty slots and an empty process table.
         for (const ScriptSlot& slot : w->Slots) {
             QVERIFY(!slot.SlotInUse);
-            QCOMPARE(slot.RunListPosition, 0);
+            QCOMPARE(slot.RunListPosition, RunList::NotListed);
             QCOMPARE(slot.SlotRunState, RunState::Idle);
         }
         QCOMPARE(int(w->ChildProcessTable.size()), 13);

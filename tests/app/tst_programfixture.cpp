@@ -162,7 +162,7 @@ private slots:
         TMF_Cod* w = ProgramFixture::newScript();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("Untitled1"));
-        QVERIFY(!w->DCMemo1->overwrite());
+        QVERIFY(!w->editor()->overwrite());
         // The question the modified script would have asked was never shown.
         QVERIFY(next.prompts().messages().isEmpty());
     }

@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(windowEntries(), QStringList());
         scripts.open(3, "/p/b.pl");
         QCOMPARE(runList(), QStringList({"/p/b.pl"}));
-        QCOMPARE(MF_Start->Slots[3].RunListPosition, 1);
+        QCOMPARE(MF_Start->Slots[3].RunListPosition, RunList::ActivePosition);
         QVERIFY(messages().isEmpty());
     }
 
@@ -270,7 +270,7 @@ private slots:
         QStringList expected = before;
         expected[6] = "-";
         QCOMPARE(runList(), expected);
-        QCOMPARE(MF_Start->Slots[size_t(slot7)].RunListPosition, 0);
+        QCOMPARE(MF_Start->Slots[size_t(slot7)].RunListPosition, RunList::NotListed);
         QVERIFY(messages().isEmpty());
     }
 
@@ -281,10 +281,10 @@ private slots:
             scripts.open(k, QString("/p/s%1.pl").arg(k));
         const QStringList entries = windowEntries();
         // A slot's registration with every item in use (the list allows no eleventh script).
-        MF_Start->Slots[0].RunListPosition = 0;
+        MF_Start->Slots[0].RunListPosition = RunList::NotListed;
         MF_Start->RegisterScriptWindow(0, "/p/extra.pl");
         QCOMPARE(messages(), QStringList({error(1005)}));
-        QCOMPARE(MF_Start->Slots[0].RunListPosition, 0);
+        QCOMPARE(MF_Start->Slots[0].RunListPosition, RunList::NotListed);
         QCOMPARE(windowEntries(), entries);   // all ten entries were in use: unchanged, no message
         // Its close then reports 1007 and changes nothing.
         const QStringList list = runList();

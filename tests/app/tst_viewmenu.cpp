@@ -12,7 +12,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptEditor.h"
 #include "platform/TempFolder.h"
-#include "settings/PerlLexer.h"
+#include "platform/PerlLexer.h"
 #include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/TestEnv.h"

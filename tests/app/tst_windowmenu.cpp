@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "app/WindowMenu.h"
+#include "forms/ScriptWindowPages.h"
 #include "platform/CommandTable.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
@@ -65,7 +66,7 @@ struct Fixture : nv::test::ProgramFixture {
         pages->addTab(new QWidget, "Std. Input");
         pages->addTab(new QWidget, "Script");
         pages->addTab(new QWidget, "Std. Output");
-        pages->setCurrentIndex(1);
+        pages->setCurrentIndex(nv::scriptpages::PageScript);
         w->resize(400, 300);
         windows[size_t(slot)] = w;
         main->Slots[size_t(slot)].SlotInUse = true;
@@ -232,20 +233,20 @@ private slots:
         Fixture f;
         f.open(2);
         QWidget* w = f.open(6);
-        QCOMPARE(f.page(6), 1);
+        QCOMPARE(f.page(6), nv::scriptpages::PageScript);
         QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(f.page(6), 2);
+        QCOMPARE(f.page(6), nv::scriptpages::PageStdOutput);
         QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(f.page(6), 0);
+        QCOMPARE(f.page(6), nv::scriptpages::PageStdInput);
         QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(f.page(6), 1);
+        QCOMPARE(f.page(6), nv::scriptpages::PageScript);
         QTest::keyClick(w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(f.page(6), 0);
+        QCOMPARE(f.page(6), nv::scriptpages::PageStdInput);
         QTest::keyClick(w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(f.page(6), 2);
+        QCOMPARE(f.page(6), nv::scriptpages::PageStdOutput);
         QTest::keyClick(w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(f.page(6), 1);
-        QCOMPARE(f.page(2), 1);   // the other window keeps its page
+        QCOMPARE(f.page(6), nv::scriptpages::PageScript);
+        QCOMPARE(f.page(2), nv::scriptpages::PageScript);   // the other window keeps its page
     }
 
     void ctrlTab_fromAnotherWindow_bringsTheActiveScriptForward()
@@ -262,7 +263,7 @@ private slots:
         QTest::keyClick(&side, Qt::Key_Tab, Qt::ControlModifier);
         QTRY_COMPARE(QApplication::activeWindow(), f.windows[8]);
         QVERIFY(!f.windows[8]->isMinimized());
-        QCOMPARE(f.page(8), 2);
+        QCOMPARE(f.page(8), nv::scriptpages::PageStdOutput);
     }
 
     void mouseOverTheMainBars_clearsTheSidePanelStatus()

@@ -76,15 +76,15 @@ private slots:
         Program p;
         p.newScripts(1);
         QWidget* w = nv::slotwin::window(0);
-        QCOMPARE(p.pages(0)->currentIndex(), 1);
+        QCOMPARE(p.pages(0)->currentIndex(), int(TMF_Cod::PageScript));
         QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(p.pages(0)->currentIndex(), 2);
+        QCOMPARE(p.pages(0)->currentIndex(), int(TMF_Cod::PageStdOutput));
         QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(p.pages(0)->currentIndex(), 0);
+        QCOMPARE(p.pages(0)->currentIndex(), int(TMF_Cod::PageStdInput));
         QTest::keyClick(w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(p.pages(0)->currentIndex(), 2);
+        QCOMPARE(p.pages(0)->currentIndex(), int(TMF_Cod::PageStdOutput));
         QTest::keyClick(w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(p.pages(0)->currentIndex(), 1);
+        QCOMPARE(p.pages(0)->currentIndex(), int(TMF_Cod::PageScript));
     }
 
     void minimizeAllAndRestoreAll_overRealScriptWindows()

@@ -120,13 +120,13 @@ inline TMF_Cod* newScript(Ide& ide, const QString& text)
     TMF_Cod* w = ide.newScript();
     if (!w)
         return nullptr;
-    w->DCMemo1->loadText(text);
+    w->editor()->loadText(text);
     QApplication::setActiveWindow(w);
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w))
         return nullptr;
-    w->DCMemo1->clearFocus();
-    w->DCMemo1->setFocus(Qt::MouseFocusReason);
+    w->editor()->clearFocus();
+    w->editor()->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     return w;
 }

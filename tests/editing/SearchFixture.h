@@ -7,7 +7,7 @@
 #include "editing/FileFixture.h"
 #include "support/Screenshot.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/FindCommands.h"
 #include "editing/FindDialog.h"

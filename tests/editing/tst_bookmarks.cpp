@@ -36,7 +36,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, Text);
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         QVERIFY(!ide.command("Bookmark31")->isChecked());
         QVERIFY(!ide.command("Bookmark32")->isEnabled());
         QVERIFY(!ide.command("ClearAllBookmark1")->isEnabled());
@@ -69,7 +69,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, Text);
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         toggleByKey(e, 7);
         e->moveCaret(3, 0);
         toggleByKey(e, 2);
@@ -91,7 +91,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, Text);
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         e->moveCaret(2, 5);
         toggleByKey(e, k);
         e->moveCaret(0, 0);
@@ -108,7 +108,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, Text);
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         e->moveCaret(1, 3);
         gotoByKey(e, 1);
         QCOMPARE(e->wholeText(), Text);
@@ -125,7 +125,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, Text);
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         e->moveCaret(1, 4);
         QVERIFY(w->item("Bookmark61")->click());
         QCOMPARE(e->bookmark(6), std::optional<nv::BookmarkPlace>({6, 1, 4}));
@@ -140,7 +140,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, Text);
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         for (int k = 1; k <= 9; k += 2) {
             e->moveCaret(k % 4, 0);
             toggleByKey(e, k);
@@ -175,15 +175,15 @@ private slots:
         Ide ide;
         TMF_Cod* first = newScript(ide, Text);
         QVERIFY(first);
-        toggleByKey(first->DCMemo1, 1);
+        toggleByKey(first->editor(), 1);
         TMF_Cod* second = newScript(ide, Text);
         QVERIFY(second);
         QCOMPARE(MF_Start->ActiveSlot(), 1);
         QVERIFY(!ide.command("Bookmark11")->isChecked());
-        toggleByKey(second->DCMemo1, 2);
-        QVERIFY(!first->DCMemo1->bookmark(2));
-        QVERIFY(second->DCMemo1->bookmark(2));
-        QVERIFY(!second->DCMemo1->bookmark(1));
+        toggleByKey(second->editor(), 2);
+        QVERIFY(!first->editor()->bookmark(2));
+        QVERIFY(second->editor()->bookmark(2));
+        QVERIFY(!second->editor()->bookmark(1));
     }
 
     void noActiveScript_showsTheBookmarksError_data()

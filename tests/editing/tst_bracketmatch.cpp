@@ -69,7 +69,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, text);
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         e->moveCaret(line, column);
         QTest::keyClick(e, forward ? Qt::Key_E : Qt::Key_U, Qt::ControlModifier);
         QCOMPARE(e->caretPosition(), (nv::TextPosition{toLine, toColumn}));
@@ -89,7 +89,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "while (1) {\n  last;\n}\n");
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         e->moveCaret(2, 0);
         QTest::keyClick(e, Qt::Key_U, Qt::ControlModifier);
         QCOMPARE(nv::EditorMarkedLine(*e), 0);
@@ -103,7 +103,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "{\n}\n");
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         QVERIFY(w->item("NextBracket1")->click());
         QCOMPARE(e->caretPosition(), (nv::TextPosition{1, 0}));
         QVERIFY(w->item("PreviousBracket1")->click());

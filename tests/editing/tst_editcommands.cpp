@@ -60,7 +60,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "print 1;\nprint 2;\n");
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         QVERIFY(!enabled(ide, "Cut1"));
         QVERIFY(!enabled(ide, "Copy1"));
         QVERIFY(!enabled(ide, "TBXItem7"));
@@ -92,7 +92,7 @@ private slots:
         nv::CutCommand();
         nv::CopyCommand();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("keep"));
-        QCOMPARE(w->DCMemo1->wholeText(), QString("abc\n"));
+        QCOMPARE(w->editor()->wholeText(), QString("abc\n"));
         QVERIFY(ide.prompts().messageTexts().isEmpty());
     }
 
@@ -105,7 +105,7 @@ private slots:
         image.fill(Qt::red);
         QGuiApplication::clipboard()->setImage(image);
         nv::PasteCommand();
-        QCOMPARE(w->DCMemo1->wholeText(), QString("abc\n"));
+        QCOMPARE(w->editor()->wholeText(), QString("abc\n"));
         QVERIFY(!enabled(ide, "Paste1"));
     }
 
@@ -114,7 +114,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "x\n");
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         QVERIFY(!enabled(ide, "Undo1"));
         QVERIFY(!enabled(ide, "Redo1"));
         QTest::keyClicks(e, "ab");
@@ -142,7 +142,7 @@ private slots:
         ide.command("Undo1")->setEnabled(true);
         ide.command("TBXItem6")->setEnabled(true);
         QVERIFY(ide.click("Undo1"));
-        QCOMPARE(w->DCMemo1->wholeText(), QString("x\n"));
+        QCOMPARE(w->editor()->wholeText(), QString("x\n"));
         QVERIFY(!enabled(ide, "TBXItem5"));
         QVERIFY(!enabled(ide, "Undo1"));
         QVERIFY(!enabled(ide, "TBXItem6"));
@@ -154,7 +154,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "one two\nthree\n");
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         QMenu* popup = w->PopupMenus[1];
         QVERIFY(popup);
         const auto item = [w](const char* name) { return w->item(QString::fromLatin1(name)); };
@@ -211,9 +211,9 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "abcdef\n");
         QVERIFY(w);
-        selectRight(w->DCMemo1, 2);
-        QTest::keyClick(w->DCMemo1, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(w->DCMemo1->lineText(0), QString("cdef"));
+        selectRight(w->editor(), 2);
+        QTest::keyClick(w->editor(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(w->editor()->lineText(0), QString("cdef"));
         QVERIFY(QGuiApplication::clipboard()->text() != QString("ab"));
     }
 
@@ -222,8 +222,8 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "abc\n");
         QVERIFY(w);
-        QTest::keyClick(w->DCMemo1, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(w->DCMemo1->wholeText(), QString("abc\n"));
+        QTest::keyClick(w->editor(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w->editor()->wholeText(), QString("abc\n"));
         QVERIFY(ide.prompts().shown().isEmpty());
         QVERIFY(!w->ScriptModified);
     }
@@ -245,7 +245,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "sub x {\n        \n}\n");
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         ide.command("AutoIndent1")->setChecked(autoIndent);
         e->setAutoIndent(autoIndent);
         QVERIFY(!MF_Start->BlankLineIndent);

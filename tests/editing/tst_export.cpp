@@ -4,7 +4,7 @@
 // the extension rule (only the file name's own "." counts); the whole script is exported even with a selection.
 #include "editing/ExportCommands.h"
 #include "editing/FileFixture.h"
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <QRegularExpression>

@@ -90,7 +90,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, fortyLines());
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         e->moveCaret(5, 3);
         Answers a;
         a.typed = typed;
@@ -127,10 +127,10 @@ private slots:
         Answers a;
         a.typed = QStringList{QString::number(lines + 1), QString::number(lines)};
         answerWith(ide, a);
-        QTest::keyClick(w->DCMemo1, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(w->editor(), Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(ide.prompts().messageTexts(),
                  QStringList{QStringLiteral("Line number must be between 1 and %1.").arg(lines)});
-        QCOMPARE(w->DCMemo1->caretPosition(), (nv::TextPosition{lines - 1, 0}));
+        QCOMPARE(w->editor()->caretPosition(), (nv::TextPosition{lines - 1, 0}));
     }
 
     void presetIsTheCaretLine_andOkKeepsIt()
@@ -138,7 +138,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "a\nb\nc");
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         e->moveCaret(0, 1);
         Answers a;
         answerWith(ide, a);
@@ -166,7 +166,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, fortyLines());
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         e->moveCaret(7, 2);
         bool closed = false;
         ide.prompts().setDialogHook([&](QWidget* dialog) {
@@ -197,8 +197,8 @@ private slots:
             QTest::keyClick(d->ComboBox1->lineEdit(), Qt::Key_Return);
             return d->result();
         });
-        QTest::keyClick(w->DCMemo1, Qt::Key_G, Qt::ControlModifier);
-        QCOMPARE(w->DCMemo1->caretPosition(), (nv::TextPosition{19, 0}));
+        QTest::keyClick(w->editor(), Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(w->editor()->caretPosition(), (nv::TextPosition{19, 0}));
     }
 
     void history_chosenEntryMovesToTheTop()
@@ -214,7 +214,7 @@ private slots:
         Answers first;
         first.typed = QStringList{"5"};
         answerWith(ide, first);
-        QTest::keyClick(w->DCMemo1, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(w->editor(), Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(first.listed, (QStringList{"3", "5", "9"}));
         QCOMPARE(ide.store().read(SearchKey, "G1"), QString("5"));
         QCOMPARE(ide.store().read(SearchKey, "G2"), QString("3"));
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(ide.store().read(SearchKey, "G4"), QString("9"));
         Answers second;
         answerWith(ide, second);
-        QTest::keyClick(w->DCMemo1, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(w->editor(), Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(second.listed, (QStringList{"5", "3", "9"}));
         // The preset is the caret's line, never the last number typed.
         QCOMPARE(second.preset, QString("5"));
@@ -235,7 +235,7 @@ private slots:
         QVERIFY(w);
         Answers a;
         answerWith(ide, a);
-        QTest::keyClick(w->DCMemo1, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(w->editor(), Qt::Key_G, Qt::ControlModifier);
         QVERIFY(a.listed.isEmpty());
         for (int n = 1; n <= 10; ++n)
             QCOMPARE(ide.store().read(SearchKey, QStringLiteral("G%1").arg(n)), QString("-"));

@@ -47,7 +47,7 @@ QString describe(TMF_Cod* w)
         return "<none>";
     QString out = w->windowTitle();
     out += w->pageIndex() == TMF_Cod::PageStdInput ? " input" : w->pageIndex() == TMF_Cod::PageScript ? " script" : " output";
-    out += QString(" p%1").arg(w->PageControl2->currentIndex());
+    out += QString(" p%1").arg(w->inputPages()->currentIndex());
     if (w->item("TBXItem36")->isChecked())
         out += " browser";
     if (w->item("TBXItem35")->isChecked())
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(describe(w), target);
         QVERIFY2(ide.prompts().messageTexts().isEmpty(), qPrintable(ide.prompts().messageTexts().join('|')));
         if (file == "b.pl") {
-            QCOMPARE(w->DCMemo1->text(), QString("print 'b';\n"));
+            QCOMPARE(w->editor()->text(), QString("print 'b';\n"));
             QCOMPARE(ide.command("TBXItem18")->caption(), script);
             QCOMPARE(ide.reopenMenu().value(0), script);
             QCOMPARE(MF_Start->ExecutionDirectory(activeSlot()), ide.files);
@@ -109,7 +109,7 @@ private slots:
             QCOMPARE(w->FormFileName, form);
             QVERIFY(w->CaptureArmed);
             QVERIFY(!w->FormBrowserUnused);
-            QVERIFY(w->SynEdit3->text().contains("<form action"));
+            QVERIFY(w->formSourcePane()->text().contains("<form action"));
             QVERIFY(w->CppWebBrowser2);
             QCOMPARE(w->CppWebBrowser2->url(), QUrl::fromLocalFile(form));
             QVERIFY(!w->item("TBXItem20")->isEnabled());
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"Save changes to a.pl?"});
         QCOMPARE(activeSlot(), slot);
         QCOMPARE(MF_Cod(slot)->windowTitle(), QString("b.pl"));
-        QCOMPARE(MF_Cod(slot)->DCMemo1->text(), QString("print 'b';\n"));
+        QCOMPARE(MF_Cod(slot)->editor()->text(), QString("print 'b';\n"));
         QCOMPARE(Ide::bytesOf(a), QByteArray("print 'a';\n"));   // No: not saved
         QCOMPARE(ide.command("TBXItem39")->caption(), b);      // the Window-menu entry follows
         QCOMPARE(ide.command("N1001")->caption(), QString("b.pl"));
@@ -255,8 +255,8 @@ private slots:
         TMF_Cod* w = activeWindow();
         w->item("TBXItem21")->setChecked(true);   // the form page shows its source
         nv::OpenFromSidePanel(nv::SidePanelOpen::FormInActive, form);
-        QCOMPARE(w->PageControl2->currentIndex(), int(TMF_Cod::InputHtmlSource));
-        QCOMPARE(w->SynEdit3->text(), QString("<form></form>\n"));
+        QCOMPARE(w->inputPages()->currentIndex(), int(TMF_Cod::InputHtmlSource));
+        QCOMPARE(w->formSourcePane()->text(), QString("<form></form>\n"));
         QCOMPARE(w->FormFileName, form);
         QVERIFY(!w->CaptureArmed);
         QVERIFY(!w->CppWebBrowser2 || w->CppWebBrowser2->url().isEmpty());

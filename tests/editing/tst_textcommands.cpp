@@ -77,13 +77,13 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, text);
         QVERIFY(w);
-        place(w->DCMemo1, where);
-        QTest::keyClick(w->DCMemo1, Qt::Key_T, Qt::ControlModifier);
-        QCOMPARE(w->DCMemo1->wholeText(), expected);
+        place(w->editor(), where);
+        QTest::keyClick(w->editor(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(w->editor()->wholeText(), expected);
         QVERIFY(w->ScriptModified);
         // One undo step brings the text back.
-        QTest::keyClick(w->DCMemo1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w->DCMemo1->wholeText(), text);
+        QTest::keyClick(w->editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->editor()->wholeText(), text);
     }
 
     void blockIndentAndOutdent_byKeys_data()
@@ -114,9 +114,9 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, text);
         QVERIFY(w);
-        place(w->DCMemo1, where);
-        QTest::keyClick(w->DCMemo1, Qt::Key(key), Qt::ControlModifier);
-        QCOMPARE(w->DCMemo1->wholeText(), expected);
+        place(w->editor(), where);
+        QTest::keyClick(w->editor(), Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(w->editor()->wholeText(), expected);
         QVERIFY(ide.prompts().shown().isEmpty());
     }
 
@@ -134,22 +134,22 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, text);
         QVERIFY(w);
-        const int lines = w->DCMemo1->lineCount();
-        place(w->DCMemo1, QStringLiteral("0,0-%1,%2").arg(lines - 1).arg(w->DCMemo1->lineLength(lines - 1)));
-        QTest::keyClick(w->DCMemo1, Qt::Key_I, Qt::ControlModifier);
-        QVERIFY(w->DCMemo1->wholeText() != text);
+        const int lines = w->editor()->lineCount();
+        place(w->editor(), QStringLiteral("0,0-%1,%2").arg(lines - 1).arg(w->editor()->lineLength(lines - 1)));
+        QTest::keyClick(w->editor(), Qt::Key_I, Qt::ControlModifier);
+        QVERIFY(w->editor()->wholeText() != text);
         for (int line = 0; line < lines; ++line) {
             // The two blanks stand after the line's tabs and blanks, so the text moves on screen.
             const QString before = text.split('\n').at(line);
             qsizetype white = 0;
             while (white < before.size() && (before.at(white) == ' ' || before.at(white) == '\t'))
                 ++white;
-            QCOMPARE(w->DCMemo1->lineText(line), before.left(white) + "  " + before.mid(white));
+            QCOMPARE(w->editor()->lineText(line), before.left(white) + "  " + before.mid(white));
         }
-        QVERIFY(w->DCMemo1->hasSelection());
+        QVERIFY(w->editor()->hasSelection());
         QVERIFY(ide.command("BlockOutdent1")->isEnabled());
-        QTest::keyClick(w->DCMemo1, Qt::Key_B, Qt::ControlModifier);
-        QCOMPARE(w->DCMemo1->wholeText(), text);
+        QTest::keyClick(w->editor(), Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(w->editor()->wholeText(), text);
     }
 
     void caseCommands_byKeys_data()
@@ -167,9 +167,9 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "pRint éTé; x");
         QVERIFY(w);
-        place(w->DCMemo1, "0,1-0,9");
-        QTest::keyClick(w->DCMemo1, Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(w->DCMemo1->wholeText(), expected);
+        place(w->editor(), "0,1-0,9");
+        QTest::keyClick(w->editor(), Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(w->editor()->wholeText(), expected);
     }
 
     void urlCodec_rules_data()
@@ -237,9 +237,9 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, text);
         QVERIFY(w);
-        place(w->DCMemo1, where);
-        QTest::keyClick(w->DCMemo1, Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(w->DCMemo1->wholeText(), expected);
+        place(w->editor(), where);
+        QTest::keyClick(w->editor(), Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(w->editor()->wholeText(), expected);
         QVERIFY(ide.prompts().shown().isEmpty());
     }
 
@@ -248,7 +248,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "abcd\nefgh\nijkl");
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(e->selectionLines(), (QStringList{"abcd", "efgh", "ijkl"}));
         // A stream selection becomes a block over the same corners.

@@ -74,7 +74,7 @@ struct RunProgram : ProgramFixture {
     void makeActive(int k)
     {
         MF_Start->ActivateSlot(k);
-        QCOMPARE(MF_Start->Slots[size_t(k)].RunListPosition, 1);
+        QCOMPARE(MF_Start->Slots[size_t(k)].RunListPosition, RunList::ActivePosition);
     }
 
     ChildProcess* process(int k) { return MF_Start->ChildProcessTable[size_t(k)].get(); }
@@ -109,12 +109,12 @@ struct RunProgram : ProgramFixture {
         }
     }
 
-    static QString output(TMF_Cod* w) { return w->SynEdit4->text(); }
+    static QString output(TMF_Cod* w) { return w->outputPane()->text(); }
     static QStringList errorRows(TMF_Cod* w)
     {
         QStringList rows;
-        for (int r = 0; r < w->StringGrid1->rowCount(); ++r) {
-            const QTableWidgetItem* cell = w->StringGrid1->item(r, 0);
+        for (int r = 0; r < w->errorGrid()->rowCount(); ++r) {
+            const QTableWidgetItem* cell = w->errorGrid()->item(r, 0);
             rows.append(cell ? cell->text() : QString());
         }
         while (!rows.isEmpty() && rows.last().isEmpty())

@@ -2,7 +2,7 @@
 // Breakpoints removes them, and the Clear item follows the script last looked at.
 #include "RunFixture.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "run/Breakpoints.h"
 #include "run/RunService.h"
 
@@ -43,17 +43,17 @@ private slots:
         RunProgram program;
         TMF_Cod* w = program.open(0, lines(10));
         enableToggle();
-        w->DCMemo1->moveCaret(4, 3);
+        w->editor()->moveCaret(4, 3);
         QVERIFY(mainItem("ToggleBreakpoint1")->click());
-        QCOMPARE(w->DCMemo1->breakPointLines(), QList<int>{4});
-        QCOMPARE(w->DCMemo1->lineStyle(4), LineStyle::BreakPoint);
+        QCOMPARE(w->editor()->breakPointLines(), QList<int>{4});
+        QCOMPARE(w->editor()->lineStyle(4), LineStyle::BreakPoint);
         QVERIFY(mainItem("ClearallBreakpoint1")->isEnabled());
         QCOMPARE(BreakpointCommands(0), QStringList{"b 5\r\n"});
 
         enableToggle();   // the editor's focus handlers enable it again when it has the focus
         QVERIFY(mainItem("TBXItem17")->click());
-        QVERIFY(w->DCMemo1->breakPointLines().isEmpty());
-        QCOMPARE(w->DCMemo1->lineStyle(4), LineStyle::None);
+        QVERIFY(w->editor()->breakPointLines().isEmpty());
+        QCOMPARE(w->editor()->lineStyle(4), LineStyle::None);
         QVERIFY(!mainItem("ClearallBreakpoint1")->isEnabled());
     }
 
@@ -74,16 +74,16 @@ private slots:
         script[0] = first;
         TMF_Cod* w = program.open(0, script);
         enableToggle();
-        w->DCMemo1->setBreakPoint(6, true);
+        w->editor()->setBreakPoint(6, true);
         mainItem("ClearallBreakpoint1")->setEnabled(false);
-        w->DCMemo1->moveCaret(0, 2);
+        w->editor()->moveCaret(0, 2);
         ToggleBreakpointClick();
-        QCOMPARE(w->DCMemo1->breakPointLines(), marked);
+        QCOMPARE(w->editor()->breakPointLines(), marked);
         // The Clear item is still brought up to date.
         QVERIFY(mainItem("ClearallBreakpoint1")->isEnabled());
         // A gutter click on the same line toggles it back (or, on a "#!" line, still does nothing).
         GutterClick(w);
-        QCOMPARE(w->DCMemo1->breakPointLines(), QList<int>{6});
+        QCOMPARE(w->editor()->breakPointLines(), QList<int>{6});
     }
 
     void gutterClick_togglesTheClickedLine()
@@ -93,7 +93,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->setPage(TMF_Cod::PageScript);
-        ScriptEditor* editor = w->DCMemo1;
+        ScriptEditor* editor = w->editor();
         const int y = int(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0,
                                                 editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 3)))
                       + editor->textHeight(3) / 2;
@@ -117,9 +117,9 @@ private slots:
         RunProgram program;
         TMF_Cod* w = program.open(0, lines(10));
         MF_Start->Settings.Debugger = "1";
-        w->DCMemo1->moveCaret(3, 0);
+        w->editor()->moveCaret(3, 0);
         GutterClick(w);
-        QVERIFY(w->DCMemo1->breakPointLines().isEmpty());
+        QVERIFY(w->editor()->breakPointLines().isEmpty());
         QVERIFY(!mainItem("ClearallBreakpoint1")->isEnabled());
     }
 
@@ -127,18 +127,18 @@ private slots:
     {
         RunProgram program;
         TMF_Cod* other = program.open(1, lines(12), "other.cgi");
-        other->DCMemo1->setBreakPoint(5, true);
+        other->editor()->setBreakPoint(5, true);
         TMF_Cod* w = program.open(0, lines(12));
-        w->DCMemo1->setBreakPoint(2, true);
-        w->DCMemo1->setBreakPoint(8, true);
-        w->DCMemo1->setLineStyle(8, LineStyle::ErrorLine);   // a breakpoint line shown otherwise
+        w->editor()->setBreakPoint(2, true);
+        w->editor()->setBreakPoint(8, true);
+        w->editor()->setLineStyle(8, LineStyle::ErrorLine);   // a breakpoint line shown otherwise
         mainItem("ClearallBreakpoint1")->setEnabled(true);
         QVERIFY(mainItem("ClearallBreakpoint1")->click());
-        QVERIFY(w->DCMemo1->breakPointLines().isEmpty());
-        QCOMPARE(w->DCMemo1->lineStyle(2), LineStyle::None);
-        QCOMPARE(w->DCMemo1->lineStyle(8), LineStyle::None);
+        QVERIFY(w->editor()->breakPointLines().isEmpty());
+        QCOMPARE(w->editor()->lineStyle(2), LineStyle::None);
+        QCOMPARE(w->editor()->lineStyle(8), LineStyle::None);
         QVERIFY(!mainItem("ClearallBreakpoint1")->isEnabled());
-        QCOMPARE(other->DCMemo1->breakPointLines(), QList<int>{5});
+        QCOMPARE(other->editor()->breakPointLines(), QList<int>{5});
     }
 
     void clearAllBreakpoints_clearsEveryOpenScript()
@@ -146,19 +146,19 @@ private slots:
         RunProgram program;
         TMF_Cod* a = program.open(0, lines(12), "a.cgi");
         TMF_Cod* b = program.open(4, lines(12), "b.cgi");
-        a->DCMemo1->setBreakPoint(3, true);
-        b->DCMemo1->setBreakPoint(9, true);
+        a->editor()->setBreakPoint(3, true);
+        b->editor()->setBreakPoint(9, true);
         ClearAllBreakpoints();
-        QVERIFY(a->DCMemo1->breakPointLines().isEmpty());
-        QVERIFY(b->DCMemo1->breakPointLines().isEmpty());
+        QVERIFY(a->editor()->breakPointLines().isEmpty());
+        QVERIFY(b->editor()->breakPointLines().isEmpty());
     }
 
     void breakpointCommands_lowestLineFirst()
     {
         RunProgram program;
         TMF_Cod* w = program.open(2, lines(12));
-        w->DCMemo1->setBreakPoint(9, true);
-        w->DCMemo1->setBreakPoint(2, true);
+        w->editor()->setBreakPoint(9, true);
+        w->editor()->setBreakPoint(2, true);
         QCOMPARE(BreakpointCommands(2), (QStringList{"b 3\r\n", "b 10\r\n"}));
         QVERIFY(BreakpointCommands(5).isEmpty());   // no script in that slot
     }
@@ -167,7 +167,7 @@ private slots:
     {
         RunProgram program;
         TMF_Cod* with = program.open(0, lines(8), "with.cgi");
-        with->DCMemo1->setBreakPoint(3, true);
+        with->editor()->setBreakPoint(3, true);
         program.open(1, lines(8), "without.cgi");
         UpdateClearBreakpointsItem(0);
         QVERIFY(mainItem("ClearallBreakpoint1")->isEnabled());

@@ -48,7 +48,7 @@ private slots:
         HtmlView::setModulePathOverride(module);
 
         TMF_Cod* w = p.open(0, HtmlCgi, "page.cgi");
-        w->MemoEx1->setPlainText("world");
+        w->queryStringPane()->setPlainText("world");
         w->show();
         RunContinueClick();
         QVERIFY(p.tickUntilIdle(0));
@@ -66,8 +66,8 @@ private slots:
 
         // Back to the text, and the next run's output arrives as before.
         QVERIFY(w->item("TBXItem11")->click());   // As Text
-        QCOMPARE(w->PageControl3->currentIndex(), int(TMF_Cod::OutputAsText));
-        w->MemoEx1->setPlainText("again");
+        QCOMPARE(w->outputViews()->currentIndex(), int(TMF_Cod::OutputAsText));
+        w->queryStringPane()->setPlainText("again");
         RunContinueClick();
         QVERIFY(p.tickUntilIdle(0));
         QVERIFY(RunProgram::output(w).contains("<h1>Hello again</h1>"));

@@ -20,7 +20,7 @@ private slots:
         RunProgram p;
         TMF_Cod* w = p.open(0, {"#!/usr/bin/perl", "print \"Content-type: text/html\\n\\n<h1>Hi $ENV{QUERY_STRING}</h1>\\n\";"},
                             "page.cgi");
-        w->MemoEx1->setPlainText("there");
+        w->queryStringPane()->setPlainText("there");
         w->show();
         RunContinueClick();
         QVERIFY(p.tickUntilIdle(0));
@@ -35,7 +35,7 @@ private slots:
         QVERIFY2(note->text().contains("OpenGL is not available"), qPrintable(note->text()));
 
         QVERIFY(w->item("TBXItem11")->click());   // As Text
-        w->MemoEx1->setPlainText("again");
+        w->queryStringPane()->setPlainText("again");
         RunContinueClick();
         QVERIFY(p.tickUntilIdle(0));
         QVERIFY(RunProgram::output(w).contains("<h1>Hi again</h1>"));

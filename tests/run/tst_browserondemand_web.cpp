@@ -59,7 +59,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(0, HtmlCgi, "page.cgi");
-        w->MemoEx1->setPlainText("world");
+        w->queryStringPane()->setPlainText("world");
         w->resize(700, 500);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -23,9 +23,9 @@ QStringList lines(int count)
 
 void setPager(TMF_Cod* w, const QString& text)
 {
-    w->SynEdit1->setReadOnly(false);
-    w->SynEdit1->setText(text);
-    w->SynEdit1->setReadOnly(true);
+    w->pagerPane()->setReadOnly(false);
+    w->pagerPane()->setText(text);
+    w->pagerPane()->setReadOnly(true);
 }
 
 } // namespace
@@ -64,20 +64,20 @@ private slots:
         TMF_Cod* w = program.open(0, lines(20));
         setPager(w, "main::(/x/temp1.cgi:12):\tmy $v12 = 12;\n  DB<2> ");
         TrackDebuggerLine(0, 0);
-        QCOMPARE(w->DCMemo1->caretLine(), 11);
-        QCOMPARE(w->DCMemo1->caretColumn(), 0);
-        QCOMPARE(w->DCMemo1->currentLineHighlight(), 11);
+        QCOMPARE(w->editor()->caretLine(), 11);
+        QCOMPARE(w->editor()->caretColumn(), 0);
+        QCOMPARE(w->editor()->currentLineHighlight(), 11);
         QCOMPARE(MF_Start->Slots[0].LastDebugLine, 12);
 
         // The user moves the caret; the same location leaves it where it is.
-        w->DCMemo1->moveCaret(3, 2);
+        w->editor()->moveCaret(3, 2);
         TrackDebuggerLine(0, 0);
-        QCOMPARE(w->DCMemo1->caretLine(), 3);
+        QCOMPARE(w->editor()->caretLine(), 3);
 
         setPager(w, "main::(/x/temp1.cgi:14):\n");
         TrackDebuggerLine(0, 0);
-        QCOMPARE(w->DCMemo1->caretLine(), 13);
-        QCOMPARE(w->DCMemo1->currentLineHighlight(), 13);
+        QCOMPARE(w->editor()->caretLine(), 13);
+        QCOMPARE(w->editor()->currentLineHighlight(), 13);
     }
 
     void blankPager_orNoLocation_marksNothing_data()
@@ -92,11 +92,11 @@ private slots:
         QFETCH(QString, pager);
         RunProgram program;
         TMF_Cod* w = program.open(0, lines(20));
-        w->DCMemo1->moveCaret(2, 0);
+        w->editor()->moveCaret(2, 0);
         setPager(w, pager);
         TrackDebuggerLine(0, 0);
-        QCOMPARE(w->DCMemo1->caretLine(), 2);
-        QCOMPARE(w->DCMemo1->currentLineHighlight(), -1);
+        QCOMPARE(w->editor()->caretLine(), 2);
+        QCOMPARE(w->editor()->currentLineHighlight(), -1);
         QCOMPARE(MF_Start->Slots[0].LastDebugLine, 0);
     }
 
@@ -117,7 +117,7 @@ private slots:
         TMF_Cod* w = program.open(0, lines(20));
         setPager(w, pager);
         TrackDebuggerLine(0, 0);
-        QCOMPARE(w->DCMemo1->currentLineHighlight(), line - 1);
+        QCOMPARE(w->editor()->currentLineHighlight(), line - 1);
         QCOMPARE(MF_Start->Slots[0].LastDebugLine, line);
     }
 
@@ -130,8 +130,8 @@ private slots:
         setPager(w9, "main::(/x/temp10.cgi:7):\n");
         TrackDebuggerLine(0, 0);
         TrackDebuggerLine(9, 0);
-        QCOMPARE(w0->DCMemo1->currentLineHighlight(), -1);
-        QCOMPARE(w9->DCMemo1->currentLineHighlight(), 6);
+        QCOMPARE(w0->editor()->currentLineHighlight(), -1);
+        QCOMPARE(w9->editor()->currentLineHighlight(), 6);
         QCOMPARE(MF_Start->Slots[9].LastDebugLine, 7);
     }
 
@@ -139,12 +139,12 @@ private slots:
     {
         RunProgram program;
         TMF_Cod* w = program.open(0, lines(20));
-        w->DCMemo1->moveCaret(0, 0);
-        w->DCMemo1->insertText("# ");   // a real edit: the change handler sets the flag
+        w->editor()->moveCaret(0, 0);
+        w->editor()->insertText("# ");   // a real edit: the change handler sets the flag
         QVERIFY(MF_Start->Slots[0].EditedSinceDebugStart);
         setPager(w, "main::(/x/temp1.cgi:9):\n");
         TrackDebuggerLine(0, 0);
-        QCOMPARE(w->DCMemo1->currentLineHighlight(), -1);
+        QCOMPARE(w->editor()->currentLineHighlight(), -1);
         QCOMPARE(MF_Start->Slots[0].LastDebugLine, 0);
 
         TrackDebuggerLine(0, 1);   // the session's end
@@ -164,9 +164,9 @@ private slots:
         QCOMPARE(MF_Start->Slots[0].LastDebugLine, 0);
         // The next session's first location is marked again, even on the same line.
         setPager(w, "main::(/x/temp1.cgi:4):\n");
-        w->DCMemo1->moveCaret(0, 0);
+        w->editor()->moveCaret(0, 0);
         TrackDebuggerLine(0, 0);
-        QCOMPARE(w->DCMemo1->caretLine(), 3);
+        QCOMPARE(w->editor()->caretLine(), 3);
     }
 
     void terminalBytes_endLinesWithNewline_data()

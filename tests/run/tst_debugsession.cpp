@@ -3,7 +3,7 @@
 // commands reach the session, and Stop ends the session with its process group.
 #include "RunFixture.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 
 #include "run/Breakpoints.h"
 #include "run/DebugConsole.h"
@@ -72,27 +72,27 @@ private slots:
         QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
         QVERIFY(slotOf(0).ConsoleOwner);
         QVERIFY(program.process(0) && program.process(0)->isAlive());
-        QCOMPARE(w->PageControl4->currentIndex(), 1);   // " pager "
-        QVERIFY(!w->CheckBox1->isChecked());
-        QCOMPARE(w->CheckBox1->text(), QString("  Debugger: |"));
-        QVERIFY(w->BitBtn1->isEnabled());
+        QCOMPARE(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorPager));
+        QVERIFY(!w->inputTargetBox()->isChecked());
+        QCOMPARE(w->inputTargetBox()->text(), QString("  Debugger: |"));
+        QVERIFY(w->enterButton()->isEnabled());
         QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=>>" + program.temp + "Pag10.txt");
         QVERIFY(SessionTerminal(0));
         QCOMPARE(SessionTerminal(0)->typed(), QStringList{"|s\r\n"});
 
         // The debugger stopped at line 2 and stepped once: the mark stands on line 3.
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3; }, 15000),
-                 qPrintable(w->SynEdit1->text()));
-        QVERIFY(w->SynEdit1->text().contains("temp1.cgi:3"));
-        QCOMPARE(w->DCMemo1->currentLineHighlight(), 2);
-        QCOMPARE(w->DCMemo1->caretLine(), 2);
+                 qPrintable(w->pagerPane()->text()));
+        QVERIFY(w->pagerPane()->text().contains("temp1.cgi:3"));
+        QCOMPARE(w->editor()->currentLineHighlight(), 2);
+        QCOMPARE(w->editor()->caretLine(), 2);
 
         // Step Into enters the sub, Step Over then stays in it.
         QVERIFY(mainItem("TBXItem14")->click());
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000));
         QVERIFY(mainItem("TBXItem14")->click());
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 5; }, 15000));
-        QCOMPARE(w->DCMemo1->currentLineHighlight(), 4);
+        QCOMPARE(w->editor()->currentLineHighlight(), 4);
         QVERIFY(mainItem("StepOver1")->click());
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000));
         QCOMPARE(SessionTerminal(0)->typed(), (QStringList{"|s\r\n", "|s\r\n", "|s\r\n", "|n\r\n"}));
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(program.tickUntilIdle(0));
         QCOMPARE(slotOf(0).LastDebugLine, 0);
         QVERIFY(!slotOf(0).ConsoleOwner);
-        QVERIFY(!w->BitBtn1->isEnabled());
+        QVERIFY(!w->enterButton()->isEnabled());
     }
 
     void stepOver_onFreshScript_stepsOverTheSub()
@@ -124,7 +124,7 @@ private slots:
         QVERIFY(program.tickUntil([&] { return slotOf(3).LastDebugLine == 8; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());   // over f(): never inside it
         QVERIFY(program.tickUntil([&] { return slotOf(3).LastDebugLine == 9; }, 15000));
-        QVERIFY(w->SynEdit1->text().contains("temp4.cgi:9"));
+        QVERIFY(w->pagerPane()->text().contains("temp4.cgi:9"));
         StopClick();
     }
 
@@ -133,19 +133,19 @@ private slots:
         RunProgram program;
         TMF_Cod* w = program.open(0, Script);
         enableDebugCommands();
-        w->DCMemo1->moveCaret(8, 0);               // line 9
+        w->editor()->moveCaret(8, 0);               // line 9
         QVERIFY(mainItem("ToggleBreakpoint1")->click());
-        w->DCMemo1->moveCaret(5, 0);               // line 6, inside f
+        w->editor()->moveCaret(5, 0);               // line 6, inside f
         QVERIFY(mainItem("TBXItem17")->click());
-        QCOMPARE(w->DCMemo1->breakPointLines(), (QList<int>{5, 8}));
+        QCOMPARE(w->editor()->breakPointLines(), (QList<int>{5, 8}));
 
         RunContinueClick();   // an idle script with breakpoints starts a debug session
         QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
         QCOMPARE(SessionTerminal(0)->typed(), (QStringList{"b 6\r\n", "b 9\r\n", "|c\r\n"}));
-        QVERIFY(!w->CheckBox1->isChecked());
+        QVERIFY(!w->inputTargetBox()->isChecked());
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000),
-                 qPrintable(w->SynEdit1->text()));
-        QCOMPARE(w->DCMemo1->currentLineHighlight(), 5);
+                 qPrintable(w->pagerPane()->text()));
+        QCOMPARE(w->editor()->currentLineHighlight(), 5);
         w->setPage(TMF_Cod::PageScript);
         NV_EXPECT_SCREENSHOT(w, "debug_breakpoint_current_line");
         w->setPage(TMF_Cod::PageStdOutput);
@@ -173,12 +173,12 @@ private slots:
         // The input line in debugger mode goes through the hook the driver installs.
         QVERIFY(DebuggerInputHook());
         QVERIFY(DebuggerInputHook()(0, "|p \"a is $a\"\r\n"));
-        QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains("a is 1"); }, 15000),
-                 qPrintable(w->SynEdit1->text()));
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("a is 1"); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
         // A multi-line command: the first line ends in a backslash.
         QVERIFY(DebuggerInputHook()(0, "|p 'x' \\\r\n. 'y'\r\n"));
-        QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains("xy"); }, 15000),
-                 qPrintable(w->SynEdit1->text()));
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("xy"); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
         NV_EXPECT_SCREENSHOT(w, "debug_pager");
         StopClick();
     }
@@ -192,8 +192,8 @@ private slots:
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000));
-        QVERIFY(w->BitBtn1->isEnabled());
-        QLineEdit* edit = w->ComboBox1->lineEdit();
+        QVERIFY(w->enterButton()->isEnabled());
+        QLineEdit* edit = w->inputLine()->lineEdit();
 
         // A breakpoint command typed by the user, then continue: the debugger stops there.
         edit->clear();
@@ -203,19 +203,19 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, "c");
         QTest::keyClick(edit, Qt::Key_Return);
-        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000), qPrintable(w->SynEdit1->text()));
+        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000), qPrintable(w->pagerPane()->text()));
 
         // A command over two lines: the first ends in a backslash and is sent with the second.
         edit->clear();
         QTest::keyClicks(edit, "p 'two' . \\");
-        QCOMPARE(w->CheckBox1->text(), QString("  Debugger: +"));
+        QCOMPARE(w->inputTargetBox()->text(), QString("  Debugger: +"));
         QTest::keyClick(edit, Qt::Key_Return);
         edit->clear();
         QTest::keyClicks(edit, "'lines'");
         QTest::keyClick(edit, Qt::Key_Return);
         // The debugger answers where its last "|" command sent it: the pager file.
-        QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains("twolines"); }, 15000),
-                 qPrintable(w->SynEdit1->text()));
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("twolines"); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
 
         // "R" quits the debugger in place of restarting it; the monitor then sees the end.
         edit->clear();
@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(slotOf(0).SlotRunState, RunState::Idle);
         QVERIFY(!slotOf(0).ConsoleOwner);
         QCOMPARE(slotOf(0).LastDebugLine, 0);
-        QVERIFY(!w->BitBtn1->isEnabled());
+        QVERIFY(!w->enterButton()->isEnabled());
         // No process of the session's group is left (the forked sleep included).
         QDeadlineTimer deadline(3000);
         bool groupGone = false;
@@ -280,8 +280,8 @@ private slots:
         QVERIFY(mainItem("TBXItem14")->click());
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 5; }, 15000));
         QCOMPARE(slotOf(1).LastDebugLine, 8);   // the other session did not move
-        QVERIFY(a->SynEdit1->text().contains("temp1.cgi:5"));
-        QVERIFY(b->SynEdit1->text().contains("temp2.cgi:8"));
+        QVERIFY(a->pagerPane()->text().contains("temp1.cgi:5"));
+        QVERIFY(b->pagerPane()->text().contains("temp2.cgi:8"));
         QVERIFY(slotOf(0).ConsoleOwner && slotOf(1).ConsoleOwner);
         QVERIFY(fakes().prompts->messages().isEmpty());
         StopClick();
@@ -301,7 +301,7 @@ private slots:
         QVERIFY(mainItem("TBXItem14")->click());
         QCOMPARE(slotOf(2).SlotRunState, RunState::Debugging);
         QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=\">>" + temp + "Pag12.txt\"");
-        QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 3; }, 15000), qPrintable(w->SynEdit1->text()));
+        QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 3; }, 15000), qPrintable(w->pagerPane()->text()));
         StopClick();
     }
 
@@ -315,16 +315,16 @@ private slots:
         TMF_Cod* w = program.open(0, Script);
         enableDebugCommands();
         MF_Start->Settings.Debugger = "1";
-        QVERIFY(w->CheckBox1->isChecked());
+        QVERIFY(w->inputTargetBox()->isChecked());
         QVERIFY(mainItem("TBXItem13")->click());
         QVERIFY(processGone(otherPid));            // Debug stopped the other slot's session first
         QCOMPARE(slotOf(1).SlotRunState, RunState::Idle);
         QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
         QVERIFY(!slotOf(0).ConsoleOwner);
-        QVERIFY(w->CheckBox1->isChecked());
-        QCOMPARE(w->PageControl4->currentIndex(), 0);   // "Std. Error"
+        QVERIFY(w->inputTargetBox()->isChecked());
+        QCOMPARE(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorStdError));
         // "Enter" only in Interactive I/O mode with the box checked.
-        QCOMPARE(w->BitBtn1->isEnabled(), w->item("TBXItem34")->isChecked());
+        QCOMPARE(w->enterButton()->isEnabled(), w->item("TBXItem34")->isChecked());
         StopClick();
     }
 
@@ -397,7 +397,7 @@ private slots:
     {
         RunProgram program;
         TMF_Cod* w = program.open(0, Script);
-        w->DCMemo1->setBreakPoint(4, true);
+        w->editor()->setBreakPoint(4, true);
         MF_Start->Settings.Exe = program.root.path() + "/no/perl";
         RunContinueClick();
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(1099)});
@@ -482,7 +482,7 @@ private slots:
         QVERIFY(mainItem("TBXItem14")->click());
         QVERIFY(processGone(runPid));
         QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
-        QVERIFY(program.tickUntil([&] { return w->SynEdit1->text().contains("temp1.cgi:3"); }, 15000));
+        QVERIFY(program.tickUntil([&] { return w->pagerPane()->text().contains("temp1.cgi:3"); }, 15000));
         StopClick();
     }
 };

@@ -19,7 +19,7 @@ namespace {
 // A double-click on row `row` of the window's error grid, as the mouse gives it.
 void doubleClickRow(TMF_Cod* w, int row)
 {
-    QTableWidget* grid = w->StringGrid1;
+    QTableWidget* grid = w->errorGrid();
     grid->scrollToItem(grid->item(row, 0));
     const QRect cell = grid->visualRect(grid->model()->index(row, 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
@@ -28,10 +28,10 @@ void doubleClickRow(TMF_Cod* w, int row)
 
 void setRow(TMF_Cod* w, int row, const QString& text)
 {
-    if (QTableWidgetItem* cell = w->StringGrid1->item(row, 0))
+    if (QTableWidgetItem* cell = w->errorGrid()->item(row, 0))
         cell->setText(text);
     else
-        w->StringGrid1->setItem(row, 0, new QTableWidgetItem(text));
+        w->errorGrid()->setItem(row, 0, new QTableWidgetItem(text));
 }
 
 const QStringList BadScript{"#!/usr/bin/perl", "my $x = 1;", "print \"a\\n\";", "", "if ($x { print 1; }",
@@ -56,18 +56,18 @@ private slots:
 
         doubleClickRow(w, 0);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
-        QCOMPARE(w->DCMemo1->caretLine(), 4);
-        QCOMPARE(w->DCMemo1->caretColumn(), 0);
-        QCOMPARE(w->DCMemo1->currentLineHighlight(), 4);
-        QCOMPARE(w->DCMemo1->currentLineHighlightStyle(), LineStyle::ErrorLine);
+        QCOMPARE(w->editor()->caretLine(), 4);
+        QCOMPARE(w->editor()->caretColumn(), 0);
+        QCOMPARE(w->editor()->currentLineHighlight(), 4);
+        QCOMPARE(w->editor()->currentLineHighlightStyle(), LineStyle::ErrorLine);
         QVERIFY(!w->ScriptModified);                          // the jump is no edit
         QVERIFY(!MF_Start->Slots[0].EditedSinceRun);
         QVERIFY(!MF_Start->Slots[0].EditedSinceDebugStart);
         QVERIFY(!MF_Start->SuppressChange);
         // The marked line's text takes the error line's text colour, not the debugger line's.
         const auto indicatorOn = [w](int indicator, int line) {
-            const long pos = w->DCMemo1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + 2;
-            return w->DCMemo1->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, static_cast<unsigned long>(indicator), pos) != 0;
+            const long pos = w->editor()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + 2;
+            return w->editor()->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, static_cast<unsigned long>(indicator), pos) != 0;
         };
         QTRY_VERIFY(indicatorOn(EditorIndicators::ErrorLineText, 4));
         QVERIFY(!indicatorOn(EditorIndicators::CurrentLineText, 4));
@@ -76,9 +76,9 @@ private slots:
         NV_EXPECT_SCREENSHOT(w, "errorjump_marked");
 
         // The next change of the text takes the mark away.
-        w->DCMemo1->setFocus();
-        QTest::keyClick(w->DCMemo1, Qt::Key_X);
-        QTRY_COMPARE(w->DCMemo1->currentLineHighlight(), -1);
+        w->editor()->setFocus();
+        QTest::keyClick(w->editor(), Qt::Key_X);
+        QTRY_COMPARE(w->editor()->currentLineHighlight(), -1);
         QVERIFY(MF_Start->Slots[0].EditedSinceRun);
     }
 
@@ -90,23 +90,23 @@ private slots:
         QVERIFY(p.tickUntilIdle(0));
         // An edit on the Script page, then back to the messages.
         w->setPage(TMF_Cod::PageScript);
-        w->DCMemo1->moveCaret(0, 0);
-        w->DCMemo1->setFocus();
-        QTest::keyClick(w->DCMemo1, Qt::Key_Return);
+        w->editor()->moveCaret(0, 0);
+        w->editor()->setFocus();
+        QTest::keyClick(w->editor(), Qt::Key_Return);
         QTRY_VERIFY(MF_Start->Slots[0].EditedSinceRun);
         w->setPage(TMF_Cod::PageStdOutput);
 
         doubleClickRow(w, 0);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));   // not even the page changes
-        QCOMPARE(w->DCMemo1->caretLine(), 1);
-        QCOMPARE(w->DCMemo1->currentLineHighlight(), -1);
+        QCOMPARE(w->editor()->caretLine(), 1);
+        QCOMPARE(w->editor()->currentLineHighlight(), -1);
 
         // The next check makes the jump possible again (the line moved down by one).
         SyntaxCheckClick();
         QVERIFY(p.tickUntilIdle(0));
         doubleClickRow(w, 0);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
-        QCOMPARE(w->DCMemo1->caretLine(), 5);
+        QCOMPARE(w->editor()->caretLine(), 5);
     }
 
     void rowsWithoutLine_leadNowhere_data()
@@ -128,7 +128,7 @@ private slots:
         setRow(w, 0, row);
         doubleClickRow(w, 0);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
-        QCOMPARE(w->DCMemo1->currentLineHighlight(), -1);
+        QCOMPARE(w->editor()->currentLineHighlight(), -1);
         doubleClickRow(w, 30);   // one of the empty rows below
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
     }
@@ -173,14 +173,14 @@ private slots:
         setRow(w, 3, "at temp10.cgi line 2, near");
         doubleClickRow(w, 3);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
-        QCOMPARE(w->DCMemo1->caretLine(), 1);
+        QCOMPARE(w->editor()->caretLine(), 1);
         // A line past the end: the caret stops at the last line, nothing is marked, nothing breaks.
         w->setPage(TMF_Cod::PageStdOutput);
         setRow(w, 4, "at nine.pl line 400.");
         doubleClickRow(w, 4);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
-        QCOMPARE(w->DCMemo1->caretLine(), 2);
-        QCOMPARE(w->DCMemo1->currentLineHighlight(), -1);
+        QCOMPARE(w->editor()->caretLine(), 2);
+        QCOMPARE(w->editor()->currentLineHighlight(), -1);
     }
 };
 

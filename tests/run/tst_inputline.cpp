@@ -3,7 +3,7 @@
 // the debugger driver, the errors for a script that is not alive, and the shared input history.
 #include "RunFixture.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "platform/SettingsStore.h"
 #include "run/InputLine.h"
 #include "run/RunService.h"
@@ -39,7 +39,7 @@ QStringList listItems(QComboBox* box)
 // Types a line into the input line and presses Return, as the user does.
 void typeLine(TMF_Cod* w, const QString& text)
 {
-    QLineEdit* edit = w->ComboBox1->lineEdit();
+    QLineEdit* edit = w->inputLine()->lineEdit();
     edit->clear();
     bool ascii = true;
     for (QChar c : text)
@@ -69,7 +69,7 @@ TMF_Cod* startInteractive(RunProgram& p, int slot, const QStringList& script)
 {
     TMF_Cod* w = p.open(slot, script);
     w->item("TBXItem34")->click();
-    w->CheckBox1->setChecked(true);
+    w->inputTargetBox()->setChecked(true);
     w->CheckBox1Click();
     RunContinueClick();
     return w;
@@ -86,7 +86,7 @@ TMF_Cod* startFakeSession(RunProgram& p, int slot, QStringList* typed, bool acce
         typed->append(text);
         return accept;
     };
-    w->CheckBox1->setChecked(false);
+    w->inputTargetBox()->setChecked(false);
     w->CheckBox1Click();
     return w;
 }
@@ -102,12 +102,12 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = startInteractive(p, 2, Echo);
-        QVERIFY(w->BitBtn1->isEnabled());
-        QCOMPARE(w->CheckBox1->text(), QString("  Interactive I/O:"));
+        QVERIFY(w->enterButton()->isEnabled());
+        QCOMPARE(w->inputTargetBox()->text(), QString("  Interactive I/O:"));
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).contains("ready"); }));
 
         typeLine(w, "hello world");
-        QCOMPARE(w->ComboBox1->currentText(), QString());   // emptied for the next line
+        QCOMPARE(w->inputLine()->currentText(), QString());   // emptied for the next line
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).contains("got[hello world]"); }));
         typeLine(w, "");                                     // an empty line sends the line end alone
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).contains("got[]"); }));
@@ -122,8 +122,8 @@ private slots:
         QCOMPARE(entry(2), QString("hello world"));
         QCOMPARE(entry(3), QString("h"));
         QCOMPARE(entry(4), QString("-"));
-        QCOMPARE(listItems(w->ComboBox1), (QStringList{"bye", "hello world", "h"}));
-        QVERIFY(!w->BitBtn1->isEnabled());   // the monitor saw the end
+        QCOMPARE(listItems(w->inputLine()), (QStringList{"bye", "hello world", "h"}));
+        QVERIFY(!w->enterButton()->isEnabled());   // the monitor saw the end
     }
 
     void utf8Line_arrivesAsUtf8()
@@ -142,11 +142,11 @@ private slots:
         TMF_Cod* w = startInteractive(p, 4, {"exit 0;"});
         // The script has ended; the monitor has not looked yet, so "Enter" is still on.
         QVERIFY(QTest::qWaitFor([&] { return !p.process(4)->isAlive(); }, 10000));
-        QVERIFY(w->BitBtn1->isEnabled());
+        QVERIFY(w->enterButton()->isEnabled());
         typeLine(w, "too late");
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{errorCodeText(1008)});
         QCOMPARE(entry(1), QString("too late"));
-        QCOMPARE(w->ComboBox1->currentText(), QString());
+        QCOMPARE(w->inputLine()->currentText(), QString());
         QCOMPARE(MF_Start->Slots[4].PolledExitCode, 0u);
     }
 
@@ -154,7 +154,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = startInteractive(p, 1, {"#!/usr/bin/perl", "sleep 30;"});
-        QVERIFY(w->BitBtn1->isEnabled());
+        QVERIFY(w->enterButton()->isEnabled());
         const QString big(4000, QLatin1Char('x'));
         QElapsedTimer clock;
         clock.start();
@@ -185,15 +185,15 @@ private slots:
         RunProgram p;
         QStringList sent;
         TMF_Cod* w = startFakeSession(p, 5, &sent);
-        QVERIFY(w->BitBtn1->isEnabled());
-        QCOMPARE(w->CheckBox1->text(), QString("  Debugger: |"));
+        QVERIFY(w->enterButton()->isEnabled());
+        QCOMPARE(w->inputTargetBox()->text(), QString("  Debugger: |"));
         for (const QString& line : lines) {
             typeLine(w, line);
             if (line.endsWith('\\'))
-                QCOMPARE(w->ComboBox1->currentText(), QString());   // the composing line is emptied
+                QCOMPARE(w->inputLine()->currentText(), QString());   // the composing line is emptied
         }
         QCOMPARE(sent, typed);
-        QCOMPARE(w->ComboBox1->currentText(), QString());   // emptied for the next command
+        QCOMPARE(w->inputLine()->currentText(), QString());   // emptied for the next command
         QVERIFY(!MF_Start->Slots[5].PendingDebuggerCommandSet);
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
         QVERIFY(KillIfRunning(5));
@@ -208,11 +208,11 @@ private slots:
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->ComboBox1->lineEdit()->setFocus();
-        QVERIFY(w->ComboBox1->lineEdit()->hasFocus());
+        w->inputLine()->lineEdit()->setFocus();
+        QVERIFY(w->inputLine()->lineEdit()->hasFocus());
         typeLine(w, "b 31");
         typeLine(w, "L.");
-        QCOMPARE(listItems(w->ComboBox1).mid(0, 2), (QStringList{"L.", "b 31"}));
+        QCOMPARE(listItems(w->inputLine()).mid(0, 2), (QStringList{"L.", "b 31"}));
         typeLine(w, "b 3");
         typeLine(w, "L");
         QCOMPARE(sent, (QStringList{"|b 31\n", "|L.\n", "|b 3\n", "|L\n"}));
@@ -245,7 +245,7 @@ private slots:
             QVERIFY(!p.process(3)->isAlive());
         }
         MF_Start->Slots[3].SlotRunState = RunState(state);
-        w->BitBtn1->setEnabled(true);
+        w->enterButton()->setEnabled(true);
         typeLine(w, "s");
         QCOMPARE(sent.size(), typedCount);
         QCOMPARE(p.fakes.prompts->messageTexts(), error ? QStringList{errorCodeText(error)} : QStringList{});
@@ -339,8 +339,8 @@ private slots:
         typeLine(a, "first");
         QVERIFY(KillIfRunning(0));
         // The other window's list is refreshed when it records a line of its own.
-        RecordInputLine(b->ComboBox1, "second");
-        QCOMPARE(listItems(b->ComboBox1), (QStringList{"second", "first", "h"}));
+        RecordInputLine(b->inputLine(), "second");
+        QCOMPARE(listItems(b->inputLine()), (QStringList{"second", "first", "h"}));
     }
 };
 

@@ -73,7 +73,7 @@ private slots:
         RunProgram p;
         EnvModel::instance().set(QStringLiteral("NV_USER_VAR"), QStringLiteral("from the user"));
         TMF_Cod* w = p.open(3, CgiEnv);
-        w->MemoEx1->setPlainText(typed);
+        w->queryStringPane()->setPlainText(typed);
         w->item(QStringLiteral("TBXItem23"))->setChecked(post);
 
         QVERIFY(mainItem("TBXSubmenuItem1")->click());
@@ -96,8 +96,8 @@ private slots:
         QCOMPARE(valueOf(out, "NV_USER_VAR"), QString("from the user"));
         QVERIFY(RunProgram::errorRows(w).isEmpty());
         // Idle again: the pane is editable, "Enter" off.
-        QVERIFY(!w->SynEdit4->isReadOnly());
-        QVERIFY(!w->BitBtn1->isEnabled());
+        QVERIFY(!w->outputPane()->isReadOnly());
+        QVERIFY(!w->enterButton()->isEnabled());
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
     }
 
@@ -199,7 +199,7 @@ private slots:
         const qint64 kid = numberAfter(RunProgram::output(w), "kid");
         const qint64 pid = p.process(5)->pid();
         QVERIFY(kid > 0 && pid > 0);
-        QVERIFY(w->SynEdit4->isReadOnly());
+        QVERIFY(w->outputPane()->isReadOnly());
 
         Timer1Timer();
         QVERIFY(mainItem("TBXItem16")->isEnabled());
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(!MF_Start->Slots[5].OutputPolled);
         QVERIFY(processGone(pid));
         QVERIFY(p.tickUntil([&] { return processGone(kid); }, 5000));
-        QVERIFY(!w->SynEdit4->isReadOnly());
+        QVERIFY(!w->outputPane()->isReadOnly());
         // No fixed pause: the stop waited for the reap only.
         QVERIFY(p.fakes.waits->pauseTimes().isEmpty());
         Timer1Timer();
@@ -226,11 +226,11 @@ private slots:
         TMF_Cod* w = p.open(6, {"#!/usr/bin/perl", "print \"pid=$$\\n\";", "while (1) { sleep 1; }"});
         w->show();
         QApplication::setActiveWindow(w);
-        QTest::keyClick(w->DCMemo1, Qt::Key_F9);
+        QTest::keyClick(w->editor(), Qt::Key_F9);
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("pid="); }));
         const qint64 first = numberAfter(RunProgram::output(w), "pid");
 
-        QTest::keyClick(w->DCMemo1, Qt::Key_F9);
+        QTest::keyClick(w->editor(), Qt::Key_F9);
         QVERIFY(processGone(first));
         QCOMPARE(MF_Start->Slots[6].SlotRunState, RunState::Running);
         QCOMPARE(RunProgram::output(w), QString(" "));   // emptied views
@@ -246,17 +246,17 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(7, {"", "print \"M=$ENV{REQUEST_METHOD} Q=[$ENV{QUERY_STRING}]\\n\";", "sleep 30;"});
-        w->MemoEx1->setPlainText("ignored=1");
+        w->queryStringPane()->setPlainText("ignored=1");
         w->item("TBXItem23")->setChecked(true);
         w->item("TBXItem34")->click();   // Interactive I/O
-        w->CheckBox1->setChecked(true);
+        w->inputTargetBox()->setChecked(true);
         RunContinueClick();
-        QVERIFY(w->BitBtn1->isEnabled());
+        QVERIFY(w->enterButton()->isEnabled());
         QVERIFY(CanSendInput(w, 7));
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("M="); }));
         QCOMPARE(RunProgram::output(w), QString("M=GET Q=[]"));
         QVERIFY(KillIfRunning(7));
-        QVERIFY(!w->BitBtn1->isEnabled());
+        QVERIFY(!w->enterButton()->isEnabled());
         QVERIFY(!CanSendInput(w, 7));
     }
 
@@ -270,7 +270,7 @@ private slots:
         fa.close();
         TMF_Cod* w = p.open(8, {"", "print join('|', @ARGV), \"\\n\";", "print while <>;"});
         w->item("TBXItem33")->click();   // Input Files
-        QTableWidget* grid = w->StringGrid3;
+        QTableWidget* grid = w->inputFilesGrid();
         grid->setRowCount(1);
         grid->setVerticalHeaderLabels({"1"});
         grid->setItem(0, 0, new QTableWidgetItem("with blank.txt"));
@@ -316,11 +316,11 @@ private slots:
         RunProgram p;
         TMF_Cod* a = p.open(0, {"", "print 'A';"}, "a.cgi");
         TMF_Cod* b = p.open(1, {"", "print 'B';"}, "b.cgi");
-        QCOMPARE(MF_Start->Slots[1].RunListPosition, 1);
+        QCOMPARE(MF_Start->Slots[1].RunListPosition, RunList::ActivePosition);
         const int positionOfA = MF_Start->Slots[0].RunListPosition;
         QVERIFY(positionOfA > 1);
         QVERIFY(mainItem(qPrintable(QString("TBXItem%1").arg(17 + positionOfA)))->click());
-        QCOMPARE(MF_Start->Slots[0].RunListPosition, 1);
+        QCOMPARE(MF_Start->Slots[0].RunListPosition, RunList::ActivePosition);
         QCOMPARE(MF_Start->Slots[0].SlotRunState, RunState::Running);
         QCOMPARE(MF_Start->Slots[1].SlotRunState, RunState::Idle);
         QVERIFY(p.tickUntilIdle(0));
@@ -334,7 +334,7 @@ private slots:
         TMF_Cod* a = p.open(2, {"", "print 'auto';"}, "auto.cgi");
         p.open(3, {""}, "other.cgi");
         RunScriptInSlot(a, 2);
-        QCOMPARE(MF_Start->Slots[2].RunListPosition, 1);
+        QCOMPARE(MF_Start->Slots[2].RunListPosition, RunList::ActivePosition);
         QVERIFY(p.tickUntilIdle(2));
         QCOMPARE(RunProgram::output(a), QString("auto"));
     }
@@ -389,7 +389,7 @@ private slots:
 
         StopClick();
         QVERIFY(processGone(pid));
-        w->DCMemo1->setBreakPoint(1, true);
+        w->editor()->setBreakPoint(1, true);
         RunContinueClick();
         QCOMPARE(debugStarts, QList<int>{3});
         QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Idle);   // nothing started by the plain run

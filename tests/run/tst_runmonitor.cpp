@@ -164,7 +164,7 @@ private slots:
         RunProgram p;
         TMF_Cod* w = p.open(2, {""}, "cap.cgi");
         for (int r = 0; r < 50; ++r)
-            w->StringGrid1->setItem(r, 0, new QTableWidgetItem("old"));
+            w->errorGrid()->setItem(r, 0, new QTableWidgetItem("old"));
         ensureTempFolder();
         QByteArray err;
         for (int i = 0; i < count; ++i)
@@ -174,12 +174,12 @@ private slots:
         follow(2);
         Timer2Timer();   // no process: the end-of-run refresh
         QCOMPARE(MF_Start->Slots[2].SlotRunState, RunState::Idle);
-        QCOMPARE(w->StringGrid1->rowCount(), 50);
+        QCOMPARE(w->errorGrid()->rowCount(), 50);
         const QStringList rows = RunProgram::errorRows(w);
         QCOMPARE(rows.size(), std::min(count, 50));
         QCOMPARE(rows.first(), QString("E0 at cap.cgi line 0."));
         QCOMPARE(MF_Start->Slots[2].StdErrLines.size(), count);
-        QVERIFY(!w->BitBtn1->isEnabled());
+        QVERIFY(!w->enterButton()->isEnabled());
     }
 
     // A running refresh keeps the user's view while the line count stays; a longer output moves the
@@ -189,20 +189,20 @@ private slots:
         RunProgram p;
         TMF_Cod* w = p.open(4, {"", "$| = 1;", "print \"line $_\\n\" for 1..200;", "while (1) { sleep 1; }"});
         RunContinueClick();
-        QVERIFY(p.tickUntil([&] { return w->SynEdit4->lines() == 200; }));
-        w->SynEdit4->setCursorPosition(10, 3);
-        w->SynEdit4->setFirstVisibleLine(5);
+        QVERIFY(p.tickUntil([&] { return w->outputPane()->lines() == 200; }));
+        w->outputPane()->setCursorPosition(10, 3);
+        w->outputPane()->setFirstVisibleLine(5);
         // Nothing changed: the file is not reread (a mark put into the pane stays) and the view stays.
-        w->SynEdit4->setReadOnly(false);
-        w->SynEdit4->setCursorPosition(199, 0);
-        w->SynEdit4->insert("#");
-        w->SynEdit4->setReadOnly(true);
+        w->outputPane()->setReadOnly(false);
+        w->outputPane()->setCursorPosition(199, 0);
+        w->outputPane()->insert("#");
+        w->outputPane()->setReadOnly(true);
         Timer2Timer();
-        QVERIFY(w->SynEdit4->text(199).startsWith("#line 200"));
-        w->SynEdit4->setCursorPosition(10, 3);
-        w->SynEdit4->setFirstVisibleLine(5);
+        QVERIFY(w->outputPane()->text(199).startsWith("#line 200"));
+        w->outputPane()->setCursorPosition(10, 3);
+        w->outputPane()->setFirstVisibleLine(5);
         int line = 0, index = 0;
-        w->SynEdit4->getCursorPosition(&line, &index);
+        w->outputPane()->getCursorPosition(&line, &index);
         QCOMPARE(line, 10);
         QCOMPARE(index, 3);
         // Same line count, other text (the file is rewritten while the script runs).
@@ -211,18 +211,18 @@ private slots:
             same += "LINE " + QByteArray::number(i) + "\n";
         writeFile(outFilePath(4), same);
         Timer2Timer();
-        QVERIFY(w->SynEdit4->text().startsWith("LINE 1\n"));
-        w->SynEdit4->getCursorPosition(&line, &index);
+        QVERIFY(w->outputPane()->text().startsWith("LINE 1\n"));
+        w->outputPane()->getCursorPosition(&line, &index);
         QCOMPARE(line, 10);
         QCOMPARE(index, 3);
-        QCOMPARE(w->SynEdit4->firstVisibleLine(), 5);
+        QCOMPARE(w->outputPane()->firstVisibleLine(), 5);
         // Longer: caret on the last line.
         QFile f(outFilePath(4));
         QVERIFY(f.open(QIODevice::Append));
         f.write("more\n");
         f.close();
         Timer2Timer();
-        w->SynEdit4->getCursorPosition(&line, &index);
+        w->outputPane()->getCursorPosition(&line, &index);
         QCOMPARE(line, 200);
         QVERIFY(KillIfRunning(4));
     }
@@ -238,7 +238,7 @@ private slots:
         follow(3, RunState::Debugging);
         MF_Start->Slots[3].ConsoleOwner = true;
         Timer2Timer();
-        QCOMPARE(w->SynEdit1->text(), QString("main::(temp4.cgi:2):"));
+        QCOMPARE(w->pagerPane()->text(), QString("main::(temp4.cgi:2):"));
         QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Idle);
         QVERIFY(!MF_Start->Slots[3].ConsoleOwner);
     }

@@ -187,9 +187,9 @@ private slots:
         QCOMPARE(OutputPaneLines(w), expected);
 
         // Lines typed into the pane meanwhile: the next tick shows the file's lines again, not a mix.
-        w->SynEdit4->setReadOnly(false);
-        w->SynEdit4->setCursorPosition(3, 0);
-        w->SynEdit4->insert("typed\nlines\n");
+        w->outputPane()->setReadOnly(false);
+        w->outputPane()->setCursorPosition(3, 0);
+        w->outputPane()->insert("typed\nlines\n");
         writeFile(outFilePath(1), "last\n", true);
         reference.add("last\n", 0, list);
         Timer2Timer();
@@ -215,9 +215,9 @@ private slots:
         QCOMPARE(readAll(saved), QByteArray("caf\xc3\xa9\r\nbad \xff\xfe byte\r\n1252 na\xefve\r\nplain\r\n"));
 
         // A line the user edits is written as its new text (UTF-8); the others keep their bytes.
-        w->SynEdit4->setReadOnly(false);
-        w->SynEdit4->setSelection(3, 0, 3, 5);
-        w->SynEdit4->replaceSelectedText(QString::fromUtf8("plaïn"));
+        w->outputPane()->setReadOnly(false);
+        w->outputPane()->setSelection(3, 0, 3, 5);
+        w->outputPane()->replaceSelectedText(QString::fromUtf8("plaïn"));
         StdOutputSaveClick(w);
         QCOMPARE(readAll(saved), QByteArray("caf\xc3\xa9\r\nbad \xff\xfe byte\r\n1252 na\xefve\r\npla\xc3\xafn\r\n"));
     }
@@ -232,20 +232,20 @@ private slots:
         RunContinueClick();
         bool typed = false;
         QVERIFY(p.tickUntil([&] {
-            if (!typed && w->SynEdit4->lines() > 1000) {
-                QTest::keyClicks(w->DCMemo1, "#x");
+            if (!typed && w->outputPane()->lines() > 1000) {
+                QTest::keyClicks(w->editor(), "#x");
                 typed = true;
             }
             return MF_Start->Slots[3].SlotRunState == RunState::Idle && !MF_Start->Slots[3].OutputPolled;
         }, 120000));
-        QVERIFY(w->DCMemo1->text().contains("#x"));
+        QVERIFY(w->editor()->text().contains("#x"));
         const QStringList lines = OutputPaneLines(w);
         QVERIFY2(lines.size() <= RunOutputTail::DefaultMaxLines + 1, qPrintable(QString::number(lines.size())));
         QVERIFY(lines.first().contains("not shown"));
         QVERIFY(lines.first().contains(outFilePath(3)));
         QCOMPARE(lines.last(), QString("line 2000000"));
         QCOMPARE(lines.at(lines.size() - 2), QString("line 1999999"));
-        QVERIFY(w->SynEdit4->length() <= RunOutputTail::DefaultMaxBytes + 200);
+        QVERIFY(w->outputPane()->length() <= RunOutputTail::DefaultMaxBytes + 200);
     }
 
     // A flood on standard error: the error lines stay bounded, the grid's first row is the note.
@@ -269,7 +269,7 @@ private slots:
         TMF_Cod* w = p.open(5, {"", "$| = 1;", "my $kid = fork();", "if (!$kid) { print STDERR \"x\" x 80, \"\\n\" while 1; }",
                                 "print \"kid=$kid\\n\";", "print \"flood $_\\n\" for 1 .. 1e12;"});
         RunContinueClick();
-        QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("kid=") || w->SynEdit4->lines() > 100; }));
+        QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("kid=") || w->outputPane()->lines() > 100; }));
         QVERIFY(p.tickUntil([&] { return MF_Start->Slots[5].StdErrLines.size() > 10; }));
         const qint64 pid = p.process(5)->pid();
         StopClick();
@@ -308,9 +308,9 @@ private slots:
         writeFile(errFilePath(6), "");
         FollowRun(6, RunState::Debugging);
         Timer2Timer();
-        QVERIFY(w->SynEdit1->text().endsWith("  DB<2> "));
-        QVERIFY(w->SynEdit1->text().startsWith("  DB<1> x $i\n0  5"));
-        QVERIFY(!w->SynEdit1->text().contains(QChar(0)));
+        QVERIFY(w->pagerPane()->text().endsWith("  DB<2> "));
+        QVERIFY(w->pagerPane()->text().startsWith("  DB<1> x $i\n0  5"));
+        QVERIFY(!w->pagerPane()->text().contains(QChar(0)));
     }
 };
 

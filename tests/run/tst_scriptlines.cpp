@@ -67,7 +67,7 @@ private slots:
         // The error row still takes the user to that editor line.
         QCOMPARE(ErrorRowLine(row, 1, w->windowTitle()), line);
         QVERIFY(JumpToErrorLine(w, line));
-        QCOMPARE(w->DCMemo1->caretLine(), line - 1);
+        QCOMPARE(w->editor()->caretLine(), line - 1);
     }
 
     void syntaxCheck_readsLineOne()

@@ -54,7 +54,7 @@ const ScriptSlot& slotOf(int k)
 // F6 on an editor line (1-based).
 void toggleAt(TMF_Cod* w, int line)
 {
-    w->DCMemo1->moveCaret(line - 1, 0);
+    w->editor()->moveCaret(line - 1, 0);
     enableDebugCommands();
     QVERIFY(mainItem("ToggleBreakpoint1")->click());
 }
@@ -62,7 +62,7 @@ void toggleAt(TMF_Cod* w, int line)
 // A click in the break-point margin of the editor on the line (1-based).
 void gutterClickAt(TMF_Cod* w, int line)
 {
-    ScriptEditor* editor = w->DCMemo1;
+    ScriptEditor* editor = w->editor();
     const int y = int(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0,
                                             editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1)))
                   + editor->textHeight(line - 1) / 2;
@@ -81,7 +81,7 @@ void gutterClickAt(TMF_Cod* w, int line)
 // Types the line into the input line and presses Return there.
 void enterLine(TMF_Cod* w, const QString& line)
 {
-    QLineEdit* edit = w->ComboBox1->lineEdit();
+    QLineEdit* edit = w->inputLine()->lineEdit();
     QTest::keyClicks(edit, line);
     QTest::keyClick(edit, Qt::Key_Return);
 }
@@ -109,10 +109,10 @@ private slots:
         enableDebugCommands();
         QVERIFY(mainItem("Run2")->click());   // F5
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == line; }, 15000),
-                 qPrintable(w->SynEdit1->text()));
-        QVERIFY(w->SynEdit1->text().contains(QStringLiteral("temp1.cgi:%1)").arg(line)));
-        QCOMPARE(w->DCMemo1->currentLineHighlight(), line - 1);
-        QCOMPARE(w->DCMemo1->caretLine(), line - 1);
+                 qPrintable(w->pagerPane()->text()));
+        QVERIFY(w->pagerPane()->text().contains(QStringLiteral("temp1.cgi:%1)").arg(line)));
+        QCOMPARE(w->editor()->currentLineHighlight(), line - 1);
+        QCOMPARE(w->editor()->caretLine(), line - 1);
         StopClick();
     }
 
@@ -133,7 +133,7 @@ private slots:
         TMF_Cod* w = program.open(2, Script);
         toggleAt(w, 8);
         toggleAt(w, 5);
-        QCOMPARE(w->DCMemo1->breakPointLines(), (QList<int>{4, 7}));
+        QCOMPARE(w->editor()->breakPointLines(), (QList<int>{4, 7}));
         enableDebugCommands();
         if (start.isEmpty())
             RunContinueClick();
@@ -142,13 +142,13 @@ private slots:
         QCOMPARE(slotOf(2).SlotRunState, RunState::Debugging);
         if (firstStop) {
             QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == firstStop; }, 15000),
-                     qPrintable(w->SynEdit1->text()));
+                     qPrintable(w->pagerPane()->text()));
             RunContinueClick();
         }
-        QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 5; }, 15000), qPrintable(w->SynEdit1->text()));
+        QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 5; }, 15000), qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
         RunContinueClick();
-        QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 8; }, 15000), qPrintable(w->SynEdit1->text()));
+        QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
         RunContinueClick();
         QVERIFY(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000));
@@ -177,9 +177,9 @@ private slots:
             gutterClickAt(w, 8);
         else
             toggleAt(w, 8);
-        QCOMPARE(w->DCMemo1->breakPointLines(), QList<int>{7});
+        QCOMPARE(w->editor()->breakPointLines(), QList<int>{7});
         RunContinueClick();
-        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->SynEdit1->text()));
+        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
         StopClick();
     }
@@ -196,16 +196,16 @@ private slots:
         QVERIFY(program.tickUntil([&] { return slotOf(1).LastDebugLine == 1; }, 15000));
 
         toggleAt(w, 4);   // off again: Run/Continue goes on to line 5
-        QCOMPARE(w->DCMemo1->breakPointLines(), (QList<int>{4, 7}));
+        QCOMPARE(w->editor()->breakPointLines(), (QList<int>{4, 7}));
         RunContinueClick();
-        QVERIFY2(program.tickUntil([&] { return slotOf(1).LastDebugLine == 5; }, 15000), qPrintable(w->SynEdit1->text()));
+        QVERIFY2(program.tickUntil([&] { return slotOf(1).LastDebugLine == 5; }, 15000), qPrintable(w->pagerPane()->text()));
 
         // Clear all Breakpoints: the script runs to its end.
         QVERIFY(mainItem("ClearallBreakpoint1")->click());
-        QVERIFY(w->DCMemo1->breakPointLines().isEmpty());
+        QVERIFY(w->editor()->breakPointLines().isEmpty());
         RunContinueClick();
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
-                 qPrintable(w->SynEdit1->text()));
+                 qPrintable(w->pagerPane()->text()));
         QCOMPARE(slotOf(1).LastDebugLine, 5);
         StopClick();
     }
@@ -219,30 +219,30 @@ private slots:
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 1; }, 15000));
-        QCOMPARE(w->CheckBox1->text(), QString("  Debugger: |"));
-        QVERIFY(w->BitBtn1->isEnabled());
+        QCOMPARE(w->inputTargetBox()->text(), QString("  Debugger: |"));
+        QVERIFY(w->enterButton()->isEnabled());
 
         // A line that cannot stop: the debugger's short reply shows in the pager.
         enterLine(w, "b 3");
         QCOMPARE(SessionTerminal(0)->typed().last(), QString("|b 3\n"));
-        QCOMPARE(w->ComboBox1->currentText(), QString());   // ready for the next command
-        QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains("Line 3 not breakable."); }, 15000),
-                 qPrintable(w->SynEdit1->text()));
+        QCOMPARE(w->inputLine()->currentText(), QString());   // ready for the next command
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 3 not breakable."); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
 
         // The next command is typed on its own, not onto the end of the last one.
         enterLine(w, "b 8");
         QCOMPARE(SessionTerminal(0)->typed().last(), QString("|b 8\n"));
         enterLine(w, "L");
         QCOMPARE(SessionTerminal(0)->typed().last(), QString("|L\n"));
-        QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains(" 8:\tmy $d = $c + $a;"); }, 15000),
-                 qPrintable(w->SynEdit1->text()));
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(" 8:\tmy $d = $c + $a;"); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
         // A command over two lines, before the script has run at all: its reply shows too.
         enterLine(w, "p 'two' . \\");
         enterLine(w, "'lines'");
-        QVERIFY2(program.tickUntil([&] { return w->SynEdit1->text().contains("twolines"); }, 15000),
-                 qPrintable(w->SynEdit1->text()));
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("twolines"); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
         enterLine(w, "c");
-        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->SynEdit1->text()));
+        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         QVERIFY(fakes().prompts->messages().isEmpty());
         StopClick();
     }
@@ -267,15 +267,15 @@ private slots:
         toggleAt(w, 8);
         enableDebugCommands();
         RunContinueClick();
-        QVERIFY2(program.tickUntil([&] { return slotOf(4).LastDebugLine == 8; }, 15000), qPrintable(w->SynEdit1->text()));
+        QVERIFY2(program.tickUntil([&] { return slotOf(4).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         for (int round = 0; round < 2; ++round) {
             enterLine(w, command);
             const auto answered = [&] {
-                const QString pane = w->SynEdit1->text();
+                const QString pane = w->pagerPane()->text();
                 return pane.startsWith("  DB> " + command + "\n") && pane.contains(reply) && pane.contains("DB<");
             };
-            QVERIFY2(program.tickUntil(answered, 15000), qPrintable(w->SynEdit1->text()));
-            QVERIFY(!w->SynEdit1->text().contains(QChar(0)));
+            QVERIFY2(program.tickUntil(answered, 15000), qPrintable(w->pagerPane()->text()));
+            QVERIFY(!w->pagerPane()->text().contains(QChar(0)));
             QCOMPARE(slotOf(4).LastDebugLine, 8);
         }
         StopClick();

@@ -48,25 +48,29 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("groups");
-        QTest::newRow("Query from Browser") << "TBXItem36" << 2 << "BD";
-        QTest::newRow("Query Editor") << "TBXItem35" << 0 << "A";
-        QTest::newRow("Interactive I/O") << "TBXItem34" << 1 << "";
-        QTest::newRow("Input Files") << "TBXItem33" << 3 << "E";
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Query from Browser") << "TBXItem36" << int(TMF_Cod::InputFormBrowser) << "BD" << int(BrowserForm);
+        QTest::newRow("Query Editor") << "TBXItem35" << int(TMF_Cod::InputQueryEditor) << "A" << int(QueryEditor);
+        QTest::newRow("Interactive I/O") << "TBXItem34" << int(TMF_Cod::InputInteractive) << "" << int(InteractiveIO);
+        QTest::newRow("Input Files") << "TBXItem33" << int(TMF_Cod::InputFiles) << "E" << int(InputFiles);
     }
     void modeItem_showsPageAndGroups()
     {
         QFETCH(QString, item);
         QFETCH(int, page);
         QFETCH(QString, groups);
+        QFETCH(int, mode);
         RunProgram p;
         TMF_Cod* w = p.open(0, {""});
         QCOMPARE(visibleGroups(w), QString("A"));   // a new window: Query Editor
+        QCOMPARE(int(w->inputMode()), int(QueryEditor));
         // Leave the query editor first so that every row switches.
         w->item(item == "TBXItem33" ? "TBXItem34" : "TBXItem33")->click();
         QVERIFY(w->item(item)->click());
         QVERIFY(w->item(item)->isChecked());
-        QCOMPARE(w->PageControl2->currentIndex(), page);
+        QCOMPARE(w->inputPages()->currentIndex(), page);
         QCOMPARE(visibleGroups(w), groups);
+        QCOMPARE(int(w->inputMode()), mode);
         int checkedCount = 0;
         for (const char* mode : {"TBXItem36", "TBXItem35", "TBXItem34", "TBXItem33"})
             checkedCount += w->item(mode)->isChecked() ? 1 : 0;
@@ -83,7 +87,7 @@ private slots:
         QCOMPARE(visibleGroups(w), QString("BC"));
         SetStdInputMode(w, 6);
         QCOMPARE(visibleGroups(w), QString("BC"));
-        QCOMPARE(w->PageControl2->currentIndex(), 0);   // pages are the items' business
+        QCOMPARE(w->inputPages()->currentIndex(), int(TMF_Cod::InputQueryEditor));   // pages are the items' business
     }
 
     void clickOnCurrentMode_changesNothing()
@@ -91,10 +95,10 @@ private slots:
         RunProgram p;
         TMF_Cod* w = p.open(0, {""});
         QVERIFY(w->item("TBXItem34")->click());
-        w->PageControl2->setCurrentIndex(1);
+        w->inputPages()->setCurrentIndex(TMF_Cod::InputInteractive);
         QVERIFY(w->item("TBXItem34")->click());
         QVERIFY(w->item("TBXItem34")->isChecked());
-        QCOMPARE(w->PageControl2->currentIndex(), 1);
+        QCOMPARE(w->inputPages()->currentIndex(), int(TMF_Cod::InputInteractive));
         QCOMPARE(visibleGroups(w), QString(""));
     }
 
@@ -103,14 +107,14 @@ private slots:
         RunProgram p;
         TMF_Cod* w = p.open(0, {""});
         MF_Start->Slots[0].SlotRunState = RunState::Running;
-        w->CheckBox1->setChecked(true);
+        w->inputTargetBox()->setChecked(true);
         QVERIFY(w->item("TBXItem34")->click());
-        QVERIFY(w->BitBtn1->isEnabled());   // interactive while "running"
+        QVERIFY(w->enterButton()->isEnabled());   // interactive while "running"
         QVERIFY(w->item("TBXItem33")->click());
-        QVERIFY(w->BitBtn1->isEnabled());   // Input Files leaves the button alone
+        QVERIFY(w->enterButton()->isEnabled());   // Input Files leaves the button alone
         QVERIFY(w->item("TBXItem34")->click());
         QVERIFY(w->item("TBXItem35")->click());
-        QVERIFY(!w->BitBtn1->isEnabled());
+        QVERIFY(!w->enterButton()->isEnabled());
         MF_Start->Slots[0].SlotRunState = RunState::Idle;
     }
 
@@ -118,12 +122,12 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(0, {""});
-        MF_Start->Slots[0].RunListPosition = 0;
+        MF_Start->Slots[0].RunListPosition = RunList::NotListed;
         QVERIFY(w->item("TBXItem34")->click());
         QVERIFY(w->item("TBXItem35")->click());
         QCOMPARE(p.fakes.prompts->messageTexts(),
                  (QStringList{"\r\n   Error: 1194     ", "\r\n   Error: 1195     "}));
-        QCOMPARE(w->PageControl2->currentIndex(), 0);
+        QCOMPARE(w->inputPages()->currentIndex(), int(TMF_Cod::InputQueryEditor));
     }
 
     void twoWindows_keepTheirOwnModes()
@@ -134,7 +138,9 @@ private slots:
         QVERIFY(a->item("TBXItem33")->click());
         QCOMPARE(visibleGroups(a), QString("E"));
         QCOMPARE(visibleGroups(b), QString("A"));
-        QCOMPARE(b->PageControl2->currentIndex(), 0);
+        QCOMPARE(b->inputPages()->currentIndex(), int(TMF_Cod::InputQueryEditor));
+        QCOMPARE(int(a->inputMode()), int(InputFiles));
+        QCOMPARE(int(b->inputMode()), int(QueryEditor));
     }
 };
 

@@ -23,8 +23,8 @@ namespace {
 
 void setOutput(TMF_Cod* w, const QString& text)
 {
-    w->SynEdit4->setReadOnly(false);
-    w->SynEdit4->setText(text);
+    w->outputPane()->setReadOnly(false);
+    w->outputPane()->setText(text);
 }
 
 QByteArray fileBytes(const QString& path)
@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(w->SaveDialog3.initialDir, p.root.path());
         QVERIFY(!w->item("TBXItem9")->isEnabled());
         // Any change of the pane enables Save again.
-        w->SynEdit4->append("c");
+        w->outputPane()->append("c");
         QVERIFY(w->item("TBXItem9")->isEnabled());
     }
 
@@ -121,22 +121,22 @@ private slots:
         RunProgram p;
         TMF_Cod* w = p.open(0, {""});
         setOutput(w, "text");
-        w->SynEdit4->selectAll();
-        w->SynEdit1->setText("pager");
-        w->SynEdit4->setReadOnly(true);
+        w->outputPane()->selectAll();
+        w->pagerPane()->setText("pager");
+        w->outputPane()->setReadOnly(true);
         emit w->PopupMenus[3]->aboutToShow();
         emit w->PopupMenus[7]->aboutToShow();
         for (const char* name : {"Undo2", "Cut2", "Copy3", "Paste2", "Delete2", "SelectAll3", "Copy2", "SelectAll2", "Clear1"})
             QVERIFY2(!w->item(name)->isEnabled(), name);
-        w->SynEdit4->setReadOnly(false);
+        w->outputPane()->setReadOnly(false);
         emit w->PopupMenus[3]->aboutToShow();
         emit w->PopupMenus[7]->aboutToShow();
         for (const char* name : {"Cut2", "Copy3", "Delete2", "SelectAll3", "SelectAll2", "Clear1"})
             QVERIFY2(w->item(name)->isEnabled(), name);
         QVERIFY(!w->item("Copy2")->isEnabled());   // nothing selected in the pager
         QVERIFY(w->item("Clear1")->click());
-        QVERIFY(w->SynEdit1->text().isEmpty());
-        QVERIFY(w->SynEdit1->isReadOnly());
+        QVERIFY(w->pagerPane()->text().isEmpty());
+        QVERIFY(w->pagerPane()->isReadOnly());
     }
 
     void undo_takesBackTwoSteps()
@@ -144,16 +144,16 @@ private slots:
         RunProgram p;
         TMF_Cod* w = p.open(0, {""});
         setOutput(w, "");
-        w->SynEdit4->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        w->outputPane()->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         for (const char* step : {"a", "b", "c"}) {
-            w->SynEdit4->beginUndoAction();
-            w->SynEdit4->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-            w->SynEdit4->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1, step);
-            w->SynEdit4->endUndoAction();
+            w->outputPane()->beginUndoAction();
+            w->outputPane()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+            w->outputPane()->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1, step);
+            w->outputPane()->endUndoAction();
         }
-        QVERIFY(w->SynEdit4->isUndoAvailable());
+        QVERIFY(w->outputPane()->isUndoAvailable());
         QVERIFY(w->item("Undo2")->click());
-        QCOMPARE(w->SynEdit4->text(), QString("a"));
+        QCOMPARE(w->outputPane()->text(), QString("a"));
     }
 
     void inputLine_captionFollowsBackslash_andEnterClicksButton()
@@ -162,22 +162,22 @@ private slots:
         TMF_Cod* w = p.open(0, {""});
         w->show();
         w->setPage(TMF_Cod::PageStdOutput);
-        w->CheckBox1->setChecked(false);
-        w->ComboBox1->setEditText("b 12 \\");
-        QCOMPARE(w->CheckBox1->text(), QString("  Debugger: +"));
-        w->ComboBox1->setEditText("b 12");
-        QCOMPARE(w->CheckBox1->text(), QString("  Debugger: |"));
-        w->CheckBox1->setChecked(true);
-        w->CheckBox1->setText("  Interactive I/O:");
-        w->ComboBox1->setEditText("x\\");
-        QCOMPARE(w->CheckBox1->text(), QString("  Interactive I/O:"));
+        w->inputTargetBox()->setChecked(false);
+        w->inputLine()->setEditText("b 12 \\");
+        QCOMPARE(w->inputTargetBox()->text(), QString("  Debugger: +"));
+        w->inputLine()->setEditText("b 12");
+        QCOMPARE(w->inputTargetBox()->text(), QString("  Debugger: |"));
+        w->inputTargetBox()->setChecked(true);
+        w->inputTargetBox()->setText("  Interactive I/O:");
+        w->inputLine()->setEditText("x\\");
+        QCOMPARE(w->inputTargetBox()->text(), QString("  Interactive I/O:"));
 
-        QSignalSpy clicked(w->BitBtn1, &QPushButton::clicked);
-        w->BitBtn1->setEnabled(false);
-        QTest::keyClick(w->ComboBox1->lineEdit(), Qt::Key_Return);
+        QSignalSpy clicked(w->enterButton(), &QPushButton::clicked);
+        w->enterButton()->setEnabled(false);
+        QTest::keyClick(w->inputLine()->lineEdit(), Qt::Key_Return);
         QCOMPARE(clicked.count(), 0);
-        w->BitBtn1->setEnabled(true);
-        QTest::keyClick(w->ComboBox1->lineEdit(), Qt::Key_Return);
+        w->enterButton()->setEnabled(true);
+        QTest::keyClick(w->inputLine()->lineEdit(), Qt::Key_Return);
         QCOMPARE(clicked.count(), 1);
     }
 
@@ -188,8 +188,8 @@ private slots:
         w->resize(700, 500);
         w->show();
         w->setPage(TMF_Cod::PageStdOutput);
-        w->PageControl4->resize(400, 120);
-        QTRY_COMPARE(w->StringGrid1->horizontalHeader()->defaultSectionSize(), 400 - 28);
+        w->errorTabs()->resize(400, 120);
+        QTRY_COMPARE(w->errorGrid()->horizontalHeader()->defaultSectionSize(), 400 - 28);
     }
 
     void externalBrowser_opensPageCopy()
@@ -203,18 +203,18 @@ private slots:
         QDesktopServices::unsetUrlHandler("file");
         QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(p.temp + "OutExt.htm")});
         QCOMPARE(fileBytes(p.temp + "OutExt.htm"), QByteArray("\r\n<p>x</p>\r\n"));
-        QCOMPARE(w->PageControl3->currentIndex(), int(TMF_Cod::OutputAsText));   // the view does not change
+        QCOMPARE(w->outputViews()->currentIndex(), int(TMF_Cod::OutputAsText));   // the view does not change
     }
 
     void highlightSwitch_turnsLexerOff()
     {
         RunProgram p;
         TMF_Cod* w = p.open(0, {""});
-        QVERIFY(w->SynEdit4->lexer());
+        QVERIFY(w->outputPane()->lexer());
         QVERIFY(w->item("TBXItem7")->click());
-        QVERIFY(!w->SynEdit4->lexer());
+        QVERIFY(!w->outputPane()->lexer());
         QVERIFY(w->item("TBXItem7")->click());
-        QCOMPARE(w->SynEdit4->lexer(), w->SynHTMLSyn2);
+        QCOMPARE(w->outputPane()->lexer(), w->SynHTMLSyn2);
     }
 };
 

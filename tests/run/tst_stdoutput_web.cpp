@@ -50,7 +50,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(2, HtmlCgi, "page.cgi");
-        w->MemoEx1->setPlainText("world");
+        w->queryStringPane()->setPlainText("world");
         w->resize(700, 500);
         w->show();
         RunContinueClick();
@@ -58,7 +58,7 @@ private slots:
         QVERIFY(RunProgram::output(w).startsWith("Content-type: text/html\n\n<html>"));
 
         QVERIFY(w->item("TBXItem10")->click());
-        QCOMPARE(w->PageControl3->currentIndex(), int(TMF_Cod::OutputInBrowser));
+        QCOMPARE(w->outputViews()->currentIndex(), int(TMF_Cod::OutputInBrowser));
         QVERIFY(w->item("TBXItem10")->isChecked());
         QVERIFY(!w->item("TBXItem11")->isChecked());
         QVERIFY(!w->item("TBXItem7")->isEnabled());
@@ -77,14 +77,14 @@ private slots:
         QVERIFY(!QFile::exists(p.temp + "Out12.htm"));
         // "As Text", then "In Browser" again rebuilds it.
         QVERIFY(w->item("TBXItem11")->click());
-        QCOMPARE(w->PageControl3->currentIndex(), int(TMF_Cod::OutputAsText));
+        QCOMPARE(w->outputViews()->currentIndex(), int(TMF_Cod::OutputAsText));
         QVERIFY(w->item("TBXItem7")->isEnabled());
         QVERIFY(w->item("TBXItem10")->click());
         QVERIFY(QFile::exists(p.temp + "Out12.htm"));
 
         // A new run switches back to "As Text".
         RunContinueClick();
-        QCOMPARE(w->PageControl3->currentIndex(), int(TMF_Cod::OutputAsText));
+        QCOMPARE(w->outputViews()->currentIndex(), int(TMF_Cod::OutputAsText));
         QVERIFY(w->item("TBXItem11")->isChecked());
         QVERIFY(p.tickUntilIdle(2));
     }

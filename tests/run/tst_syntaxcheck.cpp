@@ -4,7 +4,7 @@
 // "Interactive I/O" mode.
 #include "RunFixture.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "run/RunService.h"
 #include "run/SyntaxCheck.h"
 #include "support/Screenshot.h"
@@ -71,12 +71,12 @@ private slots:
         QCOMPARE(MF_Start->Slots[0].SlotRunState, RunState::Running);
         QVERIFY(!MF_Start->Slots[0].EditedSinceRun);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
-        QCOMPARE(w->PageControl4->currentIndex(), 0);
-        QVERIFY(w->SynEdit4->isReadOnly());
+        QCOMPARE(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorStdError));
+        QVERIFY(w->outputPane()->isReadOnly());
         QVERIFY(p.tickUntilIdle(0));
         QCOMPARE(RunProgram::errorRows(w), rows);
         QVERIFY(!RunProgram::output(w).contains("RAN"));   // compiled, never run
-        QVERIFY(!w->SynEdit4->isReadOnly());
+        QVERIFY(!w->outputPane()->isReadOnly());
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
         if (QTest::currentDataTag() == QLatin1String("bad script"))
             NV_EXPECT_SCREENSHOT(w, "syntaxcheck_errors");
@@ -155,14 +155,14 @@ private slots:
         bool debugStarted = false;
         BreakpointRunHook() = [&](int) { debugStarted = true; };
         TMF_Cod* w = p.open(3, {"#!/usr/bin/perl", "my $a = 1;", "print $a;"});
-        w->DCMemo1->setBreakPoint(2, true);
+        w->editor()->setBreakPoint(2, true);
         SyntaxCheckClick();
         BreakpointRunHook() = nullptr;
         QVERIFY(!debugStarted);
         QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Running);
         QVERIFY(p.tickUntilIdle(3));
         QCOMPARE(RunProgram::errorRows(w), QStringList{"test.cgi syntax OK"});
-        QVERIFY(w->DCMemo1->hasBreakPoint(2));
+        QVERIFY(w->editor()->hasBreakPoint(2));
     }
 
     void inputFiles_passedAsArguments()
@@ -176,7 +176,7 @@ private slots:
         TMF_Cod* w = p.open(8, {"#!/usr/bin/perl", "BEGIN { $| = 1; print join('|', @ARGV), \"\\n\"; }",
                                 "print while <>;"});
         w->item("TBXItem33")->click();   // Input Files
-        QTableWidget* grid = w->StringGrid3;
+        QTableWidget* grid = w->inputFilesGrid();
         grid->setRowCount(1);
         grid->setVerticalHeaderLabels({"1"});
         grid->setItem(0, 0, new QTableWidgetItem("with blank.txt"));
@@ -204,17 +204,17 @@ private slots:
         RunProgram p;
         TMF_Cod* w = p.open(5, {"#!/usr/bin/perl", "BEGIN { $| = 1; print \"M=$ENV{REQUEST_METHOD} Q=[$ENV{QUERY_STRING}] "
                                 "L=[$ENV{CONTENT_LENGTH}]\\n\"; sleep 1 }"});
-        w->MemoEx1->setPlainText("  a=1 \n");
+        w->queryStringPane()->setPlainText("  a=1 \n");
         w->item("TBXItem23")->setChecked(post);
         if (interactive) {
             w->item("TBXItem34")->click();
-            w->CheckBox1->setChecked(true);
+            w->inputTargetBox()->setChecked(true);
         }
         SyntaxCheckClick();
-        QCOMPARE(w->BitBtn1->isEnabled(), interactive);   // "Enter" while the check runs, in interactive I/O
+        QCOMPARE(w->enterButton()->isEnabled(), interactive);   // "Enter" while the check runs, in interactive I/O
         QVERIFY(p.tickUntilIdle(5));
         QCOMPARE(RunProgram::output(w), expected);
-        QVERIFY(!w->BitBtn1->isEnabled());
+        QVERIFY(!w->enterButton()->isEnabled());
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/MemorySettingsStore.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextRules.h"
 #include "run/UserVariables.h"
 #include "run/UserVariablesDialog.h"
 #include "settings/SettingsTable.h"
@@ -130,7 +131,7 @@ private slots:
         runDialog(p, [&](TMF_EnvVar* d) {
             d->NameEdits[4]->setText(name);   // row 5; typed or pasted, the check is the same
             QCOMPARE(d->Button1->isEnabled(), ok);
-            const bool editable = ok && !TrimEnvText(name).isEmpty();
+            const bool editable = ok && !trimControls(name).isEmpty();
             QCOMPARE(d->ValueEdits[4]->isReadOnly(), !editable);
             QCOMPARE(greyedReadOnly(d->ValueEdits[4]), !editable);
             // Another row's change keeps OK off while this name breaks the rule.

@@ -148,7 +148,7 @@ private slots:
         FormPage f;
         QVERIFY(f.view);
         QVERIFY(f.openForm());
-        QCOMPARE(f.w->PageControl2->currentIndex(), int(TMF_Cod::InputFormBrowser));
+        QCOMPARE(f.w->inputPages()->currentIndex(), int(TMF_Cod::InputFormBrowser));
         QCOMPARE(f.w->FormFileName, f.form);
         QVERIFY(f.w->CaptureArmed);
         QVERIFY(f.w->item("TBXItem21")->isEnabled());
@@ -157,7 +157,7 @@ private slots:
             QVERIFY2(f.w->item(name)->isVisible(), name);
         for (const char* name : {"TBXItem20", "TBXItem19", "TBXItem23", "TBXItem13"})
             QVERIFY2(!f.w->item(name)->isVisible(), name);
-        QVERIFY(f.w->SynEdit3->text().contains("Order form"));
+        QVERIFY(f.w->formSourcePane()->text().contains("Order form"));
         QVERIFY(!saveScreenshot(f.w, "formcapture_form").isEmpty());
     }
 
@@ -286,26 +286,26 @@ private slots:
         Command* edit = f.w->item("TBXItem21");
         edit->click();
         QVERIFY(edit->isChecked());
-        QCOMPARE(f.w->PageControl2->currentIndex(), int(TMF_Cod::InputHtmlSource));
+        QCOMPARE(f.w->inputPages()->currentIndex(), int(TMF_Cod::InputHtmlSource));
         QVERIFY(f.w->item("TBXItem20")->isVisible());
         QVERIFY(!f.w->item("TBXItem20")->isEnabled());
         QVERIFY(!f.w->item("TBXItem17")->isVisible());
-        QVERIFY(f.w->SynEdit3->text().contains("<form id=\"p\""));
+        QVERIFY(f.w->formSourcePane()->text().contains("<form id=\"p\""));
         NV_EXPECT_SCREENSHOT(f.w, "formcapture_source");
 
         // A change, answered No when leaving: the browser shows the file as saved, the change stays.
-        f.w->SynEdit3->setText(f.w->SynEdit3->text().replace("Order form", "Changed form"));
+        f.w->formSourcePane()->setText(f.w->formSourcePane()->text().replace("Order form", "Changed form"));
         QVERIFY(f.w->item("TBXItem20")->isEnabled());
         f.p.fakes.prompts->pushMessageAnswer(Prompts::No);
         QSignalSpy loads(f.view, &HtmlView::loadFinished);
         edit->click();
         QTRY_VERIFY_WITH_TIMEOUT(loads.count() >= 1, 10000);
         QVERIFY(!edit->isChecked());
-        QCOMPARE(f.w->PageControl2->currentIndex(), int(TMF_Cod::InputFormBrowser));
+        QCOMPARE(f.w->inputPages()->currentIndex(), int(TMF_Cod::InputFormBrowser));
         QVERIFY(f.loaded("/form.htm"));
         QCOMPARE(evalJs(f.view, "document.title").toString(), QString("Order form"));
         QVERIFY(f.w->item("TBXItem20")->isEnabled());
-        QVERIFY(f.w->SynEdit3->text().contains("Changed form"));
+        QVERIFY(f.w->formSourcePane()->text().contains("Changed form"));
     }
 
     void editOnBlankPage_cannotOpen()
@@ -338,7 +338,7 @@ private slots:
         QTemporaryDir plain(QStringLiteral("/tmp/nvformsave-XXXXXX"));
         QVERIFY(plain.isValid() && !plain.path().contains('.'));
         QDir(plain.path()).mkpath("my.site");
-        f.w->SynEdit3->setText("<html>saved</html>");
+        f.w->formSourcePane()->setText("<html>saved</html>");
         QVERIFY(f.w->item("TBXItem20")->isEnabled());
         f.p.fakes.prompts->pushSaveFile(plain.path() + "/" + name, filterIndex);
         FormSaveAsClick(f.w);

@@ -34,10 +34,10 @@ private slots:
         w->item("TBXItem21")->setChecked(true);
         nv::OpenFromSidePanel(nv::SidePanelOpen::FormInActive, path);
         QCOMPARE(w->FormFileName, path);
-        QCOMPARE(w->SynEdit3->text(), nv::TextCodec::decode(original).text);
-        w->SynEdit3->setFocus();
-        w->SynEdit3->setCursorPosition(0, 0);
-        QTest::keyClicks(w->SynEdit3, "X");
+        QCOMPARE(w->formSourcePane()->text(), nv::TextCodec::decode(original).text);
+        w->formSourcePane()->setFocus();
+        w->formSourcePane()->setCursorPosition(0, 0);
+        QTest::keyClicks(w->formSourcePane(), "X");
         QVERIFY(w->item("TBXItem20")->isEnabled());
         QVERIFY(w->item("TBXItem20")->click());
         QCOMPARE(Ide::bytesOf(path), saved);
@@ -52,10 +52,10 @@ private slots:
         const QString path = ide.write("form.htm", "<p>caf\xe9</p>\n");
         w->item("TBXItem21")->setChecked(true);
         nv::OpenFromSidePanel(nv::SidePanelOpen::FormInActive, path);
-        w->SynEdit3->setFocus();
-        w->SynEdit3->setCursorPosition(0, 0);
+        w->formSourcePane()->setFocus();
+        w->formSourcePane()->setCursorPosition(0, 0);
         // An arrow, typed as a key with its text: not in Windows-1252.
-        QTest::sendKeyEvent(QTest::Click, w->SynEdit3, Qt::Key_unknown, QString::fromUtf8("\xe2\x86\x92"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, w->formSourcePane(), Qt::Key_unknown, QString::fromUtf8("\xe2\x86\x92"), Qt::NoModifier);
         QVERIFY(w->item("TBXItem20")->click());
         QCOMPARE(Ide::bytesOf(path), QByteArray("\xe2\x86\x92<p>caf\xc3\xa9</p>\n"));
     }

@@ -40,13 +40,13 @@ void clickButton(TMF_Cod* w, const char* name)
 
 QString numberCell(TMF_Cod* w, int row)
 {
-    const QTableWidgetItem* item = w->StringGrid3->verticalHeaderItem(row - 1);
+    const QTableWidgetItem* item = w->inputFilesGrid()->verticalHeaderItem(row - 1);
     return item ? item->text() : QString();
 }
 
 QString cell(TMF_Cod* w, int column, int row)
 {
-    const QTableWidgetItem* item = w->StringGrid3->item(row - 1, column - 1);
+    const QTableWidgetItem* item = w->inputFilesGrid()->item(row - 1, column - 1);
     return item ? item->text() : QString();
 }
 
@@ -54,20 +54,20 @@ QString cell(TMF_Cod* w, int column, int row)
 QStringList gridRows(TMF_Cod* w)
 {
     QStringList rows;
-    for (int r = 1; r <= w->StringGrid3->rowCount(); ++r)
+    for (int r = 1; r <= w->inputFilesGrid()->rowCount(); ++r)
         rows << numberCell(w, r) + "|" + cell(w, 1, r) + "|" + cell(w, 2, r);
     return rows;
 }
 
 void clickRow(TMF_Cod* w, int row)
 {
-    QTableWidget* g = w->StringGrid3;
+    QTableWidget* g = w->inputFilesGrid();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 0)).center());
 }
 
 void doubleClickRow(TMF_Cod* w, int row)
 {
-    QTableWidget* g = w->StringGrid3;
+    QTableWidget* g = w->inputFilesGrid();
     const QPoint at = g->visualRect(g->model()->index(row - 1, 0)).center();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
@@ -119,7 +119,7 @@ private slots:
     void newWindow_listIsEmptyWithCommandsDisabled()
     {
         Page t;
-        QCOMPARE(t.w->PageControl2->currentIndex(), int(TMF_Cod::InputFiles));
+        QCOMPARE(t.w->inputPages()->currentIndex(), int(TMF_Cod::InputFiles));
         QCOMPARE(gridRows(t.w), QStringList{"||"});
         QVERIFY(InputFileListEmpty(t.w));
         QVERIFY(t.enabled("TBXItem13"));
@@ -168,7 +168,7 @@ private slots:
         t.add(a);
         QCOMPARE(t.messages(), QStringList{"The file is under No. 2. To add?"});
         QCOMPARE(t.p.fakes.prompts->messages().first().buttons, int(Prompts::Yes | Prompts::No));
-        QCOMPARE(t.w->StringGrid3->rowCount(), rows);
+        QCOMPARE(t.w->inputFilesGrid()->rowCount(), rows);
         if (rows == 3)
             QCOMPARE(gridRows(t.w).last(), " 3|a.txt|" + t.dir + "/");
     }
@@ -180,7 +180,7 @@ private slots:
         t.add(t.file("y/data.txt"));
         t.add(t.file("x/DATA.txt"));
         QVERIFY(t.messages().isEmpty());
-        QCOMPARE(t.w->StringGrid3->rowCount(), 3);
+        QCOMPARE(t.w->inputFilesGrid()->rowCount(), 3);
         QCOMPARE(numberCell(t.w, 3), QString(" 3"));
     }
 
@@ -268,7 +268,7 @@ private slots:
         for (int i = 0; i < files; ++i)
             t.add(t.file(QString("f%1.txt").arg(i)));
         const QStringList before = gridRows(t.w);
-        t.w->StringGrid3->setCurrentCell(-1, -1);
+        t.w->inputFilesGrid()->setCurrentCell(-1, -1);
         RemoveInputFileClick(t.w);
         QCOMPARE(t.messages(), QStringList{"\r\n   Error: " + QString::number(error) + "     "});
         QCOMPARE(gridRows(t.w), before);
@@ -290,17 +290,17 @@ private slots:
         Page t;
         const QString path = t.file("in.txt", bytes);
         t.add(path);
-        QVERIFY(t.w->SynEdit2->isReadOnly());
+        QVERIFY(t.w->inputFilePane()->isReadOnly());
         clickRow(t.w, 1);
         clickButton(t.w, "TBXItem5");
-        QVERIFY(!t.w->SynEdit2->isReadOnly());
+        QVERIFY(!t.w->inputFilePane()->isReadOnly());
         QCOMPARE(t.w->EditedInputFile, path);
-        QCOMPARE(t.w->SynEdit2->lines(), 2);
+        QCOMPARE(t.w->inputFilePane()->lines(), 2);
         QVERIFY(!t.enabled("TBXItem4"));
         t.w->show();
-        t.w->SynEdit2->setFocus();
-        QTest::keyClick(t.w->SynEdit2, Qt::Key_Home);
-        QTest::keyClicks(t.w->SynEdit2, "X");
+        t.w->inputFilePane()->setFocus();
+        QTest::keyClick(t.w->inputFilePane(), Qt::Key_Home);
+        QTest::keyClicks(t.w->inputFilePane(), "X");
         QVERIFY(t.enabled("TBXItem4"));
         clickButton(t.w, "TBXItem4");
         QCOMPARE(bytesOf(path), saved);
@@ -321,7 +321,7 @@ private slots:
         clickRow(t.w, 2);
         clickButton(t.w, "TBXItem5");
         QCOMPARE(t.messages(), QStringList{"Cannot open file\r\n" + b + "."});
-        QCOMPARE(t.w->SynEdit2->text(), QString("first"));
+        QCOMPARE(t.w->inputFilePane()->text(), QString("first"));
         QCOMPARE(t.w->EditedInputFile, a);
     }
 
@@ -332,14 +332,14 @@ private slots:
         t.add(a);
         clickRow(t.w, 1);
         clickButton(t.w, "TBXItem5");
-        t.w->SynEdit2->append("more");
+        t.w->inputFilePane()->append("more");
         QVERIFY(t.enabled("TBXItem4"));
         QFile::remove(a);
         clickButton(t.w, "TBXItem4");
         QCOMPARE(t.messages(), QStringList{"Cannot save file."});
         QVERIFY(!QFileInfo::exists(a));
         QVERIFY(t.enabled("TBXItem4"));
-        QCOMPARE(t.w->SynEdit2->text(), QString("firstmore"));
+        QCOMPARE(t.w->inputFilePane()->text(), QString("firstmore"));
     }
 
     void remove_leavesLoadedFileInPane()
@@ -351,7 +351,7 @@ private slots:
         clickButton(t.w, "TBXItem5");
         clickButton(t.w, "TBXItem12");
         QVERIFY(InputFileListEmpty(t.w));
-        QCOMPARE(t.w->SynEdit2->text(), QString("kept"));
+        QCOMPARE(t.w->inputFilePane()->text(), QString("kept"));
         QCOMPARE(t.w->EditedInputFile, a);
     }
 
@@ -360,13 +360,13 @@ private slots:
         Page t;
         doubleClickRow(t.w, 1);   // the blank row of the empty list
         QVERIFY(t.messages().isEmpty());
-        QVERIFY(t.w->SynEdit2->isReadOnly());
+        QVERIFY(t.w->inputFilePane()->isReadOnly());
         QVERIFY(t.w->EditedInputFile.isEmpty());
         const QString a = t.file("a.txt", "alpha\n");
         t.add(a);
         doubleClickRow(t.w, 1);
         QCOMPARE(t.w->EditedInputFile, a);
-        QCOMPARE(t.w->SynEdit2->text(), QString("alpha"));
+        QCOMPARE(t.w->inputFilePane()->text(), QString("alpha"));
     }
 
     void popup_undoTakesBackTwoSteps()
@@ -375,7 +375,7 @@ private slots:
         t.add(t.file("a.txt", "x\n"));
         clickRow(t.w, 1);
         clickButton(t.w, "TBXItem5");
-        QsciScintilla* pane = t.w->SynEdit2;
+        QsciScintilla* pane = t.w->inputFilePane();
         pane->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         t.w->show();
         pane->setFocus();
@@ -405,12 +405,12 @@ private slots:
     void paneClipboardKeys_actOnThePane()
     {
         Page t;
-        t.w->DCMemo1->loadText("script text");
+        t.w->editor()->loadText("script text");
         t.add(t.file("a.txt", "pane\n"));
         clickRow(t.w, 1);
         clickButton(t.w, "TBXItem5");
         t.w->show();
-        QsciScintilla* pane = t.w->SynEdit2;
+        QsciScintilla* pane = t.w->inputFilePane();
         pane->setFocus();
         pane->selectAll();
         QApplication::clipboard()->clear();
@@ -419,7 +419,7 @@ private slots:
         QTest::keyClick(pane, Qt::Key_End);
         QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(pane->text(), QString("panepane"));
-        QCOMPARE(t.w->DCMemo1->text(), QString("script text"));
+        QCOMPARE(t.w->editor()->text(), QString("script text"));
         QVERIFY(t.enabled("TBXItem4"));
     }
 

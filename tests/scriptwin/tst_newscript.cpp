@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("Untitled1"));
         QVERIFY(w->isVisible());
         // The default file template: the interpreter line and three line ends.
-        QCOMPARE(w->DCMemo1->wholeText(), QString("#!/usr/bin/perl\n\n\n"));
+        QCOMPARE(w->editor()->wholeText(), QString("#!/usr/bin/perl\n\n\n"));
         QVERIFY(!w->ScriptModified);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
         QCOMPARE(w->statusText(0), QString("     1: 1"));
@@ -70,7 +70,7 @@ private slots:
         p.clickNew();
         // Ctrl+N goes through the application's shortcut dispatcher to File > New.
         MF_Start->show();
-        QTest::keyClick(MF_Cod(0)->DCMemo1, Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(MF_Cod(0)->editor(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(MF_Cod(1));
         QCOMPARE(MF_Cod(1)->windowTitle(), QString("Untitled2"));
         QVERIFY(!MF_Cod(0)->ScriptModified);   // the key never reached the editor
@@ -81,12 +81,12 @@ private slots:
         Program p;
         p.clickNew();
         TMF_Cod* w = MF_Cod(0);
-        QTest::keyClicks(w->DCMemo1, "print 1;");
+        QTest::keyClicks(w->editor(), "print 1;");
         QVERIFY(w->ScriptModified);
         QCOMPARE(w->statusText(1), QString(" Modified"));
         QVERIFY(MF_Start->Slots[0].EditedSinceRun);
         QVERIFY(MF_Start->Slots[0].EditedSinceDebugStart);
-        QCOMPARE(w->DCMemo1->lineText(0), QString("print 1;#!/usr/bin/perl"));
+        QCOMPARE(w->editor()->lineText(0), QString("print 1;#!/usr/bin/perl"));
         QCOMPARE(w->statusText(0), QString("     1: 9"));
     }
 
@@ -151,7 +151,7 @@ private slots:
         closeWindow(0);
         QVERIFY(!MF_Start->Slots[0].OutputPolled);
         QVERIFY(!MF_Start->Slots[0].SlotInUse);
-        QCOMPARE(MF_Start->Slots[0].RunListPosition, 0);
+        QCOMPARE(MF_Start->Slots[0].RunListPosition, RunList::NotListed);
         QVERIFY(MF_Start->Slots[0].window == nullptr);
         QVERIFY(!p.command("Edit1")->isEnabled());
         QVERIFY(!p.command("Search1")->isEnabled());
@@ -166,7 +166,7 @@ private slots:
         p.clickNew();
         p.clickNew();
         TMF_Cod* first = MF_Cod(0);
-        first->PageControl1->setCurrentIndex(TMF_Cod::PageStdOutput);
+        first->pages()->setCurrentIndex(TMF_Cod::PageStdOutput);
         first->FormActivate();
         QCOMPARE(MF_Start->ActiveSlot(), 0);
         QCOMPARE(MF_Start->VisitOrder[0], 1);
@@ -186,16 +186,16 @@ private slots:
         TMF_Cod* w = MF_Cod(0);
         QVERIFY(w);
         QVERIFY(w->isVisible());
-        w->DCMemo1->setBookmark(2, 1, 3);
-        w->DCMemo1->setBookmark(5, 3, 6);
-        w->DCMemo1->moveCaret(2, 4);
+        w->editor()->setBookmark(2, 1, 3);
+        w->editor()->setBookmark(5, 3, 6);
+        w->editor()->moveCaret(2, 4);
         closeWindow(0);
         nv::OpenScriptFile(nv::OpenMode::Path, path);
         w = MF_Cod(0);
         QVERIFY(w);
         QVERIFY(w->isVisible());
-        QCOMPARE(w->DCMemo1->caretPosition(), (nv::TextPosition{2, 4}));
-        QCOMPARE(w->DCMemo1->bookmarks(), (QList<nv::BookmarkPlace>{{2, 1, 3}, {5, 3, 6}}));
+        QCOMPARE(w->editor()->caretPosition(), (nv::TextPosition{2, 4}));
+        QCOMPARE(w->editor()->bookmarks(), (QList<nv::BookmarkPlace>{{2, 1, 3}, {5, 3, 6}}));
         // Shown at the slot's cascade place, never parked off the screen.
         QVERIFY(w->frameGeometry().left() < 1000);
     }
@@ -204,7 +204,7 @@ private slots:
     {
         Program p;
         p.clickNew();
-        QTest::keyClicks(MF_Cod(0)->DCMemo1, "x");
+        QTest::keyClicks(MF_Cod(0)->editor(), "x");
         p.fakes.prompts->pushMessageAnswer(nv::Prompts::Cancel);
         QVERIFY(!MF_Cod(0)->close());
         QCOMPARE(p.fakes.prompts->messageTexts().value(0), QString("Save changes to Untitled1?"));

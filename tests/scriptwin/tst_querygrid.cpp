@@ -117,18 +117,18 @@ private slots:
         Program p;
         TMF_Cod* w = p.newWindow();
         QVERIFY(w);
-        QTableWidget* g = w->MLStringGrid1;
+        QTableWidget* g = w->queryGrid();
         clickCell(g, 0, 1);
         QVERIFY(cellEditor(g));
         type(g, "a b");
         // A key alone makes no component yet: the list ends at row 1.
         QCOMPARE(text(g, 0, 0), QString());
-        QCOMPARE(w->MemoEx1->toPlainText(), QString());
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString());
         key(g, Qt::Key_Tab);
         QCOMPARE(g->currentColumn(), 2);
         type(g, "x&y");
         QCOMPARE(text(g, 0, 0), OneLineTextBox);
-        QCOMPARE(w->MemoEx1->toPlainText(), QString("a+b=x%26y"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("a+b=x%26y"));
         QVERIFY(w->QueryModified);
 
         // Tab from the Comment cell goes to the Key cell of the next row.
@@ -140,7 +140,7 @@ private slots:
         type(g, "id");
         key(g, Qt::Key_Tab);
         type(g, "5");
-        QCOMPARE(w->MemoEx1->toPlainText(), QString("a+b=x%26y&id=5"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("a+b=x%26y&id=5"));
         // The Component popup of row 2: Hidden Field keeps the key.
         clickCell(g, 1, 0);
         QMenu* popup = w->PopupMenus[6];
@@ -156,7 +156,7 @@ private slots:
         QTRY_VERIFY(!popup->isVisible());
         QCOMPARE(text(g, 1, 0), HiddenField);
         QCOMPARE(text(g, 1, 1), QString("id"));
-        QCOMPARE(w->MemoEx1->toPlainText(), QString("a+b=x%26y&id=5"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("a+b=x%26y&id=5"));
         // A click in the grid removes the marker.
         clickCell(g, 3, 1);
         QCOMPARE(w->MarkedRow, 0);
@@ -168,7 +168,7 @@ private slots:
     {
         Program p;
         TMF_Cod* w = p.newWindow();
-        QTableWidget* g = w->MLStringGrid1;
+        QTableWidget* g = w->queryGrid();
         clickCell(g, 99, 3);
         key(g, Qt::Key_Tab);
         QCOMPARE(g->currentRow(), 99);
@@ -193,7 +193,7 @@ private slots:
     {
         Program p;
         TMF_Cod* w = p.newWindow();
-        QTableWidget* g = w->MLStringGrid1;
+        QTableWidget* g = w->queryGrid();
         clickCell(g, 2, 1);
         type(g, "k");
         key(g, Qt::Key_Left, Qt::ControlModifier);
@@ -210,14 +210,14 @@ private slots:
         QCOMPARE(text(g, 2, 0), CheckBox);
         QCOMPARE(text(g, 2, 1), QString("k"));
         QCOMPARE(text(g, 2, 2), QString("ON"));
-        QCOMPARE(w->MemoEx1->toPlainText(), QString());   // row 1 empty: the list ends there
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString());   // row 1 empty: the list ends there
     }
 
     void enterMakesANewLineAndCtrlEnterEndsTheEdit()
     {
         Program p;
         TMF_Cod* w = p.newWindow();
-        QTableWidget* g = w->MLStringGrid1;
+        QTableWidget* g = w->queryGrid();
         QCOMPARE(g->rowHeight(0), SingleRowHeight);
         w->QueryModified = false;
         // The toolbar's Component item for the current row: a scrolling text box is tall.
@@ -234,7 +234,7 @@ private slots:
         key(g, Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(!cellEditor(g));
         QCOMPARE(text(g, 0, 2), QString("one\r\ntwo"));
-        QCOMPARE(w->MemoEx1->toPlainText(), QString("S1=one%0D%0Atwo"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("S1=one%0D%0Atwo"));
         // Enter in a Comment cell makes its row tall.
         clickCell(g, 1, 3);
         type(g, "c");
@@ -247,7 +247,7 @@ private slots:
     {
         Program p;
         TMF_Cod* w = p.newWindow();
-        QTableWidget* g = w->MLStringGrid1;
+        QTableWidget* g = w->queryGrid();
         clickCell(g, 0, 1);
         w->item("TBXItem39")->click();   // Radio Button
         clickCell(g, 1, 1);
@@ -256,13 +256,13 @@ private slots:
         QCOMPARE(text(g, 1, 1), QString("R1"));
         QCOMPARE(text(g, 0, 2), QString("V1"));
         QCOMPARE(text(g, 1, 2), QString("V2"));
-        QCOMPARE(w->MemoEx1->toPlainText(), QString());
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString());
         w->item("TBXItem27")->click();    // row 2 checked
-        QCOMPARE(w->MemoEx1->toPlainText(), QString("R1=V2"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("R1=V2"));
         clickCell(g, 0, 1);
         w->item("TBXItem27")->click();    // row 1 checked, row 2 unchecked
         QCOMPARE(text(g, 1, 0), RadioButton);
-        QCOMPARE(w->MemoEx1->toPlainText(), QString("R1=V1"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("R1=V1"));
         // The "Component" button repeats the last component on the current row.
         clickCell(g, 2, 1);
         w->item("TBXSubmenuItem3")->click();
@@ -277,7 +277,7 @@ private slots:
         w->PopupMenus[6]->hide();
         w->item("CheckedUnchecked1")->click();
         QCOMPARE(text(g, 3, 0), CheckBoxChecked);
-        QCOMPARE(w->MemoEx1->toPlainText(), QString("R1=V1&C1=ON"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("R1=V1&C1=ON"));
 
         QCOMPARE(w->item("TBXItem23")->caption(), QString("Get"));
         w->item("TBXItem23")->click();
@@ -317,7 +317,7 @@ private slots:
         w->item("TBXItem26")->click();
         QCOMPARE(q->rows()[0].key, QString("b"));
         QCOMPARE(q->rowHeight(2), TallRowHeight);   // heights stay with their numbers
-        QCOMPARE(w->MemoEx1->toPlainText(), QString("b=2"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("b=2"));
     }
 
     void editQueryString_thenLeaving_dropsDirectEdits()
@@ -330,23 +330,23 @@ private slots:
         q->setRows(rows);
         q->BuildQueryString(false);
         w->item("TBXItem24")->click();
-        QVERIFY(!w->MemoEx1->isReadOnly());
-        QVERIFY(!w->MLStringGrid1->isEnabled());
+        QVERIFY(!w->queryStringPane()->isReadOnly());
+        QVERIFY(!w->queryGrid()->isEnabled());
         QVERIFY(w->item("TBXItem3")->isEnabled());
         for (const char* name : {"TBXItem32", "TBXItem31", "TBXSubmenuItem3", "TBXSubmenuItem2", "TBXItem28",
                                  "TBXItem27", "TBXItem26", "TBXItem25"})
             QVERIFY2(!w->item(name)->isEnabled(), name);
         QVERIFY(w->item("TBXItem30")->isEnabled());
         QVERIFY(w->item("TBXItem23")->isEnabled());
-        QTest::keyClicks(w->MemoEx1, "&x=9");
-        QVERIFY(w->MemoEx1->toPlainText().contains("x=9"));
+        QTest::keyClicks(w->queryStringPane(), "&x=9");
+        QVERIFY(w->queryStringPane()->toPlainText().contains("x=9"));
         // The toggles do nothing meanwhile.
-        w->MLStringGrid1->setCurrentCell(0, 1);
+        w->queryGrid()->setCurrentCell(0, 1);
         w->QueryStringFileName = "/tmp/q.txt";
         w->item("TBXItem24")->click();
-        QVERIFY(w->MemoEx1->isReadOnly());
-        QVERIFY(w->MLStringGrid1->isEnabled());
-        QCOMPARE(w->MemoEx1->toPlainText(), QString("a=1"));
+        QVERIFY(w->queryStringPane()->isReadOnly());
+        QVERIFY(w->queryGrid()->isEnabled());
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("a=1"));
         QVERIFY(w->QueryStringFileName.isEmpty());
         QVERIFY(!w->item("TBXItem3")->isEnabled());
     }
@@ -357,7 +357,7 @@ private slots:
         TMF_Cod* w = p.newWindow();
         QTemporaryDir dir;
         QVERIFY(QDir().mkpath(dir.filePath("a.b")));
-        w->MemoEx1->setPlainText("k=v");
+        w->queryStringPane()->setPlainText("k=v");
         p.prompts().pushSaveFile(dir.filePath("a.b/query"));
         w->item("TBXItem1")->click();
         QCOMPARE(w->QueryStringFileName, dir.filePath("a.b/query"));
@@ -372,7 +372,7 @@ private slots:
         w->item("TBXItem24")->click();
         p.prompts().pushFile(dir.filePath("a.b/query"));
         w->item("TBXItem3")->click();
-        QCOMPARE(w->MemoEx1->toPlainText(), QString("k=v"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("k=v"));
         p.prompts().pushFile(dir.filePath("missing.txt"));
         w->item("TBXItem3")->click();
         QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1218     "));
@@ -389,12 +389,12 @@ private slots:
         rows[2] = {OneLineTextBox, "c", "3", ""};
         q->setRows(rows);
         w->QueryModified = false;
-        w->MLStringGrid1->verticalHeader()->moveSection(0, 2);   // what a drag of row 1 to row 3 does
+        w->queryGrid()->verticalHeader()->moveSection(0, 2);   // what a drag of row 1 to row 3 does
         QCOMPARE(q->rows()[0].key, QString("b"));
         QCOMPARE(q->rows()[2].key, QString("a"));
-        QCOMPARE(w->MLStringGrid1->verticalHeader()->visualIndex(0), 0);
-        QCOMPARE(w->MLStringGrid1->verticalHeaderItem(0)->text(), QString("1"));
-        QCOMPARE(w->MemoEx1->toPlainText(), QString("b=2&c=3&a=1"));
+        QCOMPARE(w->queryGrid()->verticalHeader()->visualIndex(0), 0);
+        QCOMPARE(w->queryGrid()->verticalHeaderItem(0)->text(), QString("1"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("b=2&c=3&a=1"));
         QVERIFY(w->QueryModified);
     }
 
@@ -411,7 +411,7 @@ private slots:
         s.write(key, "Value1", "r");
         s.write(key, "Choice2", "Green");
         s.write(key, "Value2", "g");
-        QTableWidget* g = w->MLStringGrid1;
+        QTableWidget* g = w->queryGrid();
         clickCell(g, 0, 1);
         w->item("TBXItem38")->click();
         QCOMPARE(text(g, 0, 1), QString("D1"));
@@ -433,7 +433,7 @@ private slots:
         QCOMPARE(text(g, 0, 2), QString("g;r"));
         w->item("TBXItem144")->click();
         QCOMPARE(text(g, 0, 2), QString("r"));
-        QCOMPARE(w->MemoEx1->toPlainText(), QString("D1=r"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("D1=r"));
         // A text box row is left alone.
         clickCell(g, 1, 1);
         w->item("TBXItem42")->click();
@@ -545,7 +545,7 @@ private slots:
         QCOMPARE(q->rowHeight(2), SingleRowHeight);
         QCOMPARE(w->QueryFileName, base + ".mrb");
         QVERIFY(!w->QueryModified);
-        QCOMPARE(w->MemoEx1->toPlainText(), QString("t=a%0D%0Ab&c=ON"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("t=a%0D%0Ab&c=ON"));
         // Saving it again gives the same bytes.
         w->QueryModified = true;
         w->item("TBXItem30")->click();
@@ -579,19 +579,19 @@ private slots:
     {
         Program p;
         TMF_Cod* w = p.newWindow();
-        w->MemoEx1->setPlainText("a=1");
-        w->MemoEx1->selectAll();
+        w->queryStringPane()->setPlainText("a=1");
+        w->queryStringPane()->selectAll();
         emit w->PopupMenus[5]->aboutToShow();
         QVERIFY(w->item("Copy1")->isEnabled());
         QVERIFY(!w->item("Cut1")->isEnabled());     // read-only outside direct editing
         QVERIFY(!w->item("Delete1")->isEnabled());
         QVERIFY(w->item("SelectAll1")->isEnabled());
         w->item("TBXItem24")->click();
-        w->MemoEx1->selectAll();
+        w->queryStringPane()->selectAll();
         emit w->PopupMenus[5]->aboutToShow();
         QVERIFY(w->item("Cut1")->isEnabled());
         w->item("Delete1")->click();
-        QCOMPARE(w->MemoEx1->toPlainText(), QString());
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString());
         emit w->PopupMenus[5]->aboutToShow();
         QVERIFY(!w->item("SelectAll1")->isEnabled());
     }
@@ -612,10 +612,10 @@ private slots:
         q->setRows(rows);
         q->setRowHeight(2, TallRowHeight);
         q->BuildQueryString(true);
-        w->MLStringGrid1->setCurrentCell(2, 2);
+        w->queryGrid()->setCurrentCell(2, 2);
         QVERIFY(!nv::test::saveScreenshot(w, "querygrid_stdinput").isEmpty());
         w->item("TBXItem25")->click();
-        QVERIFY(w->MLStringGrid1->wordWrap());
+        QVERIFY(w->queryGrid()->wordWrap());
     }
 };
 

@@ -57,7 +57,7 @@ private slots:
         w->setPage(TMF_Cod::PageStdInput);
         w->show();
         QApplication::setActiveWindow(w);
-        QTableWidget* g = w->MLStringGrid1;
+        QTableWidget* g = w->queryGrid();
 
         // Row 1 by typing: key, Tab, a value with a line break (Enter inside the cell).
         clickCell(g, 0, 1);
@@ -75,7 +75,7 @@ private slots:
         QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(box).center());
         clickCell(g, 1, 1);
         w->item("TBXItem28")->click();
-        QCOMPARE(w->MemoEx1->toPlainText(), QString("say=hi+there%0D%0A%26bye&C1=ON"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("say=hi+there%0D%0A%26bye&C1=ON"));
 
         RunContinueClick();
         QVERIFY(p.tickUntilIdle(2));

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -63,24 +64,65 @@ T* child(QWidget* w, const char* name)
 class ScriptWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // Every control the logic reaches by what it is carries its system name and sits on the page the
+    // page numbers name.
+    void controls_areReachedByWhatTheyAre()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QVERIFY(w);
+        struct Control {
+            QWidget* control;
+            const char* name;
+            QWidget* page;
+        };
+        const Control controls[] = {
+            {w->editor(), "DCMemo1", w->pages()->widget(TMF_Cod::PageScript)},
+            {w->pages(), "PageControl1", w},
+            {w->inputPages(), "PageControl2", w->pages()->widget(TMF_Cod::PageStdInput)},
+            {w->outputViews(), "PageControl3", w->pages()->widget(TMF_Cod::PageStdOutput)},
+            {w->errorTabs(), "PageControl4", w->outputViews()->widget(TMF_Cod::OutputAsText)},
+            {w->queryGrid(), "MLStringGrid1", w->inputPages()->widget(TMF_Cod::InputQueryEditor)},
+            {w->queryStringPane(), "MemoEx1", w->inputPages()->widget(TMF_Cod::InputQueryEditor)},
+            {w->inputFilesGrid(), "StringGrid3", w->inputPages()->widget(TMF_Cod::InputFiles)},
+            {w->inputFilePane(), "SynEdit2", w->inputPages()->widget(TMF_Cod::InputFiles)},
+            {w->formSourcePane(), "SynEdit3", w->inputPages()->widget(TMF_Cod::InputHtmlSource)},
+            {w->outputPane(), "SynEdit4", w->outputViews()->widget(TMF_Cod::OutputAsText)},
+            {w->errorGrid(), "StringGrid1", w->errorTabs()->widget(TMF_Cod::ErrorStdError)},
+            {w->pagerPane(), "SynEdit1", w->errorTabs()->widget(TMF_Cod::ErrorPager)},
+            {w->inputLine(), "ComboBox1", w->pages()->widget(TMF_Cod::PageStdOutput)},
+            {w->inputTargetBox(), "CheckBox1", w->pages()->widget(TMF_Cod::PageStdOutput)},
+            {w->enterButton(), "BitBtn1", w->pages()->widget(TMF_Cod::PageStdOutput)},
+            {w->statusBar(), "StatusBar1", w},
+        };
+        for (const Control& c : controls) {
+            QVERIFY2(c.control && c.page, c.name);
+            QCOMPARE(c.control->objectName(), QString(c.name));
+            QVERIFY2(c.page->isAncestorOf(c.control), c.name);
+        }
+        QCOMPARE(w->inputPages()->widget(TMF_Cod::InputInteractive)->objectName(), QString("TabSheet6"));
+        QCOMPARE(w->inputPages()->widget(TMF_Cod::InputFormBrowser)->objectName(), QString("TabSheet4"));
+        QCOMPARE(w->outputViews()->widget(TMF_Cod::OutputInBrowser)->objectName(), QString("TabSheet8"));
+    }
+
     void form_holdsEveryPageAndControlInItsInitialState()
     {
         Program p;
         TMF_Cod* w = p.newWindow();
         QVERIFY(w);
-        QCOMPARE(w->PageControl1->count(), 3);
-        QCOMPARE(w->PageControl1->tabText(0), QString("Std. Input"));
-        QCOMPARE(w->PageControl1->tabText(1), QString("Script"));
-        QCOMPARE(w->PageControl1->tabText(2), QString("Std. Output"));
-        QCOMPARE(w->PageControl2->count(), 5);
-        QCOMPARE(w->PageControl2->currentIndex(), 0);
-        QCOMPARE(w->PageControl3->count(), 2);
-        QCOMPARE(w->PageControl4->tabText(0), QString("Std. Error"));
-        QCOMPARE(w->PageControl4->tabText(1), QString(" pager "));
-        QCOMPARE(w->PageControl4->currentIndex(), 1);
+        QCOMPARE(w->pages()->count(), 3);
+        QCOMPARE(w->pages()->tabText(TMF_Cod::PageStdInput), QString("Std. Input"));
+        QCOMPARE(w->pages()->tabText(TMF_Cod::PageScript), QString("Script"));
+        QCOMPARE(w->pages()->tabText(TMF_Cod::PageStdOutput), QString("Std. Output"));
+        QCOMPARE(w->inputPages()->count(), 5);
+        QCOMPARE(w->inputPages()->currentIndex(), int(TMF_Cod::InputQueryEditor));
+        QCOMPARE(w->outputViews()->count(), 2);
+        QCOMPARE(w->errorTabs()->tabText(TMF_Cod::ErrorStdError), QString("Std. Error"));
+        QCOMPARE(w->errorTabs()->tabText(TMF_Cod::ErrorPager), QString(" pager "));
+        QCOMPARE(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorPager));
 
         // The query grid: header row, row numbers 1..100, the " Key" cell of row 1 current.
-        QTableWidget* g = w->MLStringGrid1;
+        QTableWidget* g = w->queryGrid();
         QCOMPARE(g->rowCount(), 100);
         QCOMPARE(g->columnCount(), 4);
         QCOMPARE(g->horizontalHeaderItem(0)->text(), QString(" Component"));
@@ -89,20 +131,20 @@ private slots:
         QCOMPARE(g->verticalHeaderItem(99)->text(), QString("100"));
         QCOMPARE(g->currentRow(), 0);
         QCOMPARE(g->currentColumn(), 1);
-        QCOMPARE(w->StringGrid3->horizontalHeaderItem(0)->text(), QString(" File"));
-        QCOMPARE(w->StringGrid3->horizontalHeaderItem(1)->text(), QString(" Path"));
-        QCOMPARE(w->StringGrid1->rowCount(), 50);
-        QCOMPARE(w->StringGrid1->columnCount(), 1);
+        QCOMPARE(w->inputFilesGrid()->horizontalHeaderItem(0)->text(), QString(" File"));
+        QCOMPARE(w->inputFilesGrid()->horizontalHeaderItem(1)->text(), QString(" Path"));
+        QCOMPARE(w->errorGrid()->rowCount(), 50);
+        QCOMPARE(w->errorGrid()->columnCount(), 1);
 
-        QVERIFY(w->MemoEx1->isReadOnly());
-        QVERIFY(w->SynEdit1->isReadOnly());
-        QVERIFY(w->SynEdit2->isReadOnly());
-        QVERIFY(!w->SynEdit3->isReadOnly());
+        QVERIFY(w->queryStringPane()->isReadOnly());
+        QVERIFY(w->pagerPane()->isReadOnly());
+        QVERIFY(w->inputFilePane()->isReadOnly());
+        QVERIFY(!w->formSourcePane()->isReadOnly());
         QCOMPARE(w->Label1->text(), QString("To enter data interactively\nuse the Std. Output page."));
-        QVERIFY(w->CheckBox1->isChecked());
-        QCOMPARE(w->CheckBox1->text(), QString("  Interactive I/O:"));
-        QVERIFY(!w->BitBtn1->isEnabled());
-        QCOMPARE(w->BitBtn1->text(), QString("Enter"));
+        QVERIFY(w->inputTargetBox()->isChecked());
+        QCOMPARE(w->inputTargetBox()->text(), QString("  Interactive I/O:"));
+        QVERIFY(!w->enterButton()->isEnabled());
+        QCOMPARE(w->enterButton()->text(), QString("Enter"));
         QVERIFY(!w->Timer1->isActive());
         QCOMPARE(w->Timer1->interval(), 1000);
         // The browsers come only with their pages.
@@ -186,11 +228,11 @@ private slots:
             QStringList lines;
             for (int i = 0; i < 100000; ++i)
                 lines << QStringLiteral("x");
-            w->DCMemo1->loadText(lines.join('\n'));
+            w->editor()->loadText(lines.join('\n'));
         }
-        w->DCMemo1->moveCaret(2, 2);
+        w->editor()->moveCaret(2, 2);
         QCOMPARE(w->statusText(0), QString("     3: 3"));
-        w->DCMemo1->moveCaret(line - 1, column - 1);   // beyond the line end: virtual space
+        w->editor()->moveCaret(line - 1, column - 1);   // beyond the line end: virtual space
         QCOMPARE(w->statusText(0), expected.isEmpty() ? QString("     3: 3") : expected);
         if (QByteArray(QTest::currentDataTag()) == "100000:100 keeps") {
             delete p;
@@ -203,9 +245,9 @@ private slots:
         Program p;
         TMF_Cod* w = p.newWindow();
         QCOMPARE(w->statusText(2), QString(" Insert"));
-        QTest::keyClick(w->DCMemo1, Qt::Key_Insert);
+        QTest::keyClick(w->editor(), Qt::Key_Insert);
         QCOMPARE(w->statusText(2), QString(" Overwrite"));
-        QTest::keyClick(w->DCMemo1, Qt::Key_Insert);
+        QTest::keyClick(w->editor(), Qt::Key_Insert);
         QCOMPARE(w->statusText(2), QString(" Insert"));
     }
 
@@ -214,12 +256,12 @@ private slots:
         Program p;
         TMF_Cod* w = p.newWindow();
         MF_Start->SuppressChange = true;
-        QTest::keyClick(w->DCMemo1, Qt::Key_A);
+        QTest::keyClick(w->editor(), Qt::Key_A);
         QVERIFY(!w->ScriptModified);
         QCOMPARE(w->statusText(1), QString());
         QVERIFY(!MF_Start->Slots[0].EditedSinceRun);
         QVERIFY(!MF_Start->SuppressChange);
-        QTest::keyClick(w->DCMemo1, Qt::Key_B);
+        QTest::keyClick(w->editor(), Qt::Key_B);
         QVERIFY(w->ScriptModified);
     }
 
@@ -228,7 +270,7 @@ private slots:
         Program p;
         TMF_Cod* w = p.newWindow();
         w->setPage(TMF_Cod::PageStdOutput);
-        w->DCMemo1->insertText("z");
+        w->editor()->insertText("z");
         QVERIFY(w->ScriptModified);
         QCOMPARE(w->statusText(1), QString(" Modified"));
     }
@@ -251,12 +293,12 @@ private slots:
         TMF_Cod* w = p.newWindow();
         MF_Start->Menus->command("AutoIndent1")->setChecked(autoIndent);
         MF_Start->BlankLineIndent = switchOn;
-        w->DCMemo1->loadText("      \nnext");
-        w->DCMemo1->moveCaret(0, 4);
-        QTest::keyClick(w->DCMemo1, Qt::Key_Return);
-        QCOMPARE(w->DCMemo1->caretLine(), 1);
+        w->editor()->loadText("      \nnext");
+        w->editor()->moveCaret(0, 4);
+        QTest::keyClick(w->editor(), Qt::Key_Return);
+        QCOMPARE(w->editor()->caretLine(), 1);
         if (expectedColumn >= 0)
-            QCOMPARE(w->DCMemo1->caretColumn(), expectedColumn);
+            QCOMPARE(w->editor()->caretColumn(), expectedColumn);
         QVERIFY(!MF_Start->BlankLineIndentPending);
         QCOMPARE(MF_Start->BlankLineIndentColumn, 0);
     }
@@ -281,24 +323,24 @@ private slots:
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->MLStringGrid1->setFocus(Qt::OtherFocusReason);
-        w->DCMemo1->moveCaret(2, 0);
+        w->queryGrid()->setFocus(Qt::OtherFocusReason);
+        w->editor()->moveCaret(2, 0);
         toggle->setEnabled(false);
         toggleButton->setEnabled(false);
-        w->DCMemo1->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(w->DCMemo1->hasFocus());
+        w->editor()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(w->editor()->hasFocus());
         QCOMPARE(toggle->isEnabled(), toggleEnabledInside);
         QCOMPARE(toggleButton->isEnabled(), toggleEnabledInside);
         // A caret move onto the first line disables Toggle Breakpoint (not with the outside debugger).
-        w->DCMemo1->moveCaret(0, 1);
+        w->editor()->moveCaret(0, 1);
         QCOMPARE(toggle->isEnabled(), false);
-        w->DCMemo1->moveCaret(1, 0);
+        w->editor()->moveCaret(1, 0);
         QCOMPARE(toggle->isEnabled(), toggleEnabledInside);
-        w->DCMemo1->select(1, 0, 1, 1);
+        w->editor()->select(1, 0, 1, 1);
         // Leaving the editor disables Toggle Breakpoint, Clear all Breakpoints and the selection commands.
         MF_Start->Menus->command("ClearallBreakpoint1")->setEnabled(true);
-        w->MLStringGrid1->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(!w->DCMemo1->hasFocus());
+        w->queryGrid()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(!w->editor()->hasFocus());
         QVERIFY(!toggle->isEnabled());
         QVERIFY(!toggleButton->isEnabled());
         QVERIFY(!MF_Start->Menus->command("ClearallBreakpoint1")->isEnabled());
@@ -310,35 +352,35 @@ private slots:
     {
         Program p;
         TMF_Cod* w = p.newWindow();
-        w->DCMemo1->loadText("abcdef\nghijkl\nmnopqr");
+        w->editor()->loadText("abcdef\nghijkl\nmnopqr");
         w->item("Delete3")->click();   // no selection: nothing
-        QCOMPARE(w->DCMemo1->wholeText(), QString("abcdef\nghijkl\nmnopqr"));
-        w->DCMemo1->selectBlock(0, 1, 2, 3);
+        QCOMPARE(w->editor()->wholeText(), QString("abcdef\nghijkl\nmnopqr"));
+        w->editor()->selectBlock(0, 1, 2, 3);
         w->item("Delete3")->click();
-        QCOMPARE(w->DCMemo1->wholeText(), QString("adef\ngjkl\nmpqr"));
+        QCOMPARE(w->editor()->wholeText(), QString("adef\ngjkl\nmpqr"));
         QVERIFY(w->ScriptModified);
         // Ctrl+Del in the editor is the popup's shortcut.
-        w->DCMemo1->select(0, 0, 0, 2);
+        w->editor()->select(0, 0, 0, 2);
         w->show();
-        w->DCMemo1->setFocus();
-        QTest::keyClick(w->DCMemo1, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(w->DCMemo1->lineText(0), QString("ef"));
+        w->editor()->setFocus();
+        QTest::keyClick(w->editor(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(w->editor()->lineText(0), QString("ef"));
     }
 
     void checkBox1_switchesCaptionAndEmptiesTheInputLine()
     {
         Program p;
         TMF_Cod* w = p.newWindow();
-        w->ComboBox1->setEditText("print");
-        QTest::mouseClick(w->CheckBox1, Qt::LeftButton, {}, QPoint(8, w->CheckBox1->height() / 2));
-        QVERIFY(!w->CheckBox1->isChecked());
-        QCOMPARE(w->CheckBox1->text(), QString("  Debugger: |"));
-        QCOMPARE(w->ComboBox1->currentText(), QString());
-        QVERIFY(!w->BitBtn1->isEnabled());   // nothing runs
-        w->ComboBox1->setEditText("again");
-        QTest::mouseClick(w->CheckBox1, Qt::LeftButton, {}, QPoint(8, w->CheckBox1->height() / 2));
-        QCOMPARE(w->CheckBox1->text(), QString("  Interactive I/O:"));
-        QCOMPARE(w->ComboBox1->currentText(), QString());
+        w->inputLine()->setEditText("print");
+        QTest::mouseClick(w->inputTargetBox(), Qt::LeftButton, {}, QPoint(8, w->inputTargetBox()->height() / 2));
+        QVERIFY(!w->inputTargetBox()->isChecked());
+        QCOMPARE(w->inputTargetBox()->text(), QString("  Debugger: |"));
+        QCOMPARE(w->inputLine()->currentText(), QString());
+        QVERIFY(!w->enterButton()->isEnabled());   // nothing runs
+        w->inputLine()->setEditText("again");
+        QTest::mouseClick(w->inputTargetBox(), Qt::LeftButton, {}, QPoint(8, w->inputTargetBox()->height() / 2));
+        QCOMPARE(w->inputTargetBox()->text(), QString("  Interactive I/O:"));
+        QCOMPARE(w->inputLine()->currentText(), QString());
     }
 
     void width_movesInputLineAndEnterButton()
@@ -349,17 +391,17 @@ private slots:
         w->resize(700, w->height());
         QCoreApplication::processEvents();
         const int outer = w->frameGeometry().width();   // the rule counts the outer width
-        QCOMPARE(w->ComboBox1->width(), outer - 249);
-        QCOMPARE(w->BitBtn1->x(), outer - 114);
+        QCOMPARE(w->inputLine()->width(), outer - 249);
+        QCOMPARE(w->enterButton()->x(), outer - 114);
         QCOMPARE(w->TBXAlignmentPanel2->width(), outer - 18);
         // 330 or less: the toolbar panel keeps its width, the input line and "Enter" still follow.
         w->FormCanResize(320);
         QCOMPARE(w->TBXAlignmentPanel2->maximumWidth(), outer - 18);
-        QCOMPARE(w->ComboBox1->width(), 320 - 249);
-        QCOMPARE(w->BitBtn1->x(), 320 - 114);
+        QCOMPARE(w->inputLine()->width(), 320 - 249);
+        QCOMPARE(w->enterButton()->x(), 320 - 114);
         // "Enter" stays 41 pixels inside the input strip's right edge after growing again.
         w->resize(900, w->height());
-        QCOMPARE(w->BitBtn1->x(), w->frameGeometry().width() - 114);
+        QCOMPARE(w->enterButton()->x(), w->frameGeometry().width() - 114);
     }
 
     void placement_cascadesBySlot()
@@ -460,13 +502,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCoreApplication::processEvents();
         auto top = [w](QWidget* c) { return c->mapTo(w, QPoint(0, 0)).y(); };
-        QVERIFY(w->Panel1->isVisible() && w->SynEdit4->isVisible() && w->PageControl4->isVisible());
-        QVERIFY2(top(w->Panel1) >= top(w->SynEdit4) + w->SynEdit4->height(),
-                 qPrintable(QString("input line at %1, text pane ends at %2").arg(top(w->Panel1)).arg(top(w->SynEdit4) + w->SynEdit4->height())));
-        QVERIFY2(top(w->Panel1) + w->Panel1->height() <= top(w->PageControl4),
-                 qPrintable(QString("input line ends at %1, tabs start at %2").arg(top(w->Panel1) + w->Panel1->height()).arg(top(w->PageControl4))));
+        QVERIFY(w->Panel1->isVisible() && w->outputPane()->isVisible() && w->errorTabs()->isVisible());
+        QVERIFY2(top(w->Panel1) >= top(w->outputPane()) + w->outputPane()->height(),
+                 qPrintable(QString("input line at %1, text pane ends at %2").arg(top(w->Panel1)).arg(top(w->outputPane()) + w->outputPane()->height())));
+        QVERIFY2(top(w->Panel1) + w->Panel1->height() <= top(w->errorTabs()),
+                 qPrintable(QString("input line ends at %1, tabs start at %2").arg(top(w->Panel1) + w->Panel1->height()).arg(top(w->errorTabs()))));
         // The Enter button stays inside the strip and the window.
-        QVERIFY(w->Panel1->rect().contains(w->BitBtn1->geometry()));
+        QVERIFY(w->Panel1->rect().contains(w->enterButton()->geometry()));
     }
 
     void inputHistory_isLoadedWhenShown()
@@ -474,8 +516,8 @@ private slots:
         Program p;
         auto& store = *p.fakes.settings;
         TMF_Cod* first = p.newWindow();   // an empty key: "h" and 49 times "-"
-        QCOMPARE(first->ComboBox1->count(), 1);
-        QCOMPARE(first->ComboBox1->itemText(0), QString("h"));
+        QCOMPARE(first->inputLine()->count(), 1);
+        QCOMPARE(first->inputLine()->itemText(0), QString("h"));
         QCOMPARE(store.read("\\Output", "O1"), QString("h"));
         QCOMPARE(store.read("\\Output", "O50"), QString("-"));
         store.write("\\Output", "O2", "two");
@@ -483,8 +525,8 @@ private slots:
         store.write("\\Output", "O4", "x");
         TMF_Cod* second = p.newWindow();
         QStringList items;
-        for (int i = 0; i < second->ComboBox1->count(); ++i)
-            items << second->ComboBox1->itemText(i);
+        for (int i = 0; i < second->inputLine()->count(); ++i)
+            items << second->inputLine()->itemText(i);
         QCOMPARE(items, (QStringList{"h", "two", "x"}));
     }
 
@@ -494,13 +536,13 @@ private slots:
         TMF_Cod* w = p.newWindow();
         QCOMPARE(w->statusText(2), QString(" Insert"));
         w->show();
-        QTest::mouseClick(w->PageControl1->tabBar(), Qt::LeftButton, {},
-                          w->PageControl1->tabBar()->tabRect(2).center());
+        QTest::mouseClick(w->pages()->tabBar(), Qt::LeftButton, {},
+                          w->pages()->tabBar()->tabRect(TMF_Cod::PageStdOutput).center());
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
         QCOMPARE(w->statusText(0), QString());
         QCOMPARE(w->statusText(2), QString());
-        QTest::mouseClick(w->PageControl1->tabBar(), Qt::LeftButton, {},
-                          w->PageControl1->tabBar()->tabRect(1).center());
+        QTest::mouseClick(w->pages()->tabBar(), Qt::LeftButton, {},
+                          w->pages()->tabBar()->tabRect(TMF_Cod::PageScript).center());
         QCOMPARE(w->statusText(0), QString("     1: 1"));
         QCOMPARE(w->statusText(2), QString(" Insert"));
     }
@@ -510,17 +552,17 @@ private slots:
         Program p;
         TMF_Cod* w = p.newWindow();
         w->resize(800, 450);
-        w->DCMemo1->moveCaret(1, 0);
+        w->editor()->moveCaret(1, 0);
         for (const char* line : {"use strict;", "# a comment", "print \"Hello\\n\";"}) {
-            QTest::keyClicks(w->DCMemo1, line);
-            QTest::keyClick(w->DCMemo1, Qt::Key_Return);
+            QTest::keyClicks(w->editor(), line);
+            QTest::keyClick(w->editor(), Qt::Key_Return);
         }
         w->setPage(TMF_Cod::PageScript);
         QVERIFY(!nv::test::saveScreenshot(w, "scriptwindow_script").isEmpty());
         w->setPage(TMF_Cod::PageStdInput);
         QVERIFY(!nv::test::saveScreenshot(w, "scriptwindow_stdinput").isEmpty());
         w->setPage(TMF_Cod::PageStdOutput);
-        w->SynEdit4->setText("Content-type: text/html\r\n\r\n<html><body><b>Hello</b></body></html>\r\n");
+        w->outputPane()->setText("Content-type: text/html\r\n\r\n<html><body><b>Hello</b></body></html>\r\n");
         QVERIFY(!nv::test::saveScreenshot(w, "scriptwindow_stdoutput").isEmpty());
     }
 };

@@ -3,11 +3,11 @@
 // error numbers, the colours the text styles give the editor, and a screenshot of the result.
 #include <QtTest>
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "platform/ScriptEditor.h"
 #include "platform/VclColors.h"
 #include "settings/EditorAppliers.h"
-#include "settings/PerlLexer.h"
+#include "platform/PerlLexer.h"
 #include "settings/SchemeFile.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedPrompts.h"

@@ -5,7 +5,7 @@
 
 #include "platform/ScriptEditor.h"
 #include "settings/EditorAppliers.h"
-#include "settings/PerlLexer.h"
+#include "platform/PerlLexer.h"
 #include "support/Screenshot.h"
 #include "support/TestEnv.h"
 

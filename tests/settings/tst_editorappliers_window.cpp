@@ -4,7 +4,7 @@
 // main window's routines re-apply one group to an open window.
 #include <QtTest>
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
@@ -15,7 +15,7 @@
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
 #include "settings/EditorAppliers.h"
-#include "settings/PerlLexer.h"
+#include "platform/PerlLexer.h"
 
 #include <Qsci/qscilexer.h>
 #include "support/ProgramFixture.h"
@@ -56,7 +56,7 @@ private slots:
         TMF_Cod* w = MF_Cod(0);
         QVERIFY(w);
         QVERIFY2(p.fakes.prompts->messages().isEmpty(), qPrintable(p.fakes.prompts->messageTexts().join('|')));
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         auto* lexer = qobject_cast<nv::PerlLexer*>(e->lexer());
         QVERIFY(lexer);
         QCOMPARE(lexer->defaultAttrFont().family(), QStringLiteral("Liberation Mono"));
@@ -113,10 +113,10 @@ private slots:
         QVERIFY2(boxes[0].text.contains(p.exe + "/Syntax/perl.sch"), qPrintable(boxes[0].text));
         QCOMPARE(boxes[0].icon, nv::Prompts::Icon::Error);
         QCOMPARE(boxes[1].text, nv::errorCodeText(1017));
-        auto* lexer = qobject_cast<nv::PerlLexer*>(w->DCMemo1->lexer());
+        auto* lexer = qobject_cast<nv::PerlLexer*>(w->editor()->lexer());
         QVERIFY(lexer);
         QCOMPARE(lexer->scheme(), nv::builtinScriptWindowScheme());
-        QCOMPARE(nv::editorTextStyles(w->DCMemo1).size(), 25);
+        QCOMPARE(nv::editorTextStyles(w->editor()).size(), 25);
     }
 
     void screenshot_realScriptWindow()
@@ -127,7 +127,7 @@ private slots:
         p.clickNew();
         TMF_Cod* w = MF_Cod(0);
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         e->loadText(QStringLiteral(
             "#!/usr/bin/perl -w\nuse strict;\nuse CGI;\n\nmy $q = CGI->new;\nmy @names = qw(alpha beta);  # shown below\n"
             "print $q->header('text/html');\nforeach my $name (@names) {\n    print \"<p>$name</p>\\n\";\n"

@@ -4,7 +4,7 @@
 // run with perl5db.pl again.
 #include <QtTest>
 
-#include "forms/OptionsForm.h"
+#include "settings/OptionsForm.h"
 #include "run/RunFixture.h"
 #include "run/DebugConsole.h"
 #include "run/RunService.h"
@@ -99,7 +99,7 @@ private slots:
             MF_Start->Menus->command(QLatin1String(name))->setEnabled(true);
         QVERIFY(MF_Start->Menus->command("StepInto1")->click());
         QVERIFY2(p.tickUntil([&] { return MF_Start->Slots[4].LastDebugLine == 3; }, 15000),
-                 qPrintable(w->SynEdit1->text() + RunProgram::errorRows(w).join('|')));
+                 qPrintable(w->pagerPane()->text() + RunProgram::errorRows(w).join('|')));
         QVERIFY(!RunProgram::errorRows(w).join('|').contains("perlDB.pl"));
         nv::StopClick();
     }

@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "app/MainWindow.h"
-#include "forms/CodeTemplateDialog.h"
+#include "settings/CodeTemplateDialog.h"
 #include "forms/OptionsEdits.h"
-#include "forms/OptionsForm.h"
+#include "settings/OptionsForm.h"
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
 #include "platform/MemorySettingsStore.h"

@@ -3,8 +3,8 @@
 #include <QtTest>
 
 #include "platform/ScriptEditor.h"
-#include "settings/PerlLexer.h"
-#include "settings/SyntaxScheme.h"
+#include "platform/PerlLexer.h"
+#include "platform/SyntaxScheme.h"
 #include "support/Screenshot.h"
 
 #include <Qsci/qsciscintilla.h>

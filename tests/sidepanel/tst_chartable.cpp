@@ -228,7 +228,7 @@ private slots:
         Fixture f;
         f.newScript();
         const QString before = f.editor(0)->text();
-        MF_Cod(0)->PageControl1->setCurrentIndex(TMF_Cod::PageStdInput);
+        MF_Cod(0)->pages()->setCurrentIndex(TMF_Cod::PageStdInput);
         emit f.grid()->cellDoubleClicked(0, 1);
         QCOMPARE(f.editor(0)->text(), before);
         QCOMPARE(f.prompts().shown().size(), 0);

@@ -3,7 +3,7 @@
 // "Add to Code Library..." storing the script's selection.
 #include <QtTest>
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "editing/FileFixture.h"
 #include "sidepanel/CodeLibraryAddDialog.h"
 #include "sidepanel/CodeLibraryPage.h"
@@ -228,7 +228,7 @@ private slots:
         QVERIFY(f.click("New1"));
         const int slot = MF_Start->ActiveSlot();
         const QString before = f.editor(slot)->text();
-        MF_Cod(slot)->PageControl1->setCurrentIndex(TMF_Cod::PageStdInput);
+        MF_Cod(slot)->pages()->setCurrentIndex(TMF_Cod::PageStdInput);
         f.prompts().clearShown();
         f.item("TBXItem34")->setEnabled(true);
         QVERIFY(f.item("TBXItem34")->click());

@@ -2,7 +2,7 @@
 // delete, new folders, saving a snippet's text, adding the same name twice, and the opener's rebuild.
 #include <QtTest>
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "editing/FileFixture.h"
 #include "sidepanel/CodeLibraryAddDialog.h"
 #include "sidepanel/CodeLibraryEditDialog.h"

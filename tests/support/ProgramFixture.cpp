@@ -162,7 +162,7 @@ TMF_Cod* ProgramFixture::placeScript(int slot, const QString& caption, const QSt
     if (path.contains(QLatin1Char('/')) && QFile::exists(path))
         s.folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
     w->setWindowTitle(caption);
-    w->DCMemo1->loadText(text);
+    w->editor()->loadText(text);
     MF_Start->RegisterScriptWindow(slot, path);
     MF_Start->ActivateSlot(slot);
     return w;
@@ -188,7 +188,7 @@ int ProgramFixture::slotOf(const QString& caption)
 
 ScriptEditor* ProgramFixture::editor(int slot)
 {
-    return MF_Cod(slot) ? MF_Cod(slot)->DCMemo1 : nullptr;
+    return MF_Cod(slot) ? MF_Cod(slot)->editor() : nullptr;
 }
 
 void ProgramFixture::closeScripts()

@@ -4,7 +4,7 @@
 // shutdown, and that the Database items stay enabled.
 #include "editing/FileFixture.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "forms/MySqlProperties.h"
 #include "platform/ChildProcess.h"
 #include "support/FakeWaits.h"

@@ -3,9 +3,9 @@
 // script.
 #include "editing/FileFixture.h"
 
-#include "app/ErrorBox.h"
-#include "app/HelpSystem.h"
-#include "app/HelpWindow.h"
+#include "platform/ErrorBox.h"
+#include "platform/HelpSystem.h"
+#include "platform/HelpWindow.h"
 #include "support/Screenshot.h"
 #include "tools/NewProcedure.h"
 #include "tools/NewProcedureDialog.h"
@@ -118,7 +118,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, text);
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         e->moveCaret(caretLine, caretColumn);
         Fill f;
         f.name = name;
@@ -142,7 +142,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "    x");
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         e->setCaretBeyondLineEnd(false);
         e->moveCaret(0, 4);
         Fill f;
@@ -181,7 +181,7 @@ private slots:
         answerWith(ide, f);
         QVERIFY(ide.click("N29"));
         QCOMPARE(f.okAfter, ok);
-        QCOMPARE(w->DCMemo1->wholeText(), QString("print 1;"));
+        QCOMPARE(w->editor()->wholeText(), QString("print 1;"));
     }
 
     void dialog_look_andCancel()
@@ -219,7 +219,7 @@ private slots:
         });
         QVERIFY(ide.click("N29"));
         QVERIFY(checked);
-        QCOMPARE(w->DCMemo1->wholeText(), QString("print 1;"));
+        QCOMPARE(w->editor()->wholeText(), QString("print 1;"));
         QVERIFY(!w->ScriptModified);
     }
 
@@ -234,7 +234,7 @@ private slots:
         answerWith(ide, f);
         QVERIFY(ide.click("N29"));
         QCOMPARE(f.shown, 1);
-        QCOMPARE(w->DCMemo1->wholeText(), QString("print 1;"));
+        QCOMPARE(w->editor()->wholeText(), QString("print 1;"));
         QVERIFY(!w->ScriptModified);
     }
 

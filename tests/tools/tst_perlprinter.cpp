@@ -3,9 +3,9 @@
 // mode, and the command on a script window made by File > New with its selection replaced.
 #include "editing/FileFixture.h"
 
-#include "app/ErrorBox.h"
-#include "app/HelpSystem.h"
-#include "app/HelpWindow.h"
+#include "platform/ErrorBox.h"
+#include "platform/HelpSystem.h"
+#include "platform/HelpWindow.h"
 #include "support/Screenshot.h"
 #include "tools/PerlPrinter.h"
 #include "tools/PerlPrinterDialog.h"
@@ -172,7 +172,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "<p>");
         QVERIFY(w);
-        selectWithKeys(w->DCMemo1, 0, 0, 0, 3);
+        selectWithKeys(w->editor(), 0, 0, 0, 3);
         bool checked = false;
         ide.prompts().setDialogHook([&checked](QWidget* dialog) {
             auto* d = qobject_cast<TMF_print*>(dialog);
@@ -262,7 +262,7 @@ private slots:
         });
         QVERIFY(ide.click("TextHTMLCGI1"));
         QVERIFY(checked);
-        QCOMPARE(w->DCMemo1->wholeText(), QString("<p>"));
+        QCOMPARE(w->editor()->wholeText(), QString("<p>"));
         QVERIFY(!w->ScriptModified);
     }
 
@@ -304,7 +304,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, text);
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         selectWithKeys(e, selection[0], selection[1], selection[2], selection[3]);
         ide.prompts().setDialogHook([&](QWidget* dialog) {
             auto* d = qobject_cast<TMF_print*>(dialog);
@@ -352,7 +352,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, text);
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         if (selection[4]) {
             selectWithKeys(e, selection[0], selection[1], selection[2], selection[3], true);
         } else {
@@ -404,7 +404,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "xab\nycd");
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         selectWithKeys(e, 0, 1, 1, 3, true);
         QVERIFY(e->isBlockSelection());
         ide.prompts().setDialogHook([](QWidget* dialog) {
@@ -421,15 +421,15 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "<p>");
         QVERIFY(w);
-        selectWithKeys(w->DCMemo1, 0, 0, 0, 3);
+        selectWithKeys(w->editor(), 0, 0, 0, 3);
         ide.prompts().setDialogHook([](QWidget* dialog) {
             auto* d = qobject_cast<TMF_print*>(dialog);
             QTest::keyClick(d->ComboBox1, Qt::Key_Escape);
             return d->result();
         });
         QVERIFY(ide.click("TextHTMLCGI1"));
-        QCOMPARE(w->DCMemo1->wholeText(), QString("<p>"));
-        QVERIFY(w->DCMemo1->hasSelection());
+        QCOMPARE(w->editor()->wholeText(), QString("<p>"));
+        QVERIFY(w->editor()->hasSelection());
     }
 
     void noSelection_endsSilently()
@@ -440,7 +440,7 @@ private slots:
         QVERIFY(!ide.command("TextHTMLCGI1")->isEnabled());
         ide.prompts().pushDialogResult(QDialog::Accepted);
         nv::PerlPrinterCommand();
-        QCOMPARE(w->DCMemo1->wholeText(), QString("<p>"));
+        QCOMPARE(w->editor()->wholeText(), QString("<p>"));
         QVERIFY(ide.prompts().messageTexts().isEmpty());
     }
 

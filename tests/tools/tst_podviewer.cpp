@@ -3,7 +3,7 @@
 // name holds a quote, and Esc.
 #include <QtTest>
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/FileFixture.h"
 #include "support/Screenshot.h"

@@ -3,9 +3,9 @@
 // Cancel, Esc, the browse button and the error for a missing active script.
 #include "editing/FileFixture.h"
 
-#include "app/ErrorBox.h"
-#include "app/HelpSystem.h"
-#include "app/HelpWindow.h"
+#include "platform/ErrorBox.h"
+#include "platform/HelpSystem.h"
+#include "platform/HelpWindow.h"
 #include "support/Screenshot.h"
 #include "tools/RequireModule.h"
 #include "tools/RequireModuleDialog.h"
@@ -116,7 +116,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, text);
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         e->moveCaret(caretLine, caretColumn);
         Fill f;
         f.name = name;
@@ -178,7 +178,7 @@ private slots:
             return d->result();
         });
         QVERIFY(ide.click("N28"));
-        QCOMPARE(w->DCMemo1->wholeText(), QString("print 1;"));
+        QCOMPARE(w->editor()->wholeText(), QString("print 1;"));
     }
 
     void cancelAndEsc_insertNothing_data()
@@ -193,15 +193,15 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "#!/usr/bin/perl\nprint 1;");
         QVERIFY(w);
-        w->DCMemo1->moveCaret(1, 2);
+        w->editor()->moveCaret(1, 2);
         Fill f;
         f.name = "My.pm";
         f.close = Close(close);
         answerWith(ide, f);
         QVERIFY(ide.click("N28"));
         QCOMPARE(f.shown, 1);
-        QCOMPARE(w->DCMemo1->wholeText(), QString("#!/usr/bin/perl\nprint 1;"));
-        QCOMPARE(w->DCMemo1->caretPosition(), (nv::TextPosition{1, 2}));
+        QCOMPARE(w->editor()->wholeText(), QString("#!/usr/bin/perl\nprint 1;"));
+        QCOMPARE(w->editor()->caretPosition(), (nv::TextPosition{1, 2}));
         QVERIFY(!w->ScriptModified);
     }
 
@@ -242,7 +242,7 @@ private slots:
         answerWith(ide, f);
         QVERIFY(ide.click("N28"));
         QDir::setCurrent(oldCurrent);
-        QCOMPARE(w->DCMemo1->wholeText(), statement);
+        QCOMPARE(w->editor()->wholeText(), statement);
         if (message.isEmpty()) {
             QVERIFY(ide.prompts().messageTexts().isEmpty());
         } else {
@@ -275,7 +275,7 @@ private slots:
         QVERIFY(it != shown.end());
         QVERIFY(it->request.filter.startsWith("Perl files (*.pl;*.pm)"));
         QCOMPARE(it->request.filterIndex, 0);
-        QCOMPARE(w->DCMemo1->wholeText(), QString("require '/srv/perl/lib/Tools.pm';"));
+        QCOMPARE(w->editor()->wholeText(), QString("require '/srv/perl/lib/Tools.pm';"));
     }
 
     void noActiveScript_dialogFirstThenError1087()

@@ -92,7 +92,7 @@ private slots:
         QVERIFY(Ide::slotOf("MySQL Script2") >= 0);
         TMF_Cod* w = MF_Cod(first);
         QVERIFY(!w->ScriptModified);
-        const QStringList lines = linesOf(w->DCMemo1->wholeText());
+        const QStringList lines = linesOf(w->editor()->wholeText());
         QCOMPARE(lines.size(), 59);   // 58 lines, each ended
         QCOMPARE(lines.first(), QString("#!/usr/bin/perl"));
         QCOMPARE(lines[14], QString("$dbdriver  = \"mysql\";"));
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(ide.prompts().messages().isEmpty());
         const int slot = Ide::slotOf("MS Access Script1");
         QVERIFY(slot >= 0);
-        const QString text = MF_Cod(slot)->DCMemo1->wholeText();
+        const QString text = MF_Cod(slot)->editor()->wholeText();
         const QStringList lines = linesOf(text);
         QCOMPARE(lines.size(), 66);
         QCOMPARE(lines[9], "$Dir = '" + ide.files + "/data';");
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(ide.prompts().last().icon, nv::Prompts::Icon::Error);
         const int slot = Ide::slotOf("MS Access Script1");
         QVERIFY(slot >= 0);
-        const QStringList lines = linesOf(MF_Cod(slot)->DCMemo1->wholeText());
+        const QStringList lines = linesOf(MF_Cod(slot)->editor()->wholeText());
         QCOMPARE(lines[9], QString("$Dir = '';"));
         QCOMPARE(lines[10], QString("$DBase = '';"));
         QCOMPARE(lines[12], QString("$password = 'pw';"));

@@ -3,7 +3,7 @@
 // an empty value, keeps a selection's text, and reports its own error number without an active script.
 #include "editing/FileFixture.h"
 
-#include "app/ErrorBox.h"
+#include "platform/ErrorBox.h"
 #include "tools/SsiDirectives.h"
 
 namespace {
@@ -36,7 +36,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "first\n\nlast");
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         // On an empty line at column 0.
         e->moveCaret(1, 0);
         QVERIFY(ide.command("SSI1")->isEnabled());
@@ -57,7 +57,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "a\n\nb");
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         e->moveCaret(1, 6);
         QVERIFY(ide.click("IncludeFile1"));
         QCOMPARE(e->lineText(1), QString("      <!--#include file=\"\"-->"));
@@ -79,7 +79,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, "abc def");
         QVERIFY(w);
-        nv::ScriptEditor* e = w->DCMemo1;
+        nv::ScriptEditor* e = w->editor();
         e->select(0, 0, 0, 3);   // "abc", caret after it
         QVERIFY(ide.click(item));
         QVERIFY(e->wholeText().startsWith("abc<!--#"));

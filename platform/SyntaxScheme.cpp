@@ -1,4 +1,4 @@
-#include "settings/SyntaxScheme.h"
+#include "platform/SyntaxScheme.h"
 
 #include "platform/VclColors.h"
 

@@ -1,6 +1,5 @@
-#include "app/HelpSystem.h"
-#include "app/HelpWindow.h"
-#include "app/MainWindow.h"
+#include "platform/HelpSystem.h"
+#include "platform/HelpWindow.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
@@ -17,6 +16,12 @@ QString& folderOverride()
 {
     static QString f;
     return f;
+}
+
+std::function<QString()>& configuredFolderSource()
+{
+    static std::function<QString()> source;
+    return source;
 }
 
 QPointer<THelpWindow>& theWindow()
@@ -51,12 +56,20 @@ QString folder()
 {
     if (!folderOverride().isEmpty())
         return folderOverride();
-    if (MF_Start && holdsPages(MF_Start->Settings.HelpFolder))
-        return MF_Start->Settings.HelpFolder;
+    if (const auto& source = configuredFolderSource()) {
+        const QString configured = source();
+        if (holdsPages(configured))
+            return configured;
+    }
     const QString beside = sharedDataFolder() + QLatin1String("help");
     if (holdsPages(beside))
         return beside;
     return QStringLiteral(NORVANE_SOURCE_DIR "/data/help");
+}
+
+void setConfiguredFolderSource(std::function<QString()> source)
+{
+    configuredFolderSource() = std::move(source);
 }
 
 void setFolderOverride(const QString& f)

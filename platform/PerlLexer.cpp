@@ -1,4 +1,4 @@
-#include "settings/PerlLexer.h"
+#include "platform/PerlLexer.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class THelpWindow;
 
 namespace nv::help {
@@ -12,6 +14,9 @@ namespace nv::help {
 // The folder of the pages: the settings' HelpFolder when it holds the contents list, else "help" beside
 // the shipped data, else the source tree's data/help (tests run from the build folder).
 QString folder();
+// Where the settings' HelpFolder comes from: the main window sets it when it is built ("" or unset
+// skips that step of the rule above).
+void setConfiguredFolderSource(std::function<QString()> source);
 // Test hook: use this folder ("" restores the rule above).
 void setFolderOverride(const QString& folder);
 

@@ -1,5 +1,5 @@
-#include "app/HelpWindow.h"
-#include "app/HelpSystem.h"
+#include "platform/HelpWindow.h"
+#include "platform/HelpSystem.h"
 #include "platform/Shell.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
-#include "forms/MainMenusSettings.h"
+#include "settings/MainMenusSettings.h"
 
+#include "forms/MainItems.h"
 #include "platform/CommandTable.h"
 #include "settings/IdeSettings.h"
 
@@ -23,29 +24,29 @@ bool isChecked(const CommandTable& t, const char* name)
 
 QString recentItemName(int k)  // k = 1 .. 10
 {
-    return QStringLiteral("TBXItem%1_%2").arg(36 + k).arg(k);
+    return mainitem::recentDirectoryItem(k);
 }
 
 } // namespace
 
 void applyMenuSettings(CommandTable& t, const IdeSettings& s)
 {
-    check(t, "Syntaxhighlighting1", s.op(nv::EditorFlag::SyntaxHighlighting));
-    check(t, "Linenumber1", s.op(nv::EditorFlag::LineNumbers));
-    check(t, "Wordwrap1", s.op(nv::EditorFlag::WordWrap));
-    check(t, "AutoIndent1", s.op(nv::EditorFlag::AutoIndent));
+    check(t, mainitem::SyntaxHighlighting, s.op(nv::EditorFlag::SyntaxHighlighting));
+    check(t, mainitem::LineNumbers, s.op(nv::EditorFlag::LineNumbers));
+    check(t, mainitem::WordWrap, s.op(nv::EditorFlag::WordWrap));
+    check(t, mainitem::AutoIndent, s.op(nv::EditorFlag::AutoIndent));
 
     const MenuSettings& m = s.menu;
-    check(t, "Windows1", m.savingFormat == MenuSettings::SavingFormat::Windows);
-    check(t, "Unix1", m.savingFormat == MenuSettings::SavingFormat::Unix);
-    check(t, "Mac1", m.savingFormat == MenuSettings::SavingFormat::Mac);
-    check(t, "TBXItem28", m.theme == MenuSettings::Theme::Default);
-    check(t, "TBXItem29", m.theme == MenuSettings::Theme::OfficeXP);
-    check(t, "TBXItem30", m.theme == MenuSettings::Theme::Stripes);
-    check(t, "FullScreen1", m.fullScreen);
-    check(t, "TBXItem35", m.setByActiveScript);
+    check(t, mainitem::SavingFormatWindows, m.savingFormat == MenuSettings::SavingFormat::Windows);
+    check(t, mainitem::SavingFormatUnix, m.savingFormat == MenuSettings::SavingFormat::Unix);
+    check(t, mainitem::SavingFormatMac, m.savingFormat == MenuSettings::SavingFormat::Mac);
+    check(t, mainitem::ThemeOffice2000, m.theme == MenuSettings::Theme::Default);
+    check(t, mainitem::ThemeOfficeXP, m.theme == MenuSettings::Theme::OfficeXP);
+    check(t, mainitem::ThemeStripes, m.theme == MenuSettings::Theme::Stripes);
+    check(t, mainitem::FullScreen, m.fullScreen);
+    check(t, mainitem::ExecutionDirectoryByActiveScript, m.setByActiveScript);
 
-    if (Command* shown = t.command(QStringLiteral("TBXItem34_W")))
+    if (Command* shown = t.command(QLatin1String(mainitem::ExecutionDirectory)))
         shown->setCaption(m.executionDirectoryCaption());
     const int count = int(std::min<qsizetype>(m.recentDirectoryItems.size(), IdeSettings::RecentDirectoryCount));
     int shownItems = 0;
@@ -58,20 +59,20 @@ void applyMenuSettings(CommandTable& t, const IdeSettings& s)
             shownItems += used ? 1 : 0;
         }
     }
-    if (Command* separator = t.command(QStringLiteral("TBXSeparatorItem6")))
+    if (Command* separator = t.command(QLatin1String(mainitem::RecentDirectoriesSeparator)))
         separator->setVisible(shownItems > 0);
 }
 
 void readMenuSettings(const CommandTable& t, MenuSettings& m)
 {
-    m.savingFormat = isChecked(t, "Unix1")  ? MenuSettings::SavingFormat::Unix
-                     : isChecked(t, "Mac1") ? MenuSettings::SavingFormat::Mac
+    m.savingFormat = isChecked(t, mainitem::SavingFormatUnix)  ? MenuSettings::SavingFormat::Unix
+                     : isChecked(t, mainitem::SavingFormatMac) ? MenuSettings::SavingFormat::Mac
                                             : MenuSettings::SavingFormat::Windows;
-    m.theme = isChecked(t, "TBXItem29")   ? MenuSettings::Theme::OfficeXP
-              : isChecked(t, "TBXItem30") ? MenuSettings::Theme::Stripes
+    m.theme = isChecked(t, mainitem::ThemeOfficeXP)   ? MenuSettings::Theme::OfficeXP
+              : isChecked(t, mainitem::ThemeStripes) ? MenuSettings::Theme::Stripes
                                           : MenuSettings::Theme::Default;
-    m.fullScreen = isChecked(t, "FullScreen1");
-    m.setByActiveScript = isChecked(t, "TBXItem35");
+    m.fullScreen = isChecked(t, mainitem::FullScreen);
+    m.setByActiveScript = isChecked(t, mainitem::ExecutionDirectoryByActiveScript);
     m.recentDirectoryItems.clear();
     for (int k = 1; k <= IdeSettings::RecentDirectoryCount; ++k) {
         // A hidden item stands as "-", so the items after it keep their places.
@@ -86,7 +87,7 @@ void applyMainImageVariant(CommandTable& t, int bitsPerPixel)
 {
     if (bitsPerPixel != 24 && bitsPerPixel != 32)
         return;
-    t.setImageVariant(isChecked(t, "TBXItem28") ? ImageList::Variant::Plain : ImageList::Variant::HighColour);
+    t.setImageVariant(isChecked(t, mainitem::ThemeOffice2000) ? ImageList::Variant::Plain : ImageList::Variant::HighColour);
 }
 
 } // namespace nv

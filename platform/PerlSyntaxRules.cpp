@@ -1,6 +1,6 @@
 // Perl's own syntax for the highlighter: here-documents, POD, the data section and the quote-like
 // operators.
-#include "settings/PerlSyntaxRules.h"
+#include "platform/PerlSyntaxRules.h"
 
 #include <cstdio>
 #include <cstring>

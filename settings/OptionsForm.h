@@ -1,7 +1,7 @@
 #pragma once
 // The Options dialog TMF_Options (object MF_Options, caption "Options"): five pages ("Perl",
 // "Editor", "Colors/Font", "File Template", "Code Templates"), the "Default" box and OK, Cancel,
-// Help. The form (forms/OptionsForm.cpp) builds the controls under the system's names; the
+// Help. The form (settings/OptionsForm.cpp) builds the controls under the system's names; the
 // handlers live with the settings: settings/OptionsDialog.cpp (loading, "Default", OK, the Perl and
 // Editor pages), settings/OptionsColors.cpp (the "Colors/Font" page) and
 // settings/OptionsTemplates.cpp (the "Code Templates" page).
@@ -11,7 +11,7 @@
 // (settings/OptionsCommand.h) has to save and apply.
 #include "settings/CodeTemplates.h"
 #include "settings/IdeSettings.h"
-#include "settings/SyntaxScheme.h"
+#include "platform/SyntaxScheme.h"
 #include "settings/TextStyles.h"
 
 #include <QDialog>

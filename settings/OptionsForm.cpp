@@ -1,5 +1,5 @@
 // The Options dialog's form: its pages and controls under the system's names, captions and hints.
-#include "forms/OptionsForm.h"
+#include "settings/OptionsForm.h"
 #include "platform/WindowFrame.h"
 
 #include "forms/OptionsEdits.h"

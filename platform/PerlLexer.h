@@ -13,8 +13,8 @@
 // and the text after it is unchanged: the styles from there on are still right.
 //
 // Attach it before loading a large text: QsciScintilla::setLexer colours the whole document.
-#include "settings/PerlSyntaxRules.h"
-#include "settings/SyntaxScheme.h"
+#include "platform/PerlSyntaxRules.h"
+#include "platform/SyntaxScheme.h"
 
 #include <Qsci/qscilexercustom.h>
 

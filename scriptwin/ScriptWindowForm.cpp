@@ -1,5 +1,6 @@
 // The script window's form: its pages, grids, panes, toolbars, popups and dialogs with their initial
-// settings. Behaviour is bound elsewhere (scriptwin/); this file only builds what a new window shows.
+// settings. Behaviour is bound in the other script window files; this one only builds what a new
+// window shows.
 #include "scriptwin/ScriptWindow.h"
 
 #include "forms/ScriptWindowCommands.h"
@@ -451,7 +452,7 @@ void TMF_Cod::buildStdOutputPage()
                              QStringLiteral("Std. Error"));
         PageControl4->addTab(TabSheet10, images.icon(nv::SImgPagePager, nv::ImageList::Variant::Plain),
                              QStringLiteral(" pager "));
-        PageControl4->setCurrentIndex(1);
+        PageControl4->setCurrentIndex(ErrorPager);
         Splitter1->setStretchFactor(0, 1);
         Splitter1->setStretchFactor(1, 0);
         Splitter1->setSizes({300, 35 + 104});

@@ -1,7 +1,7 @@
-#include "forms/CodeTemplateDialog.h"
+#include "settings/CodeTemplateDialog.h"
 #include "platform/WindowFrame.h"
 
-#include "app/HelpSystem.h"
+#include "platform/HelpSystem.h"
 #include "platform/Prompts.h"
 #include "settings/CodeTemplates.h"
 

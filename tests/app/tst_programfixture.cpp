@@ -128,8 +128,10 @@ private slots:
     // program starts as a fresh one would.
     void end_leavesAFreshProgram()
     {
+        nv::test::ScriptedPrompts* shown = nullptr;   // lives until the next program installs its own
         {
             ProgramFixture p({.sidePanel = true});
+            shown = &p.prompts();
             QVERIFY(ProgramFixture::newScript());
             QVERIFY(ProgramFixture::newScript());
             ProgramFixture::editor(1)->loadText(QStringLiteral("changed"));
@@ -157,14 +159,14 @@ private slots:
         QCOMPARE(nv::windowmenu::screenSize(), QGuiApplication::primaryScreen()->size());
         QVERIFY(nv::theme::screenDepth() != 8);
         QVERIFY(!nv::DebugContinueHook());
+        // The question the modified script would have asked was never shown.
+        QCOMPARE(shown->messageTexts(), QStringList());
 
         ProgramFixture next;
         TMF_Cod* w = ProgramFixture::newScript();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("Untitled1"));
         QVERIFY(!w->editor()->overwrite());
-        // The question the modified script would have asked was never shown.
-        QVERIFY(next.prompts().messages().isEmpty());
     }
 
     // A script still running when the case ends is stopped with its whole process group.

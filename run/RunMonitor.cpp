@@ -430,6 +430,13 @@ void ForgetRunOutput(int slot)
         MF_Start->Slots[size_t(slot)].forgetRunFiles();
 }
 
+void ResetRunMonitor()
+{
+    for (int slot = 0; slot < TMF_Start::SlotCount; ++slot)
+        ForgetRunOutput(slot);
+    g_firstSlot = 0;
+}
+
 void Timer2Timer()
 {
     if (!MF_Start)

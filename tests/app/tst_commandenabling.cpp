@@ -10,6 +10,7 @@
 #include "platform/CommandTable.h"
 #include "platform/ScriptEditor.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/TestEnv.h"
 #include <QApplication>
 #include <QClipboard>
@@ -112,21 +113,18 @@ QStringList enabledOf(const QStringList& names)
 
 class CommandEnablingTest : public QObject {
     Q_OBJECT
+    std::optional<nv::test::ProgramFixture> program;
     nv::test::Fakes fakes;
 
 private slots:
     void init()
     {
-        fakes = nv::test::installFakes();
-        MF_Start = new TMF_Start;
+        program.emplace(nv::test::ProgramFixture::Options{.folder = nv::test::ProgramFixture::Folder::Bare, .runCreation = false});
+        fakes = program->fakes;
         MF_Start->Settings.Debugger = "0";
         QApplication::clipboard()->clear();
     }
-    void cleanup()
-    {
-        delete MF_Start;
-        MF_Start = nullptr;
-    }
+    void cleanup() { program.reset(); }
 
     void everySwitchedItem_existsInTheMainMenus()
     {

@@ -18,6 +18,7 @@
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/TestEnv.h"
 
 #include <QDirIterator>
@@ -106,8 +107,7 @@ bool noneOf(const QStringList& faults)
 
 class CommandNamesTest : public QObject {
     Q_OBJECT
-    QTemporaryDir root_;
-    nv::test::Fakes fakes_;
+    std::optional<nv::test::ProgramFixture> program_;
     std::unique_ptr<TMF_Options> options_;
     QList<nv::CommandTable*> tables_;
     QSet<QString> itemNames_, handlerNames_, objectNames_;
@@ -115,13 +115,8 @@ class CommandNamesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QDir().mkpath(root_.path() + "/prog/Syntax");
-        nv::setExecutableFolderOverride(root_.path() + "/prog");
-        nv::setTempFolderOverride(root_.path() + "/norvn");
-        fakes_ = nv::test::installFakes();
-        CreateMainWindow();
+        program_.emplace(nv::test::ProgramFixture::Options{.folder = nv::test::ProgramFixture::Folder::Bare, .sidePanel = true});
         QVERIFY(MF_Start);
-        nv::CreateSidePanel();
         QVERIFY(MF_Sub);
         NewScriptWindow(QStringLiteral("Untitled1"), QStringLiteral("print 1;\n"));
         QVERIFY(nv::slotwin::window(0));
@@ -149,12 +144,7 @@ private slots:
     void cleanupTestCase()
     {
         options_.reset();
-        for (int k = 0; k < TMF_Start::SlotCount; ++k)
-            delete nv::slotwin::window(k);
-        delete MF_Start;
-        nv::DestroySidePanel();
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
+        program_.reset();
     }
 
     void everyFormWithItems_isWalked_data()

@@ -16,6 +16,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TempFolder.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
@@ -30,28 +31,8 @@ QString readAll(const QString& path)
 }
 
 // The running main window in this process, with fakes.
-struct Running {
-    QTemporaryDir root;
-    nv::test::Fakes fakes;
-    Running()
-    {
-        QDir().mkpath(root.path() + "/prog/Syntax");
-        nv::setExecutableFolderOverride(root.path() + "/prog");
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment());
-        fakes = nv::test::installFakes();
-        CreateMainWindow();
-        MF_Sub = new TMF_Sub;
-    }
-    ~Running()
-    {
-        delete MF_Sub;
-        MF_Sub = nullptr;
-        delete MF_Start;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
-    }
+struct Running : nv::test::ProgramFixture {
+    Running() : ProgramFixture(Options{.folder = Folder::Bare, .sidePanel = true}) {}
     QStringList messages() const { return fakes.prompts->messageTexts(); }
 };
 

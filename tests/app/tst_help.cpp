@@ -12,6 +12,7 @@
 #include "platform/Shell.h"
 #include "platform/TempFolder.h"
 #include "settings/SettingsTable.h"
+#include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/TestEnv.h"
 
@@ -170,11 +171,8 @@ private slots:
 
     void helpMenu_commandsOpenTheirPagesAndAddresses()
     {
-        QTemporaryDir root;
-        nv::setExecutableFolderOverride(root.path() + "/prog");
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        QDir().mkpath(root.path() + "/prog/Syntax");
-        TMF_Start* main = CreateMainWindow();
+        nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare});
+        TMF_Start* main = MF_Start;
         main->Settings.Doc = "/usr/share/doc/perl/html/index.html";
         nv::CommandTable& m = *main->Menus;
 
@@ -195,21 +193,15 @@ private slots:
         QCOMPARE(openedUrls, (QStringList{maker + "perllinks.html", maker + "support.html", maker + "perlpr.html",
                                           "https://perldoc.perl.org/",
                                           "file:///usr/share/doc/perl/html/index.html"}));
-        delete main;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
 
     // The settings' HelpFolder is taken while it holds the contents list and only while the main window
     // that holds the settings is there.
     void helpFolder_followsTheSettingsWhileItHoldsTheContents()
     {
-        QTemporaryDir root;
-        nv::setExecutableFolderOverride(root.path() + "/prog");
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        QDir().mkpath(root.path() + "/prog/Syntax");
-        const QString own = root.path() + "/own help";
-        const QString bare = root.path() + "/no contents";
+        nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare, .start = false});
+        const QString own = program.root.path() + "/own help";
+        const QString bare = program.root.path() + "/no contents";
         QVERIFY(QDir().mkpath(own) && QDir().mkpath(bare));
         for (const QString& file : {own + "/contents.txt", own + "/7004.html", bare + "/7004.html"}) {
             QFile f(file);
@@ -219,17 +211,16 @@ private slots:
         const QString shipped = nv::help::folder();
         QVERIFY(shipped != own);
 
-        TMF_Start* main = CreateMainWindow();
+        program.start();
+        TMF_Start* main = MF_Start;
         main->Settings.HelpFolder = own;
         QCOMPARE(nv::help::folder(), own);
         QCOMPARE(nv::help::topicTitle("7004"), QString("Own keys"));
         main->Settings.HelpFolder = bare;
         QCOMPARE(nv::help::folder(), shipped);
         main->Settings.HelpFolder = own;
-        delete main;
+        program.stop();
         QCOMPARE(nv::help::folder(), shipped);
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
 
     void screenshot_helpPages()

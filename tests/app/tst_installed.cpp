@@ -77,16 +77,14 @@ bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
-struct Installed {
-    QTemporaryDir root;
+struct Installed : nv::test::ProgramFixture {
     QString prefix;
     QString shared;    // <prefix>/share/norvane
     QString user;      // $XDG_DATA_HOME/norvane
     QStringList before;
-    nv::test::Fakes fakes;
     std::unique_ptr<filetest::WithoutFolderOverride> asUser;
 
-    Installed()
+    Installed() : ProgramFixture(Options{.folder = Folder::Own, .start = false})
     {
         prefix = qEnvironmentVariable("NORVANE_INSTALLED_PREFIX");
         if (prefix.isEmpty()) {
@@ -100,33 +98,15 @@ struct Installed {
         user = root.path() + "/home/.local/share/norvane";
         before = snapshot(prefix);
         asUser = std::make_unique<filetest::WithoutFolderOverride>();   // root could write anywhere
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment());
-        fakes = nv::test::installFakes();
-        UntitledCounter() = 0;
-        NewWindowFailed() = false;
         start();
     }
     ~Installed()
     {
         stop();
         asUser.reset();
-        nv::setSharedDataFolderOverride({});
-        nv::setTempFolderOverride({});
         if (!qEnvironmentVariableIsSet("NORVANE_INSTALLED_PREFIX"))
             QFile::setPermissions(prefix, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    void start() { CreateMainWindow(); }
-    void stop()
-    {
-        nv::DestroySidePanel();
-        for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-            delete MF_Cod(k);
-        delete MF_Start;
-        MF_Start = nullptr;
-    }
-    nv::test::ScriptedPrompts& prompts() { return *fakes.prompts; }
     QStringList errors() const { return fakes.prompts->messageTexts(); }
     nv::Command* command(const char* name) { return MF_Start->Menus->command(QString::fromLatin1(name)); }
 };

@@ -31,7 +31,6 @@ struct Program : Ide {
         if (!QTest::qWaitForWindowExposed(MF_Start))
             qWarning("the main window did not appear");
     }
-    ~Program() { nv::DestroySidePanel(); }
 
     // A script file in the user's folder.
     QString script(const QString& name) { return write(name, "print 1;\n"); }

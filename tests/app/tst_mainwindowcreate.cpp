@@ -11,6 +11,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
 #include "run/RunService.h"
+#include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
@@ -18,30 +19,14 @@
 namespace {
 
 // A program folder with "Syntax", a private temporary folder and fresh fakes.
-struct Program {
-    QTemporaryDir root;
-    QString exe;
-    QString temp;
-    nv::test::Fakes fakes;
+// The cases create the main window themselves.
+struct Program : nv::test::ProgramFixture {
+    QString tempFolder;   // the private temporary folder, without the closing "/"
 
-    Program()
+    Program() : ProgramFixture(Options{.folder = Folder::Bare, .start = false})
     {
-        exe = root.path() + "/prog";
-        temp = root.path() + "/norvn";
-        QDir().mkpath(exe + "/Syntax");
-        nv::setExecutableFolderOverride(exe);
-        nv::setTempFolderOverride(temp);
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment());
-        fakes = nv::test::installFakes();
+        tempFolder = root.path() + "/norvn";
     }
-    ~Program()
-    {
-        delete MF_Start;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
-    }
-    nv::MemorySettingsStore& store() { return *fakes.settings; }
     QStringList messages() const { return fakes.prompts->messageTexts(); }
 };
 
@@ -67,15 +52,15 @@ private slots:
 
         for (const char* folder : {"Scripts", "Projects", "Input"})
             QVERIFY2(QFileInfo(p.exe + '/' + folder).isDir(), folder);
-        QVERIFY(QFileInfo(p.temp).isDir());
-        QCOMPARE(QFileInfo(p.temp).permissions() & 0x0077, QFileDevice::Permissions());
-        QCOMPARE(w->TempFolder, p.temp + '/');
+        QVERIFY(QFileInfo(p.tempFolder).isDir());
+        QCOMPARE(QFileInfo(p.tempFolder).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(w->TempFolder, p.tempFolder + '/');
         QCOMPARE(w->ExecutableFolder, p.exe);
 
         const nv::EnvModel& env = nv::EnvModel::instance();
         QCOMPARE(env.value("SERVER_SOFTWARE"), QString("Norvane/2.1"));
         QCOMPARE(env.value("GATEWAY_INTERFACE"), QString("CGI/Emulation"));
-        QCOMPARE(env.value("DOCUMENT_ROOT"), p.temp + '/');
+        QCOMPARE(env.value("DOCUMENT_ROOT"), p.tempFolder + '/');
         QCOMPARE(env.value("REMOTE_ADDR"), QString("127.0.0.1"));
 
         // The reopen list is loaded before the settings, with "-" for every missing entry.
@@ -148,11 +133,11 @@ private slots:
         QFETCH(QString, why);
         Program p;
         QTemporaryDir elsewhere;
-        QString folder = p.temp;
+        QString folder = p.tempFolder;
         if (kind == "link") {
-            QVERIFY(QFile::link(elsewhere.path(), p.temp));   // a link is refused
+            QVERIFY(QFile::link(elsewhere.path(), p.tempFolder));   // a link is refused
         } else if (kind == "file") {
-            QFile f(p.temp);
+            QFile f(p.tempFolder);
             QVERIFY(f.open(QIODevice::WriteOnly));
         } else {
             QFile f(elsewhere.path() + "/plain");

@@ -9,6 +9,8 @@
 #include "platform/CommandTable.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
+#include "support/ProgramFixture.h"
+#include <optional>
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
@@ -49,24 +51,11 @@ bool menuHolds(const QString& menu, const QString& item)
 
 class MenuNamesTest : public QObject {
     Q_OBJECT
-    QTemporaryDir root_;
-    nv::test::Fakes fakes_;
+    std::optional<nv::test::ProgramFixture> program_;
 
 private slots:
-    void initTestCase()
-    {
-        QDir().mkpath(root_.path() + "/prog/Syntax");
-        nv::setExecutableFolderOverride(root_.path() + "/prog");
-        nv::setTempFolderOverride(root_.path() + "/norvn");
-        fakes_ = nv::test::installFakes();
-        CreateMainWindow();
-    }
-    void cleanupTestCase()
-    {
-        delete MF_Start;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
-    }
+    void initTestCase() { program_.emplace(nv::test::ProgramFixture::Options{.folder = nv::test::ProgramFixture::Folder::Bare}); }
+    void cleanupTestCase() { program_.reset(); }
 
     void menuHolds_findsOnlyWhatIsThere_data()
     {

@@ -9,6 +9,7 @@
 #include "platform/TempFolder.h"
 #include "run/RunService.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
@@ -38,12 +39,11 @@ private slots:
         QFETCH(int, runState);
         QFETCH(QString, debugger);
         QFETCH(bool, expected);
-        MF_Start = new TMF_Start;
+        nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare, .runCreation = false});
         MF_Start->Slots[4].SlotRunState = RunState(runState);
         MF_Start->Settings.Debugger = debugger;
         QCOMPARE(nv::CanSendInput({interactive, checkBox1}, 4), expected);
         QVERIFY(!nv::CanSendInput({interactive, checkBox1}, 10));
-        delete MF_Start;
     }
 
     void servicesWithoutMainWindow_doNotCrash()

@@ -17,6 +17,7 @@
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/FakeWaits.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedPrompts.h"
@@ -36,38 +37,13 @@ QString error(int n)
 }
 
 // A program folder, a private temporary folder, fresh fakes, the main window and the side panel.
-struct Program {
-    QTemporaryDir root;
-    QString exe;
-    nv::test::Fakes fakes;
-
-    explicit Program(bool tipsOff = true)
+struct Program : nv::test::ProgramFixture {
+    explicit Program(bool tipsOff = true) : ProgramFixture(Options{.sidePanel = true, .start = false})
     {
-        exe = root.path() + "/prog";
-        QDir().mkpath(exe + "/Syntax");
-        for (const QFileInfo& f : QDir(NORVANE_BIN_DIR "/Syntax").entryInfoList(QDir::Files))
-            QFile::copy(f.filePath(), exe + "/Syntax/" + f.fileName());
-        nv::setExecutableFolderOverride(exe);
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment());
-        fakes = nv::test::installFakes();
         if (tipsOff)
             fakes.settings->write("\\Tips", "DTip", "t");
-        CreateMainWindow();
-        nv::CreateSidePanel();
+        start();
     }
-    ~Program()
-    {
-        for (int k = 0; k < TMF_Start::SlotCount; ++k)
-            delete MF_Cod(k);
-        delete MF_Start;
-        MF_Start = nullptr;
-        nv::DestroySidePanel();
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
-    }
-    nv::MemorySettingsStore& store() { return *fakes.settings; }
     QStringList messages() const { return fakes.prompts->messageTexts(); }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/TempFolder.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
+#include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
@@ -132,6 +133,7 @@ QList<int> positions()
 
 class SlotTableTest : public QObject {
     Q_OBJECT
+    std::optional<nv::test::ProgramFixture> program;
     nv::test::Fakes fakes;
 
     QStringList messages() const { return fakes.prompts->messageTexts(); }
@@ -139,14 +141,10 @@ class SlotTableTest : public QObject {
 private slots:
     void init()
     {
-        fakes = nv::test::installFakes();
-        MF_Start = new TMF_Start;
+        program.emplace(nv::test::ProgramFixture::Options{.folder = nv::test::ProgramFixture::Folder::Bare, .runCreation = false});
+        fakes = program->fakes;
     }
-    void cleanup()
-    {
-        delete MF_Start;
-        MF_Start = nullptr;
-    }
+    void cleanup() { program.reset(); }
 
     void workedExample_openThreeCloseActiveOpenFourth()
     {
@@ -192,15 +190,9 @@ private slots:
     {
         // The same walk with the program's own script windows: File > New's window creation, the
         // windows' activation and their close.
-        delete MF_Start;
-        QTemporaryDir root;
-        QDir().mkpath(root.path() + "/prog/Syntax");
-        for (const QFileInfo& f : QDir(NORVANE_BIN_DIR "/Syntax").entryInfoList(QDir::Files))
-            QFile::copy(f.filePath(), root.path() + "/prog/Syntax/" + f.fileName());
-        nv::setExecutableFolderOverride(root.path() + "/prog");
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        fakes = nv::test::installFakes();
-        CreateMainWindow();
+        program.reset();
+        program.emplace();
+        fakes = program->fakes;
         MF_Start->show();
         NewScriptWindow("A", "print 1;\n");
         NewScriptWindow("B", "print 2;\n");
@@ -226,14 +218,9 @@ private slots:
         QCOMPARE(MF_Start->ActiveSlot(), 0);
         QCOMPARE(runList(), QStringList({"A", "B", "D"}));
         QCOMPARE(messages(), QStringList());
-
-        for (int k = 0; k < TMF_Start::SlotCount; ++k)
-            delete MF_Cod(k);
+        // The later cases give the slot table plain widgets: the script windows and their hooks go.
+        program->closeScripts();
         nv::slotWindowAccess() = nv::SlotWindowAccess{};
-        delete MF_Start;
-        MF_Start = new TMF_Start;   // for cleanup()
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
 
     void activeMarker_followsTheActiveScript()

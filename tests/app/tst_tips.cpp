@@ -9,6 +9,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
+#include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
@@ -203,12 +204,9 @@ private slots:
 
     void helpMenuTips_opensTheDialogUnderTheMainWindow()
     {
-        QTemporaryDir root;
-        QDir().mkpath(root.path() + "/prog/Syntax");
-        nv::setExecutableFolderOverride(root.path() + "/prog");
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        fakes = nv::test::installFakes();
-        TMF_Start* main = CreateMainWindow();
+        nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare});
+        fakes = program.fakes;
+        TMF_Start* main = MF_Start;
         main->MainWindowHeight = 120;
         QPoint place;
         QString text;
@@ -223,9 +221,6 @@ private slots:
         QCOMPARE(place, QPoint(211, 128));
         QCOMPARE(text, tip(0));
         QCOMPARE(value("CTip"), QString("1"));
-        delete main;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
 
     void screenshot_tipDialog()

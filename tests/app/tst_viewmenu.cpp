@@ -13,6 +13,7 @@
 #include "platform/ScriptEditor.h"
 #include "platform/TempFolder.h"
 #include "platform/PerlLexer.h"
+#include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/TestEnv.h"
 
@@ -24,33 +25,24 @@
 namespace {
 
 // A program folder, fresh fakes and a store that outlives the main windows of one test.
-struct Program {
-    QTemporaryDir root;
-    nv::test::Fakes fakes;
+struct Program : nv::test::ProgramFixture {
     std::array<QWidget*, 10> windows{};
-    Program()
+    Program() : ProgramFixture(Options{.folder = Folder::Bare, .start = false})
     {
-        QDir().mkpath(root.path() + "/prog/Syntax");
-        nv::setExecutableFolderOverride(root.path() + "/prog");
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        fakes = nv::test::installFakes();
         nv::slotWindowAccess() = nv::SlotWindowAccess{};
         nv::slotWindowAccess().window = [this](int slot) { return windows[size_t(slot)]; };
     }
     ~Program()
     {
         closeScripts();
-        delete MF_Start;
+        stop();
         nv::slotWindowAccess() = nv::SlotWindowAccess{};
-        nv::theme::setScreenDepthOverride(-1);
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
     TMF_Start* start()
     {
-        TMF_Start* main = CreateMainWindow();
-        main->show();
-        return main;
+        ProgramFixture::start();
+        MF_Start->show();
+        return MF_Start;
     }
     // Ends the program the normal way: the exit write runs.
     void quit()

@@ -13,6 +13,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/TestEnv.h"
 
 #include <QMenuBar>
@@ -22,20 +23,14 @@
 
 namespace {
 
-struct Fixture {
-    QTemporaryDir root;
-    nv::test::Fakes fakes;
+struct Fixture : nv::test::ProgramFixture {
     TMF_Start* main = nullptr;
     std::array<QWidget*, 10> windows{};
     int focusCalls = 0;
 
-    Fixture()
+    Fixture() : ProgramFixture(Options{.folder = Folder::Bare})
     {
-        QDir().mkpath(root.path() + "/prog/Syntax");
-        nv::setExecutableFolderOverride(root.path() + "/prog");
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        fakes = nv::test::installFakes();
-        main = CreateMainWindow();
+        main = MF_Start;
         main->ScriptTopBase = 100;
         nv::SlotWindowAccess& a = nv::slotWindowAccess();
         a = nv::SlotWindowAccess{};
@@ -58,10 +53,6 @@ struct Fixture {
         nv::slotWindowAccess() = nv::SlotWindowAccess{};
         for (ScriptSlot& s : main->Slots)
             s.SlotInUse = false;
-        delete main;
-        nv::windowmenu::setScreenSizeOverride({});
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
 
     // Opens a script window in the slot and activates it, as a new script window does.

@@ -10,35 +10,20 @@
 #include "platform/TempFolder.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
+#include "support/ProgramFixture.h"
 #include "support/TestEnv.h"
 
 #include <QTabWidget>
 
 namespace {
 
-struct Program {
-    QTemporaryDir root;
-    nv::test::Fakes fakes;
+struct Program : nv::test::ProgramFixture {
     TMF_Start* main = nullptr;
-    Program()
+    Program() : ProgramFixture(Options{.folder = Folder::Bare})
     {
-        QDir().mkpath(root.path() + "/prog/Syntax");
-        nv::setExecutableFolderOverride(root.path() + "/prog");
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        fakes = nv::test::installFakes();
-        main = CreateMainWindow();
+        main = MF_Start;
         main->show();
         main->ScriptTopBase = 40;
-    }
-    ~Program()
-    {
-        for (int k = 0; k < TMF_Start::SlotCount; ++k)
-            if (QWidget* w = nv::slotwin::window(k))
-                delete w;
-        delete main;
-        nv::windowmenu::setScreenSizeOverride({});
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
     void newScripts(int count)
     {

@@ -18,6 +18,7 @@
 #include "platform/Waits.h"
 #include "scriptwin/ScriptWindow.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/TestEnv.h"
 #include "support/X11Frames.h"
 #include <QFileDialog>
@@ -30,36 +31,14 @@ namespace {
 
 // A program folder, a private temporary folder, fakes for the dialogs and settings (real waits: the
 // window manager answers in its own time), the main window shown with the side panel.
-struct Program {
-    QTemporaryDir root;
-    nv::test::Fakes fakes;
-
-    Program()
+struct Program : nv::test::ProgramFixture {
+    Program() : ProgramFixture(Options{.sidePanel = true, .start = false})
     {
-        const QString exe = root.path() + "/prog";
-        QDir().mkpath(exe + "/Syntax");
-        for (const QFileInfo& f : QDir(NORVANE_BIN_DIR "/Syntax").entryInfoList(QDir::Files))
-            QFile::copy(f.filePath(), exe + "/Syntax/" + f.fileName());
-        nv::setExecutableFolderOverride(exe);
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment());
-        fakes = nv::test::installFakes();
         nv::installWaits(nullptr);
+        fakes.waits = nullptr;
         fakes.settings->write("\\Tips", "DTip", "t");
-        CreateMainWindow();
-        nv::CreateSidePanel();
+        start();
         MF_Start->show();
-    }
-    ~Program()
-    {
-        for (int k = 0; k < TMF_Start::SlotCount; ++k)
-            delete MF_Cod(k);
-        delete MF_Start;
-        MF_Start = nullptr;
-        nv::DestroySidePanel();
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
 
     // File > New: the new window, once the window manager framed it.

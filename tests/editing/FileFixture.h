@@ -15,6 +15,7 @@
 #include "platform/TempFolder.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
+#include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
@@ -27,51 +28,18 @@ namespace filetest {
 
 inline const QString ReopenKey = QStringLiteral("\\File\\ReOpen");
 
-struct Ide {
-    QTemporaryDir root;
-    QString exe;
+struct Ide : nv::test::ProgramFixture {
     QString files;   // the user's scripts
-    nv::test::Fakes fakes;
 
     Ide()
     {
-        exe = root.path() + "/prog";
         files = root.path() + "/files";
-        QDir().mkpath(exe + "/Syntax");
         QDir().mkpath(files);
-        for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
-            QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, exe + "/Syntax/" + f);
-        nv::setExecutableFolderOverride(exe);
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment());
-        fakes = nv::test::installFakes();
-        UntitledCounter() = 0;
-        NewWindowFailed() = false;
-        nv::LastOpenFolder().clear();
-        CreateMainWindow();
         // The tip of the day would open 500 ms after the main window shows and take the activation
         // from the script window of a test still running then (a slow machine, the sanitizer build).
         MF_Start->Settings.TipsOff = true;
         nv::LastOpenFolder().clear();
         nv::LastSaveFolder().clear();
-    }
-    ~Ide()
-    {
-        for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-            delete MF_Cod(k);
-        delete MF_Start;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
-    }
-
-    nv::test::ScriptedPrompts& prompts() { return *fakes.prompts; }
-    nv::MemorySettingsStore& store() { return *fakes.settings; }
-    nv::Command* command(const QString& name) { return MF_Start->Menus->command(name); }
-    bool click(const QString& name)
-    {
-        nv::Command* c = command(name);
-        return c && c->click();
     }
 
     // A file in the user's folder with exactly these bytes.
@@ -97,23 +65,6 @@ struct Ide {
         click(QStringLiteral("Open1"));
     }
 
-    int openCount() const
-    {
-        int n = 0;
-        for (const ScriptSlot& s : MF_Start->Slots)
-            n += s.SlotInUse ? 1 : 0;
-        return n;
-    }
-    // The slot whose window shows this caption, -1 when none.
-    static int slotOf(const QString& caption)
-    {
-        for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-            if (MF_Cod(k) && MF_Cod(k)->windowTitle() == caption)
-                return k;
-        return -1;
-    }
-    static nv::ScriptEditor* editor(int slot) { return MF_Cod(slot) ? MF_Cod(slot)->editor() : nullptr; }
-
     // Types text at the caret of a slot's editor with real key presses.
     static void type(int slot, const QString& text)
     {
@@ -132,9 +83,6 @@ struct Ide {
         return shown;
     }
     QString reopenValue(const QString& name) { return store().read(ReopenKey, name); }
-
-    // Lets windows closed with deleteLater go.
-    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
 
 // While it lives, the process does without the privileges that let root write into any folder.
@@ -169,8 +117,7 @@ private:
 inline TMF_Cod* newScript(Ide& ide, const QString& text)
 {
     MF_Start->show();
-    ide.click(QStringLiteral("TBXItem1"));
-    TMF_Cod* w = MF_Cod(ide.openCount() - 1);
+    TMF_Cod* w = ide.newScript();
     if (!w)
         return nullptr;
     w->editor()->loadText(text);

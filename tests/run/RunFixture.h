@@ -16,6 +16,7 @@
 #include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
 #include "support/FakeWaits.h"
+#include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
@@ -32,51 +33,17 @@
 
 namespace nv::test {
 
-struct RunProgram {
-    QTemporaryDir root;
-    QString temp;
-    Fakes fakes;
-
-    RunProgram()
+struct RunProgram : ProgramFixture {
+    RunProgram() : ProgramFixture(Options{.folder = Folder::Build, .systemEnvironment = true})
     {
-        temp = root.path() + "/norvn/";
-        nv::setExecutableFolderOverride(QStringLiteral(NORVANE_BIN_DIR));
-        nv::setTempFolderOverride(temp);
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment::systemEnvironment());
-        nv::clearRequestVariables();
-        fakes = installFakes();
-        CreateMainWindow();
         MF_Start->Settings.Exe = QStringLiteral("/usr/bin/perl");
-    }
-    ~RunProgram()
-    {
-        for (int k = 0; k < TMF_Start::SlotCount; ++k) {
-            if (TMF_Cod* w = MF_Cod(k)) {
-                MF_Start->Slots[size_t(k)].processHandle().reset();
-                w->ScriptModified = false;
-                w->close();
-            }
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete MF_Start;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
 
     // A script window in slot k holding `lines`, made the active script.
     TMF_Cod* open(int k, const QStringList& lines, const QString& caption = QStringLiteral("test.cgi"))
     {
-        nv::SlotOpening opening;
-        opening.caption = caption;
-        opening.text = lines.join('\n');
-        opening.name = QStringLiteral("/scripts/") + caption;
-        TMF_Cod* w = nv::OpenScriptSlot(k, opening);
-        makeActive(k);
-        for (const char* name : {"TBXSubmenuItem1", "RunContinue1"})
-            if (Command* c = MF_Start->Menus->command(QLatin1String(name)))
-                c->setEnabled(true);
-        StartTimer1();
+        TMF_Cod* w = placeScript(k, caption, lines.join('\n'), QStringLiteral("/scripts/") + caption);
+        readyToRun(k);
         return w;
     }
 
@@ -89,18 +56,20 @@ struct RunProgram {
             return nullptr;
         file.close();
         const QString name = path.mid(path.lastIndexOf('/') + 1);
-        nv::SlotOpening opening;
-        opening.caption = name;
-        opening.text = lines.join('\n');
-        opening.name = path;
-        opening.executionFolder = path.left(path.lastIndexOf('/') + 1);
-        TMF_Cod* w = nv::OpenScriptSlot(k, opening);
+        TMF_Cod* w = placeScript(k, name, lines.join('\n'), path);
+        readyToRun(k);
+        return w;
+    }
+
+    // The slot is the active script in the Run list's first place, the Run commands are enabled and the
+    // Stop enabling timer runs.
+    void readyToRun(int k)
+    {
         makeActive(k);
         for (const char* name : {"TBXSubmenuItem1", "RunContinue1"})
             if (Command* c = MF_Start->Menus->command(QLatin1String(name)))
                 c->setEnabled(true);
         StartTimer1();
-        return w;
     }
 
     void makeActive(int k)

@@ -14,48 +14,15 @@
 #include "platform/TempFolder.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
+#include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
 namespace {
 
-struct Program {
-    QTemporaryDir root;
-    QString exe;
-    nv::test::Fakes fakes;
-
-    Program()
-    {
-        exe = root.path() + "/prog";
-        QDir().mkpath(exe + "/Syntax");
-        for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
-            QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, exe + "/Syntax/" + f);
-        nv::setExecutableFolderOverride(exe);
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment());
-        fakes = nv::test::installFakes();
-        UntitledCounter() = 0;
-        NewWindowFailed() = false;
-        CreateMainWindow();
-    }
-    ~Program()
-    {
-        for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-            delete MF_Cod(k);
-        delete MF_Start;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
-    }
+struct Program : nv::test::ProgramFixture {
     nv::Command* command(const char* name) { return MF_Start->Menus->command(QString::fromLatin1(name)); }
     void clickNew() { QVERIFY(command("TBXItem1")->click()); }
-    int openCount() const
-    {
-        int n = 0;
-        for (const ScriptSlot& s : MF_Start->Slots)
-            n += s.SlotInUse ? 1 : 0;
-        return n;
-    }
 };
 
 // Closes a slot's window as its close box does and lets the deferred deletion run.

@@ -17,6 +17,7 @@
 #include "scriptwin/QueryFile.h"
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/ScriptWindow.h"
+#include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
@@ -34,29 +35,11 @@ using nv::QueryGrid;
 
 namespace {
 
-struct Program {
-    QTemporaryDir root;
-    nv::test::Fakes fakes;
-
-    Program()
+struct Program : nv::test::ProgramFixture {
+    Program() : ProgramFixture(Options{.folder = Folder::Bare, .start = false})
     {
-        QDir().mkpath(root.path() + "/prog/Syntax");
-        QDir().mkpath(root.path() + "/prog/Input");
-        nv::setExecutableFolderOverride(root.path() + "/prog");
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment());
-        fakes = nv::test::installFakes();
-        UntitledCounter() = 0;
-        CreateMainWindow();
-    }
-    ~Program()
-    {
-        for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-            delete MF_Cod(k);
-        delete MF_Start;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
+        QDir().mkpath(exe + "/Input");
+        start();
     }
     TMF_Cod* newWindow()
     {
@@ -74,7 +57,6 @@ struct Program {
         }
         return w;
     }
-    nv::test::ScriptedPrompts& prompts() { return *fakes.prompts; }
 };
 
 QPoint cellCenter(QTableWidget* g, int row, int column)

@@ -16,6 +16,7 @@
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
@@ -38,32 +39,7 @@
 
 namespace {
 
-struct Program {
-    QTemporaryDir root;
-    nv::test::Fakes fakes;
-
-    Program()
-    {
-        QDir().mkpath(root.path() + "/prog/Syntax");
-        for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
-            QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, root.path() + "/prog/Syntax/" + f);
-        nv::setExecutableFolderOverride(root.path() + "/prog");
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment());
-        fakes = nv::test::installFakes();
-        UntitledCounter() = 0;
-        nv::ScriptEditor::setOverwrite(false);
-        CreateMainWindow();
-    }
-    ~Program()
-    {
-        for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-            delete MF_Cod(k);
-        delete MF_Start;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
-    }
+struct Program : nv::test::ProgramFixture {
     TMF_Cod* newWindow()
     {
         MF_Start->Menus->command("TBXItem1")->click();

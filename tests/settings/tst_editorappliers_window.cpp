@@ -18,44 +18,22 @@
 #include "platform/PerlLexer.h"
 
 #include <Qsci/qscilexer.h>
+#include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
 namespace {
 
-struct Program {
-    QTemporaryDir root;
-    QString exe;
-    nv::test::Fakes fakes;
-
-    explicit Program(const QByteArray& schemeText = {})
+struct Program : nv::test::ProgramFixture {
+    explicit Program(const QByteArray& schemeText = {}) : ProgramFixture(Options{.start = false})
     {
-        exe = root.path() + "/prog";
-        QDir().mkpath(exe + "/Syntax");
-        for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
-            QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, exe + "/Syntax/" + f);
         if (!schemeText.isEmpty()) {
             QFile f(exe + "/Syntax/perl.sch");
             f.remove();
             if (f.open(QIODevice::WriteOnly)) f.write(schemeText);
         }
-        nv::setExecutableFolderOverride(exe);
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment());
-        fakes = nv::test::installFakes();
-        UntitledCounter() = 0;
-        NewWindowFailed() = false;
-        CreateMainWindow();
-    }
-    ~Program()
-    {
-        for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-            delete MF_Cod(k);
-        delete MF_Start;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
+        start();
     }
     void clickNew() { QVERIFY(MF_Start->Menus->command(QStringLiteral("TBXItem1"))->click()); }
 };

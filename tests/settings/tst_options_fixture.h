@@ -17,6 +17,7 @@
 #include "platform/TempFolder.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
+#include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
@@ -42,10 +43,7 @@ inline QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-struct Ide {
-    QTemporaryDir root;
-    QString exe;
-    nv::test::Fakes fakes;
+struct Ide : nv::test::ProgramFixture {
     // Drives the Options dialog while it is shown; it closes it with OK or Cancel, or leaves it
     // open (then it is cancelled).
     std::function<void(TMF_Options*)> driveOptions;
@@ -59,18 +57,6 @@ struct Ide {
 
     Ide()
     {
-        exe = root.path() + "/prog";
-        QDir().mkpath(exe + "/Syntax");
-        for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
-            QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, exe + "/Syntax/" + f);
-        nv::setExecutableFolderOverride(exe);
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment());
-        fakes = nv::test::installFakes();
-        UntitledCounter() = 0;
-        NewWindowFailed() = false;
-        CreateMainWindow();
         fakes.prompts->setDialogHook([this](QWidget* w) -> int {
             if (auto* t = qobject_cast<TMF_AddEditCT*>(w)) {
                 if (driveTemplate) driveTemplate(t);
@@ -88,14 +74,6 @@ struct Ide {
             }
             return QDialog::Rejected;
         });
-    }
-    ~Ide()
-    {
-        for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-            delete MF_Cod(k);
-        delete MF_Start;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
 
     nv::Command* command(const char* name) { return MF_Start->Menus->command(QString::fromLatin1(name)); }

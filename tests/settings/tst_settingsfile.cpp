@@ -8,6 +8,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
+#include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
@@ -15,36 +16,26 @@ namespace {
 
 // The program folder, a private temporary folder, fakes for the boxes, and the real file-backed store
 // in a configuration folder of this test's own.
-struct Program {
-    QTemporaryDir root;
-    QString exe;
+// The cases create the main window themselves.
+struct Program : nv::test::ProgramFixture {
     QString config;
     QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    nv::test::Fakes fakes;
 
-    explicit Program(const QString& configFolder = {})
+    explicit Program(const QString& configFolder = {}) : ProgramFixture(Options{.folder = Folder::Bare, .start = false})
     {
-        exe = root.path() + "/prog";
         config = configFolder.isEmpty() ? root.path() + "/config" : configFolder;
-        QDir().mkpath(exe + "/Syntax");
-        nv::setExecutableFolderOverride(exe);
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment());
-        fakes = nv::test::installFakes();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
         nv::installSettings(nullptr);   // the real store, opened on first use
+        fakes.settings = nullptr;
         nv::takeSettingsNotices();
         nv::setSettingsNoticeHandler({});
     }
     ~Program()
     {
-        delete MF_Start;
+        stop();
         nv::setSettingsNoticeHandler({});
         nv::installSettings(nullptr);
         qputenv("XDG_CONFIG_HOME", oldConfig);
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
     QString file() const { return nv::FileSettingsStore::defaultFilePath(); }
     void writeFile(const QByteArray& bytes)

@@ -21,7 +21,6 @@ struct Fixture : Ide {
         nv::CreateSidePanel();
         MF_Sub->SelectPanelPage(TMF_Sub::CharactersPage);
     }
-    ~Fixture() { nv::DestroySidePanel(); }
     nv::CharacterTable& table() { return *nv::characterTable(); }
     QTableWidget* grid() { return table().grid(); }
     QString cell(int row, int column)

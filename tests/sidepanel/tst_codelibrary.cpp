@@ -33,7 +33,6 @@ struct Fixture : Ide {
         if (start)
             startPanel();
     }
-    ~Fixture() { nv::DestroySidePanel(); }
     void startPanel()
     {
         nv::CreateSidePanel();

@@ -50,11 +50,7 @@ struct Fixture : Ide {
             opened << QString("%1 %2 %3").arg(routine).arg(mode).arg(QFileInfo(path).fileName());
         });
     }
-    ~Fixture()
-    {
-        nv::DirectoryWindow::setOpenObserver({});
-        nv::DestroySidePanel();
-    }
+    ~Fixture() { nv::DirectoryWindow::setOpenObserver({}); }
     nv::DirectoryWindow& dir() { return *nv::directoryWindow(); }
     nv::DirectoryListing& listing() { return dir().listing(); }
     QTreeView* view() { return listing().view(); }

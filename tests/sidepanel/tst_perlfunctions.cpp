@@ -54,7 +54,6 @@ struct Fixture : Ide {
         MF_Sub->SelectPanelPage(TMF_Sub::PerlFunctionsPage);
         QCoreApplication::processEvents();
     }
-    ~Fixture() { nv::DestroySidePanel(); }
 
     nv::PerlFunctionPage& page() { return *nv::perlFunctionPage(); }
     QLineEdit* edit() { return page().edit(); }

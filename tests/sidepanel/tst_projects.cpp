@@ -41,11 +41,7 @@ struct Fixture : Ide {
         });
         prompts().clearShown();
     }
-    ~Fixture()
-    {
-        nv::ProjectsPage::setOpenObserver({});
-        nv::DestroySidePanel();
-    }
+    ~Fixture() { nv::ProjectsPage::setOpenObserver({}); }
     nv::ProjectsPage& page() { return *nv::projectsPage(); }
     QTableWidget* grid() { return MF_Sub->StringGrid1; }
     nv::Command* item(const QString& name) { return MF_Sub->Commands->command(name); }

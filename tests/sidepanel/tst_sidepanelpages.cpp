@@ -11,6 +11,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Screenshot.h"
 #include "support/TestEnv.h"
@@ -32,20 +33,10 @@ const QStringList MenuItems = {"DirectoryWindow1", "CodeLibrary2", "Project1", "
 const QList<int> PagesInOrder = {0, 2, 1, 4, 5};
 
 // The main window and the side panel of a running program, with fakes.
-struct Running {
-    QTemporaryDir root;
-    nv::test::Fakes fakes;
+struct Running : nv::test::ProgramFixture {
     QWidget other;   // another top-level window to take the activation
-    Running()
+    Running() : ProgramFixture(Options{.folder = Folder::Bare, .sidePanel = true})
     {
-        QDir().mkpath(root.path() + "/prog/Syntax");
-        nv::setExecutableFolderOverride(root.path() + "/prog");
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment());
-        fakes = nv::test::installFakes();
-        CreateMainWindow();
-        nv::CreateSidePanel();
         MF_Sub->move(1, 80);
         MF_Sub->show();
         QVERIFY(QTest::qWaitForWindowExposed(MF_Sub));
@@ -53,14 +44,6 @@ struct Running {
         other.setGeometry(400, 300, 200, 100);
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
-    }
-    ~Running()
-    {
-        nv::DestroySidePanel();
-        delete MF_Start;
-        MF_Start = nullptr;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/TestEnv.h"
 
 #include <QScreen>
@@ -19,15 +20,7 @@ class SidePanelPlaceTest : public QObject {
 private slots:
     void shownUnderTheMainWindow()
     {
-        QTemporaryDir root;
-        QDir().mkpath(root.path() + "/prog/Syntax");
-        nv::setExecutableFolderOverride(root.path() + "/prog");
-        nv::setTempFolderOverride(root.path() + "/norvn");
-        nv::setOsCode(0);
-        nv::EnvModel::instance().reset(QProcessEnvironment());
-        auto fakes = nv::test::installFakes();
-        CreateMainWindow();
-        nv::CreateSidePanel();
+        nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare, .sidePanel = true});
         MF_Start->Settings.TipsOff = true;
         MF_Start->show();
         QVERIFY(QTest::qWaitForWindowExposed(MF_Sub));
@@ -46,12 +39,6 @@ private slots:
         QTest::qWait(200);
         const QPixmap screen = MF_Sub->screen()->grabWindow(0, 0, 0, 900, 600);
         QVERIFY(screen.save(QStringLiteral(NORVANE_SCREENSHOT_DIR "/sidepanel_placed.png")));
-
-        nv::DestroySidePanel();
-        delete MF_Start;
-        MF_Start = nullptr;
-        nv::setExecutableFolderOverride({});
-        nv::setTempFolderOverride({});
     }
 };
 

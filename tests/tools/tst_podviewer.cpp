@@ -63,10 +63,6 @@ struct Fixture : Ide {
         MF_Start->Settings.Doc = root.path() + "/no-doc/index.html";
         nv::installWaits(std::make_unique<RealWaits>());
     }
-    ~Fixture() { delete MF_POD; }
-
-    QString temp;
-
     int newScript(const QString& text)
     {
         if (!click("TBXItem1"))

@@ -1,0 +1,210 @@
+// The program fixture every main-window test builds on: its open paths put scripts where the program
+// does, and its end leaves nothing behind for the next case: no window, no process, no changed
+// process-wide state.
+#include <QtTest>
+
+#include "app/MainWindow.h"
+#include "app/Theme.h"
+#include "app/WindowMenu.h"
+#include "editing/FileService.h"
+#include "editing/SearchState.h"
+#include "platform/ChildProcess.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptEditor.h"
+#include "platform/TempFolder.h"
+#include "run/RequestVariables.h"
+#include "run/RunMonitor.h"
+#include "run/RunStart.h"
+#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/ScriptWindow.h"
+#include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+#include <optional>
+
+using nv::test::ProgramFixture;
+
+namespace {
+
+bool noScriptWindow()
+{
+    for (int k = 0; k < TMF_Cod::SlotCount; ++k)
+        if (MF_Cod(k))
+            return false;
+    return true;
+}
+
+// Gone, or a zombie waiting for its reap by init.
+bool processGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray s = stat.readAll();
+    const qsizetype close = s.lastIndexOf(')');
+    return close > 0 && s.mid(close + 2, 1) == "Z";
+}
+
+} // namespace
+
+class ProgramFixtureTest : public QObject {
+    Q_OBJECT
+private slots:
+    void start_buildsTheMainWindow_andTheSidePanelWhenAsked_data()
+    {
+        QTest::addColumn<bool>("sidePanel");
+        QTest::newRow("main window only") << false;
+        QTest::newRow("with the side panel") << true;
+    }
+    void start_buildsTheMainWindow_andTheSidePanelWhenAsked()
+    {
+        QFETCH(bool, sidePanel);
+        {
+            ProgramFixture p({.sidePanel = sidePanel});
+            QVERIFY(MF_Start);
+            QCOMPARE(ProgramFixture::mainWindow(), MF_Start);
+            QCOMPARE(MF_Start->CreationState, TMF_Start::Creation::Complete);
+            QCOMPARE(MF_Start->ExecutableFolder, p.exe);
+            QCOMPARE(MF_Start->TempFolder, p.temp);
+            QCOMPARE(bool(MF_Sub), sidePanel);
+            QVERIFY(p.prompts().messages().isEmpty());
+        }
+        QVERIFY(!MF_Start);
+        QVERIFY(!MF_Sub);
+    }
+
+    void newAndOpen_takeTheLowestFreeSlot()
+    {
+        ProgramFixture p;
+        const QString path = p.root.path() + "/hello.pl";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("print \"hello\\n\";\n");
+        f.close();
+
+        TMF_Cod* first = ProgramFixture::newScript();
+        QVERIFY(first);
+        QCOMPARE(first, MF_Cod(0));
+        QCOMPARE(first->windowTitle(), QString("Untitled1"));
+        TMF_Cod* opened = ProgramFixture::openScript(path);
+        QVERIFY(opened);
+        QCOMPARE(opened, MF_Cod(1));
+        QCOMPARE(ProgramFixture::slotOf(QStringLiteral("hello.pl")), 1);
+        QCOMPARE(ProgramFixture::editor(1)->lineText(0), QString("print \"hello\\n\";"));
+        QCOMPARE(ProgramFixture::openCount(), 2);
+        QCOMPARE(MF_Start->ActiveSlot(), 1);
+
+        // Closing the first frees its slot; the next New takes it again.
+        ProgramFixture::click(QStringLiteral("TBXItem1"));
+        QCOMPARE(ProgramFixture::openCount(), 3);
+        QVERIFY(MF_Cod(0)->close());
+        ProgramFixture::flushDeletes();
+        QVERIFY(!MF_Cod(0));
+        TMF_Cod* again = ProgramFixture::newScript();
+        QCOMPARE(again, MF_Cod(0));
+        QCOMPARE(again->windowTitle(), QString("Untitled3"));
+    }
+
+    void placeScript_putsTheScriptInThatSlot_andMakesItActive()
+    {
+        ProgramFixture p;
+        TMF_Cod* w = ProgramFixture::placeScript(6, QStringLiteral("six.cgi"), QStringLiteral("print 6;"),
+                                                 QStringLiteral("/scripts/six.cgi"));
+        QVERIFY(w);
+        QCOMPARE(MF_Cod(6), w);
+        QCOMPARE(w->windowTitle(), QString("six.cgi"));
+        QCOMPARE(ProgramFixture::openCount(), 1);
+        QVERIFY(MF_Start->Slots[6].SlotInUse);
+        QCOMPARE(MF_Start->ActiveSlot(), 6);
+        QCOMPARE(MF_Start->PathOfSlot(6), QString("/scripts/six.cgi"));
+        QVERIFY(!MF_Cod(0));
+    }
+
+    // A case that leaves windows, a modified text and changed process-wide state behind: the next
+    // program starts as a fresh one would.
+    void end_leavesAFreshProgram()
+    {
+        nv::test::ScriptedPrompts* shown = nullptr;   // lives until the next program installs its own
+        {
+            ProgramFixture p({.sidePanel = true});
+            shown = &p.prompts();
+            QVERIFY(ProgramFixture::newScript());
+            QVERIFY(ProgramFixture::newScript());
+            ProgramFixture::editor(1)->loadText(QStringLiteral("changed"));
+            MF_Cod(1)->ScriptModified = true;   // closing it would ask to save
+            nv::ScriptEditor::setOverwrite(true);
+            nv::searchState().FindText = QStringLiteral("needle");
+            nv::searchState().CaseSensitive = true;
+            nv::LastOpenFolder() = p.root.path();
+            QVERIFY(nv::setCgiRequestVars(true, QStringLiteral("a=1"), QStringLiteral("/x.cgi"), 0));
+            nv::theme::setScreenDepthOverride(8);
+            nv::windowmenu::setScreenSizeOverride(QSize(640, 480));
+            // Whatever the case's own dialog hook holds is gone before the end.
+            p.prompts().setDialogHook([](QWidget*) -> int { qFatal("a dialog at the end"); });
+        }
+        QVERIFY(!MF_Start);
+        QVERIFY(!MF_Sub);
+        QVERIFY(noScriptWindow());
+        QCOMPARE(UntitledCounter(), 0);
+        QVERIFY(!NewWindowFailed());
+        QVERIFY(!nv::ScriptEditor::overwrite());
+        QCOMPARE(nv::searchState().FindText, QString());
+        QVERIFY(!nv::searchState().CaseSensitive);
+        QCOMPARE(nv::LastOpenFolder(), QString());
+        QVERIFY(nv::storedRequestVariables().isEmpty());
+        QCOMPARE(nv::windowmenu::screenSize(), QGuiApplication::primaryScreen()->size());
+        QVERIFY(nv::theme::screenDepth() != 8);
+        QVERIFY(!nv::DebugContinueHook());
+        // The question the modified script would have asked was never shown.
+        QCOMPARE(shown->messageTexts(), QStringList());
+
+        ProgramFixture next;
+        TMF_Cod* w = ProgramFixture::newScript();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("Untitled1"));
+        QVERIFY(!w->editor()->overwrite());
+    }
+
+    // A script still running when the case ends is stopped with its whole process group.
+    void end_stopsARunningScript()
+    {
+        qint64 pid = 0;
+        {
+            ProgramFixture p({.folder = ProgramFixture::Folder::Build, .systemEnvironment = true});
+            MF_Start->Settings.Exe = QStringLiteral("/usr/bin/perl");
+            QVERIFY(ProgramFixture::placeScript(3, QStringLiteral("sleeper.pl"), QStringLiteral("sleep 300;\n"),
+                                                QStringLiteral("/scripts/sleeper.pl")));
+            nv::RunContinueClick();
+            nv::ChildProcess* child = MF_Start->ChildProcessTable[3].get();
+            QVERIFY(child && child->isStarted());
+            pid = child->pid();
+            QVERIFY(pid > 0);
+            QVERIFY(!processGone(pid));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
+        QVERIFY(noScriptWindow());
+    }
+
+    // The cases that prepare the store or the program folder first start the program themselves.
+    void startLater_seesWhatWasPrepared()
+    {
+        ProgramFixture p({.start = false});
+        QVERIFY(!MF_Start);
+        p.store().write(QStringLiteral("\\File\\ReOpen"), QStringLiteral("File1"), QStringLiteral("/home/u/a.pl"));
+        p.start();
+        QVERIFY(MF_Start);
+        QCOMPARE(MF_Start->ReopenList.value(0), QString("/home/u/a.pl"));
+        // A restart keeps the store.
+        ProgramFixture::stop();
+        QVERIFY(!MF_Start);
+        p.start();
+        QCOMPARE(MF_Start->ReopenList.value(0), QString("/home/u/a.pl"));
+    }
+};
+
+QTEST_MAIN(ProgramFixtureTest)
+#include "tst_programfixture.moc"

@@ -1,0 +1,243 @@
+#include "ProgramFixture.h"
+
+#include "app/MainWindow.h"
+#include "app/Theme.h"
+#include "app/WindowMenu.h"
+#include "editing/ExportCommands.h"
+#include "editing/FileService.h"
+#include "editing/SearchEngine.h"
+#include "editing/SearchState.h"
+#include "platform/ChildProcess.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/EnvModel.h"
+#include "platform/OsInfo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Prompts.h"
+#include "support/ScriptedPrompts.h"
+#include "platform/ScriptEditor.h"
+#include "platform/SettingsStore.h"
+#include "platform/TempFolder.h"
+#include "run/RequestVariables.h"
+#include "run/RunMonitor.h"
+#include "run/RunService.h"
+#include "run/RunStart.h"
+#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/OpenSlot.h"
+#include "scriptwin/ScriptWindow.h"
+#include "sidepanel/SidePanelService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <array>
+
+namespace nv::test {
+
+namespace {
+
+std::array<bool, TMF_Start::SlotCount> slotsWithWindow()
+{
+    std::array<bool, TMF_Start::SlotCount> with{};
+    for (int k = 0; k < TMF_Start::SlotCount; ++k)
+        with[size_t(k)] = MF_Cod(k) != nullptr;
+    return with;
+}
+
+// The window of the first slot that has one now and had none before.
+TMF_Cod* newWindowSince(const std::array<bool, TMF_Start::SlotCount>& before)
+{
+    for (int k = 0; k < TMF_Start::SlotCount; ++k)
+        if (!before[size_t(k)] && MF_Cod(k))
+            return MF_Cod(k);
+    return nullptr;
+}
+
+} // namespace
+
+ProgramFixture::ProgramFixture() : ProgramFixture(Options{}) {}
+
+ProgramFixture::ProgramFixture(const Options& options) : options_(options)
+{
+    // Whatever an earlier case left behind goes first.
+    resetGlobalState();
+    temp = root.path() + "/norvn/";
+    switch (options.folder) {
+    case Folder::Build:
+        exe = QStringLiteral(NORVANE_BIN_DIR);
+        break;
+    case Folder::Own:
+        break;
+    case Folder::Syntax:
+        exe = root.path() + "/prog";
+        QDir().mkpath(exe + "/Syntax");
+        for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
+            QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, exe + "/Syntax/" + f);
+        break;
+    case Folder::Bare:
+        exe = root.path() + "/prog";
+        QDir().mkpath(exe + "/Syntax");
+        break;
+    }
+    if (!exe.isEmpty())
+        nv::setExecutableFolderOverride(exe);
+    nv::setTempFolderOverride(temp);
+    nv::setOsCode(0);
+    nv::EnvModel::instance().reset(options.systemEnvironment ? QProcessEnvironment::systemEnvironment()
+                                                             : QProcessEnvironment());
+    fakes = installFakes();
+    if (options.start)
+        start();
+}
+
+ProgramFixture::~ProgramFixture()
+{
+    // The case's dialog hook may reach into what is already gone (a derived fixture's members, the
+    // case's locals); what the end shows is answered by default.
+    if (fakes.prompts && &nv::prompts() == static_cast<nv::Prompts*>(fakes.prompts))
+        fakes.prompts->setDialogHook({});
+    stop();
+    resetGlobalState();
+}
+
+void ProgramFixture::stop()
+{
+    closeScripts();
+    delete MF_Start;
+    // The side panel goes after the main window, as at the program's end.
+    if (MF_Sub)
+        nv::DestroySidePanel();
+    flushDeletes();
+}
+
+void ProgramFixture::start()
+{
+    if (options_.runCreation)
+        CreateMainWindow();
+    else
+        MF_Start = new TMF_Start;
+    if (options_.sidePanel)
+        nv::CreateSidePanel();
+}
+
+TMF_Start* ProgramFixture::mainWindow()
+{
+    return MF_Start;
+}
+
+Command* ProgramFixture::command(const QString& name)
+{
+    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(name) : nullptr;
+}
+
+bool ProgramFixture::click(const QString& name)
+{
+    Command* c = command(name);
+    return c && c->click();
+}
+
+TMF_Cod* ProgramFixture::newScript()
+{
+    const auto before = slotsWithWindow();
+    click(QStringLiteral("TBXItem1"));
+    return newWindowSince(before);
+}
+
+TMF_Cod* ProgramFixture::openScript(const QString& path)
+{
+    const auto before = slotsWithWindow();
+    nv::OpenScriptFile(nv::OpenMode::Path, path);
+    return newWindowSince(before);
+}
+
+TMF_Cod* ProgramFixture::placeScript(int slot, const QString& caption, const QString& text, const QString& path)
+{
+    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+        return nullptr;
+    // Through the program's one way into a slot, with the slot chosen by the case.
+    nv::SlotOpening opening;
+    opening.caption = caption;
+    opening.text = text;
+    opening.name = path;
+    if (path.contains(QLatin1Char('/')) && QFile::exists(path))
+        opening.executionFolder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    TMF_Cod* w = nv::OpenScriptSlot(slot, opening);
+    return w;
+}
+
+int ProgramFixture::openCount()
+{
+    if (!MF_Start)
+        return 0;
+    int n = 0;
+    for (const ScriptSlot& s : MF_Start->Slots)
+        n += s.SlotInUse ? 1 : 0;
+    return n;
+}
+
+int ProgramFixture::slotOf(const QString& caption)
+{
+    for (int k = 0; k < TMF_Cod::SlotCount; ++k)
+        if (MF_Cod(k) && MF_Cod(k)->windowTitle() == caption)
+            return k;
+    return -1;
+}
+
+ScriptEditor* ProgramFixture::editor(int slot)
+{
+    return MF_Cod(slot) ? MF_Cod(slot)->editor() : nullptr;
+}
+
+void ProgramFixture::closeScripts()
+{
+    for (int k = 0; k < TMF_Start::SlotCount; ++k) {
+        TMF_Cod* w = MF_Cod(k);
+        if (!w)
+            continue;
+        if (MF_Start)
+            MF_Start->ChildProcessTable[size_t(k)].reset();
+        w->ScriptModified = false;
+        QPointer<TMF_Cod> alive = w;
+        w->close();
+        // Closed, it waits for its deferred deletion; refused (a case left a question pending), it goes
+        // all the same.
+        delete alive.data();
+    }
+    flushDeletes();
+}
+
+void ProgramFixture::flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ProgramFixture::resetGlobalState()
+{
+    nv::ResetRunMonitor();
+    UntitledCounter() = 0;
+    NewWindowFailed() = false;
+    nv::LastOpenFolder().clear();
+    nv::LastSaveFolder().clear();
+    nv::LastHtmlExportFolder().clear();
+    nv::LastRtfExportFolder().clear();
+    nv::resetSearchStateToInitial();
+    nv::editorSearchOptions() = {};
+    nv::ScriptEditor::setOverwrite(false);
+    nv::clearRequestVariables();
+    // The debugger's hooks come with the main window's creation.
+    nv::DebugContinueHook() = nullptr;
+    nv::BreakpointRunHook() = nullptr;
+    nv::DebuggerInputHook() = nullptr;
+    nv::setExecutableFolderOverride({});
+    nv::setSharedDataFolderOverride({});
+    nv::setTempFolderOverride({});
+    nv::setOsCode(0);
+    nv::theme::setScreenDepthOverride(-1);
+    nv::windowmenu::setScreenSizeOverride({});
+    nv::setSettingsNoticeHandler({});
+    nv::takeSettingsNotices();
+}
+
+} // namespace nv::test

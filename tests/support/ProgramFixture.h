@@ -1,0 +1,107 @@
+#pragma once
+// The running program as a test meets it: a program folder and a private temporary folder under a
+// temporary root, fresh fakes for the dialogs, the waits and the settings store, the main window built
+// the way the program builds it (with the side panel when asked), and script windows opened through the
+// program's own New and open paths. Its end closes every script window (stopping what runs in them),
+// destroys the side panel and the main window, and puts every process-wide state back to that of a
+// freshly started program, so that the next case starts clean whatever this one did.
+//
+// This is the one place where tests reach into the program's global objects to set up and tear down;
+// tests use the accessors below.
+#include "support/TestEnv.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class TMF_Cod;
+class TMF_Start;
+
+namespace nv {
+class Command;
+class MemorySettingsStore;
+class ScriptEditor;
+}
+
+namespace nv::test {
+
+class FakeWaits;
+class ScriptedPrompts;
+
+class ProgramFixture {
+public:
+    // What the program folder holds before the main window is created.
+    enum class Folder {
+        Syntax,   // a private folder with a copy of the shipped Syntax files
+        Bare,     // a private folder with an empty "Syntax" folder
+        Build,    // the build's own program folder (executable and data side by side)
+        Own,      // none given: the program finds its folders itself, as an installed copy does
+    };
+    struct Options {
+        Folder folder = Folder::Syntax;
+        // The environment every child starts with: the test's own, or an empty one.
+        bool systemEnvironment = false;
+        // The side panel is created right after the main window, as the program does.
+        bool sidePanel = false;
+        // false: only the folders and fakes are made; start() creates the main window later (a test
+        // that prepares the settings store or the program folder first).
+        bool start = true;
+        // false: the main window object alone, its creation handler not run (no settings loaded, no
+        // folders made): for the cases that drive the slot table and the command switching directly.
+        bool runCreation = true;
+    };
+
+    ProgramFixture();
+    explicit ProgramFixture(const Options& options);
+    virtual ~ProgramFixture();
+    ProgramFixture(const ProgramFixture&) = delete;
+    ProgramFixture& operator=(const ProgramFixture&) = delete;
+
+    // Creates the main window (and the side panel when asked), as the program's start does.
+    void start();
+    // Closes the script windows and destroys the main window and the side panel, as the program's end
+    // does; start() may follow (a restart).
+    static void stop();
+
+    QTemporaryDir root;
+    QString exe;    // the program folder
+    QString temp;   // the private temporary folder, ending in "/"
+    Fakes fakes;
+
+    ScriptedPrompts& prompts() { return *fakes.prompts; }
+    MemorySettingsStore& store() { return *fakes.settings; }
+    FakeWaits& waits() { return *fakes.waits; }
+
+    static TMF_Start* mainWindow();
+    // A command of the main window's menus and tool bar; nullptr when no table holds the name.
+    static Command* command(const QString& name);
+    // Clicks a main-window command as the user does; false when it is missing or refused the click.
+    static bool click(const QString& name);
+
+    // File > New; the new script window, nullptr when none appeared.
+    static TMF_Cod* newScript();
+    // Opens the script file at `path` through the program's open path; its window, nullptr when none.
+    static TMF_Cod* openScript(const QString& path);
+    // A script window in the given slot with this caption and text, registered under `path` and made
+    // the active script: for the cases that need a script in a particular slot, which New and Open
+    // (they take the lowest free one) cannot give.
+    static TMF_Cod* placeScript(int slot, const QString& caption, const QString& text, const QString& path);
+
+    static int openCount();
+    // The slot whose window shows this caption, -1 when none.
+    static int slotOf(const QString& caption);
+    static ScriptEditor* editor(int slot);
+
+    // Closes every script window without a question: its process stopped, its text taken as saved.
+    static void closeScripts();
+    // Lets windows closed with deleteLater go.
+    static void flushDeletes();
+    // Every process-wide state a case may leave behind, back to that of a freshly started program
+    // (the main window and the side panel already gone).
+    static void resetGlobalState();
+
+private:
+    Options options_;
+};
+
+} // namespace nv::test

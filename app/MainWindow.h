@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace nv { class ChildProcess; class CommandTable; class HandoffQueue; }
@@ -155,6 +156,17 @@ private:
 };
 
 extern TMF_Start* MF_Start;
+
+namespace nv {
+// What the layers above this one add to every main window. The program's composition root
+// (app/ProgramAssembly.cpp) sets it once, before any main window is made; unset, a main window has only
+// its own parts (menus, slot table, creation handler).
+struct MainWindowAssembly {
+    std::function<void(TMF_Start&)> installSubsystems;   // at construction, after the menus and slot table
+    std::function<void(TMF_Start&)> loadReopenList;      // in the creation handler: ReopenList and File > Reopen
+};
+MainWindowAssembly& mainWindowAssembly();
+} // namespace nv
 
 // Creates MF_Start and runs its creation handler.
 TMF_Start* CreateMainWindow();

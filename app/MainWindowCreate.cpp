@@ -1,40 +1,29 @@
-// The main window's construction and its creation handler.
+// The main window's construction and its creation handler. The layers above this one add their
+// commands through the assembly the composition root sets (app/ProgramAssembly.cpp).
 #include "app/MainWindow.h"
-#include "platform/ErrorBox.h"
-#include "app/SlotWindowAccess.h"
-#include "app/WindowMenu.h"
-#include "editing/EditCommands.h"
-#include "editing/ExportCommands.h"
-#include "editing/FileService.h"
-#include "editing/SearchState.h"
-#include "scriptwin/NewScriptWindow.h"
+#include "app/UserFiles.h"
 #include "forms/MainMenus.h"
-#include "settings/MainMenusSettings.h"
 #include "platform/ChildProcess.h"
 #include "platform/EnvModel.h"
-#include "platform/HelpSystem.h"
+#include "platform/ErrorBox.h"
 #include "platform/OsInfo.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
-#include "app/UserFiles.h"
 #include "platform/Pty.h"
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
-#include "run/Breakpoints.h"
-#include "run/RunEngine.h"
-#include "run/RunService.h"
-#include "settings/EditorAppliers.h"
 #include "settings/FileTypes.h"
 #include "settings/LoadSettings.h"
-#include "settings/OptionsCommand.h"
-#include "tools/PodViewer.h"
-#include "sidepanel/CodeLibraryPage.h"
-#include "sidepanel/SidePanelService.h"
-#include "tools/ToolsService.h"
-#include "tools/MySqlServer.h"
+#include "settings/MainMenusSettings.h"
 #include <QDir>
 
 TMF_Start* MF_Start = nullptr;
+
+nv::MainWindowAssembly& nv::mainWindowAssembly()
+{
+    static MainWindowAssembly assembly;
+    return assembly;
+}
 
 namespace {
 
@@ -51,36 +40,6 @@ void registerFileTypes(nv::IdeSettings& settings)
     nv::registerFileTypesAtStartup(settings, withoutTrailingSlash(nv::sharedDataFolder()));
 }
 
-// What the Options command uses of the main window and the run engine.
-nv::OptionsCommandHost optionsCommandHost()
-{
-    nv::OptionsCommandHost host;
-    host.settings = []() -> nv::IdeSettings* { return MF_Start ? &MF_Start->Settings : nullptr; };
-    host.dialogParent = []() -> QWidget* { return MF_Start; };
-    host.osCode = [] { return MF_Start ? MF_Start->OsCode : 0; };
-    host.executableFolder = [] { return MF_Start ? MF_Start->ExecutableFolder : QString(); };
-    host.menus = []() -> nv::CommandTable* { return MF_Start ? MF_Start->Menus : nullptr; };
-    host.openSlots = [] {
-        std::vector<int> open;
-        for (int slot = 0; MF_Start && slot < TMF_Start::SlotCount; ++slot)
-            if (MF_Start->Slots[size_t(slot)].SlotInUse) open.push_back(slot);
-        return open;
-    };
-    host.clearAllBreakpoints = &nv::ClearAllBreakpoints;
-    host.stopDebugSession = &nv::StopDebugSession;
-    return host;
-}
-
-// What the settings appliers use of the main window and the script windows.
-nv::EditorAppliersHost editorAppliersHost()
-{
-    nv::EditorAppliersHost host;
-    host.settings = []() -> const nv::IdeSettings* { return MF_Start ? &MF_Start->Settings : nullptr; };
-    host.executableFolder = [] { return MF_Start ? MF_Start->ExecutableFolder : QString(); };
-    host.slotWindow = &nv::slotwin::window;
-    return host;
-}
-
 } // namespace
 
 TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
@@ -90,23 +49,9 @@ TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
     // The menu bar (TBXToolbar2), the tool bar (TBXToolbar1) and the keyboard-only actions.
     Menus = nv::installMainMenus(this, this);
     installSlotTableHandlers();   // the Window-menu entries of the open scripts
-    nv::InstallRunEngine(this);   // run engine: timers, Run menu, execution directory
-    nv::installFileCommands(*Menus);   // File menu and the file buttons of the tool bar
-    nv::installExportCommands(*Menus);   // File > Export to and File > Print
-    nv::installEditCommands(*this);   // Edit menu, bookmarks, text and bracket commands, Go to Line
-    nv::installSearchCommands(*Menus);   // Search menu: Find, Find Next, Replace
-    installNewScriptCommands(*Menus);   // File > New and the tool bar's New
-    nv::installWindowViewHelpMenus(this);   // Window, View and Help menus
-    nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->Settings.HelpFolder : QString(); });
-    // fonts, syntax files, colour, metrics, options of every new script window
-    ScriptWindowSettingsAppliers() = nv::installEditorAppliers(editorAppliersHost());
-    nv::installOptionsCommand(*Menus, optionsCommandHost());   // View > Options...
-    nv::installFileTypes();   // the Options command's file-type registration and restore
-    nv::installPodViewer(*this);   // Perl > Pod Viewer...
-    nv::installCodeLibraryCommands(*this);   // Edit > Add to Code Library...
-    nv::installPerlCodeTools(*Menus);   // Perl > Require Module, New Procedure, Perl Printer, SSI
-    nv::installDatabaseCommands(*this);   // Database menu: MySQL server, properties, sample scripts
-    nv::installSidePanelHooks();   // the side panel as the main window sees it; the program's entry makes it
+    // The subsystems above this layer: run engine, files, editing, search, options, tools, side panel.
+    if (const auto& install = nv::mainWindowAssembly().installSubsystems)
+        install(*this);
     resize(800, 120);
 }
 
@@ -170,7 +115,8 @@ void TMF_Start::FormCreate()
 
     clearSlots();
     setCgiBaseVariables();
-    nv::LoadReopenList(*this);   // ReopenList and File > Reopen
+    if (const auto& loadReopenList = nv::mainWindowAssembly().loadReopenList)
+        loadReopenList(*this);   // ReopenList and File > Reopen
 
     // The settings, with the user's variables, the debugger variables and their report (1003).
     nv::LoadSettingsContext context;

@@ -18,7 +18,7 @@ fail() { echo "install check: $*" >&2; exit 1; }
 
 prefix="$work/prefix"
 cmake --install "$BUILD" --prefix "$prefix" >/dev/null
-for f in bin/norvane lib/norvane/libnorvane_web.so lib/norvane/libnorvane_platform.so lib/norvane/libnorvane_root.so share/norvane/Syntax/perld.sch share/norvane/Syntax/perl.sch share/norvane/help/contents.txt \
+for f in bin/norvane lib/norvane/libnorvane_web.so lib/norvane/libnorvane_platform.so lib/norvane/libnorvane_app.so share/norvane/Syntax/perld.sch share/norvane/Syntax/perl.sch share/norvane/help/contents.txt \
          "share/norvane/Code Library/Script header.txt" share/applications/norvane.desktop \
          share/mime/packages/norvane-filetypes.xml share/icons/hicolor/scalable/apps/norvane.svg; do
     [[ -e "$prefix/$f" ]] || fail "missing from the install: $f"

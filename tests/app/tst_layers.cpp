@@ -22,7 +22,7 @@ int rankOf(const QString& folder)
     return folder == QLatin1String("tools") ? Layers.indexOf(QStringLiteral("sidepanel")) : i;
 }
 
-const QStringList CompositionRoot = {"app/main.cpp", "app/MainWindowCreate.cpp"};
+const QStringList CompositionRoot = {"app/main.cpp", "app/ProgramAssembly.cpp"};
 
 // Every include of a later folder in the sources of `folder`, as "file:line: include".
 QStringList upwardIncludes(const QString& sourceDir, const QString& folder)
@@ -85,7 +85,7 @@ private slots:
             f.write(text);
         };
         write("settings/deep/A.h", "#pragma once\n#include \"platform/X.h\"\n  #  include \"run/RunService.h\"\n");
-        write("app/MainWindowCreate.cpp", "#include \"tools/ToolsService.h\"\n");
+        write("app/ProgramAssembly.cpp", "#include \"tools/ToolsService.h\"\n");
         write("app/B.cpp", "#include \"app/B.h\"\n#include \"sidepanel/SidePanelService.h\"\n");
         write("sidepanel/C.cpp", "#include \"tools/ToolsService.h\"\n#include \"editing/FileService.h\"\n");
         QCOMPARE(upwardIncludes(dir.path(), "settings"),

@@ -1,0 +1,88 @@
+// The composition root: the one place that knows every layer. It installs the subsystems above the
+// application layer into each main window as it is made, and hands the creation handler the Reopen list's
+// reader. Linked into the program and into every test and benchmark program, so a main window made
+// anywhere is the program's whole main window.
+#include "app/MainWindow.h"
+#include "app/SlotWindowAccess.h"
+#include "app/WindowMenu.h"
+#include "editing/EditCommands.h"
+#include "editing/ExportCommands.h"
+#include "editing/FileService.h"
+#include "editing/SearchState.h"
+#include "platform/HelpSystem.h"
+#include "run/Breakpoints.h"
+#include "run/RunEngine.h"
+#include "run/RunService.h"
+#include "scriptwin/NewScriptWindow.h"
+#include "settings/EditorAppliers.h"
+#include "settings/FileTypes.h"
+#include "settings/OptionsCommand.h"
+#include "sidepanel/CodeLibraryPage.h"
+#include "sidepanel/SidePanelService.h"
+#include "tools/MySqlServer.h"
+#include "tools/PodViewer.h"
+#include "tools/ToolsService.h"
+
+namespace {
+
+// What the Options command uses of the main window and the run engine.
+nv::OptionsCommandHost optionsCommandHost()
+{
+    nv::OptionsCommandHost host;
+    host.settings = []() -> nv::IdeSettings* { return MF_Start ? &MF_Start->Settings : nullptr; };
+    host.dialogParent = []() -> QWidget* { return MF_Start; };
+    host.osCode = [] { return MF_Start ? MF_Start->OsCode : 0; };
+    host.executableFolder = [] { return MF_Start ? MF_Start->ExecutableFolder : QString(); };
+    host.menus = []() -> nv::CommandTable* { return MF_Start ? MF_Start->Menus : nullptr; };
+    host.openSlots = [] {
+        std::vector<int> open;
+        for (int slot = 0; MF_Start && slot < TMF_Start::SlotCount; ++slot)
+            if (MF_Start->Slots[size_t(slot)].SlotInUse) open.push_back(slot);
+        return open;
+    };
+    host.clearAllBreakpoints = &nv::ClearAllBreakpoints;
+    host.stopDebugSession = &nv::StopDebugSession;
+    return host;
+}
+
+// What the settings appliers use of the main window and the script windows.
+nv::EditorAppliersHost editorAppliersHost()
+{
+    nv::EditorAppliersHost host;
+    host.settings = []() -> const nv::IdeSettings* { return MF_Start ? &MF_Start->Settings : nullptr; };
+    host.executableFolder = [] { return MF_Start ? MF_Start->ExecutableFolder : QString(); };
+    host.slotWindow = &nv::slotwin::window;
+    return host;
+}
+
+// Every subsystem's commands, in the order the main window's menus expect them.
+void installSubsystems(TMF_Start& window)
+{
+    nv::InstallRunEngine(&window);   // run engine: timers, Run menu, execution directory
+    nv::installFileCommands(*window.Menus);   // File menu and the file buttons of the tool bar
+    nv::installExportCommands(*window.Menus);   // File > Export to and File > Print
+    nv::installEditCommands(window);   // Edit menu, bookmarks, text and bracket commands, Go to Line
+    nv::installSearchCommands(*window.Menus);   // Search menu: Find, Find Next, Replace
+    installNewScriptCommands(*window.Menus);   // File > New and the tool bar's New
+    nv::installWindowViewHelpMenus(&window);   // Window, View and Help menus
+    nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->Settings.HelpFolder : QString(); });
+    // fonts, syntax files, colour, metrics, options of every new script window
+    ScriptWindowSettingsAppliers() = nv::installEditorAppliers(editorAppliersHost());
+    nv::installOptionsCommand(*window.Menus, optionsCommandHost());   // View > Options...
+    nv::installFileTypes();   // the Options command's file-type registration and restore
+    nv::installPodViewer(window);   // Perl > Pod Viewer...
+    nv::installCodeLibraryCommands(window);   // Edit > Add to Code Library...
+    nv::installPerlCodeTools(*window.Menus);   // Perl > Require Module, New Procedure, Perl Printer, SSI
+    nv::installDatabaseCommands(window);   // Database menu: MySQL server, properties, sample scripts
+    nv::installSidePanelHooks();   // the side panel as the main window sees it; the program's entry makes it
+}
+
+// Set while the program's libraries load, before any main window can be made.
+const bool assembled = [] {
+    nv::MainWindowAssembly& assembly = nv::mainWindowAssembly();
+    assembly.installSubsystems = &installSubsystems;
+    assembly.loadReopenList = [](TMF_Start& window) { nv::LoadReopenList(window); };
+    return true;
+}();
+
+} // namespace

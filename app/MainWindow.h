@@ -57,6 +57,8 @@ public:
     void UnregisterScriptWindow(int slot);
     void RenameScriptEntries(int slot, const QString& newPath);
     void RemoveWindowMenuEntry(const QString& path);
+    // The Run/Continue position (1..10) whose visible item shows the path; RunList::NotListed when none.
+    int RunListPositionOf(const QString& path) const;
     void ActivateByPath(const QString& path);
     void FocusSlotByPosition(int position);
     void ActivateRunListPosition(int position);

@@ -28,12 +28,6 @@ void closeRunHandles(int slot)
         f(slot);
 }
 
-void forgetRunOutput(int slot)
-{
-    if (const auto& f = runAccess().forgetRunOutput)
-        f(slot);
-}
-
 void removeRunFiles(int slot)
 {
     if (const auto& f = runAccess().removeRunFiles)

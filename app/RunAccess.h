@@ -15,7 +15,6 @@ struct RunAccess {
     std::function<void()> startMonitor;                      // the run monitor's timer runs
     std::function<bool(int slot)> killIfRunning;             // false when a run of the slot refuses to end
     std::function<void(int slot)> closeRunHandles;           // the process and terminal handles go
-    std::function<void(int slot)> forgetRunOutput;           // the monitor forgets the slot's output
     std::function<void(int slot)> removeRunFiles;            // the slot's files in the temporary folder
     std::function<void()> removeAllRunFiles;                 // every slot's files
     std::function<void(int slot)> updateClearBreakpointsItem;
@@ -36,7 +35,6 @@ namespace runs {
 void startMonitor();
 bool killIfRunning(int slot);
 void closeRunHandles(int slot);
-void forgetRunOutput(int slot);
 void removeRunFiles(int slot);
 void removeAllRunFiles();
 void updateClearBreakpointsItem(int slot);

@@ -62,5 +62,5 @@ void ScriptSlot::reset()
 {
     release();
     resetProcessSide();
-    RunListPosition = 0;
+    RunListPosition = RunList::NotListed;
 }

@@ -228,16 +228,22 @@ void TMF_Start::MarkActiveWindowItem(int slot)
 
 // ---- bringing a script to the front --------------------------------------------------------------------
 
-void TMF_Start::ActivateByPath(const QString& path)
+int TMF_Start::RunListPositionOf(const QString& path) const
 {
     for (int p = RunList::ActivePosition; p <= ListSize; ++p) {
-        nv::Command* item = menuItem(*this, runItemName(p));
-        if (item && item->isVisible() && item->caption() == path) {
-            FocusSlotByPosition(p);
-            return;
-        }
+        const nv::Command* item = menuItem(*this, runItemName(p));
+        if (item && item->isVisible() && item->caption() == path)
+            return p;
     }
-    nv::ShowErrorCode(1015);
+    return RunList::NotListed;
+}
+
+void TMF_Start::ActivateByPath(const QString& path)
+{
+    if (const int p = RunListPositionOf(path))
+        FocusSlotByPosition(p);
+    else
+        nv::ShowErrorCode(1015);
 }
 
 void TMF_Start::FocusSlotByPosition(int position)

@@ -52,17 +52,6 @@ void clickNew()
         TBXItem1Click();
 }
 
-// The Run/Continue position (1..10) whose visible item shows the path, 0 when none.
-int runListPositionOf(const QString& path)
-{
-    for (int p = RunList::ActivePosition; p <= RunList::LastPosition; ++p) {
-        const Command* item = mainItem(nv::mainitem::runListItem(p));
-        if (item && item->isVisible() && item->caption() == path)
-            return p;
-    }
-    return RunList::NotListed;
-}
-
 // The save question of a modified script: false when the user cancelled.
 bool askToSaveScript(TMF_Cod* w)
 {
@@ -85,7 +74,7 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
     TMF_Cod* w = MF_Cod(s);
     if (!w)
         return;
-    if (const int position = runListPositionOf(path)) {
+    if (const int position = MF_Start->RunListPositionOf(path)) {
         MF_Start->ActivateRunListPosition(position);
         return;
     }

@@ -55,17 +55,6 @@ OpenMode reopenModeOf(const QString& path)
     return OpenMode::Path;
 }
 
-// The Run/Continue position (1..10) whose visible item shows the path, 0 when none.
-int runListPositionOf(const QString& path)
-{
-    for (int p = RunList::ActivePosition; p <= RunList::LastPosition; ++p) {
-        const Command* item = menuItem(nv::mainitem::runListItem(p));
-        if (item && item->isVisible() && item->caption() == path)
-            return p;
-    }
-    return RunList::NotListed;
-}
-
 void restoreView(int slot, const reopen::RestoreRecord& record)
 {
     ScriptEditor* editor = slotEditor(slot);
@@ -116,7 +105,7 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
         return;
     }
 
-    if (const int position = runListPositionOf(path)) {
+    if (const int position = MF_Start->RunListPositionOf(path)) {
         MF_Start->ActivateRunListPosition(position);
         return;
     }

@@ -14,7 +14,6 @@ void installRunAccess()
     a.startMonitor = [] { StartTimer1(); };
     a.killIfRunning = [](int slot) { return KillIfRunning(slot); };
     a.closeRunHandles = [](int slot) { CloseRunHandles(slot); };
-    a.forgetRunOutput = [](int slot) { ForgetRunOutput(slot); };
     a.removeRunFiles = [](int slot) { removeRunFiles(slot); };
     a.removeAllRunFiles = [] { removeAllRunFiles(); };
     a.updateClearBreakpointsItem = [](int slot) { UpdateClearBreakpointsItem(slot); };

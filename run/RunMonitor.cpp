@@ -432,8 +432,6 @@ void ForgetRunOutput(int slot)
 
 void ResetRunMonitor()
 {
-    for (int slot = 0; slot < TMF_Start::SlotCount; ++slot)
-        ForgetRunOutput(slot);
     g_firstSlot = 0;
 }
 

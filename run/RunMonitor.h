@@ -38,8 +38,8 @@ void FollowRun(int slot, RunState runState);
 
 // Forgets what the monitor has read of the slot's run files (kept by the slot: ScriptSlot::runFiles()).
 void ForgetRunOutput(int slot);
-// Forgets the output of every slot and starts the next tick's round at slot 0, as at the program's
-// start (the test fixture's end).
+// Starts the next tick's round at slot 0, as at the program's start (the test fixture's end). What was
+// read of each slot's files goes with the slot.
 void ResetRunMonitor();
 
 // Tabs become four blanks; every occurrence of the temporary script's full path becomes the caption.

@@ -19,6 +19,7 @@
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/Processes.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 
@@ -27,6 +28,7 @@
 #include <optional>
 
 using nv::test::ProgramFixture;
+using nv::test::processGone;
 
 namespace {
 
@@ -38,16 +40,6 @@ bool noScriptWindow()
     return true;
 }
 
-// Gone, or a zombie waiting for its reap by init.
-bool processGone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray s = stat.readAll();
-    const qsizetype close = s.lastIndexOf(')');
-    return close > 0 && s.mid(close + 2, 1) == "Z";
-}
 
 } // namespace
 

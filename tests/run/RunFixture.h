@@ -15,6 +15,7 @@
 #include "run/RunStart.h"
 #include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
+#include "support/Processes.h"
 #include "support/FakeWaits.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -123,16 +124,5 @@ struct RunProgram : ProgramFixture {
         return rows;
     }
 };
-
-// Gone, or a zombie waiting for its reap by init.
-inline bool processGone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray s = stat.readAll();
-    const qsizetype close = s.lastIndexOf(')');
-    return close > 0 && s.mid(close + 2, 1) == "Z";
-}
 
 } // namespace nv::test

@@ -4,6 +4,7 @@
 #include "platform/TempFolder.h"
 #include "run/RequestVariables.h"
 #include "run/ScriptProcess.h"
+#include "support/Processes.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -17,6 +18,7 @@
 #include <csignal>
 
 using namespace nv;
+using nv::test::processGone;
 
 namespace {
 
@@ -54,16 +56,6 @@ bool waitForFile(const QString& path, const QString& pattern, int ms = 10000)
     return true;
 }
 
-// Gone, or a zombie waiting for its reap by init.
-bool processGone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray s = stat.readAll();
-    const qsizetype close = s.lastIndexOf(')');
-    return close > 0 && s.mid(close + 2, 1) == "Z";
-}
 
 ScriptStart run(const QStringList& lines)
 {

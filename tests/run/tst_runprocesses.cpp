@@ -95,25 +95,41 @@ private slots:
         QFETCH(QString, ending);
         QFETCH(int, code);
         ensureTempFolder();
+        // The child lives until the test lets it go (it waits for a file the test creates, or for the end
+        // of the test to remove the gate folder), so that the run is seen going on after the script's end
+        // however slow the machine is.
+        QTemporaryDir gate;
+        const QString release = gate.path() + "/release";
         ScriptProcess p(4);
         ScriptStart s;
-        s.editorLines = {"", "$| = 1;", "my $k = fork(); if (!$k) { select(undef, undef, undef, 0.4); exit 0; }",
-                         "print \"pid $k\\n\";", ending};
+        s.editorLines = {"", "$| = 1;",
+                         QStringLiteral("my $k = fork(); if (!$k) { select(undef, undef, undef, 0.02) "
+                                        "until -e '%1/release' || !-d '%1'; exit 0; }")
+                             .arg(gate.path()),
+                         "print \"pid $k $$\\n\";", ending};
         QVERIFY(p.start(s).started());
         QDeadlineTimer scriptEnd(10000);
         QByteArray out;
-        while (!out.startsWith("pid ") && !scriptEnd.hasExpired()) {
+        while (!out.endsWith('\n') && !scriptEnd.hasExpired()) {
             QFile f(outFilePath(4));
             if (f.open(QIODevice::ReadOnly))
                 out = f.readAll();
             QThread::msleep(5);
         }
-        QVERIFY(out.startsWith("pid "));
-        QThread::msleep(150);
-        QVERIFY(p.isAlive());   // the child still sleeps
+        const QList<QByteArray> ids = out.trimmed().split(' ');
+        QCOMPARE(ids.size(), 3);
+        const qint64 child = ids[1].toLongLong();
+        const qint64 script = ids[2].toLongLong();
+        // The script itself has ended; its child, still waiting, keeps the run going.
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(script), 10000);
+        QVERIFY(p.isAlive());
+        QVERIFY(!processGone(child));
+        QFile go(release);
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.close();
         QTRY_VERIFY_WITH_TIMEOUT(!p.isAlive(), 10000);
         QCOMPARE(p.pollExitCode(), code);
-        QVERIFY(processGone(out.mid(4).trimmed().toLongLong()));
+        QVERIFY(processGone(child));
     }
 
     // Closing the script window ends what its run left running and removes its run files.

@@ -58,6 +58,8 @@ void OpenFromSidePanel(SidePanelOpen mode, const QString& path);
 void OpenInCurrentWindowClick();
 // File > Open... and the toolbar's Open.
 void Open1Click();
+// File > Open's memory of this run (its filter and folder) back to that of a fresh program (tests).
+void ResetOpenDialogMemory();
 // Puts bookmark k + 1 (k = 0..8) of the slot's editor at a stored place; nothing for a line that does
 // not exist or a position of -1.
 void RestoreBookmark(int slot, int k, int line, int column);
@@ -120,6 +122,8 @@ bool SaveScript(int slot, const QString& path);
 // The Save As procedure: asks for a path (asking before replacing an existing file), then SaveScript
 // and the Reopen list. Returns true when the script was written.
 bool SaveScriptAs(int slot);
+// Save As's memory of this run (its filter, folder and title) back to that of a fresh program (tests).
+void ResetSaveDialogMemory();
 // File > Save, Save As, Save All (and their toolbar buttons). Save1Click returns true when the active
 // script is on disk and unmodified afterwards (written now, or nothing to write).
 bool Save1Click();

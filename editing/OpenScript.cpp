@@ -186,6 +186,12 @@ void Open1Click()
     OpenScriptFile(OpenMode::Path, path);
 }
 
+void ResetOpenDialogMemory()
+{
+    g_openFilterIndex = 0;
+    g_openDialogFolder.clear();
+}
+
 void RestoreBookmark(int slot, int k, int line, int column)
 {
     ScriptEditor* editor = slotEditor(slot);

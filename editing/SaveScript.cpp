@@ -163,6 +163,13 @@ bool SaveScript(int slot, const QString& path)
     return true;
 }
 
+void ResetSaveDialogMemory()
+{
+    g_saveFilterIndex = 0;
+    g_saveDialogFolder.clear();
+    g_saveDialogTitle.clear();
+}
+
 bool SaveScriptAs(int slot)
 {
     if (!slotWindow(slot))

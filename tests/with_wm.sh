@@ -3,10 +3,19 @@
 set -u
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-for _ in $(seq 1 100); do
-    xprop -root _NET_WORKAREA 2>/dev/null | grep -q "=" && break
+# A generous bound: on a busy machine openbox may take many seconds to start; a test run without it
+# would fail for a reason of its own.
+ready=
+for _ in $(seq 1 2400); do
+    xprop -root _NET_WORKAREA 2>/dev/null | grep -q "=" && { ready=1; break; }
+    kill -0 "$wm" 2>/dev/null || break
     sleep 0.05
 done
+if [[ -z "$ready" ]]; then
+    echo "with_wm.sh: openbox did not take over the display" >&2
+    kill "$wm" 2>/dev/null
+    exit 1
+fi
 "$@"
 rc=$?
 kill "$wm" 2>/dev/null

@@ -7,6 +7,9 @@
 #include "editing/FileService.h"
 #include "editing/SearchEngine.h"
 #include "editing/SearchState.h"
+#include "platform/AtomicWrite.h"
+#include "platform/HelpSystem.h"
+#include "platform/NativePath.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -222,8 +225,18 @@ void ProgramFixture::resetGlobalState()
     nv::LastSaveFolder().clear();
     nv::LastHtmlExportFolder().clear();
     nv::LastRtfExportFolder().clear();
+    // The file dialogs' own memory (filter, folder, title): a case is offered what a fresh program offers.
+    nv::ResetOpenDialogMemory();
+    nv::ResetSaveDialogMemory();
     nv::resetSearchStateToInitial();
     nv::editorSearchOptions() = {};
+    nv::setSearchFailureHandler({});
+    nv::clearNativePaths();
+    nv::setWriteFailureAfterBytesForTest(-1);
+    // The help window outlives the main window (it closes at the program's exit); so do its folders.
+    nv::help::quit();
+    nv::help::setFolderOverride({});
+    nv::help::setConfiguredFolderSource({});
     nv::ScriptEditor::setOverwrite(false);
     nv::clearRequestVariables();
     // The debugger's hooks come with the main window's creation.

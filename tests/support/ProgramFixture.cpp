@@ -251,6 +251,8 @@ void ProgramFixture::resetGlobalState()
     nv::windowmenu::setScreenSizeOverride({});
     nv::setSettingsNoticeHandler({});
     nv::takeSettingsNotices();
+    // The help window closed above goes now, not in the next case.
+    flushDeletes();
 }
 
 } // namespace nv::test

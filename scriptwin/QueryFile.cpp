@@ -68,7 +68,7 @@ enum class Mark { None, Utf8, Windows1252 };
 Mark encodingMark(const char* firstRecord)
 {
     const char* code = firstRecord + kCode.offset;
-    if (qstrnlen(code, kCode.width) >= kMarkOffset)
+    if (int(qstrnlen(code, kCode.width)) >= kMarkOffset)
         return Mark::None;   // the code text itself reaches the mark's place
     const QByteArray mark(code + kMarkOffset, int(qstrnlen(code + kMarkOffset, kCode.width - 1 - kMarkOffset)));
     if (mark == kMarkUtf8)

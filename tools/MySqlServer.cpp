@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
@@ -60,14 +61,14 @@ private:
     {
         const bool early = window_->isActive();
         window_->stop();
-        const int signal = server_->exitSignal();
-        const bool failed = server_->exitCode() != 0 && signal != SIGTERM && signal != SIGKILL;
+        const int sig = server_->exitSignal();
+        const bool failed = server_->exitCode() != 0 && sig != SIGTERM && sig != SIGKILL;
         const QString printed = early && failed ? output() : QString();
         closeOutput();
         if (!early || !failed)
             return;
         QString text = QStringLiteral("The MySQL server ended right after it was started (%1).")
-                           .arg(signal ? QStringLiteral("signal %1").arg(signal)
+                           .arg(sig ? QStringLiteral("signal %1").arg(sig)
                                        : QStringLiteral("exit code %1").arg(server_->exitCode()));
         text += printed.isEmpty() ? QStringLiteral("\r\nIt printed nothing.")
                                   : QStringLiteral("\r\nIt printed:\r\n\r\n") + printed;
@@ -79,7 +80,7 @@ private:
     {
         if (fd_ < 0)
             return {};
-        const off_t size = ::lseek(fd_, 0, SEEK_END);
+        const off_t size = std::max<off_t>(0, ::lseek(fd_, 0, SEEK_END));
         const off_t from = size > ShownOutputBytes ? size - ShownOutputBytes : 0;
         QByteArray bytes(qsizetype(size - from), '\0');
         const ssize_t n = size > 0 ? ::pread(fd_, bytes.data(), size_t(bytes.size()), from) : 0;

@@ -108,6 +108,7 @@ private slots:
         QVERIFY(QDir::setCurrent(p.root.path()));
         nv::setCommandLineArgument(file.name);
         p.start();
+        MF_Start->Settings.TipsOff = true;
         MF_Start->show();   // as the entry does: the command line's file opens once the windows are up
         QVERIFY(QDir::setCurrent(old));
         QTRY_COMPARE_WITH_TIMEOUT(p.openCount(), 1, 20000);
@@ -149,6 +150,41 @@ private slots:
         QCOMPARE(MF_Start->PathOfSlot(0), p.root.path() + '/' + file.shown);
         QCOMPARE(p.editor(0)->text(), QString("1;\n"));
         typeAndSave(p, file);
+    }
+
+    // The real program started with the name on its command line: no "Cannot open file". (A later start
+    // hands over a missing file; its message shows that the command line's file was dealt with before.)
+    void realProgram_commandLineNonUtf8Name_opens()
+    {
+        QTemporaryDir dir;
+        OddName file(dir.path());
+        QVERIFY(writeRaw(file.path(), "1;\n"));
+        const QString log = dir.path() + "/first.log";
+        const QString program = QStringLiteral(NORVANE_BIN_DIR "/norvane");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert(nv::HandoffLogVariable, log);
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.setWorkingDirectory(dir.path());
+        first.start("/bin/sh", {"-c", "exec \"$0\" \"$(printf 'caf\\351.pl')\"", program});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(nv::SingleInstance::socketPath()), 20000);
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(program, {dir.path() + "/gone.pl"});
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 1);
+        const auto logText = [&log] {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logText().contains("gone.pl."), 30000);
+        for (const QString& line : logText().split('\n'))
+            QVERIFY2(!line.contains("Cannot open") || line.endsWith("/gone.pl."), qPrintable(line));
+        first.terminate();
+        QVERIFY(first.waitForFinished(20000));
     }
 };
 

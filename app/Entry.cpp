@@ -2,6 +2,8 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/SidePanelView.h"
+#include "app/MainWindowDisplay.h"
+#include "platform/NativePath.h"
 #include "platform/PathRules.h"
 #include "platform/Prompts.h"
 #include "platform/SingleInstance.h"
@@ -90,6 +92,10 @@ int runNorvane(int argc, char** argv)
     if (!handoffLogPath().isEmpty())
         installPrompts(std::make_unique<LoggingPrompts>());
 
+    // The first argument as the system gave it (the application took its own options out of argv):
+    // a name that is not UTF-8 keeps its bytes, which the decoded arguments would not.
+    const QByteArray argument = argc > 1 && argv[1] ? QByteArray(argv[1]) : QByteArray();
+
     SingleInstance instance;
     const SingleInstance::Lock lock = instance.tryLock();
     if (lock == SingleInstance::Lock::Unusable) {
@@ -103,10 +109,11 @@ int runNorvane(int argc, char** argv)
         }
         // No running instance answering within the retry time: nothing is sent and nothing is shown.
         // The path is made absolute here: the running instance has a folder of its own.
-        SingleInstance::sendPath(QFile::encodeName(cleanAbsolutePath(arguments.first())));
+        SingleInstance::sendPath(absoluteNativePath(argument));
         return 1;
     }
 
+    setCommandLineArgument(argument);
     try {
         CreateMainWindow();
         panel::create();

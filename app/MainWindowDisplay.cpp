@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/TipOfDay.h"
 #include "app/FileAccess.h"
+#include "platform/NativePath.h"
 #include "platform/PathRules.h"
 #include "forms/MainItems.h"
 #include "settings/MainMenusSettings.h"
@@ -15,6 +16,7 @@
 #include "platform/WindowFrame.h"
 #include "app/SidePanelView.h"
 #include <QCoreApplication>
+#include <optional>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
@@ -52,9 +54,24 @@ bool systemRefused(int osCode)
     return osCode == 1 || osCode == 2 || osCode == 5;
 }
 
+namespace {
+std::optional<QByteArray>& commandLineArgument()
+{
+    static std::optional<QByteArray> bytes;
+    return bytes;
+}
+} // namespace
+
+void setCommandLineArgument(const QByteArray& bytes)
+{
+    commandLineArgument() = bytes;
+}
+
 QString commandLineFile()
 {
-    return QCoreApplication::arguments().value(1);
+    if (!commandLineArgument())
+        return QCoreApplication::arguments().value(1);
+    return pathFromNativeBytes(absoluteNativePath(*commandLineArgument()));
 }
 
 void openCommandLineFile(const QString& argument)

@@ -48,7 +48,11 @@ inline constexpr char RequirementsMessage[] =
     "Norvane has the following system\r\nrequirements which are not met by\r\nyour system:\r\n\r\n"
     "At least Windows 98 (4.10) or Windows 2000 (5.0).";
 
-// The program's first argument, "" when there is none.
+// The program's first argument as the system gave it, bytes unchanged (set by the entry; without it the
+// first of the application's decoded arguments is taken).
+void setCommandLineArgument(const QByteArray& bytes);
+// The program's first argument, "" when there is none: absolute, and a name that is not UTF-8 is
+// opened and saved by its bytes.
 QString commandLineFile();
 // Opens what the command line names once the side panel is up: a script (".cgi", ".pl", ".pm", ".pod"
 // in either case) into a script window; a project (".ppr", ".PPR") into the side panel's Projects page

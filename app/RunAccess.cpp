@@ -68,6 +68,12 @@ QHash<QString, QByteArray> outputRawLines(int slot)
     return f ? f(slot) : QHash<QString, QByteArray>{};
 }
 
+OutputSource outputSource(int slot)
+{
+    const auto& f = runAccess().outputSource;
+    return f ? f(slot) : OutputSource{};
+}
+
 QString pageFileName(int slot)
 {
     const auto& f = runAccess().pageFileName;

@@ -11,6 +11,15 @@
 
 namespace nv {
 
+// What Save of the output pane can write of a slot's run. `exact`: the bytes the run monitor has read of
+// the output file, which the pane shows whole (nothing left out), in `bytes`. `unfinished`: the output's
+// last line had no line end.
+struct OutputSource {
+    bool exact = false;
+    QByteArray bytes;
+    bool unfinished = false;
+};
+
 struct RunAccess {
     std::function<void()> startMonitor;                      // the run monitor's timer runs
     std::function<bool(int slot)> killIfRunning;             // false when a run of the slot refuses to end
@@ -23,6 +32,7 @@ struct RunAccess {
     std::function<QStringList(QStringList lines)> outputPageLines;
     std::function<QByteArray(const QStringList& lines, const QHash<QString, QByteArray>* raw)> outputPageBytes;
     std::function<QHash<QString, QByteArray>(int slot)> outputRawLines;
+    std::function<OutputSource(int slot)> outputSource;
     std::function<QString(int slot)> pageFileName;
     std::function<QString(int slot)> pageFilePath;
 };
@@ -41,6 +51,7 @@ void updateClearBreakpointsItem(int slot);
 QStringList outputPageLines(const QStringList& lines);
 QByteArray outputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw = nullptr);
 QHash<QString, QByteArray> outputRawLines(int slot);
+OutputSource outputSource(int slot);
 QString pageFileName(int slot);
 QString pageFilePath(int slot);
 } // namespace runs

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -142,9 +144,58 @@ ChildProcess::ChildProcess(QObject* parent)
 
 ChildProcess::~ChildProcess()
 {
+    stopEndWatch();
     if (isAlive())
         terminate();
     closeStdinNow();
+}
+
+void ChildProcess::reapWhenEnded()
+{
+    if (pid_ <= 0 || endWatch_)
+        return;
+    if (reaped_) {
+        QTimer::singleShot(0, this, [this] { emit ended(); });
+        return;
+    }
+    endFd_ = int(::syscall(SYS_pidfd_open, waited_, 0));
+    if (endFd_ >= 0) {
+        ::fcntl(endFd_, F_SETFD, FD_CLOEXEC);
+        auto* notifier = new QSocketNotifier(endFd_, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, &ChildProcess::endWatchFired);
+        endWatch_ = notifier;
+        return;
+    }
+    // A kernel without process descriptors: look now and then.
+    auto* timer = new QTimer(this);
+    timer->setInterval(200);
+    connect(timer, &QTimer::timeout, this, [this] {
+        if (!isAlive())
+            endWatchFired();
+    });
+    timer->start();
+    endWatch_ = timer;
+}
+
+void ChildProcess::endWatchFired()
+{
+    stopEndWatch();
+    reap(false);
+    emit ended();
+}
+
+void ChildProcess::stopEndWatch()
+{
+    if (endWatch_) {
+        if (auto* notifier = qobject_cast<QSocketNotifier*>(endWatch_))
+            notifier->setEnabled(false);
+        endWatch_->deleteLater();
+        endWatch_ = nullptr;
+    }
+    if (endFd_ >= 0) {
+        ::close(endFd_);
+        endFd_ = -1;
+    }
 }
 
 bool ChildProcess::start(const Options& o)
@@ -154,6 +205,7 @@ bool ChildProcess::start(const Options& o)
         error_ = QStringLiteral("The process is still running");
         return false;
     }
+    stopEndWatch();
     closeStdinNow();
     pid_ = 0;
     waited_ = 0;

@@ -78,14 +78,22 @@ public:
     // Kills the process group: SIGTERM, then SIGKILL after graceMs, then waits (bounded) for the reap.
     void terminate(int graceMs = 300);
 
+    // Watches for the child's end from the event loop: once it has ended it is reaped at once (no zombie
+    // waits for the next look at it) and ended() is emitted. Until start() is called again.
+    void reapWhenEnded();
+
 signals:
     // The stdin queue was written out completely.
     void inputWritten();
+    // The watched child has ended and was reaped (see reapWhenEnded).
+    void ended();
 
 private:
     void flushInput();
     void closeStdinNow();
     bool reap(bool block);
+    void stopEndWatch();
+    void endWatchFired();
 
     pid_t pid_ = 0;
     pid_t waited_ = 0;
@@ -98,6 +106,8 @@ private:
     QByteArray pending_;
     qsizetype pendingOffset_ = 0;
     QSocketNotifier* writeNotifier_ = nullptr;
+    int endFd_ = -1;                          // a descriptor of the watched process (pidfd)
+    QObject* endWatch_ = nullptr;             // its notifier, or a polling timer where there is none
     QString error_;
 };
 

@@ -24,6 +24,11 @@ constexpr int kFormatVersion = 1;
     throw SettingsError(what.toStdString());
 }
 
+QString megabytes()
+{
+    return QString::number(FileSettingsStore::MaxFileBytes / (1024 * 1024));
+}
+
 [[noreturn]] void failErrno(const QString& what, const QString& path)
 {
     const int err = errno;
@@ -167,7 +172,13 @@ FileSettingsStore::FileSettingsStore(const QString& filePath)
         return;
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Cannot read settings file %1: %2").arg(path_, file.errorString()));
-    setRoot(parse(file.readAll()));
+    // Never more than one byte past the limit is read, whatever the file claims to hold.
+    const QByteArray data = file.read(MaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        fail(QStringLiteral("Cannot read settings file %1: %2").arg(path_, file.errorString()));
+    if (data.size() > MaxFileBytes)
+        fail(QStringLiteral("Damaged settings file: larger than %1 MB").arg(megabytes()));
+    setRoot(parse(data));
 }
 
 QByteArray FileSettingsStore::serialize(const Node& root)
@@ -192,7 +203,10 @@ MemorySettingsStore::Node FileSettingsStore::parse(const QByteArray& data)
 
 void FileSettingsStore::save()
 {
-    writeFileAtomically(path_, serialize(root()));
+    const QByteArray data = serialize(root());
+    if (data.size() > MaxFileBytes)
+        fail(QStringLiteral("Cannot write settings file %1: the settings would be larger than %2 MB").arg(path_, megabytes()));
+    writeFileAtomically(path_, data);
 }
 
 template <typename Op>

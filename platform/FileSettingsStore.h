@@ -14,8 +14,12 @@ namespace nv {
 
 class FileSettingsStore final : public MemorySettingsStore {
 public:
+    // No settings file of ours comes near this size; a larger file is taken as damaged, so that start-up
+    // never reads (and every change never rewrites) a file of any size, and nothing larger is written.
+    static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
+
     // Loads the file; a missing file is an empty store. Throws SettingsError when the file cannot
-    // be read or is damaged, so that the caller can fall back.
+    // be read, is larger than MaxFileBytes or is damaged, so that the caller can fall back.
     explicit FileSettingsStore(const QString& filePath = defaultFilePath());
 
     static QString defaultFolder();

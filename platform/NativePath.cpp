@@ -1,10 +1,13 @@
 #include "platform/NativePath.h"
 
+#include "platform/PathRules.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
+#include <cerrno>
 #include <QHash>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace nv {
 
@@ -44,6 +47,26 @@ bool isNativeFile(const QString& path)
 {
     struct stat st {};
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QByteArray absoluteNativePath(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QByteArray full = bytes;
+    if (!full.startsWith('/')) {
+        QByteArray cwd(4096, '\0');
+        while (::getcwd(cwd.data(), size_t(cwd.size())) == nullptr) {
+            if (errno != ERANGE || cwd.size() > (1 << 20))
+                return bytes;   // no current folder: the name as given
+            cwd.resize(cwd.size() * 2);
+        }
+        cwd.truncate(qsizetype(qstrlen(cwd.constData())));
+        full = cwd + '/' + full;
+    }
+    // Latin-1 maps every byte to one character and back, so the lexical clean sees "/", "." and ".."
+    // and leaves every other byte as it was.
+    return cleanAbsolutePath(QString::fromLatin1(full)).toLatin1();
 }
 
 void clearNativePaths()

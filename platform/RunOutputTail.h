@@ -76,6 +76,8 @@ public:
     QString note() const;
     qint64 leftOutBytes() const { return leftOutBytes_; }
     int viewLines() const { return viewLines_; }
+    // The last line shown had no line end yet (the output does not end with one).
+    bool unfinishedLastLine() const { return !partial_.isEmpty(); }
     // Decoded text -> bytes, for every kept line whose bytes are not UTF-8 (saving writes them back).
     QHash<QString, QByteArray> rawLines() const;
 

@@ -22,6 +22,7 @@ void installRunAccess()
         return OutputPageBytes(lines, raw);
     };
     a.outputRawLines = [](int slot) { return OutputRawLines(slot); };
+    a.outputSource = [](int slot) { return OutputSaveSource(slot); };
     a.pageFileName = [](int slot) { return pageFileName(slot); };
     a.pageFilePath = [](int slot) { return pageFilePath(slot); };
 

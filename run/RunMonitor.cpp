@@ -17,6 +17,7 @@
 #include "scriptwin/StdOutputPage.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +27,8 @@
 #include <QUrl>
 #include "platform/HtmlView.h"
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -141,6 +144,7 @@ public:
         leftOffset_ = pane_->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
         oldCount_ = pane_->lines();
         readOnly_ = pane_->isReadOnly();
+        wasModified_ = pane_->isModified();
         undo_ = pane_->SendScintilla(QsciScintillaBase::SCI_GETUNDOCOLLECTION) != 0;
         pane_->setUpdatesEnabled(false);
         if (readOnly_)
@@ -153,6 +157,10 @@ public:
             return;
         pane_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         pane_->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, long(undo_));
+        // Unmodified means: only the monitor wrote there since it last filled the pane from the start of
+        // the file (Save then writes the run's own bytes); an edit of the user's stays a modification.
+        if (!wasModified_ || refilled_)
+            pane_->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
         if (readOnly_)
             pane_->setReadOnly(true);
         const int newCount = pane_->lines();
@@ -173,13 +181,15 @@ public:
     }
     PaneChange(const PaneChange&) = delete;
     PaneChange& operator=(const PaneChange&) = delete;
+    // The pane was emptied and is filled anew from the start of its file.
+    void refilled() { refilled_ = true; }
 
 private:
     QsciScintilla* pane_;
     ReloadRule rule_;
     int caretLine_ = 0, caretIndex_ = 0, topLine_ = 0, oldCount_ = 0;
     long leftOffset_ = 0;
-    bool readOnly_ = false, undo_ = true;
+    bool readOnly_ = false, undo_ = true, wasModified_ = false, refilled_ = false;
 };
 
 // Replaces the pane's lines in one batch and keeps or moves the view by the rule.
@@ -188,6 +198,7 @@ void reloadPane(QsciScintilla* pane, const QStringList& lines, ReloadRule rule)
     if (!pane)
         return;
     PaneChange change(pane, rule);
+    change.refilled();
     pane->setText(lines.join(QLatin1Char('\n')));
 }
 
@@ -286,8 +297,10 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
     PaneTailView paneView(pane);
     NoTailView none;
     TailView& view = pane ? static_cast<TailView&>(paneView) : none;
-    if (result == RunFileReader::Result::Replaced)
+    if (result == RunFileReader::Result::Replaced) {
         tail.reset(view);
+        change.refilled();
+    }
     tail.add(chunk.bytes, chunk.skipped, view);
     return result;
 }
@@ -489,6 +502,39 @@ QHash<QString, QByteArray> OutputRawLines(int slot)
     if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
         return {};
     return MF_Start->Slots[size_t(slot)].runFiles().out.rawLines();
+}
+
+OutputSource OutputSaveSource(int slot)
+{
+    OutputSource source;
+    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+        return source;
+    SlotRunFiles& files = MF_Start->Slots[size_t(slot)].runFiles();
+    source.unfinished = files.out.unfinishedLastLine();
+    TMF_Cod* w = openWindow(slot);
+    QsciScintilla* pane = w ? w->outputPane() : nullptr;
+    const qint64 size = files.outReader.offset();
+    if (!pane || size <= 0 || files.out.leftOutBytes() > 0 || pane->lines() != std::max(1, files.out.viewLines()))
+        return source;
+    const int fd = ::open(QFile::encodeName(outFilePath(slot)).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return source;
+    QByteArray bytes(size, '\0');
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(size - got), off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (got != size)
+        return source;   // the file is not what was read any more: the pane's text counts
+    source.exact = true;
+    source.bytes = std::move(bytes);
+    return source;
 }
 
 QStringList OutputPageLines(QStringList lines)

@@ -4,6 +4,7 @@
 // the active script's process lives. Both handlers can be called directly (tests drive ticks). Output and
 // error files are read incrementally (only what was appended, a bounded amount per tick) into bounded
 // tails; a closed window is never touched.
+#include "app/RunAccess.h"
 #include "app/ScriptSlot.h"
 
 #include <QHash>
@@ -53,6 +54,9 @@ QStringList OutputPageLines(QStringList lines);
 QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw = nullptr);
 // The bytes of the output lines of `slot` that were not UTF-8, by their shown text.
 QHash<QString, QByteArray> OutputRawLines(int slot);
+// What Save of the output pane can take from the run of `slot` (app/RunAccess.h): the bytes read of the
+// output file when the pane still has the lines the monitor put there and nothing was left out.
+OutputSource OutputSaveSource(int slot);
 
 // The views of a text pane while it is reloaded (both refreshes): the output rule keeps caret, top line
 // and left column when the line count is unchanged, else puts the caret on the last line; the pager rule

@@ -49,6 +49,35 @@ QByteArray fieldBytes(const char* record, const Field& f)
     return cutText(text, f.width - 1, TextCodec::isValidUtf8(text));
 }
 
+// Which encoding the writer used, kept in the first record's component-code field after the code and
+// its NUL (bytes that carry no meaning to any reader of the layout). Without it, a Windows-1252 file
+// whose bytes happen to form valid UTF-8 could not be told from a UTF-8 file.
+constexpr int kMarkOffset = 16;
+constexpr char kMarkUtf8[] = "enc=utf-8";
+constexpr char kMarkWindows1252[] = "enc=windows-1252";
+static_assert(kMarkOffset + int(sizeof kMarkWindows1252) < kCode.width);
+
+void putEncodingMark(QByteArray& record, bool utf8)
+{
+    const char* mark = utf8 ? kMarkUtf8 : kMarkWindows1252;
+    std::copy(mark, mark + qstrlen(mark), record.begin() + kMarkOffset);
+}
+
+enum class Mark { None, Utf8, Windows1252 };
+
+Mark encodingMark(const char* firstRecord)
+{
+    const char* code = firstRecord + kCode.offset;
+    if (int(qstrnlen(code, kCode.width)) >= kMarkOffset)
+        return Mark::None;   // the code text itself reaches the mark's place
+    const QByteArray mark(code + kMarkOffset, int(qstrnlen(code + kMarkOffset, kCode.width - 1 - kMarkOffset)));
+    if (mark == kMarkUtf8)
+        return Mark::Utf8;
+    if (mark == kMarkWindows1252)
+        return Mark::Windows1252;
+    return Mark::None;
+}
+
 int rowHeight(const QueryRow& row)
 {
     return row.component == ScrollingTextBox || row.comment.contains(QLatin1String("\r\n")) ? TallRowHeight
@@ -76,6 +105,8 @@ QByteArray encodeQueryFile(const QueryRows& rows, Encoding encoding)
         putField(record, kKey, bytes(row.key), !fits);
         putField(record, kValue, bytes(row.value), !fits);
         putField(record, kComment, bytes(row.comment), !fits);
+        if (r == 0)
+            putEncodingMark(record, !fits);
         std::copy(record.begin(), record.end(), file.begin() + qsizetype(r) * RecordSize);
     }
     return file;
@@ -107,6 +138,10 @@ bool decodeQueryFile(const QByteArray& bytes, QueryFileContents& out)
         utf8 = utf8 && TextCodec::isValidUtf8(f.key) && TextCodec::isValidUtf8(f.value)
                && TextCodec::isValidUtf8(f.comment);
     }
+    // A file that says what its writer wrote is read so (a UTF-8 mark over bytes that are not UTF-8 is not
+    // believed: every byte is kept by reading it as Windows-1252); others by the rule above.
+    if (!old && utf8 && encodingMark(bytes.constData()) == Mark::Windows1252)
+        utf8 = false;
     const auto text = [utf8](const QByteArray& b) {
         return utf8 ? QString::fromUtf8(b) : TextCodec::fromWindows1252(b);
     };

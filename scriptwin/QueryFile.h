@@ -4,7 +4,9 @@
 // of 770 bytes (Key 257, Value 513). Every field is text closed by a NUL byte; the writer fills the
 // rest of a field with zero bytes and cuts a longer text at a character boundary so that it fits its
 // width less one byte. Text is UTF-8; a file whose fields are not valid UTF-8 is read as Windows-1252
-// and written back so when everything still fits.
+// and written back so when everything still fits. The writer notes the encoding it used in the unused
+// bytes of the first record's code field, so a Windows-1252 file whose bytes happen to be valid UTF-8
+// reads back as Windows-1252; a file without that note (an older one) is read by its bytes.
 #include "platform/TextCodec.h"
 #include "scriptwin/QueryRows.h"
 

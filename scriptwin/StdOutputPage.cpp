@@ -71,12 +71,48 @@ bool writeOutputPage(TMF_Cod* w, const QString& name)
     return writeTempFile(name, crlfBytes(w, w->BrowserPageLines), &error);
 }
 
-bool writeLines(TMF_Cod* w, const QString& path, const QStringList& lines)
+// The run's own bytes with CR LF line ends: each LF (with the one CR the pane leaves out before it) ends a
+// line; every other byte, NUL bytes included, is written as the script printed it, and a last line
+// without a line end keeps none.
+QByteArray crlfRunBytes(const QByteArray& bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 16 + 2);
+    qsizetype begin = 0;
+    for (qsizetype nl = bytes.indexOf('\n'); nl >= 0; nl = bytes.indexOf('\n', begin)) {
+        const qsizetype end = nl > begin && bytes.at(nl - 1) == '\r' ? nl - 1 : nl;
+        out.append(bytes.constData() + begin, end - begin);
+        out.append("\r\n", 2);
+        begin = nl + 1;
+    }
+    out.append(bytes.constData() + begin, bytes.size() - begin);
+    return out;
+}
+
+// What Save writes: the run's bytes while the pane shows them unchanged; else the pane's lines (a line
+// the script printed in bytes that are not UTF-8 as those bytes), each followed by CR LF except a last
+// line that had none in the output.
+QByteArray outputSaveBytes(TMF_Cod* w)
+{
+    const OutputSource source = runs::outputSource(w->SlotIndex);
+    if (source.exact && w->SynEdit4 && !w->SynEdit4->isModified())
+        return crlfRunBytes(source.bytes);
+    QByteArray bytes = crlfBytes(w, OutputPaneLines(w));
+    if (source.unfinished && bytes.endsWith("\r\n"))
+        bytes.chop(2);
+    return bytes;
+}
+
+bool writeOutput(TMF_Cod* w, const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(crlfBytes(w, lines));
+    const QByteArray bytes = outputSaveBytes(w);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 
@@ -97,7 +133,7 @@ bool saveThroughDialog(TMF_Cod* w, int errorNumber)
         return false;
     w->SaveDialog3.initialDir = folderOf(path);
     path = OutputSavePath(path, request.filterIndex);
-    if (!writeLines(w, path, OutputPaneLines(w))) {
+    if (!writeOutput(w, path)) {
         ShowErrorCode(errorNumber);
         return false;
     }
@@ -178,7 +214,14 @@ QStringList OutputPaneLines(TMF_Cod* w)
 {
     if (!w || !w->SynEdit4)
         return {};
-    QString text = w->SynEdit4->text();
+    // The pane's whole text by its length: a NUL byte the script printed is text like any other.
+    QsciScintilla* pane = w->SynEdit4;
+    const long length = pane->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    QByteArray bytes(qsizetype(length) + 1, '\0');
+    pane->SendScintilla(QsciScintillaBase::SCI_GETTEXT, static_cast<unsigned long>(bytes.size()),
+                        static_cast<void*>(bytes.data()));
+    bytes.truncate(qsizetype(length));
+    QString text = pane->isUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (text.isEmpty())
         return {};
@@ -247,7 +290,7 @@ void StdOutputSaveAsClick(TMF_Cod* w)
 void StdOutputSaveClick(TMF_Cod* w)
 {
     if (!w->OutputFileName.isEmpty() && QFileInfo::exists(w->OutputFileName)) {
-        if (!writeLines(w, w->OutputFileName, OutputPaneLines(w))) {
+        if (!writeOutput(w, w->OutputFileName)) {
             ShowErrorCode(1223);
             return;
         }

@@ -12,9 +12,18 @@
 #include "platform/SettingsStore.h"
 #include "tools/SampleScripts.h"
 
+#include "platform/TempFolder.h"
+#include "platform/TextCodec.h"
+
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTimer>
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace nv {
 
@@ -22,6 +31,94 @@ namespace {
 
 constexpr int MySQLServerEntry = 10;
 constexpr int MySQLStopEntry = 11;
+
+// What the server prints while it starts goes to this file of the private temporary folder, which is
+// unlinked as soon as the server holds it: only the IDE's reading descriptor and the server keep it.
+const char* const ServerOutputName = "MySQL.txt";
+// The last bytes of that output shown when the server ends at once.
+constexpr qint64 ShownOutputBytes = 2000;
+
+// The server's first seconds: when it ends within them, unsuccessfully, the user is told with what it
+// printed (a server that cannot start says why on its output and exits). A server that ends with exit
+// code 0 (a starter that put the server in the background) or by SIGTERM or SIGKILL (someone stopped it)
+// is not reported. Owned by the server's process object.
+class ServerWatch final : public QObject {
+public:
+    ServerWatch(ChildProcess* server, int outputFd)
+        : QObject(server), server_(server), fd_(outputFd), window_(new QTimer(this))
+    {
+        window_->setObjectName(QLatin1String(MySQLServerWatchName));
+        window_->setSingleShot(true);
+        window_->setInterval(MySQLServerEarlyEndMs);
+        connect(window_, &QTimer::timeout, this, [this] { closeOutput(); });
+        connect(server, &ChildProcess::ended, this, [this] { serverEnded(); });
+        window_->start();
+    }
+    ~ServerWatch() override { closeOutput(); }
+
+private:
+    void serverEnded()
+    {
+        const bool early = window_->isActive();
+        window_->stop();
+        const int sig = server_->exitSignal();
+        const bool failed = server_->exitCode() != 0 && sig != SIGTERM && sig != SIGKILL;
+        const QString printed = early && failed ? output() : QString();
+        closeOutput();
+        if (!early || !failed)
+            return;
+        QString text = QStringLiteral("The MySQL server ended right after it was started (%1).")
+                           .arg(sig ? QStringLiteral("signal %1").arg(sig)
+                                       : QStringLiteral("exit code %1").arg(server_->exitCode()));
+        text += printed.isEmpty() ? QStringLiteral("\r\nIt printed nothing.")
+                                  : QStringLiteral("\r\nIt printed:\r\n\r\n") + printed;
+        prompts().message(text, Prompts::Icon::Error, Prompts::Ok);
+    }
+
+    // The end of what the server printed, its line ends as the box shows them.
+    QString output() const
+    {
+        if (fd_ < 0)
+            return {};
+        const off_t size = std::max<off_t>(0, ::lseek(fd_, 0, SEEK_END));
+        const off_t from = size > ShownOutputBytes ? size - ShownOutputBytes : 0;
+        QByteArray bytes(qsizetype(size - from), '\0');
+        const ssize_t n = size > 0 ? ::pread(fd_, bytes.data(), size_t(bytes.size()), from) : 0;
+        bytes.truncate(n > 0 ? qsizetype(n) : 0);
+        QString text = TextCodec::decode(bytes).text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text = text.trimmed();
+        if (from > 0)
+            text = QStringLiteral("...\n") + text.mid(text.indexOf(QLatin1Char('\n')) + 1);
+        return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    }
+
+    void closeOutput()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    ChildProcess* server_;
+    int fd_;
+    QTimer* window_;
+};
+
+// A fresh output file for the server: the path to give it and a descriptor to read it by (-1 when the
+// temporary folder cannot hold it; the server then prints to nowhere, as before).
+int newServerOutput(QString* path)
+{
+    const int created = openTempFile(QLatin1String(ServerOutputName), true);
+    if (created < 0)
+        return -1;
+    ::close(created);
+    *path = tempFolder() + QLatin1String(ServerOutputName);
+    const int fd = ::open(QFile::encodeName(*path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        ::unlink(QFile::encodeName(*path).constData());
+    return fd;
+}
 
 // Starts a command line in a process entry: the line is split into a program and its arguments the way
 // a shell would split words, but no shell ever sees it. The server entry is only reused once its
@@ -37,8 +134,28 @@ bool startEntry(int entry, const QString& commandLine)
     ChildProcess::Options options;
     options.program = words.first();
     options.arguments = words.mid(1);
-    if (!process->start(options))
+    int outputFd = -1;
+    if (entry == MySQLServerEntry) {
+        // Both output streams into one file, each write appended whole.
+        QString path;
+        outputFd = newServerOutput(&path);
+        if (outputFd >= 0) {
+            options.stdoutPath = options.stderrPath = path;
+            options.stdoutMode = options.stderrMode = ChildProcess::Output::Append;
+        }
+    }
+    const bool started = process->start(options);
+    if (!options.stdoutPath.isEmpty())
+        ::unlink(QFile::encodeName(options.stdoutPath).constData());
+    if (!started) {
+        if (outputFd >= 0)
+            ::close(outputFd);
         return false;
+    }
+    if (entry == MySQLServerEntry)
+        new ServerWatch(process.get(), outputFd);
+    // An ended server or stop command is reaped at once.
+    process->reapWhenEnded();
     std::unique_ptr<ChildProcess>& slot = MF_Start->ChildProcessTable[size_t(entry)];
     // An earlier stop command that still runs is left to finish; it goes with the main window.
     if (slot && slot->isAlive())

@@ -485,6 +485,40 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(SettingsError, FileSettingsStore{path});
     }
 
+    // A valid document one byte over the limit is refused on reading, one at the limit is read; a change
+    // that would make the file larger than the limit is refused and the old file stays.
+    void file_sizeLimit_bothWays()
+    {
+        const QString path = tmp_.filePath(QStringLiteral("cfg/settings"));
+        QDir().mkpath(tmp_.filePath(QStringLiteral("cfg")));
+        const QByteArray head = "{\"norvane-settings\": 1, \"root\": {\"values\": {}, \"keys\": {"
+                                "\"Run\": {\"values\": {\"Big\": \"";
+        const QByteArray tail = "\"}, \"keys\": {}}}}}";
+        const auto writeSized = [&](qint64 size) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(head + QByteArray(size - head.size() - tail.size(), 'x') + tail);
+        };
+        writeSized(FileSettingsStore::MaxFileBytes + 1);
+        QVERIFY_THROWS_EXCEPTION(SettingsError, FileSettingsStore{path});
+        writeSized(FileSettingsStore::MaxFileBytes);
+        {
+            FileSettingsStore s(path);
+            QCOMPARE(s.read(QStringLiteral("\\Run"), QStringLiteral("Big")).size(),
+                     FileSettingsStore::MaxFileBytes - head.size() - tail.size());
+        }
+
+        QVERIFY(QFile::remove(path));
+        FileSettingsStore s(path);
+        s.write(QStringLiteral("\\Run"), QStringLiteral("Warn"), QStringLiteral("t"));
+        const QByteArray before = fileBytes(path);
+        const QString huge(int(FileSettingsStore::MaxFileBytes), QLatin1Char('y'));
+        QVERIFY_THROWS_EXCEPTION(SettingsError, s.write(QStringLiteral("\\View\\Perl"), QStringLiteral("New"), huge));
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(s.read(QStringLiteral("\\View\\Perl"), QStringLiteral("New")), QString());   // undone in memory
+        QCOMPARE(FileSettingsStore(path).read(QStringLiteral("\\Run"), QStringLiteral("Warn")), QStringLiteral("t"));
+    }
+
     void defaultStore_usesConfigFolderAndSurvivesDamage()
     {
         const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");

@@ -10,6 +10,7 @@
 #include "run/RunSlots.h"
 #include "scriptwin/StdOutputPage.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -29,6 +30,13 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A literal's bytes, NUL bytes included.
+template <size_t N>
+QByteArray bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, qsizetype(N - 1));
 }
 
 // Feeds `pieces` one after the other into a tail whose view is a list.
@@ -220,6 +228,61 @@ private slots:
         w->outputPane()->replaceSelectedText(QString::fromUtf8("plaïn"));
         StdOutputSaveClick(w);
         QCOMPARE(readAll(saved), QByteArray("caf\xc3\xa9\r\nbad \xff\xfe byte\r\n1252 na\xefve\r\npla\xc3\xafn\r\n"));
+    }
+
+    // Save As writes every byte the script printed, NUL bytes included; only the line ends become CR LF,
+    // and a last line printed without a line end gets none.
+    void saveAs_writesEveryBytePrinted_data()
+    {
+        QTest::addColumn<QString>("print");      // Perl string literal
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("NUL bytes") << "\"a\\0b\\nc\\0\\0d\\n\\0tail\"" << bytes("a\0b\r\nc\0\0d\r\n\0tail");
+        QTest::newRow("NUL and Windows-1252") << "\"caf\\xe9\\0x\\n\\0\\n\"" << bytes("caf\xe9\0x\r\n\0\r\n");
+        QTest::newRow("NUL first") << "\"\\0\\0\"" << bytes("\0\0");
+        QTest::newRow("last line ended") << "\"x\\ny\\n\"" << QByteArray("x\r\ny\r\n");
+        QTest::newRow("last line not ended") << "\"x\\ny\"" << QByteArray("x\r\ny");
+        QTest::newRow("CR LF printed") << "\"a\\r\\nb\\r\\n\"" << QByteArray("a\r\nb\r\n");
+        QTest::newRow("empty lines at the end") << "\"a\\n\\n\\n\"" << QByteArray("a\r\n\r\n\r\n");
+        QTest::newRow("lone CR kept") << "\"50%\\r100%\\n\"" << QByteArray("50%\r100%\r\n");
+        QTest::newRow("nothing") << "\"\"" << QByteArray();
+    }
+    void saveAs_writesEveryBytePrinted()
+    {
+        QFETCH(QString, print);
+        QFETCH(QByteArray, saved);
+        RunProgram p;
+        TMF_Cod* w = p.open(2, {"", "binmode STDOUT;", "print " + print + ";"});
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(2));
+        const QString path = p.root.filePath("saved.txt");
+        p.fakes.prompts->pushSaveFile(path, 0);
+        StdOutputSaveAsClick(w);
+        QCOMPARE(readAll(path), saved);
+        // Save to the same file again: the same bytes.
+        writeFile(path, "old");
+        StdOutputSaveClick(w);
+        QCOMPARE(readAll(path), saved);
+    }
+
+    // After the user edits the output pane, its text is saved: NUL bytes stay, the unchanged lines keep
+    // their bytes, and the last line still gets no line end it did not have.
+    void saveAfterEditing_keepsNulBytes()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(2, {"", "binmode STDOUT;", "print \"a\\0b\\nc\\xe9\\0\\n\\0tail\";"});
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(2));
+        QsciScintilla* pane = w->outputPane();
+        QVERIFY(!pane->isReadOnly());
+        pane->setCursorPosition(0, 0);
+        QTest::keyClick(pane, 'X');
+        QVERIFY(pane->isModified());
+        const QString path = p.root.filePath("edited.txt");
+        p.fakes.prompts->pushSaveFile(path, 0);
+        StdOutputSaveAsClick(w);
+        QCOMPARE(readAll(path), bytes("Xa\0b\r\nc\xe9\0\r\n\0tail"));
+        QCOMPARE(OutputPaneLines(w), (QStringList{QString("Xa") + QChar(0) + "b", QString("c\u00e9") + QChar(0),
+                                                  QChar(0) + QString("tail")}));
     }
 
     // Two million lines: the pane keeps a bounded tail under a note line naming the output file, the

@@ -6,6 +6,8 @@
 
 using namespace nv::query;
 
+Q_DECLARE_METATYPE(nv::Encoding)
+
 namespace {
 
 QByteArray field(const QByteArray& text, int width)
@@ -35,6 +37,13 @@ QByteArray readBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file with the writer's note of its encoding in the first record's code field (after the code's NUL).
+QByteArray marked(QByteArray file, const QByteArray& mark)
+{
+    std::copy(mark.begin(), mark.end(), file.begin() + 16);
+    return file;
 }
 
 QueryRows sampleRows()
@@ -83,7 +92,8 @@ private slots:
     {
         const QByteArray bytes = encodeQueryFile(emptyRows());
         QCOMPARE(bytes.size(), FileSize);
-        for (int r = 0; r < RowCount; ++r)
+        QCOMPARE(bytes.left(RecordSize), marked(record("0", "", "", ""), "enc=utf-8"));
+        for (int r = 1; r < RowCount; ++r)
             QCOMPARE(bytes.mid(qsizetype(r) * RecordSize, RecordSize), record("0", "", "", ""));
         QueryFileContents c;
         QVERIFY(decodeQueryFile(bytes, c));
@@ -242,13 +252,91 @@ private slots:
         QCOMPARE(c.encoding, nv::Encoding::Windows1252);
         QCOMPARE(c.rows[0].key, QString::fromUtf8("café"));
         QCOMPARE(c.rows[0].value, QString::fromUtf8("€ 5"));
-        QCOMPARE(encodeQueryFile(c.rows, c.encoding), bytes);
+        // Written back as it came, with the note of its encoding.
+        QCOMPARE(encodeQueryFile(c.rows, c.encoding), marked(bytes, "enc=windows-1252"));
         // A character Windows-1252 cannot hold makes the whole file UTF-8.
         c.rows[1].key = QString::fromUtf8("日本");
         QueryFileContents back;
         QVERIFY(decodeQueryFile(encodeQueryFile(c.rows, c.encoding), back));
         QCOMPARE(back.encoding, nv::Encoding::Utf8);
         QCOMPARE(back.rows, c.rows);
+    }
+
+    // The encoding a file is read in is the one its writer used, also when Windows-1252 bytes happen to be
+    // valid UTF-8; files without the writer's note (older ones) are read by their bytes.
+    void encoding_isTheOneTheWriterUsed_data()
+    {
+        QTest::addColumn<QString>("text");            // the key of row 1
+        QTest::addColumn<nv::Encoding>("cameAs");     // the encoding the rows were loaded in
+        QTest::addColumn<QByteArray>("keyBytes");     // what the file holds
+        QTest::addColumn<nv::Encoding>("written");
+        const nv::Encoding utf8 = nv::Encoding::Utf8, cp1252 = nv::Encoding::Windows1252;
+        QTest::newRow("1252 bytes that form UTF-8") << QString::fromUtf8("\u00e2\u00af\u00af") << cp1252
+                                                    << QByteArray("\xe2\xaf\xaf") << cp1252;
+        QTest::newRow("1252 pair that forms UTF-8") << QString::fromUtf8("\u00c3\u00a9t") << cp1252
+                                                    << QByteArray("\xc3\xa9t") << cp1252;
+        QTest::newRow("UTF-8 of the same bytes") << QString::fromUtf8("\u2bef") << utf8 << QByteArray("\xe2\xaf\xaf") << utf8;
+        QTest::newRow("1252 not UTF-8") << QString::fromUtf8("caf\u00e9") << cp1252 << QByteArray("caf\xe9") << cp1252;
+        QTest::newRow("1252 file, ASCII only") << QString("plain") << cp1252 << QByteArray("plain") << cp1252;
+        QTest::newRow("1252 file, text it cannot hold") << QString::fromUtf8("\u2bef") << cp1252
+                                                         << QByteArray("\xe2\xaf\xaf") << utf8;
+    }
+    void encoding_isTheOneTheWriterUsed()
+    {
+        QFETCH(QString, text);
+        QFETCH(nv::Encoding, cameAs);
+        QFETCH(QByteArray, keyBytes);
+        QFETCH(nv::Encoding, written);
+        QueryRows rows = emptyRows();
+        rows[0] = {OneLineTextBox, text, "v", ""};
+        QTemporaryDir dir;
+        const QString path = dir.filePath("q.mrb");
+        QCOMPARE(writeQueryFile(path, rows, cameAs), WriteStatus::Ok);
+        const QByteArray first = readBytes(path);
+        QCOMPARE(first.mid(42, keyBytes.size() + 1), keyBytes + '\0');
+
+        QueryFileContents c;
+        QCOMPARE(readQueryFile(path, c), ReadStatus::Ok);
+        QCOMPARE(c.rows[0].key, text);
+        QCOMPARE(c.encoding, written);
+        // Saved again as loaded: the same bytes, read back the same.
+        QCOMPARE(writeQueryFile(path, c.rows, c.encoding), WriteStatus::Ok);
+        QCOMPARE(readBytes(path), first);
+        QueryFileContents again;
+        QCOMPARE(readQueryFile(path, again), ReadStatus::Ok);
+        QCOMPARE(again.rows, rows);
+        QCOMPARE(again.encoding, written);
+    }
+
+    // Files without the note, and notes that do not fit the bytes.
+    void encoding_unmarkedOrWrongMark_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<nv::Encoding>("encoding");
+        const QByteArray rest = encodeQueryFile(emptyRows()).mid(RecordSize);
+        const QByteArray utf8Bytes = record("1", "\xe2\xaf\xaf", "", "") + rest;
+        const QByteArray cp1252Bytes = record("1", "caf\xe9", "", "") + rest;
+        QTest::newRow("older file, valid UTF-8") << utf8Bytes << QString::fromUtf8("\u2bef") << nv::Encoding::Utf8;
+        QTest::newRow("older file, not UTF-8") << cp1252Bytes << QString::fromUtf8("caf\u00e9") << nv::Encoding::Windows1252;
+        QTest::newRow("1252 note") << marked(utf8Bytes, "enc=windows-1252") << QString::fromUtf8("\u00e2\u00af\u00af")
+                                   << nv::Encoding::Windows1252;
+        QTest::newRow("UTF-8 note over bytes that are not UTF-8")
+            << marked(cp1252Bytes, "enc=utf-8") << QString::fromUtf8("caf\u00e9") << nv::Encoding::Windows1252;
+        QTest::newRow("unknown note") << marked(utf8Bytes, "enc=latin-9") << QString::fromUtf8("\u2bef") << nv::Encoding::Utf8;
+        QTest::newRow("note not after the code's end")
+            << record(QByteArray(20, '1') + "enc=windows-1252", "\xe2\xaf\xaf", "", "") + rest
+            << QString::fromUtf8("\u2bef") << nv::Encoding::Utf8;
+    }
+    void encoding_unmarkedOrWrongMark()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, key);
+        QFETCH(nv::Encoding, encoding);
+        QueryFileContents c;
+        QVERIFY(decodeQueryFile(file, c));
+        QCOMPARE(c.rows[0].key, key);
+        QCOMPARE(c.encoding, encoding);
     }
 
     void savingOverALongerFile_leavesExactSize()

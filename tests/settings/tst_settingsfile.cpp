@@ -102,6 +102,8 @@ private slots:
         QTest::newRow("cut short") << settingsWith("").left(120);
         QTest::newRow("zero bytes") << QByteArray();
         QTest::newRow("not JSON") << QByteArray("\x01\x02 garbage");
+        // A well-formed file far larger than any settings file: refused unread, set aside like damage.
+        QTest::newRow("over 4 MB") << settingsWith("\"Big\": \"" + QByteArray(5 * 1024 * 1024, 'x') + "\"");
     }
     void damagedFile_isSetAside_andTheUserIsTold()
     {

@@ -9,10 +9,13 @@
 #include "platform/ChildProcess.h"
 #include "support/FakeWaits.h"
 #include "support/Screenshot.h"
+#include "tools/MySqlServer.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <csignal>
 
 namespace {
 
@@ -216,6 +219,95 @@ private slots:
         QVERIFY(!entry(10));
         QVERIFY(!entry(11));
         QTRY_VERIFY(cmdlineOf(server).isEmpty() || !QFileInfo::exists(QStringLiteral("/proc/%1").arg(server)));
+    }
+
+    // A server that ends unsuccessfully within its first seconds is reported with the end of what it printed
+    // (both streams); one that ends well there (a starter that put the server in the background) is not.
+    // The ended server is reaped at once, without anyone asking after it.
+    void serverEndingAtOnce_isReportedWithItsOutput_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("message");   // "" when nothing is reported
+        const QString head = "The MySQL server ended right after it was started (";
+        QTest::newRow("refuses to run as root")
+            << QByteArray("echo 'mysqld: Please consult the Knowledge Base to find out how to run mysqld as root!' >&2\n"
+                          "echo '[ERROR] Aborting'\nexit 1\n")
+            << head + "exit code 1).\r\nIt printed:\r\n\r\nmysqld: Please consult the Knowledge Base to find out how "
+                      "to run mysqld as root!\r\n[ERROR] Aborting";
+        QTest::newRow("prints nothing") << QByteArray("exit 3\n") << head + "exit code 3).\r\nIt printed nothing.";
+        QTest::newRow("ended by a signal") << QByteArray("echo dying\nkill -USR1 $$\n")
+                                           << head + "signal 10).\r\nIt printed:\r\n\r\ndying";
+        QTest::newRow("much output: its end")
+            << QByteArray("i=0; while [ $i -lt 500 ]; do echo \"line $i of the start-up\"; i=$((i+1)); done\nexit 1\n")
+            << "";   // checked below
+        QTest::newRow("ends well") << QByteArray("echo 'starting in the background'\nexit 0\n") << "";
+    }
+    void serverEndingAtOnce_isReportedWithItsOutput()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, message);
+        Ide ide;
+        const QString server = ide.write("fake-mysqld", "#!/bin/sh\n" + script);
+        QVERIFY(QFile::setPermissions(server, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        MF_Start->Settings.MySQLStartCommand = server + " --user=root";
+        QVERIFY(ide.click("StartMySQLServer1"));
+        QVERIFY(entry(10));
+        const pid_t pid = entry(10)->pid();
+        QTimer* firstSeconds = entry(10)->findChild<QTimer*>(nv::MySQLServerWatchName);
+        QVERIFY(firstSeconds && firstSeconds->isActive());
+        QCOMPARE(firstSeconds->interval(), nv::MySQLServerEarlyEndMs);
+        firstSeconds->start(3600 * 1000);   // the first seconds last as long as a loaded machine needs
+        // Reaped as soon as it ended: no zombie is left.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), 30000);
+        QVERIFY(!firstSeconds->isActive());
+        const QStringList shown = ide.prompts().messageTexts();
+        if (QByteArray(QTest::currentDataTag()) == "much output: its end") {
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().contains("exit code 1).\r\nIt printed:\r\n\r\n...\r\nline "), qPrintable(shown.first()));
+            QVERIFY2(shown.first().endsWith("\r\nline 499 of the start-up"), qPrintable(shown.first()));
+            QVERIFY2(!shown.first().contains("line 1 of"), qPrintable(shown.first()));
+            QVERIFY(shown.first().size() < 2300);
+        } else if (message.isEmpty()) {
+            QCOMPARE(shown, QStringList{});
+        } else {
+            QCOMPARE(shown, QStringList{message});
+            QCOMPARE(ide.prompts().last().icon, nv::Prompts::Icon::Error);
+        }
+        // Its output file went with it; a new start is not refused.
+        QVERIFY(!QFileInfo::exists(ide.temp + "MySQL.txt"));
+        ide.prompts().clearShown();
+        MF_Start->Settings.MySQLStartCommand = QStringLiteral("/bin/sleep 30");
+        QVERIFY(ide.click("StartMySQLServer1"));
+        QVERIFY(!ide.prompts().messageTexts().contains("Process is active."));
+        entry(10)->terminate();
+    }
+
+    // A server still running after its first seconds is not reported when it ends later, and is reaped
+    // at once then; so is every stop command.
+    void laterEnds_notReported_andEveryEndedChildIsReaped()
+    {
+        Ide ide;
+        const QString server = ide.write("fake-mysqld", "#!/bin/sh\necho 'ready for connections'\nexec sleep 60\n");
+        QVERIFY(QFile::setPermissions(server, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        MF_Start->Settings.MySQLStartCommand = server;
+        MF_Start->Settings.MySQLStopCommand = QStringLiteral("/bin/true");
+        QVERIFY(ide.click("StartMySQLServer1"));
+        const pid_t pid = entry(10)->pid();
+        QTimer* firstSeconds = entry(10)->findChild<QTimer*>(nv::MySQLServerWatchName);
+        QVERIFY(firstSeconds);
+        firstSeconds->start(0);   // its first seconds pass
+        QTRY_VERIFY(!firstSeconds->isActive());
+        QVERIFY(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)));
+
+        QVERIFY(ide.click("StopMySQLServer1"));
+        const pid_t stop = entry(11)->pid();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(stop)), 30000);
+        QCOMPARE(entry(11)->exitCode(), 0);
+
+        ::kill(pid, SIGUSR1);   // it fails now, long after its start
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), 30000);
+        QCOMPARE(entry(10)->exitSignal(), SIGUSR1);
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{});
     }
 
     void databaseItemsAreAlwaysEnabled()

@@ -1,6 +1,7 @@
 #include "run/Breakpoints.h"
 
 #include "platform/ErrorBox.h"
+#include "app/BreakpointLine.h"
 #include "app/MainWindow.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
@@ -27,10 +28,7 @@ void setClearItem(bool enabled)
 
 bool mayToggle(ScriptEditor* editor)
 {
-    if (!editor)
-        return false;
-    // A "#!" line 1 never runs (the redirecting line takes its place): nothing could stop there.
-    return editor->caretLine() != 0 || !startsWithInterpreterLine({editor->lineText(0)});
+    return editor && mayCarryBreakpoint(*editor, editor->caretLine());
 }
 
 // The slot's debug session runs and reads its terminal: changes to the breakpoints go to it at once.

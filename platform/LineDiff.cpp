@@ -27,7 +27,8 @@ QList<int> matchLines(const QStringList& older, const QStringList& newer, int ma
 
     // Lines as numbers, so the search compares integers.
     QHash<QString, int> ids;
-    std::vector<int> a(size_t(n)), b(size_t(m));
+    std::vector<int> a(static_cast<size_t>(n));
+    std::vector<int> b(static_cast<size_t>(m));
     for (int i = 0; i < n; ++i)
         a[size_t(i)] = int(ids.insert(older.at(head + i), int(ids.size())).value());
     for (int j = 0; j < m; ++j) {

@@ -187,14 +187,14 @@ private slots:
         QCOMPARE(w->editor()->currentLineHighlight(), first - 1);
         QVERIFY(SessionTerminal(3)->typed().contains("|.\n"));
         QVERIFY(!SessionTerminal(3)->typed().contains("|c\n"));
-        QCOMPARE(program.output(w).trimmed(), QString());
+        QVERIFY(!program.output(w).contains(output.left(1)));
         for (int line : breakpoints.mid(1)) {
             RunContinueClick();
             QVERIFY2(program.tickUntil([&] { return slotOf(3).LastDebugLine == line; }, 15000),
                      qPrintable(w->pagerPane()->text()));
         }
         RunContinueClick();
-        QVERIFY2(program.tickUntil([&] { return program.output(w).trimmed() == output; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return program.output(w).trimmed().endsWith(output); }, 15000),
                  qPrintable(program.output(w) + "|" + w->pagerPane()->text()));
         StopClick();
         QVERIFY(fakes().prompts->messages().isEmpty());

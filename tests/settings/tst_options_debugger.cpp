@@ -46,7 +46,8 @@ QStringList debugState(RunProgram& p)
     for (const char* name : {"Run2", "StepInto1", "StepOver1", "ToggleBreakpoint1", "TBXItem14", "TBXItem15"})
         state << QStringLiteral("%1=%2").arg(name).arg(MF_Start->Menus->command(QLatin1String(name))->isEnabled());
     TMF_Cod* w = MF_Cod(4);
-    MF_Start->Menus->command("Run2")->setEnabled(true);
+    for (const char* name : {"TBXItem13", "Run2"})
+        MF_Start->Menus->command(QLatin1String(name))->setEnabled(true);
     if (!MF_Start->Menus->command("Run2")->click())   // F5
         return state << "F5 refused";
     state << QStringLiteral("enter=%1 tab=%2 state=%3")
@@ -140,7 +141,7 @@ private slots:
         QVERIFY(QFile::link("/usr/bin/perl", perl));
         QFile loader(p.root.path() + "/perl/PerlDB.pl");
         QVERIFY(loader.open(QIODevice::WriteOnly));
-        loader.write("package DB; sub DB {} print STDERR \"outside debugger loaded\\n\"; 1;\n");
+        loader.write("package DB; sub DB {} END { print STDERR \"outside debugger loaded\\n\" } 1;\n");
         loader.close();
         MF_Start->Settings.Exe = perl;
         p.open(4, Steps);

@@ -2,6 +2,7 @@
 // toolbar and status bar in line with it; RefreshScriptState follows the page its window shows. The
 // editing items that need the editor's keyboard focus (selection, paste, bookmark toggles, breakpoint)
 // are switched only while the editor holds it.
+#include "app/BreakpointLine.h"
 #include "app/CommandEnablingItems.h"
 #include "app/MainWindow.h"
 #include "app/RunAccess.h"
@@ -67,7 +68,7 @@ void TMF_Start::EditorFocusEntered(int slot)
         return;
     nv::ScriptEditor* editor = nv::slotwin::editor(slot);
     // The outside debugger sets its own breakpoints: Toggle Breakpoint is never offered for it.
-    if (editor && editor->caretLine() != 0 && nv::slotwin::pageIndex(slot) == PageScript
+    if (editor && nv::mayCarryBreakpoint(*editor, editor->caretLine()) && nv::slotwin::pageIndex(slot) == PageScript
         && Settings.debugger() != nv::DebuggerChoice::Outside)
         enableItems(*this, QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint}, true);
     nv::runs::updateClearBreakpointsItem(slot);

@@ -52,6 +52,7 @@ void ScriptSlot::release()
     PendingDebuggerCommandSet = false;
     PendingDebuggerCommand.clear();
     LastDebugLine = 0;
+    DebugCopyLines.clear();
     EditedSinceDebugStart = false;
     EditedSinceRun = false;
     if (!process_ || !process_->isAlive())

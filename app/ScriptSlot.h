@@ -81,6 +81,7 @@ public:
     bool PendingDebuggerCommandSet = false;   // a multi-line debugger command is being composed
     QString PendingDebuggerCommand;
     int LastDebugLine = 0;            // the line last marked as the debugger's current line
+    QStringList DebugCopyLines;       // the editor's lines the running debug session's copy was made of
     bool EditedSinceDebugStart = false;
     bool EditedSinceRun = false;
     QString folder;                   // entry k of ExecutionDirectories: the script's folder, "" if untitled

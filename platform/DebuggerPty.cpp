@@ -70,6 +70,7 @@ void DebuggerPty::close()
     pty_ = nullptr;
     pending_.clear();
     promptSeen_ = false;
+    firstPrompt_ = nullptr;
 }
 
 QByteArray DebuggerPty::terminalBytes(const QString& text)
@@ -132,8 +133,25 @@ void DebuggerPty::drain()
     }
     if (output_.size() > KeptOutput)
         output_.remove(0, output_.size() - KeptOutput);
-    if (!promptSeen_ && output_.contains("DB<"))
+    if (!promptSeen_ && output_.contains("DB<")) {
         promptSeen_ = true;
+        if (firstPrompt_) {
+            const auto action = std::move(firstPrompt_);
+            firstPrompt_ = nullptr;
+            action(output_);
+        }
+    }
+}
+
+void DebuggerPty::whenFirstPrompt(std::function<void(const QByteArray& shown)> action)
+{
+    if (promptSeen_) {
+        firstPrompt_ = nullptr;
+        if (action)
+            action(output_);
+        return;
+    }
+    firstPrompt_ = std::move(action);
 }
 
 } // namespace nv

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QSocketNotifier;
 
@@ -42,6 +43,10 @@ public:
     bool promptSeen() const { return promptSeen_; }
     // Reads what is waiting on the terminal now (the notifier does the same when events run).
     void drain();
+    // Calls `action` once the debugger's first prompt has come (at once when it has): with what the
+    // terminal showed by then (the first stop's location comes before the prompt). Replaces an earlier
+    // action; a new open() or close() forgets it.
+    void whenFirstPrompt(std::function<void(const QByteArray& shown)> action);
 
     // Commands typed so far, as written (for the record; tests read it).
     const QStringList& typed() const { return typed_; }
@@ -61,6 +66,7 @@ private:
     QStringList typed_;
     qint64 bytesRead_ = 0;
     bool promptSeen_ = false;
+    std::function<void(const QByteArray&)> firstPrompt_;
 };
 
 } // namespace nv

@@ -200,15 +200,28 @@ bool HtmlView::acceptGetSubmission(const QUrl& action, const QByteArray& query)
     return !cancel;
 }
 
+bool HtmlView::acceptLinkNavigation(const QString& href)
+{
+    bool cancel = false;
+    if (beforeNavigate_)
+        beforeNavigate_(href, nullptr, cancel);
+    if (!cancel)
+        announcedLink_ = QUrl(href);
+    return !cancel;
+}
+
 bool HtmlView::acceptNavigation(const QUrl& url, HtmlNavigation type, bool isMainFrame)
 {
     if (isMainFrame) {
         const bool submitted = type == HtmlNavigation::FormSubmitted;
-        const bool announced = submitted
-                               && ((!announcedPost_.isEmpty() && documentOf(announcedPost_) == documentOf(url))
-                                   || (!announcedGet_.isEmpty() && announcedGet_ == documentOf(url)));
+        const bool announced = (submitted
+                                && ((!announcedPost_.isEmpty() && documentOf(announcedPost_) == documentOf(url))
+                                    || (!announcedGet_.isEmpty() && announcedGet_ == documentOf(url))))
+                               || (type == HtmlNavigation::Other && !announcedLink_.isEmpty()
+                                   && documentOf(announcedLink_) == documentOf(url));
         announcedPost_.clear();
         announcedGet_.clear();
+        announcedLink_.clear();
         if (!announced) {
             bool cancel = false;
             if (beforeNavigate_)

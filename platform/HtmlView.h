@@ -10,7 +10,8 @@
 // page's navigation request by the web engine, so a small script put into every page watches form
 // submissions: for a form sent with POST it hands method, action and body to the view synchronously
 // (through the page's prompt channel, before the submission leaves the page) and cancels the
-// submission when the handler cancels. Back and forward report their enabled state by the
+// submission when the handler cancels. A GET form's query and a clicked link's URL come the same way, so
+// the handler gets the query exactly as the page holds it (the navigation's URL has "%7E" as "~"). Back and forward report their enabled state by the
 // command-state handler (command 1 forward, 2 back), as the old browser control did.
 //
 // A confined view (the default) refuses navigations that a page starts by itself (links, forms,
@@ -77,6 +78,7 @@ private:
     bool acceptNavigation(const QUrl& url, HtmlNavigation type, bool isMainFrame) override;
     bool acceptPostSubmission(const QUrl& action, const QByteArray& body) override;
     bool acceptGetSubmission(const QUrl& action, const QByteArray& query) override;
+    bool acceptLinkNavigation(const QString& href) override;
     void commandStateChanged(int command, bool enabled) override;
     void pageLoaded(bool ok) override;
 
@@ -89,6 +91,7 @@ private:
     int refused_ = 0;
     QUrl announcedPost_;   // a POST already reported through the watcher; its navigation is not reported again
     QUrl announcedGet_;    // the same for a GET submission
+    QUrl announcedLink_;   // the same for a followed link
 };
 
 } // namespace nv

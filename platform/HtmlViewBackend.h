@@ -27,6 +27,9 @@ public:
     // A form sent with GET, with its query string exactly as the form encodes it (the navigation's own
     // URL has lost that: "%7E" comes back as "~"): true when it goes on.
     virtual bool acceptGetSubmission(const QUrl& action, const QByteArray& query) = 0;
+    // A link clicked in the top document, with its URL text as the page holds it (the query's escapes
+    // kept, which the navigation's own URL has lost): true when it goes on.
+    virtual bool acceptLinkNavigation(const QString& href) = 0;
     // Back (2) or forward (1) became enabled or disabled.
     virtual void commandStateChanged(int command, bool enabled) = 0;
     virtual void pageLoaded(bool ok) = 0;

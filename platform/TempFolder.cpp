@@ -147,11 +147,11 @@ int openTempFile(const QString& name, bool truncate, QString* error)
     return fd;
 }
 
-bool writeTempFile(const QString& name, const QByteArray& data, QString* error)
+namespace {
+
+// Writes the data whole to the descriptor of the file `name` and closes it.
+bool writeAllAndClose(int fd, const QString& name, const QByteArray& data, QString* error)
 {
-    const int fd = openTempFile(name, true, error);
-    if (fd < 0)
-        return false;
     const char* p = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
@@ -172,6 +172,25 @@ bool writeTempFile(const QString& name, const QByteArray& data, QString* error)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writeTempFile(const QString& name, const QByteArray& data, QString* error)
+{
+    const int fd = openTempFile(name, true, error);
+    return fd >= 0 && writeAllAndClose(fd, name, data, error);
+}
+
+bool appendTempFile(const QString& name, const QByteArray& data, QString* error)
+{
+    const int fd = openTempFile(name, false, error);
+    if (fd < 0)
+        return false;
+    // Appending: what another writer of the file (a program that opened it for appending) writes
+    // meanwhile is neither overwritten nor split.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND);
+    return writeAllAndClose(fd, name, data, error);
 }
 
 } // namespace nv

@@ -23,5 +23,8 @@ bool ensurePrivateFolder(const QString& path, QString* error = nullptr);
 int openTempFile(const QString& name, bool truncate = true, QString* error = nullptr);
 // Writes the whole file `name` in the temporary folder the same way. False with a reason on failure.
 bool writeTempFile(const QString& name, const QByteArray& data, QString* error = nullptr);
+// Adds the data at the end of the file `name` (created when missing) the same way, each write at the
+// file's end whatever other writers add meanwhile. False with a reason on failure.
+bool appendTempFile(const QString& name, const QByteArray& data, QString* error = nullptr);
 
 } // namespace nv

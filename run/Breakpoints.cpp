@@ -1,10 +1,12 @@
 #include "run/Breakpoints.h"
 
 #include "platform/ErrorBox.h"
+#include "app/BreakpointLine.h"
 #include "app/MainWindow.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/LineDiff.h"
 #include "platform/ScriptEditor.h"
 #include "run/DebugConsole.h"
 #include "run/RunFiles.h"
@@ -27,10 +29,7 @@ void setClearItem(bool enabled)
 
 bool mayToggle(ScriptEditor* editor)
 {
-    if (!editor)
-        return false;
-    // A "#!" line 1 never runs (the redirecting line takes its place): nothing could stop there.
-    return editor->caretLine() != 0 || !startsWithInterpreterLine({editor->lineText(0)});
+    return editor && mayCarryBreakpoint(*editor, editor->caretLine());
 }
 
 // The slot's debug session runs and reads its terminal: changes to the breakpoints go to it at once.
@@ -40,7 +39,8 @@ bool sessionRuns(int slot)
         && processAlive(slot) && SessionTerminal(slot);
 }
 
-// Toggles the caret line and tells a running session of the slot about it.
+// Toggles the caret line and tells a running session of the slot about it: at the line the running copy
+// has for it, or, when the editor's line is not in the copy, a note in the pager saying so.
 void toggleCaretLine(ScriptEditor* editor, int slot)
 {
     const int line = editor->caretLine();
@@ -48,7 +48,17 @@ void toggleCaretLine(ScriptEditor* editor, int slot)
     if (!sessionRuns(slot))
         return;
     const bool set = editor->breakPointLines().contains(line);
-    TypeToConsole(slot, QStringLiteral("%1 %2\r\n").arg(set ? QLatin1Char('b') : QLatin1Char('B')).arg(line + 1));
+    const int copyLine = RunningCopyLine(slot, line);
+    if (copyLine == 0) {
+        AppendPagerLine(slot, QStringLiteral("Line %1 is not in the running script (it was edited after the debug session "
+                                             "started): the breakpoint %2 from the next session on.")
+                                  .arg(line + 1)
+                                  .arg(set ? QStringLiteral("takes effect") : QStringLiteral("is removed")));
+        return;
+    }
+    const QString note = copyLine == line + 1 ? QString()
+                                              : QStringLiteral("   (line %1 in the editor)").arg(line + 1);
+    TypeAppendedCommand(slot, QStringLiteral("%1 %2").arg(set ? QLatin1Char('b') : QLatin1Char('B')).arg(copyLine), note);
 }
 
 } // namespace
@@ -90,7 +100,7 @@ void ClearallBreakpointClick()
         const bool had = w->editor()->anyBreakPoint();
         w->editor()->clearBreakPoints();
         if (had && sessionRuns(slot))
-            TypeToConsole(slot, QStringLiteral("B *\r\n"));
+            TypeAppendedCommand(slot, QStringLiteral("B *"));
     }
     setClearItem(false);
 }
@@ -104,7 +114,7 @@ void ClearAllBreakpoints()
             const bool had = w->editor()->anyBreakPoint();
             w->editor()->clearBreakPoints();
             if (had && sessionRuns(k))
-                TypeToConsole(k, QStringLiteral("B *\r\n"));
+                TypeAppendedCommand(k, QStringLiteral("B *"));
         }
 }
 
@@ -124,9 +134,53 @@ QStringList BreakpointCommands(int slot)
 
 void SendBreakpoints(int slot)
 {
-    // The terminal keeps the lines in order until the debugger reads them: no pause between them.
+    // The terminal keeps the lines in order until the debugger reads them: no pause between them. Each
+    // reply ("Line 6 not breakable.") goes to the pager.
     for (const QString& command : BreakpointCommands(slot))
-        TypeToConsole(slot, command);
+        TypeToConsole(slot, QLatin1Char('|') + command);
+}
+
+namespace {
+
+// For every editor line of the slot, its 0-based line in the running session's copy (-1: not there).
+QList<int> editorToCopy(int slot)
+{
+    QList<int> map;
+    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+        return map;
+    TMF_Cod* w = openWindow(slot);
+    ScriptEditor* editor = w ? w->editor() : nullptr;
+    if (!editor)
+        return map;
+    QStringList lines;
+    lines.reserve(editor->lineCount());
+    for (int i = 0; i < editor->lineCount(); ++i)
+        lines.append(editor->lineText(i));
+    const QStringList& copy = MF_Start->Slots[size_t(slot)].DebugCopyLines;
+    if (copy.isEmpty() || copy == lines) {
+        map.reserve(lines.size());
+        for (int i = 0; i < lines.size(); ++i)
+            map.append(i);
+        return map;
+    }
+    return matchLines(copy, lines);
+}
+
+} // namespace
+
+int RunningCopyLine(int slot, int editorLine)
+{
+    return editorToCopy(slot).value(editorLine, -1) + 1;
+}
+
+QList<int> RunningBreakpointLines(int slot)
+{
+    const QList<int> map = editorToCopy(slot);
+    QList<int> lines;
+    for (int line : BreakpointLines(slot))
+        if (const int at = map.value(line, -1); at >= 0)
+            lines.append(at + 1);
+    return lines;
 }
 
 } // namespace nv

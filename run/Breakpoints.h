@@ -5,7 +5,9 @@
 //
 // Every marked line is in effect in every debug session of its script: each debug start types one
 // "b N" command per marked line before its first command, and while a session runs, toggling a line or
-// clearing them all types the matching "b N", "B N" or "B *" into it.
+// clearing them all types the matching "b N", "B N" or "B *" into it. The debugger's replies show in
+// the pager. After the editor was changed during a session, a toggled line goes to the line of the
+// running copy it still is (a line diff of the copy and the editor), or the pager says it is not there.
 #include <QList>
 #include <QStringList>
 
@@ -27,7 +29,15 @@ void ClearAllBreakpoints();
 QList<int> BreakpointLines(int slot);
 // The debugger commands for them: "b " + the 1-based line + "\r\n", lowest line first.
 QStringList BreakpointCommands(int slot);
-// Types BreakpointCommands into the slot's session terminal (a fresh session, before its first command).
+// Types BreakpointCommands into the slot's session terminal (a fresh session, before its first command),
+// each with its reply to the pager.
 void SendBreakpoints(int slot);
+
+// The 1-based line of the running debug session's copy that holds the 0-based editor line: the same
+// number while the editor holds what the session runs; after edits, the line's place in the copy when
+// the line diff of the copy and the editor keeps it unchanged; 0 when the copy has no such line.
+int RunningCopyLine(int slot, int editorLine);
+// The copy's lines (1-based) of the editor's breakpoints that are in the running copy.
+QList<int> RunningBreakpointLines(int slot);
 
 } // namespace nv

@@ -3,6 +3,10 @@
 #include "platform/ErrorBox.h"
 #include "app/MainWindow.h"
 #include "platform/DebuggerPty.h"
+#include "platform/TempFolder.h"
+#include "run/RunFiles.h"
+
+#include <QFile>
 
 namespace nv {
 namespace {
@@ -61,6 +65,32 @@ bool TypeToConsole(int slot, const QString& text)
 {
     DebuggerPty* pty = SessionTerminal(slot);
     return pty && pty->type(text);
+}
+
+bool AppendPagerLine(int slot, const QString& text)
+{
+    if (!validSlot(slot))
+        return false;
+    // A line of its own, also after a prompt the debugger left without a line end.
+    QByteArray line;
+    QFile pager(pagerFilePath(slot));
+    if (pager.open(QIODevice::ReadOnly) && pager.size() > 0 && pager.seek(pager.size() - 1)) {
+        char last = '\n';
+        if (pager.getChar(&last) && last != '\n')
+            line += '\n';
+    }
+    pager.close();
+    line += text.toUtf8();
+    line += '\n';
+    return appendTempFile(pagerFileName(slot), line);
+}
+
+bool TypeAppendedCommand(int slot, const QString& command, const QString& note)
+{
+    if (!SessionTerminal(slot))
+        return false;
+    AppendPagerLine(slot, QStringLiteral("  DB> ") + command + note);
+    return TypeToConsole(slot, QLatin1Char('|') + command + QLatin1Char('\n'));
 }
 
 } // namespace nv

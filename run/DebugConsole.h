@@ -29,4 +29,11 @@ bool AcquireConsole(int slot);
 // no open terminal (nothing is reported).
 bool TypeToConsole(int slot, const QString& text);
 
+// Types "|" + `command` (its reply goes to the pager file) after adding "  DB> " + `command` + `note` as
+// a line at the end of the pager file, so the pane keeps what it shows and the reply follows the
+// command. False when the slot has no open terminal.
+bool TypeAppendedCommand(int slot, const QString& command, const QString& note = QString());
+// Adds the text as a line of its own at the end of the slot's pager file.
+bool AppendPagerLine(int slot, const QString& text);
+
 } // namespace nv

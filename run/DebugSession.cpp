@@ -13,6 +13,7 @@
 #include "platform/Waits.h"
 #include "run/Breakpoints.h"
 #include "run/DebugConsole.h"
+#include "run/DebugCurrentLine.h"
 #include "platform/DebuggerPty.h"
 #include "run/RunFiles.h"
 #include "run/RunMonitor.h"
@@ -22,6 +23,8 @@
 #include "scriptwin/ScriptWindow.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -72,22 +75,77 @@ void waitUntilReady(int slot)
     }, DebuggerReadyMs);
 }
 
+// The pager's first line for a command typed with its echo: "  DB> " and the command without the "|".
+QByteArray echoLine(const QString& text)
+{
+    QString command = text.mid(1);
+    while (command.endsWith(QLatin1Char('\n')) || command.endsWith(QLatin1Char('\r')))
+        command.chop(1);
+    return (QStringLiteral("  DB> ") + command + QLatin1Char('\n')).toUtf8();
+}
+
 // Types a debugger command. A command whose reply goes to the pager ("|...") first empties the pager
 // file and, with `echo`, writes the command there, so the pane shows each command with its reply (also a
 // command that answers nothing) and never an earlier reply.
 void typeCommand(int slot, const QString& text, bool echo = true)
 {
-    if (text.startsWith(QLatin1Char('|'))) {
-        QByteArray head;
-        if (echo) {
-            QString command = text.mid(1);
-            while (command.endsWith(QLatin1Char('\n')) || command.endsWith(QLatin1Char('\r')))
-                command.chop(1);
-            head = (QStringLiteral("  DB> ") + command + QLatin1Char('\n')).toUtf8();
-        }
-        writeTempFile(pagerFileName(slot), head);
-    }
+    if (text.startsWith(QLatin1Char('|')))
+        writeTempFile(pagerFileName(slot), echo ? echoLine(text) : QByteArray());
     TypeToConsole(slot, text);
+}
+
+// The line of the first location the terminal shows (the debugger's first stop); 0 when there is none
+// (the script ended, or did not compile, before its first statement).
+int firstLocation(const QByteArray& shown, int slot)
+{
+    for (const QByteArray& line : shown.split('\n'))
+        if (const int n = DebuggerLocationLine(QString::fromUtf8(line).trimmed(), slot))
+            return n;
+    return 0;
+}
+
+// True when the slot's error file holds more than blanks (perl wrote messages).
+bool errorsWritten(int slot)
+{
+    QFile file(errFilePath(slot));
+    return file.open(QIODevice::ReadOnly) && !file.read(64 * 1024).trimmed().isEmpty();
+}
+
+// What the first prompt of a session decides: a script that stopped at no statement (it did not
+// compile) shows its errors; Run/Continue's session (`runToBreakpoint`) stays at the first stop when a
+// breakpoint is in effect there (it shows and marks it) and continues otherwise. Nothing is decided
+// when a command was typed meanwhile (the user went on already).
+void whenSessionStops(int slot, bool runToBreakpoint)
+{
+    DebuggerPty* pty = SessionTerminal(slot);
+    if (!pty)
+        return;
+    const qsizetype typedBefore = pty->typed().size();
+    pty->whenFirstPrompt([slot, runToBreakpoint, typedBefore, pty = QPointer<DebuggerPty>(pty)](const QByteArray& shown) {
+        if (!pty || !MF_Start)
+            return;
+        const int first = firstLocation(shown, slot);
+        if (first == 0 && errorsWritten(slot))
+            if (TMF_Cod* w = openWindow(slot); w && w->errorTabs())
+                w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
+        if (!runToBreakpoint || pty->typed().size() != typedBefore)
+            return;
+        if (first != 0 && RunningBreakpointLines(slot).contains(first))
+            TypeToConsole(slot, QStringLiteral("|.\n"));   // shown in the pager and marked as the current line
+        else
+            TypeAppendedCommand(slot, QStringLiteral("c"));
+    });
+}
+
+// The commands every session of the IDE's debugger starts with: one fresh pager (with the first
+// command's echo), the breakpoints (their replies in the pager), then `command` when one is given.
+void startCommands(int slot, const QString& command, bool echo, bool runToBreakpoint)
+{
+    writeTempFile(pagerFileName(slot), echo && !command.isEmpty() ? echoLine(command) : QByteArray());
+    SendBreakpoints(slot);
+    if (!command.isEmpty())
+        TypeToConsole(slot, command);
+    whenSessionStops(slot, runToBreakpoint);
 }
 
 // The input line sends to the debugger from now on, and "Enter" may be used.
@@ -166,8 +224,7 @@ void stepClick(const StepErrors& e)
     }
     s.ConsoleOwner = true;
     waitUntilReady(slot);
-    SendBreakpoints(slot);
-    typeCommand(slot, QLatin1String(e.command));
+    startCommands(slot, QLatin1String(e.command), true, false);
     inputLineToDebugger(slot);
     followSession(slot);
 }
@@ -211,8 +268,10 @@ int StartDebugSession(int slot)
     reports.postVariablesError = 1212;
     reports.getVariablesError = 1213;
     // The callers report an interpreter that did not start, each in its own words.
-    const StartOutcome outcome = StartScriptInSlot(slot, PerlCommand::Debug, reports, [slaveFd](ScriptStart& start) {
+    const StartOutcome outcome = StartScriptInSlot(slot, PerlCommand::Debug, reports, [slaveFd, slot](ScriptStart& start) {
         start.controllingTerminalFd = slaveFd;
+        // What the session runs, so that later breakpoints find their lines after edits.
+        MF_Start->Slots[size_t(slot)].DebugCopyLines = start.editorLines;
         // The terminal is no real screen: the debugger's prompts and the pager file stay plain text.
         start.extraEnvironment.append(QStringLiteral("TERM=dumb"));
     });
@@ -296,10 +355,9 @@ void DebugClick()
     waitUntilReady(slot);
     s.SlotRunState = RunState::Debugging;
     if (!outside) {
-        SendBreakpoints(slot);
         // The debugger said where it stopped on its terminal only: "." says it again into the pager, so
         // the first stop shows (pane and current-line mark) before any step.
-        typeCommand(slot, QStringLiteral("|.\r\n"), false);
+        startCommands(slot, QStringLiteral("|.\r\n"), false, false);
         inputLineToDebugger(slot);
     }
     followSession(slot);
@@ -350,8 +408,8 @@ void BreakpointRun(int slot)
     s.ConsoleOwner = true;
     waitUntilReady(slot);
     inputLineToDebugger(slot);
-    SendBreakpoints(slot);
-    typeCommand(slot, QStringLiteral("|c\r\n"));
+    // Continue or stay: the first prompt says where the debugger stands, which may be a breakpoint.
+    startCommands(slot, QString(), false, true);
     followSession(slot);
 }
 

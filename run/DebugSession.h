@@ -10,8 +10,11 @@
 // empties that file before each such command and writes the command into it ("  DB> " + command), so
 // the pane shows the command and its reply.
 //
-// Every start types the editor's breakpoints first (Breakpoints.h). Debug then types "|." so the first
-// stop shows in the pager and as the current line before any step.
+// Every start types the editor's breakpoints first (Breakpoints.h), each with its reply to the pager.
+// Debug then types "|." so the first stop shows in the pager and as the current line before any step.
+// Run/Continue's session waits for the debugger's first prompt, which names the first stop: a breakpoint
+// there keeps the session standing at it (shown and marked); otherwise it continues. A session whose
+// script stopped at no statement (it did not compile) brings the Std. Error tab to the front.
 #include <QString>
 
 class TMF_Start;

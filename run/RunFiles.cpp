@@ -1,5 +1,6 @@
 #include "run/RunFiles.h"
 
+#include "app/BreakpointLine.h"
 #include "platform/TempFolder.h"
 
 #include <QFile>
@@ -70,11 +71,7 @@ bool startsWithInterpreterLine(const QStringList& editorLines)
 {
     if (editorLines.isEmpty())
         return false;
-    const QString& first = editorLines.first();
-    qsizetype i = 0;
-    while (i < first.size() && (first.at(i) == QLatin1Char(' ') || first.at(i) == QLatin1Char('\t')))
-        ++i;
-    return first.mid(i, 2) == QLatin1String("#!");
+    return isInterpreterLine(editorLines.first());
 }
 
 QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines, Encoding encoding)
@@ -87,14 +84,18 @@ QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLin
     if (from == 0)
         bytes += "#line 1\n";   // the next line is the editor's line 1
     if (count > from) {
+        // The editor's lines joined by LF and nothing after the last one: a text that ends with a line
+        // break has an empty last line already, so the copy ends exactly where the editor's text ends
+        // (<DATA> after __END__ reads the editor's records, no extra empty one).
         QString body;
         qsizetype size = 0;
         for (qsizetype i = from; i < count; ++i)
             size += editorLines.at(i).size() + 1;
         body.reserve(size);
         for (qsizetype i = from; i < count; ++i) {
+            if (i > from)
+                body += QLatin1Char('\n');
             body += editorLines.at(i);
-            body += QLatin1Char('\n');
         }
         bytes += TextCodec::encode(body, encoding);
     }

@@ -55,7 +55,8 @@ bool startsWithInterpreterLine(const QStringList& editorLines);
 
 // Bytes of the temporary script: the redirecting line (file-name bytes), then "#line 1" and every editor
 // line, or, when line 1 is a "#!" line, the editor's lines 2..n; the editor's lines in the given encoding,
-// each line ended by LF.
+// joined by LF, with no line end after the last one (the lines of a text that ends with a line break end
+// with an empty one, so the copy ends as the editor's text does).
 QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines,
                            Encoding encoding = Encoding::Utf8);
 

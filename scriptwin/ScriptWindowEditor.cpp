@@ -2,6 +2,7 @@
 // blank line, the popup's Delete, and the status bar's caret, modified and insert/overwrite panels.
 #include "scriptwin/ScriptWindow.h"
 
+#include "app/BreakpointLine.h"
 #include "app/MainWindow.h"
 #include "app/RunAccess.h"
 #include "forms/MainItems.h"
@@ -41,7 +42,7 @@ void TMF_Cod::DCMemo1Enter()
     if (pageIndex() != PageScript || !MF_Start || closed_)
         return;
     const int k = SlotIndex;
-    if (DCMemo1->caretLine() != 0 && !outsideDebugger()) {
+    if (nv::mayCarryBreakpoint(*DCMemo1, DCMemo1->caretLine()) && !outsideDebugger()) {
         setMainEnabled(nv::mainitem::ToggleBreakpointButton, true);
         setMainEnabled(nv::mainitem::ToggleBreakpoint, true);
     }
@@ -100,7 +101,7 @@ void TMF_Cod::DCMemo1StateChange(bool caretMoved)
         return;
     const bool onScript = pageIndex() == PageScript;
     if (caretMoved && !outsideDebugger()) {
-        const bool on = DCMemo1->caretLine() != 0 && onScript;
+        const bool on = nv::mayCarryBreakpoint(*DCMemo1, DCMemo1->caretLine()) && onScript;
         setMainEnabled(nv::mainitem::ToggleBreakpointButton, on);
         setMainEnabled(nv::mainitem::ToggleBreakpoint, on);
     }

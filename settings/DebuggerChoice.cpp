@@ -3,6 +3,8 @@
 #include "platform/EnvModel.h"
 #include "settings/LoadSettings.h"
 
+#include <QFileInfo>
+
 namespace nv {
 
 namespace {
@@ -10,7 +12,30 @@ namespace {
 const QString Perl5Db = QStringLiteral("PERL5DB");
 const QString PerlDbOpts = QStringLiteral("PERLDB_OPTS");
 
+// A path inside a Perl single-quoted string: backslashes and quotes escaped, so a folder name can never
+// end the string and add code of its own.
+QString perlQuoted(QString text)
+{
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    text.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return text;
+}
+
 } // namespace
+
+QString outsideDebuggerLoader(const QString& perlPath)
+{
+    const QFileInfo perl(perlPath);
+    if (perl.isFile()) {
+        const QString folder = perl.absolutePath();
+        for (const char* name : {"PerlDB.pl", "perlDB.pl"}) {
+            const QString loader = folder + QLatin1Char('/') + QLatin1String(name);
+            if (QFileInfo(loader).isFile())
+                return QStringLiteral("BEGIN { require '") + perlQuoted(loader) + QStringLiteral("' }");
+        }
+    }
+    return QStringLiteral("BEGIN { require 'perlDB.pl' }");
+}
 
 std::optional<DebuggerChoice> DebuggerChoiceFromText(const QString& text)
 {

@@ -28,6 +28,11 @@ QString DebuggerChoiceText(DebuggerChoice choice);
 // The variables the choice sets.
 QStringList DebuggerChoiceVariables(const QString& choice);
 
+// PERL5DB's value for the outside debugger with the interpreter at `perlPath`: its loader beside the
+// interpreter when both exist ("PerlDB.pl" or "perlDB.pl", quoted for a Perl single-quoted string),
+// else the loader by name.
+QString outsideDebuggerLoader(const QString& perlPath);
+
 // Gives `env` the variables of `choice` after `before`. `outsideLoader` is PERL5DB's value for "1".
 // With the same choice before and after, nothing is removed (a variable of the user's stays).
 void ApplyDebuggerChoice(EnvModel& env, const QString& before, const QString& choice, const QString& outsideLoader);

@@ -1,6 +1,7 @@
 #include "settings/LoadSettings.h"
 #include "platform/EnvModel.h"
 #include "platform/SettingsStore.h"
+#include "settings/DebuggerChoice.h"
 #include "settings/SettingsTable.h"
 #include <QDir>
 #include <QFileInfo>
@@ -319,13 +320,11 @@ bool LoadSettings(IdeSettings& s, const LoadSettingsContext& c)
             envFailed = true;
     }
     // The debugger choice.
-    const std::optional<DebuggerChoice> debugger = DebuggerChoiceFromText(s.Debugger);
-    if (debugger == DebuggerChoice::Perl5DbNamed) {
-        env.set(QStringLiteral("PERL5DB"), QString::fromLatin1(Perl5DbValue));
-        env.set(QStringLiteral("PERLDB_OPTS"), QString());
-    } else if (!debugger) {
+    // The debugger choice: the same variables as Options gives them, so a saved choice debugs with the
+    // same debugger after a restart as right after Options.
+    if (!DebuggerChoiceFromText(s.Debugger))
         s.Debugger = DebuggerChoiceText(DebuggerChoice::PerlDefault);   // the store keeps what it holds
-    }
+    ApplyDebuggerChoice(env, s.Debugger, s.Debugger, outsideDebuggerLoader(s.Exe));
     if (envFailed && c.reportError)
         c.reportError(1003);
     return complete;

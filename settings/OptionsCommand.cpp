@@ -82,30 +82,6 @@ void setItemChecked(const QString& name, bool on)
     if (Command* c = menus->command(name)) c->setChecked(on);
 }
 
-// A folder inside a Perl single-quoted string: backslashes and quotes escaped, so a folder name
-// can never end the string and add code of its own.
-QString perlQuoted(QString text)
-{
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    text.replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    return text;
-}
-
-// The outside debugger: its loader in the interpreter's folder when both exist, else by name.
-QString outsideDebuggerLoader(const QString& perlPath)
-{
-    const QFileInfo perl(perlPath);
-    if (perl.isFile()) {
-        const QString folder = perl.absolutePath();
-        for (const char* name : {"PerlDB.pl", "perlDB.pl"}) {
-            const QString loader = folder + QLatin1Char('/') + QLatin1String(name);
-            if (QFileInfo(loader).isFile())
-                return QStringLiteral("BEGIN { require '") + perlQuoted(loader) + QStringLiteral("' }");
-        }
-    }
-    return QStringLiteral("BEGIN { require 'perlDB.pl' }");
-}
-
 // The memo's lines as the stored file template keeps them (CR LF between lines).
 QString storedTemplate(const QPlainTextEdit* memo)
 {

@@ -27,12 +27,14 @@ namespace {
 // The prompt texts that mark a message of the submission watcher, followed by the form's action URL.
 const QString PostMarker = QStringLiteral("\u0001nv-post\u0001");
 const QString GetMarker = QStringLiteral("\u0001nv-get\u0001");
+const QString LinkMarker = QStringLiteral("\u0001nv-link\u0001");
 
 // Watches form submissions in every document. A form sent with POST or GET asks the view, through the
 // page's prompt channel (synchronous, before the submission leaves the page), whether it may go on; the
 // view answers "cancel" to keep the page. The message carries the encoded form data (the GET query string
 // byte for byte as the browser builds it).
-// form.submit() fires no submit event, so it is watched as well.
+// form.submit() fires no submit event, so it is watched as well. A plain click on a link of the top
+// document asks the same way with the link's URL as the page holds it (its query's escapes kept).
 const char* const WatcherSource = R"JS(
 (function () {
     if (window.__nvSubmitWatcher) return;
@@ -41,6 +43,7 @@ const char* const WatcherSource = R"JS(
     var nativeSubmit = HTMLFormElement.prototype.submit;
     var postMarker = '\u0001nv-post\u0001';
     var getMarker = '\u0001nv-get\u0001';
+    var linkMarker = '\u0001nv-link\u0001';
     function bodyOf(form, submitter) {
         var extra = null;
         if (submitter && submitter.name && !submitter.disabled) {
@@ -73,6 +76,15 @@ const char* const WatcherSource = R"JS(
     window.addEventListener('submit', function (e) {
         if (e.defaultPrevented) return;
         if (!goesOn(e.target, e.submitter)) e.preventDefault();
+    });
+    window.addEventListener('click', function (e) {
+        if (e.defaultPrevented || e.button !== 0 || e.ctrlKey || e.shiftKey || e.altKey || e.metaKey) return;
+        if (window !== window.top) return;
+        var link = e.target && e.target.closest ? e.target.closest('a[href], area[href]') : null;
+        if (!link || (link.target && link.target !== '_self') || link.hasAttribute('download')) return;
+        var href = String(link.href);
+        if (!/^(file|https?):/i.test(href)) return;
+        if (ask(linkMarker + href, '') === 'cancel') e.preventDefault();
     });
     HTMLFormElement.prototype.submit = function () {
         if (goesOn(this, null)) nativeSubmit.call(this);
@@ -138,6 +150,12 @@ protected:
         if (msg.startsWith(GetMarker)) {
             const QUrl action(msg.mid(GetMarker.size()));
             const bool goesOn = !host_ || host_->acceptGetSubmission(action, defaultValue.toUtf8());
+            if (result)
+                *result = goesOn ? QStringLiteral("go") : QStringLiteral("cancel");
+            return true;
+        }
+        if (msg.startsWith(LinkMarker)) {
+            const bool goesOn = !host_ || host_->acceptLinkNavigation(msg.mid(LinkMarker.size()));
             if (result)
                 *result = goesOn ? QStringLiteral("go") : QStringLiteral("cancel");
             return true;

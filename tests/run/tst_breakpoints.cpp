@@ -86,6 +86,45 @@ private slots:
         QCOMPARE(w->editor()->breakPointLines(), QList<int>{6});
     }
 
+    void f6_isOfferedOnEveryLineThatRuns_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("onLineOne");
+        QTest::newRow("statement on line 1") << "print 1;" << true;
+        QTest::newRow("comment on line 1") << "# counter" << true;
+        QTest::newRow("#! line") << "#!/usr/bin/perl -w" << false;
+    }
+    void f6_isOfferedOnEveryLineThatRuns()
+    {
+        QFETCH(QString, first);
+        QFETCH(bool, onLineOne);
+        RunProgram program;
+        QStringList script = lines(5);
+        script[0] = first;
+        TMF_Cod* w = program.open(0, script);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->setPage(TMF_Cod::PageScript);
+        ScriptEditor* editor = w->editor();
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(mainItem("ToggleBreakpoint1")->isEnabled());
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(editor->caretLine(), 0);
+        QCOMPARE(mainItem("ToggleBreakpoint1")->isEnabled(), onLineOne);
+        QCOMPARE(mainItem("TBXItem17")->isEnabled(), onLineOne);
+        QTest::keyClick(editor, Qt::Key_F6);
+        QCOMPARE(editor->breakPointLines(), onLineOne ? QList<int>{0} : QList<int>{});
+        // The focus coming back to the editor on line 1 gives the same answer.
+        w->setPage(TMF_Cod::PageStdOutput);
+        QTRY_VERIFY(!mainItem("ToggleBreakpoint1")->isEnabled());
+        w->setPage(TMF_Cod::PageScript);
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        QCOMPARE(mainItem("ToggleBreakpoint1")->isEnabled(), onLineOne);
+    }
+
     void gutterClick_togglesTheClickedLine()
     {
         RunProgram program;

@@ -141,10 +141,13 @@ private slots:
 
         RunContinueClick();   // an idle script with breakpoints starts a debug session
         QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
-        QCOMPARE(SessionTerminal(0)->typed(), (QStringList{"b 6\r\n", "b 9\r\n", "|c\r\n"}));
+        // The breakpoints with their replies to the pager; the first prompt (line 2, no breakpoint) then
+        // continues.
+        QCOMPARE(SessionTerminal(0)->typed().mid(0, 2), (QStringList{"|b 6\r\n", "|b 9\r\n"}));
         QVERIFY(!w->inputTargetBox()->isChecked());
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000),
                  qPrintable(w->pagerPane()->text()));
+        QCOMPARE(SessionTerminal(0)->typed(), (QStringList{"|b 6\r\n", "|b 9\r\n", "|c\n"}));
         QCOMPARE(w->editor()->currentLineHighlight(), 5);
         w->setPage(TMF_Cod::PageScript);
         NV_EXPECT_SCREENSHOT(w, "debug_breakpoint_current_line");

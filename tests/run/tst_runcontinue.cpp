@@ -422,7 +422,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.startsWith("BEGIN { open(STDERR, '>"));
-        QVERIFY(bytes.endsWith("\nprint 1;\nprint 2;\n"));
+        // The editor's text ends without a line break, and so does the copy.
+        QVERIFY(bytes.endsWith("\nprint 1;\nprint 2;"));
         QVERIFY(!bytes.contains('\r'));
     }
 };

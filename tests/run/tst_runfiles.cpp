@@ -114,13 +114,17 @@ private slots:
         QTest::addColumn<QByteArray>("rest");
         QTest::newRow("no line") << QStringList() << QByteArray("#line 1\n");
         QTest::newRow("only an interpreter line") << QStringList{"#!/usr/bin/perl -T"} << QByteArray();
-        QTest::newRow("interpreter line after blanks") << QStringList{"  #!perl -w", "x"} << QByteArray("x\n");
+        QTest::newRow("interpreter line after blanks") << QStringList{"  #!perl -w", "x"} << QByteArray("x");
         QTest::newRow("first line is a statement")
             << QStringList{"print 1;", "print 2;", "", "print 4;"}
-            << QByteArray("#line 1\nprint 1;\nprint 2;\n\nprint 4;\n");
-        QTest::newRow("first line is a comment") << QStringList{"# guestbook", "x"} << QByteArray("#line 1\n# guestbook\nx\n");
-        QTest::newRow("empty first line") << QStringList{"", "x"} << QByteArray("#line 1\n\nx\n");
-        QTest::newRow("blank last line") << QStringList{"#!perl", "x", ""} << QByteArray("x\n\n");
+            << QByteArray("#line 1\nprint 1;\nprint 2;\n\nprint 4;");
+        QTest::newRow("first line is a comment") << QStringList{"# guestbook", "x"} << QByteArray("#line 1\n# guestbook\nx");
+        QTest::newRow("empty first line") << QStringList{"", "x"} << QByteArray("#line 1\n\nx");
+        // The editor's text ends with a line break: its last line is empty, and the copy ends the same.
+        QTest::newRow("final line break") << QStringList{"#!perl", "x", ""} << QByteArray("x\n");
+        QTest::newRow("final line break, code on line 1") << QStringList{"print 1;", ""} << QByteArray("#line 1\nprint 1;\n");
+        QTest::newRow("one blank line at the end") << QStringList{"#!perl", "x", "", ""} << QByteArray("x\n\n");
+        QTest::newRow("no final line break") << QStringList{"#!perl", "x", "__END__", "d"} << QByteArray("x\n__END__\nd");
     }
     void tempScriptBytes_keepEveryLineButAnInterpreterLine()
     {
@@ -154,8 +158,8 @@ private slots:
     {
         QTest::addColumn<int>("encoding");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("utf-8") << int(Encoding::Utf8) << QByteArray("my $s = \"caf\xC3\xA9\";\n");
-        QTest::newRow("windows-1252") << int(Encoding::Windows1252) << QByteArray("my $s = \"caf\xE9\";\n");
+        QTest::newRow("utf-8") << int(Encoding::Utf8) << QByteArray("my $s = \"caf\xC3\xA9\";");
+        QTest::newRow("windows-1252") << int(Encoding::Windows1252) << QByteArray("my $s = \"caf\xE9\";");
     }
     void tempScriptBytes_keepTheScriptsEncoding()
     {
@@ -176,7 +180,7 @@ private slots:
         QVERIFY2(writeTempScript(9, RedirectVariant::Debug, {"old first", "print 1;"}, Encoding::Utf8, &error),
                  qPrintable(error));
         QCOMPARE(readAll(folder_ + "temp10.cgi"),
-                 redirectLine(9, RedirectVariant::Debug).toUtf8() + "\n#line 1\nold first\nprint 1;\n");
+                 redirectLine(9, RedirectVariant::Debug).toUtf8() + "\n#line 1\nold first\nprint 1;");
     }
 
     void writeTempScript_refusesAFolderWithALineBreak()

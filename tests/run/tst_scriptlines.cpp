@@ -85,6 +85,62 @@ private slots:
         QVERIFY(!rows.join('\n').contains("syntax OK"));
     }
 
+    void dataSection_readsExactlyTheEditorsRecords_data()
+    {
+        // The script file's bytes, and whether a debug session runs it (Debug, then Run/Continue).
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("debug");
+        QTest::addColumn<QString>("output");
+        const QByteArray code = "my @r = <DATA>; my $n = $.;\n"
+                                "print scalar(@r), \"|$n|\", join('|', map { s/\\n\\z//r } @r),"
+                                " ($r[-1] =~ /\\n\\z/ ? '|nl' : '|no-nl');\n";
+        for (const char* marker : {"__DATA__", "__END__"}) {
+            const QByteArray m(marker);
+            QTest::addRow("%s, LF", marker) << code + m + "\none\ntwo\n" << false << "2|2|one|two|nl";
+            QTest::addRow("%s, CR LF", marker) << QByteArray(code + m + "\none\ntwo\n").replace("\n", "\r\n") << false
+                                               << "2|2|one|two|nl";
+            QTest::addRow("%s, no final line break", marker) << code + m + "\none\ntwo" << false << "2|2|one|two|no-nl";
+        }
+        QTest::newRow("#! line, LF") << "#!/usr/bin/perl\n" + code + "__END__\none\ntwo\n" << false << "2|2|one|two|nl";
+        QTest::newRow("empty last record kept") << code + "__END__\none\n\n" << false << "2|2|one||nl";
+        QTest::newRow("debug session, LF") << code + "__DATA__\none\ntwo\n" << true << "2|2|one|two|nl";
+        QTest::newRow("debug session, CR LF") << QByteArray(code + "__DATA__\none\ntwo\n").replace("\n", "\r\n") << true
+                                              << "2|2|one|two|nl";
+    }
+    void dataSection_readsExactlyTheEditorsRecords()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, debug);
+        QFETCH(QString, output);
+        RunProgram p;
+        MF_Start->Settings.Warn = false;
+        QTemporaryDir home;
+        const QString path = home.path() + "/data.pl";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        TMF_Cod* w = RunProgram::openScript(path);
+        QVERIFY(w);
+        const int k = w->SlotIndex;
+        p.readyToRun(k);
+        if (debug) {
+            for (const char* name : {"TBXItem13", "Run2"})
+                MF_Start->Menus->command(QLatin1String(name))->setEnabled(true);
+            QVERIFY(MF_Start->Menus->command("Run2")->click());   // F5
+            QVERIFY(p.tickUntil([&] { return MF_Start->Slots[size_t(k)].LastDebugLine == 1 + file.startsWith("#!"); }, 15000));
+            RunContinueClick();
+            QVERIFY2(p.tickUntil([&] { return RunProgram::output(w).contains(output); }, 15000),
+                     qPrintable(RunProgram::output(w)));
+            StopClick();
+            return;
+        }
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(k));
+        QCOMPARE(RunProgram::errorRows(w), QStringList());
+        QCOMPARE(RunProgram::output(w), output);
+    }
+
     void dollarZero_namesTheSavedScript_data()
     {
         QTest::addColumn<QString>("folderName");

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace nv;
@@ -156,6 +157,63 @@ private slots:
         QVERIFY(fakes().prompts->messages().isEmpty());
     }
 
+    void runContinue_staysAtABreakpointOnTheFirstStatement_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QList<int>>("breakpoints");   // 1-based
+        QTest::addColumn<int>("first");                // where perl first stops
+        QTest::addColumn<QString>("output");           // the whole output at the end
+        QTest::newRow("line 1 is code") << Script << QList<int>{1} << 1 << "d=43";
+        QTest::newRow("line 1 and a later line") << Script << QList<int>{1, 8} << 1 << "d=43";
+        const QStringList hashBang{"#!/usr/bin/perl -w", "# counts", "", "print \"a\\n\";", "print \"b\\n\";"};
+        QTest::newRow("#! script, first statement on line 4") << hashBang << QList<int>{4} << 4 << "a\nb";
+    }
+    void runContinue_staysAtABreakpointOnTheFirstStatement()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(QList<int>, breakpoints);
+        QFETCH(int, first);
+        QFETCH(QString, output);
+        RunProgram program;
+        TMF_Cod* w = program.open(3, script);
+        for (int line : breakpoints)
+            toggleAt(w, line);
+        RunContinueClick();
+        QCOMPARE(slotOf(3).SlotRunState, RunState::Debugging);
+        QVERIFY2(program.tickUntil([&] { return slotOf(3).LastDebugLine == first; }, 15000),
+                 qPrintable(w->pagerPane()->text()));
+        // It stays there, shown and marked, and nothing of the script has run.
+        QVERIFY(w->pagerPane()->text().contains(QStringLiteral("temp4.cgi:%1)").arg(first)));
+        QCOMPARE(w->editor()->currentLineHighlight(), first - 1);
+        QVERIFY(SessionTerminal(3)->typed().contains("|.\n"));
+        QVERIFY(!SessionTerminal(3)->typed().contains("|c\n"));
+        QVERIFY(!program.output(w).contains(output.left(1)));
+        for (int line : breakpoints.mid(1)) {
+            RunContinueClick();
+            QVERIFY2(program.tickUntil([&] { return slotOf(3).LastDebugLine == line; }, 15000),
+                     qPrintable(w->pagerPane()->text()));
+        }
+        RunContinueClick();
+        QVERIFY2(program.tickUntil([&] { return program.output(w).trimmed().endsWith(output); }, 15000),
+                 qPrintable(program.output(w) + "|" + w->pagerPane()->text()));
+        StopClick();
+        QVERIFY(fakes().prompts->messages().isEmpty());
+    }
+
+    void runContinue_withoutABreakpointOnTheFirstStop_goesOn()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(3, Script);
+        toggleAt(w, 6);   // "}": perl cannot stop there
+        RunContinueClick();
+        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
+        // The debugger's reply to the breakpoint the IDE typed shows in the pager.
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 6 not breakable."); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
+        StopClick();
+    }
+
     void breakpointSetDuringTheSession_stopsRunContinue_data()
     {
         QTest::addColumn<bool>("gutter");
@@ -181,6 +239,90 @@ private slots:
         RunContinueClick();
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
+        StopClick();
+    }
+
+    void notBreakableLine_toggledDuringTheSession_theReplyShows()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, Script);
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem13")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 1; }, 15000));
+        toggleAt(w, 6);   // "}"
+        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|b 6\n"));
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("  DB> b 6\nLine 6 not breakable."); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
+        // The pane still shows where the debugger stands.
+        QVERIFY(w->pagerPane()->text().contains("temp1.cgi:1)"));
+        QCOMPARE(slotOf(0).LastDebugLine, 1);
+        StopClick();
+    }
+
+    void breakpointAfterAnEditDuringTheSession_goesToTheRunningLine()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, Script);
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem13")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 1; }, 15000));
+
+        // Two lines inserted above "my $c = f();" (line 7 of the running copy).
+        w->editor()->moveCaret(6, 0);
+        w->editor()->insertText("my $note = 1;\nmy $more = 2;\n");
+        QCOMPARE(w->editor()->lineText(8), QString("my $c = f();"));
+        QCOMPARE(w->editor()->lineText(9), QString("my $d = $c + $a;"));
+
+        // The shown line 10 is line 8 of what runs.
+        toggleAt(w, 10);
+        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|b 8\n"));
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("  DB> b 8   (line 10 in the editor)"); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
+
+        // An inserted line is not in the running script: nothing is typed, the pager says so.
+        const qsizetype typed = SessionTerminal(0)->typed().size();
+        toggleAt(w, 7);
+        QCOMPARE(SessionTerminal(0)->typed().size(), typed);
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 7 is not in the running script"); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
+        QCOMPARE(w->editor()->breakPointLines(), (QList<int>{6, 9}));
+
+        RunContinueClick();
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("temp1.cgi:8)"); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
+        QVERIFY(!program.output(w).contains("d="));
+
+        // Cleared again at the same place: the script runs to its end.
+        toggleAt(w, 10);
+        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|B 8\n"));
+        RunContinueClick();
+        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
+        StopClick();
+    }
+
+    void debug_ofAScriptThatDoesNotCompile_showsItsErrors_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("Debug") << "TBXItem13";
+        QTest::newRow("Step Into") << "TBXItem14";
+        QTest::newRow("Run/Continue with a breakpoint") << "";
+    }
+    void debug_ofAScriptThatDoesNotCompile_showsItsErrors()
+    {
+        QFETCH(QString, start);
+        RunProgram program;
+        TMF_Cod* w = program.open(5, {"print 1;", "my $x = ;", "print 2;"}, QStringLiteral("bad.pl"));
+        toggleAt(w, 3);
+        enableDebugCommands();
+        w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorPager);
+        if (start.isEmpty())
+            RunContinueClick();
+        else
+            QVERIFY(mainItem(qPrintable(start))->click());
+        QVERIFY2(program.tickUntil([&] { return RunProgram::errorRows(w).join('|').contains("syntax error at bad.pl line 2"); }, 15000),
+                 qPrintable(RunProgram::errorRows(w).join('|')));
+        QTRY_COMPARE_WITH_TIMEOUT(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorStdError), 15000);
         StopClick();
     }
 

@@ -47,6 +47,7 @@ const char* const FormHtml =
     "</form>\n"
     "<p><a id=\"query\" href=\"form.htm?x=1?y=2\">query link</a>\n"
     "<a id=\"bare\" href=\"form.htm?\">bare question mark</a>\n"
+    "<a id=\"escaped\" href=\"form.htm?q=%7E&amp;r=%41b%2Bc+d\"><b id=\"inner\">escaped query</b></a>\n"
     "<a id=\"other\" href=\"other.htm\">other file</a>\n"
     "<a id=\"net\" href=\"http://127.0.0.1:9/page\">network</a></p>\n"
     "</body></html>\n";
@@ -177,6 +178,9 @@ private slots:
                                               << "path=%7Eme%2Fa+b*-._%21%27%28%29&go=Go";
         QTest::newRow("link with two ?") << "query" << "TBXItem45" << false << "x=1?y=2";
         QTest::newRow("link ending in ?") << "bare" << "TBXItem45" << false << "";
+        // A link's query exactly as the page holds it, as for a form: "%7E" and "%41" stay escaped.
+        QTest::newRow("link, escapes kept") << "escaped" << "TBXItem45" << false << "q=%7E&r=%41b%2Bc+d";
+        QTest::newRow("link clicked on its text") << "inner" << "TBXItem45" << false << "q=%7E&r=%41b%2Bc+d";
     }
     void submit_isCapturedShownAndRun()
     {

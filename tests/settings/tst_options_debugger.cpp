@@ -11,6 +11,9 @@
 #include "run/RunStart.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
 #include <QPushButton>
 
 using nv::test::RunProgram;
@@ -33,6 +36,31 @@ void chooseDebugger(RunProgram& p, Qt::Key key)
 
 // Editor lines of a script to step through.
 const QStringList Steps{"#!/usr/bin/perl", "my $a = 1;", "my $b = 2;", "print \"sum=\", $a + $b, \"\\n\";"};
+
+// What the window offers with a script open in slot 4, then what F5 does: the debugger variable, the
+// enabled state of Debug, Step Into, Step Over and Toggle Breakpoint, the Enter button and the error tab
+// of the session, and last the error rows of the debugged script (which debugger loaded).
+QStringList debugState(RunProgram& p)
+{
+    QStringList state{nv::EnvModel::instance().value("PERL5DB")};
+    for (const char* name : {"Run2", "StepInto1", "StepOver1", "ToggleBreakpoint1", "TBXItem14", "TBXItem15"})
+        state << QStringLiteral("%1=%2").arg(name).arg(MF_Start->Menus->command(QLatin1String(name))->isEnabled());
+    TMF_Cod* w = MF_Cod(4);
+    for (const char* name : {"TBXItem13", "Run2"})
+        MF_Start->Menus->command(QLatin1String(name))->setEnabled(true);
+    if (!MF_Start->Menus->command("Run2")->click())   // F5
+        return state << "F5 refused";
+    state << QStringLiteral("enter=%1 tab=%2 state=%3")
+                 .arg(w->enterButton()->isEnabled())
+                 .arg(w->errorTabs()->currentIndex())
+                 .arg(int(MF_Start->Slots[4].SlotRunState));
+    // F8 during the session does what the window offers.
+    MF_Start->Menus->command("StepOver1")->click();
+    if (!p.tickUntil([&] { return RunProgram::output(w).contains("sum=3"); }, 15000))
+        return state << "no output: " + RunProgram::output(w) + RunProgram::errorRows(w).join('|');
+    nv::StopClick();
+    return state << RunProgram::errorRows(w).join('|');
+}
 
 } // namespace
 
@@ -102,6 +130,34 @@ private slots:
                  qPrintable(w->pagerPane()->text() + RunProgram::errorRows(w).join('|')));
         QVERIFY(!RunProgram::errorRows(w).join('|').contains("perlDB.pl"));
         nv::StopClick();
+    }
+
+    void savedOutsideChoice_sameStateAndDebuggerAfterARestart()
+    {
+        RunProgram p;
+        // An interpreter with an outside debugger beside it, whose loader says that it was loaded.
+        QVERIFY(QDir().mkpath(p.root.path() + "/perl"));
+        const QString perl = p.root.path() + "/perl/perl";
+        QVERIFY(QFile::link("/usr/bin/perl", perl));
+        QFile loader(p.root.path() + "/perl/PerlDB.pl");
+        QVERIFY(loader.open(QIODevice::WriteOnly));
+        loader.write("package DB; sub DB {} END { print STDERR \"outside debugger loaded\\n\" } 1;\n");
+        loader.close();
+        MF_Start->Settings.Exe = perl;
+        p.open(4, Steps);
+        p.fakes.prompts->pushMessageAnswer(nv::Prompts::Yes);
+        chooseDebugger(p, Qt::Key_Down);   // the outside debugger
+        QCOMPARE(MF_Start->Settings.Debugger, QString("1"));
+        const QStringList afterOptions = debugState(p);
+        QVERIFY2(afterOptions.last().contains("outside debugger loaded"), qPrintable(afterOptions.join('\n')));
+
+        // A restart: a fresh process environment, the same stored settings.
+        nv::test::ProgramFixture::stop();
+        nv::EnvModel::instance().reset(QProcessEnvironment::systemEnvironment());
+        p.start();
+        QCOMPARE(MF_Start->Settings.Debugger, QString("1"));
+        p.open(4, Steps);
+        QCOMPARE(debugState(p), afterOptions);
     }
 
     void sameDefaultChoice_keepsTheUsersPerl5db()

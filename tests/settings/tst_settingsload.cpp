@@ -318,29 +318,31 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("used");
-        QTest::addColumn<bool>("variables");
-        QTest::newRow("0") << "0" << "0" << false;
-        QTest::newRow("1") << "1" << "1" << false;
-        QTest::newRow("2") << "2" << "2" << true;
-        QTest::newRow("7 works as 0") << "7" << "0" << false;
+        QTest::addColumn<QString>("perl5db");   // "" = not set
+        QTest::addColumn<bool>("perldbOpts");
+        QTest::newRow("0") << "0" << "0" << "" << false;
+        // The outside debugger gets its loader as Options gives it (no interpreter here: by name).
+        QTest::newRow("1") << "1" << "1" << "BEGIN { require 'perlDB.pl' }" << false;
+        QTest::newRow("2") << "2" << "2" << "BEGIN { require 'perl5db.pl' }" << true;
+        QTest::newRow("7 works as 0") << "7" << "0" << "" << false;
     }
     void debuggerChoice()
     {
         QFETCH(QString, stored);
         QFETCH(QString, used);
-        QFETCH(bool, variables);
+        QFETCH(QString, perl5db);
+        QFETCH(bool, perldbOpts);
         Start start;
         start.store.write("\\View\\Perl", "Debugger", stored);
         start.load();
         QCOMPARE(start.s.Debugger, used);
         QCOMPARE(start.read("\\View\\Perl", "Debugger"), stored);   // the store keeps what it holds
         const nv::EnvModel& env = nv::EnvModel::instance();
-        QCOMPARE(env.contains("PERL5DB"), variables);
-        QCOMPARE(env.contains("PERLDB_OPTS"), variables);
-        if (variables) {
-            QCOMPARE(env.value("PERL5DB"), QString("BEGIN { require 'perl5db.pl' }"));
+        QCOMPARE(env.contains("PERL5DB"), !perl5db.isEmpty());
+        QCOMPARE(env.value("PERL5DB"), perl5db);
+        QCOMPARE(env.contains("PERLDB_OPTS"), perldbOpts);
+        if (perldbOpts)
             QCOMPARE(env.value("PERLDB_OPTS"), QString());
-        }
     }
 
     void executionDirectories_data()

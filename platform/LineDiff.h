@@ -1,0 +1,15 @@
+#pragma once
+// A line diff of two texts (Myers' shortest edit script over whole lines): which lines of the newer
+// text are the older text's lines, unchanged, and where they stood there.
+#include <QList>
+#include <QStringList>
+
+namespace nv {
+
+// For every line of `newer`, the 0-based index of the same line in `older` when the shortest edit from
+// `older` to `newer` keeps it; -1 for a line that was inserted or changed. Lines equal at both ends are
+// matched first; between them, an edit of more than `maxEdits` insertions and deletions is not searched
+// and its lines count as changed.
+QList<int> matchLines(const QStringList& older, const QStringList& newer, int maxEdits = 2000);
+
+} // namespace nv

@@ -29,6 +29,7 @@ struct Figures {
     int wrongLines = 0;
     int longestRun = 0;
     int longestRunStart = -1;  // 0-based
+    qint64 compared[3] = {0, 0, 0};  // bytes of code, comment, string the reference named
     QStringList samples;       // the first lines of the longest run
 };
 
@@ -86,8 +87,8 @@ void PerlKindsTest::modulesAgreeWithPerlTokenizer_data()
         "Dpkg/Shlibs/Objdump.pm", "Dpkg/Source/Format.pm", "Dpkg/Deps.pm", "Dpkg/Changelog.pm",
         "Dpkg/Version.pm",
     };
-    for (const char* f : coreFiles) QTest::newRow(f) << core + QLatin1String(f) << 3 << 0.01;
-    for (const char* f : vendorFiles) QTest::newRow(f) << vendor + QLatin1String(f) << 3 << 0.01;
+    for (const char* f : coreFiles) QTest::newRow(f) << core + QLatin1String(f) << 3 << 0.005;
+    for (const char* f : vendorFiles) QTest::newRow(f) << vendor + QLatin1String(f) << 3 << 0.005;
 }
 
 Figures PerlKindsTest::compare(const QString& path)
@@ -134,6 +135,7 @@ Figures PerlKindsTest::compare(const QString& path)
             if (ref[i] == ' ') continue;
             const int style = int(ed->SendScintilla(SB::SCI_GETSTYLEAT, static_cast<unsigned long>(start + i)));
             wrong = kindOfStyle(style) != ref[i];
+            ++fig.compared[ref[i] == kCode ? 0 : ref[i] == kComment ? 1 : 2];
         }
         if (!wrong) {
             run = 0;
@@ -163,8 +165,10 @@ void PerlKindsTest::modulesAgreeWithPerlTokenizer()
     const Figures fig = compare(path);
     QVERIFY2(fig.lines > 0, "nothing compared");
     const double fraction = double(fig.wrongLines) / fig.lines;
-    qInfo("%s: %d lines, %d wrong (%.2f%%), longest run %d from line %d", qPrintable(path), fig.lines,
-          fig.wrongLines, 100.0 * fraction, fig.longestRun, fig.longestRunStart + 1);
+    qInfo("%s: %d lines, %d wrong (%.2f%%), longest run %d from line %d; bytes compared: %lld code, %lld "
+          "comment, %lld string", qPrintable(path), fig.lines, fig.wrongLines, 100.0 * fraction, fig.longestRun,
+          fig.longestRunStart + 1, fig.compared[0], fig.compared[1], fig.compared[2]);
+    QVERIFY2(fig.compared[0] > 0 && fig.compared[2] > 0, "the reference named no code or no strings");
     for (const QString& s : fig.samples) qInfo("    %s", qPrintable(s));
     QVERIFY2(fig.longestRun <= maxRun, qPrintable(QStringLiteral("longest run of wrong lines: %1 from line %2")
                                                       .arg(fig.longestRun).arg(fig.longestRunStart + 1)));

@@ -188,17 +188,20 @@ void PerlLexerTest::continuedStrings_data()
     QTest::newRow("two continuations: last") << twice << 2 << "c'" << int(SqString);
     QTest::newRow("two continuations: after") << twice << 2 << "q" << int(QuoteOp);
 
-    const QString plain = QStringLiteral("print \"abc\n$x = 1; # c\n");
+    // Perl's quotes go on over line ends until they close, whatever the scheme calls them.
+    const QString plain = QStringLiteral("print \"abc\n$x = 1; # c\n\";\nprint;\n");
     QTest::newRow("plain: first line string") << plain << 0 << "\"abc" << int(DqString);
-    QTest::newRow("plain: ends at line end") << plain << 1 << "$x" << int(Ident);
-    QTest::newRow("plain: comment next line") << plain << 1 << "# c" << int(Comment);
+    QTest::newRow("plain: goes on over the line end") << plain << 1 << "$x = 1; # c" << int(DqString);
+    QTest::newRow("plain: closes") << plain << 2 << "\"" << int(DqString);
+    QTest::newRow("plain: code after") << plain << 3 << "print" << int(Function);
 
     const QString crlf = QStringLiteral("print \"a\\\r\nb\";\r\nprint;\r\n");
     QTest::newRow("CR LF continuation") << crlf << 1 << "b\"" << int(DqString);
     QTest::newRow("CR LF after") << crlf << 2 << "print" << int(Function);
 
-    const QString escapedEnd = QStringLiteral("print \"a\\\\\nprint;\n");
-    QTest::newRow("escaped backslash at end does not continue") << escapedEnd << 1 << "print" << int(Function);
+    const QString escapedEnd = QStringLiteral("print \"a\\\\\nprint;\n\"; while\n");
+    QTest::newRow("escaped backslash at end: still open") << escapedEnd << 1 << "print;" << int(DqString);
+    QTest::newRow("escaped backslash at end: closes") << escapedEnd << 2 << "while" << int(Reserved);
 }
 
 void PerlLexerTest::perlConstructs_data()
@@ -368,7 +371,7 @@ void PerlLexerTest::multiLineStringScheme_carriesStateAcrossLines()
     nv::SyntaxBlock& b = s.syntaxBlocks[0];
     b.stringDelimiters.append(b.singleLineStringDelimiters.takeFirst());  // double quotes span lines
     Editor e(s);
-    e.setText(QStringLiteral("print \"abc\nfoo # x\nbar\"; $y\nprint 1;\n"));
+    e.setText(QStringLiteral("print \"abc\nfoo # x\nbar\"; $y;\nprint 1;\n"));
     e.colourAll();
     const int str = e.lexer.styleForFontId(DqString);
     QCOMPARE(e.styles(e.lineStart(1), 7), repeated(str, 7));
@@ -437,23 +440,23 @@ void PerlLexerTest::editOpeningContinuation_restylesFollowingLinesWhileStateChan
 {
     Editor e;
     QString text;
-    for (int i = 0; i < 2000; ++i) text += QStringLiteral("print \"a\"; $v\n");
+    for (int i = 0; i < 2000; ++i) text += QStringLiteral("print 1; $v # }\n");
     e.setText(text);
     e.ed.show();
     e.colourAll();
     e.ed.setFirstVisibleLine(0);
     e.paint();
 
-    // Line 10 becomes print "a\  : its string goes on into line 11.
-    const int quote = e.lineStart(10) + 8;
-    e.ed.SendScintilla(SB::SCI_DELETERANGE, static_cast<unsigned long>(quote), long(e.lineStart(11) - 1 - quote));
-    e.ed.SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(quote), "\\");
+    // Line 10 becomes print qq{  : its string goes on into line 11 up to the brace in the comment.
+    const int from = e.lineStart(10) + 6;
+    e.ed.SendScintilla(SB::SCI_DELETERANGE, static_cast<unsigned long>(from), long(e.lineStart(11) - 1 - from));
+    e.ed.SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(from), "qq{");
     const qint64 before = e.lexer.linesLexed();
     e.paint();
     const int str = e.lexer.styleForFontId(DqString);
-    QCOMPARE(e.styles(e.lineStart(11), 7), repeated(str, 7));     // print "  inside the string
-    QCOMPARE(e.styleAt(e.lineStart(11) + 7), e.lexer.styleForFontId(Ident));  // a  now outside
+    QCOMPARE(e.styles(e.lineStart(11), 15), repeated(str, 15));  // print 1; $v # }  inside the string
     QCOMPARE(e.styleAt(e.lineStart(12)), e.lexer.styleForFontId(Function));
+    QCOMPARE(e.styleAt(e.lineStart(12) + 12), e.lexer.styleForFontId(Comment));
     QVERIFY(e.lexer.linesLexed() - before < 100);
     QCOMPARE(e.endStyled(), e.length());
 
@@ -462,7 +465,8 @@ void PerlLexerTest::editOpeningContinuation_restylesFollowingLinesWhileStateChan
     e.ed.SendScintilla(SB::SCI_UNDO);
     e.paint();
     QCOMPARE(e.styleAt(e.lineStart(11)), e.lexer.styleForFontId(Function));
-    QCOMPARE(int(e.ed.SendScintilla(SB::SCI_GETLINESTATE, 11UL)), 0);
+    QCOMPARE(e.styleAt(e.lineStart(11) + 12), e.lexer.styleForFontId(Comment));
+    QCOMPARE(e.ed.SendScintilla(SB::SCI_GETLINESTATE, 11UL), e.ed.SendScintilla(SB::SCI_GETLINESTATE, 12UL));
 }
 
 void PerlLexerTest::openQuoteInMultiLineScheme_flipsEveryFollowingLine()

@@ -465,8 +465,20 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
     bool closedBrace = false;
     // The word before was "sub": the next word is a name, never a quote-like operator.
     bool subName = false;
-    auto lineEnd = [&] { return expect == Expect::Operator && !closedBrace ? kTermState : 0; };
+    // The last token was this bare word: what it leaves perl expecting is looked up only when a
+    // "/" or the line's end asks.
+    const char* word = nullptr;
+    int wordLen = 0;
+    auto settle = [&] {
+        if (word) expect = expectAfterWord(word, wordLen);
+        word = nullptr;
+    };
+    auto lineEnd = [&] {
+        settle();
+        return expect == Expect::Operator && !closedBrace ? kTermState : 0;
+    };
     auto term = [&] {
+        word = nullptr;
         expect = Expect::Operator;
         closedBrace = false;
         subName = false;
@@ -522,6 +534,7 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
             }
         }
         if (c == '/') {
+            settle();
             const bool doubled = i + 1 < len && p[i + 1] == '/';
             if (slashStartsPattern(expect, doubled)) {
                 QuoteScan q;
@@ -675,12 +688,15 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
             // A method name (->time) or a package-qualified name is a term, whatever its spelling.
             const bool named = i >= 2 && ((p[i - 1] == '>' && p[i - 2] == '-') || (p[i - 1] == ':' && p[i - 2] == ':'));
             const bool isSub = !named && j - i == 3 && std::memcmp(p + i, "sub", 3) == 0;
-            if (named || subName)
+            settle();
+            if (named || subName) {
                 expect = Expect::Operator;
-            else if (j - i == 1 && c == 'x')  // "x" repeats after a term; elsewhere it is a word
+            } else if (j - i == 1 && c == 'x') {  // "x" repeats after a term; elsewhere it is a word
                 expect = expect == Expect::Operator ? Expect::Term : Expect::Operator;
-            else
-                expect = expectAfterWord(p + i, j - i);
+            } else {
+                word = p + i;
+                wordLen = j - i;
+            }
             closedBrace = false;
             subName = isSub;
             i = j;
@@ -688,12 +704,16 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
         }
         styles[i] = char(t.symbol);
         // "++" and "--" after a term leave a term.
-        if ((c == '+' || c == '-') && i + 1 < len && p[i + 1] == char(c) && expect == Expect::Operator) {
-            styles[i + 1] = char(t.symbol);
-            i += 2;
-            closedBrace = subName = false;
-            continue;
+        if ((c == '+' || c == '-') && i + 1 < len && p[i + 1] == char(c)) {
+            settle();
+            if (expect == Expect::Operator) {
+                styles[i + 1] = char(t.symbol);
+                i += 2;
+                closedBrace = subName = false;
+                continue;
+            }
         }
+        word = nullptr;
         expect = c == ')' || c == ']' || c == '}' ? Expect::Operator : Expect::Term;
         closedBrace = c == '}';
         subName = false;

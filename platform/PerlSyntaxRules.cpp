@@ -56,10 +56,12 @@ bool isDataMarker(const char* p, int len)
 
 int quoteOperatorAt(const char* p, int len, int i, int j, QuoteScan* q)
 {
-    const std::string word(p + i, size_t(j - i));
-    static const char* const operators[] = {"m", "s", "tr", "y", "q", "qq", "qw", "qr", "qx"};
+    if (j - i > 2)
+        return -1;
+    const std::string_view word(p + i, size_t(j - i));
+    static const std::string_view operators[] = {"m", "s", "tr", "y", "q", "qq", "qw", "qr", "qx"};
     bool known = false;
-    for (const char* op : operators)
+    for (const std::string_view op : operators)
         known = known || word == op;
     if (!known)
         return -1;

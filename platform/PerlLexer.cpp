@@ -533,6 +533,26 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
                 continue;
             }
         }
+        // Where perl expects a term, "<" opens a line read or glob (<STDIN>, <$fh>, <*.c>) that is a term.
+        if (c == '<' && (word || expect != Expect::Operator)) {
+            settle();
+            if (expect != Expect::Operator) {
+                const char* close = static_cast<const char*>(std::memchr(p + i + 1, '>', size_t(len - i - 1)));
+                if (close) {
+                    const int j = int(close - p) + 1;
+                    fill(i, j, t.symbol);
+                    // A handle's name (<STDIN>, <$fh>) keeps its word style.
+                    const int k = i + 1 + (p[i + 1] == '$' ? 1 : 0);
+                    if (k < j - 1 && std::all_of(p + k, p + j - 1, [](char b) { return isWordByte(static_cast<unsigned char>(b)); })) {
+                        const int kw = t.wordStyle(p + i + 1, j - 2 - i);
+                        fill(i + 1, j - 1, kw >= 0 ? kw : t.ident);
+                    }
+                    i = j;
+                    term();
+                    continue;
+                }
+            }
+        }
         if (c == '/') {
             settle();
             const bool doubled = i + 1 < len && p[i + 1] == '/';
@@ -577,6 +597,7 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
             if (isWordByte(n)) {
                 int j = i + 2;
                 while (j < len && isWordByte(static_cast<unsigned char>(p[j]))) ++j;
+                if (j < len && p[j] == '\'') j = nameWithQuoteSeparators(p, len, j);
                 const int kw = t.wordStyle(p + i, j - i);
                 fill(i, j, kw >= 0 ? kw : t.ident);
                 i = j;
@@ -670,6 +691,7 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
         if (isWordByte(c)) {
             int j = i + 1;
             while (j < len && isWordByte(static_cast<unsigned char>(p[j]))) ++j;
+            if (j < len && p[j] == '\'' && !isPerlKeyword(p + i, j - i)) j = nameWithQuoteSeparators(p, len, j);
             const int kw = t.wordStyle(p + i, j - i);
             fill(i, j, kw >= 0 ? kw : t.ident);
             QuoteScan q;

@@ -70,6 +70,7 @@ int quoteOperatorAt(const char* p, int len, int i, int j, QuoteScan* q)
     if (i > 0) {
         const char before = p[i - 1];
         if (std::strchr("$@%&*-", before) || (before == '>' && i > 1 && p[i - 2] == '-')
+            || (before == '#' && i > 1 && p[i - 2] == '$')   // $#s: the last index of @s
             || (before == ':' && i > 1 && p[i - 2] == ':'))
             return -1;
     }
@@ -134,6 +135,27 @@ Expect expectAfterWord(const char* p, int len)
     if (termOrDefinedOr.count(word))
         return Expect::TermOrDefinedOr;
     return Expect::Operator;
+}
+
+bool isPerlKeyword(const char* p, int len)
+{
+    static const std::unordered_set<std::string_view> others = {
+        "time", "times", "wait", "wantarray", "fork", "getppid", "getlogin", "getpwent", "getgrent",
+        "gethostent", "getnetent", "getprotoent", "getservent", "setpwent", "setgrent", "endpwent", "endgrent",
+        "endhostent", "endnetent", "endprotoent", "endservent", "sub", "format", "break", "continue", "q",
+        "qq", "qw", "qr", "qx", "m", "s", "tr", "y", "__FILE__", "__LINE__", "__PACKAGE__", "__SUB__",
+    };
+    return expectAfterWord(p, len) != Expect::Operator || others.count(std::string_view(p, size_t(len)));
+}
+
+int nameWithQuoteSeparators(const char* p, int len, int j)
+{
+    while (j + 1 < len && p[j] == '\'' && (isAlpha(p[j + 1]) || p[j + 1] == '_')) {
+        j += 2;
+        while (j < len && isWord(p[j]))
+            ++j;
+    }
+    return j;
 }
 
 bool slashStartsPattern(Expect expect, bool doubled)

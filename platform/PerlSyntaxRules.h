@@ -51,6 +51,11 @@ enum class Expect { Term, Operator, TermOrDefinedOr };
 // expect a term, except the built-ins that take no argument (time, wantarray, ...); any other word (a
 // constant, a sub called without parentheses, a class name) counts as a term.
 Expect expectAfterWord(const char* p, int len);
+// The bare word is one of perl's own (a built-in, an operator word, a quote-like operator): a "'"
+// after it opens a string; after any other name, "'" and a letter go on with the name (main'x).
+bool isPerlKeyword(const char* p, int len);
+// The end of the name at [i, j) with its old-style package separators ("main'var"), from j.
+int nameWithQuoteSeparators(const char* p, int len, int j);
 // A "/" (doubled: "//") starts a pattern rather than a division or defined-or.
 bool slashStartsPattern(Expect expect, bool doubled);
 // The length of the punctuation variable ($", $;, $^W, ...) at i, or 0. "${" is no variable here.

@@ -318,6 +318,12 @@ void PerlLexerTest::traps_data()
     after("division after ++", "my $k = $i++ / 2;");
     after("division assignment", "$x /= 2;");
     after("hash key s", "my $v = $h{s} / 2;");
+    after("last index of @s", "$i = $#s;");
+    after("defined-or after a line read", "my $out = <PSQL> // error 'x';");
+    after("defined-or after <$fh>", "my $l = <$fh> // '';");
+    after("less than is no line read", "if ($n < 2 and $m > 1) { 1 }");
+    after("old package separator", "$x = $main'foo; &main'bar(1);");
+    after("a quote after a keyword", "print'hi';");
     after("pattern after split", "my @f = split /,/, $line;");
     after("pattern after if", "print if /x'y/;");
     after("pattern after and", "$x and /'/;");

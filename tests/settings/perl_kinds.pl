@@ -30,6 +30,7 @@ sub mark {
     return $out;
 }
 
+my @src = split /\n/, $src, -1;
 my $tokenizer = PPI::Tokenizer->new(\$src) or die "PPI cannot read $path\n";
 my @lines = ('');
 my @pending;    # here-documents whose bodies follow the current line
@@ -47,9 +48,11 @@ while (my $t = $tokenizer->get_token) {
         if ($part eq "\n") {
             push @lines, '';
             if (@pending) {
+                # The body lines as the file holds them (PPI strips the indent of <<~ bodies).
                 for my $doc (@pending) {
-                    for my $l ($doc->heredoc, grep { defined } $doc->{_terminator_line}) {
-                        $lines[-1] = mark($l =~ s/\n\z//r, 's');
+                    my $count = () = ($doc->heredoc, grep { defined } $doc->{_terminator_line});
+                    for (1 .. $count) {
+                        $lines[-1] = mark($src[$#lines] // '', 's');
                         push @lines, '';
                     }
                 }
@@ -71,7 +74,6 @@ while (my $t = $tokenizer->get_token) {
 }
 
 # Format bodies.
-my @src = split /\n/, $src, -1;
 for (my $i = 0; $i < @src; ++$i) {
     next unless $src[$i] =~ /^\s*format\b[\w:\s]*=\s*$/ && ($lines[$i] // '') =~ /^\s*c/;
     for (my $j = $i + 1; $j < @src; ++$j) {

@@ -85,7 +85,7 @@ void PerlKindsTest::modulesAgreeWithPerlTokenizer_data()
     };
     const char* const vendorFiles[] = {
         "Dpkg/Shlibs/Objdump.pm", "Dpkg/Source/Format.pm", "Dpkg/Deps.pm", "Dpkg/Changelog.pm",
-        "Dpkg/Version.pm",
+        "Dpkg/Version.pm", "Dpkg/OpenPGP/Backend/GnuPG.pm",
     };
     for (const char* f : coreFiles) QTest::newRow(f) << core + QLatin1String(f) << 3 << 0.005;
     for (const char* f : vendorFiles) QTest::newRow(f) << vendor + QLatin1String(f) << 3 << 0.005;
@@ -168,7 +168,7 @@ void PerlKindsTest::modulesAgreeWithPerlTokenizer()
     qInfo("%s: %d lines, %d wrong (%.2f%%), longest run %d from line %d; bytes compared: %lld code, %lld "
           "comment, %lld string", qPrintable(path), fig.lines, fig.wrongLines, 100.0 * fraction, fig.longestRun,
           fig.longestRunStart + 1, fig.compared[0], fig.compared[1], fig.compared[2]);
-    QVERIFY2(fig.compared[0] > 0 && fig.compared[2] > 0, "the reference named no code or no strings");
+    QVERIFY2(fig.compared[0] > 0 && fig.compared[1] + fig.compared[2] > 0, "the reference named only one kind");
     for (const QString& s : fig.samples) qInfo("    %s", qPrintable(s));
     QVERIFY2(fig.longestRun <= maxRun, qPrintable(QStringLiteral("longest run of wrong lines: %1 from line %2")
                                                       .arg(fig.longestRun).arg(fig.longestRunStart + 1)));

@@ -2,7 +2,8 @@
 # Prints, for each line of a Perl file, the kind of every byte as PPI's tokenizer sees it:
 #   c code, m comment / POD / data section, s string, pattern or here-document, blank for white space.
 # A quote-like operator's word (qw, s, m ...) counts as code, its delimited parts as string.
-# PPI knows no format bodies: a "format NAME =" line's body, up to its "." line, is marked a string.
+# PPI knows no format bodies: a "format NAME =" line's body, up to and with its "." line, is marked a
+# string.
 use strict;
 use warnings;
 use PPI::Tokenizer;
@@ -77,8 +78,8 @@ while (my $t = $tokenizer->get_token) {
 for (my $i = 0; $i < @src; ++$i) {
     next unless $src[$i] =~ /^\s*format\b[\w:\s]*=\s*$/ && ($lines[$i] // '') =~ /^\s*c/;
     for (my $j = $i + 1; $j < @src; ++$j) {
-        last if $src[$j] =~ /^\.\s*\r?$/;
         $lines[$j] = mark($src[$j], 's');
+        last if $src[$j] =~ /^\.\s*\r?$/;
     }
 }
 

@@ -87,6 +87,8 @@ void PerlKindsTest::modulesAgreeWithPerlTokenizer_data()
         "Dpkg/Shlibs/Objdump.pm", "Dpkg/Source/Format.pm", "Dpkg/Deps.pm", "Dpkg/Changelog.pm",
         "Dpkg/Version.pm", "Dpkg/OpenPGP/Backend/GnuPG.pm",
     };
+    // A CGI script of our own holding the traps (formats among them, which no installed module has).
+    QTest::newRow("perl_traps.cgi") << QStringLiteral(NORVANE_SOURCE_DIR "/tests/settings/perl_traps.cgi") << 0 << 0.0;
     for (const char* f : coreFiles) QTest::newRow(f) << core + QLatin1String(f) << 3 << 0.005;
     for (const char* f : vendorFiles) QTest::newRow(f) << vendor + QLatin1String(f) << 3 << 0.005;
 }

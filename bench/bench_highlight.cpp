@@ -1,7 +1,8 @@
 // Highlighting speed: a 100,000-line Perl file opened in a script editor as a script window opens
 // it (highlighter attached, text loaded, the seven settings appliers with the shipped Syntax files).
 // Prints the time to the first highlighted screen, to Ctrl+End, and to type a character near the
-// end (each with the lines the lexer had to look at). Runs offscreen.
+// end (each with the lines the lexer had to look at), and to type a here-document introducer that
+// turns every following line into its body. Runs offscreen.
 #include "platform/ScriptEditor.h"
 #include "settings/EditorAppliers.h"
 #include "platform/PerlLexer.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -137,6 +139,37 @@ int main(int argc, char** argv)
     QApplication::sendEvent(&ed, &ctrlEnd);
     ed.grab();
     std::printf("then Ctrl+End:              %8.2f ms  (%lld lines lexed)\n", ms(t),
+                static_cast<long long>(lexer.linesLexed() - before));
+
+    // Type a here-document's introducer near the top: every line below becomes its body. The lexer
+    // follows a bounded number of them at once, the rest when they are shown.
+    ed.setFirstVisibleLine(0);
+    ed.setCursorPosition(5, 4);
+    double worst = 0;
+    before = lexer.linesLexed();
+    for (const QChar c : QStringLiteral("<<END")) {
+        t.restart();
+        QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&ed, &k);
+        ed.grab();
+        worst = std::max(worst, ms(t));
+    }
+    std::printf("type <<END near top:        %8.2f ms  worst key (%lld lines lexed for 5 keys)\n", worst,
+                static_cast<long long>(lexer.linesLexed() - before));
+    before = lexer.linesLexed();
+    t.restart();
+    QApplication::sendEvent(&ed, &ctrlEnd);
+    ed.grab();
+    std::printf("then Ctrl+End:              %8.2f ms  (%lld lines lexed)\n", ms(t),
+                static_cast<long long>(lexer.linesLexed() - before));
+    ed.undo();
+    ed.setFirstVisibleLine(0);
+    ed.grab();
+    before = lexer.linesLexed();
+    t.restart();
+    QApplication::sendEvent(&ed, &ctrlEnd);
+    ed.grab();
+    std::printf("undone, then Ctrl+End:      %8.2f ms  (%lld lines lexed)\n", ms(t),
                 static_cast<long long>(lexer.linesLexed() - before));
 
     // A scheme change recolours what is shown.

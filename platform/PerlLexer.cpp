@@ -17,8 +17,11 @@ constexpr int kStyleDefault = 32;  // Scintilla's STYLE_DEFAULT
 // one; past this the rest is left to later requests.
 constexpr int kFollowCap = 2000;
 // Line states of Perl's own multi-line constructs; the scheme's open ranges are 1 + their index.
+// Code after a term (a "/" at the next line's start divides) is kTermState; code expecting a term is 0.
+constexpr int kTermState = 1 << 19;
 constexpr int kPodState = 1 << 20;
 constexpr int kDataState = kPodState + 1;
+constexpr int kFormatState = kPodState + 2;
 constexpr int kHereDocBase = 1 << 21;
 constexpr int kQuoteBase = 1 << 22;
 
@@ -317,6 +320,10 @@ void PerlLexer::compile()
             r.kind = kind;
             if (r.open.empty()) continue;
             if (r.close.empty() && kind != RangeKind::LineComment) r.kind = RangeKind::LineComment;
+            // Perl's own quotes go on over line ends until they close, whatever the scheme calls them.
+            if (r.kind == RangeKind::LineString && r.open == r.close && r.open.size() == 1 &&
+                std::strchr("\"'`", r.open[0]))
+                r.kind = RangeKind::String;
             t->opens[static_cast<unsigned char>(r.open[0])] = true;
             t->ranges.push_back(r);
         }
@@ -415,6 +422,10 @@ int PerlLexer::lexLine(const char* p, int len, int state, char* styles) const
         fillLine(t.comment);
         return isPodCut(p, len) ? 0 : kPodState;
     }
+    if (state == kFormatState) {
+        fillLine(quoteStyle(QuoteKind::Interpolating));
+        return endsFormat(p, len) ? 0 : kFormatState;
+    }
     if (state >= kHereDocBase && state < kQuoteBase) {
         std::vector<HereDoc> docs;
         if (decode(stateKey(state - kHereDocBase), &docs) && !docs.empty()) {
@@ -424,6 +435,8 @@ int PerlLexer::lexLine(const char* p, int len, int state, char* styles) const
         }
         state = 0;
     }
+    const int lineState = state;
+    if (state == kTermState) state = 0;
     if (state == 0 && isDataMarker(p, len)) {
         fillLine(t.comment);
         return kDataState;
@@ -433,7 +446,7 @@ int PerlLexer::lexLine(const char* p, int len, int state, char* styles) const
         return isPodCut(p, len) ? 0 : kPodState;
     }
     std::vector<HereDoc> hereDocs;
-    const int next = lexCode(p, len, state, styles, hereDocs);
+    const int next = lexCode(p, len, lineState, styles, hereDocs);
     // A here-document's body starts on the next line, whatever else this line left open.
     if (!hereDocs.empty()) return kHereDocBase + stateNumber(encode(hereDocs));
     return next;
@@ -444,8 +457,32 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
 {
     using namespace perlsyntax;
     const Tables& t = *m_t;
-    // Whether the last token was a value (a "/" after it divides) or an operator (a "/" starts a pattern).
-    bool valueBefore = false;
+    // What perl expects next: after a term a "/" divides, after an operator it opens a pattern. A
+    // line starts expecting a term unless the line before ended on one.
+    Expect expect = state == kTermState ? Expect::Operator : Expect::Term;
+    // The last token closed a brace: at a line's end that is most often a block's end, after which
+    // a statement (and so a term) begins.
+    bool closedBrace = false;
+    // The word before was "sub": the next word is a name, never a quote-like operator.
+    bool subName = false;
+    // The last token was this bare word: what it leaves perl expecting is looked up only when a
+    // "/" or the line's end asks.
+    const char* word = nullptr;
+    int wordLen = 0;
+    auto settle = [&] {
+        if (word) expect = expectAfterWord(word, wordLen);
+        word = nullptr;
+    };
+    auto lineEnd = [&] {
+        settle();
+        return expect == Expect::Operator && !closedBrace ? kTermState : 0;
+    };
+    auto term = [&] {
+        word = nullptr;
+        expect = Expect::Operator;
+        closedBrace = false;
+        subName = false;
+    };
     auto quoteToEnd = [&](int from, QuoteScan q, int* end) {
         const int e = scanQuote(p, len, from, q);
         std::memset(styles + from, quoteStyle(q.kind), size_t(e - from));
@@ -455,6 +492,7 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
     auto fill = [&](int from, int to, int style) { std::memset(styles + from, style, size_t(to - from)); };
     auto openEnd = [&](int rangeIndex, bool metaAtEnd) {
         const Range& r = t.ranges[size_t(rangeIndex)];
+        if (r.kind == RangeKind::LineComment) return lineEnd();
         if (r.kind == RangeKind::String || r.kind == RangeKind::BlockComment) return rangeIndex + 1;
         if (r.kind == RangeKind::LineString && metaAtEnd && t.wrapLines) return rangeIndex + 1;
         return 0;
@@ -466,13 +504,14 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
         if (decode(stateKey(state - kQuoteBase), &q)) {
             const int open = quoteToEnd(0, q, &i);
             if (open) return open;
-            valueBefore = true;
+            term();
         }
     } else if (state > 0 && state <= int(t.ranges.size())) {
         bool closed = false, metaAtEnd = false;
         i = scanRangeBody(state - 1, p, len, 0, &closed, &metaAtEnd);
         fill(0, i, t.ranges[size_t(state - 1)].style);
         if (!closed) return openEnd(state - 1, metaAtEnd);
+        term();
     }
     while (i < len) {
         const unsigned char c = static_cast<unsigned char>(p[i]);
@@ -490,18 +529,49 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
                 fill(i, j, quoteStyle(doc.kind));
                 hereDocs.push_back(doc);
                 i = j;
-                valueBefore = true;
+                term();
                 continue;
             }
         }
-        if (c == '/' && slashStartsPattern(valueBefore)) {
-            QuoteScan q;
-            q.parts = 1;
-            q.needOpen = true;
-            q.modifiers = true;
-            const int open = quoteToEnd(i, q, &i);
-            if (open) return open;
-            valueBefore = true;
+        // Where perl expects a term, "<" opens a line read or glob (<STDIN>, <$fh>, <*.c>) that is a term.
+        if (c == '<' && (word || expect != Expect::Operator)) {
+            settle();
+            if (expect != Expect::Operator) {
+                const char* close = static_cast<const char*>(std::memchr(p + i + 1, '>', size_t(len - i - 1)));
+                if (close) {
+                    const int j = int(close - p) + 1;
+                    fill(i, j, t.symbol);
+                    // A handle's name (<STDIN>, <$fh>) keeps its word style.
+                    const int k = i + 1 + (p[i + 1] == '$' ? 1 : 0);
+                    if (k < j - 1 && std::all_of(p + k, p + j - 1, [](char b) { return isWordByte(static_cast<unsigned char>(b)); })) {
+                        const int kw = t.wordStyle(p + i + 1, j - 2 - i);
+                        fill(i + 1, j - 1, kw >= 0 ? kw : t.ident);
+                    }
+                    i = j;
+                    term();
+                    continue;
+                }
+            }
+        }
+        if (c == '/') {
+            settle();
+            const bool doubled = i + 1 < len && p[i + 1] == '/';
+            if (slashStartsPattern(expect, doubled)) {
+                QuoteScan q;
+                q.parts = 1;
+                q.needOpen = true;
+                q.modifiers = true;
+                const int open = quoteToEnd(i, q, &i);
+                if (open) return open;
+                term();
+                continue;
+            }
+            // Division, defined-or, and their assignments.
+            const int j = i + (doubled ? 2 : 1);
+            fill(i, j, t.symbol);
+            i = j;
+            expect = Expect::Term;
+            closedBrace = subName = false;
             continue;
         }
         if (t.opens[c]) {
@@ -518,7 +588,7 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
                 fill(i, j, r.style);
                 if (!closed) return openEnd(best, metaAtEnd);
                 i = j;
-                valueBefore = true;
+                if (r.kind != RangeKind::LineComment && r.kind != RangeKind::BlockComment) term();
                 continue;
             }
         }
@@ -527,10 +597,11 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
             if (isWordByte(n)) {
                 int j = i + 2;
                 while (j < len && isWordByte(static_cast<unsigned char>(p[j]))) ++j;
+                if (j < len && p[j] == '\'') j = nameWithQuoteSeparators(p, len, j);
                 const int kw = t.wordStyle(p + i, j - i);
                 fill(i, j, kw >= 0 ? kw : t.ident);
                 i = j;
-                valueBefore = true;
+                term();
                 continue;
             }
         }
@@ -552,7 +623,16 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
             if (matched > 0) {
                 fill(i, i + matched, style);
                 i += matched;
-                valueBefore = true;
+                term();
+                continue;
+            }
+        }
+        // Perl's punctuation variables ($", $;, $,), whether the scheme names them or not.
+        if (c == '$') {
+            if (const int n = punctuationVariableAt(p, len, i)) {
+                fill(i, i + n, t.ident);
+                i += n;
+                term();
                 continue;
             }
         }
@@ -560,7 +640,7 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
             t.firstIdent[static_cast<unsigned char>(p[i + 1])]) {
             fill(i, i + 2, t.ident);
             i += 2;
-            valueBefore = true;
+            term();
             continue;
         }
         if (t.useNumbers && (isDigit(c) || t.numPrefixStart[c])) {
@@ -604,33 +684,64 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
                 }
                 fill(i, j, style);
                 i = j;
-                valueBefore = true;
+                term();
                 continue;
             }
         }
         if (isWordByte(c)) {
             int j = i + 1;
             while (j < len && isWordByte(static_cast<unsigned char>(p[j]))) ++j;
+            if (j < len && p[j] == '\'' && !isPerlKeyword(p + i, j - i)) j = nameWithQuoteSeparators(p, len, j);
             const int kw = t.wordStyle(p + i, j - i);
             fill(i, j, kw >= 0 ? kw : t.ident);
             QuoteScan q;
-            const int d = quoteOperatorAt(p, len, i, j, &q);
+            const int d = subName ? -1 : quoteOperatorAt(p, len, i, j, &q);
             if (d >= 0) {
                 fill(j, d, t.text);
                 const int open = quoteToEnd(d, q, &i);
                 if (open) return open;
-                valueBefore = true;
+                term();
                 continue;
             }
+            if (formatStartsAt(p, len, i, j)) {
+                fill(j, len, t.symbol);
+                return kFormatState;
+            }
+            // A method name (->time) or a package-qualified name is a term, whatever its spelling.
+            const bool named = i >= 2 && ((p[i - 1] == '>' && p[i - 2] == '-') || (p[i - 1] == ':' && p[i - 2] == ':'));
+            const bool isSub = !named && j - i == 3 && std::memcmp(p + i, "sub", 3) == 0;
+            settle();
+            if (named || subName) {
+                expect = Expect::Operator;
+            } else if (j - i == 1 && c == 'x') {  // "x" repeats after a term; elsewhere it is a word
+                expect = expect == Expect::Operator ? Expect::Term : Expect::Operator;
+            } else {
+                word = p + i;
+                wordLen = j - i;
+            }
+            closedBrace = false;
+            subName = isSub;
             i = j;
-            valueBefore = kw < 0;
             continue;
         }
         styles[i] = char(t.symbol);
-        valueBefore = c == ')' || c == ']' || c == '}';
+        // "++" and "--" after a term leave a term.
+        if ((c == '+' || c == '-') && i + 1 < len && p[i + 1] == char(c)) {
+            settle();
+            if (expect == Expect::Operator) {
+                styles[i + 1] = char(t.symbol);
+                i += 2;
+                closedBrace = subName = false;
+                continue;
+            }
+        }
+        word = nullptr;
+        expect = c == ')' || c == ']' || c == '}' ? Expect::Operator : Expect::Term;
+        closedBrace = c == '}';
+        subName = false;
         ++i;
     }
-    return 0;
+    return lineEnd();
 }
 
 void PerlLexer::styleText(int start, int end)
@@ -682,6 +793,7 @@ void PerlLexer::styleText(int start, int end)
         int eolStyle = m_t->text;
         if (state > 0 && state <= int(m_t->ranges.size())) eolStyle = m_t->ranges[size_t(state - 1)].style;
         else if (state == kPodState || state == kDataState) eolStyle = m_t->comment;
+        else if (state == kFormatState) eolStyle = quoteStyle(perlsyntax::QuoteKind::Interpolating);
         std::memset(styles + contentEnd, eolStyle, size_t(j - contentEnd));
         i = j;
         ++line;

@@ -2,13 +2,17 @@
 // The script editor's highlighter: a QScintilla container lexer that interprets a SyntaxScheme
 // (keyword sets, comment, string and number rules, identifier prefixes, the font table).
 //
-// Perl's own constructs come on top of the scheme: here-document bodies take the string styles, POD
-// blocks and the data section after __END__ / __DATA__ the comment style, and the quote-like operators
-// (m, s, tr, y, q, qq, qw, qr, qx, a bare /pattern/) the string styles whatever their delimiters.
+// Perl's own constructs come on top of the scheme, where Perl's syntax decides what a character is:
+// here-document and format bodies take the string styles, POD blocks and the data section after
+// __END__ / __DATA__ the comment style, and the quote-like operators (m, s, tr, y, q, qq, qw, qr, qx,
+// a bare /pattern/) the string styles whatever their delimiters. Quotes and quote-like operators go
+// on over line ends until they close, also where the scheme calls a quote single-line. A "/" is a
+// pattern or a division as perl decides it, from the token before (PerlSyntaxRules.h).
 //
 // Styling is lazy and incremental: Scintilla asks for the text it is about to show; the lexer
-// styles those lines in one batch and keeps, per line, the state at the line's start (inside a
-// string continued past a line end, or not) in Scintilla's line state. After an edit it relexes
+// styles those lines in one batch and keeps, per line, the state at the line's start (code after a
+// term or not, or inside a string, quote-like operator, here-document, POD block, format body or
+// the data section) in Scintilla's line state. After an edit it relexes
 // from the changed line and stops as soon as a line's start state equals the one stored before
 // and the text after it is unchanged: the styles from there on are still right.
 //

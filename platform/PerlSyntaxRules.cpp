@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 namespace nv::perlsyntax {
 
@@ -54,10 +56,12 @@ bool isDataMarker(const char* p, int len)
 
 int quoteOperatorAt(const char* p, int len, int i, int j, QuoteScan* q)
 {
-    const std::string word(p + i, size_t(j - i));
-    static const char* const operators[] = {"m", "s", "tr", "y", "q", "qq", "qw", "qr", "qx"};
+    if (j - i > 2)
+        return -1;
+    const std::string_view word(p + i, size_t(j - i));
+    static const std::string_view operators[] = {"m", "s", "tr", "y", "q", "qq", "qw", "qr", "qx"};
     bool known = false;
-    for (const char* op : operators)
+    for (const std::string_view op : operators)
         known = known || word == op;
     if (!known)
         return -1;
@@ -66,6 +70,7 @@ int quoteOperatorAt(const char* p, int len, int i, int j, QuoteScan* q)
     if (i > 0) {
         const char before = p[i - 1];
         if (std::strchr("$@%&*-", before) || (before == '>' && i > 1 && p[i - 2] == '-')
+            || (before == '#' && i > 1 && p[i - 2] == '$')   // $#s: the last index of @s
             || (before == ':' && i > 1 && p[i - 2] == ':'))
             return -1;
     }
@@ -75,7 +80,9 @@ int quoteOperatorAt(const char* p, int len, int i, int j, QuoteScan* q)
     if (d >= len)
         return -1;
     const char c = p[d];
-    if (isWord(c) || std::strchr(",;)]}>", c))
+    // "," and ";" serve as delimiters right after the word (s,a,b, qw;x;); a closing bracket never
+    // does here, so "(s)" and "{y}" stay words.
+    if (isWord(c) || c == '\0' || std::strchr(")]}>", c) || (d > j && (c == ',' || c == ';')))
         return -1;
     if (c == '=' && d + 1 < len && p[d + 1] == '>')
         return -1;   // a hash key: y => 1
@@ -95,9 +102,116 @@ int quoteOperatorAt(const char* p, int len, int i, int j, QuoteScan* q)
     return d;
 }
 
-bool slashStartsPattern(bool valueBefore)
+Expect expectAfterWord(const char* p, int len)
 {
-    return !valueBefore;
+    // perl's named operators and built-in functions: a term follows them.
+    static const std::unordered_set<std::string_view> takesTerm = {
+        "abs", "accept", "alarm", "and", "atan2", "bind", "binmode", "bless", "caller", "chdir", "chmod",
+        "chomp", "chop", "chown", "chr", "chroot", "close", "closedir", "cmp", "connect", "cos", "crypt",
+        "dbmclose", "dbmopen", "default", "defined", "delete", "die", "do", "dump", "each", "else", "elsif", "eof",
+        "eq", "eval", "evalbytes", "exec", "exists", "exit", "exp", "fc", "fcntl", "fileno", "flock", "for",
+        "foreach", "formline", "ge", "getgrgid", "getgrnam", "gethostbyaddr", "gethostbyname", "getnetbyaddr",
+        "getnetbyname", "getpeername", "getpgrp", "getpriority", "getprotobyname", "getprotobynumber",
+        "getpwnam", "getpwuid", "getservbyname", "getservbyport", "getsockname", "getsockopt", "given",
+        "glob", "gmtime", "goto", "grep", "gt", "hex", "if", "index", "int", "ioctl", "join", "keys", "kill",
+        "last", "lc", "lcfirst", "le", "length", "link", "listen", "local", "localtime", "lock", "log", "lstat",
+        "lt", "map", "mkdir", "msgctl", "msgget", "msgrcv", "msgsnd", "my", "ne", "next", "no", "not", "oct",
+        "open", "opendir", "or", "ord", "our", "pack", "package", "pipe", "pos", "print", "printf", "prototype",
+        "push", "quotemeta", "rand", "read", "readdir", "readline", "readlink", "readpipe", "recv", "redo",
+        "ref", "rename", "require", "reset", "return", "reverse", "rewinddir", "rindex", "rmdir", "say",
+        "scalar", "seek", "seekdir", "select", "semctl", "semget", "semop", "send", "sethostent", "setnetent",
+        "setpgrp", "setpriority", "setprotoent", "setservent", "setsockopt", "shmctl", "shmget", "shmread",
+        "shmwrite", "shutdown", "sin", "sleep", "socket", "socketpair", "sort", "splice", "split", "sprintf",
+        "sqrt", "srand", "stat", "state", "study", "substr", "symlink", "syscall", "sysopen", "sysread",
+        "sysseek", "system", "syswrite", "tell", "telldir", "tie", "tied", "truncate", "uc", "ucfirst",
+        "undef", "unless", "unlink", "unpack", "unshift", "untie", "until", "use", "utime", "values", "vec",
+        "waitpid", "warn", "when", "while", "write", "xor",
+    };
+    // They read an optional operand; "//" right after them is still defined-or.
+    static const std::unordered_set<std::string_view> termOrDefinedOr = {"shift", "pop", "getc", "umask"};
+    const std::string_view word(p, size_t(len));
+    if (takesTerm.count(word))
+        return Expect::Term;
+    if (termOrDefinedOr.count(word))
+        return Expect::TermOrDefinedOr;
+    return Expect::Operator;
+}
+
+bool isPerlKeyword(const char* p, int len)
+{
+    static const std::unordered_set<std::string_view> others = {
+        "time", "times", "wait", "wantarray", "fork", "getppid", "getlogin", "getpwent", "getgrent",
+        "gethostent", "getnetent", "getprotoent", "getservent", "setpwent", "setgrent", "endpwent", "endgrent",
+        "endhostent", "endnetent", "endprotoent", "endservent", "sub", "format", "break", "continue", "q",
+        "qq", "qw", "qr", "qx", "m", "s", "tr", "y", "__FILE__", "__LINE__", "__PACKAGE__", "__SUB__",
+    };
+    return expectAfterWord(p, len) != Expect::Operator || others.count(std::string_view(p, size_t(len)));
+}
+
+int nameWithQuoteSeparators(const char* p, int len, int j)
+{
+    while (j + 1 < len && p[j] == '\'' && (isAlpha(p[j + 1]) || p[j + 1] == '_')) {
+        j += 2;
+        while (j < len && isWord(p[j]))
+            ++j;
+    }
+    return j;
+}
+
+bool slashStartsPattern(Expect expect, bool doubled)
+{
+    switch (expect) {
+    case Expect::Term: return true;
+    case Expect::Operator: return false;
+    case Expect::TermOrDefinedOr: return !doubled;
+    }
+    return true;
+}
+
+int punctuationVariableAt(const char* p, int len, int i)
+{
+    if (i + 1 >= len || p[i] != '$')
+        return 0;
+    const char c = p[i + 1];
+    if (c == '^') {
+        // $^W, $^[: a caret variable; a lone $^ is the format's top-of-page name.
+        if (i + 2 < len && p[i + 2] != '\0' && ((p[i + 2] >= 'A' && p[i + 2] <= 'Z') || std::strchr("[]^_?\\", p[i + 2])))
+            return 3;
+        return 2;
+    }
+    return c != '{' && c != '\0' && std::strchr("!\"#$%&'()*+,-./:;<=>?@[\\]`|~", c) ? 2 : 0;
+}
+
+bool formatStartsAt(const char* p, int len, int i, int j)
+{
+    if (j - i != 6 || std::memcmp(p + i, "format", 6) != 0)
+        return false;
+    for (int k = 0; k < i; ++k)
+        if (!isBlank(p[k]))
+            return false;   // only at a statement's start on its line
+    int k = j;
+    while (k < len && isBlank(p[k]))
+        ++k;
+    while (k < len && (isWord(p[k]) || p[k] == ':'))
+        ++k;
+    while (k < len && isBlank(p[k]))
+        ++k;
+    if (k >= len || p[k] != '=')
+        return false;
+    ++k;
+    while (k < len && (isBlank(p[k]) || p[k] == '\r'))
+        ++k;
+    return k == len;
+}
+
+bool endsFormat(const char* p, int len)
+{
+    if (len < 1 || p[0] != '.')
+        return false;
+    for (int k = 1; k < len; ++k)
+        if (!isBlank(p[k]) && p[k] != '\r')
+            return false;
+    return true;
 }
 
 int scanQuote(const char* p, int len, int from, QuoteScan& q)
@@ -214,14 +328,17 @@ bool decode(const std::string& text, QuoteScan* q)
     return true;
 }
 
+// "H", then per document: its kind digit, "1" when indented else "0", the terminator's length in
+// decimal, ":" and the terminator's bytes.
 std::string encode(const std::vector<HereDoc>& docs)
 {
     std::string out = "H";
     for (const HereDoc& d : docs) {
         out += char('0' + int(d.kind));
         out += d.indented ? '1' : '0';
+        out += std::to_string(d.terminator.size());
+        out += ':';
         out += d.terminator;
-        out += '\x1f';
     }
     return out;
 }
@@ -232,16 +349,21 @@ bool decode(const std::string& text, std::vector<HereDoc>* docs)
         return false;
     docs->clear();
     size_t at = 1;
-    while (at + 2 <= text.size()) {
-        const size_t end = text.find('\x1f', at + 2);
-        if (end == std::string::npos)
+    while (at < text.size()) {
+        if (at + 3 > text.size() || text[at] < '0' || text[at] > '2')
             return false;
         HereDoc d;
         d.kind = QuoteKind(text[at] - '0');
         d.indented = text[at + 1] == '1';
-        d.terminator = text.substr(at + 2, end - at - 2);
+        size_t k = at + 2;
+        size_t n = 0;
+        while (k < text.size() && text[k] >= '0' && text[k] <= '9' && n < text.size())
+            n = n * 10 + size_t(text[k++] - '0');
+        if (k == at + 2 || k >= text.size() || text[k] != ':' || n > text.size() - k - 1)
+            return false;
+        d.terminator = text.substr(k + 1, n);
         docs->push_back(d);
-        at = end + 1;
+        at = k + 1 + n;
     }
     return true;
 }

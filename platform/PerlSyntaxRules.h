@@ -1,7 +1,9 @@
 #pragma once
 // Perl's own syntax that no scheme file can describe, for the highlighter: here-documents, POD
-// blocks, the data section after __END__ / __DATA__, and the quote-like operators (m, s, tr, y, q,
-// qq, qw, qr, qx and a bare /pattern/) with any delimiter, bracket pairs nesting.
+// blocks, the data section after __END__ / __DATA__, format bodies, the punctuation variables, and
+// the quote-like operators (m, s, tr, y, q, qq, qw, qr, qx and a bare /pattern/) with any non-blank,
+// non-word delimiter (bracket pairs nesting), telling a pattern's "/" from a division the way perl
+// does: from whether the token before leaves perl expecting a term or an operator.
 //
 // All routines work on one line's bytes (no line end) and byte offsets into it.
 #include <string>
@@ -42,8 +44,26 @@ bool isDataMarker(const char* p, int len);
 // delimiter (after blanks), or -1 when the word is an ordinary word here (a hash key, a method name,
 // a file test, "y => 1").
 int quoteOperatorAt(const char* p, int len, int i, int j, QuoteScan* q);
-// A "/" at i starts a pattern rather than a division, given what came before it.
-bool slashStartsPattern(bool valueBefore);
+// What perl expects after a token: a term (a "/" opens a pattern), an operator (after a term: "/"
+// divides, "//" is defined-or), or a term where "//" is still defined-or (after shift and pop).
+enum class Expect { Term, Operator, TermOrDefinedOr };
+// After the bare word p[0, len) that is no quote-like operator: built-in functions and operator words
+// expect a term, except the built-ins that take no argument (time, wantarray, ...); any other word (a
+// constant, a sub called without parentheses, a class name) counts as a term.
+Expect expectAfterWord(const char* p, int len);
+// The bare word is one of perl's own (a built-in, an operator word, a quote-like operator): a "'"
+// after it opens a string; after any other name, "'" and a letter go on with the name (main'x).
+bool isPerlKeyword(const char* p, int len);
+// The end of the name at [i, j) with its old-style package separators ("main'var"), from j.
+int nameWithQuoteSeparators(const char* p, int len, int j);
+// A "/" (doubled: "//") starts a pattern rather than a division or defined-or.
+bool slashStartsPattern(Expect expect, bool doubled);
+// The length of the punctuation variable ($", $;, $^W, ...) at i, or 0. "${" is no variable here.
+int punctuationVariableAt(const char* p, int len, int i);
+// The word p[i, j) is "format" introducing a body ("format NAME =" with nothing after the "=").
+bool formatStartsAt(const char* p, int len, int i, int j);
+// The line ends a format body: a "." alone (blanks may follow).
+bool endsFormat(const char* p, int len);
 // Scans a quote-like construct from `from` (the first delimiter when q.needOpen, else inside a part);
 // returns the offset after it, or len with q telling how it stays open.
 int scanQuote(const char* p, int len, int from, QuoteScan& q);
@@ -53,7 +73,8 @@ int hereDocAt(const char* p, int len, int i, HereDoc* doc);
 // The line ends the here-document.
 bool endsHereDoc(const char* p, int len, const HereDoc& doc);
 
-// The states above as text, so the highlighter can number them.
+// The states above as text, so the highlighter can number them. Terminators are kept whole, any byte
+// included (each is stored with its length).
 std::string encode(const QuoteScan& q);
 std::string encode(const std::vector<HereDoc>& docs);
 bool decode(const std::string& text, QuoteScan* q);

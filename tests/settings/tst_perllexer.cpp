@@ -4,6 +4,7 @@
 
 #include "platform/ScriptEditor.h"
 #include "platform/PerlLexer.h"
+#include "platform/PerlSyntaxRules.h"
 #include "platform/SyntaxScheme.h"
 #include "support/Screenshot.h"
 
@@ -64,6 +65,10 @@ private slots:
     void continuedStrings();
     void perlConstructs_data();
     void perlConstructs();
+    void traps_data();
+    void traps();
+    void hereDocState_keepsAnyTerminator_data();
+    void hereDocState_keepsAnyTerminator();
     void hereDocOpenedByTyping_restylesTheBody();
     void scriptEditor_typingAndUndo_restyleTheFollowingLines();
     void multiLineStringScheme_carriesStateAcrossLines();
@@ -188,17 +193,20 @@ void PerlLexerTest::continuedStrings_data()
     QTest::newRow("two continuations: last") << twice << 2 << "c'" << int(SqString);
     QTest::newRow("two continuations: after") << twice << 2 << "q" << int(QuoteOp);
 
-    const QString plain = QStringLiteral("print \"abc\n$x = 1; # c\n");
+    // Perl's quotes go on over line ends until they close, whatever the scheme calls them.
+    const QString plain = QStringLiteral("print \"abc\n$x = 1; # c\n\";\nprint;\n");
     QTest::newRow("plain: first line string") << plain << 0 << "\"abc" << int(DqString);
-    QTest::newRow("plain: ends at line end") << plain << 1 << "$x" << int(Ident);
-    QTest::newRow("plain: comment next line") << plain << 1 << "# c" << int(Comment);
+    QTest::newRow("plain: goes on over the line end") << plain << 1 << "$x = 1; # c" << int(DqString);
+    QTest::newRow("plain: closes") << plain << 2 << "\"" << int(DqString);
+    QTest::newRow("plain: code after") << plain << 3 << "print" << int(Function);
 
     const QString crlf = QStringLiteral("print \"a\\\r\nb\";\r\nprint;\r\n");
     QTest::newRow("CR LF continuation") << crlf << 1 << "b\"" << int(DqString);
     QTest::newRow("CR LF after") << crlf << 2 << "print" << int(Function);
 
-    const QString escapedEnd = QStringLiteral("print \"a\\\\\nprint;\n");
-    QTest::newRow("escaped backslash at end does not continue") << escapedEnd << 1 << "print" << int(Function);
+    const QString escapedEnd = QStringLiteral("print \"a\\\\\nprint;\n\"; while\n");
+    QTest::newRow("escaped backslash at end: still open") << escapedEnd << 1 << "print;" << int(DqString);
+    QTest::newRow("escaped backslash at end: closes") << escapedEnd << 2 << "while" << int(Reserved);
 }
 
 void PerlLexerTest::perlConstructs_data()
@@ -278,6 +286,168 @@ void PerlLexerTest::perlConstructs_data()
 void PerlLexerTest::perlConstructs()
 {
     continuedStrings();
+}
+
+// One-line traps of real Perl: the kind (c code, m comment, s string or pattern) every non-blank byte
+// of the given line must have. A highlighter that takes the trap the wrong way colours that line as
+// a string (or as code inside what is one).
+void PerlLexerTest::traps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("kinds");  // one letter per byte of the line, a blank for white space
+
+    const QString next = QStringLiteral("foo($x); # it's\n");
+    const QString code = QStringLiteral("cccccccc m mmmm");
+    auto after = [&](const char* name, const char* trap) {
+        QTest::newRow(name) << QString::fromUtf8(trap) + QLatin1Char('\n') + next << 1 << code;
+    };
+    after("defined-or", "my $d = $e // 0;");
+    after("defined-or assignment", "$h{x} //= 'it';");
+    after("defined-or after a subscript", "my $v = $h->{k} // die 'x';");
+    after("defined-or after shift", "my $x = shift // 0;");
+    after("defined-or after a call", "my $n = f($y) // g();");
+    after("division after a built-in term", "my $m = time / 60;");
+    after("division after wantarray", "my $w = wantarray / 2;");
+    after("division after a constant", "my $r = PI / 2;");
+    after("division after a bracket", "my $r = ($a + $b) / 2; # /");
+    after("division after a number", "my $r = 10 / $n;");
+    after("division after $#", "my $h = $#a / 2;");
+    after("division after a file test", "my $k = -s $f / 1024;");
+    after("division after a method", "my $k = $o->time / 2;");
+    after("division after ++", "my $k = $i++ / 2;");
+    after("division assignment", "$x /= 2;");
+    after("hash key s", "my $v = $h{s} / 2;");
+    after("last index of @s", "$i = $#s;");
+    after("defined-or after a line read", "my $out = <PSQL> // error 'x';");
+    after("defined-or after <$fh>", "my $l = <$fh> // '';");
+    after("less than is no line read", "if ($n < 2 and $m > 1) { 1 }");
+    after("old package separator", "$x = $main'foo; &main'bar(1);");
+    after("a quote after a keyword", "print'hi';");
+    after("pattern after split", "my @f = split /,/, $line;");
+    after("pattern after if", "print if /x'y/;");
+    after("pattern after and", "$x and /'/;");
+    after("empty pattern", "my @c = split //, $w;");
+    after("pattern after length", "my $n = length /'/;");
+    after("s with commas", "$man =~ s,/+,::,g;");
+    after("m with semicolons", "if ($x =~ m;^\\s*$;x) { 1 }");
+    after("qw with commas", "my @w = qw,~ ! ^ ' ,;");
+    after("tr with commas", "$x =~ tr,a-z',A-Z\",;");
+    after("y with semicolons", "$x =~ y;a;b;;");
+    after("s{}/ /", "$x =~ s{a}/'/;");
+    after("list separator", "local $\" = \", \";");
+    after("subscript separator", "local $; = \"'\";");
+    after("output separator", "local $, = '\"';");
+    after("$' and $`", "print $', $`;");
+    after("caret variable", "print $^W, $^O;");
+    after("sub named y", "sub y { 1 }");
+    after("sub named s", "sub s { 1 }");
+    after("y =>", "my %h = (y => 1);");
+    after("q in a hash", "$h{q} = 'x';");
+
+    QTest::newRow("list separator: its own line")
+        << QStringLiteral("local $\" = \", \";\n") << 0 << QStringLiteral("ccccc cc c ss sc");
+    QTest::newRow("qw with commas: its own line")
+        << QStringLiteral("my @w = qw,~ ! ^ ' ,;\n") << 0 << QStringLiteral("cc cc c ccss s s s sc");
+    QTest::newRow("s with commas: its own line")
+        << QStringLiteral("$man =~ s,/+,::,g; # x\n") << 0 << QStringLiteral("cccc cc cssssssssc m m");
+    QTest::newRow("division at the next line's start")
+        << QStringLiteral("my $avg = $sum\n    / $n; # '\n") << 1 << QStringLiteral("    c ccc m m");
+    QTest::newRow("pattern after a block")
+        << QStringLiteral("if (1) { 1 }\n/'/ and f();\n") << 1 << QStringLiteral("sss ccc cccc");
+    QTest::newRow("format: body")
+        << QStringLiteral("format STDOUT =\n@<<< # '\n$x\n.\nfoo($x); # it's\n") << 1 << QStringLiteral("ssss s s");
+    QTest::newRow("format: argument line")
+        << QStringLiteral("format STDOUT =\n@<<< # '\n$x\n.\nfoo($x); # it's\n") << 2 << QStringLiteral("ss");
+    QTest::newRow("format: after its end")
+        << QStringLiteral("format STDOUT =\n@<<< # '\n$x\n.\nfoo($x); # it's\n") << 4 << code;
+    QTest::newRow("format named with ::")
+        << QStringLiteral("format Foo::TOP =\ntext\n.\nfoo($x); # it's\n") << 3 << code;
+    QTest::newRow("string over lines: inside")
+        << QStringLiteral("push(@m, '\n  # no comment, \"\n');\nfoo($x); # it's\n") << 1
+        << QStringLiteral("  s ss ssssssss s");
+    QTest::newRow("string over lines: after")
+        << QStringLiteral("push(@m, '\n  # no comment, \"\n');\nfoo($x); # it's\n") << 3 << code;
+    QTest::newRow("HTML over lines: inside")
+        << QStringLiteral("print \"<p>\n<a href='x'>#</a>\n\";\nfoo($x); # it's\n") << 1
+        << QStringLiteral("ss ssssssssssssss");
+    QTest::newRow("HTML over lines: after")
+        << QStringLiteral("print \"<p>\n<a href='x'>#</a>\n\";\nfoo($x); # it's\n") << 3 << code;
+    QTest::newRow("s{} over lines: second part")
+        << QStringLiteral("s{a'}\n  {b#}x;\nfoo($x); # it's\n") << 1 << QStringLiteral("  sssssc");
+    QTest::newRow("s{} over lines: after")
+        << QStringLiteral("s{a'}\n  {b#}x;\nfoo($x); # it's\n") << 2 << code;
+    QTest::newRow("m{} over lines: inside")
+        << QStringLiteral("m{\n  a # '\n}x;\nfoo($x); # it's\n") << 1 << QStringLiteral("  s s s");
+    QTest::newRow("m{} over lines: after") << QStringLiteral("m{\n  a # '\n}x;\nfoo($x); # it's\n") << 3 << code;
+    const QString unit = QStringLiteral("\x1f");
+    QTest::newRow("here-doc with 0x1F: body")
+        << QStringLiteral("print <<\"A%1B\";\nfoo($x); # it's\nA%1B\nfoo($x); # it's\n").arg(unit) << 1
+        << QStringLiteral("ssssssss s ssss");
+    QTest::newRow("here-doc with 0x1F: after")
+        << QStringLiteral("print <<\"A%1B\";\nfoo($x); # it's\nA%1B\nfoo($x); # it's\n").arg(unit) << 3 << code;
+    QTest::newRow("two here-docs with 0x1F and digits: second body")
+        << QStringLiteral("f(<<'%1', <<\"2:%1\");\nx\n%1\nfoo($x); # it's\n2:%1\nfoo($x); # it's\n").arg(unit)
+        << 3 << QStringLiteral("ssssssss s ssss");
+    QTest::newRow("two here-docs with 0x1F and digits: after")
+        << QStringLiteral("f(<<'%1', <<\"2:%1\");\nx\n%1\nfoo($x); # it's\n2:%1\nfoo($x); # it's\n").arg(unit)
+        << 5 << code;
+}
+
+void PerlLexerTest::traps()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(QString, kinds);
+    Editor e;
+    e.setText(text);
+    e.colourAll();
+    const int comment = e.lexer.styleForFontId(Comment);
+    const QList<int> strings = {e.lexer.styleForFontId(DqString), e.lexer.styleForFontId(SqString),
+                                e.lexer.styleForFontId(BqString)};
+    QString got;
+    const int start = e.lineStart(line);
+    const int end = int(e.ed.SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+    for (int pos = start; pos < end; ++pos) {
+        const int style = e.styleAt(pos);
+        const char byte = char(e.ed.SendScintilla(SB::SCI_GETCHARAT, static_cast<unsigned long>(pos)));
+        got += byte == ' ' || byte == '\t'
+                   ? QLatin1Char(' ')
+                   : style == comment ? QLatin1Char('m') : strings.contains(style) ? QLatin1Char('s') : QLatin1Char('c');
+    }
+    QCOMPARE(got, kinds);
+}
+
+// The here-documents still open at a line's end are kept in the line state whatever bytes their
+// terminators hold.
+void PerlLexerTest::hereDocState_keepsAnyTerminator_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::newRow("plain") << QByteArray("END") << QByteArray("EOT");
+    QTest::newRow("unit separator") << QByteArray("A\x1f" "B") << QByteArray("\x1f");
+    QTest::newRow("digits and colon") << QByteArray("12:3") << QByteArray(":");
+    QTest::newRow("empty") << QByteArray("") << QByteArray("x");
+    QTest::newRow("NUL and high bytes") << QByteArray("a\0b", 3) << QByteArray("\xff\xfe");
+}
+
+void PerlLexerTest::hereDocState_keepsAnyTerminator()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    using namespace nv::perlsyntax;
+    std::vector<HereDoc> docs(2);
+    docs[0].terminator = first.toStdString();
+    docs[0].kind = QuoteKind::Literal;
+    docs[1].terminator = second.toStdString();
+    docs[1].indented = true;
+    std::vector<HereDoc> back;
+    QVERIFY(decode(encode(docs), &back));
+    QVERIFY(back == docs);
+    // A damaged state is refused, not misread.
+    std::string cut = encode(docs);
+    cut.pop_back();
+    if (!second.isEmpty()) QVERIFY(!decode(cut, &back));
 }
 
 // Typing the introducer of a here-document turns the following lines into its body, and removing
@@ -368,7 +538,7 @@ void PerlLexerTest::multiLineStringScheme_carriesStateAcrossLines()
     nv::SyntaxBlock& b = s.syntaxBlocks[0];
     b.stringDelimiters.append(b.singleLineStringDelimiters.takeFirst());  // double quotes span lines
     Editor e(s);
-    e.setText(QStringLiteral("print \"abc\nfoo # x\nbar\"; $y\nprint 1;\n"));
+    e.setText(QStringLiteral("print \"abc\nfoo # x\nbar\"; $y;\nprint 1;\n"));
     e.colourAll();
     const int str = e.lexer.styleForFontId(DqString);
     QCOMPARE(e.styles(e.lineStart(1), 7), repeated(str, 7));
@@ -437,23 +607,23 @@ void PerlLexerTest::editOpeningContinuation_restylesFollowingLinesWhileStateChan
 {
     Editor e;
     QString text;
-    for (int i = 0; i < 2000; ++i) text += QStringLiteral("print \"a\"; $v\n");
+    for (int i = 0; i < 2000; ++i) text += QStringLiteral("print 1; $v # }\n");
     e.setText(text);
     e.ed.show();
     e.colourAll();
     e.ed.setFirstVisibleLine(0);
     e.paint();
 
-    // Line 10 becomes print "a\  : its string goes on into line 11.
-    const int quote = e.lineStart(10) + 8;
-    e.ed.SendScintilla(SB::SCI_DELETERANGE, static_cast<unsigned long>(quote), long(e.lineStart(11) - 1 - quote));
-    e.ed.SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(quote), "\\");
+    // Line 10 becomes print qq{  : its string goes on into line 11 up to the brace in the comment.
+    const int from = e.lineStart(10) + 6;
+    e.ed.SendScintilla(SB::SCI_DELETERANGE, static_cast<unsigned long>(from), long(e.lineStart(11) - 1 - from));
+    e.ed.SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(from), "qq{");
     const qint64 before = e.lexer.linesLexed();
     e.paint();
     const int str = e.lexer.styleForFontId(DqString);
-    QCOMPARE(e.styles(e.lineStart(11), 7), repeated(str, 7));     // print "  inside the string
-    QCOMPARE(e.styleAt(e.lineStart(11) + 7), e.lexer.styleForFontId(Ident));  // a  now outside
+    QCOMPARE(e.styles(e.lineStart(11), 15), repeated(str, 15));  // print 1; $v # }  inside the string
     QCOMPARE(e.styleAt(e.lineStart(12)), e.lexer.styleForFontId(Function));
+    QCOMPARE(e.styleAt(e.lineStart(12) + 12), e.lexer.styleForFontId(Comment));
     QVERIFY(e.lexer.linesLexed() - before < 100);
     QCOMPARE(e.endStyled(), e.length());
 
@@ -462,7 +632,8 @@ void PerlLexerTest::editOpeningContinuation_restylesFollowingLinesWhileStateChan
     e.ed.SendScintilla(SB::SCI_UNDO);
     e.paint();
     QCOMPARE(e.styleAt(e.lineStart(11)), e.lexer.styleForFontId(Function));
-    QCOMPARE(int(e.ed.SendScintilla(SB::SCI_GETLINESTATE, 11UL)), 0);
+    QCOMPARE(e.styleAt(e.lineStart(11) + 12), e.lexer.styleForFontId(Comment));
+    QCOMPARE(e.ed.SendScintilla(SB::SCI_GETLINESTATE, 11UL), e.ed.SendScintilla(SB::SCI_GETLINESTATE, 12UL));
 }
 
 void PerlLexerTest::openQuoteInMultiLineScheme_flipsEveryFollowingLine()

@@ -92,11 +92,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # private folder, found through the RUNPATH: no shlibs file and no ldconfig trigger for them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${NORVANE_LIBRARY_DIR})
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY "=")
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/DebNoLdconfig.cmake)
 # Besides the libraries found by dpkg-shlibdeps: the interpreter, the plug-ins and helpers Qt loads at
 # run time, the icon theme and the fonts. Names dpkg-shlibdeps also finds are left to it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "perl, perl-doc, libqt6svg6, libqt6webengine6-data, breeze-icon-theme, fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libfile-mimeinfo-perl")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "default-mysql-server")
 include(CPack)

@@ -175,6 +175,13 @@ QString iconPath(const FileTypeFolders& f, const FileTypeInfo& t, bool scalable)
         + iconName(t) + (scalable ? QStringLiteral(".svg") : QStringLiteral(".png"));
 }
 
+// An install into the user's own data folder (--prefix ~/.local) put its launcher and MIME package
+// where the user's registration writes: those are the package's files, never removed as the user's.
+bool packageIsTheUsersFolder(const FileTypeFolders& f)
+{
+    return !f.systemDataHome.isEmpty() && QDir::cleanPath(f.systemDataHome) == QDir::cleanPath(f.dataHome);
+}
+
 FileTypeFolders resolved(FileTypeFolders f)
 {
     const FileTypeFolders d = defaultFileTypeFolders();
@@ -386,7 +393,7 @@ std::array<QString, FileTypeCount> RegisterFileTypes(int count, const QString& i
     // hide them (and might name another program): they go, and only the defaults are set.
     const bool packaged = !f.systemDataHome.isEmpty();
     if (packaged) {
-        if (QFileInfo::exists(desktopPath(f)) || QFileInfo::exists(packagePath(f)))
+        if (!packageIsTheUsersFolder(f) && (QFileInfo::exists(desktopPath(f)) || QFileInfo::exists(packagePath(f))))
             removeInstalledFiles(f);
     } else {
         writeIfDifferent(desktopPath(f), desktopFileText(programPath));
@@ -444,7 +451,7 @@ void RestoreFileTypes(SettingsStore& store, const FileTypeFolders& folders)
         }
     }
     list.save();
-    if (!anyTypeStillOurs(list))
+    if (!anyTypeStillOurs(list) && !packageIsTheUsersFolder(f))
         removeInstalledFiles(f);
     refreshDesktopCaches(f);
 }

@@ -113,6 +113,27 @@ private slots:
         QCOMPARE(defaultApp("text/plain"), QString("gedit.desktop"));
     }
 
+    // An install into the user's own data folder (--prefix ~/.local): its launcher and MIME package
+    // are where the user's registration writes, and neither registering nor restoring removes them.
+    void installedIntoTheUsersFolder_keepsThePackagesFiles()
+    {
+        writeAll(listPath(), UserList);
+        writeAll(desktopPath(), "[Desktop Entry]\nExec=norvane %f\n");
+        writeAll(packagePath(), "<mime-info/>\n");
+        FileTypeFolders packaged = folders_;
+        packaged.systemDataHome = folders_.dataHome + "/";
+        nv::MemorySettingsStore store;
+        nv::SaveFileTypeBackup(store, nv::OptionsFileTypeCount,
+                               nv::RegisterFileTypes(nv::OptionsFileTypeCount, iconFolder_, program_, packaged));
+        QCOMPARE(defaultApp("application/x-norvane-cgi"), QString("norvane.desktop"));
+        QCOMPARE(readAll(desktopPath()), QString("[Desktop Entry]\nExec=norvane %f\n"));
+        nv::RestoreFileTypes(store, packaged);                             // no type is left with us
+        QCOMPARE(defaultApp("application/x-perl"), QString("other-editor.desktop"));
+        QCOMPARE(defaultApp("application/x-norvane-cgi"), QString());
+        QVERIFY(QFile::exists(desktopPath()));
+        QVERIFY(QFile::exists(packagePath()));
+    }
+
     void installedPackage_foundBesideTheSharedDataWhenTheDesktopSeesIt_data()
     {
         QTest::addColumn<bool>("launcher");

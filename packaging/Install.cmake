@@ -34,7 +34,7 @@ add_custom_command(OUTPUT ${NORVANE_CHANGELOG_GZ}
     COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_SOURCE_DIR}/packaging/debian/changelog > ${NORVANE_CHANGELOG_GZ}
     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/debian/changelog VERBATIM)
 add_custom_target(norvane_changelog ALL DEPENDS ${NORVANE_CHANGELOG_GZ})
-install(FILES packaging/debian/copyright ${NORVANE_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES packaging/debian/copyright ${NORVANE_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/norvane)
 
 # After an install into a prefix, the desktop's caches of that prefix are updated, so its file types,
 # launcher and icons are known at once. Not for a staged install (DESTDIR, the Debian package): there

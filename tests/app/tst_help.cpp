@@ -246,7 +246,7 @@ private slots:
         // A page it lists is made when its link is followed.
         emit b->anchorClicked(QUrl("perlintro.html"));
         QCOMPARE(QFileInfo(b->source().toLocalFile()).fileName(), QString("perlintro.html"));
-        QVERIFY(b->toPlainText().contains("Perl introduction", Qt::CaseInsensitive));
+        QVERIFY(b->toPlainText().contains("a brief introduction and overview of Perl"));
         // A web link goes to the desktop; a file outside the documentation is not shown.
         emit b->anchorClicked(QUrl("https://metacpan.org/pod/CGI"));
         emit b->anchorClicked(QUrl::fromLocalFile("/etc/passwd"));

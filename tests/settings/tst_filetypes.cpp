@@ -259,7 +259,9 @@ private slots:
         }
         const QString desktop = readAll(desktopPath());
         const QString iconName = desktop.section("\nIcon=", 1).section('\n', 0, 0);
-        QVERIFY(QFile::exists(folder + iconName + ".svg"));
+        QCOMPARE(iconName, QString("norvane"));                             // the program's own icon
+        const QString appIcon = folders_.dataHome + "/icons/hicolor/scalable/apps/norvane.svg";
+        QVERIFY(!QImage(appIcon).isNull());
         const QString package = readAll(packagePath());
         QVERIFY(package.contains("<icon name=\"norvane-cgi\"/>"));
 
@@ -278,6 +280,7 @@ private slots:
         nv::RestoreFileTypes(store, folders_);
         for (const char* name : {"pl", "pm", "cgi", "pod"})
             QVERIFY(!QFile::exists(folder + "norvane-" + name + ".svg"));
+        QVERIFY(!QFile::exists(appIcon));
     }
 
     void allTypesGetShippedIcons()

@@ -35,6 +35,20 @@ add_custom_command(OUTPUT ${NORVANE_CHANGELOG_GZ}
     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/debian/changelog VERBATIM)
 add_custom_target(norvane_changelog ALL DEPENDS ${NORVANE_CHANGELOG_GZ})
 install(FILES packaging/debian/copyright ${NORVANE_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/norvane)
+# The manual page.
+set(NORVANE_MANPAGE_GZ ${CMAKE_BINARY_DIR}/packaging/norvane.1.gz)
+add_custom_command(OUTPUT ${NORVANE_MANPAGE_GZ}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_SOURCE_DIR}/packaging/debian/norvane.1 > ${NORVANE_MANPAGE_GZ}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/debian/norvane.1 VERBATIM)
+add_custom_target(norvane_manpage ALL DEPENDS ${NORVANE_MANPAGE_GZ})
+install(FILES ${NORVANE_MANPAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Lintian's overrides, in the Debian package only.
+install(CODE "
+    if(\"\$ENV{DESTDIR}\" MATCHES \"/_CPack_Packages/\")   # cpack stages the package with DESTDIR
+        file(INSTALL \"${CMAKE_SOURCE_DIR}/packaging/debian/lintian-overrides\"
+             DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/lintian/overrides\" RENAME norvane)
+    endif()")
 
 # After an install into a prefix, the desktop's caches of that prefix are updated, so its file types,
 # launcher and icons are known at once. Not for a staged install (DESTDIR, the Debian package): there
@@ -47,9 +61,11 @@ install(CODE [[
         find_program(NORVANE_UPDATE_ICONS gtk-update-icon-cache)
         if(NORVANE_UPDATE_MIME)
             message(STATUS "Updating the MIME database: ${share}/mime")
-            execute_process(COMMAND ${NORVANE_UPDATE_MIME} "${share}/mime" RESULT_VARIABLE failed)
+            # Its note that a prefix outside XDG_DATA_DIRS is not searched is shown only on failure.
+            execute_process(COMMAND ${NORVANE_UPDATE_MIME} "${share}/mime" RESULT_VARIABLE failed
+                            OUTPUT_VARIABLE said ERROR_VARIABLE said)
             if(failed)
-                message(WARNING "update-mime-database ${share}/mime failed: the file types are not known yet")
+                message(WARNING "update-mime-database ${share}/mime failed: the file types are not known yet\n${said}")
             endif()
         else()
             message(WARNING "update-mime-database not found (package shared-mime-info): run it on ${share}/mime")
@@ -69,8 +85,8 @@ set(CPACK_PACKAGE_NAME norvane)
 set(CPACK_PACKAGE_VENDOR "Norvane developers")
 set(CPACK_PACKAGE_CONTACT "Norvane developers <dev@norvane.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor, runner and debugger for Perl and CGI scripts")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Norvane is a desktop IDE for Perl and CGI scripts. It holds up to ten
+# The long description; CPack puts the summary above it as the first line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Norvane is a desktop IDE for Perl and CGI scripts. It holds up to ten
 script windows with a highlighting editor, code templates, bookmarks and
 find and replace across all open scripts.
 .

@@ -139,7 +139,7 @@ done
 dpkg-deb -I "$deb" | grep -E "^ +[0-9]+ bytes, +[0-9]+ lines +\*? *(postinst|postrm|triggers)" >&2 \
     && fail "the package has maintainer scripts or triggers"
 if command -v lintian >/dev/null; then
-    lintian --no-tag-display-limit "$deb" > "$work/lintian.out" 2>&1 || true
+    lintian --tag-display-limit 0 "$deb" > "$work/lintian.out" 2>&1 || true
     grep "^E: " "$work/lintian.out" >&2 && fail "lintian reports errors"
     echo "install check: lintian: $(grep -c "^W: " "$work/lintian.out") warnings, no error"
 else

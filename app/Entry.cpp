@@ -109,8 +109,9 @@ int runNorvane(int argc, char** argv)
         }
         // No running instance answering within the retry time: nothing is sent and nothing is shown.
         // The path is made absolute here: the running instance has a folder of its own.
-        SingleInstance::sendPath(absoluteNativePath(argument));
-        return 1;
+        // A path the running instance took is a success for whoever started this one (a launcher such
+        // as xdg-open reports any other exit code as a failure to open the file).
+        return SingleInstance::sendPath(absoluteNativePath(argument)) ? 0 : 1;
     }
 
     setCommandLineArgument(argument);

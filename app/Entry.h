@@ -19,7 +19,8 @@ inline constexpr char OneCopyMessage[] = "You can work only with\r\none copy of 
 // The box shown when the runtime folder cannot hold the single-instance lock (reason: which folder, why).
 QString runtimeFolderMessage(const QString& reason);
 
-// Returns 0 for the first instance when its event loop ends, 1 for a second instance.
+// Returns 0 for the first instance when its event loop ends; a second instance returns 0 when the
+// running one took its file, 1 when it refused the start or nothing answered.
 int runNorvane(int argc, char** argv);
 
 // Test hook: when the environment variable NORVANE_TEST_HANDOFF_LOG names a file, the running instance

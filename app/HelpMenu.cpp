@@ -2,6 +2,7 @@
 #include "app/AboutBox.h"
 #include "platform/HelpSystem.h"
 #include "app/MainWindow.h"
+#include "app/PerlDocumentation.h"
 #include "app/TipOfDay.h"
 #include "platform/Shell.h"
 #include "settings/SettingsTable.h"
@@ -41,7 +42,7 @@ void PerlLinks1Click()
 void PerlDocumentationLocal1Click()
 {
     if (MF_Start)
-        Shell::open(MF_Start->Settings.Doc);
+        perldoc::openLocalDocumentation(MF_Start->Settings.Doc);
 }
 
 void PerlDocumentationOnline1Click()

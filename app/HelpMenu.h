@@ -14,7 +14,7 @@ void HelpTopics1Click();               // contents and index
 void KeyboardMap1Click();              // topic "7004"
 void Tips1Click();
 void PerlLinks1Click();                // "perllinks.html"
-void PerlDocumentationLocal1Click();   // the "Doc" setting
+void PerlDocumentationLocal1Click();   // the "Doc" setting, else the installed pages
 void PerlDocumentationOnline1Click();
 void Purchase1Click();                 // "support.html"
 void TBXItem49Click();                 // "perlpr.html"

@@ -5,6 +5,7 @@
 //
 // Every wait here stands for a process ending and is bounded: nothing sleeps for a fixed time.
 #include "platform/ErrorBox.h"
+#include "app/PerlDocumentation.h"
 #include "platform/HelpSystem.h"
 #include "app/MainWindow.h"
 #include "app/RunAccess.h"
@@ -113,8 +114,9 @@ void TMF_Start::FormClose()
     // The settings the menus hold.
     writeExitSettings();
 
-    // The help window goes.
+    // The help and Perl documentation windows go.
     nv::help::quit();
+    nv::perldoc::quit();
 
     // Closing the main window ends the program, whatever other windows (the side panel) are up.
     QCoreApplication::quit();

@@ -4,18 +4,36 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${NORVANE_BUILD_DIR:-$ROOT/build}"
 BUILD_TYPE="${NORVANE_BUILD_TYPE:-RelWithDebInfo}"
 
+# Installs the packages of scripts/packages.txt that dpkg does not report installed. apt-get (through
+# sudo when not root) runs only then; without root and without a usable sudo it says what is missing
+# and how to install it, and the build goes on (it fails by itself if something it needs is absent).
 install_missing() {
-    local missing=()
+    local missing=() pkg
     while read -r pkg; do
-        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+        pkg="${pkg%%#*}"; pkg="${pkg//[[:space:]]/}"
+        [[ -z "$pkg" ]] && continue
+        [[ "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null)" == "install ok installed" ]] || missing+=("$pkg")
     done < "$ROOT/scripts/packages.txt"
-    if ((${#missing[@]})); then
-        echo "Installing: ${missing[*]}"
-        local sudo=""
-        [[ $(id -u) -ne 0 ]] && sudo="sudo"
-        $sudo apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    ((${#missing[@]})) || return 0
+    local sudo=()
+    if [[ $(id -u) -ne 0 ]]; then
+        if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+            sudo=(sudo -n)
+        elif command -v sudo >/dev/null && [[ -t 0 ]]; then
+            sudo=(sudo)                      # asks for the password on this terminal
+        else
+            echo "Missing Debian packages: ${missing[*]}" >&2
+            echo "Cannot install them here (not root, no usable sudo). As root run:" >&2
+            echo "    apt-get install --no-install-recommends ${missing[*]}" >&2
+            echo "Going on with the build without them." >&2
+            return 0
+        fi
+    fi
+    echo "Installing the missing Debian packages: ${missing[*]}"
+    if ! "${sudo[@]}" apt-get update -qq \
+        || ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+        echo "Installing failed; the missing packages are: ${missing[*]}" >&2
+        return 1
     fi
 }
 

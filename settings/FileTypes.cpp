@@ -23,6 +23,11 @@ namespace {
 const QString DesktopId = QStringLiteral("norvane.desktop");
 const QString BackupKey = QStringLiteral("\\IconBack");
 const QString PackageName = QStringLiteral("norvane-filetypes.xml");
+const QString AppIconName = QStringLiteral("norvane");
+// Perl scripts come as application/x-perl and, from some programs and older databases, as its alias
+// text/x-perl: the launcher lists both and the user's default follows the canonical type.
+const QString PerlMime = QStringLiteral("application/x-perl");
+const QString PerlAlias = QStringLiteral("text/x-perl");
 
 QString iconName(const FileTypeInfo& t)
 {
@@ -159,11 +164,22 @@ private:
 QString mimeAppsPath(const FileTypeFolders& f) { return f.configHome + QStringLiteral("/mimeapps.list"); }
 QString desktopPath(const FileTypeFolders& f) { return f.dataHome + QStringLiteral("/applications/") + DesktopId; }
 QString packagePath(const FileTypeFolders& f) { return f.dataHome + QStringLiteral("/mime/packages/") + PackageName; }
+QString appIconPath(const FileTypeFolders& f)
+{
+    return f.dataHome + QStringLiteral("/icons/hicolor/scalable/apps/") + AppIconName + QStringLiteral(".svg");
+}
 QString iconPath(const FileTypeFolders& f, const FileTypeInfo& t, bool scalable)
 {
     return f.dataHome + (scalable ? QStringLiteral("/icons/hicolor/scalable/mimetypes/")
                                   : QStringLiteral("/icons/hicolor/48x48/mimetypes/"))
         + iconName(t) + (scalable ? QStringLiteral(".svg") : QStringLiteral(".png"));
+}
+
+// An install into the user's own data folder (--prefix ~/.local) put its launcher and MIME package
+// where the user's registration writes: those are the package's files, never removed as the user's.
+bool packageIsTheUsersFolder(const FileTypeFolders& f)
+{
+    return !f.systemDataHome.isEmpty() && QDir::cleanPath(f.systemDataHome) == QDir::cleanPath(f.dataHome);
 }
 
 FileTypeFolders resolved(FileTypeFolders f)
@@ -175,34 +191,13 @@ FileTypeFolders resolved(FileTypeFolders f)
     return f;
 }
 
-QByteArray desktopFile(const QString& programPath)
-{
-    QStringList mimes;
-    for (const FileTypeInfo& t : fileTypeTable())
-        if (t.opens && !mimes.contains(QString::fromLatin1(t.mimeType)))
-            mimes << QString::fromLatin1(t.mimeType);
-    QString s = QStringLiteral("[Desktop Entry]\nType=Application\nName=Norvane\n"
-                               "Comment=Perl and CGI script editor\n");
-    s += QStringLiteral("Exec=") + desktopExecLine(programPath) + QLatin1Char('\n');
-    s += QStringLiteral("Icon=norvane-pl\nTerminal=false\nCategories=Development;IDE;\n");
-    s += QStringLiteral("MimeType=") + mimes.join(QLatin1Char(';')) + QStringLiteral(";\n");
-    return s.toUtf8();
-}
 
-QByteArray mimePackage()
+// The program's own icon, for the launcher: Icons/norvane.svg as it is. A missing icon is skipped.
+void installAppIcon(const FileTypeFolders& f, const QString& iconFolder)
 {
-    QString s = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
-    for (const FileTypeInfo& t : fileTypeTable()) {
-        if (!t.ownMimeType)
-            continue;
-        s += QStringLiteral("  <mime-type type=\"%1\">\n    <comment>%2</comment>\n    <icon name=\"%3\"/>\n"
-                            "    <glob pattern=\"*%4\"/>\n  </mime-type>\n")
-                 .arg(QString::fromLatin1(t.mimeType), QString::fromLatin1(t.description), iconName(t),
-                      QString::fromLatin1(t.extension));
-    }
-    s += QStringLiteral("</mime-info>\n");
-    return s.toUtf8();
+    QFile svg(iconFolder + QStringLiteral("/Icons/") + AppIconName + QStringLiteral(".svg"));
+    if (svg.open(QIODevice::ReadOnly))
+        writeIfDifferent(appIconPath(f), svg.readAll());
 }
 
 // Copies the type's icon: an SVG as it is, a PNG or ICO as a 48x48 PNG. A missing icon is skipped.
@@ -242,6 +237,7 @@ void removeInstalledFiles(const FileTypeFolders& f)
     filesChanged = true;
     QFile::remove(desktopPath(f));
     QFile::remove(packagePath(f));
+    QFile::remove(appIconPath(f));
     for (const FileTypeInfo& t : fileTypeTable()) {
         QFile::remove(iconPath(f, t, true));
         QFile::remove(iconPath(f, t, false));
@@ -269,12 +265,14 @@ void refreshDesktopCaches(const FileTypeFolders& f)
 const std::array<FileTypeInfo, FileTypeCount>& fileTypeTable()
 {
     static const std::array<FileTypeInfo, FileTypeCount> table{{
-        {".pl", "PL", "Perl File", "application/x-perl", false, true},
-        {".pm", "PM", "Perl Module", "application/x-perl", false, true},
-        {".cgi", "CGI", "Perl Script", "application/x-norvane-cgi", true, true},
-        {".pod", "POD", "POD File", "application/x-perl", false, true},
-        {".mrb", "MRB", "Query File", "application/x-norvane-query", true, false},
-        {".ppr", "PPR", "Norvane Project", "application/x-norvane-project", true, true},
+        {".pl", "PL", "Perl File", "application/x-perl", false, true, ""},
+        {".pm", "PM", "Perl Module", "application/x-perl", false, true, ""},
+        // A CGI script is a Perl script, so every program offered for Perl or text stays offered.
+        {".cgi", "CGI", "Perl Script", "application/x-norvane-cgi", true, true, "application/x-perl;text/plain"},
+        {".pod", "POD", "POD File", "application/x-perl", false, true, ""},
+        // Query and project files are fixed-size binary records (NUL-padded): not text.
+        {".mrb", "MRB", "Query File", "application/x-norvane-query", true, false, ""},
+        {".ppr", "PPR", "Norvane Project", "application/x-norvane-project", true, true, ""},
     }};
     return table;
 }
@@ -294,6 +292,11 @@ QString installedPackageDataHome()
     FileTypeFolders f{share, {}, {}};
     if (!QFileInfo::exists(desktopPath(f)) || !QFileInfo::exists(packagePath(f)))
         return {};
+    // The types are known only once the prefix's MIME database was updated from the package.
+    for (const FileTypeInfo& t : fileTypeTable())
+        if (t.ownMimeType
+            && !QFileInfo::exists(share + QStringLiteral("/mime/") + QString::fromLatin1(t.mimeType) + QStringLiteral(".xml")))
+            return {};
     const QStringList seen = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     for (const QString& folder : seen)
         if (QDir::cleanPath(folder) == share)
@@ -303,6 +306,14 @@ QString installedPackageDataHome()
 
 QString desktopExecLine(const QString& programPath)
 {
+    // A path without reserved characters stands as it is (only '%' is doubled for the field codes):
+    // simple launcher readers take the first word literally, quotes included.
+    static const QString reserved = QStringLiteral(" \t\n\r\"'\\><~|&;$*?#()`");
+    bool plain = !programPath.isEmpty();
+    for (const QChar c : programPath)
+        plain = plain && !reserved.contains(c) && c != QChar(0x7f) && c >= QLatin1Char(' ');
+    if (plain)
+        return QString(programPath).replace(QLatin1Char('%'), QStringLiteral("%%")) + QStringLiteral(" %f");
     // Quoted argument: '"', '`', '$' and '\' take a backslash; '%' is doubled for the field codes.
     QString quoted;
     for (const QChar c : programPath) {
@@ -325,6 +336,43 @@ QString desktopExecLine(const QString& programPath)
     return value;
 }
 
+QByteArray desktopFileText(const QString& programPath)
+{
+    QStringList mimes;
+    for (const FileTypeInfo& t : fileTypeTable()) {
+        const QString mime = QString::fromLatin1(t.mimeType);
+        if (t.opens && !mimes.contains(mime))
+            mimes << mime;
+        if (t.opens && mime == PerlMime && !mimes.contains(PerlAlias))
+            mimes << PerlAlias;
+    }
+    QString s = QStringLiteral("[Desktop Entry]\nType=Application\nName=Norvane\n"
+                               "GenericName=Perl IDE\nComment=Edit, run and debug Perl and CGI scripts\n");
+    s += QStringLiteral("Exec=") + desktopExecLine(programPath) + QLatin1Char('\n');
+    s += QStringLiteral("Icon=") + AppIconName + QStringLiteral("\nTerminal=false\nCategories=Development;IDE;\n");
+    s += QStringLiteral("Keywords=Perl;CGI;debugger;\n");
+    s += QStringLiteral("MimeType=") + mimes.join(QLatin1Char(';')) + QStringLiteral(";\n");
+    return s.toUtf8();
+}
+
+QByteArray mimePackageText()
+{
+    QString s = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
+    for (const FileTypeInfo& t : fileTypeTable()) {
+        if (!t.ownMimeType)
+            continue;
+        s += QStringLiteral("  <mime-type type=\"%1\">\n    <comment>%2</comment>\n")
+                 .arg(QString::fromLatin1(t.mimeType), QString::fromLatin1(t.description));
+        for (const QString& parent : QString::fromLatin1(t.subClassOf).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            s += QStringLiteral("    <sub-class-of type=\"%1\"/>\n").arg(parent);
+        s += QStringLiteral("    <icon name=\"%1\"/>\n    <glob pattern=\"*%2\"/>\n  </mime-type>\n")
+                 .arg(iconName(t), QString::fromLatin1(t.extension));
+    }
+    s += QStringLiteral("</mime-info>\n");
+    return s.toUtf8();
+}
+
 std::array<QString, FileTypeCount> RegisterFileTypes(int count, const QString& iconFolder,
                                                      const QString& programPath, const FileTypeFolders& folders)
 {
@@ -338,20 +386,26 @@ std::array<QString, FileTypeCount> RegisterFileTypes(int count, const QString& i
         const QString v = list.value(QString::fromLatin1(t.mimeType));
         previous[size_t(i)] = !t.opens || v == DesktopId ? QString::fromLatin1(FileTypeAlreadyOurs) : v;
     }
+    // The alias follows the Perl type unless the user gave it a program of its own.
+    const QString aliasBefore = list.value(PerlAlias);
+    const bool takeAlias = aliasBefore.isEmpty() || aliasBefore == list.value(PerlMime) || aliasBefore == DesktopId;
     // With the package's launcher, MIME package and icons in place, the user's own copies would only
     // hide them (and might name another program): they go, and only the defaults are set.
     const bool packaged = !f.systemDataHome.isEmpty();
     if (packaged) {
-        if (QFileInfo::exists(desktopPath(f)) || QFileInfo::exists(packagePath(f)))
+        if (!packageIsTheUsersFolder(f) && (QFileInfo::exists(desktopPath(f)) || QFileInfo::exists(packagePath(f))))
             removeInstalledFiles(f);
     } else {
-        writeIfDifferent(desktopPath(f), desktopFile(programPath));
-        writeIfDifferent(packagePath(f), mimePackage());
+        writeIfDifferent(desktopPath(f), desktopFileText(programPath));
+        writeIfDifferent(packagePath(f), mimePackageText());
+        installAppIcon(f, iconFolder);
     }
     for (int i = 0; i < count; ++i) {
         const FileTypeInfo& t = fileTypeTable()[size_t(i)];
         if (t.opens)
             list.setValue(QString::fromLatin1(t.mimeType), DesktopId);
+        if (t.opens && QLatin1String(t.mimeType) == PerlMime && takeAlias)
+            list.setValue(PerlAlias, DesktopId);
         if (!packaged)
             installIcon(f, t, iconFolder);
     }
@@ -390,12 +444,14 @@ void RestoreFileTypes(SettingsStore& store, const FileTypeFolders& folders)
             if (saved != QLatin1String(FileTypeAlreadyOurs)) {
                 if (list.value(mime) == DesktopId || pass == 0)
                     list.setValue(mime, saved);
+                if (mime == PerlMime && list.value(PerlAlias) == DesktopId)
+                    list.setValue(PerlAlias, {});      // the alias resolves to its type again
                 done << mime;
             }
         }
     }
     list.save();
-    if (!anyTypeStillOurs(list))
+    if (!anyTypeStillOurs(list) && !packageIsTheUsersFolder(f))
         removeInstalledFiles(f);
     refreshDesktopCaches(f);
 }

@@ -23,6 +23,7 @@ struct FileTypeInfo {
     const char* mimeType;      // the MIME type the extension is opened as
     bool ownMimeType;          // the IDE's MIME package defines it
     bool opens;                // the launcher opens it
+    const char* subClassOf;    // the own type's parents in the MIME package, ';'-separated ("" none)
 };
 const std::array<FileTypeInfo, FileTypeCount>& fileTypeTable();
 
@@ -38,11 +39,19 @@ struct FileTypeFolders {
 FileTypeFolders defaultFileTypeFolders();
 
 // The installed package's data folder (<prefix>/share) when the program runs from an install whose
-// launcher and MIME package are in place and seen by the desktop (in XDG_DATA_DIRS); "" otherwise.
+// launcher and MIME package are in place and seen by the desktop (in XDG_DATA_DIRS), and whose MIME
+// database knows every own type (update-mime-database ran there); "" otherwise, and the user's own
+// registration then stands in for it.
 QString installedPackageDataHome();
 
-// The launcher's Exec value for the program file, quoted by the desktop-entry rules.
+// The launcher's Exec value for the program file: the path as it is when it holds none of the
+// desktop-entry rules' reserved characters (every launcher reader, xdg-open's generic one included,
+// takes it so), otherwise quoted by those rules.
 QString desktopExecLine(const QString& programPath);
+
+// The launcher and the MIME package as registration writes them (desktop_files installs the same).
+QByteArray desktopFileText(const QString& programPath);
+QByteArray mimePackageText();
 
 // Registers the first `count` types (6 at start-up, 4 from Options) for the program file, with the
 // icons of iconFolder + "/Icons". Returns the previous association of each extension: the desktop

@@ -253,11 +253,11 @@ private slots:
         };
 
         // A missing project: its error box stays open.
-        QCOMPARE(runSecond({dir.path() + "/gone.ppr"}), 1);
+        QCOMPARE(runSecond({dir.path() + "/gone.ppr"}), 0);   // taken in: a success for the launcher
         QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("Error: 1273"), 10000);
         // While it is open: a second start with a missing script is taken in and let go at once ...
         const QString script = dir.path() + "/missing.pl";
-        QCOMPARE(runSecond({script}), 1);
+        QCOMPARE(runSecond({script}), 0);
         // ... and a sender that goes away without waiting for any answer.
         {
             QLocalSocket raw;
@@ -283,7 +283,7 @@ private slots:
             "message: Cannot open file\\r\\n" + dir.path() + "/gone-too.cgi.", "closed"};
         QCOMPARE(lines, expected);
         QCOMPARE(first.state(), QProcess::Running);   // no crash
-        QCOMPARE(runSecond({dir.path() + "/after.pl"}), 1);   // and still serving
+        QCOMPARE(runSecond({dir.path() + "/after.pl"}), 0);   // and still serving
         QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("path: " + dir.path() + "/after.pl"), 10000);
         first.terminate();
         QVERIFY(first.waitForFinished(10000));
@@ -352,11 +352,11 @@ private slots:
 
         // A script: handed over and opened by the first instance.
         const QString script = dir.path() + "/dossier é/a b.pl";
-        QCOMPARE(runSecond({script}), 1);
+        QCOMPARE(runSecond({script}), 0);
         QTRY_VERIFY(readAll(firstLog).contains("path: " + script + '\n'));
         QVERIFY(readAll(firstLog).contains("message: Cannot open file\\r\\n" + script + ".\n"));
         // A missing project: error 1273 in the first instance.
-        QCOMPARE(runSecond({dir.path() + "/gone.ppr"}), 1);
+        QCOMPARE(runSecond({dir.path() + "/gone.ppr"}), 0);
         QTRY_VERIFY(readAll(firstLog).contains("message: \\r\\n   Error: 1273     "));
         QVERIFY(readAll(secondLog).isEmpty());
 

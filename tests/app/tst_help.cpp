@@ -4,6 +4,10 @@
 #include <QtTest>
 
 #include "app/HelpMenu.h"
+#include "app/PerlDocumentation.h"
+#include "platform/Prompts.h"
+#include "platform/Waits.h"
+#include "support/ScriptedPrompts.h"
 #include "platform/HelpSystem.h"
 #include "platform/HelpWindow.h"
 #include "app/MainWindow.h"
@@ -26,6 +30,24 @@
 namespace {
 
 QStringList openedUrls;
+
+// Waits that really wait: the page generator is a real perl.
+class RealWaits final : public nv::Waits {
+public:
+    bool waitFor(const std::function<bool()>& cond, int timeoutMs) override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!cond()) {
+            if (timer.elapsed() >= timeoutMs)
+                return cond();
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        return true;
+    }
+    void pause(int ms) override { QThread::msleep(ulong(ms)); }
+};
 
 QString pageText(const QString& file)
 {
@@ -53,6 +75,7 @@ private slots:
     void cleanup()
     {
         nv::help::quit();
+        nv::perldoc::quit();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         openedUrls.clear();
     }
@@ -173,7 +196,11 @@ private slots:
     {
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare});
         TMF_Start* main = MF_Start;
-        main->Settings.Doc = "/usr/share/doc/perl/html/index.html";
+        // A "Doc" setting that names a file that is there is opened on the desktop.
+        const QString doc = program.root.path() + "/perl html/index.html";
+        QVERIFY(QDir().mkpath(QFileInfo(doc).absolutePath()));
+        QFile(doc).open(QIODevice::WriteOnly);
+        main->Settings.Doc = doc;
         nv::CommandTable& m = *main->Menus;
 
         QVERIFY(m.command("KeyboardMap1")->click());
@@ -192,7 +219,75 @@ private slots:
         m.command("PerlDocumentationLocal1")->click();
         QCOMPARE(openedUrls, (QStringList{maker + "perllinks.html", maker + "support.html", maker + "perlpr.html",
                                           "https://perldoc.perl.org/",
-                                          "file:///usr/share/doc/perl/html/index.html"}));
+                                          QUrl::fromLocalFile(doc).toString()}));
+        QVERIFY(!nv::perldoc::window());
+        QVERIFY(program.prompts().messages().isEmpty());
+    }
+
+    // Debian ships no HTML edition of the Perl documentation: with the "Doc" setting naming a file that
+    // is not there, the pages perl-doc installs are made and shown in the program's own window, and
+    // their links lead from page to page.
+    void perlDocumentationLocal_showsTheInstalledPagesWhenTheDocFileIsMissing()
+    {
+        nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Build});
+        nv::installWaits(std::make_unique<RealWaits>());
+        MF_Start->Settings.Exe = "/usr/bin/perl";
+        MF_Start->Settings.Doc = program.root.path() + "/no such/index.html";
+        QVERIFY(program.click("PerlDocumentationLocal1"));
+        QVERIFY2(program.prompts().messages().isEmpty(), qPrintable(program.prompts().messageTexts().join('|')));
+        QVERIFY(openedUrls.isEmpty());
+        QWidget* w = nv::perldoc::window();
+        QVERIFY(w && w->isVisible());
+        QTextBrowser* b = nv::perldoc::browser();
+        QCOMPARE(QFileInfo(b->source().toLocalFile()).fileName(), QString("perl.html"));
+        QVERIFY(b->source().toLocalFile().startsWith(nv::tempFolder()));      // made in the run folder
+        QVERIFY(b->toPlainText().contains("perlintro"));
+
+        // A page it lists is made when its link is followed.
+        emit b->anchorClicked(QUrl("perlintro.html"));
+        QCOMPARE(QFileInfo(b->source().toLocalFile()).fileName(), QString("perlintro.html"));
+        QVERIFY(b->toPlainText().contains("a brief introduction and overview of Perl"));
+        // A web link goes to the desktop; a file outside the documentation is not shown.
+        emit b->anchorClicked(QUrl("https://metacpan.org/pod/CGI"));
+        emit b->anchorClicked(QUrl::fromLocalFile("/etc/passwd"));
+        QCOMPARE(QFileInfo(b->source().toLocalFile()).fileName(), QString("perlintro.html"));
+        QCOMPARE(openedUrls.first(), QString("https://metacpan.org/pod/CGI"));
+        QTest::mouseClick(w->findChild<QPushButton*>("BackButton"), Qt::LeftButton);
+        QCOMPARE(QFileInfo(b->source().toLocalFile()).fileName(), QString("perl.html"));
+        QVERIFY(!nv::test::saveScreenshot(w, "perl_documentation_local").isEmpty());
+        QVERIFY(program.prompts().messages().isEmpty());
+    }
+
+    // When the pages cannot be made, an error box says what is missing; nothing opens silently.
+    void perlDocumentationLocal_saysWhatIsMissing_data()
+    {
+        QTest::addColumn<QString>("interpreter");   // "" a script that ends as a perl without perl-doc
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no interpreter") << "/no/such/perl" << "cannot be started";
+        QTest::newRow("no perl-doc") << "" << "perl-doc";
+    }
+    void perlDocumentationLocal_saysWhatIsMissing()
+    {
+        QFETCH(QString, interpreter);
+        QFETCH(QString, said);
+        nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Build});
+        nv::installWaits(std::make_unique<RealWaits>());
+        if (interpreter.isEmpty()) {
+            interpreter = program.root.path() + "/perl";
+            QFile script(interpreter);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nexit 3\n");   // the generator's code for "no documentation installed"
+            script.close();
+            script.setPermissions(script.permissions() | QFile::ExeOwner);
+        }
+        MF_Start->Settings.Exe = interpreter;
+        MF_Start->Settings.Doc = program.root.path() + "/no such/index.html";
+        QVERIFY(program.click("PerlDocumentationLocal1"));
+        QCOMPARE(program.prompts().messages().size(), 1);
+        QCOMPARE(program.prompts().last().icon, nv::Prompts::Icon::Error);
+        QVERIFY2(program.prompts().last().text.contains(said), qPrintable(program.prompts().last().text));
+        QVERIFY(!nv::perldoc::window() || !nv::perldoc::window()->isVisible());
+        QVERIFY(openedUrls.isEmpty());
     }
 
     // The settings' HelpFolder is taken while it holds the contents list and only while the main window

@@ -55,10 +55,10 @@ private slots:
         };
 
         // An existing script: the absolute, clean path arrives and opens without a message.
-        QCOMPARE(runSecond("../a.pl"), 1);
+        QCOMPARE(runSecond("../a.pl"), 0);   // handed over: a success for the launcher
         QTRY_VERIFY(readAll(firstLog).contains("path: " + here + "/a.pl\n"));
         // A missing one: the running instance names the absolute path in its message.
-        QCOMPARE(runSecond("./gone.cgi"), 1);
+        QCOMPARE(runSecond("./gone.cgi"), 0);
         QTRY_VERIFY(readAll(firstLog).contains("message: Cannot open file\\r\\n" + here + "/sub/gone.cgi.\n"));
         QCOMPARE(readAll(firstLog).count("message: "), 1);
 

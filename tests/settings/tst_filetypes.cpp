@@ -113,25 +113,55 @@ private slots:
         QCOMPARE(defaultApp("text/plain"), QString("gedit.desktop"));
     }
 
+    // An install into the user's own data folder (--prefix ~/.local): its launcher and MIME package
+    // are where the user's registration writes, and neither registering nor restoring removes them.
+    void installedIntoTheUsersFolder_keepsThePackagesFiles()
+    {
+        writeAll(listPath(), UserList);
+        writeAll(desktopPath(), "[Desktop Entry]\nExec=norvane %f\n");
+        writeAll(packagePath(), "<mime-info/>\n");
+        FileTypeFolders packaged = folders_;
+        packaged.systemDataHome = folders_.dataHome + "/";
+        nv::MemorySettingsStore store;
+        nv::SaveFileTypeBackup(store, nv::OptionsFileTypeCount,
+                               nv::RegisterFileTypes(nv::OptionsFileTypeCount, iconFolder_, program_, packaged));
+        QCOMPARE(defaultApp("application/x-norvane-cgi"), QString("norvane.desktop"));
+        QCOMPARE(readAll(desktopPath()), QString("[Desktop Entry]\nExec=norvane %f\n"));
+        nv::RestoreFileTypes(store, packaged);                             // no type is left with us
+        QCOMPARE(defaultApp("application/x-perl"), QString("other-editor.desktop"));
+        QCOMPARE(defaultApp("application/x-norvane-cgi"), QString());
+        QVERIFY(QFile::exists(desktopPath()));
+        QVERIFY(QFile::exists(packagePath()));
+    }
+
     void installedPackage_foundBesideTheSharedDataWhenTheDesktopSeesIt_data()
     {
         QTest::addColumn<bool>("launcher");
         QTest::addColumn<bool>("inDataDirs");
+        QTest::addColumn<bool>("database");
         QTest::addColumn<bool>("found");
-        QTest::newRow("installed and seen") << true << true << true;
-        QTest::newRow("not in XDG_DATA_DIRS") << true << false << false;
-        QTest::newRow("no launcher") << false << true << false;
+        QTest::newRow("installed and seen") << true << true << true << true;
+        QTest::newRow("not in XDG_DATA_DIRS") << true << false << true << false;
+        QTest::newRow("no launcher") << false << true << true << false;
+        // Installed but the prefix's MIME database never updated: the desktop does not know the
+        // types, so the user's registration must not hold back.
+        QTest::newRow("MIME database not updated") << true << true << false << false;
     }
     void installedPackage_foundBesideTheSharedDataWhenTheDesktopSeesIt()
     {
         QFETCH(bool, launcher);
         QFETCH(bool, inDataDirs);
+        QFETCH(bool, database);
         QFETCH(bool, found);
         const QString share = dir_.path() + "/prefix-" + QTest::currentDataTag() + "/share";
         QVERIFY(QDir().mkpath(share + "/norvane/Syntax"));
         writeAll(share + "/mime/packages/norvane-filetypes.xml", "<mime-info/>\n");
         if (launcher)
             writeAll(share + "/applications/norvane.desktop", "[Desktop Entry]\n");
+        if (database)
+            for (const nv::FileTypeInfo& t : nv::fileTypeTable())
+                if (t.ownMimeType)
+                    writeAll(share + "/mime/" + t.mimeType + ".xml", "<mime-type/>\n");
         const QByteArray dirs = qgetenv("XDG_DATA_DIRS");
         qputenv("XDG_DATA_DIRS", QFile::encodeName(inDataDirs ? share + ":/usr/share" : QString("/usr/share")));
         nv::setSharedDataFolderOverride(share + "/norvane");
@@ -145,11 +175,19 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("exec");
-        QTest::newRow("plain") << "/opt/nv/norvane" << "\"/opt/nv/norvane\" %f";
+        // Plain paths stay unquoted: xdg-open's generic reader takes the first word with its quotes.
+        QTest::newRow("plain") << "/opt/nv/norvane" << "/opt/nv/norvane %f";
+        QTest::newRow("name on the PATH") << "norvane" << "norvane %f";
+        QTest::newRow("dots, dashes, plus") << "/opt/nv-2.1/a+b_c,d@e=f/norvane" << "/opt/nv-2.1/a+b_c,d@e=f/norvane %f";
+        QTest::newRow("tilde") << "/srv/~x/norvane" << "\"/srv/~x/norvane\" %f";
+        QTest::newRow("parenthesis") << "/opt/nv(1)/norvane" << "\"/opt/nv(1)/norvane\" %f";
+        QTest::newRow("semicolon, hash") << "/o;p#q/norvane" << "\"/o;p#q/norvane\" %f";
+        QTest::newRow("single quote") << "/o/it's/norvane" << "\"/o/it's/norvane\" %f";
         QTest::newRow("blank and quote") << "/home/a b/\"x\"/norvane" << "\"/home/a b/\\\\\"x\\\\\"/norvane\" %f";
         QTest::newRow("dollar, backtick") << "/p/$HOME/`id`" << "\"/p/\\\\$HOME/\\\\`id\\\\`\" %f";
         QTest::newRow("backslash") << "/p/a\\b" << "\"/p/a\\\\\\\\b\" %f";
-        QTest::newRow("percent") << "/p/100%f" << "\"/p/100%%f\" %f";
+        QTest::newRow("percent") << "/p/100%f" << "/p/100%%f %f";
+        QTest::newRow("percent and blank") << "/p/100% f" << "\"/p/100%% f\" %f";
     }
     void execQuoting()
     {
@@ -170,7 +208,9 @@ private slots:
         const QString desktop = readAll(desktopPath());
         QVERIFY(desktop.startsWith("[Desktop Entry]\n"));
         QVERIFY(desktop.contains("\nExec=\"" + iconFolder_.replace("\"", "\\\\\"") + "/norvane\" %f\n"));
-        QVERIFY(desktop.contains("MimeType=application/x-perl;application/x-norvane-cgi;application/x-norvane-project;\n"));
+        QVERIFY(desktop.contains("MimeType=application/x-perl;text/x-perl;application/x-norvane-cgi;application/x-norvane-project;\n"));
+        QVERIFY(desktop.contains("\nIcon=norvane\n"));                   // the program's icon, not a type's
+        QVERIFY(QFile::exists(folders_.dataHome + "/icons/hicolor/scalable/apps/norvane.svg") == QFile::exists(iconFolder_ + "/Icons/norvane.svg"));
         QVERIFY(!desktop.contains("x-norvane-query"));                     // query files are not opened
 
         const QString package = readAll(packagePath());
@@ -178,8 +218,13 @@ private slots:
         QVERIFY(package.contains("<glob pattern=\"*.mrb\"/>"));
         QVERIFY(package.contains("<glob pattern=\"*.ppr\"/>"));
         QVERIFY(!package.contains("*.pl\""));                              // the system knows Perl
+        // A CGI script stays a Perl script and a text file for every other program.
+        QVERIFY(package.contains("<mime-type type=\"application/x-norvane-cgi\">\n    <comment>Perl Script</comment>\n"
+                                 "    <sub-class-of type=\"application/x-perl\"/>\n"
+                                 "    <sub-class-of type=\"text/plain\"/>\n"));
 
         QCOMPARE(defaultApp("application/x-perl"), QString("norvane.desktop"));
+        QCOMPARE(defaultApp("text/x-perl"), QString("norvane.desktop"));
         QCOMPARE(defaultApp("application/x-norvane-cgi"), QString("norvane.desktop"));
         QCOMPARE(defaultApp("application/x-norvane-project"), QString("norvane.desktop"));
         QCOMPARE(defaultApp("text/plain"), QString("gedit.desktop"));
@@ -214,7 +259,9 @@ private slots:
         }
         const QString desktop = readAll(desktopPath());
         const QString iconName = desktop.section("\nIcon=", 1).section('\n', 0, 0);
-        QVERIFY(QFile::exists(folder + iconName + ".svg"));
+        QCOMPARE(iconName, QString("norvane"));                             // the program's own icon
+        const QString appIcon = folders_.dataHome + "/icons/hicolor/scalable/apps/norvane.svg";
+        QVERIFY(!QImage(appIcon).isNull());
         const QString package = readAll(packagePath());
         QVERIFY(package.contains("<icon name=\"norvane-cgi\"/>"));
 
@@ -233,6 +280,7 @@ private slots:
         nv::RestoreFileTypes(store, folders_);
         for (const char* name : {"pl", "pm", "cgi", "pod"})
             QVERIFY(!QFile::exists(folder + "norvane-" + name + ".svg"));
+        QVERIFY(!QFile::exists(appIcon));
     }
 
     void allTypesGetShippedIcons()
@@ -298,6 +346,34 @@ private slots:
         QCOMPARE(defaultApp("application/x-norvane-project"), QString("norvane.desktop"));
         QVERIFY(QFile::exists(desktopPath()));                              // projects still open with us
         QVERIFY(QFile::exists(packagePath()));
+    }
+
+    // text/x-perl, the alias some programs use, follows application/x-perl unless the user chose a
+    // program of its own for it; a restore gives it back to the alias rule.
+    void perlAliasFollowsThePerlType_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("registered");
+        QTest::addColumn<QString>("restored");
+        QTest::newRow("no entry") << "[Default Applications]\napplication/x-perl=x.desktop\n" << "norvane.desktop" << "";
+        QTest::newRow("same program") << "[Default Applications]\napplication/x-perl=x.desktop\ntext/x-perl=x.desktop\n"
+                                      << "norvane.desktop" << "";
+        QTest::newRow("own program") << "[Default Applications]\napplication/x-perl=x.desktop\ntext/x-perl=y.desktop\n"
+                                     << "y.desktop" << "y.desktop";
+    }
+    void perlAliasFollowsThePerlType()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, registered);
+        QFETCH(QString, restored);
+        writeAll(listPath(), list);
+        nv::MemorySettingsStore store;
+        nv::SaveFileTypeBackup(store, nv::OptionsFileTypeCount,
+                               nv::RegisterFileTypes(nv::OptionsFileTypeCount, iconFolder_, program_, folders_));
+        QCOMPARE(defaultApp("text/x-perl"), registered);
+        nv::RestoreFileTypes(store, folders_);
+        QCOMPARE(defaultApp("application/x-perl"), QString("x.desktop"));
+        QCOMPARE(defaultApp("text/x-perl"), restored);
     }
 
     void takeoverKeepsFirstBackup()

@@ -124,6 +124,8 @@ void placeMainWindowStrip(TMF_Start& w, const QMargins& frame)
     setOuterGeometry(w, outer, frame);
 
     w.ScriptTopBase = g.scriptTopBase;
+    if (MF_Tips && MF_Tips->isVisible())
+        MF_Tips->PlaceBelowStrip(w.MainWindowHeight);
     if (SidePanelView* sidePanel = panel::current()) {
         sidePanel->PlaceBelowStrip(g.sidePanelTop);
         sidePanel->ScriptTopBase = g.scriptTopBase;
@@ -196,6 +198,7 @@ void TMF_Start::FormShow()
 {
     Shown = true;
     QScreen* screen = this->screen();
+    nv::keepModalDialogsInReach();
 
     // A strip at the top of the screen, as wide as the screen but one pixel each side; its height
     // never changes (the width may grow freely and shrink to 480). The side panel goes under it and

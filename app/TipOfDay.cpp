@@ -135,9 +135,22 @@ void TMF_Tips::showEvent(QShowEvent* event)
 void TMF_Tips::FormShow()
 {
     ui_->CheckBox1->setChecked(!StartUnticked);
-    move(211, 83 + Offset);
+    placeAtOffset();
     showNextTip();
     ui_->Button2->setFocus();
+}
+
+void TMF_Tips::placeAtOffset()
+{
+    // The place is the frame's: the title bar stays below the strip whatever the frame's size.
+    nv::moveOuter(*this, QPoint(211, 83 + Offset));
+}
+
+void TMF_Tips::PlaceBelowStrip(int mainWindowHeight)
+{
+    Offset = nv::tipOffsetFor(mainWindowHeight);
+    if (shown_)
+        placeAtOffset();
 }
 
 void TMF_Tips::showNextTip()
@@ -202,10 +215,15 @@ bool TMF_Tips::eventFilter(QObject* watched, QEvent* event)
 
 namespace nv {
 
+int tipOffsetFor(int mainWindowHeight)
+{
+    return mainWindowHeight + 8 > 83 ? mainWindowHeight - 75 : 0;
+}
+
 void ShowTipOfDay(int mainWindowHeight)
 {
     auto* dialog = new TMF_Tips(MF_Start);
-    dialog->Offset = mainWindowHeight + 8 > 83 ? mainWindowHeight - 75 : 0;
+    dialog->Offset = tipOffsetFor(mainWindowHeight);
 
     bool failed = false;
     try {

@@ -37,6 +37,8 @@ public:
     void Button2Click();          // "Next Tip >"
     void FormClose();             // stores the next index and the box, once
     void done(int result) override;
+    // The strip was laid out again (its frame arrived late): the dialog follows its new bottom edge.
+    void PlaceBelowStrip(int mainWindowHeight);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -44,6 +46,7 @@ protected:
 
 private:
     void showNextTip();
+    void placeAtOffset();
     std::unique_ptr<Ui::TipOfDayForm> ui_;
     bool shown_ = false;
     bool closed_ = false;
@@ -55,6 +58,8 @@ namespace nv {
 // Opens the tip dialog modally, placed from the main window's height, and returns when it has closed
 // (Tips1Click; the start-up timer's Timer3Timer calls it too).
 void ShowTipOfDay(int mainWindowHeight);
+// The dialog's vertical offset for a strip of the given height: its top stays below the strip.
+int tipOffsetFor(int mainWindowHeight);
 // The main window's one-shot start-up timer "Timer3" (500 ms): created on first use as a child of the
 // window; its tick switches it off and shows the tip. The window's first showing starts it unless
 // tips are off.

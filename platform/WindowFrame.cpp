@@ -1,7 +1,11 @@
 #include "platform/WindowFrame.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QEvent>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -10,8 +14,10 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace nv {
 
@@ -42,6 +48,69 @@ xcb_window_t x11Window(const QWidget& window)
     return xcb_window_t(window.winId());
 }
 
+// X11 speaks device pixels; Qt's geometry is in device-independent units (the two differ on a scaled
+// display, QT_SCALE_FACTOR or a high-resolution screen). A screen's top-left corner is the same in both.
+qreal scaleOf(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    const qreal f = handle ? handle->devicePixelRatio() : window.devicePixelRatioF();
+    return f > 0 ? f : 1.0;
+}
+
+QPoint screenOrigin(const QWidget& window)
+{
+    const QScreen* s = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry().topLeft() : QPoint();
+}
+
+int toLogical(int device, qreal f)
+{
+    return int(std::lround(device / f));
+}
+
+int toDevice(int logical, qreal f)
+{
+    return int(std::lround(logical * f));
+}
+
+QRect deviceToLogical(const QWidget& window, const QRect& device)
+{
+    const qreal f = scaleOf(window);
+    if (f == 1.0)
+        return device;
+    const QPoint origin = screenOrigin(window);
+    const QPoint topLeft = origin + QPoint(toLogical(device.x() - origin.x(), f), toLogical(device.y() - origin.y(), f));
+    const QPoint bottomRight = origin + QPoint(toLogical(device.x() + device.width() - origin.x(), f),
+                                               toLogical(device.y() + device.height() - origin.y(), f));
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
+} // namespace
+
+QMargins frameMargins(const QWidget& window);
+
+namespace {
+
+// The bottom edge (exclusive) of a shown window's frame in device pixels on the root window, 0 unknown.
+int deviceOuterBottom(const QWidget& window)
+{
+    const xcb_window_t id = x11Window(window);
+    if (!id)
+        return 0;
+    xcb_connection_t* c = x11Connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    auto* t = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr);
+    auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, id, internAtom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    int bottom = 0;
+    if (g && t && r && r->format == 32 && xcb_get_property_value_length(r) >= 16)
+        bottom = t->dst_y + g->height + int(static_cast<const uint32_t*>(xcb_get_property_value(r))[3]);
+    free(g);
+    free(t);
+    free(r);
+    return bottom;
+}
+
 } // namespace
 
 QMargins frameMargins(const QWidget& window)
@@ -55,7 +124,9 @@ QMargins frameMargins(const QWidget& window)
         QMargins m;
         if (r && r->format == 32 && xcb_get_property_value_length(r) >= 16) {
             const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
-            m = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+            const qreal f = scaleOf(window);
+            m = QMargins(toLogical(int(v[0]), f), toLogical(int(v[2]), f), toLogical(int(v[1]), f),
+                         toLogical(int(v[3]), f));
         }
         free(r);
         return m;
@@ -81,7 +152,7 @@ QRect outerGeometry(const QWidget& window)
         free(g);
         free(t);
         if (client.isValid())
-            return client.marginsAdded(frameMargins(window));
+            return deviceToLogical(window, client).marginsAdded(frameMargins(window));
     }
     return window.geometry().marginsAdded(frameMargins(window));
 }
@@ -102,25 +173,62 @@ namespace {
 // under X11 that belief can lag behind, so the request also goes to the window itself.
 void setInnerGeometry(QWidget& window, const QRect& inner)
 {
-    window.setGeometry(inner);
-    if (x11Window(window) && window.windowHandle()->geometry() != inner)
+    // Through the window handle first: a window placed by its frame's corner before the frame was
+    // known is placed by its client area from here on (Qt asks for static gravity again).
+    if (x11Window(window) && !window.property("nvGravityReset").toBool()) {
+        const_cast<QWidget&>(window).setProperty("nvGravityReset", true);
         window.windowHandle()->setGeometry(inner);
-    else if (x11Window(window) && outerGeometry(window).marginsRemoved(frameMargins(window)) != inner)
+    }
+    window.setGeometry(inner);
+    if (x11Window(window) && outerGeometry(window).marginsRemoved(frameMargins(window)) != inner)
         window.windowHandle()->setGeometry(inner);
 }
 
 } // namespace
 
+// Before the window manager has framed a window, its frame's size is a guess. The window is then
+// placed by its frame's corner (Qt asks for north-west gravity): the window manager puts the frame,
+// whatever its size, at that corner, so a title bar can never end up above the screen however late the
+// real frame is reported. The size still uses the guess until the frame is known.
+bool frameUnknownUnderWindowManager(const QWidget& window)
+{
+    if (!x11Connection() || window.property("nvFramed").toBool())
+        return false;
+    if (frameMargins(window).isNull())
+        return true;
+    // Framed once: from now on the frame's size is known (a maximised window may lose its borders for
+    // a while, which is no reason to place it by its corner again).
+    const_cast<QWidget&>(window).setProperty("nvFramed", true);
+    return false;
+}
+
+void setFrameCornerGeometry(QWidget& window, QPoint corner, QSize inner)
+{
+    window.resize(inner);
+    if (QWindow* handle = window.windowHandle())
+        handle->setFramePosition(corner);
+    else
+        window.move(corner);   // before the window exists, a top-level widget's move places its frame
+}
+
 void setOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess)
 {
     const QMargins m = knownOr(window, guess);
     const QRect inner = r.marginsRemoved(m);
-    setInnerGeometry(window, QRect(inner.x(), inner.y(), std::max(window.minimumWidth(), inner.width()),
-                                   std::max(window.minimumHeight(), inner.height())));
+    const QSize size(std::max(window.minimumWidth(), inner.width()), std::max(window.minimumHeight(), inner.height()));
+    if (frameUnknownUnderWindowManager(window)) {
+        setFrameCornerGeometry(window, r.topLeft(), size);
+        return;
+    }
+    setInnerGeometry(window, QRect(inner.topLeft(), size));
 }
 
 void moveOuter(QWidget& window, QPoint p, const QMargins& guess)
 {
+    if (frameUnknownUnderWindowManager(window)) {
+        setFrameCornerGeometry(window, p, window.size());
+        return;
+    }
     const QMargins m = knownOr(window, guess);
     setInnerGeometry(window, QRect(p + QPoint(m.left(), m.top()), window.size()));
 }
@@ -200,10 +308,69 @@ Qt::WindowFlags fixedDialogFlags()
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 }
 
+namespace {
+
+std::vector<FrameWatch*>& liveWatches()
+{
+    static std::vector<FrameWatch*> watches;
+    return watches;
+}
+
+// The window manager may report a frame without the window moving or being resized (a busy machine,
+// a window manager that starts late, a modal box in front): its _NET_FRAME_EXTENTS property change is
+// what tells the watches to look again.
+class FrameExtentsFilter final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (extents_ == XCB_ATOM_NONE)
+            extents_ = internAtom(x11Connection(), "_NET_FRAME_EXTENTS");
+        if (notify->atom != extents_)
+            return false;
+        for (FrameWatch* watch : liveWatches())
+            if (watch->windowId() == notify->window)
+                QMetaObject::invokeMethod(watch, [watch] { watch->check(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    xcb_atom_t extents_ = XCB_ATOM_NONE;
+};
+
+void watchFrameExtents()
+{
+    static bool installed = false;
+    if (installed || !x11Connection())
+        return;
+    installed = true;
+    qApp->installNativeEventFilter(new FrameExtentsFilter);
+}
+
+} // namespace
+
 FrameWatch::FrameWatch(QWidget* window, std::function<void(const QMargins&)> changed)
     : QObject(window), window_(window), changed_(std::move(changed))
 {
     window->installEventFilter(this);
+    liveWatches().push_back(this);
+    watchFrameExtents();
+}
+
+FrameWatch::~FrameWatch()
+{
+    auto& watches = liveWatches();
+    watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
+}
+
+quintptr FrameWatch::windowId() const
+{
+    return window_->internalWinId();
 }
 
 void FrameWatch::check()
@@ -234,15 +401,61 @@ bool FrameWatch::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+namespace {
+
+class ModalRestorer final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || !w->isModal() || !w->isMinimized())
+            return false;
+        QPointer<QWidget> dialog(w);
+        QTimer::singleShot(0, this, [dialog] {
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+                owner && owner->isMinimized())
+                owner->showNormal();
+            dialog->showNormal();
+            dialog->raise();
+            dialog->activateWindow();
+        });
+        return false;
+    }
+};
+
+} // namespace
+
+void keepModalDialogsInReach()
+{
+    static QPointer<ModalRestorer> restorer;
+    if (restorer || !qApp)
+        return;
+    restorer = new ModalRestorer;
+    restorer->setParent(qApp);
+    qApp->installEventFilter(restorer);
+}
+
 void reserveTopStrip(QWidget& window, int bottom)
 {
     xcb_connection_t* c = x11Connection();
     if (!c || !window.windowHandle())
         return;
     const xcb_window_t id = xcb_window_t(window.winId());
+    // The strut is in device pixels, measured from the top of the root window.
+    const qreal f = scaleOf(window);
     const QRect screen = screenRectOf(&window);
-    const uint32_t top = uint32_t(std::max(0, bottom));
-    const uint32_t endX = uint32_t(std::max(0, screen.right()));
+    uint32_t top = bottom > 0 ? uint32_t(std::max(0, screen.top() + toDevice(bottom, f))) : 0;
+    // Where the strip's frame stands where it was asked to (the usual case), its real bottom edge in
+    // device pixels is taken, free of rounding.
+    if (top > 0 && f != 1.0 && outerGeometry(window).bottom() + 1 - screen.top() == bottom) {
+        if (const int deviceBottom = deviceOuterBottom(window); deviceBottom > 0)
+            top = uint32_t(deviceBottom);
+    }
+    const uint32_t endX = uint32_t(std::max(0, screen.left() + toDevice(screen.width(), f) - 1));
     const uint32_t partial[12] = {0, 0, top, 0, 0, 0, 0, 0, uint32_t(std::max(0, screen.left())), endX, 0, 0};
     const uint32_t strut[4] = {0, 0, top, 0};
     const xcb_atom_t partialAtom = internAtom(c, "_NET_WM_STRUT_PARTIAL");

@@ -50,9 +50,12 @@ Qt::WindowFlags fixedDialogFlags();
 class FrameWatch final : public QObject {
 public:
     FrameWatch(QWidget* window, std::function<void(const QMargins&)> changed);
+    ~FrameWatch() override;
     const QMargins& margins() const { return margins_; }
     // Compares the reported frame with the last one seen (events call it; tests may too).
     void check();
+    // The watched window's native id, 0 before it exists.
+    quintptr windowId() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,7 +66,13 @@ private:
     QMargins margins_;
 };
 
-// Asks the window manager to keep the band from the screen's top down to `bottom` (a screen y, exclusive)
+// A window manager may offer a minimise button even to a dialog that asks for none, and minimising a
+// modal dialog takes its owner along and leaves the program deaf to clicks. Installed once for the
+// application: a minimised modal dialog (with the window it belongs to) comes straight back.
+void keepModalDialogsInReach();
+
+// Asks the window manager to keep the band from the screen's top down to `bottom` (exclusive, measured
+// from the screen's top in device-independent units; the strut itself is set in device pixels)
 // free of maximised windows: the strut of a window that spans the screen's width. 0 removes it. Does
 // nothing without an X11 connection.
 void reserveTopStrip(QWidget& window, int bottom);

@@ -99,6 +99,46 @@ QStringList x11AllowedActions(const QWidget* window)
     return names;
 }
 
+int x11StrutTop(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || !id)
+        return -1;
+    const std::vector<uint32_t> v = cardinals(c, id, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL);
+    return v.size() >= 12 ? int(v[2]) : -1;
+}
+
+void x11Iconify(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || !id)
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = atom(c, "WM_CHANGE_STATE");
+    message.data.data32[0] = 3;   // IconicState
+    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+bool x11Hidden(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || !id)
+        return false;
+    const xcb_atom_t hidden = atom(c, "_NET_WM_STATE_HIDDEN");
+    for (uint32_t a : cardinals(c, id, "_NET_WM_STATE", XCB_ATOM_ATOM))
+        if (a == hidden)
+            return true;
+    return false;
+}
+
 QRect x11WorkArea()
 {
     xcb_connection_t* c = connection();

@@ -1,0 +1,161 @@
+// A window manager that answers late: the program is up (strip, side panel, the start-up tip open)
+// before any frame exists, and the window manager takes the windows over afterwards, as on a busy
+// machine or a desktop whose window manager starts after the programs. The strip's title bar must stay
+// on the screen before and after the tip closes. And a modal dialog that the window manager lets the
+// user minimise comes back, with the window it belongs to. Runs under Xvfb with no window manager;
+// the test starts openbox itself.
+#include <QtTest>
+#include "app/MainWindow.h"
+#include "app/TipOfDay.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/Prompts.h"
+#include "platform/Waits.h"
+#include "scriptwin/ScriptWindow.h"
+#include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
+#include "support/X11Frames.h"
+#include <QProcess>
+
+using nv::test::x11FrameGeometry;
+
+namespace {
+
+struct Program : nv::test::ProgramFixture {
+    Program() : ProgramFixture(Options{.sidePanel = true, .start = false})
+    {
+        nv::installWaits(nullptr);
+        fakes.waits = nullptr;
+        fakes.settings->write("\\Tips", "DTip", "t");
+        start();
+        MF_Start->show();
+    }
+};
+
+bool framed(QWidget* w)
+{
+    return QTest::qWaitFor([w] { return w->isVisible() && nv::test::x11FrameExtents(w).top() > 0; }, 30000);
+}
+
+// The strip's frame at its place: the title bar's corner one pixel inside the screen's corner.
+bool stripAtItsPlace()
+{
+    const QRect f = x11FrameGeometry(MF_Start);
+    return f.topLeft() == QPoint(1, 1) && nv::test::x11FrameExtents(MF_Start).top() > 0;
+}
+
+QString text(const QRect& r)
+{
+    return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+class TestLateWindowManager : public QObject {
+    Q_OBJECT
+
+    QProcess windowManager_;
+
+    bool startWindowManager()
+    {
+        windowManager_.start("openbox", {"--sm-disable"});
+        if (!windowManager_.waitForStarted(20000))
+            return false;
+        return QTest::qWaitFor([] { return nv::test::x11WorkArea().isValid(); }, 30000);
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (windowManager_.state() != QProcess::NotRunning) {
+            windowManager_.terminate();
+            if (!windowManager_.waitForFinished(20000))
+                windowManager_.kill();
+            windowManager_.waitForFinished(20000);
+        }
+    }
+
+    void strip_titleBarStaysOnTheScreen_whenTheFramesComeLate_withTheTipOpen()
+    {
+        QVERIFY2(!nv::test::x11WorkArea().isValid(), "a window manager is already running");
+        Program p;
+        QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
+        bool checkedWithTipOpen = false;
+        QString failure;
+        QTimer::singleShot(0, [&] {
+            auto fail = [&](const QString& why) {
+                failure = why;
+                if (MF_Tips)
+                    MF_Tips->close();
+            };
+            if (!QTest::qWaitFor([] { return MF_Tips && MF_Tips->isVisible(); }, 20000))
+                return fail("the tip did not open");
+            if (!startWindowManager())
+                return fail("openbox did not start");
+            if (!framed(MF_Start) || !framed(MF_Tips))
+                return fail("the window manager framed nothing");
+            // Laid out again for the frame that arrived, while the modal tip is still open.
+            if (!QTest::qWaitFor(stripAtItsPlace, 20000))
+                return fail("strip frame at " + text(x11FrameGeometry(MF_Start)));
+            const QRect strip = x11FrameGeometry(MF_Start);
+            if (!QTest::qWaitFor([&] { return x11FrameGeometry(MF_Tips).top() > strip.bottom(); }, 20000))
+                return fail("tip at " + text(x11FrameGeometry(MF_Tips)) + " covers the strip " + text(strip));
+            checkedWithTipOpen = true;
+            MF_Tips->close();
+        });
+        nv::installPrompts(nullptr);   // the real modal tip
+        nv::ShowTipOfDay(MF_Start->MainWindowHeight);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(checkedWithTipOpen);
+        // And after it has closed.
+        QTRY_VERIFY_WITH_TIMEOUT(stripAtItsPlace(), 20000);
+        QVERIFY(framed(MF_Sub));
+        QTRY_VERIFY_WITH_TIMEOUT(x11FrameGeometry(MF_Sub).top() > x11FrameGeometry(MF_Start).bottom(), 20000);
+    }
+
+    void modalDialog_minimisedByTheWindowManager_comesBackWithItsOwner()
+    {
+        QVERIFY(startWindowManager());
+        Program p;
+        QVERIFY(framed(MF_Start));
+        // Whether the tip was minimised at all (the program may bring it back at once).
+        struct StateSeen : QObject {
+            bool minimised = false;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::WindowStateChange && static_cast<QWidget*>(o)->isMinimized())
+                    minimised = true;
+                return false;
+            }
+        } seen;
+        bool minimised = false;
+        bool back = false;
+        QTimer::singleShot(0, [&] {
+            // Once the window manager manages the tip: framed, shown, its actions offered.
+            if (QTest::qWaitFor([] { return MF_Tips && MF_Tips->isVisible(); }, 20000) && framed(MF_Tips)
+                && QTest::qWaitFor([] {
+                       return MF_Tips && MF_Tips->windowHandle()->isExposed()
+                           && nv::test::x11AllowedActions(MF_Tips).contains("_NET_WM_ACTION_MINIMIZE");
+                   }, 20000)) {
+                QPointer<QWidget> tip = MF_Tips;
+                tip->installEventFilter(&seen);
+                nv::test::x11Iconify(tip);   // the minimise button the window manager draws
+                minimised = QTest::qWaitFor([&] { return seen.minimised; }, 20000);
+                back = QTest::qWaitFor([&] {
+                    return tip && !nv::test::x11Hidden(tip) && !nv::test::x11Hidden(MF_Start) && tip->isVisible()
+                        && tip->windowHandle()->isExposed() && !MF_Start->isMinimized();
+                }, 20000);
+            }
+            if (MF_Tips)
+                MF_Tips->close();
+        });
+        nv::installPrompts(nullptr);
+        nv::ShowTipOfDay(MF_Start->MainWindowHeight);
+        QVERIFY2(minimised, "the window manager did not minimise the dialog");
+        QVERIFY2(back, "the dialog or its owner stayed minimised");
+    }
+};
+
+QTEST_MAIN(TestLateWindowManager)
+#include "tst_latewindowmanager_nowm.moc"

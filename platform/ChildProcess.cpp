@@ -1,6 +1,7 @@
 #include "platform/ChildProcess.h"
 
 #include "platform/EnvModel.h"
+#include "platform/KeeperProtocol.h"
 #include "platform/RunSupervisor.h"
 
 #include <QElapsedTimer>
@@ -8,6 +9,8 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <dlfcn.h>
+#include <spawn.h>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -24,24 +27,85 @@ namespace nv {
 
 namespace {
 
-enum Stage : int { StagePid = 0, StageChdir = 1, StageTerminal, StageDup, StageExec, StageSession, StageFork };
+using namespace keeper;
+using ChildError = keeper::Report;
 
-struct ChildError {
-    int stage;
-    int err;
-};
+// The keeper program beside this library (lib/norvane/norvane-keeper), "" when it is not there: children
+// are then forked from the IDE itself.
+const QByteArray& keeperPath()
+{
+    static const QByteArray path = [] {
+        Dl_info info {};
+        if (::dladdr(reinterpret_cast<void*>(&keeperPath), &info) == 0 || !info.dli_fname)
+            return QByteArray();
+        QByteArray candidate = info.dli_fname;
+        const qsizetype slash = candidate.lastIndexOf('/');
+        candidate = (slash < 0 ? QByteArray(".") : candidate.left(slash)) + "/norvane-keeper";
+        return ::access(candidate.constData(), X_OK) == 0 ? candidate : QByteArray();
+    }();
+    return path;
+}
+
+// Starts the keeper with posix_spawn: the IDE's address space is never copied, however large it is.
+// Returns the keeper's process id, or -1 with errno set.
+pid_t spawnKeeper(bool supervise, const QByteArray& folder, const QByteArray& exePath, const std::vector<char*>& argv,
+                  const std::vector<char*>& envp, int inFd, int outFd, int errFd, int reportFd, int termFd)
+{
+    QByteArrayList store { keeperPath(), supervise ? SuperviseMode : ExecMode, QByteArray::number(::getpid()), folder,
+                           exePath };
+    std::vector<char*> args;
+    for (QByteArray& a : store)
+        args.push_back(a.data());
+    for (char* a : argv)
+        args.push_back(a);   // ends with the null pointer
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawnattr_init(&attr);
+    // Every descriptor given is above 2 and differs from the targets, so the copies never clash.
+    ::posix_spawn_file_actions_adddup2(&actions, inFd, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    ::posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    ::posix_spawn_file_actions_adddup2(&actions, reportFd, ReportFd);
+    if (termFd >= 0)
+        ::posix_spawn_file_actions_adddup2(&actions, termFd, TerminalFd);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, termFd >= 0 ? TerminalFd + 1 : TerminalFd);
+    sigset_t all, mask;
+    sigfillset(&all);
+    sigdelset(&all, SIGKILL);
+    sigdelset(&all, SIGSTOP);
+    ::posix_spawnattr_setsigdefault(&attr, &all);
+    if (supervise)
+        sigfillset(&mask);
+    else
+        sigemptyset(&mask);
+    ::posix_spawnattr_setsigmask(&attr, &mask);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, keeperPath().constData(), &actions, &attr, args.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        errno = rc;
+        return -1;
+    }
+    return pid;
+}
 
 QString errnoText(int e)
 {
     return QString::fromLocal8Bit(std::strerror(e));
 }
 
-// Keeps descriptors we hand to the child out of 0..2, so dup2 onto 0..2 always makes a fresh copy.
+// Keeps descriptors we hand to the child out of 0..4 (the standard ones and the keeper's report and
+// terminal descriptors), so every copy onto those numbers is made from a descriptor no earlier copy changed.
+constexpr int FirstFreeFd = keeper::TerminalFd + 1;
 int highFd(int fd)
 {
-    if (fd < 0 || fd > 2)
+    if (fd < 0 || fd >= FirstFreeFd)
         return fd;
-    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, FirstFreeFd);
     ::close(fd);
     return moved;
 }
@@ -210,7 +274,7 @@ bool ChildProcess::start(const Options& o)
     };
 
     if (o.terminalFd >= 0) {
-        termFd = ::fcntl(o.terminalFd, F_DUPFD_CLOEXEC, 3);
+        termFd = ::fcntl(o.terminalFd, F_DUPFD_CLOEXEC, FirstFreeFd);
         if (termFd < 0) {
             error_ = QStringLiteral("Bad terminal: %1").arg(errnoText(errno));
             return false;
@@ -240,7 +304,7 @@ bool ChildProcess::start(const Options& o)
     }
     const bool terminalIsStdio = termFd >= 0;
     if (!terminalIsStdio && o.controllingTerminalFd >= 0) {
-        termFd = ::fcntl(o.controllingTerminalFd, F_DUPFD_CLOEXEC, 3);
+        termFd = ::fcntl(o.controllingTerminalFd, F_DUPFD_CLOEXEC, FirstFreeFd);
         if (termFd < 0) {
             error_ = QStringLiteral("Bad terminal: %1").arg(errnoText(errno));
             cleanup();
@@ -259,7 +323,11 @@ bool ChildProcess::start(const Options& o)
     const int maxFd = (::getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < 65536)
         ? int(rl.rlim_cur) : 65536;
 
-    const pid_t pid = ::fork();
+    const bool spawned = !keeperPath().isEmpty();
+    const pid_t pid = spawned
+        ? spawnKeeper(o.superviseDescendants, folder, exePath, argv, envp, terminalIsStdio ? termFd : inChild,
+                      terminalIsStdio ? termFd : outFd, terminalIsStdio ? termFd : errFd, report[1], termFd)
+        : ::fork();
     if (pid < 0) {
         error_ = QStringLiteral("Cannot start %1: %2").arg(o.program, errnoText(errno));
         cleanup();

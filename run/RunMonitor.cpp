@@ -277,7 +277,7 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
         ListTailView view(&s.StdErrLines);
         if (result == RunFileReader::Result::Replaced)
             tail.reset(view);
-        tail.add(chunk.bytes, chunk.skipped, view);
+        tail.add(chunk.bytes, chunk.skipped, view, chunk.midLine);
         fillErrorGrid(slot, w);
         return result;
     }
@@ -288,7 +288,7 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
     TailView& view = pane ? static_cast<TailView&>(paneView) : none;
     if (result == RunFileReader::Result::Replaced)
         tail.reset(view);
-    tail.add(chunk.bytes, chunk.skipped, view);
+    tail.add(chunk.bytes, chunk.skipped, view, chunk.midLine);
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -209,16 +210,18 @@ ChildProcess::~ChildProcess()
     if (isAlive())
         terminate();
     closeStdinNow();
+    closeFd(reportFd_);
 }
 
 bool ChildProcess::start(const Options& o)
 {
     reapLeftovers();
-    if (pid_ > 0 && !reaped_) {
+    if (waited_ > 0 && !reaped_) {
         error_ = QStringLiteral("The process is still running");
         return false;
     }
     closeStdinNow();
+    closeFd(reportFd_);
     pid_ = 0;
     waited_ = 0;
     supervised_ = false;
@@ -239,6 +242,24 @@ bool ChildProcess::start(const Options& o)
     if (exe.isEmpty()) {
         error_ = QStringLiteral("Cannot run %1: %2").arg(o.program, errnoText(ENOENT));
         return false;
+    }
+
+    const bool spawned = !keeperPath().isEmpty();
+    if (spawned) {
+        // What the keeper would find only after the start: said here, at once.
+        struct stat st {};
+        const QByteArray native = QFile::encodeName(exe);
+        if (::stat(native.constData(), &st) != 0 || ::access(native.constData(), X_OK) != 0
+            || (!S_ISREG(st.st_mode) && (errno = EACCES))) {
+            error_ = QStringLiteral("Cannot run %1: %2").arg(o.program, errnoText(errno));
+            return false;
+        }
+        const QByteArray dir = QFile::encodeName(o.workingFolder);
+        if (!dir.isEmpty() && (::stat(dir.constData(), &st) != 0 || (!S_ISDIR(st.st_mode) && (errno = ENOTDIR))
+                               || ::access(dir.constData(), X_OK) != 0)) {
+            error_ = QStringLiteral("Cannot change to folder %1: %2").arg(o.workingFolder, errnoText(errno));
+            return false;
+        }
     }
 
     // Everything the child needs is prepared here: after fork only async-signal-safe calls are made.
@@ -323,7 +344,6 @@ bool ChildProcess::start(const Options& o)
     const int maxFd = (::getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < 65536)
         ? int(rl.rlim_cur) : 65536;
 
-    const bool spawned = !keeperPath().isEmpty();
     const pid_t pid = spawned
         ? spawnKeeper(o.superviseDescendants, folder, exePath, argv, envp, terminalIsStdio ? termFd : inChild,
                       terminalIsStdio ? termFd : outFd, terminalIsStdio ? termFd : errFd, report[1], termFd)
@@ -403,6 +423,23 @@ bool ChildProcess::start(const Options& o)
     closeFd(errFd);
     closeFd(termFd);
     closeFd(report[1]);
+    program_ = o.program;
+    folder_ = o.workingFolder;
+    if (spawned) {
+        // The keeper's report is read later (pid(), isAlive()): the caller goes on at once.
+        pid_ = o.superviseDescendants ? 0 : pid;
+        reportFd_ = report[0];
+        report[0] = -1;
+        waited_ = pid;
+        supervised_ = o.superviseDescendants;
+        stdinFd_ = inParent;
+        if (stdinFd_ >= 0) {
+            writeNotifier_ = new QSocketNotifier(stdinFd_, QSocketNotifier::Write, this);
+            writeNotifier_->setEnabled(false);
+            connect(writeNotifier_, &QSocketNotifier::activated, this, &ChildProcess::flushInput);
+        }
+        return true;
+    }
     // A supervised start first reports the script's process id; then (for every start) the report pipe
     // ends without a word when the program was executed, or says why it was not.
     pid_t script = o.superviseDescendants ? 0 : pid;
@@ -456,9 +493,56 @@ bool ChildProcess::start(const Options& o)
     return true;
 }
 
+namespace {
+
+QString failureText(const ChildError& ce, const QString& program, const QString& folder)
+{
+    switch (ce.stage) {
+    case StageChdir:
+        return QStringLiteral("Cannot change to folder %1: %2").arg(folder, errnoText(ce.err));
+    case StageTerminal:
+        return QStringLiteral("Cannot attach the terminal: %1").arg(errnoText(ce.err));
+    default:
+        return QStringLiteral("Cannot run %1: %2").arg(program, errnoText(ce.err));
+    }
+}
+
+} // namespace
+
+void ChildProcess::readReports(bool block) const
+{
+    while (reportFd_ >= 0) {
+        if (!block) {
+            struct pollfd pf { reportFd_, POLLIN, 0 };
+            if (::poll(&pf, 1, 0) <= 0)
+                return;
+        }
+        ChildError ce {};
+        ssize_t n;
+        do {
+            n = ::read(reportFd_, &ce, sizeof ce);
+        } while (n < 0 && errno == EINTR);
+        if (n == ssize_t(sizeof ce) && ce.stage == StagePid) {
+            pid_ = pid_t(ce.err);
+            continue;
+        }
+        if (n == ssize_t(sizeof ce))
+            error_ = failureText(ce, program_, folder_);
+        ::close(reportFd_);
+        reportFd_ = -1;
+    }
+}
+
+pid_t ChildProcess::pid() const
+{
+    if (pid_ <= 0 && reportFd_ >= 0)
+        readReports(true);
+    return pid_;
+}
+
 bool ChildProcess::reap(bool block)
 {
-    if (pid_ <= 0 || reaped_)
+    if (waited_ <= 0 || reaped_)
         return reaped_;
     int status = 0;
     pid_t r;
@@ -481,14 +565,18 @@ bool ChildProcess::reap(bool block)
 
 bool ChildProcess::isAlive()
 {
-    if (pid_ <= 0)
+    if (waited_ <= 0)
         return false;
-    return !reap(false);
+    readReports(false);
+    const bool alive = !reap(false);
+    if (!alive)
+        readReports(true);   // the keeper is gone: its report pipe has ended
+    return alive;
 }
 
 bool ChildProcess::waitForExit(int timeoutMs)
 {
-    if (pid_ <= 0)
+    if (waited_ <= 0)
         return false;
     QElapsedTimer t;
     t.start();
@@ -502,7 +590,7 @@ bool ChildProcess::waitForExit(int timeoutMs)
 
 void ChildProcess::terminate(int graceMs)
 {
-    if (pid_ <= 0 || reaped_)
+    if (waited_ <= 0 || reaped_)
         return;
     if (supervised_) {
         // The keeper ends every process of the run and then itself; it is killed only when it does not.

@@ -210,8 +210,14 @@ void RunOutputTail::add(const QByteArray& bytes, qint64 skipped, TailView& view,
         seg.line.bodyEnd = fileOffset_ - (full - seg.body.size());
         if (seg.line.cut || seg.body.size() > MaxLineBytes) {
             seg.line.cut = true;
+            const qsizetype before = seg.body.size();
             seg.body = lastBytes(seg.body, LongLineShownBytes);
             seg.line.shownBytes = seg.body.size();
+            if (seg.line.start < 0) {
+                // Begun in left-out bytes: what is not shown of it is left out too (as for the partial line).
+                leftOutBytes_ += before - seg.body.size();
+                seg.line.size -= before - seg.body.size();
+            }
         } else {
             seg.line.shownBytes = seg.line.size;
         }

@@ -1,7 +1,7 @@
 // Output floods: scripts that print without end for a while (30 s by default; the first argument sets the
-// seconds) in one slot and then in ten slotCount at once, with the run monitor on its own timer as in the
-// IDE. Reports the IDE's peak resident memory (budget: under 400 MB) and the longest time the event loop
-// was blocked (budget: 100 ms), and how long Stop took. To keep the disk from filling, each script
+// seconds) in one slot and then in ten slots at once, and one script that prints a steady 1.4 MB/s, with
+// the run monitor on its own timer as in the IDE. Reports the IDE's peak resident memory (budget: under
+// 400 MB) and the longest time the event loop was blocked (budget: 50 ms), and how long Stop took. To keep the disk from filling, each script
 // empties its output and error files after every 256 MB (the monitor then reads them from the start).
 #include "BenchSupport.h"
 
@@ -26,16 +26,24 @@ const QStringList FloodScript{
     "}",
 };
 
+// About 1.4 MB/s: 14,000 bytes of lines every 10 ms.
+const QStringList SteadyScript{
+    "",
+    "$| = 1; my $n = 0;",
+    "my $block = join '', map { \"steady line $_ of a script that prints at a constant rate, some text\\n\" } 1 .. 175;",
+    "while (1) { print $block; select(undef, undef, undef, 0.01); }",
+};
+
 struct Figures {
     double peakMb = 0, longestBlockMs = 0, blockCpuMs = 0, longestCpuMs = 0, stopMs = 0;
     int paneLines = 0;
 };
 
-Figures flood(int slotCount, int seconds)
+Figures flood(int slotCount, int seconds, const QStringList& script = FloodScript)
 {
     QList<TMF_Cod*> windows;
     for (int k = 0; k < slotCount; ++k)
-        windows.append(bench::openScript(k, FloodScript));
+        windows.append(bench::openScript(k, script));
     bench::resetPeak();
     for (int k = 0; k < slotCount; ++k)
         nv::StartPlainRun(k);
@@ -74,15 +82,16 @@ int main(int argc, char** argv)
     bench::createIde(home);
     std::printf("resident before the runs: %.0f MB\n", bench::residentMb("VmRSS:"));
     bool met = true;
-    for (int slotCount : {1, 10}) {
-        const Figures f = flood(slotCount, seconds);
-        std::printf("%2d slot(s), %d s flood: peak resident %.0f MB, longest event-loop block %.1f ms "
+    auto report = [&](const char* what, const Figures& f) {
+        std::printf("%s, %d s: peak resident %.0f MB, longest event-loop block %.1f ms "
                     "(%.1f ms of it on the processor; most processor time between two turns %.1f ms), "
                     "Stop of all %.0f ms, pane of slot 0 %d lines\n",
-                    slotCount, seconds, f.peakMb, f.longestBlockMs, f.blockCpuMs, f.longestCpuMs, f.stopMs,
-                    f.paneLines);
-        met = met && f.peakMb < 400 && f.longestBlockMs < 100;
-    }
-    std::printf("budget: peak under 400 MB and no block over 100 ms: %s\n", met ? "met" : "NOT met");
+                    what, seconds, f.peakMb, f.longestBlockMs, f.blockCpuMs, f.longestCpuMs, f.stopMs, f.paneLines);
+        met = met && f.peakMb < 400 && f.longestBlockMs < 50;
+    };
+    report(" 1 slot flooding", flood(1, seconds));
+    report("10 slots flooding", flood(10, seconds));
+    report(" 1 slot at a steady 1.4 MB/s", flood(1, seconds, SteadyScript));
+    std::printf("budget: peak under 400 MB and no block over 50 ms: %s\n", met ? "met" : "NOT met");
     return 0;
 }

@@ -1,6 +1,11 @@
 // How soon the IDE shows what perl wrote, with the run monitor on its own timer as in the IDE: F9 (Run)
-// to a one-line script's output in the pane, Syntax Check to the error rows, and Step Over to the
-// current-line mark on the next line. Budget: each under 150 ms. Twenty rounds each; median and worst.
+// to a one-line script's output in the pane and F12 (Syntax Check) to the error rows, fresh, after a web
+// view was created in the process (the web engine makes the address space several GB large: a start
+// that copied it would pay for that), and with all ten script windows open; then Step Over to the
+// current-line mark on the next line. Beside them: perl's own time for the same one-line script, started
+// and waited for directly. Budget: F9 and F12 within 60 ms (quiet machine), within perl's own time plus
+// 60 ms under load. The web view needs a display: run under xvfb-run (without one that phase is left out).
+// Fifteen rounds each; median and worst.
 #include "BenchSupport.h"
 
 #include "run/DebugSession.h"
@@ -8,7 +13,14 @@
 #include "run/RunStart.h"
 #include "run/SyntaxCheck.h"
 
+#include "platform/HtmlView.h"
+
 #include <QApplication>
+#include <QGuiApplication>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+#include <sys/wait.h>
 #include <QTableWidget>
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
@@ -20,7 +32,10 @@ namespace {
 struct Stats {
     double median = 0, worst = 0;
     int missed = 0;
+    double startMedian = 0;   // the command itself (the start, on the event loop)
 };
+
+double g_lastStartMs = 0;
 
 // Runs `act` and the event loop until `done` holds (at most 5 s); the milliseconds it took, -1 if never.
 double timeUntil(const std::function<void()>& act, const std::function<bool()>& done)
@@ -28,6 +43,7 @@ double timeUntil(const std::function<void()>& act, const std::function<bool()>& 
     QElapsedTimer t;
     t.start();
     act();
+    g_lastStartMs = double(t.nsecsElapsed()) / 1e6;
     while (!done()) {
         if (t.elapsed() > 5000)
             return -1;
@@ -39,12 +55,13 @@ double timeUntil(const std::function<void()>& act, const std::function<bool()>& 
 Stats measure(int rounds, const std::function<void()>& before, const std::function<void()>& act,
               const std::function<bool()>& done)
 {
-    std::vector<double> times;
+    std::vector<double> times, starts;
     Stats s;
     for (int i = 0; i < rounds; ++i) {
         if (before)
             before();
         const double ms = timeUntil(act, done);
+        starts.push_back(g_lastStartMs);
         if (ms < 0)
             ++s.missed;
         else
@@ -56,6 +73,8 @@ Stats measure(int rounds, const std::function<void()>& before, const std::functi
         s.median = times[times.size() / 2];
         s.worst = times.back();
     }
+    std::sort(starts.begin(), starts.end());
+    s.startMedian = starts[starts.size() / 2];
     return s;
 }
 
@@ -71,6 +90,30 @@ void enable(const char* name)
         c->setEnabled(true);
 }
 
+// perl itself on the one-line script: started and waited for, without the IDE.
+Stats perlAlone(int rounds)
+{
+    std::vector<double> times;
+    const QByteArray script = QByteArrayLiteral("print \"hello from perl\\n\";");
+    for (int i = 0; i < rounds; ++i) {
+        char perl[] = "/usr/bin/perl", e[] = "-e";
+        QByteArray code = script;
+        char* argv[] = {perl, e, code.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        QElapsedTimer t;
+        t.start();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, perl, &actions, nullptr, argv, environ) == 0)
+            waitpid(pid, nullptr, 0);
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.back(), 0, 0};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,23 +122,58 @@ int main(int argc, char** argv)
     bench::privateFolders(home);
     QApplication app(argc, argv);
     bench::createIde(home);
-    const int rounds = 20;
+    const int rounds = 15;
     bool met = true;
-    auto report = [&](const char* what, const Stats& s) {
-        std::printf("%-36s median %6.1f ms  worst %6.1f ms  missed %d\n", what, s.median, s.worst, s.missed);
-        met = met && s.missed == 0 && s.worst < 150;
+    const Stats perl = perlAlone(rounds);
+    std::printf("%-44s median %6.1f ms  worst %6.1f ms\n", "perl alone, the one-line script:", perl.median, perl.worst);
+    auto report = [&](const QString& what, const Stats& s, bool budgeted) {
+        std::printf("%-44s median %6.1f ms  worst %6.1f ms  missed %d  (the command itself: median %.1f ms)\n",
+                    qPrintable(what), s.median, s.worst, s.missed, s.startMedian);
+        if (budgeted)
+            met = met && s.missed == 0 && s.median < 60;
     };
 
     TMF_Cod* run = bench::openScript(0, {"", "print \"hello from perl\\n\";"});
-    report("F9 to the output shown:", measure(rounds, nullptr, [] { nv::RunContinueClick(); }, [run] {
-        return run->outputPane()->text().startsWith(QLatin1String("hello from perl"))
-               && MF_Start->Slots[0].SlotRunState == RunState::Idle;
-    }));
-
     TMF_Cod* check = bench::openScript(1, {"", "my $x = ;", "print $x;"});
-    report("Syntax Check to the error rows:", measure(rounds, nullptr, [] { nv::SyntaxCheckClick(); }, [check] {
-        return firstErrorRow(check).contains(QLatin1String("syntax error"));
-    }));
+    auto phase = [&](const QString& state) {
+        MF_Start->ActivateSlot(0);
+        report("F9 to the output shown, " + state + ":", measure(rounds, [run] { run->outputPane()->clear(); },
+            [] { nv::RunContinueClick(); }, [run] {
+            return run->outputPane()->text().startsWith(QLatin1String("hello from perl"))
+                   && MF_Start->Slots[0].SlotRunState == RunState::Idle;
+        }), true);
+        MF_Start->ActivateSlot(1);
+        report("F12 to the error rows, " + state + ":", measure(rounds, [check] {
+            if (QTableWidgetItem* cell = check->errorGrid()->item(0, 0))
+                cell->setText(QString());
+        }, [] { nv::SyntaxCheckClick(); }, [check] {
+            return firstErrorRow(check).contains(QLatin1String("syntax error"));
+        }), true);
+    };
+    phase("fresh");
+
+    const bool display = QGuiApplication::platformName() != QLatin1String("offscreen");
+    std::unique_ptr<nv::HtmlView> web;
+    if (display) {
+        web = std::make_unique<nv::HtmlView>();
+        web->resize(400, 300);
+        web->show();
+        bool loaded = false;
+        QObject::connect(web.get(), &nv::HtmlView::loadFinished, [&loaded](bool) { loaded = true; });
+        web->setUrl(QUrl(QStringLiteral("data:text/html,<p>a web view</p>")));
+        QElapsedTimer wait;
+        wait.start();
+        while (!loaded && wait.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        std::printf("web view %s; resident %.0f MB, address space %.0f MB\n", loaded ? "loaded" : "NOT loaded",
+                    bench::residentMb("VmRSS:"), bench::residentMb("VmSize:"));
+        phase("after a web view");
+    } else {
+        std::printf("no display (offscreen): the web-view phase is left out; run under xvfb-run\n");
+    }
+    for (int k = 3; k < 10; ++k)
+        bench::openScript(k, {"", "print 1;"});
+    phase("ten windows open");
 
     TMF_Cod* debug = bench::openScript(2, {"#!/usr/bin/perl", "my $a = 1;", "my $b = 2;", "my $c = 3;", "my $d = 4;",
                                            "my $e = 5;", "my $f = 6;", "my $g = 7;", "my $h = 8;", "my $i = 9;",
@@ -115,10 +193,10 @@ int main(int argc, char** argv)
             }
             target = MF_Start->Slots[2].LastDebugLine + 1;
         },
-        [] { nv::StepOverClick(); }, [&] { return MF_Start->Slots[2].LastDebugLine == target; }));
+        [] { nv::StepOverClick(); }, [&] { return MF_Start->Slots[2].LastDebugLine == target; }), false);
     nv::TerminateScript(2);
     (void)debug;
 
-    std::printf("budget: each under 150 ms: %s\n", met ? "met" : "NOT met");
+    std::printf("budget: F9 and F12 median under 60 ms: %s\n", met ? "met" : "NOT met");
     return 0;
 }

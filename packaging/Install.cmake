@@ -5,6 +5,7 @@ include(GNUInstallDirs)
 
 install(TARGETS norvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS norvane_web ${NORVANE_LAYER_TARGETS} LIBRARY DESTINATION lib/norvane)
+install(TARGETS norvane-keeper RUNTIME DESTINATION lib/norvane)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/norvane
     PATTERN ".keep" EXCLUDE)
 

@@ -1,6 +1,7 @@
 #include "platform/ChildProcess.h"
 
 #include "platform/EnvModel.h"
+#include "platform/KeeperProtocol.h"
 #include "platform/RunSupervisor.h"
 
 #include <QElapsedTimer>
@@ -9,10 +10,13 @@
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
+#include <dlfcn.h>
+#include <spawn.h>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -26,24 +30,85 @@ namespace nv {
 
 namespace {
 
-enum Stage : int { StagePid = 0, StageChdir = 1, StageTerminal, StageDup, StageExec, StageSession, StageFork };
+using namespace keeper;
+using ChildError = keeper::Report;
 
-struct ChildError {
-    int stage;
-    int err;
-};
+// The keeper program beside this library (lib/norvane/norvane-keeper), "" when it is not there: children
+// are then forked from the IDE itself.
+const QByteArray& keeperPath()
+{
+    static const QByteArray path = [] {
+        Dl_info info {};
+        if (::dladdr(reinterpret_cast<void*>(&keeperPath), &info) == 0 || !info.dli_fname)
+            return QByteArray();
+        QByteArray candidate = info.dli_fname;
+        const qsizetype slash = candidate.lastIndexOf('/');
+        candidate = (slash < 0 ? QByteArray(".") : candidate.left(slash)) + "/norvane-keeper";
+        return ::access(candidate.constData(), X_OK) == 0 ? candidate : QByteArray();
+    }();
+    return path;
+}
+
+// Starts the keeper with posix_spawn: the IDE's address space is never copied, however large it is.
+// Returns the keeper's process id, or -1 with errno set.
+pid_t spawnKeeper(bool supervise, const QByteArray& folder, const QByteArray& exePath, const std::vector<char*>& argv,
+                  const std::vector<char*>& envp, int inFd, int outFd, int errFd, int reportFd, int termFd)
+{
+    QByteArrayList store { keeperPath(), supervise ? SuperviseMode : ExecMode, QByteArray::number(::getpid()), folder,
+                           exePath };
+    std::vector<char*> args;
+    for (QByteArray& a : store)
+        args.push_back(a.data());
+    for (char* a : argv)
+        args.push_back(a);   // ends with the null pointer
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawnattr_init(&attr);
+    // Every descriptor given is above 2 and differs from the targets, so the copies never clash.
+    ::posix_spawn_file_actions_adddup2(&actions, inFd, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    ::posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    ::posix_spawn_file_actions_adddup2(&actions, reportFd, ReportFd);
+    if (termFd >= 0)
+        ::posix_spawn_file_actions_adddup2(&actions, termFd, TerminalFd);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, termFd >= 0 ? TerminalFd + 1 : TerminalFd);
+    sigset_t all, mask;
+    sigfillset(&all);
+    sigdelset(&all, SIGKILL);
+    sigdelset(&all, SIGSTOP);
+    ::posix_spawnattr_setsigdefault(&attr, &all);
+    if (supervise)
+        sigfillset(&mask);
+    else
+        sigemptyset(&mask);
+    ::posix_spawnattr_setsigmask(&attr, &mask);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, keeperPath().constData(), &actions, &attr, args.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        errno = rc;
+        return -1;
+    }
+    return pid;
+}
 
 QString errnoText(int e)
 {
     return QString::fromLocal8Bit(std::strerror(e));
 }
 
-// Keeps descriptors we hand to the child out of 0..2, so dup2 onto 0..2 always makes a fresh copy.
+// Keeps descriptors we hand to the child out of 0..4 (the standard ones and the keeper's report and
+// terminal descriptors), so every copy onto those numbers is made from a descriptor no earlier copy changed.
+constexpr int FirstFreeFd = keeper::TerminalFd + 1;
 int highFd(int fd)
 {
-    if (fd < 0 || fd > 2)
+    if (fd < 0 || fd >= FirstFreeFd)
         return fd;
-    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, FirstFreeFd);
     ::close(fd);
     return moved;
 }
@@ -148,11 +213,12 @@ ChildProcess::~ChildProcess()
     if (isAlive())
         terminate();
     closeStdinNow();
+    closeFd(reportFd_);
 }
 
 void ChildProcess::reapWhenEnded()
 {
-    if (pid_ <= 0 || endWatch_)
+    if (waited_ <= 0 || endWatch_)
         return;
     if (reaped_) {
         QTimer::singleShot(0, this, [this] { emit ended(); });
@@ -201,12 +267,13 @@ void ChildProcess::stopEndWatch()
 bool ChildProcess::start(const Options& o)
 {
     reapLeftovers();
-    if (pid_ > 0 && !reaped_) {
+    if (waited_ > 0 && !reaped_) {
         error_ = QStringLiteral("The process is still running");
         return false;
     }
     stopEndWatch();
     closeStdinNow();
+    closeFd(reportFd_);
     pid_ = 0;
     waited_ = 0;
     supervised_ = false;
@@ -227,6 +294,24 @@ bool ChildProcess::start(const Options& o)
     if (exe.isEmpty()) {
         error_ = QStringLiteral("Cannot run %1: %2").arg(o.program, errnoText(ENOENT));
         return false;
+    }
+
+    const bool spawned = !keeperPath().isEmpty();
+    if (spawned) {
+        // What the keeper would find only after the start: said here, at once.
+        struct stat st {};
+        const QByteArray native = QFile::encodeName(exe);
+        if (::stat(native.constData(), &st) != 0 || ::access(native.constData(), X_OK) != 0
+            || (!S_ISREG(st.st_mode) && (errno = EACCES))) {
+            error_ = QStringLiteral("Cannot run %1: %2").arg(o.program, errnoText(errno));
+            return false;
+        }
+        const QByteArray dir = QFile::encodeName(o.workingFolder);
+        if (!dir.isEmpty() && (::stat(dir.constData(), &st) != 0 || (!S_ISDIR(st.st_mode) && (errno = ENOTDIR))
+                               || ::access(dir.constData(), X_OK) != 0)) {
+            error_ = QStringLiteral("Cannot change to folder %1: %2").arg(o.workingFolder, errnoText(errno));
+            return false;
+        }
     }
 
     // Everything the child needs is prepared here: after fork only async-signal-safe calls are made.
@@ -262,7 +347,7 @@ bool ChildProcess::start(const Options& o)
     };
 
     if (o.terminalFd >= 0) {
-        termFd = ::fcntl(o.terminalFd, F_DUPFD_CLOEXEC, 3);
+        termFd = ::fcntl(o.terminalFd, F_DUPFD_CLOEXEC, FirstFreeFd);
         if (termFd < 0) {
             error_ = QStringLiteral("Bad terminal: %1").arg(errnoText(errno));
             return false;
@@ -292,7 +377,7 @@ bool ChildProcess::start(const Options& o)
     }
     const bool terminalIsStdio = termFd >= 0;
     if (!terminalIsStdio && o.controllingTerminalFd >= 0) {
-        termFd = ::fcntl(o.controllingTerminalFd, F_DUPFD_CLOEXEC, 3);
+        termFd = ::fcntl(o.controllingTerminalFd, F_DUPFD_CLOEXEC, FirstFreeFd);
         if (termFd < 0) {
             error_ = QStringLiteral("Bad terminal: %1").arg(errnoText(errno));
             cleanup();
@@ -311,7 +396,10 @@ bool ChildProcess::start(const Options& o)
     const int maxFd = (::getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < 65536)
         ? int(rl.rlim_cur) : 65536;
 
-    const pid_t pid = ::fork();
+    const pid_t pid = spawned
+        ? spawnKeeper(o.superviseDescendants, folder, exePath, argv, envp, terminalIsStdio ? termFd : inChild,
+                      terminalIsStdio ? termFd : outFd, terminalIsStdio ? termFd : errFd, report[1], termFd)
+        : ::fork();
     if (pid < 0) {
         error_ = QStringLiteral("Cannot start %1: %2").arg(o.program, errnoText(errno));
         cleanup();
@@ -387,6 +475,23 @@ bool ChildProcess::start(const Options& o)
     closeFd(errFd);
     closeFd(termFd);
     closeFd(report[1]);
+    program_ = o.program;
+    folder_ = o.workingFolder;
+    if (spawned) {
+        // The keeper's report is read later (pid(), isAlive()): the caller goes on at once.
+        pid_ = o.superviseDescendants ? 0 : pid;
+        reportFd_ = report[0];
+        report[0] = -1;
+        waited_ = pid;
+        supervised_ = o.superviseDescendants;
+        stdinFd_ = inParent;
+        if (stdinFd_ >= 0) {
+            writeNotifier_ = new QSocketNotifier(stdinFd_, QSocketNotifier::Write, this);
+            writeNotifier_->setEnabled(false);
+            connect(writeNotifier_, &QSocketNotifier::activated, this, &ChildProcess::flushInput);
+        }
+        return true;
+    }
     // A supervised start first reports the script's process id; then (for every start) the report pipe
     // ends without a word when the program was executed, or says why it was not.
     pid_t script = o.superviseDescendants ? 0 : pid;
@@ -440,9 +545,56 @@ bool ChildProcess::start(const Options& o)
     return true;
 }
 
+namespace {
+
+QString failureText(const ChildError& ce, const QString& program, const QString& folder)
+{
+    switch (ce.stage) {
+    case StageChdir:
+        return QStringLiteral("Cannot change to folder %1: %2").arg(folder, errnoText(ce.err));
+    case StageTerminal:
+        return QStringLiteral("Cannot attach the terminal: %1").arg(errnoText(ce.err));
+    default:
+        return QStringLiteral("Cannot run %1: %2").arg(program, errnoText(ce.err));
+    }
+}
+
+} // namespace
+
+void ChildProcess::readReports(bool block) const
+{
+    while (reportFd_ >= 0) {
+        if (!block) {
+            struct pollfd pf { reportFd_, POLLIN, 0 };
+            if (::poll(&pf, 1, 0) <= 0)
+                return;
+        }
+        ChildError ce {};
+        ssize_t n;
+        do {
+            n = ::read(reportFd_, &ce, sizeof ce);
+        } while (n < 0 && errno == EINTR);
+        if (n == ssize_t(sizeof ce) && ce.stage == StagePid) {
+            pid_ = pid_t(ce.err);
+            continue;
+        }
+        if (n == ssize_t(sizeof ce))
+            error_ = failureText(ce, program_, folder_);
+        ::close(reportFd_);
+        reportFd_ = -1;
+    }
+}
+
+pid_t ChildProcess::pid() const
+{
+    if (pid_ <= 0 && reportFd_ >= 0)
+        readReports(true);
+    return pid_;
+}
+
 bool ChildProcess::reap(bool block)
 {
-    if (pid_ <= 0 || reaped_)
+    if (waited_ <= 0 || reaped_)
         return reaped_;
     int status = 0;
     pid_t r;
@@ -465,14 +617,18 @@ bool ChildProcess::reap(bool block)
 
 bool ChildProcess::isAlive()
 {
-    if (pid_ <= 0)
+    if (waited_ <= 0)
         return false;
-    return !reap(false);
+    readReports(false);
+    const bool alive = !reap(false);
+    if (!alive)
+        readReports(true);   // the keeper is gone: its report pipe has ended
+    return alive;
 }
 
 bool ChildProcess::waitForExit(int timeoutMs)
 {
-    if (pid_ <= 0)
+    if (waited_ <= 0)
         return false;
     QElapsedTimer t;
     t.start();
@@ -486,7 +642,7 @@ bool ChildProcess::waitForExit(int timeoutMs)
 
 void ChildProcess::terminate(int graceMs)
 {
-    if (pid_ <= 0 || reaped_)
+    if (waited_ <= 0 || reaped_)
         return;
     if (supervised_) {
         // The keeper ends every process of the run and then itself; it is killed only when it does not.

@@ -51,14 +51,19 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts the child. False when it could not be started (the program could not be executed, a file
-    // could not be opened, the folder does not exist...); errorString() then says why.
+    // could not be opened, the folder does not exist...); errorString() then says why. The start does
+    // not wait for the program to be executed: a failure found only then (rare: the checks before
+    // cover a missing or not executable program and folder) ends the child with exit code 127 and
+    // sets errorString().
     bool start(const Options& options);
     QString errorString() const { return error_; }
 
-    pid_t pid() const { return pid_; }     // 0 before start; also the process group id
+    // The program's process id, also its process group id; 0 before start. For a supervised child it
+    // may wait (briefly) for the keeper's word.
+    pid_t pid() const;
     // The process the IDE waits for: the keeper of a supervised child, else the child itself.
     pid_t waitedPid() const { return waited_; }
-    bool isStarted() const { return pid_ > 0; }
+    bool isStarted() const { return waited_ > 0; }
     // Started and not yet reaped; reaps the child (without blocking) when it has ended.
     bool isAlive();
     // Exit status once reaped: the exit code, or 128 + signal number when a signal ended it; -1 before.
@@ -94,8 +99,13 @@ private:
     bool reap(bool block);
     void stopEndWatch();
     void endWatchFired();
+    // Reads what the keeper reported (the program's process id, or why it was not executed); `block`:
+    // until its report pipe ends.
+    void readReports(bool block) const;
 
-    pid_t pid_ = 0;
+    mutable pid_t pid_ = 0;
+    mutable int reportFd_ = -1;
+    QString program_, folder_;
     pid_t waited_ = 0;
     bool supervised_ = false;
     int exitCode_ = -1;
@@ -108,7 +118,7 @@ private:
     QSocketNotifier* writeNotifier_ = nullptr;
     int endFd_ = -1;                          // a descriptor of the watched process (pidfd)
     QObject* endWatch_ = nullptr;             // its notifier, or a polling timer where there is none
-    QString error_;
+    mutable QString error_;
 };
 
 } // namespace nv

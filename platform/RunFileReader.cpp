@@ -82,6 +82,8 @@ RunFileReader::Result RunFileReader::read(const QString& path, Chunk* chunk, qin
     if (keepBytes > 0 && size - from > keepBytes) {
         chunk->skipped = size - keepBytes - from;
         from = size - keepBytes;
+        QByteArray before;
+        chunk->midLine = readAt(file.fd, from - 1, 1, &before) && before != "\n";
     }
     const qint64 want = std::min(maxBytes, size - from);
     if (want > 0 && !readAt(file.fd, from, want, &chunk->bytes)) {

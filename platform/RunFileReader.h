@@ -18,6 +18,7 @@ public:
     struct Chunk {
         QByteArray bytes;      // the bytes read (from the start of the file for Replaced)
         qint64 skipped = 0;    // bytes jumped over before `bytes` (never shown)
+        bool midLine = false;  // the skipped bytes did not end with a line end
         bool more = false;     // the file holds more unread bytes after this chunk
     };
 

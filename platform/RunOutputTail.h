@@ -57,8 +57,10 @@ class RunOutputTail {
 public:
     static constexpr int DefaultMaxLines = 100000;
     static constexpr qint64 DefaultMaxBytes = 4 * 1024 * 1024;
-    // A line longer than this is shown cut into pieces of this size.
+    // A line up to this long is shown whole. A longer one stays one line: the view shows a note and the
+    // line's last LongLineShownBytes; saving writes it whole from the run file (rawLines()).
     static constexpr qint64 MaxLineBytes = 1024 * 1024;
+    static constexpr qint64 LongLineShownBytes = 64 * 1024;
 
     explicit RunOutputTail(int maxLines = DefaultMaxLines, qint64 maxBytes = DefaultMaxBytes)
         : maxLines_(maxLines), maxBytes_(maxBytes) {}
@@ -69,8 +71,9 @@ public:
 
     // Empties the tail and its view (the file is read again from its start).
     void reset(TailView& view);
-    // Adds bytes that followed `skipped` unread bytes.
-    void add(const QByteArray& bytes, qint64 skipped, TailView& view);
+    // Adds bytes that followed `skipped` unread bytes; `midLine`: the skipped bytes did not end with a
+    // line end, so the first line that follows began in them.
+    void add(const QByteArray& bytes, qint64 skipped, TailView& view, bool midLine = false);
 
     // The note line ("" while nothing is left out).
     QString note() const;
@@ -78,7 +81,8 @@ public:
     int viewLines() const { return viewLines_; }
     // The last line shown had no line end yet (the output does not end with one).
     bool unfinishedLastLine() const { return !partial_.isEmpty(); }
-    // Decoded text -> bytes, for every kept line whose bytes are not UTF-8 (saving writes them back).
+    // Shown text -> bytes, for every kept line whose bytes are not UTF-8 and for every line the view
+    // shows cut (read whole from the run file): saving writes these bytes.
     QHash<QString, QByteArray> rawLines() const;
 
     // One line's text: UTF-8 when valid, else Windows-1252.
@@ -86,10 +90,24 @@ public:
 
 private:
     struct Line {
-        qint64 size;         // bytes in the file, line end included
-        QByteArray raw;      // the bytes, kept only when they are not UTF-8
+        qint64 size = 0;        // bytes in the file, line end included (after the note's part: see add)
+        QByteArray raw;         // the bytes, kept only when they are not UTF-8 (lines shown whole)
+        // Lines shown cut: the file offsets of the line (start -1: it began in left-out bytes) and
+        // the shown text of its last bytes, without the note.
+        bool cut = false;
+        qint64 start = -1;
+        qint64 bodyEnd = 0;
+        QString tail;
+        qint64 shownBytes = 0;  // what the line holds of the view's byte bound
     };
-    void setNote(TailView& view);
+    struct Segment;
+    QString lineNote(const Line& line) const;
+    QString shownText(const Line& line, bool first) const;
+    QByteArray wholeLine(const Line& line) const;
+    // The partial line as a line (not yet ended).
+    Line partialLine() const;
+    void appendToPartial(const char* data, qsizetype size);
+    void setNote(TailView& view, bool firstIsNew, bool firstContinued);
     // Forgets every kept line and empties the view (what was left out stays counted).
     void clearShown(TailView& view);
 
@@ -97,10 +115,18 @@ private:
     qint64 maxBytes_;
     QString source_;
     std::deque<Line> lines_;
-    qint64 keptBytes_ = 0;
-    QByteArray partial_;          // an unfinished last line, shown as the view's last line when not empty
+    qint64 keptBytes_ = 0;        // file bytes of the kept lines
+    qint64 keptShownBytes_ = 0;   // view bytes of the kept lines
+    qint64 fileOffset_ = 0;       // file offset of the next byte added
+    // The unfinished last line, shown as the view's last line when not empty: its kept bytes (the last
+    // ones only once it is longer than MaxLineBytes), its size and start in the file.
+    QByteArray partial_;
+    qint64 partialSize_ = 0;
+    qint64 partialStart_ = 0;     // -1: it began in left-out bytes
+    bool partialCut_ = false;
     bool partialShown_ = false;
     bool noteShown_ = false;
+    bool noteInline_ = false;     // the note is the beginning of the first line (a line begun in left-out bytes)
     int viewLines_ = 0;
     qint64 leftOutBytes_ = 0;
 };

@@ -18,6 +18,7 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
@@ -38,10 +39,13 @@ namespace {
 QPointer<QTimer> g_timer1;
 QPointer<QTimer> g_timer2;
 
-// Bytes read from one run file in one tick, and from all files of all slots in one tick: a tick stays
-// short whatever the scripts write; what is left is read at the next tick.
-constexpr qint64 ChunkBytes = 256 * 1024;
-constexpr qint64 TickBytes = 512 * 1024;
+// Bytes read from one run file in one tick, and from all files of all slots in one tick, and the time
+// after which a tick reads no further slot: a tick stays short whatever the scripts write and however
+// busy the machine is; what is left is read at the next tick (the round starts one slot further each
+// time, so no slot waits behind others).
+constexpr qint64 ChunkBytes = 64 * 1024;
+constexpr qint64 TickBytes = 256 * 1024;
+constexpr qint64 TickMs = 10;
 
 int g_firstSlot = 0;   // the slot read first in a tick, turning round so that no slot waits behind others
 
@@ -146,6 +150,11 @@ public:
         readOnly_ = pane_->isReadOnly();
         wasModified_ = pane_->isModified();
         undo_ = pane_->SendScintilla(QsciScintillaBase::SCI_GETUNDOCOLLECTION) != 0;
+        // No change notification per edit: each one costs the widget a pass over the whole text (its
+        // accessibility offsets), which made appending to a long pane slow; one textChanged() at the end.
+        eventMask_ = pane_->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+        oldLength_ = pane_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        pane_->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
         pane_->setUpdatesEnabled(false);
         if (readOnly_)
             pane_->setReadOnly(false);
@@ -157,6 +166,9 @@ public:
             return;
         pane_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         pane_->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, long(undo_));
+        pane_->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, eventMask_);
+        const bool changed = pane_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) != oldLength_
+                             || pane_->lines() != oldCount_;
         // Unmodified means: only the monitor wrote there since it last filled the pane from the start of
         // the file (Save then writes the run's own bytes); an edit of the user's stays a modification.
         if (!wasModified_ || refilled_)
@@ -178,6 +190,8 @@ public:
             pane_->ensureCursorVisible();
         }
         pane_->setUpdatesEnabled(true);
+        if (changed)
+            emit pane_->textChanged();
     }
     PaneChange(const PaneChange&) = delete;
     PaneChange& operator=(const PaneChange&) = delete;
@@ -188,7 +202,7 @@ private:
     QsciScintilla* pane_;
     ReloadRule rule_;
     int caretLine_ = 0, caretIndex_ = 0, topLine_ = 0, oldCount_ = 0;
-    long leftOffset_ = 0;
+    long leftOffset_ = 0, eventMask_ = 0, oldLength_ = 0;
     bool readOnly_ = false, undo_ = true, wasModified_ = false, refilled_ = false;
 };
 
@@ -288,7 +302,7 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
         ListTailView view(&s.StdErrLines);
         if (result == RunFileReader::Result::Replaced)
             tail.reset(view);
-        tail.add(chunk.bytes, chunk.skipped, view);
+        tail.add(chunk.bytes, chunk.skipped, view, chunk.midLine);
         fillErrorGrid(slot, w);
         return result;
     }
@@ -301,7 +315,7 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
         tail.reset(view);
         change.refilled();
     }
-    tail.add(chunk.bytes, chunk.skipped, view);
+    tail.add(chunk.bytes, chunk.skipped, view, chunk.midLine);
     return result;
 }
 
@@ -453,10 +467,14 @@ void Timer2Timer()
     if (!MF_Start)
         return;
     qint64 budget = TickBytes;
+    QElapsedTimer clock;
+    clock.start();
     const int first = g_firstSlot;
     g_firstSlot = (g_firstSlot + 1) % TMF_Start::SlotCount;
     for (int i = 0; i < TMF_Start::SlotCount; ++i) {
         const int k = (first + i) % TMF_Start::SlotCount;
+        if (clock.elapsed() >= TickMs)
+            budget = 0;
         ScriptSlot& s = MF_Start->Slots[size_t(k)];
         s.PolledExitCode = uint32_t(pollExitCode(s.process()));
         if (s.PolledExitCode == ScriptSlot::StillActive && s.OutputPolled) {

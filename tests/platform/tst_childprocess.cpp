@@ -336,6 +336,36 @@ private slots:
         QCOMPARE(p.exitCode(), 4);
     }
 
+    // A supervised start goes through the small keeper program, never through a copy of the IDE: the
+    // process the IDE waits for is the keeper, with an address space of its own size, and the script is
+    // its child in a process group of its own.
+    void supervisedStart_isTheKeeperNotACopyOfTheIde()
+    {
+        ChildProcess p;
+        ChildProcess::Options o;
+        o.program = "perl";
+        o.arguments = QStringList { "-e", "$| = 1; print getppid(); sleep 30" };
+        o.stdoutPath = path("keeper.txt");
+        o.superviseDescendants = true;
+        QVERIFY2(p.start(o), qPrintable(p.errorString()));
+        QVERIFY(p.waitedPid() != p.pid());
+        QTRY_VERIFY(!readAll(o.stdoutPath).isEmpty());
+        QCOMPARE(readAll(o.stdoutPath).toInt(), int(p.waitedPid()));
+        QCOMPARE(::getpgid(p.pid()), p.pid());
+        QCOMPARE(::getsid(p.pid()), p.waitedPid());
+        const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(p.waitedPid()));
+        QVERIFY2(exe.endsWith("/norvane-keeper"), qPrintable(exe));
+        QFile status(QStringLiteral("/proc/%1/status").arg(p.waitedPid()));
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        const QByteArray text = status.readAll();
+        const qsizetype at = text.indexOf("VmSize:");
+        QVERIFY(at >= 0);
+        const qint64 kb = text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().split(' ').first().toLongLong();
+        QVERIFY2(kb > 0 && kb < 64 * 1024, qPrintable(QString::number(kb)));
+        p.terminate();
+        QVERIFY(!p.isAlive());
+    }
+
     void terminal_isControllingTerminalOfTheChild()
     {
         nv::PtyPair pty;

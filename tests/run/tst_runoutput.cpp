@@ -357,6 +357,89 @@ private slots:
         QVERIFY(!runTimer2()->isActive());
     }
 
+    // A line longer than the pane's bound stays one line: the pane shows a note and the line's last
+    // part, and the bytes saved are the whole line, read from the run file. Fed in monitor-sized pieces,
+    // from the file's start or after a jump into the middle of the line.
+    void tail_longLineStaysOneLine_data()
+    {
+        QTest::addColumn<bool>("jump");
+        QTest::newRow("read from the start") << false;
+        QTest::newRow("jump into the line") << true;
+    }
+    void tail_longLineStaysOneLine()
+    {
+        QFETCH(bool, jump);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Out10.txt");
+        QByteArray line;
+        for (int i = 0; line.size() < 3 * RunOutputTail::MaxLineBytes; ++i)
+            line += "part " + QByteArray::number(i) + " \xc3\xa9 ";
+        const QByteArray file = "first\n" + line + "\nlast\n";
+        writeFile(path, file);
+        RunOutputTail tail;
+        tail.setSourcePath(path);
+        QStringList view;
+        ListTailView list(&view);
+        const qint64 piece = 256 * 1024;
+        qint64 at = 0;
+        if (jump) {
+            at = 6 + RunOutputTail::MaxLineBytes;   // within the long line
+            tail.add(file.mid(at, piece), at, list, true);
+            at += piece;
+        }
+        for (; at < file.size(); at += piece)
+            tail.add(file.mid(at, piece), 0, list);
+        const QString shownTail = QString::fromUtf8(line.right(1000));
+        if (jump) {
+            QCOMPARE(view.size(), 2);
+            QVERIFY(view[0].startsWith(tail.note()));
+        } else {
+            QCOMPARE(view.size(), 3);
+            QCOMPARE(view[0], QString("first"));
+            QVERIFY2(view[1].startsWith("[The first "), qPrintable(view[1].left(200)));
+            QVERIFY(view[1].contains(path));
+            QCOMPARE(tail.leftOutBytes(), qint64(0));
+        }
+        QCOMPARE(view.last(), QString("last"));
+        const QString& shown = view[view.size() - 2];
+        QVERIFY(shown.endsWith(shownTail));
+        QVERIFY(shown.size() <= RunOutputTail::LongLineShownBytes + 300);
+        QCOMPARE(tail.viewLines(), int(view.size()));
+        const QHash<QString, QByteArray> raw = tail.rawLines();
+        QVERIFY(raw.contains(shown));
+        QCOMPARE(raw.value(shown), line);
+    }
+
+    // A 20 MB line from the real perl, with and without a line end: one line in the pane, ending with
+    // what was printed last, and Save As writes it whole.
+    void run_hugeLineIsOneLineAndSavesWhole_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("no line end") << "";
+        QTest::newRow("line end") << "\\n";
+    }
+    void run_hugeLineIsOneLineAndSavesWhole()
+    {
+        QFETCH(QString, end);
+        RunProgram p;
+        TMF_Cod* w = p.open(5, {"", "binmode STDOUT;", "print 'ab' x 10_000_000, 'THE END', \"" + end + "\";"});
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(5, 120000));
+        const QStringList lines = OutputPaneLines(w);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines[0].endsWith("ababTHE END"));
+        QVERIFY(lines[0].startsWith("["));
+        QVERIFY(lines[0].size() < 100000);
+        const QString saved = p.root.filePath("huge.txt");
+        p.fakes.prompts->pushSaveFile(saved, 0);
+        StdOutputSaveAsClick(w);
+        const QByteArray bytes = readAll(saved);
+        QCOMPARE(bytes.size(), 20000000 + 7 + 2);
+        QVERIFY(bytes.startsWith("abab"));
+        QVERIFY(bytes.endsWith("ababTHE END\r\n"));
+        QCOMPARE(bytes.count('\n'), 1);
+    }
+
     // The debugger's pager file written with gaps: the text after a hole is shown.
     void pagerWithNulHoles_showsThePrompt()
     {

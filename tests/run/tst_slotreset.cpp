@@ -114,7 +114,8 @@ private slots:
             if (kind == "ended") {
                 QVERIFY(program.tickUntilIdle(k));
             } else {
-                QVERIFY(program.tickUntil([&] { return !slotOf(k).StdErrLines.isEmpty(); }));
+                // The script's own warning, not the pre-written error file a tick may read first.
+                QVERIFY(program.tickUntil([&] { return slotOf(k).StdErrLines.contains("first run warning"); }));
                 QCOMPARE(slotOf(k).SlotRunState, RunState::Running);
             }
             QVERIFY(program.output(w).contains("first run output"));

@@ -8,10 +8,12 @@
 #include "editing/FileService.h"
 #include "editing/ReplaceDialog.h"
 #include "editing/SearchEngine.h"
+#include "platform/ProgramFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,13 +65,13 @@ QByteArray module(int lines, int* hits)
         const QByteArray block[] = {
             "# Method " + s + ": keeps its state in the object, not selfish",
             "sub method_" + s + " {",
-            "    my ($self, @args) = @_;",
+            "    my ($self, @args) = @_;",   // the one match of the block
             "    my %seen = (name => \"m" + s + "\", count => " + s + ");",
             "    foreach my $item (@args) {",
-            "\t$self->{total} += $item if defined $item;",
+            "\t$obj->{total} += $item if defined $item;",
             "    }",
             "    my $self_x = $seen{count} / 2;",
-            "    return $self->{total} + $self_x;",
+            "    return $obj->{total} + $self_x;",
             "}",
             "",
         };
@@ -125,6 +127,11 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     bench::privateFolders(home);
     QApplication app(argc, argv);
+    // The shipped Syntax files (scheme, styles, code templates), as the program finds them beside it.
+    QDir().mkpath(home.path() + "/prog/Syntax");
+    for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
+        QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, home.path() + "/prog/Syntax/" + f);
+    nv::setExecutableFolderOverride(home.path() + "/prog");
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     bench::createIde(home);
     auto owned = std::make_unique<BenchPrompts>();
@@ -182,7 +189,7 @@ int main(int argc, char** argv)
         cpus.push_back((cpuSeconds() - cpu0) * 1000);
         const QString after = e->wholeText();
         ok = ok && prompts->messages == before && nv::lastReplaceCount() == hits
-             && after.count(QStringLiteral("$this")) == hits && !after.contains(QStringLiteral("$self->"))
+             && after.count(QStringLiteral("$this")) == hits && !after.contains(QStringLiteral("$self,"))
              && after.count(QStringLiteral("$self_x")) > 0 && after.count(QStringLiteral("selfish")) > 0;
 
         timer.restart();
@@ -192,6 +199,9 @@ int main(int argc, char** argv)
         ok = ok && e->wholeText().toUtf8() == text;
         std::printf("run %d: Replace All %d matches: %.1f ms wall, %.1f ms CPU; one undo %.1f ms\n", run,
                     nv::lastReplaceCount(), walls.back(), cpus.back(), undos.back());
+        // The Reopen list keeps the caret of a closed file: at the top, the next run starts as this one.
+        e->moveCaret(0, 0);
+        settle();
         e->viewport()->removeEventFilter(&counter);
         MF_Cod(slot)->ScriptModified = false;
         e->setTextModified(false);

@@ -202,12 +202,15 @@ bool coversWindows1252(const QString& family)
     QFont font(family);
     font.setStyleStrategy(QFont::NoFontMerging);
     const QRawFont raw = QRawFont::fromFont(font);
-    // A face the system does not have is answered by another one: that one does not count.
-    QString rawFamily = raw.familyName();
-    QString wanted = family;
-    if (const qsizetype bracket = wanted.indexOf(QLatin1String(" ["));  bracket > 0)
-        wanted.truncate(bracket);
-    bool covers = raw.isValid() && rawFamily.compare(wanted, Qt::CaseInsensitive) == 0;
+    // A face the system does not have is answered by another one: that one does not count. (Either
+    // name may carry the foundry, "Nimbus Mono PS [urw]".)
+    const auto withoutFoundry = [](QString name) {
+        if (const qsizetype bracket = name.indexOf(QLatin1String(" [")); bracket > 0)
+            name.truncate(bracket);
+        return name;
+    };
+    bool covers = raw.isValid()
+                  && withoutFoundry(raw.familyName()).compare(withoutFoundry(family), Qt::CaseInsensitive) == 0;
     static const QList<char32_t> repertoire = windows1252Repertoire();
     for (qsizetype i = 0; covers && i < repertoire.size(); ++i)
         covers = raw.supportsCharacter(repertoire.at(i));

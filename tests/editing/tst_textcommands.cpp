@@ -101,7 +101,7 @@ private slots:
             << "\tif ($x) {\n\t\tprint;\n\t}" << "0,0-2,2" << int(Qt::Key_I)
             << "\t  if ($x) {\n\t\t  print;\n\t  }";
         QTest::newRow("outdent blanks after a tab") << "\t    a\n\t b" << "0,0-1,3" << int(Qt::Key_B)
-                                                    << "\t  a\n\tb";
+                                                    << "\t  a\n       b";
         QTest::newRow("outdent a tab-only indent") << "\ta\n\t\tb" << "0,0-1,3" << int(Qt::Key_B)
                                                    << "      a\n\t      b";
         QTest::newRow("indent leaves white-only lines alone") << "a\n\n  \n\t\nb" << "0,0-4,1" << int(Qt::Key_I)

@@ -96,6 +96,16 @@ void clickOk(QFontDialog* d)
     QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
+// The face as the font database names it: the name itself, or the name with a foundry in brackets
+// where several foundries have it ("Nimbus Mono PS [urw]"). Empty when it is not installed.
+QString installedFace(const QString& name)
+{
+    for (const QString& f : QFontDatabase::families())
+        if (f == name || f.startsWith(name + " ["))
+            return f;
+    return {};
+}
+
 // A fixed-pitch face other than the one given, if the machine has one.
 QString otherFixedFace(const QStringList& offered, const QString& not1)
 {
@@ -222,8 +232,11 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(bool, italic);
         QFETCH(QString, pickStyle);
-        for (const QString& face : {from, to})
-            QVERIFY2(QFontDatabase::families().contains(face), qPrintable(face + " is not installed"));
+        for (QString* face : {&from, &to}) {
+            const QString installed = installedFace(*face);
+            QVERIFY2(!installed.isEmpty(), qPrintable(*face + " is not installed"));
+            *face = installed;
+        }
         QFont font(from, 10);
         font.setBold(bold);
         font.setItalic(italic);
@@ -287,8 +300,9 @@ private slots:
         QVERIFY(!comboShown);
         QVERIFY(withAnsi.contains("DejaVu Sans Mono"));
         QVERIFY(withAnsi.contains("DejaVu Sans"));
-        for (const QString& symbols : {QString("D050000L"), QString("Standard Symbols PS")}) {
-            QVERIFY2(without.contains(symbols), qPrintable(symbols + " is not installed"));
+        for (const QString& name : {QString("D050000L"), QString("Standard Symbols PS")}) {
+            const QString symbols = installedFace(name);
+            QVERIFY2(without.contains(symbols), qPrintable(name + " is not installed"));
             QVERIFY2(!withAnsi.contains(symbols), qPrintable(symbols));
         }
         for (const QString& face : withAnsi)
@@ -305,12 +319,16 @@ private slots:
         QTest::newRow("Liberation Mono") << "Liberation Mono" << true;
         QTest::newRow("dingbats") << "D050000L" << false;
         QTest::newRow("symbols") << "Standard Symbols PS" << false;
+        QTest::newRow("a face of one foundry among several") << "Nimbus Mono PS" << true;
         QTest::newRow("a face the machine lacks") << "No Such Face Qx" << false;
+        QTest::newRow("an alias of another face") << "Monospace" << false;
     }
     void coversWindows1252()
     {
         QFETCH(QString, face);
         QFETCH(bool, covers);
+        if (!installedFace(face).isEmpty())
+            face = installedFace(face);
         QCOMPARE(nv::coversWindows1252(face), covers);
         QCOMPARE(nv::coversWindows1252(face), covers);   // the remembered answer
     }

@@ -176,7 +176,20 @@ int main(int argc, char** argv)
         }
         waitForPaint(e->viewport(), counter);
         ends.push_back(timer.nsecsElapsed() / 1e6);
-        std::printf("run %d: open to first paint %.1f ms, first Ctrl+End %.1f ms\n", run, openMs, ends.back());
+        // Again, now that the whole text has been shown once (styled, laid out).
+        e->moveCaret(0, 0);
+        waitForPaint(e->viewport(), counter);
+        timer.restart();
+        {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
+            QApplication::sendEvent(e, &press);
+            QApplication::sendEvent(e, &release);
+        }
+        waitForPaint(e->viewport(), counter);
+        const double againMs = timer.nsecsElapsed() / 1e6;
+        std::printf("run %d: open to first paint %.1f ms, first Ctrl+End %.1f ms, again %.1f ms\n", run, openMs,
+                    ends.back(), againMs);
         e->moveCaret(0, 0);
         settle();
 

@@ -9,10 +9,12 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <regex>
+#include <vector>
 
 namespace nv {
 
@@ -125,6 +127,30 @@ bool isAscii(const char* p, long n)
     return true;
 }
 
+// While a Replace All gathers its matches the text does not change: what was found to be ASCII from
+// some position to the limit stays so, and the searches that follow (from later positions) need not
+// look again.
+struct AsciiMemo {
+    const char* doc = nullptr;
+    long limit = -1;
+    long asciiFrom = -1;   // the text from here to limit is ASCII; -1: not known
+};
+AsciiMemo* g_asciiMemo = nullptr;
+
+bool asciiText(const char* doc, long from, long limit)
+{
+    AsciiMemo* memo = g_asciiMemo;
+    if (memo && memo->doc == doc && memo->limit == limit && memo->asciiFrom >= 0 && from >= memo->asciiFrom)
+        return true;
+    const bool ascii = isAscii(doc + from, limit - from);
+    if (memo && ascii) {
+        memo->doc = doc;
+        memo->limit = limit;
+        memo->asciiFrom = from;
+    }
+    return ascii;
+}
+
 // A plain forward search over the document's bytes that finds the places where a match can start;
 // Scintilla then decides at each of them (whole words, its own case rules). Exact: a case-sensitive
 // match is the same bytes, and without case a match in ASCII text of an ASCII pattern is the same bytes
@@ -136,7 +162,7 @@ std::optional<Range> quickForward(ScriptEditor& e, const EditorSearchOptions& o,
     if (!doc || limit <= from)
         return std::nullopt;
     const bool exact = o.CaseSensitive;
-    if (!exact && (!isAscii(pattern.constData(), pattern.size()) || !isAscii(doc + from, limit - from)))
+    if (!exact && (!isAscii(pattern.constData(), pattern.size()) || !asciiText(doc, from, limit)))
         return std::nullopt;
     auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
     const std::boyer_moore_horspool_searcher exactSearcher(pattern.cbegin(), pattern.cend());
@@ -327,6 +353,58 @@ void moveScopeEnd(ScriptEditor& e, const EditorSearchOptions& o, Range& scope, l
         storeScope(e, &scope);
 }
 
+// Replace All without questions, for a text without pattern groups: every match from `pos` on is
+// found first, over the unchanged text (so a match never sees an earlier replacement, as with perl's
+// s///g), and then replaced from the last to the first. Scintilla's text is a gap buffer: a replace
+// moves the gap to the match, and a search over the raw bytes moves it to the end again, so
+// alternating the two costs the whole text per match; this way the gap only walks back once. Each
+// replacement stays within its match, so marks on the lines between keep their places. Returns the
+// end of the last replacement in the final text, -1 when nothing was replaced.
+long replaceAllAtOnce(ScriptEditor& e, const EditorSearchOptions& o, long pos, Range& scope, bool skipEmptyAtFirst)
+{
+    std::vector<Range> matches;
+    {
+        AsciiMemo memo;
+        g_asciiMemo = &memo;
+        bool skipEmpty = skipEmptyAtFirst;
+        for (;;) {
+            const Range m = searchOnce(e, o, pos, scope, skipEmpty);
+            if (m.start < 0)
+                break;
+            skipEmpty = true;
+            matches.push_back(m);
+            pos = o.Forward ? m.end : m.start;
+            if (m.start == m.end && o.Forward) {   // an empty match: step over one character
+                if (pos >= scope.end)
+                    break;
+                pos = nextPosition(e, pos);
+            }
+        }
+        g_asciiMemo = nullptr;
+    }
+    if (matches.empty())
+        return -1;
+    if (!o.Forward)
+        std::reverse(matches.begin(), matches.end());
+    const QByteArray with = o.ReplaceWith.toUtf8();
+    long delta = 0;
+    for (auto it = matches.crbegin(); it != matches.crend(); ++it) {
+        sci(e, SB::SCI_SETTARGETSTART, static_cast<unsigned long>(it->start));
+        sci(e, SB::SCI_SETTARGETEND, static_cast<unsigned long>(it->end));
+        e.SendScintilla(SB::SCI_REPLACETARGET, static_cast<unsigned long>(with.size()), with.constData());
+        delta += long(with.size()) - (it->end - it->start);
+    }
+    replaceCount() += int(matches.size());
+    moveScopeEnd(e, o, scope, delta);
+    // Where the last replacement (in the search's order) ends in the final text.
+    const Range& last = o.Forward ? matches.back() : matches.front();
+    long before = 0;
+    for (const Range& m : matches)
+        if (m.start < last.start)
+            before += long(with.size()) - (m.end - m.start);
+    return last.start + before + long(with.size());
+}
+
 class UndoGroup {
 public:
     explicit UndoGroup(ScriptEditor& e) : e_(e) { sci(e_, SB::SCI_BEGINUNDOACTION); }
@@ -401,6 +479,16 @@ bool EditorReplace(ScriptEditor& e)
     {
         UndoGroup group(e);
         for (;;) {
+            if (all && !ask && !o.RegularExpr) {
+                // Groups of a pattern are filled in by Scintilla from its last search, one match at a
+                // time; a plain text is the same for every match.
+                const long end = replaceAllAtOnce(e, o, pos, scope, found);
+                if (end >= 0) {
+                    found = true;
+                    lastEnd = end;
+                }
+                break;
+            }
             const Range m = searchOnce(e, o, pos, scope, found);
             if (m.start == -2) {
                 reportFailure(e, invalidPatternMessage(o.TextToFind));

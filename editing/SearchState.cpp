@@ -114,6 +114,8 @@ namespace dialoghistory {
 void load(QComboBox* box, const QString& prefix, int length)
 {
     SettingsStore& store = settings();
+    // The "-" written for each empty entry reaches the disk once, at the end, not entry by entry.
+    SettingsBatch batch(store);
     try {
         if (!store.openKey(Key))
             return;
@@ -137,6 +139,7 @@ void load(QComboBox* box, const QString& prefix, int length)
                 continue;
             box->addItem(value);
         }
+        batch.finish();
     } catch (const SettingsError&) {
     }
 }
@@ -155,6 +158,8 @@ void store(const QComboBox* box, const QString& prefix, int length, const QStrin
         } catch (const SettingsError&) {
         }
     };
+    // The shifted entries reach the disk together, once.
+    SettingsBatch batch(st);
     try {
         if (!st.openKey(Key))
             return;
@@ -179,6 +184,10 @@ void store(const QComboBox* box, const QString& prefix, int length, const QStrin
         }
         if (value == accepted)
             write(n, QStringLiteral("-"));
+    }
+    try {
+        batch.finish();
+    } catch (const SettingsError&) {
     }
 }
 

@@ -2,6 +2,10 @@
 #include "platform/FontChoice.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHash>
+#include <QLabel>
+#include <QRawFont>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -12,6 +16,7 @@
 #include <QStringListModel>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace nv {
 
@@ -25,7 +30,24 @@ bool offered(const QString& family, const FontRequest& request)
         return false;
     if (request.scalableOnly && !QFontDatabase::isSmoothlyScalable(family))
         return false;
+    if (request.ansiOnly && !coversWindows1252(family))
+        return false;
     return true;
+}
+
+// The printable characters of Windows-1252: ASCII, 0x80 .. 0x9F where the code page defines them,
+// and Latin-1 from the no-break space on.
+QList<char32_t> windows1252Repertoire()
+{
+    QList<char32_t> chars;
+    for (char32_t c = 0x20; c < 0x7f; ++c)
+        chars << c;
+    chars << 0x20AC << 0x201A << 0x0192 << 0x201E << 0x2026 << 0x2020 << 0x2021 << 0x02C6 << 0x2030 << 0x0160
+          << 0x2039 << 0x0152 << 0x017D << 0x2018 << 0x2019 << 0x201C << 0x201D << 0x2022 << 0x2013 << 0x2014
+          << 0x02DC << 0x2122 << 0x0161 << 0x203A << 0x0153 << 0x017E << 0x0178;
+    for (char32_t c = 0xa0; c <= 0xff; ++c)
+        chars << c;
+    return chars;
 }
 
 bool isFixed(const QFont& font)
@@ -47,16 +69,83 @@ QString fixedPitchFamily()
     return fixed.family();
 }
 
-// The face's style name for the weight and slant, so the dialog shows that style.
+bool isBold(const QFont& f) { return f.weight() >= QFont::DemiBold; }
+// An oblique style counts as slanted too.
+bool isSlanted(const QFont& f) { return f.style() != QFont::StyleNormal; }
+
+// The face's style name for the weight and slant, so the dialog shows that style; where the face has
+// no such style, the nearest (the slant matters more than the weight; a regular weight before a light
+// or black one).
 QString styleNameFor(const QString& family, bool bold, bool italic)
 {
+    QString best;
+    int bestScore = -1;
     for (const QString& style : QFontDatabase::styles(family)) {
-        // An oblique style counts as slanted too.
         const QFont f = QFontDatabase::font(family, style, 10);
-        if ((f.weight() >= QFont::DemiBold) == bold && (f.style() != QFont::StyleNormal) == italic)
-            return style;
+        const int distance = bold ? std::abs(f.weight() - QFont::Bold) : std::abs(f.weight() - QFont::Normal);
+        const int score = (isSlanted(f) == italic ? 4000 : 0) + (isBold(f) == bold ? 2000 : 0) + 1000 - distance;
+        if (score > bestScore) {
+            bestScore = score;
+            best = style;
+        }
     }
-    return {};
+    return best;
+}
+
+// The dialog's three lists: faces, styles, sizes (in the order the dialog makes them).
+struct DialogLists {
+    QListView* faces = nullptr;
+    QListView* styles = nullptr;
+    QListView* sizes = nullptr;
+};
+
+DialogLists dialogLists(QFontDialog* dialog)
+{
+    DialogLists lists;
+    QList<QListView*> views;
+    for (QListView* view : dialog->findChildren<QListView*>())
+        if (qobject_cast<QStringListModel*>(view->model()))
+            views << view;
+    if (views.size() == 3) {
+        lists.faces = views.at(0);
+        lists.styles = views.at(1);
+        lists.sizes = views.at(2);
+    }
+    return lists;
+}
+
+QString currentEntry(QListView* view) { return view ? view->currentIndex().data().toString() : QString(); }
+
+void selectEntry(QListView* view, const QString& text)
+{
+    auto* model = static_cast<QStringListModel*>(view->model());
+    const qsizetype row = model->stringList().indexOf(text);
+    if (row >= 0 && view->currentIndex().row() != int(row))
+        view->setCurrentIndex(model->index(int(row)));
+}
+
+// Keeps the faces list to the faces that hold Windows-1252; the writing-system choice, which would
+// bring the others back, is not offered.
+void limitFaces(QFontDialog* dialog, const DialogLists& lists, const FontRequest& request)
+{
+    if (!request.ansiOnly || !lists.faces)
+        return;
+    for (QComboBox* box : dialog->findChildren<QComboBox*>()) {
+        box->hide();
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->buddy() == box)
+                label->hide();
+    }
+    auto* model = static_cast<QStringListModel*>(lists.faces->model());
+    QStringList faces;
+    for (const QString& face : model->stringList())
+        if (coversWindows1252(face))
+            faces << face;
+    if (faces == model->stringList())
+        return;
+    const QString current = currentEntry(lists.faces);
+    model->setStringList(faces);
+    selectEntry(lists.faces, current);
 }
 
 bool inRange(int size, const FontRequest& request)
@@ -103,6 +192,31 @@ void limitSizes(QFontDialog* dialog, const FontRequest& request)
 }
 
 } // namespace
+
+bool coversWindows1252(const QString& family)
+{
+    static QHash<QString, bool> known;
+    const auto it = known.constFind(family);
+    if (it != known.constEnd())
+        return *it;
+    QFont font(family);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont raw = QRawFont::fromFont(font);
+    // A face the system does not have is answered by another one: that one does not count. (Either
+    // name may carry the foundry, "Nimbus Mono PS [urw]".)
+    const auto withoutFoundry = [](QString name) {
+        if (const qsizetype bracket = name.indexOf(QLatin1String(" [")); bracket > 0)
+            name.truncate(bracket);
+        return name;
+    };
+    bool covers = raw.isValid()
+                  && withoutFoundry(raw.familyName()).compare(withoutFoundry(family), Qt::CaseInsensitive) == 0;
+    static const QList<char32_t> repertoire = windows1252Repertoire();
+    for (qsizetype i = 0; covers && i < repertoire.size(); ++i)
+        covers = raw.supportsCharacter(repertoire.at(i));
+    known.insert(family, covers);
+    return covers;
+}
 
 QFont withFixedPitchFace(const QFont& font)
 {
@@ -161,7 +275,38 @@ bool chooseFont(QFont& font, const FontRequest& request, QWidget* parent,
                                                      request.maxSize > 0 ? request.maxSize : 512, edit));
     }
     dialog.setCurrentFont(start);
+    const DialogLists lists = dialogLists(&dialog);
+    limitFaces(&dialog, lists, request);
     limitSizes(&dialog, request);
+
+    // The style is the user's: picking a face makes the dialog fall back to that face's first style
+    // (an oblique one, for some), so the style chosen so far is put back; a style picked in the same
+    // face is the new choice.
+    struct ChosenStyle {
+        QString face;
+        bool bold = false;
+        bool italic = false;
+        bool restoring = false;
+    } chosenStyle{currentEntry(lists.faces), start.bold(), start.italic(), false};
+    if (lists.faces && lists.styles) {
+        QObject::connect(&dialog, &QFontDialog::currentFontChanged, &dialog, [&chosenStyle, lists](const QFont& f) {
+            if (chosenStyle.restoring)
+                return;
+            const QString face = currentEntry(lists.faces);
+            if (face == chosenStyle.face) {
+                chosenStyle.bold = isBold(f);
+                chosenStyle.italic = isSlanted(f);
+                return;
+            }
+            chosenStyle.face = face;
+            const QString style = styleNameFor(face, chosenStyle.bold, chosenStyle.italic);
+            if (style.isEmpty() || style == currentEntry(lists.styles))
+                return;
+            chosenStyle.restoring = true;
+            selectEntry(lists.styles, style);
+            chosenStyle.restoring = false;
+        });
+    }
 
     if (exec(&dialog) != QDialog::Accepted)
         return false;

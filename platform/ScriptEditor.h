@@ -54,6 +54,15 @@ struct SelectionRange {
     friend bool operator==(const SelectionRange &, const SelectionRange &) = default;
 };
 
+// Block Outdent of one line's leading blanks and tabs: the bytes from `from` on give way to `blanks`,
+// which takes `step` columns off where the text starts (a tab counts to the next multiple of
+// `tabWidth`; a tab wider than what is left of the step becomes the blanks that remain).
+struct OutdentEdit {
+    qsizetype from = 0;
+    QByteArray blanks;
+};
+OutdentEdit outdentLeadingWhite(const QByteArray &white, int step, int tabWidth);
+
 struct BookmarkPlace {
     int number = 0;  // 1..9
     int line = 0;
@@ -129,8 +138,8 @@ public:
     void changeSelectionCase(CaseChange change);   // keeps the selection
     void setBlockIndent(int width) { m_blockIndent = width > 0 ? width : 1; }
     int blockIndent() const { return m_blockIndent; }
-    void indentSelectedLines();       // blockIndent blanks before each selected line
-    void outdentSelectedLines();      // up to blockIndent leading blanks (a tab counts as one) removed
+    void indentSelectedLines();       // blockIndent blanks after each selected line's leading white space
+    void outdentSelectedLines();      // blockIndent columns of leading white space removed (see outdentLeadingWhite)
 
     // ---- undo and the modified flag ----------------------------------------------------------
     // isUndoAvailable() and isRedoAvailable() come from QsciScintilla.

@@ -340,12 +340,11 @@ void ScriptEditor::indentSelectedLines()
     {
         UndoStep step(this);
         // The blanks go after the line's leading white space: before a tab they would change the bytes
-        // but not what the line looks like.
+        // but not what the line looks like. A line of nothing but white space gets none: they would only
+        // be trailing blanks.
         for (int line = range->firstLine; line <= last; ++line) {
             const long start = lineStartPos(line);
             const long end = lineEndPos(line);
-            if (start == end)
-                continue;
             long pos = start;
             while (pos < end) {
                 const char ch = char(sci(SCI_GETCHARAT, pos));
@@ -353,6 +352,8 @@ void ScriptEditor::indentSelectedLines()
                     break;
                 ++pos;
             }
+            if (pos == end)
+                continue;
             SendScintilla(SCI_INSERTTEXT, uintptr_t(pos), blanks.constData());
         }
     }
@@ -367,6 +368,33 @@ void ScriptEditor::indentSelectedLines()
     emit selectionChanged();
 }
 
+OutdentEdit outdentLeadingWhite(const QByteArray &white, int step, int tabWidth)
+{
+    if (tabWidth <= 0)
+        tabWidth = 8;
+    // The column before each byte, and where the text starts.
+    QList<int> column(white.size() + 1, 0);
+    for (qsizetype i = 0; i < white.size(); ++i)
+        column[i + 1] = white.at(i) == '\t' ? (column[i] / tabWidth + 1) * tabWidth : column[i] + 1;
+    // One step of columns comes off right before the text, where Block Indent puts its blanks: the
+    // white space before stays where it is on screen. A tab that spans more than what is left of the
+    // step gives way to the blanks that keep the text on its new column.
+    int left = step;
+    qsizetype from = white.size();
+    QByteArray blanks;
+    while (left > 0 && from > 0) {
+        const int width = column[from] - column[from - 1];
+        if (width > left) {
+            blanks = QByteArray(width - left, ' ');
+            --from;
+            break;
+        }
+        left -= width;
+        --from;
+    }
+    return {from, blanks};
+}
+
 void ScriptEditor::outdentSelectedLines()
 {
     const auto range = selectionRange();
@@ -374,37 +402,27 @@ void ScriptEditor::outdentSelectedLines()
         return;
     const bool endsAtLineStart = !range->block && range->lastLine > range->firstLine && range->lastColumn == 0;
     const int last = endsAtLineStart ? range->lastLine - 1 : range->lastLine;
+    const int tabs = int(sci(SCI_GETTABWIDTH));
     {
         UndoStep step(this);
         for (int line = range->firstLine; line <= last; ++line) {
             const long start = lineStartPos(line);
             const long end = lineEndPos(line);
-            // Blanks after a tab of the leading white space are what Block Indent put there: the ones
-            // right before the text go first, so an outdent undoes an indent exactly.
-            long white = start;
-            long lastTab = -1;
-            while (white < end) {
-                const char ch = char(sci(SCI_GETCHARAT, white));
-                if (ch == '\t')
-                    lastTab = white;
-                else if (ch != ' ')
-                    break;
-                ++white;
-            }
-            if (lastTab >= 0 && white - lastTab > 1) {
-                const long count = std::min<long>(white - lastTab - 1, m_blockIndent);
-                sci(SCI_DELETERANGE, white - count, count);
-                continue;
-            }
+            QByteArray white;
             long pos = start;
-            while (pos < end && pos - start < m_blockIndent) {
+            while (pos < end) {
                 const char ch = char(sci(SCI_GETCHARAT, pos));
                 if (ch != ' ' && ch != '\t')
                     break;
+                white.append(ch);
                 ++pos;
             }
-            if (pos > start)
-                sci(SCI_DELETERANGE, start, pos - start);
+            // A line of nothing but white space is left as it is, as Block Indent leaves it.
+            if (pos == end || white.isEmpty())
+                continue;
+            const OutdentEdit edit = outdentLeadingWhite(white, m_blockIndent, tabs);
+            sci(SCI_SETTARGETRANGE, start + edit.from, pos);
+            SendScintilla(SCI_REPLACETARGET, uintptr_t(edit.blanks.size()), edit.blanks.constData());
         }
     }
     if (endsAtLineStart)

@@ -185,13 +185,20 @@ void TMF_Options::Button6Click()
 {
     const QString oldFace = FontDialogFont.family();
     const QString oldSize = QString::number(FontDialogFont.pointSize());
+    // The dialog starts on the Text element's own style, so that a new face or size alone leaves the
+    // styles as they are stored; underline, which the dialog does not offer, stays as it is.
+    const Target textBefore = targetOf(*this, 0);
+    const nv::FontStyle stored = textBefore.valid() ? textBefore.fontStyle() : nv::FontStyle{};
     QFont chosen = FontDialogFont;
+    chosen.setBold(stored.bold);
+    chosen.setItalic(stored.italic);
     nv::FontRequest request;
     request.fixedPitchOnly = true;
     request.scalableOnly = true;
     request.minSize = 8;
     request.maxSize = 24;
     request.effects = false;
+    request.ansiOnly = true;
     if (!nv::prompts().font(chosen, request)) return;
     // The dialog offers 8 to 24 points and no effects.
     chosen.setPointSize(qBound(8, chosen.pointSize() > 0 ? chosen.pointSize() : 10, 24));
@@ -204,20 +211,20 @@ void TMF_Options::Button6Click()
     listFromCode_ = false;
     const Target text = targetOf(*this, 0);
     if (text.valid()) DCColorEdit1->setText(text.fontColor());
-    ShowStyleChecks(true, chosen.bold(), chosen.italic(), false);
+    ShowStyleChecks(true, chosen.bold(), chosen.italic(), stored.underline);
     if (text.valid()) {
         setPreviewColor(Label18, text.fontColor());
         setPreviewColor(Label19, text.fontColor());
         const nv::FontStyle s = text.fontStyle();
-        if (s.bold != chosen.bold() || s.italic != chosen.italic() || s.underline) {
+        if (s.bold != chosen.bold() || s.italic != chosen.italic()) {
             SchemeChanged = true;
-            nv::FontStyle plain;
-            plain.bold = chosen.bold();
-            plain.italic = chosen.italic();
+            nv::FontStyle style = s;
+            style.bold = chosen.bold();
+            style.italic = chosen.italic();
             for (int i : {0, kSymbolItem})
-                if (i < WorkingScheme.fontTable.size()) WorkingScheme.fontTable[i].fontStyle = plain;
-            setPreviewStyle(Label18, plain);
-            setPreviewStyle(Label19, plain);
+                if (i < WorkingScheme.fontTable.size()) WorkingScheme.fontTable[i].fontStyle = style;
+            setPreviewStyle(Label18, style);
+            setPreviewStyle(Label19, style);
         }
     }
     const QString face = chosen.family();

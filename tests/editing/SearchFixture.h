@@ -36,6 +36,7 @@ struct Answer {
     bool backward = false;
     bool entireScope = false;
     bool prompt = false;          // Replace: "Prompt on replace"
+    bool selectedText = false;    // Replace: scope "Selected text"
     enum class Close { Ok, Enter, Cancel, ReplaceAll } close = Close::Ok;
 };
 
@@ -120,6 +121,7 @@ struct SearchIde : Ide {
             setCheck(d->CheckBox5, a.allScripts);
             choose(a.backward ? d->RadioButton4 : d->RadioButton3);
             choose(a.entireScope ? d->RadioButton6 : d->RadioButton5);
+            choose(a.selectedText ? d->RadioButton2 : d->RadioButton1);
             return close(d, a.close, d->Button1, d->Button2, d->ComboBox1);
         }
         return int(QDialog::Rejected);

@@ -243,6 +243,59 @@ private slots:
         QCOMPARE(textOf(0), QString("x GRÖSSE x größer\n"));
     }
 
+    // "Replace All" over many lines: every match is replaced as one undo step, the bookmarks and
+    // breakpoints stay on their lines, the caret stands after the last replacement, and a match made by
+    // a replacement next to another is not taken again.
+    void replaceAll_manyLines_keepsMarksAndIsOneUndoStep_data()
+    {
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<bool>("selectedText");
+        QTest::newRow("case sensitive") << true << false;
+        QTest::newRow("any case") << false << false;
+        QTest::newRow("in the selected text") << true << true;
+    }
+    void replaceAll_manyLines_keepsMarksAndIsOneUndoStep()
+    {
+        QFETCH(bool, caseSensitive);
+        QFETCH(bool, selectedText);
+        SearchIde ide;
+        ide.newScripts(1);
+        QString text, expected;
+        for (int line = 0; line < 2000; ++line) {
+            const QString n = QString::number(line);
+            text += "my ($self, $selfish) = @_; $self->{" + n + "} = self_" + n + ";\n";
+            expected += "my ($this, $selfish) = @_; $this->{" + n + "} = self_" + n + ";\n";
+        }
+        SearchIde::fill(0, text);
+        nv::ScriptEditor* e = SearchIde::editor(0);
+        e->setBookmark(3, 1500, 4);
+        e->setLineStyle(1700, nv::LineStyle::BreakPoint);
+        if (selectedText) {
+            // Lines 10 .. 19 only.
+            e->select(10, 0, 20, 0);
+            expected.clear();
+            for (int line = 0; line < 2000; ++line) {
+                const QString n = QString::number(line);
+                expected += (line >= 10 && line < 20 ? "my ($this, $selfish) = @_; $this->{" : "my ($self, $selfish) = @_; $self->{")
+                            + n + "} = self_" + n + ";\n";
+            }
+        }
+        ide.replace({.text = "self", .replaceWith = "this", .caseSensitive = caseSensitive, .wholeWords = true,
+                     .entireScope = !selectedText, .selectedText = selectedText, .close = Answer::Close::ReplaceAll});
+        QCOMPARE(textOf(0), expected);
+        QCOMPARE(nv::lastReplaceCount(), selectedText ? 20 : 4000);
+        QVERIFY(ide.messages().isEmpty());
+        QCOMPARE(e->bookmark(3)->line, 1500);
+        QCOMPARE(e->linesWithStyle(nv::LineStyle::BreakPoint), QList<int>{1700});
+        const int lastLine = selectedText ? 19 : 1999;
+        QCOMPARE(e->caretLine(), lastLine);
+        QCOMPARE(e->caretColumn(), int(QString("my ($this, $selfish) = @_; $this").size()));
+        e->undo();
+        QCOMPARE(textOf(0), text);
+        e->redo();
+        QCOMPARE(textOf(0), expected);
+    }
+
     void noActiveScript_error()
     {
         SearchIde ide;

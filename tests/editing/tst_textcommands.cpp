@@ -101,8 +101,13 @@ private slots:
             << "\tif ($x) {\n\t\tprint;\n\t}" << "0,0-2,2" << int(Qt::Key_I)
             << "\t  if ($x) {\n\t\t  print;\n\t  }";
         QTest::newRow("outdent blanks after a tab") << "\t    a\n\t b" << "0,0-1,3" << int(Qt::Key_B)
-                                                    << "\t  a\n\tb";
-        QTest::newRow("outdent a tab-only indent") << "\ta\n\t\tb" << "0,0-1,3" << int(Qt::Key_B) << "a\nb";
+                                                    << "\t  a\n       b";
+        QTest::newRow("outdent a tab-only indent") << "\ta\n\t\tb" << "0,0-1,3" << int(Qt::Key_B)
+                                                   << "      a\n\t      b";
+        QTest::newRow("indent leaves white-only lines alone") << "a\n\n  \n\t\nb" << "0,0-4,1" << int(Qt::Key_I)
+                                                              << "  a\n\n  \n\t\n  b";
+        QTest::newRow("outdent leaves white-only lines alone") << "  a\n  \n\t\n  b" << "0,0-3,3" << int(Qt::Key_B)
+                                                               << "a\n  \n\t\nb";
     }
 
     void blockIndentAndOutdent_byKeys()
@@ -120,6 +125,61 @@ private slots:
         QVERIFY(ide.prompts().shown().isEmpty());
     }
 
+    // Block Outdent (Ctrl+B) takes one indent step of columns off every line, whatever mix of tabs and
+    // blanks makes the indent (tabs of 8 columns): the block keeps its shape. The leading white space
+    // before and after, and the column the text then starts on.
+    void blockOutdent_columns_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("white");
+        QTest::addColumn<QString>("whiteAfter");
+        QTest::addColumn<int>("column");
+        QTest::newRow("no indent") << 2 << "" << "" << 0;
+        QTest::newRow("one blank") << 2 << " " << "" << 0;
+        QTest::newRow("four blanks") << 2 << "    " << "  " << 2;
+        QTest::newRow("one tab") << 2 << "\t" << "      " << 6;
+        QTest::newRow("two tabs") << 2 << "\t\t" << "\t      " << 14;
+        QTest::newRow("tab, two blanks") << 2 << "\t  " << "\t" << 8;
+        QTest::newRow("tab, one blank") << 2 << "\t " << "       " << 7;
+        QTest::newRow("two blanks, tab") << 2 << "  \t" << "      " << 6;
+        QTest::newRow("three blanks, two tabs") << 2 << "   \t\t" << "   \t      " << 14;
+        QTest::newRow("seven blanks, tab") << 2 << "       \t" << "      " << 6;
+        QTest::newRow("step 4, one tab") << 4 << "\t" << "    " << 4;
+        QTest::newRow("step 8, two tabs") << 8 << "\t\t" << "\t" << 8;
+        QTest::newRow("step 8, blank and tab") << 8 << " \t" << "" << 0;
+        QTest::newRow("step 3, tab, blank") << 3 << "\t\t " << "\t      " << 14;
+    }
+    void blockOutdent_columns()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, white);
+        QFETCH(QString, whiteAfter);
+        QFETCH(int, column);
+        Ide ide;
+        // The line under test between lines indented by a tab and by blanks: each loses its step too.
+        TMF_Cod* w = newScript(ide, "\t\tif ($x) {\n" + white + "print;\n        }\n");
+        QVERIFY(w);
+        nv::ScriptEditor* e = w->editor();
+        e->setBlockIndent(step);
+        QCOMPARE(int(e->SendScintilla(QsciScintillaBase::SCI_GETTABWIDTH)), 8);
+        const auto textColumn = [e](int line) {
+            const long pos = e->SendScintilla(QsciScintillaBase::SCI_GETLINEINDENTPOSITION, line);
+            return int(e->SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, pos));
+        };
+        const int columns[] = {textColumn(0), textColumn(1), textColumn(2)};
+        place(e, "0,0-2,9");
+        QTest::keyClick(e, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(e->lineText(1), whiteAfter + "print;");
+        QCOMPARE(textColumn(1), column);
+        QCOMPARE(column, qMax(0, columns[1] - step));
+        QCOMPARE(textColumn(0), 16 - step);
+        QCOMPARE(textColumn(2), 8 - step);
+        QCOMPARE(e->lineText(3), QString());
+        // One undo step gives the bytes back.
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e->wholeText(), "\t\tif ($x) {\n" + white + "print;\n        }\n");
+    }
+
     // Block Indent then Block Outdent, by keys, gives back the very bytes, whatever the lines' indents.
     void blockOutdentUndoesBlockIndent_data()
     {
@@ -127,6 +187,8 @@ private slots:
         QTest::newRow("tabs") << "sub f {\n\tmy $x = 1;\n\t\treturn $x;\n}";
         QTest::newRow("tabs and blanks") << "\t  a\n  \tb\n\t\n \t c";
         QTest::newRow("blanks") << "a\n  b\n    c";
+        QTest::newRow("white-only lines") << "\ta\n\n   \n\t \n\t\tb\n";
+        QTest::newRow("seven blanks, tab") << "       \tx\n\t       y";
     }
     void blockOutdentUndoesBlockIndent()
     {
@@ -144,7 +206,9 @@ private slots:
             qsizetype white = 0;
             while (white < before.size() && (before.at(white) == ' ' || before.at(white) == '\t'))
                 ++white;
-            QCOMPARE(w->editor()->lineText(line), before.left(white) + "  " + before.mid(white));
+            // A line of white space only gets no trailing blanks.
+            QCOMPARE(w->editor()->lineText(line),
+                     white == before.size() ? before : before.left(white) + "  " + before.mid(white));
         }
         QVERIFY(w->editor()->hasSelection());
         QVERIFY(ide.command("BlockOutdent1")->isEnabled());

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -28,6 +29,7 @@ nv::FontRequest editorFontRequest()
     r.minSize = 8;
     r.maxSize = 24;
     r.effects = false;
+    r.ansiOnly = true;
     return r;
 }
 
@@ -92,6 +94,16 @@ void clickOk(QFontDialog* d)
 {
     auto* box = d->findChild<QDialogButtonBox*>();
     QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+// The face as the font database names it: the name itself, or the name with a foundry in brackets
+// where several foundries have it ("Nimbus Mono PS [urw]"). Empty when it is not installed.
+QString installedFace(const QString& name)
+{
+    for (const QString& f : QFontDatabase::families())
+        if (f == name || f.startsWith(name + " ["))
+            return f;
+    return {};
 }
 
 // A fixed-pitch face other than the one given, if the machine has one.
@@ -191,6 +203,134 @@ private slots:
         QCOMPARE(font.pointSize(), 14);
         QVERIFY(!font.underline() && !font.strikeOut());
         QVERIFY(!font.italic() && !font.bold());
+    }
+
+    // Picking only another face hands back the style the dialog started with, not the face's first
+    // style; a style picked after the face is the one handed back.
+    void anotherFace_keepsTheChosenStyle_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<QString>("pickStyle");   // "bold", "italic", "plain" or "" (untouched)
+        const QString dejavu = "DejaVu Sans Mono", liberation = "Liberation Mono", nimbus = "Nimbus Mono PS";
+        QTest::newRow("plain, to DejaVu") << liberation << dejavu << false << false << "";
+        QTest::newRow("plain, to Liberation") << dejavu << liberation << false << false << "";
+        QTest::newRow("plain, to Nimbus") << dejavu << nimbus << false << false << "";
+        QTest::newRow("bold, to DejaVu") << liberation << dejavu << true << false << "";
+        QTest::newRow("italic, to DejaVu") << liberation << dejavu << false << true << "";
+        QTest::newRow("bold italic, to Liberation") << dejavu << liberation << true << true << "";
+        QTest::newRow("plain, to DejaVu, then italic") << liberation << dejavu << false << false << "italic";
+        QTest::newRow("italic, to Liberation, then plain") << dejavu << liberation << false << true << "plain";
+        QTest::newRow("plain, to Nimbus, then bold") << liberation << nimbus << false << false << "bold";
+    }
+    void anotherFace_keepsTheChosenStyle()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(QString, pickStyle);
+        for (QString* face : {&from, &to}) {
+            const QString installed = installedFace(*face);
+            QVERIFY2(!installed.isEmpty(), qPrintable(*face + " is not installed"));
+            *face = installed;
+        }
+        QFont font(from, 10);
+        font.setBold(bold);
+        font.setItalic(italic);
+        bool reached = false;
+        bool styleShownAfterFace = false;
+        whenShown(
+            [&](QFontDialog* d) {
+                clickEntry(listsOf(d).faces, to);
+                // The style list shows the kept style once the face is picked.
+                const QFont current = d->currentFont();
+                styleShownAfterFace = current.family() == to && current.bold() == bold
+                                      && (current.style() != QFont::StyleNormal) == italic;
+                if (!pickStyle.isEmpty()) {
+                    const bool wantBold = pickStyle == "bold", wantItalic = pickStyle == "italic";
+                    for (const QString& style : entries(listsOf(d).styles)) {
+                        const QFont f = QFontDatabase::font(to, style, 10);
+                        if ((f.weight() >= QFont::DemiBold) == wantBold && (f.style() != QFont::StyleNormal) == wantItalic) {
+                            clickEntry(listsOf(d).styles, style);
+                            break;
+                        }
+                    }
+                }
+                clickOk(d);
+            },
+            &reached);
+        QVERIFY(nv::prompts().font(font, editorFontRequest()));
+        QVERIFY(reached);
+        QVERIFY(styleShownAfterFace);
+        QCOMPARE(font.family(), to);
+        QCOMPARE(font.pointSize(), 10);
+        QCOMPARE(font.bold(), pickStyle.isEmpty() ? bold : pickStyle == "bold");
+        QCOMPARE(font.italic(), pickStyle.isEmpty() ? italic : pickStyle == "italic");
+    }
+
+    // "ANSI character set only": the faces offered are those with a glyph for every printable
+    // Windows-1252 character; the writing-system choice that would bring the others back is hidden.
+    void ansiOnly_offersOnlyFacesCoveringWindows1252()
+    {
+        QStringList withAnsi, without;
+        bool comboShown = true;
+        for (bool ansi : {true, false}) {
+            nv::FontRequest request;
+            request.scalableOnly = true;
+            request.ansiOnly = ansi;
+            QFont font("DejaVu Sans Mono", 10);
+            bool reached = false;
+            whenShown(
+                [&](QFontDialog* d) {
+                    (ansi ? withAnsi : without) = entries(listsOf(d).faces);
+                    if (ansi) {
+                        comboShown = false;
+                        for (QComboBox* box : d->findChildren<QComboBox*>())
+                            comboShown = comboShown || box->isVisibleTo(d);
+                    }
+                    clickOk(d);
+                },
+                &reached);
+            QVERIFY(nv::prompts().font(font, request));
+            QVERIFY(reached);
+        }
+        QVERIFY(!comboShown);
+        QVERIFY(withAnsi.contains("DejaVu Sans Mono"));
+        QVERIFY(withAnsi.contains("DejaVu Sans"));
+        for (const QString& name : {QString("D050000L"), QString("Standard Symbols PS")}) {
+            const QString symbols = installedFace(name);
+            QVERIFY2(without.contains(symbols), qPrintable(name + " is not installed"));
+            QVERIFY2(!withAnsi.contains(symbols), qPrintable(symbols));
+        }
+        for (const QString& face : withAnsi)
+            QVERIFY2(nv::coversWindows1252(face), qPrintable(face));
+        for (const QString& face : without)
+            QCOMPARE(withAnsi.contains(face), nv::coversWindows1252(face));
+    }
+
+    void coversWindows1252_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<bool>("covers");
+        QTest::newRow("DejaVu Sans Mono") << "DejaVu Sans Mono" << true;
+        QTest::newRow("Liberation Mono") << "Liberation Mono" << true;
+        QTest::newRow("dingbats") << "D050000L" << false;
+        QTest::newRow("symbols") << "Standard Symbols PS" << false;
+        QTest::newRow("a face of one foundry among several") << "Nimbus Mono PS" << true;
+        QTest::newRow("a face the machine lacks") << "No Such Face Qx" << false;
+        QTest::newRow("an alias of another face") << "Monospace" << false;
+    }
+    void coversWindows1252()
+    {
+        QFETCH(QString, face);
+        QFETCH(bool, covers);
+        if (!installedFace(face).isEmpty())
+            face = installedFace(face);
+        QCOMPARE(nv::coversWindows1252(face), covers);
+        QCOMPARE(nv::coversWindows1252(face), covers);   // the remembered answer
     }
 
     void cancel_keepsTheFont()

@@ -406,8 +406,10 @@ private slots:
         w.editor->indentSelectedLines();
         QCOMPARE(w.editor->wholeText(), QStringLiteral("  a\n\t  b\n   c\nd"));
         w.editor->outdentSelectedLines();
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("a\n\tb\n c\nd"));
+        // A tab wider than the step gives way to the blanks that keep the text two columns left.
         w.editor->outdentSelectedLines();
-        QCOMPARE(w.editor->wholeText(), QStringLiteral("a\nb\nc\nd"));
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("a\n      b\nc\nd"));
         QCOMPARE(w.editor->selectionRange()->lastLine, 3);
     }
 

@@ -168,6 +168,92 @@ private slots:
         QVERIFY(!font->fontRequest.effects);
     }
 
+    // Choosing only another face in the font dialog keeps the styles stored for "Text" (and the
+    // symbols and delimiters that follow it): the dialog starts on them and hands them back.
+    void font_faceChangeAlone_keepsTheStoredStyles_data()
+    {
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("underline");
+        QTest::newRow("plain") << false << false << false;
+        QTest::newRow("italic") << false << true << false;
+        QTest::newRow("bold") << true << false << false;
+        QTest::newRow("underlined") << false << false << true;
+        QTest::newRow("bold italic underlined") << true << true << true;
+    }
+    void font_faceChangeAlone_keepsTheStoredStyles()
+    {
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(bool, underline);
+        Ide ide;
+        // The Text style is stored first, by the boxes of a first visit.
+        ide.openOptions([=](TMF_Options* d) {
+            optest::showPage(d, TMF_Options::PageColors);
+            optest::clickElement(d, 0);
+            if (bold) optest::click(d->CheckBox17);
+            if (italic) optest::click(d->CheckBox21);
+            if (underline) optest::click(d->CheckBox22);
+            optest::click(d->Button1);
+        });
+        const QByteArray before = optest::readAll(ide.syntaxFile("perl.sch"));
+        ide.fakes.prompts->pushFontFace(QStringLiteral("DejaVu Sans Mono"));
+        ide.openOptions([=](TMF_Options* d) {
+            optest::showPage(d, TMF_Options::PageColors);
+            optest::clickElement(d, 1);   // another element is selected when the font is chosen
+            optest::click(d->Button6);
+            QVERIFY(d->FontChanged);
+            QVERIFY(!d->SchemeChanged);
+            QCOMPARE(d->Label18->text(), QString("DejaVu Sans Mono"));
+            QCOMPARE(d->CheckBox17->isChecked(), bold);
+            QCOMPARE(d->CheckBox21->isChecked(), italic);
+            QCOMPARE(d->CheckBox22->isChecked(), underline);
+            optest::click(d->Button1);
+        });
+        // The dialog was started on the stored style.
+        const nv::test::ScriptedPrompts::Shown* font = nullptr;
+        for (const auto& shown : ide.fakes.prompts->shown())
+            if (shown.kind == nv::test::ScriptedPrompts::Kind::Font)
+                font = &shown;
+        QVERIFY(font);
+        QFont handedIn;
+        QVERIFY(handedIn.fromString(font->value));
+        QCOMPARE(handedIn.bold(), bold);
+        QCOMPARE(handedIn.italic(), italic);
+        QVERIFY(font->fontRequest.ansiOnly);
+        // perl.sch is as it was; the face is the new one.
+        QCOMPARE(optest::readAll(ide.syntaxFile("perl.sch")), before);
+        const auto scheme = nv::loadScheme(ide.syntaxFile("perl.sch"));
+        QVERIFY(scheme.ok());
+        for (int i : {0, 9}) {
+            QCOMPARE(scheme.value.fontTable[i].fontStyle.bold, bold);
+            QCOMPARE(scheme.value.fontTable[i].fontStyle.italic, italic);
+            QCOMPARE(scheme.value.fontTable[i].fontStyle.underline, underline);
+        }
+        QCOMPARE(MF_Start->Settings.Font, QString("DejaVu Sans Mono"));
+    }
+
+    // A style chosen in the dialog is taken for Text and the symbols; underline stays as stored.
+    void font_styleChosenInTheDialog_isTaken()
+    {
+        Ide ide;
+        QFont chosen(QStringLiteral("Courier New"), 10);
+        chosen.setBold(true);
+        ide.fakes.prompts->pushFont(chosen);
+        ide.openOptions([](TMF_Options* d) {
+            optest::showPage(d, TMF_Options::PageColors);
+            optest::click(d->Button6);
+            QVERIFY(d->SchemeChanged);
+            QVERIFY(!d->FontChanged);
+            for (int i : {0, 9}) {
+                QVERIFY(d->WorkingScheme.fontTable[i].fontStyle.bold);
+                QVERIFY(!d->WorkingScheme.fontTable[i].fontStyle.italic);
+            }
+            QVERIFY(d->Label18->font().bold());
+            optest::click(d->Button2);
+        });
+    }
+
     // A face the machine does not have shows in a fixed-pitch face; the stored name stays.
     void missingFace_editorShowsAFixedPitchFace()
     {

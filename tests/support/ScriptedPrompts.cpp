@@ -26,8 +26,9 @@ void ScriptedPrompts::pushSaveFile(const QString& path, int filterIndex)
     saveFiles_.enqueue({ path.isEmpty() ? QStringList() : QStringList { path }, filterIndex });
 }
 void ScriptedPrompts::pushFolder(const QString& path) { folders_.enqueue(path); }
-void ScriptedPrompts::pushFont(const QFont& font) { fonts_.enqueue(font); }
-void ScriptedPrompts::pushFontCancel() { fonts_.enqueue(std::nullopt); }
+void ScriptedPrompts::pushFont(const QFont& font) { fonts_.enqueue({font, {}}); }
+void ScriptedPrompts::pushFontFace(const QString& family) { fonts_.enqueue({QFont(), family}); }
+void ScriptedPrompts::pushFontCancel() { fonts_.enqueue({std::nullopt, {}}); }
 void ScriptedPrompts::pushColor(const QColor& color) { colors_.enqueue(color); }
 void ScriptedPrompts::pushColorCancel() { colors_.enqueue(std::nullopt); }
 void ScriptedPrompts::pushPrint(bool accept) { prints_.enqueue(accept); }
@@ -159,12 +160,19 @@ bool ScriptedPrompts::font(QFont& font, const FontRequest& request)
     s.fontRequest = request;
     s.value = font.toString();
     s.scripted = !fonts_.isEmpty();
-    const std::optional<QFont> answer = s.scripted ? fonts_.dequeue() : std::nullopt;
-    s.answer = answer.has_value();
+    const FontAnswer answer = s.scripted ? fonts_.dequeue() : FontAnswer{};
+    s.answer = answer.font.has_value();
     shown_.append(s);
-    if (answer)
-        font = *answer;
-    return answer.has_value();
+    if (!answer.font)
+        return false;
+    if (answer.faceOnly.isEmpty()) {
+        font = *answer.font;
+    } else {
+        QFont picked = font;
+        picked.setFamily(answer.faceOnly);
+        font = picked;
+    }
+    return true;
 }
 
 bool ScriptedPrompts::color(QColor& color)

@@ -41,6 +41,8 @@ public:
     void pushSaveFile(const QString& path, int filterIndex = -1);
     void pushFolder(const QString& path);       // "" cancels
     void pushFont(const QFont& font);
+    // OK after picking only another face: the font handed in, style and size kept, on `family`.
+    void pushFontFace(const QString& family);
     void pushFontCancel();
     void pushColor(const QColor& color);
     void pushColorCancel();
@@ -79,7 +81,11 @@ private:
     QQueue<FileAnswer> openFiles_;
     QQueue<FileAnswer> saveFiles_;
     QQueue<QString> folders_;
-    QQueue<std::optional<QFont>> fonts_;
+    struct FontAnswer {
+        std::optional<QFont> font;   // none: Cancel
+        QString faceOnly;            // set: only the face changes
+    };
+    QQueue<FontAnswer> fonts_;
     QQueue<std::optional<QColor>> colors_;
     QQueue<bool> prints_;
     QQueue<int> dialogResults_;

@@ -1,0 +1,230 @@
+// Search > Replace, "Replace All" of `self` by `this` (case sensitive, whole words, no prompt) in a
+// 100,000-line Perl module opened with File > Open: about 9,000 matches, with `selfish` and `$self_x`
+// that whole words leave alone. Times the replace (wall and CPU) and one Ctrl+Z after it, and, before
+// that, the first Ctrl+End after the file was opened (until the editor has painted). Runs offscreen
+// unless a platform is given; uses a private HOME and settings.
+#include "BenchSupport.h"
+
+#include "editing/FileService.h"
+#include "editing/ReplaceDialog.h"
+#include "editing/SearchEngine.h"
+#include "platform/ProgramFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <ctime>
+#include <sys/resource.h>
+
+namespace {
+
+// Answers the "Replace Text" dialog with `self` -> `this`, case sensitive, whole words, no prompt,
+// entire scope, "Replace All"; message boxes are counted and answered OK.
+class BenchPrompts final : public nv::DecliningPrompts {
+public:
+    int messages = 0;
+    int message(const QString& text, Icon, int, const QString&) override
+    {
+        ++messages;
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return Ok;
+    }
+    QString openFile(FileRequest&) override { return path; }
+    int execDialog(QWidget* dialog) override
+    {
+        auto* d = qobject_cast<TMF_Replace*>(dialog);
+        if (!d)
+            return 0;
+        d->ComboBox1->setEditText(QStringLiteral("self"));
+        d->ComboBox2->setEditText(QStringLiteral("this"));
+        d->CheckBox1->setChecked(true);
+        d->CheckBox2->setChecked(true);
+        d->CheckBox3->setChecked(false);
+        d->CheckBox4->setChecked(false);
+        d->RadioButton6->setChecked(true);
+        d->Button2Click();
+        return TMF_Replace::ReplaceAllResult;
+    }
+    QString path;
+};
+
+QByteArray module(int lines, int* hits)
+{
+    QByteArray text;
+    text.reserve(lines * 44);
+    *hits = 0;
+    text += "package Big::Module;\nuse strict;\nuse warnings;\n";
+    int n = 3;
+    for (int sub = 0; n < lines; ++sub) {
+        const QByteArray s = QByteArray::number(sub);
+        const QByteArray block[] = {
+            "# Method " + s + ": keeps its state in the object, not selfish",
+            "sub method_" + s + " {",
+            "    my ($self, @args) = @_;",   // the one match of the block
+            "    my %seen = (name => \"m" + s + "\", count => " + s + ");",
+            "    foreach my $item (@args) {",
+            "\t$obj->{total} += $item if defined $item;",
+            "    }",
+            "    my $self_x = $seen{count} / 2;",
+            "    return $obj->{total} + $self_x;",
+            "}",
+            "",
+        };
+        for (const QByteArray& line : block) {
+            if (n++ >= lines)
+                break;
+            *hits += int(line.count("$self") - line.count("$self_"));
+            text += line + '\n';
+        }
+    }
+    return text;
+}
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+void waitForPaint(QWidget* viewport, PaintCounter& counter)
+{
+    const int before = counter.paints;
+    QElapsedTimer guard;
+    guard.start();
+    viewport->update();
+    while (counter.paints == before && guard.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    bench::privateFolders(home);
+    QApplication app(argc, argv);
+    // The shipped Syntax files (scheme, styles, code templates), as the program finds them beside it.
+    QDir().mkpath(home.path() + "/prog/Syntax");
+    for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
+        QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, home.path() + "/prog/Syntax/" + f);
+    nv::setExecutableFolderOverride(home.path() + "/prog");
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    bench::createIde(home);
+    auto owned = std::make_unique<BenchPrompts>();
+    BenchPrompts* prompts = owned.get();
+    nv::installPrompts(std::move(owned));
+    MF_Start->show();
+    settle();
+
+    int hits = 0;
+    const QByteArray text = module(100000, &hits);
+    prompts->path = home.path() + "/Big.pm";
+    {
+        QFile f(prompts->path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+            return 2;
+    }
+    std::printf("100,000 lines, %d whole-word matches of 'self'\n", hits);
+
+    bool ok = true;
+    std::vector<double> walls, cpus, undos, ends;
+    nv::Command* open = MF_Start->Menus->command(QStringLiteral("Open1"));
+    nv::Command* replace = MF_Start->Menus->command(QStringLiteral("Replace2"));
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        open->click();
+        const int slot = MF_Start->ActiveSlot();
+        nv::ScriptEditor* e = slot >= 0 ? MF_Cod(slot)->editor() : nullptr;
+        if (!e)
+            return 3;
+        PaintCounter counter;
+        e->viewport()->installEventFilter(&counter);
+        waitForPaint(e->viewport(), counter);
+        const double openMs = timer.nsecsElapsed() / 1e6;
+        e->setFocus();
+        timer.restart();
+        {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
+            QApplication::sendEvent(e, &press);
+            QApplication::sendEvent(e, &release);
+        }
+        waitForPaint(e->viewport(), counter);
+        ends.push_back(timer.nsecsElapsed() / 1e6);
+        // Again, now that the whole text has been shown once (styled, laid out).
+        e->moveCaret(0, 0);
+        waitForPaint(e->viewport(), counter);
+        timer.restart();
+        {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
+            QApplication::sendEvent(e, &press);
+            QApplication::sendEvent(e, &release);
+        }
+        waitForPaint(e->viewport(), counter);
+        const double againMs = timer.nsecsElapsed() / 1e6;
+        std::printf("run %d: open to first paint %.1f ms, first Ctrl+End %.1f ms, again %.1f ms\n", run, openMs,
+                    ends.back(), againMs);
+        e->moveCaret(0, 0);
+        settle();
+
+        const int before = prompts->messages;
+        const double cpu0 = cpuSeconds();
+        timer.restart();
+        replace->click();
+        waitForPaint(e->viewport(), counter);
+        walls.push_back(timer.nsecsElapsed() / 1e6);
+        cpus.push_back((cpuSeconds() - cpu0) * 1000);
+        const QString after = e->wholeText();
+        ok = ok && prompts->messages == before && nv::lastReplaceCount() == hits
+             && after.count(QStringLiteral("$this")) == hits && !after.contains(QStringLiteral("$self,"))
+             && after.count(QStringLiteral("$self_x")) > 0 && after.count(QStringLiteral("selfish")) > 0;
+
+        timer.restart();
+        e->undo();
+        waitForPaint(e->viewport(), counter);
+        undos.push_back(timer.nsecsElapsed() / 1e6);
+        ok = ok && e->wholeText().toUtf8() == text;
+        std::printf("run %d: Replace All %d matches: %.1f ms wall, %.1f ms CPU; one undo %.1f ms\n", run,
+                    nv::lastReplaceCount(), walls.back(), cpus.back(), undos.back());
+        // The Reopen list keeps the caret of a closed file: at the top, the next run starts as this one.
+        e->moveCaret(0, 0);
+        settle();
+        e->viewport()->removeEventFilter(&counter);
+        MF_Cod(slot)->ScriptModified = false;
+        e->setTextModified(false);
+        MF_Cod(slot)->close();
+        settle();
+    }
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    std::printf("Replace All median: %.1f ms wall, %.1f ms CPU\n", walls[walls.size() / 2], cpus[cpus.size() / 2]);
+    std::printf("%s\n", ok ? "results as expected" : "UNEXPECTED RESULTS");
+    delete MF_Start;
+    return ok ? 0 : 1;
+}

@@ -28,6 +28,9 @@ namespace {
 // The longest a page may take to be made.
 constexpr int PageGeneratorWaitMs = 10000;
 
+// Pages made from the installed documentation live in the temporary folder and go with it.
+const bool madePagesRegistered = registerTempFileNames({QStringLiteral("perlfunc/*.htm")});
+
 const QColor Navy(0, 0, 128);
 const QColor Purple(128, 0, 128);
 

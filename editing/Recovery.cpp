@@ -93,8 +93,12 @@ bool writeCopyOf(int slot)
     QString file = window->property(CopyProperty).toString();
     if (file.isEmpty())
         file = newCopyName(slot);
-    if (!writeFileAtomically(file, recoveryCopyBytes(copy)).isEmpty())
+    if (const QString error = writeFileAtomically(file, recoveryCopyBytes(copy)); !error.isEmpty()) {
+        // Said where a user who ended the program from a terminal sees it.
+        qWarning("norvane: the unsaved text of %s cannot be kept in %s: %s", qPrintable(copy.path), qPrintable(file),
+                 qPrintable(error));
         return false;
+    }
     window->setProperty(CopyProperty, file);
     watchClose(window);
     return true;

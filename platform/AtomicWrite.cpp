@@ -71,7 +71,7 @@ qint64 mtimeNs(const struct stat& st)
     return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-// Removes the temporaries that killed writes of folder/baseName left: plain files of ours, older than
+// Removes the temporaries that killed writes of folder/baseName left: plain files of ours, not newer than
 // the file just written. Links, other users' files and anything newer stay.
 void removeStaleTemporaries(const QByteArray& folder, const QByteArray& baseName, const QByteArray& target)
 {

@@ -116,7 +116,7 @@ private slots:
         // What the program makes in its run folder while it runs (a page, the POD viewer's and the
         // function pages' files), and a file that is not the program's.
         const QStringList ours = {"Out10.txt", "OutExt.htm", "POD_HTML.html", "POD_HTML.pod", "pod2htmd.tmp",
-                                  "perlfunc/print.htm"};
+                                  "perlfunc/print.htm", "perlfunc/pod2htmd.tmp"};
         for (const QString& name : ours)
             QVERIFY(writeFile(desk.run + name, "made"));
         QVERIFY(writeFile(desk.run + "notes.txt", "not ours"));

@@ -60,7 +60,12 @@ public:
     int message(const QString& text, Icon, int buttons, const QString&) override
     {
         appendToHandoffLog(QStringLiteral("message: ") + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n")));
-        const int answer = (buttons & Ok) ? Ok : (buttons & Cancel) ? Cancel : No;
+        int answer = (buttons & Ok) ? Ok : (buttons & Cancel) ? Cancel : No;
+        // NORVANE_TEST_ANSWER names the button a question gets when it has it (Yes, No or Cancel).
+        const QString wanted = qEnvironmentVariable(AnswerVariable);
+        for (const auto& [name, button] : {std::pair{"Yes", int(Yes)}, std::pair{"No", int(No)}, std::pair{"Cancel", int(Cancel)}})
+            if (wanted == QLatin1String(name) && (buttons & button))
+                answer = button;
         const int openMs = qEnvironmentVariableIntValue(HandoffBoxVariable);
         if (openMs > 0) {
             QMessageBox box;
@@ -129,6 +134,8 @@ int runNorvane(int argc, char** argv)
     if (instance.isFirst())
         instance.listen();     // without the socket the program still runs; hand-overs are not received
     MF_Start->show();
+    if (const auto& afterStart = mainWindowAssembly().afterStart)
+        QTimer::singleShot(0, MF_Start, afterStart);
     app.exec();
     // The main window goes first, then the side panel (which stores the open project).
     delete MF_Start;

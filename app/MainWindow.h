@@ -166,6 +166,7 @@ namespace nv {
 struct MainWindowAssembly {
     std::function<void(TMF_Start&)> installSubsystems;   // at construction, after the menus and slot table
     std::function<void(TMF_Start&)> loadReopenList;      // in the creation handler: ReopenList and File > Reopen
+    std::function<void()> afterStart;                    // once the program's event loop runs: start-up offers
 };
 MainWindowAssembly& mainWindowAssembly();
 } // namespace nv

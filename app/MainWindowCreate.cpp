@@ -105,6 +105,8 @@ void TMF_Start::FormCreate()
     TempFolderUsable = nv::ensureTempFolder(&tempError);
     if (!TempFolderUsable)
         nv::ShowErrorCode(1001, QStringLiteral("The temporary folder cannot be used:\r\n") + tempError);
+    else
+        nv::claimTempFolder();   // files an instance that is gone left behind go now
 
     QDir exe(ExecutableFolder);
     exe.mkpath(QStringLiteral("Scripts"));         // not reported

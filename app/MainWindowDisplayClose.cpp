@@ -14,6 +14,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/TempFolder.h"
 #include "platform/Waits.h"
 #include <QCoreApplication>
 
@@ -100,14 +101,18 @@ void TMF_Start::FormClose()
         if (slot.RunHandlesOpen)
             nv::runs::closeRunHandles(k);
     }
-    // Nothing the runs wrote stays in the temporary folder.
-    nv::runs::removeAllRunFiles();
-
     // The stop command and the POD renderer.
     if (MySQLStopStarted)
         releaseEntry(ChildProcessTable[MySQLStopEntry], HelperCloseWaitMs);
     if (PodRendererStarted)
         releaseEntry(ChildProcessTable[PodRendererEntry], HelperCloseWaitMs);
+
+    // Nothing the program made stays in the temporary folder: the runs' files, the pages for the
+    // browsers, the POD viewer's files and the function pages.
+    // (Another running instance that shares the folder keeps what it uses.)
+    nv::runs::removeAllRunFiles();
+    if (nv::tempFolderIsOurs())
+        nv::removeOwnTempFiles();
 
     // Debug sessions' terminals belong to their processes and went with them.
 

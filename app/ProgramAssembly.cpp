@@ -8,6 +8,7 @@
 #include "editing/EditCommands.h"
 #include "editing/ExportCommands.h"
 #include "editing/FileService.h"
+#include "editing/Recovery.h"
 #include "editing/SearchState.h"
 #include "platform/HelpSystem.h"
 #include "run/Breakpoints.h"
@@ -75,6 +76,7 @@ void installSubsystems(TMF_Start& window)
     nv::installPerlCodeTools(*window.Menus);   // Perl > Require Module, New Procedure, Perl Printer, SSI
     nv::installDatabaseCommands(window);   // Database menu: MySQL server, properties, sample scripts
     nv::installSidePanelHooks();   // the side panel as the main window sees it; the program's entry makes it
+    nv::installRecovery();   // termination signals and the session's end keep unsaved scripts
 }
 
 // Set while the program's libraries load, before any main window can be made.
@@ -82,6 +84,7 @@ const bool assembled = [] {
     nv::MainWindowAssembly& assembly = nv::mainWindowAssembly();
     assembly.installSubsystems = &installSubsystems;
     assembly.loadReopenList = [](TMF_Start& window) { nv::LoadReopenList(window); };
+    assembly.afterStart = &nv::OfferRecoveredScripts;   // scripts kept when the program was ended from outside
     return true;
 }();
 

@@ -19,14 +19,21 @@ namespace {
 // The stamp of a change the user chose not to reload: not offered again until the file changes again.
 const char* const DeclinedProperty = "nvDeclinedReloadStamp";
 
-bool changedSince(const FileStamp& known, const FileStamp& now)
+// Asks the stamp of the editor's file whether the file changed; a change of its owner or permissions
+// alone is remembered, so the content is read once for it.
+bool changedOnDisk(ScriptEditor* editor, const QString& path)
 {
-    return known.valid && now.valid && !(known == now);
+    FileStamp known = scriptStamp(editor);
+    const qint64 ctimeBefore = known.ctimeNs;
+    const bool changed = fileChangedSince(known, path);
+    if (!changed && known.ctimeNs != ctimeBefore)
+        setScriptStamp(editor, known);
+    return changed;
 }
 
 QVariant stampKey(const FileStamp& s)
 {
-    return QStringLiteral("%1:%2:%3:%4").arg(s.device).arg(s.inode).arg(s.size).arg(s.mtimeNs);
+    return QStringLiteral("%1:%2:%3:%4:%5").arg(s.device).arg(s.inode).arg(s.size).arg(s.mtimeNs).arg(s.ctimeNs);
 }
 
 void reload(int slot, const QString& path)
@@ -68,8 +75,10 @@ void offerNow(int slot)
         return;
     ScriptEditor* editor = window->editor();
     const QString path = MF_Start->PathOfSlot(slot);
+    if (!changedOnDisk(editor, path))
+        return;
     const FileStamp now = fileStamp(path);
-    if (!changedSince(scriptStamp(editor), now) || editor->property(DeclinedProperty) == stampKey(now))
+    if (editor->property(DeclinedProperty) == stampKey(now))
         return;
     const int answer = prompts().message(path + QStringLiteral(" was changed by another program. Reload it?"),
                                          Prompts::Icon::Question, Prompts::Yes | Prompts::No);
@@ -85,7 +94,7 @@ void offerNow(int slot)
 
 bool ConfirmOverwriteOfChangedFile(ScriptEditor* editor, const QString& path)
 {
-    if (!changedSince(scriptStamp(editor), fileStamp(path)))
+    if (!changedOnDisk(editor, path))
         return true;
     return prompts().message(path + QStringLiteral(" was changed by another program. Overwrite it?"),
                              Prompts::Icon::Warning, Prompts::Yes | Prompts::No)

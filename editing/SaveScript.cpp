@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
 #include "platform/PathRules.h"
+#include "editing/Recovery.h"
 #include "editing/ScriptFileIO.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
@@ -15,6 +16,7 @@
 
 #include "platform/NativePath.h"
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace nv {
 
@@ -79,12 +81,15 @@ bool writeSlotFile(int slot, const QString& path)
         return false;
     }
     setScriptEncoding(editor, used);
-    setScriptStamp(editor, fileStamp(path));
+    FileStamp written = fileStamp(path);
+    written.digest = contentDigest(bytes);
+    setScriptStamp(editor, written);
     return true;
 }
 
 void markSaved(int slot)
 {
+    discardRecoveryCopy(slot);   // the file holds the text now
     TMF_Cod* window = slotWindow(slot);
     window->ScriptModified = false;
     window->editor()->setTextModified(false);
@@ -106,6 +111,34 @@ bool saveInPlace(int slot, const QString& path)
     return true;
 }
 
+// True when the slot's script was read from or written to a file (a new script has none).
+bool hadFile(int slot)
+{
+    TMF_Cod* window = slotWindow(slot);
+    return window && window->editor() && scriptStamp(window->editor()).valid;
+}
+
+// The script's own file is no longer there as a file. Gone: the user says whether to write it there
+// again (No chooses another name, Cancel keeps things as they are). Something else in its place (a
+// folder) is never replaced: it is reported and another name is asked for.
+bool saveWhereTheFileWas(int slot, const QString& path)
+{
+    struct stat st {};
+    if (::stat(nativePath(path).constData(), &st) == 0) {
+        const QString what = S_ISDIR(st.st_mode) ? QStringLiteral(" is now a folder.") : QStringLiteral(" is no longer a file.");
+        prompts().message(path + what + QStringLiteral("\r\nThe script is not saved there: choose another name for it."),
+                          Prompts::Icon::Warning, Prompts::Ok);
+        return SaveScriptAs(slot);
+    }
+    const int answer = prompts().message(path + QStringLiteral(" no longer exists. Save it again there?"),
+                                         Prompts::Icon::Question, Prompts::Yes | Prompts::No | Prompts::Cancel);
+    if (answer == Prompts::Yes)
+        return saveInPlace(slot, path);
+    if (answer == Prompts::No)
+        return SaveScriptAs(slot);
+    return false;
+}
+
 } // namespace
 
 bool SaveSlot(int slot)
@@ -119,7 +152,11 @@ bool SaveSlot(int slot)
             return true;
         return saveInPlace(slot, path);
     }
-    // A new script, or a file deleted since it was opened.
+    // A file deleted or replaced since it was opened: asked whether modified or not (the text is only
+    // in the editor now).
+    if (hadFile(slot))
+        return saveWhereTheFileWas(slot, path);
+    // A new script.
     if (window->ScriptModified)
         return SaveScriptAs(slot);
     return true;
@@ -261,7 +298,10 @@ void SaveAll1Click()
             saveInPlace(slot, path);
         } else {
             g_saveDialogTitle = QStringLiteral("Save: ") + slotWindow(slot)->windowTitle();
-            SaveScriptAs(slot);
+            if (hadFile(slot))
+                saveWhereTheFileWas(slot, path);
+            else
+                SaveScriptAs(slot);
             g_saveDialogTitle.clear();
         }
     }

@@ -2,6 +2,7 @@
 
 #include "platform/NativePath.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QVariant>
@@ -27,6 +28,7 @@ FileStamp stampOf(const struct stat& st)
     s.inode = quint64(st.st_ino);
     s.size = qint64(st.st_size);
     s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return s;
 }
 
@@ -68,6 +70,7 @@ ScriptFileText readScriptFile(const QString& path)
         result.error = file.errorString();
         return result;
     }
+    result.stamp.digest = contentDigest(bytes);
     const DecodedText decoded = TextCodec::decode(bytes);
     result.ok = true;
     result.text = decoded.text;
@@ -111,12 +114,43 @@ FileStamp fileStamp(const QString& path)
     return stampOf(st);
 }
 
+QByteArray contentDigest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+bool fileChangedSince(FileStamp& known, const QString& path)
+{
+    const FileStamp now = fileStamp(path);
+    if (!known.valid || !now.valid)
+        return false;
+    if (known.device != now.device || known.inode != now.inode || known.size != now.size
+        || known.mtimeNs != now.mtimeNs)
+        return true;
+    if (known.ctimeNs == now.ctimeNs)
+        return false;
+    if (known.digest.isEmpty())
+        return true;
+    QFile file;
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return true;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || contentDigest(bytes) != known.digest)
+        return true;
+    known.ctimeNs = now.ctimeNs;   // only its owner or permissions changed, or it was written unchanged
+    return false;
+}
+
 FileStamp scriptStamp(const ScriptEditor* editor)
 {
     if (!editor)
         return {};
     const QVariantList v = editor->property(StampProperty).toList();
-    if (v.size() != 4)
+    if (v.size() != 6)
         return {};
     FileStamp s;
     s.valid = true;
@@ -124,6 +158,8 @@ FileStamp scriptStamp(const ScriptEditor* editor)
     s.inode = v[1].toULongLong();
     s.size = v[2].toLongLong();
     s.mtimeNs = v[3].toLongLong();
+    s.ctimeNs = v[4].toLongLong();
+    s.digest = v[5].toByteArray();
     return s;
 }
 
@@ -136,7 +172,8 @@ void setScriptStamp(ScriptEditor* editor, const FileStamp& stamp)
         return;
     }
     editor->setProperty(StampProperty, QVariantList{QVariant::fromValue(stamp.device), QVariant::fromValue(stamp.inode),
-                                                    QVariant::fromValue(stamp.size), QVariant::fromValue(stamp.mtimeNs)});
+                                                    QVariant::fromValue(stamp.size), QVariant::fromValue(stamp.mtimeNs),
+                                                    QVariant::fromValue(stamp.ctimeNs), stamp.digest});
 }
 
 } // namespace nv

@@ -11,19 +11,30 @@
 
 namespace nv {
 
-// What a file was when it was read or written: which file (device and inode), its size and its time of
-// last modification. Another program's write (even one that keeps the size, or replaces the file)
-// changes it; a change of its permissions alone does not.
+// What a file was when it was read or written: which file (device and inode), its size, its time of
+// last modification and its change time. Another program's write (even one that keeps the size, or
+// replaces the file, or sets the modification time back afterwards) changes it: the change time cannot
+// be set back by an ordinary program. A change of the owner or permissions alone changes only the change
+// time; the digest of the content tells such a change from a rewrite (see fileChangedSince).
 struct FileStamp {
     bool valid = false;  // false: no file was there
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = 0;
     qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+    QByteArray digest;   // of the bytes read or written ("" when not known)
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
-// The stamp of the file at path now (links followed); invalid when there is none.
+// The stamp of the file at path now (links followed), without a digest; invalid when there is none.
 FileStamp fileStamp(const QString& path);
+// The digest of a file's bytes as the stamps keep it.
+QByteArray contentDigest(const QByteArray& bytes);
+// True when the file at path is no longer the one `known` describes: another file, another size or
+// modification time, or a new change time with other content than known (the content is read only
+// then). False when either stamp is invalid (no file known, or none there now). When only the change
+// time moved and the content is the same, `known` takes the new change time, so it is read once.
+bool fileChangedSince(FileStamp& known, const QString& path);
 
 struct ScriptFileText {
     bool ok = false;

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +17,7 @@ namespace nv {
 namespace {
 
 qint64 g_failAfterBytes = -1;
+qint64 g_killAfterBytes = -1;
 
 QString systemReason(int error)
 {
@@ -36,6 +39,11 @@ int writeAll(int fd, const QByteArray& bytes)
     qint64 written = 0;
     while (left > 0) {
         qint64 chunk = left;
+        if (g_killAfterBytes >= 0) {
+            if (written >= g_killAfterBytes)
+                ::kill(::getpid(), SIGKILL);
+            chunk = std::min(chunk, g_killAfterBytes - written);
+        }
         if (g_failAfterBytes >= 0) {
             if (written >= g_failAfterBytes)
                 return EIO;
@@ -53,7 +61,57 @@ int writeAll(int fd, const QByteArray& bytes)
     return 0;
 }
 
+bool isTemporaryLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+qint64 mtimeNs(const struct stat& st)
+{
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// Removes the temporaries that killed writes of folder/baseName left: plain files of ours, not newer than
+// the file just written. Links, other users' files and anything newer stay.
+void removeStaleTemporaries(const QByteArray& folder, const QByteArray& baseName, const QByteArray& target)
+{
+    struct stat written {};
+    if (::stat(target.constData(), &written) != 0)
+        return;
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!isAtomicWriteTemporaryName(name, baseName))
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && mtimeNs(st) <= mtimeNs(written))
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 } // namespace
+
+bool isAtomicWriteTemporaryName(const QByteArray& name, const QByteArray& fileName)
+{
+    const qsizetype prefix = fileName.size() + 2;
+    if (fileName.isEmpty() || name.size() != prefix + 6 || !name.startsWith('.')
+        || name.mid(1, fileName.size()) != fileName || name.at(prefix - 1) != '.')
+        return false;
+    for (qsizetype i = prefix; i < name.size(); ++i)
+        if (!isTemporaryLetter(name.at(i)))
+            return false;
+    return true;
+}
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
@@ -121,12 +179,18 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    removeStaleTemporaries(folder, baseName, targetName);
     return {};
 }
 
 void setWriteFailureAfterBytesForTest(qint64 bytes)
 {
     g_failAfterBytes = bytes;
+}
+
+void setKillAfterBytesForTest(qint64 bytes)
+{
+    g_killAfterBytes = bytes;
 }
 
 } // namespace nv

@@ -12,10 +12,19 @@ namespace nv {
 // A file that may not be written is refused, as a direct write would refuse it.
 // Returns "" on success, else the system's reason; the old file is then unchanged and no temporary
 // file is left behind.
+// The temporary file is named "." + the file's name + "." + six letters or digits. After a successful
+// write, such files that an earlier write left behind when its process was killed are removed: only
+// plain files of this user not newer than the new file (another write still under way is newer).
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// True when name is a temporary name that writeFileAtomically uses for a file named fileName.
+bool isAtomicWriteTemporaryName(const QByteArray& name, const QByteArray& fileName);
 
 // Test hook: when set (>= 0), writeFileAtomically fails with "Input/output error" after writing that many
 // bytes of the temporary file, as a full disk would. -1 switches it off.
 void setWriteFailureAfterBytesForTest(qint64 bytes);
+// Test hook: when set (>= 0), the process kills itself (SIGKILL) after writing that many bytes of the
+// temporary file, as a write ended by the system would. -1 switches it off.
+void setKillAfterBytesForTest(qint64 bytes);
 
 } // namespace nv

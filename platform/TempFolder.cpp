@@ -1,6 +1,11 @@
 #include "platform/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <dirent.h>
+#include <sys/file.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -191,6 +196,161 @@ bool appendTempFile(const QString& name, const QByteArray& data, QString* error)
     // meanwhile is neither overwritten nor split.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND);
     return writeAllAndClose(fd, name, data, error);
+}
+
+namespace {
+
+QStringList& registeredNames()
+{
+    static QStringList names;
+    return names;
+}
+
+struct FolderLock {
+    QString folder;
+    int fd = -1;
+};
+
+FolderLock& folderLock()
+{
+    static FolderLock lock;
+    return lock;
+}
+
+// Removes the entries of ours in the folder open as dirFd whose names match one of the patterns.
+void removeMatching(int dirFd, const QStringList& patterns)
+{
+    if (patterns.isEmpty())
+        return;
+    const int scanFd = ::dup(dirFd);
+    DIR* dir = scanFd >= 0 ? ::fdopendir(scanFd) : nullptr;
+    if (!dir) {
+        if (scanFd >= 0)
+            ::close(scanFd);
+        return;
+    }
+    QList<QRegularExpression> wanted;
+    for (const QString& pattern : patterns)
+        wanted << QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern));
+    QList<QByteArray> doomed;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QString text = QFile::decodeName(name);
+        for (const QRegularExpression& re : wanted) {
+            if (re.match(text).hasMatch()) {
+                doomed << name;
+                break;
+            }
+        }
+    }
+    ::closedir(dir);
+    for (const QByteArray& name : doomed) {
+        struct stat st {};
+        if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != ::geteuid())
+            continue;
+        if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+            ::unlinkat(dirFd, name.constData(), 0);
+    }
+}
+
+void removeOwnFilesIn(const QString& folder)
+{
+    QString path = folder;
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const int dirFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    struct stat dirSt {};
+    if (::fstat(dirFd, &dirSt) != 0 || dirSt.st_uid != ::geteuid()) {
+        ::close(dirFd);
+        return;
+    }
+    // Files in the folder itself, then those one folder down ("perlfunc/*.htm").
+    QStringList here;
+    QMap<QString, QStringList> below;
+    for (const QString& pattern : registeredNames()) {
+        const qsizetype slash = pattern.indexOf(QLatin1Char('/'));
+        if (slash < 0)
+            here << pattern;
+        else
+            below[pattern.left(slash)] << pattern.mid(slash + 1);
+    }
+    removeMatching(dirFd, here);
+    for (auto it = below.cbegin(); it != below.cend(); ++it) {
+        const QByteArray sub = QFile::encodeName(it.key());
+        const int subFd = ::openat(dirFd, sub.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (subFd < 0)
+            continue;
+        struct stat subSt {};
+        if (::fstat(subFd, &subSt) == 0 && subSt.st_uid == ::geteuid()) {
+            removeMatching(subFd, it.value());
+            ::unlinkat(dirFd, sub.constData(), AT_REMOVEDIR);   // only when it is empty now
+        }
+        ::close(subFd);
+    }
+    ::close(dirFd);
+}
+
+} // namespace
+
+bool registerTempFileNames(const QStringList& patterns)
+{
+    for (const QString& p : patterns)
+        if (!registeredNames().contains(p))
+            registeredNames() << p;
+    return true;
+}
+
+QStringList tempFileNames()
+{
+    return registeredNames();
+}
+
+void removeOwnTempFiles()
+{
+    removeOwnFilesIn(tempFolder());
+}
+
+bool claimTempFolder()
+{
+    FolderLock& lock = folderLock();
+    const QString folder = tempFolder();
+    if (lock.fd >= 0 && lock.folder != folder) {
+        ::close(lock.fd);
+        lock.fd = -1;
+    }
+    if (lock.fd < 0) {
+        if (!ensureTempFolder())
+            return false;
+        lock.fd = openTempFile(QStringLiteral(".lock"), false);
+        if (lock.fd < 0)
+            return false;
+        lock.folder = folder;
+    }
+    // Alone: the files of an instance that ended without removing them go. Then shared, so a later
+    // instance sees this one.
+    if (::flock(lock.fd, LOCK_EX | LOCK_NB) == 0) {
+        removeOwnFilesIn(folder);
+        ::flock(lock.fd, LOCK_SH);
+        return true;
+    }
+    ::flock(lock.fd, LOCK_SH);
+    return false;
+}
+
+bool tempFolderIsOurs()
+{
+    FolderLock& lock = folderLock();
+    if (lock.fd < 0 || lock.folder != tempFolder())
+        return false;
+    // Converting to exclusive succeeds only when no other process holds the lock; then back to shared.
+    // (A failed conversion may have dropped the shared lock: it is taken again.)
+    const bool alone = ::flock(lock.fd, LOCK_EX | LOCK_NB) == 0;
+    ::flock(lock.fd, LOCK_SH);
+    return alone;
 }
 
 } // namespace nv

@@ -3,6 +3,7 @@
 // and not-a-link checked. Files inside it are created without following links (0600).
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace nv {
 
@@ -26,5 +27,23 @@ bool writeTempFile(const QString& name, const QByteArray& data, QString* error =
 // Adds the data at the end of the file `name` (created when missing) the same way, each write at the
 // file's end whatever other writers add meanwhile. False with a reason on failure.
 bool appendTempFile(const QString& name, const QByteArray& data, QString* error = nullptr);
+
+// The names of the files the program makes in the folder, as wildcard patterns ("Out1?.txt",
+// "POD_HTML.*"); a pattern may name files one folder down ("perlfunc/*.htm"). Every part of the program
+// that makes files there registers their names once, when its library loads; returns true.
+bool registerTempFileNames(const QStringList& patterns);
+QStringList tempFileNames();
+// Removes the files of ours from the folder: entries of this user (plain files, or links, which are
+// never followed) whose names match a registered pattern; a sub-folder that this leaves empty goes too.
+// Nothing else in the folder is touched.
+void removeOwnTempFiles();
+// Takes the folder's lock (a shared lock on its ".lock" file) for the life of the process, or until the
+// folder changes. When no other running instance holds it, files of ours that an instance which ended
+// without removing them left behind are removed first, and true is returned; false when another
+// instance uses the folder (its files stay) or the folder cannot be used.
+bool claimTempFolder();
+// True when this process holds the folder's lock and no other process holds it (the files in the folder
+// are this process's alone).
+bool tempFolderIsOurs();
 
 } // namespace nv

@@ -7,6 +7,13 @@
 
 namespace nv {
 
+namespace {
+// The run files of the ten slots go with the rest of the program's files in the temporary folder.
+const bool runFileNamesRegistered = registerTempFileNames(
+    {QStringLiteral("temp?.cgi"), QStringLiteral("temp10.cgi"), QStringLiteral("Out1?.txt"), QStringLiteral("Err1?.txt"),
+     QStringLiteral("Pag1?.txt"), QStringLiteral("Out1?.htm")});
+} // namespace
+
 QString tempScriptName(int slot)
 {
     return QStringLiteral("temp%1.cgi").arg(slot + 1);

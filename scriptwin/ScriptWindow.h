@@ -247,6 +247,8 @@ public:
 
 signals:
     void pageChanged(int page);
+    // The window is closing for good (its close was not refused); emitted before it leaves its slot.
+    void closing();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

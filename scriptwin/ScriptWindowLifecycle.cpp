@@ -85,6 +85,7 @@ void TMF_Cod::FormClose()
     if (closed_)
         return;
     closed_ = true;
+    emit closing();
     const int k = SlotIndex;
     if (!MF_Start) {
         hide();

@@ -31,6 +31,9 @@
 namespace nv {
 namespace {
 
+// The page for the external browser is made in the temporary folder and goes with it.
+const bool externalPageRegistered = registerTempFileNames({QStringLiteral("OutExt.htm")});
+
 const char* const AttachedProperty = "nvStdOutputAttached";
 
 Command* item(TMF_Cod* w, const char* name)

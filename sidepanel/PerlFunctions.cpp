@@ -28,6 +28,11 @@ namespace {
 // The longest a page may take to be made.
 constexpr int PageGeneratorWaitMs = 10000;
 
+// Pages made from the installed documentation live in the temporary folder and go with it, with the
+// cache Pod::Html keeps in the generator's working folder.
+const bool madePagesRegistered = registerTempFileNames(
+    {QStringLiteral("perlfunc/*.htm"), QStringLiteral("perlfunc/pod2htmd.tmp"), QStringLiteral("perlfunc/pod2htmi.tmp")});
+
 const QColor Navy(0, 0, 128);
 const QColor Purple(128, 0, 128);
 

@@ -31,6 +31,9 @@ constexpr int RendererPollMs = 100;
 const QString ScriptName = QStringLiteral("POD_HTML.pl");
 const QString PodName = QStringLiteral("POD_HTML.pod");
 const QString HtmlName = QStringLiteral("POD_HTML.html");
+// The renderer's files and the cache Pod::Html keeps in its working folder go with the temporary folder.
+const bool podFileNamesRegistered =
+    nv::registerTempFileNames({QStringLiteral("POD_HTML.*"), QStringLiteral("pod2htmd.tmp"), QStringLiteral("pod2htmi.tmp")});
 
 // The content of a Perl single-quoted string that stands for text.
 QString perlQuoted(const QString& text)

@@ -44,6 +44,9 @@ private slots:
         QTest::newRow("line appended") << "echo appended >> %1" << QByteArray("1;\nappended\n");
         QTest::newRow("same size rewritten in place") << "printf '2;\\n' > %1" << QByteArray("2;\n");
         QTest::newRow("replaced by rename") << "printf '3;\\n' > %1.new && mv %1.new %1" << QByteArray("3;\n");
+        // Only the change time tells this one: size, inode and modification time are as they were.
+        QTest::newRow("same size rewritten, modification time set back")
+            << "touch -r %1 %1.ref && printf '4;\\n' > %1 && touch -r %1.ref %1 && rm %1.ref" << QByteArray("4;\n");
     }
     void save_afterAnExternalChange_asks()
     {

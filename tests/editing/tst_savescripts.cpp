@@ -5,6 +5,7 @@
 #include "platform/PathRules.h"
 #include "editing/ScriptFileIO.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using filetest::Ide;
@@ -231,6 +232,107 @@ private slots:
         // Once the folder may be written again, the same command saves.
         QVERIFY(ide.click("Save1"));
         QCOMPARE(Ide::bytesOf(path), QByteArray("new the old text\r\n"));
+    }
+
+    // The script's file was deleted behind the editor's back: Save (and Save All) says so and, on Yes,
+    // writes it where it was; No asks for another name; Cancel keeps everything as it is.
+    void save_deletedFile_asksToSaveItAgainThere_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("edited, Yes") << true << int(nv::Prompts::Yes);
+        QTest::newRow("edited, Yes, through Save All") << true << int(nv::Prompts::Yes + 1000);
+        QTest::newRow("edited, No: Save As") << true << int(nv::Prompts::No);
+        QTest::newRow("edited, Cancel") << true << int(nv::Prompts::Cancel);
+    }
+    void save_deletedFile_asksToSaveItAgainThere()
+    {
+        QFETCH(bool, edited);
+        QFETCH(int, answer);
+        const bool saveAll = answer > 1000;
+        answer %= 1000;
+        Ide ide;
+        QVERIFY(ide.click("Unix1"));
+        const QString path = ide.write("gone.pl", "1;\n");
+        const QString other = ide.files + "/elsewhere.pl";
+        ide.open(path);
+        if (edited)
+            Ide::type(0, "x");
+        QVERIFY(QFile::remove(path));
+        ide.prompts().pushMessageAnswer(answer);
+        if (answer == nv::Prompts::No)
+            ide.prompts().pushSaveFile(other);
+        if (saveAll)
+            QVERIFY(ide.click("SaveAll1"));
+        else
+            QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{path + " no longer exists. Save it again there?"});
+        const QByteArray text = edited ? "x1;\n" : "1;\n";
+        if (answer == nv::Prompts::Yes) {
+            QCOMPARE(Ide::bytesOf(path), text);
+            QCOMPARE(MF_Cod(0)->windowTitle(), QString("gone.pl"));
+            QVERIFY(!MF_Cod(0)->ScriptModified);
+            QCOMPARE(ide.reopenMenu().value(0), path);
+        } else if (answer == nv::Prompts::No) {
+            QVERIFY(!QFileInfo::exists(path));
+            QCOMPARE(Ide::bytesOf(other), text);
+            QCOMPARE(MF_Cod(0)->windowTitle(), QString("elsewhere.pl"));
+        } else {
+            QVERIFY(!QFileInfo::exists(path));
+            QVERIFY(MF_Cod(0)->ScriptModified);
+            QCOMPARE(ide.command("TBXItem18")->caption(), path);
+        }
+        QCOMPARE(ide.prompts().unusedAnswers(), 0);
+    }
+
+    // A folder (or anything else) now stands where the script's file was: it is reported and left alone,
+    // and the script is saved under another name or not at all.
+    void save_folderInPlaceOfTheFile_isReportedNotReplaced()
+    {
+        Ide ide;
+        QVERIFY(ide.click("Unix1"));
+        const QString path = ide.write("s.pl", "1;\n");
+        const QString other = ide.files + "/other.pl";
+        ide.open(path);
+        Ide::type(0, "x");
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+        ide.write("s.pl/inside.txt", "kept\n");
+        ide.prompts().pushMessageAnswer(nv::Prompts::Ok);
+        ide.prompts().pushSaveFile("");   // the user gives no other name
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ide.prompts().messageTexts(),
+                 QStringList{path + " is now a folder.\r\nThe script is not saved there: choose another name for it."});
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(Ide::bytesOf(path + "/inside.txt"), QByteArray("kept\n"));
+        QVERIFY(MF_Cod(0)->ScriptModified);
+        // Save All does the same, and takes the other name when one is given.
+        ide.prompts().clearShown();
+        ide.prompts().pushMessageAnswer(nv::Prompts::Ok);
+        ide.prompts().pushSaveFile(other);
+        QVERIFY(ide.click("SaveAll1"));
+        QCOMPARE(ide.prompts().messageTexts().size(), 1);
+        QCOMPARE(Ide::bytesOf(other), QByteArray("x1;\n"));
+        QVERIFY(QFileInfo(path).isDir());
+        QVERIFY(!MF_Cod(0)->ScriptModified);
+    }
+
+    // A save that a kill ended half-way leaves its temporary file beside the script; the next save of
+    // that script removes it.
+    void save_removesTheTemporaryOfAKilledSave()
+    {
+        Ide ide;
+        QVERIFY(ide.click("Unix1"));
+        const QString path = ide.write("s.pl", "1;\n");
+        const QString left = ide.files + "/.s.pl.Q7fK2a";
+        ide.write(".s.pl.Q7fK2a", "half of a sav");
+        const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(left).constData(), old, 0) == 0);
+        ide.open(path);
+        Ide::type(0, "x");
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Ide::bytesOf(path), QByteArray("x1;\n"));
+        QCOMPARE(QDir(ide.files).entryList(QDir::Files | QDir::Hidden), QStringList{"s.pl"});
     }
 
     void saveAll_savesEveryScript_askingOnceForTheUntitledOne()

@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -209,6 +211,88 @@ private slots:
         QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
         QCOMPARE(readBytes(path), QByteArray("the old text\n"));
         QCOMPARE(folderEntries(dir.path()), QStringList{"s.pl"});
+    }
+
+    void write_killedHalfWay_theNextWriteRemovesItsTemporary()
+    {
+        // A real kill in the middle of the write, in a process of its own.
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/s.pl";
+        writeBytes(path, "the old text\n");
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            nv::setKillAfterBytesForTest(1000);
+            nv::writeFileAtomically(path, QByteArray(64 * 1024, 'x'));
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const QStringList left = folderEntries(dir.path());
+        QCOMPARE(left.size(), 2);
+        QCOMPARE(readBytes(path), QByteArray("the old text\n"));
+        const QString temporary = left.first() == "s.pl" ? left.last() : left.first();
+        QVERIFY(nv::isAtomicWriteTemporaryName(QFile::encodeName(temporary), "s.pl"));
+        QCOMPARE(QFileInfo(dir.path() + "/" + temporary).size(), 1000);
+
+        QCOMPARE(nv::writeFileAtomically(path, "new text\n"), QString());
+        QCOMPARE(readBytes(path), QByteArray("new text\n"));
+        QCOMPARE(folderEntries(dir.path()), QStringList{"s.pl"});
+    }
+
+    // Only our own leftovers of this very file go: what could be someone else's, or a write still under
+    // way, stays.
+    void write_removesOnlyItsOwnStaleTemporaries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");   // old, newer, link, folder, foreign (another owner)
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("ours, older") << ".s.pl.aB3xY9" << "old" << true;
+        QTest::newRow("ours, complete and older") << ".s.pl.ZZZZZZ" << "old" << true;
+        QTest::newRow("newer than the file: a write under way") << ".s.pl.aB3xY9" << "newer" << false;
+        QTest::newRow("a link") << ".s.pl.aB3xY9" << "link" << false;
+        QTest::newRow("a folder") << ".s.pl.aB3xY9" << "folder" << false;
+        QTest::newRow("another user's") << ".s.pl.aB3xY9" << "foreign" << false;
+        QTest::newRow("five letters") << ".s.pl.aB3xY" << "old" << false;
+        QTest::newRow("seven letters") << ".s.pl.aB3xY9z" << "old" << false;
+        QTest::newRow("not a letter") << ".s.pl.aB3x-9" << "old" << false;
+        QTest::newRow("another file's") << ".t.pl.aB3xY9" << "old" << false;
+        QTest::newRow("not hidden") << "s.pl.aB3xY9" << "old" << false;
+    }
+    void write_removesOnlyItsOwnStaleTemporaries()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/s.pl";
+        const QString stale = dir.path() + "/" + name;
+        writeBytes(path, "the old text\n");
+        const QByteArray native = QFile::encodeName(stale);
+        if (kind == "link") {
+            writeBytes(dir.path() + "/elsewhere", "x");
+            QVERIFY(QFile::link(dir.path() + "/elsewhere", stale));
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(stale));
+        } else {
+            writeBytes(stale, "half");
+        }
+        if (kind == "foreign") {
+            if (::geteuid() != 0)
+                QSKIP("giving a file to another user needs root");
+            QVERIFY(::chown(native.constData(), 12345, 12345) == 0);
+        }
+        // Old: an hour ago; newer: an hour ahead (the new file is written now).
+        const time_t now = ::time(nullptr);
+        const timespec times[2] = {{now, 0}, {kind == "newer" ? now + 3600 : now - 3600, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, native.constData(), times, AT_SYMLINK_NOFOLLOW) == 0);
+
+        QCOMPARE(nv::writeFileAtomically(path, "new text\n"), QString());
+        QCOMPARE(readBytes(path), QByteArray("new text\n"));
+        QCOMPARE(!QFileInfo(stale).exists() && !QFileInfo(stale).isSymLink(), removed);
+        if (kind == "link")
+            QVERIFY(QFileInfo::exists(dir.path() + "/elsewhere"));
     }
 
     void write_readOnlyFile_isNotReplaced()

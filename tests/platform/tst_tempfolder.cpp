@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,71 @@ class TestTempFolder : public QObject {
 
 private slots:
     void cleanup() { nv::setTempFolderOverride({}); }
+
+    // What a run left in the folder, as the program names its files.
+    void claim_noOtherInstance_removesOnlyOurLeftovers()
+    {
+        QTemporaryDir root;
+        const QString t = root.path() + "/norvn/";
+        nv::setTempFolderOverride(t);
+        QVERIFY(nv::ensureTempFolder());
+        nv::registerTempFileNames({"Out1?.txt", "POD_HTML.*", "perlfunc/*.htm"});
+        auto put = [&](const QString& name) {
+            QDir().mkpath(QFileInfo(t + name).path());
+            QFile f(t + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        };
+        for (const QString& name : {"Out10.txt", "Out19.txt", "POD_HTML.html", "perlfunc/print.htm", "Out1.txt",
+                                    "Out100.txt", "notes.txt", "perlfunc/notes.txt", "other/print.htm"})
+            put(name);
+        put("foreign/POD_HTML.pl");
+        QVERIFY(QFile::link(t + "notes.txt", t + "Out11.txt"));   // a link with our name: the link goes
+        if (::geteuid() == 0) {
+            put("Out12.txt");
+            QVERIFY(::chown(QFile::encodeName(t + "Out12.txt").constData(), 12345, 12345) == 0);
+        }
+
+        QVERIFY(nv::claimTempFolder());
+        QVERIFY(nv::tempFolderIsOurs());
+        for (const QString& gone : {"Out10.txt", "Out19.txt", "POD_HTML.html", "perlfunc/print.htm", "Out11.txt"})
+            QVERIFY2(!QFileInfo::exists(t + gone) && !QFileInfo(t + gone).isSymLink(), qPrintable(gone));
+        for (const QString& kept : {"Out1.txt", "Out100.txt", "notes.txt", "perlfunc/notes.txt", "other/print.htm",
+                                    "foreign/POD_HTML.pl", ".lock"})
+            QVERIFY2(QFileInfo::exists(t + kept), qPrintable(kept));
+        if (::geteuid() == 0)
+            QVERIFY(QFileInfo::exists(t + "Out12.txt"));   // another user's
+        // The exit's removal takes the same files; a sub-folder left empty goes.
+        put("Out13.txt");
+        QFile::remove(t + "perlfunc/notes.txt");
+        put("perlfunc/open.htm");
+        nv::removeOwnTempFiles();
+        QVERIFY(!QFileInfo::exists(t + "Out13.txt"));
+        QVERIFY(!QFileInfo::exists(t + "perlfunc"));
+        QVERIFY(QFileInfo::exists(t + "notes.txt"));
+    }
+
+    // Another running instance holds the folder: its files are not touched.
+    void claim_anotherInstanceHoldsTheFolder_leavesItsFiles()
+    {
+        QTemporaryDir root;
+        const QString t = root.path() + "/norvn/";
+        nv::setTempFolderOverride(t);
+        QVERIFY(nv::ensureTempFolder());
+        nv::registerTempFileNames({"Out1?.txt"});
+        const int other = ::open(QFile::encodeName(t + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(other >= 0);
+        QVERIFY(::flock(other, LOCK_SH) == 0);   // a separate open: as another process holds it
+        {
+            QFile f(t + "Out10.txt");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(!nv::claimTempFolder());
+        QVERIFY(!nv::tempFolderIsOurs());
+        QVERIFY(QFileInfo::exists(t + "Out10.txt"));
+        ::close(other);   // that instance ends
+        QVERIFY(nv::tempFolderIsOurs());
+    }
 
     void location_runtimeFolder_elseTmpPerUser()
     {

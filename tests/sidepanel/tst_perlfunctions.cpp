@@ -187,6 +187,10 @@ private slots:
         const QFileInfo made(nv::tempFolder() + "perlfunc/print.htm");
         QVERIFY(made.isFile());
         QCOMPARE(QFileInfo(made.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+        // The pages made go when the program ends.
+        MF_Start->FormClose();
+        QVERIFY(!QFileInfo::exists(made.path()));
     }
 
     // The quote-like operators' pages carry their section of perlop, not only a pointer to it.

@@ -57,6 +57,7 @@ struct Fixture : Ide {
     {
         temp = root.path() + "/" + tempName;
         nv::setTempFolderOverride(temp);
+        nv::claimTempFolder();   // as the creation claims the program's folder
         MF_Start->TempFolder = nv::tempFolder();
         MF_Start->TempFolderNoSlash = MF_Start->TempFolder.chopped(1);
         MF_Start->Settings.Exe = QStringLiteral("/usr/bin/perl");
@@ -163,6 +164,18 @@ private slots:
         nv::slotwin::editor(slot)->loadText("=head1 BACK\n\nText.\n\n=cut\n");
         nv::PodViewer1Click();
         QCOMPARE(f.headings(), QStringList{"1:BACK"});
+    }
+
+    // The viewer's files (and what Pod::Html keeps beside them) go when the program ends.
+    void exit_removesTheViewersFiles()
+    {
+        Fixture f;
+        QVERIFY(f.newScript(ScriptWithPod) >= 0);
+        nv::PodViewer1Click();
+        QVERIFY2(f.messages().isEmpty(), qPrintable(f.messages().join(" | ")));
+        QVERIFY(QFileInfo::exists(f.temp + "/POD_HTML.html"));
+        MF_Start->FormClose();
+        QCOMPARE(QDir(f.temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{".lock"});
     }
 
     void noActiveScript_reports1306AndWritesNothing()

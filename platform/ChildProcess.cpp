@@ -479,17 +479,9 @@ bool ChildProcess::start(const Options& o)
     folder_ = o.workingFolder;
     if (spawned) {
         // The keeper's report is read later (pid(), isAlive()): the caller goes on at once.
-        pid_ = o.superviseDescendants ? 0 : pid;
         reportFd_ = report[0];
         report[0] = -1;
-        waited_ = pid;
-        supervised_ = o.superviseDescendants;
-        stdinFd_ = inParent;
-        if (stdinFd_ >= 0) {
-            writeNotifier_ = new QSocketNotifier(stdinFd_, QSocketNotifier::Write, this);
-            writeNotifier_->setEnabled(false);
-            connect(writeNotifier_, &QSocketNotifier::activated, this, &ChildProcess::flushInput);
-        }
+        adoptStarted(o.superviseDescendants ? 0 : pid, pid, inParent, o.superviseDescendants);
         return true;
     }
     // A supervised start first reports the script's process id; then (for every start) the report pipe
@@ -533,16 +525,21 @@ bool ChildProcess::start(const Options& o)
         return false;
     }
 
-    pid_ = script;
-    waited_ = pid;
-    supervised_ = o.superviseDescendants;
-    stdinFd_ = inParent;
+    adoptStarted(script, pid, inParent, o.superviseDescendants);
+    return true;
+}
+
+void ChildProcess::adoptStarted(pid_t program, pid_t waited, int stdinFd, bool supervised)
+{
+    pid_ = program;
+    waited_ = waited;
+    supervised_ = supervised;
+    stdinFd_ = stdinFd;
     if (stdinFd_ >= 0) {
         writeNotifier_ = new QSocketNotifier(stdinFd_, QSocketNotifier::Write, this);
         writeNotifier_->setEnabled(false);
         connect(writeNotifier_, &QSocketNotifier::activated, this, &ChildProcess::flushInput);
     }
-    return true;
 }
 
 namespace {

@@ -97,6 +97,9 @@ private:
     void flushInput();
     void closeStdinNow();
     bool reap(bool block);
+    // Takes over a started child: the program's process id (0 until the keeper reports it), the process
+    // this object waits for, the write end of its standard input.
+    void adoptStarted(pid_t program, pid_t waited, int stdinFd, bool supervised);
     void stopEndWatch();
     void endWatchFired();
     // Reads what the keeper reported (the program's process id, or why it was not executed); `block`:

@@ -202,13 +202,17 @@ bool frameUnknownUnderWindowManager(const QWidget& window)
     return false;
 }
 
+void placeByClientOnceFramed(QWidget& window);
+
 void setFrameCornerGeometry(QWidget& window, QPoint corner, QSize inner)
 {
     window.resize(inner);
+    window.setProperty("nvCorner", corner);
     if (QWindow* handle = window.windowHandle())
         handle->setFramePosition(corner);
     else
         window.move(corner);   // before the window exists, a top-level widget's move places its frame
+    placeByClientOnceFramed(window);
 }
 
 void setOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess)
@@ -401,6 +405,32 @@ bool FrameWatch::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+// A window placed by its frame's corner keeps asking for north-west gravity, and Qt then takes every
+// later client place (its own restore after a maximise, say) for a frame corner. As soon as the frame is
+// known the window asks for static gravity again: Qt only does that on a geometry request that differs
+// from the one it knows, hence the two requests.
+void placeByClientOnceFramed(QWidget& window)
+{
+    if (window.property("nvClientWatch").toBool())
+        return;
+    window.setProperty("nvClientWatch", true);
+    auto* done = new bool(false);
+    auto* watch = new FrameWatch(&window, [&window, done](const QMargins& m) {
+        // Not while the window manager maximises or minimises it: a configure request would undo that.
+        if (m.isNull() || *done || window.windowState() != Qt::WindowNoState)
+            return;
+        *done = true;
+        window.setProperty("nvFramed", true);
+        if (QWindow* handle = window.windowHandle(); handle && x11Window(window)) {
+            // The place asked for, by its corner: the window manager may not have moved it there yet.
+            const QRect inner(window.property("nvCorner").toPoint() + QPoint(m.left(), m.top()), window.size());
+            handle->setGeometry(inner.adjusted(0, 0, 0, 1));
+            handle->setGeometry(inner);
+        }
+    });
+    QObject::connect(watch, &QObject::destroyed, [done] { delete done; });
+}
+
 namespace {
 
 class ModalRestorer final : public QObject {
@@ -451,7 +481,7 @@ void reserveTopStrip(QWidget& window, int bottom)
     uint32_t top = bottom > 0 ? uint32_t(std::max(0, screen.top() + toDevice(bottom, f))) : 0;
     // Where the strip's frame stands where it was asked to (the usual case), its real bottom edge in
     // device pixels is taken, free of rounding.
-    if (top > 0 && f != 1.0 && outerGeometry(window).bottom() + 1 - screen.top() == bottom) {
+    if (top > 0 && f != 1.0 && std::abs(outerGeometry(window).bottom() + 1 - screen.top() - bottom) <= 1) {
         if (const int deviceBottom = deviceOuterBottom(window); deviceBottom > 0)
             top = uint32_t(deviceBottom);
     }

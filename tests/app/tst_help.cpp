@@ -2,6 +2,7 @@
 // contents and the index reach every page, links stay inside the help folder, and the Help menu's
 // commands open the right pages and addresses.
 #include <QtTest>
+#include "support/RealWaits.h"
 
 #include "app/HelpMenu.h"
 #include "app/PerlDocumentation.h"
@@ -32,22 +33,7 @@ namespace {
 QStringList openedUrls;
 
 // Waits that really wait: the page generator is a real perl.
-class RealWaits final : public nv::Waits {
-public:
-    bool waitFor(const std::function<bool()>& cond, int timeoutMs) override
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!cond()) {
-            if (timer.elapsed() >= timeoutMs)
-                return cond();
-            QCoreApplication::processEvents();
-            QThread::msleep(5);
-        }
-        return true;
-    }
-    void pause(int ms) override { QThread::msleep(ulong(ms)); }
-};
+using nv::test::RealWaits;
 
 QString pageText(const QString& file)
 {

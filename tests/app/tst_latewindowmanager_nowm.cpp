@@ -14,7 +14,7 @@
 #include "platform/Waits.h"
 #include "scriptwin/ScriptWindow.h"
 #include "sidepanel/SidePanelService.h"
-#include "support/ProgramFixture.h"
+#include "support/WmProgram.h"
 #include "support/X11Frames.h"
 #include <QProcess>
 
@@ -22,20 +22,11 @@ using nv::test::x11FrameGeometry;
 
 namespace {
 
-struct Program : nv::test::ProgramFixture {
-    Program() : ProgramFixture(Options{.sidePanel = true, .start = false})
-    {
-        nv::installWaits(nullptr);
-        fakes.waits = nullptr;
-        fakes.settings->write("\\Tips", "DTip", "t");
-        start();
-        MF_Start->show();
-    }
-};
+using Program = nv::test::WmProgram;
 
 bool framed(QWidget* w)
 {
-    return QTest::qWaitFor([w] { return w->isVisible() && nv::test::x11FrameExtents(w).top() > 0; }, 30000);
+    return Program::framed(w);
 }
 
 // The strip's frame at its place: the title bar's corner one pixel inside the screen's corner.

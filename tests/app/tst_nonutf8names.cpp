@@ -143,7 +143,7 @@ private slots:
         // This process answers the hand-over from its event loop: wait without blocking it.
         QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 30000);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), 1);
+        QCOMPARE(second.exitCode(), 0);   // the running instance took the file
         QVERIFY(!QFileInfo::exists(log) || QFileInfo(log).size() == 0);   // the second start showed nothing
 
         QTRY_COMPARE_WITH_TIMEOUT(p.openCount(), 1, 20000);
@@ -175,7 +175,7 @@ private slots:
         second.setProcessEnvironment(env);
         second.start(program, {dir.path() + "/gone.pl"});
         QVERIFY(second.waitForFinished(30000));
-        QCOMPARE(second.exitCode(), 1);
+        QCOMPARE(second.exitCode(), 0);   // handed over: the running instance reports the missing file
         const auto logText = [&log] {
             QFile f(log);
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();

@@ -20,6 +20,7 @@
 #include "sidepanel/SidePanelService.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnv.h"
+#include "support/WmProgram.h"
 #include "support/X11Frames.h"
 #include <QFileDialog>
 #include <QScreen>
@@ -29,36 +30,7 @@ using nv::test::x11FrameGeometry;
 
 namespace {
 
-// A program folder, a private temporary folder, fakes for the dialogs and settings (real waits: the
-// window manager answers in its own time), the main window shown with the side panel.
-struct Program : nv::test::ProgramFixture {
-    Program() : ProgramFixture(Options{.sidePanel = true, .start = false})
-    {
-        nv::installWaits(nullptr);
-        fakes.waits = nullptr;
-        fakes.settings->write("\\Tips", "DTip", "t");
-        start();
-        MF_Start->show();
-    }
-
-    // File > New: the new window, once the window manager framed it.
-    TMF_Cod* newScript()
-    {
-        int before = 0;
-        while (before < TMF_Start::SlotCount && MF_Cod(before))
-            ++before;
-        MF_Start->Menus->command("TBXItem1")->click();
-        TMF_Cod* w = MF_Cod(before);
-        if (w && !waitFramed(w))
-            return nullptr;
-        return w;
-    }
-
-    static bool waitFramed(QWidget* w)
-    {
-        return QTest::qWaitFor([w] { return w->isVisible() && nv::test::x11FrameExtents(w).top() > 0; }, 20000);
-    }
-};
+using Program = nv::test::WmProgram;
 
 QRect screen()
 {
@@ -82,7 +54,7 @@ QRect settled(QWidget* w)
 // The strip's frame once the window manager framed it and the strip was laid out for that frame.
 QRect stripFrame()
 {
-    Program::waitFramed(MF_Start);
+    Program::framed(MF_Start);
     QTest::qWaitFor([] {
         const QRect f = x11FrameGeometry(MF_Start);
         return f.topLeft() == QPoint(1, 1) && f.width() == screen().width() - 2;
@@ -115,7 +87,7 @@ private slots:
     {
         Program p;
         const QRect strip = stripFrame();
-        QVERIFY(Program::waitFramed(MF_Sub));
+        QVERIFY(Program::framed(MF_Sub));
         const QRect panel = settled(MF_Sub);
         QCOMPARE(panel.left(), 1);
         QCOMPARE(panel.top(), strip.top() - 1 + MF_Start->MainWindowHeight + 4);
@@ -220,7 +192,7 @@ private slots:
     {
         Program p;
         stripFrame();
-        QVERIFY(Program::waitFramed(MF_Sub));
+        QVERIFY(Program::framed(MF_Sub));
         const QRect panel = settled(MF_Sub);
         nv::installPrompts(nullptr);   // the real picker
         QRect picker;
@@ -233,7 +205,7 @@ private slots:
             }, 20000);
             if (!dlg)
                 return;
-            framed = Program::waitFramed(dlg);
+            framed = Program::framed(dlg);
             picker = settled(dlg);
             dlg->reject();
         });
@@ -253,7 +225,7 @@ private slots:
         stripFrame();
         auto* about = new TMF_About(MF_Start);
         about->show();
-        QVERIFY(Program::waitFramed(about));
+        QVERIFY(Program::framed(about));
         QTRY_VERIFY(!nv::test::x11AllowedActions(about).isEmpty());
         const QStringList actions = nv::test::x11AllowedActions(about);
         QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE_HORZ"), qPrintable(actions.join(' ')));

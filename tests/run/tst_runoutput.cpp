@@ -434,10 +434,12 @@ private slots:
         p.fakes.prompts->pushSaveFile(saved, 0);
         StdOutputSaveAsClick(w);
         const QByteArray bytes = readAll(saved);
-        QCOMPARE(bytes.size(), 20000000 + 7 + 2);
+        // Saved line ends go between lines and after a last line that had one, never after one that had none.
+        const bool lineEnd = !end.isEmpty();
+        QCOMPARE(bytes.size(), 20000000 + 7 + (lineEnd ? 2 : 0));
         QVERIFY(bytes.startsWith("abab"));
-        QVERIFY(bytes.endsWith("ababTHE END\r\n"));
-        QCOMPARE(bytes.count('\n'), 1);
+        QVERIFY(bytes.endsWith(lineEnd ? QByteArray("ababTHE END\r\n") : QByteArray("ababTHE END")));
+        QCOMPARE(bytes.count('\n'), lineEnd ? 1 : 0);
     }
 
     // The debugger's pager file written with gaps: the text after a hole is shown.

@@ -110,14 +110,15 @@ private slots:
         QVERIFY(p.start(s).started());
         QDeadlineTimer scriptEnd(10000);
         QByteArray out;
-        while (!out.endsWith('\n') && !scriptEnd.hasExpired()) {
+        // The output file holds the cleared pane's line until the script's own line replaces it.
+        while (!(out.startsWith("pid ") && out.endsWith('\n')) && !scriptEnd.hasExpired()) {
             QFile f(outFilePath(4));
             if (f.open(QIODevice::ReadOnly))
                 out = f.readAll();
             QThread::msleep(5);
         }
         const QList<QByteArray> ids = out.trimmed().split(' ');
-        QCOMPARE(ids.size(), 3);
+        QVERIFY2(ids.size() == 3, out.constData());
         const qint64 child = ids[1].toLongLong();
         const qint64 script = ids[2].toLongLong();
         // The script itself has ended; its child, still waiting, keeps the run going.

@@ -2,6 +2,7 @@
 // real perl's perlfunc (made by the page generator), the mapped page names, Back and Forward, and
 // names that must never reach a path or a process.
 #include <QtTest>
+#include "support/RealWaits.h"
 
 #include "editing/FileFixture.h"
 #include "platform/Waits.h"
@@ -21,22 +22,7 @@ using filetest::Ide;
 namespace {
 
 // Waits that really wait: the page generator is a real perl.
-class RealWaits final : public nv::Waits {
-public:
-    bool waitFor(const std::function<bool()>& cond, int timeoutMs) override
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!cond()) {
-            if (timer.elapsed() >= timeoutMs)
-                return cond();
-            QCoreApplication::processEvents();
-            QThread::msleep(5);
-        }
-        return true;
-    }
-    void pause(int ms) override { QThread::msleep(ulong(ms)); }
-};
+using nv::test::RealWaits;
 
 const QColor Navy(0, 0, 128);
 const QColor Purple(128, 0, 128);

@@ -43,7 +43,8 @@ private slots:
         QVERIFY(MF_Start->MySQLServerStarted);
         QVERIFY(entry(10) && entry(10)->isAlive());
         const pid_t first = entry(10)->pid();
-        QCOMPARE(cmdlineOf(first), QByteArray("/bin/sleep\0" "30\0", 14));
+        // The start does not wait for the program to be executed: it is, soon after.
+        QTRY_COMPARE_WITH_TIMEOUT(cmdlineOf(first), QByteArray("/bin/sleep\0" "30\0", 14), 20000);
         QVERIFY(ide.prompts().messages().isEmpty());
 
         // A second start while it runs: the message, nothing started.
@@ -169,7 +170,7 @@ private slots:
         // The new lines are the ones that run.
         QVERIFY(ide.click("StartMySQLServer1"));
         QVERIFY(entry(10) && entry(10)->isAlive());
-        QCOMPARE(cmdlineOf(entry(10)->pid()), QByteArray("/bin/sleep\0" "30\0", 14));
+        QTRY_COMPARE_WITH_TIMEOUT(cmdlineOf(entry(10)->pid()), QByteArray("/bin/sleep\0" "30\0", 14), 20000);
         entry(10)->terminate();
     }
 

@@ -2,6 +2,7 @@
 // script without POD, the rendering files, the failures 1306 / 1307 / 1309, a temporary folder whose
 // name holds a quote, and Esc.
 #include <QtTest>
+#include "support/RealWaits.h"
 
 #include "platform/ErrorBox.h"
 #include "app/SlotWindowAccess.h"
@@ -19,22 +20,7 @@ using filetest::Ide;
 namespace {
 
 // Waits that really wait: the renderer is a real perl.
-class RealWaits final : public nv::Waits {
-public:
-    bool waitFor(const std::function<bool()>& cond, int timeoutMs) override
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!cond()) {
-            if (timer.elapsed() >= timeoutMs)
-                return cond();
-            QCoreApplication::processEvents();
-            QThread::msleep(5);
-        }
-        return true;
-    }
-    void pause(int ms) override { QThread::msleep(ulong(ms)); }
-};
+using nv::test::RealWaits;
 
 const QString ScriptWithPod = QStringLiteral(
     "#!/usr/bin/perl\n"

@@ -1,0 +1,42 @@
+#include "support/WmProgram.h"
+
+#include "app/MainWindow.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/Waits.h"
+#include "scriptwin/ScriptWindow.h"
+#include "support/X11Frames.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace nv::test {
+
+WmProgram::WmProgram() : ProgramFixture(Options{.sidePanel = true, .start = false})
+{
+    nv::installWaits(nullptr);
+    fakes.waits = nullptr;
+    fakes.settings->write("\\Tips", "DTip", "t");
+    start();
+    MF_Start->show();
+}
+
+TMF_Cod* WmProgram::newScript()
+{
+    int before = 0;
+    while (before < TMF_Start::SlotCount && MF_Cod(before))
+        ++before;
+    MF_Start->Menus->command("TBXItem1")->click();
+    TMF_Cod* w = MF_Cod(before);
+    if (w && !framed(w))
+        return nullptr;
+    return w;
+}
+
+bool WmProgram::framed(QWidget* window, int timeoutMs)
+{
+    return QTest::qWaitFor([window] { return window->isVisible() && x11FrameExtents(window).top() > 0; }, timeoutMs);
+}
+
+} // namespace nv::test

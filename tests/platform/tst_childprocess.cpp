@@ -358,9 +358,17 @@ private slots:
         QFile status(QStringLiteral("/proc/%1/status").arg(p.waitedPid()));
         QVERIFY(status.open(QIODevice::ReadOnly));
         const QByteArray text = status.readAll();
-        const qsizetype at = text.indexOf("VmSize:");
+        // A sanitizer build reserves terabytes of shadow address space in every program, the keeper too:
+        // there the resident size tells the keeper from a copy of the IDE.
+#if defined(__SANITIZE_ADDRESS__)
+        const QByteArray field = "VmRSS:";
+#else
+        const QByteArray field = "VmSize:";
+#endif
+        const qsizetype at = text.indexOf(field);
         QVERIFY(at >= 0);
-        const qint64 kb = text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().split(' ').first().toLongLong();
+        const qsizetype from = at + field.size();
+        const qint64 kb = text.mid(from, text.indexOf('\n', at) - from).trimmed().split(' ').first().toLongLong();
         QVERIFY2(kb > 0 && kb < 64 * 1024, qPrintable(QString::number(kb)));
         p.terminate();
         QVERIFY(!p.isAlive());

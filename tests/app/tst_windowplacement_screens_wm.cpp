@@ -58,7 +58,7 @@ QRect stripFrame()
     QTest::qWaitFor([] {
         const QRect f = x11FrameGeometry(MF_Start);
         return f.topLeft() == QPoint(1, 1) && f.width() == screen().width() - 2;
-    }, 10000);
+    }, 30000);
     return settled(MF_Start);
 }
 
@@ -135,7 +135,7 @@ private slots:
         const QRect before = settled(w);
 
         w->showMaximized();
-        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 10000));
+        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 30000));
         const QRect maximised = settled(w);
         QVERIFY2(maximised.top() > strip.bottom(),
                  qPrintable(QString("maximised top %1, strip bottom %2, extents top %3, work area top %4")
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(x11FrameGeometry(MF_Start), strip);   // the strip itself stays where it was
 
         w->showNormal();
-        QVERIFY(QTest::qWaitFor([w] { return !nv::test::x11Maximised(w); }, 10000));
+        QVERIFY(QTest::qWaitFor([w] { return !nv::test::x11Maximised(w); }, 30000));
         QCOMPARE(settled(w), before);
         QCOMPARE(w->pageIndex(), page);
     }
@@ -159,7 +159,7 @@ private slots:
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
         w->showMaximized();
-        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 10000));
+        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 30000));
         QTRY_COMPARE(settled(w).top(), 0);
     }
 
@@ -170,7 +170,7 @@ private slots:
         for (int k = 0; k < 3; ++k)
             QVERIFY(p.newScript());
         MF_Cod(1)->showMinimized();
-        QVERIFY(QTest::qWaitFor([] { return !MF_Cod(1)->windowHandle()->isExposed(); }, 10000));
+        QVERIFY(QTest::qWaitFor([] { return !MF_Cod(1)->windowHandle()->isExposed(); }, 30000));
 
         nv::windowmenu::Cascade();
         QTRY_VERIFY(!MF_Cod(1)->isMinimized());

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <QDeadlineTimer>
+#include <QThread>
 
 using namespace nv;
 using namespace nv::test;
@@ -140,8 +142,12 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = startInteractive(p, 4, {"exit 0;"});
-        // The script has ended; the monitor has not looked yet, so "Enter" is still on.
-        QVERIFY(QTest::qWaitFor([&] { return !p.process(4)->isAlive(); }, 10000));
+        // The script has ended; the monitor has not looked yet (no events are processed while waiting),
+        // so "Enter" is still on.
+        QDeadlineTimer ended(60000);
+        while (p.process(4)->isAlive() && !ended.hasExpired())
+            QThread::msleep(5);
+        QVERIFY(!p.process(4)->isAlive());
         QVERIFY(w->enterButton()->isEnabled());
         typeLine(w, "too late");
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{errorCodeText(1008)});

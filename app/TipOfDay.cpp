@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 #include "ui_TipOfDay.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -274,7 +275,10 @@ void StartTipTimer(QWidget* mainWindow)
         timer->setObjectName(QStringLiteral("Timer3"));
         timer->setInterval(500);
         QObject::connect(timer, &QTimer::timeout, mainWindow, [timer] {
-            // Timer3Timer: fires once.
+            // Timer3Timer: fires once. While another box is up at start (the recovered scripts'
+            // question), the tip waits for it: two modal boxes at once swallow the user's first click.
+            if (QApplication::activeModalWidget())
+                return;
             timer->stop();
             ShowTipOfDay(MF_Start ? MF_Start->MainWindowHeight : 0);
         });

@@ -59,6 +59,9 @@ QStringList debugState(RunProgram& p)
     if (!p.tickUntil([&] { return RunProgram::output(w).contains("sum=3"); }, 15000))
         return state << "no output: " + RunProgram::output(w) + RunProgram::errorRows(w).join('|');
     nv::StopClick();
+    // The rows as the run left them: read once the monitor has seen its end.
+    if (!p.tickUntilIdle(4))
+        return state << "still running";
     return state << RunProgram::errorRows(w).join('|');
 }
 

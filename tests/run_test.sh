@@ -13,13 +13,13 @@ export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
 export XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/runtime" TMPDIR="$tmp"
 export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-# In the sanitizer build (scripts/test-sanitized sets NORVANE_SANITIZE; an executable linked with the
-# sanitizer runtime is recognised as well) every report fails the test. The suppression files name only
-# code outside the project. Leak checking is off unless NORVANE_DETECT_LEAKS=1: Qt, fontconfig and the web
+# In the sanitizer build (scripts/test-sanitized sets NORVANE_SANITIZE; an executable with the sanitizer
+# runtime, shared with g++ or built in with clang, is recognised as well) every report fails the test. The
+# suppression files name only code outside the project. Leak checking is off unless NORVANE_DETECT_LEAKS=1: Qt, fontconfig and the web
 # engine keep allocations to the end that LeakSanitizer reports, and their stacks end at the first frame
 # of those libraries (built without frame pointers), so suppressing them by library would hide leaks of
 # our own code made in callbacks from Qt as well.
-if [[ -z "${NORVANE_SANITIZE:-}" ]] && ldd "$1" 2>/dev/null | grep -q 'libasan\.so'; then
+if [[ -z "${NORVANE_SANITIZE:-}" ]] && { ldd "$1" 2>/dev/null | grep -q 'libasan\.so' || grep -qa '__asan_init' "$1"; }; then
     NORVANE_SANITIZE=1
 fi
 if [[ -n "${NORVANE_SANITIZE:-}" ]]; then

@@ -55,6 +55,10 @@ enum class EditorFlag : int {
     WordWrap = 17,
 };
 
+// The flags the View menu's toggles mirror (and the exit write stores), in the order they are stored.
+inline constexpr std::array<EditorFlag, 4> ViewMenuFlags{EditorFlag::AutoIndent, EditorFlag::LineNumbers,
+                                                         EditorFlag::SyntaxHighlighting, EditorFlag::WordWrap};
+
 struct IdeSettings {
     static constexpr int EditorFlagCount = 18;
     static constexpr int UserEnvVarCount = 9;

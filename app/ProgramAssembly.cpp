@@ -17,7 +17,9 @@
 #include "scriptwin/NewScriptWindow.h"
 #include "settings/EditorAppliers.h"
 #include "settings/FileTypes.h"
+#include "settings/MainMenusSettings.h"
 #include "settings/OptionsCommand.h"
+#include "settings/SettingsChange.h"
 #include "sidepanel/CodeLibraryPage.h"
 #include "sidepanel/SidePanelService.h"
 #include "tools/MySqlServer.h"
@@ -26,8 +28,17 @@
 
 namespace {
 
+// The script slots in use, in slot order.
+std::vector<int> openSlots()
+{
+    std::vector<int> open;
+    for (int slot = 0; MF_Start && slot < TMF_Start::SlotCount; ++slot)
+        if (MF_Start->Slots[size_t(slot)].SlotInUse) open.push_back(slot);
+    return open;
+}
+
 // What the Options command uses of the main window and the run engine.
-nv::OptionsCommandHost optionsCommandHost()
+nv::OptionsCommandHost optionsCommandHost(nv::SettingsNotifier* notifier)
 {
     nv::OptionsCommandHost host;
     host.settings = []() -> nv::IdeSettings* { return MF_Start ? &MF_Start->Settings : nullptr; };
@@ -35,15 +46,25 @@ nv::OptionsCommandHost optionsCommandHost()
     host.osCode = [] { return MF_Start ? MF_Start->OsCode : 0; };
     host.executableFolder = [] { return MF_Start ? MF_Start->ExecutableFolder : QString(); };
     host.menus = []() -> nv::CommandTable* { return MF_Start ? MF_Start->Menus : nullptr; };
-    host.openSlots = [] {
-        std::vector<int> open;
-        for (int slot = 0; MF_Start && slot < TMF_Start::SlotCount; ++slot)
-            if (MF_Start->Slots[size_t(slot)].SlotInUse) open.push_back(slot);
-        return open;
-    };
+    host.openSlots = &openSlots;
     host.clearAllBreakpoints = &nv::ClearAllBreakpoints;
     host.stopDebugSession = &nv::StopDebugSession;
+    host.notifier = notifier;
     return host;
+}
+
+// The settings' change signal of one main window, with what follows it connected in the order it runs:
+// the open script windows take the changed groups, then the View menu's toggles their flags.
+nv::SettingsNotifier* settingsNotifier(TMF_Start& window)
+{
+    auto* notifier = new nv::SettingsNotifier(&window);
+    QObject::connect(notifier, &nv::SettingsNotifier::changed, notifier,
+                     [](const nv::SettingsChange& change) { nv::applyEditorSettingsChange(change, openSlots()); });
+    QObject::connect(notifier, &nv::SettingsNotifier::changed, notifier, [](const nv::SettingsChange& change) {
+        if (MF_Start && MF_Start->Menus && change.containsAny(nv::SettingId::Op1, nv::SettingId::Op18))
+            nv::applyViewMenuFlags(*MF_Start->Menus, MF_Start->Settings);
+    });
+    return notifier;
 }
 
 // What the settings appliers use of the main window and the script windows.
@@ -69,7 +90,7 @@ void installSubsystems(TMF_Start& window)
     nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->Settings.HelpFolder : QString(); });
     // fonts, syntax files, colour, metrics, options of every new script window
     ScriptWindowSettingsAppliers() = nv::installEditorAppliers(editorAppliersHost());
-    nv::installOptionsCommand(*window.Menus, optionsCommandHost());   // View > Options...
+    nv::installOptionsCommand(*window.Menus, optionsCommandHost(settingsNotifier(window)));   // View > Options...
     nv::installFileTypes();   // the Options command's file-type registration and restore
     nv::installPodViewer(window);   // Perl > Pod Viewer...
     nv::installCodeLibraryCommands(window);   // Edit > Add to Code Library...

@@ -8,6 +8,7 @@
 #include "platform/ScriptEditor.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
+#include "settings/DebuggerChoice.h"
 
 namespace nv {
 
@@ -56,8 +57,8 @@ void EnableFileCommands(const QString& reason)
     setEnabled({SaveAs, CloseAll, Close, Print, ExportMenu, ExportHtml, ExportRtf, RunContinue, RunContinueMenuItem,
                 SyntaxCheck, DebugButton, Debug},
                true);
-    const QString debugger = MF_Start ? MF_Start->Settings.Debugger : QString();
-    if (debugger == QLatin1String("0") || debugger == QLatin1String("2"))
+    // The outside debugger has no step commands.
+    if (MF_Start && MF_Start->Settings.debugger() != DebuggerChoice::Outside)
         setEnabled({StepIntoButton, StepInto, StepOverButton, StepOver}, true);
 }
 
@@ -109,7 +110,7 @@ void installFileCommands(CommandTable& menus)
     menus.bindHandler(QStringLiteral("Open1Click"), [](Command*) { Open1Click(); });
     menus.bindHandler(QStringLiteral("TBXItem2Click"), [](Command*) { Open1Click(); });
     for (int i = 1; i <= 15; ++i)
-        menus.bindHandler(QStringLiteral("N%1Click").arg(109 + i), [i](Command*) { ReopenItemClick(i); });
+        menus.bindHandler(mainitem::reopenItem(i) + QStringLiteral("Click"), [i](Command*) { ReopenItemClick(i); });
     menus.bindHandler(QStringLiteral("Save1Click"), [](Command*) { Save1Click(); });
     menus.bindHandler(QStringLiteral("TBXItem3Click"), [](Command*) { Save1Click(); });
     menus.bindHandler(QStringLiteral("SaveAs1Click"), [](Command*) { SaveAs1Click(); });

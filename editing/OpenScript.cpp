@@ -48,7 +48,7 @@ Command* menuItem(const QString& name)
 OpenMode reopenModeOf(const QString& path)
 {
     for (int i = 1; i <= reopen::EntryCount; ++i) {
-        const Command* item = menuItem(QStringLiteral("N%1").arg(109 + i));
+        const Command* item = menuItem(mainitem::reopenItem(i));
         if (item && item->isVisible() && item->caption() == path)
             return ReopenEntryMode(i);
     }

@@ -16,7 +16,7 @@ Command* reopenItem(int i)
 {
     if (!MF_Start || !MF_Start->Menus)
         return nullptr;
-    return MF_Start->Menus->command(QStringLiteral("N%1").arg(109 + i));
+    return MF_Start->Menus->command(mainitem::reopenItem(i));
 }
 
 // The entry whose menu item shows the path: the first visible item with that caption, 0 when none.
@@ -80,7 +80,7 @@ void LoadReopenList(TMF_Start& window)
     if (!window.Menus)
         return;
     for (int i = 1; i <= reopen::EntryCount; ++i) {
-        Command* item = window.Menus->command(QStringLiteral("N%1").arg(109 + i));
+        Command* item = window.Menus->command(mainitem::reopenItem(i));
         if (!item)
             continue;
         const QString path = shown.value(i - 1);

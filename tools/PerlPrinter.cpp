@@ -34,7 +34,7 @@ QString backslashBefore(QString text, QChar c)
 
 // Steps shared by the interpolating modes: backslashes that start no escape sequence are doubled, then
 // "$", "@" and (on request) the escape sequences themselves get a backslash.
-QString escapeInterpolated(const QString& line, const PrintOptions& options)
+QString escapeInterpolated(const QString& line, const PrintStatementOptions& options)
 {
     QString out;
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -61,7 +61,7 @@ QString escapeInterpolated(const QString& line, const PrintOptions& options)
 
 } // namespace
 
-QString MakePrintStatements(const QStringList& lines, const PrintOptions& options)
+QString MakePrintStatements(const QStringList& lines, const PrintStatementOptions& options)
 {
     QString result;
     const qsizetype n = lines.size();
@@ -114,7 +114,7 @@ void PerlPrinterCommand()
     ScriptEditor* editor = activeScriptEditor(1089);
     if (!editor || !EditorHasSelection(*editor))
         return;
-    PrintOptions options;
+    PrintStatementOptions options;
     options.mode = PrintQuoting(qBound(0, dialog.ComboBox1->currentIndex(), 3));
     options.terminator = trimControls(dialog.Edit1->text());
     options.multipleLines = dialog.CheckBox4->isChecked();

@@ -38,18 +38,18 @@ struct Observer {
         QObject::connect(&e, &nv::SlotEvents::slotClosing, &e, [this, &m](int k) {
             events << QString("closing %1").arg(k);
             closing << QString("inUse=%1 path=%2 outFile=%3")
-                           .arg(m.Slots[size_t(k)].SlotInUse)
+                           .arg(int(m.Slots[size_t(k)].SlotInUse))
                            .arg(m.PathOfSlot(k))
-                           .arg(QFile::exists(nv::outFilePath(k)));
+                           .arg(int(QFile::exists(nv::outFilePath(k))));
         });
         QObject::connect(&e, &nv::SlotEvents::slotClosed, &e, [this, &m](int k) {
             events << QString("closed %1").arg(k);
             nv::Command* windowMenu = m.Menus->command(QLatin1String(nv::mainitem::WindowMenu));
             closed << QString("inUse=%1 listed=%2 searchStart=%3 windowMenu=%4")
-                          .arg(m.Slots[size_t(k)].SlotInUse)
-                          .arg(m.Slots[size_t(k)].RunListPosition != RunList::NotListed)
+                          .arg(int(m.Slots[size_t(k)].SlotInUse))
+                          .arg(int(m.Slots[size_t(k)].RunListPosition != RunList::NotListed))
                           .arg(nv::searchState().StartSlot)
-                          .arg(windowMenu && windowMenu->isEnabled());
+                          .arg(int(windowMenu && windowMenu->isEnabled()));
         });
     }
 
@@ -89,9 +89,9 @@ private slots:
         Observer seen(*MF_Start);
         TMF_Cod* w = ProgramFixture::newScript();
         QVERIFY(w);
-        // Listed first, then brought to the front (the window manager may activate it again).
-        QVERIFY(seen.events.size() >= 2);
-        QCOMPARE(seen.events.mid(0, 2), QStringList({"opened 0", "activated 0"}));
+        // Listed, then brought to the front (the window system may activate it once more).
+        QCOMPARE(seen.without("activated"), QStringList{"opened 0"});
+        QVERIFY(seen.events.lastIndexOf("activated 0") > seen.events.indexOf("opened 0"));
         QVERIFY(ProgramFixture::newScript());
         QCOMPARE(seen.without("activated"), QStringList({"opened 0", "opened 1"}));
         QCOMPARE(seen.events.last(), QString("activated 1"));

@@ -94,7 +94,7 @@ void installWindowHooks(TMF_Start& window)
 {
     static const QObject* owner = nullptr;
     owner = &window;
-    nv::InstallSlotWindowAccess();   // the script windows as the slot table reaches them
+    InstallSlotWindowAccess();   // the script windows as the slot table reaches them
     QObject::connect(&window, &QObject::destroyed, [](QObject* gone) {
         if (gone != owner)
             return;

@@ -10,6 +10,7 @@
 #include "editing/SearchState.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
+#include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "run/RunFiles.h"
 #include "scriptwin/ScriptWindow.h"
@@ -28,21 +29,23 @@ struct Observer {
     QStringList events;   // "opened 0", "activated 0", ...
     QStringList closing;  // at slotClosing: in use, listed path, run file left
     QStringList closed;   // at slotClosed: in use, listed, search start slot, Window menu enabled
+    QObject context;      // the connections go with the observer
 
     explicit Observer(TMF_Start& m)
     {
         nv::SlotEvents& e = m.slotEvents();
-        QObject::connect(&e, &nv::SlotEvents::slotOpened, &e, [this](int k) { events << QString("opened %1").arg(k); });
-        QObject::connect(&e, &nv::SlotEvents::slotActivated, &e,
+        QObject* c = &context;
+        QObject::connect(&e, &nv::SlotEvents::slotOpened, c, [this](int k) { events << QString("opened %1").arg(k); });
+        QObject::connect(&e, &nv::SlotEvents::slotActivated, c,
                          [this](int k) { events << QString("activated %1").arg(k); });
-        QObject::connect(&e, &nv::SlotEvents::slotClosing, &e, [this, &m](int k) {
+        QObject::connect(&e, &nv::SlotEvents::slotClosing, c, [this, &m](int k) {
             events << QString("closing %1").arg(k);
             closing << QString("inUse=%1 path=%2 outFile=%3")
                            .arg(int(m.Slots[size_t(k)].SlotInUse))
                            .arg(m.PathOfSlot(k))
                            .arg(int(QFile::exists(nv::outFilePath(k))));
         });
-        QObject::connect(&e, &nv::SlotEvents::slotClosed, &e, [this, &m](int k) {
+        QObject::connect(&e, &nv::SlotEvents::slotClosed, c, [this, &m](int k) {
             events << QString("closed %1").arg(k);
             nv::Command* windowMenu = m.Menus->command(QLatin1String(nv::mainitem::WindowMenu));
             closed << QString("inUse=%1 listed=%2 searchStart=%3 windowMenu=%4")

@@ -8,6 +8,7 @@
 // close question and shutdown), MainWindow.cpp (the rest).
 #include "app/ProcessTable.h"
 #include "app/ScriptSlot.h"
+#include "app/SlotEvents.h"
 #include "settings/IdeSettings.h"
 #include <QByteArray>
 #include <QMainWindow>
@@ -71,7 +72,13 @@ public:
     void ActivatePreviousWindow();
     void EnableLastVisited();
     void DisableLastVisited();
-    void AfterWindowCreated(int slot);
+    // The slot's life as the slot table announces it (nv::SlotEvents): the script window's opening,
+    // activation and close call these at the one place each happens.
+    nv::SlotEvents& slotEvents() { return slotEvents_; }
+    void AfterWindowCreated(int slot);      // listed: slotOpened
+    void AfterWindowActivated(int slot);    // came to the front, its page focused: slotActivated
+    void BeforeWindowCloses(int slot);      // the close allowed, the run stopped: slotClosing
+    void ReleaseSlot(int slot);             // the slot reset (ScriptSlot::release): slotClosed
     void WindowEntryClick(int entry);       // N1001Click .. N1091Click (entry 0 .. 9)
     // The slot whose RunListPosition is 1 (the active script), -1 when none.
     int ActiveSlot() const;
@@ -151,6 +158,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    nv::SlotEvents slotEvents_;
     void installSlotTableHandlers();   // the Window-menu entries' clicks (N1001Click .. N1091Click)
     void writeExitSettings();          // the menu-held settings, written by the shutdown
     void clearSlots();

@@ -1,8 +1,13 @@
 // The composition root: the one place that knows every layer. It installs the subsystems above the
-// application layer into each main window as it is made, and hands the creation handler the Reopen list's
-// reader. Linked into the program and into every test and benchmark program, so a main window made
-// anywhere is the program's whole main window.
+// application layer into each main window as it is made, connects their reactions to the main window's
+// slot events, and hands the creation handler the Reopen list's reader. Linked into the program and into
+// every test and benchmark program, so a main window made anywhere is the program's whole main window.
+//
+// The hooks a subsystem sets for a main window (the script windows as the slot table reaches them, the
+// debugger's part of the run commands) belong to that window: set again for each main window and emptied
+// when it goes, so a replacement a test made never outlives its main window.
 #include "app/MainWindow.h"
+#include "app/SlotEvents.h"
 #include "app/SlotWindowAccess.h"
 #include "app/WindowMenu.h"
 #include "editing/EditCommands.h"
@@ -12,9 +17,12 @@
 #include "editing/SearchState.h"
 #include "platform/HelpSystem.h"
 #include "run/Breakpoints.h"
+#include "run/DebuggerAccess.h"
+#include "run/RunFileRemoval.h"
 #include "run/RunEngine.h"
 #include "run/RunService.h"
 #include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/ScriptWindow.h"
 #include "settings/EditorAppliers.h"
 #include "settings/FileTypes.h"
 #include "settings/MainMenusSettings.h"
@@ -77,9 +85,50 @@ nv::EditorAppliersHost editorAppliersHost()
     return host;
 }
 
+bool anyScriptOpen(const TMF_Start& window)
+{
+    for (const ScriptSlot& slot : window.Slots)
+        if (slot.SlotInUse)
+            return true;
+    return false;
+}
+
+// What the subsystems do as a slot opens, comes to the front and closes. Within one signal the
+// connections run in the order made here.
+void connectSlotEvents(TMF_Start& window)
+{
+    nv::SlotEvents& events = window.slotEvents();
+    // A script whose file changed on disk since it was read is offered for reload as it comes up.
+    QObject::connect(&events, &nv::SlotEvents::slotActivated, &events, [](int slot) { nv::OfferReloadIfChanged(slot); });
+    // What the slot's runs wrote in the temporary folder goes with its window.
+    QObject::connect(&events, &nv::SlotEvents::slotClosing, &events, [](int slot) { nv::removeRunFiles(slot); });
+    // A search across windows ends with the last script window.
+    QObject::connect(&events, &nv::SlotEvents::slotClosed, &events, [&window](int) {
+        if (!anyScriptOpen(window))
+            nv::ResetSearchState();
+    });
+}
+
+// The hooks that belong to the main window being made; emptied when it goes (unless a later main window
+// has set its own meanwhile).
+void installWindowHooks(TMF_Start& window)
+{
+    static const QObject* owner = nullptr;
+    owner = &window;
+    InstallSlotWindowAccess();   // the script windows as the slot table reaches them
+    QObject::connect(&window, &QObject::destroyed, [](QObject* gone) {
+        if (gone != owner)
+            return;
+        owner = nullptr;
+        nv::slotWindowAccess() = {};
+        nv::debuggerAccess() = {};
+    });
+}
+
 // Every subsystem's commands, in the order the main window's menus expect them.
 void installSubsystems(TMF_Start& window)
 {
+    installWindowHooks(window);
     nv::InstallRunEngine(&window);   // run engine: timers, Run menu, execution directory
     nv::installFileCommands(*window.Menus);   // File menu and the file buttons of the tool bar
     nv::installExportCommands(*window.Menus);   // File > Export to and File > Print
@@ -98,6 +147,7 @@ void installSubsystems(TMF_Start& window)
     nv::installDatabaseCommands(window);   // Database menu: MySQL server, properties, sample scripts
     nv::installSidePanelHooks();   // the side panel as the main window sees it; the program's entry makes it
     nv::installRecovery();   // termination signals and the session's end keep unsaved scripts
+    connectSlotEvents(window);
 }
 
 // Set while the program's libraries load, before any main window can be made.

@@ -13,6 +13,7 @@
 #include "platform/Waits.h"
 #include "run/Breakpoints.h"
 #include "run/DebugConsole.h"
+#include "run/DebuggerAccess.h"
 #include "run/DebugCurrentLine.h"
 #include "platform/DebuggerPty.h"
 #include "run/RunFiles.h"
@@ -432,9 +433,10 @@ void InstallDebugger(TMF_Start* window)
         menus->bindHandler(QStringLiteral("TBXItem17Click"), [](Command*) { ToggleBreakpointClick(); });
         menus->bindHandler(QStringLiteral("ClearallBreakpoint1Click"), [](Command*) { ClearallBreakpointClick(); });
     }
-    DebugContinueHook() = [](int slot) { DebugContinue(slot); };
-    BreakpointRunHook() = [](int slot) { BreakpointRun(slot); };
-    DebuggerInputHook() = [](int slot, const QString& text) { return SendToDebugger(slot, text); };
+    DebuggerAccess& debugger = debuggerAccess();
+    debugger.continueSession = [](int slot) { DebugContinue(slot); };
+    debugger.startWithBreakpoints = [](int slot) { BreakpointRun(slot); };
+    debugger.sendInput = [](int slot, const QString& text) { return SendToDebugger(slot, text); };
 }
 
 void AttachDebugger(TMF_Cod* window)

@@ -5,6 +5,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextRules.h"
+#include "run/DebuggerAccess.h"
 #include "run/RunService.h"
 #include "run/ScriptProcess.h"
 #include "scriptwin/ScriptWindow.h"
@@ -53,7 +54,7 @@ void SendScriptInput(bool toStandardInput, int slot, const QString& text)
     }
     if (s.SlotRunState != RunState::Debugging)
         return;
-    if (DebuggerInputHook() && !DebuggerInputHook()(slot, text))
+    if (const auto& sendInput = debuggerAccess().sendInput; sendInput && !sendInput(slot, text))
         ShowErrorCode(1010);
 }
 

@@ -134,10 +134,4 @@ void SetOutputReadOnly(int slot, bool readOnly)
         w->outputPane()->setReadOnly(readOnly);
 }
 
-std::function<bool(int, const QString&)>& DebuggerInputHook()
-{
-    static std::function<bool(int, const QString&)> hook;
-    return hook;
-}
-
 } // namespace nv

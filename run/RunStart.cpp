@@ -10,6 +10,7 @@
 #include "platform/Prompts.h"
 #include "platform/ScriptEditor.h"
 #include "platform/TextRules.h"
+#include "run/DebuggerAccess.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
 #include "run/RunSlots.h"
@@ -200,8 +201,8 @@ void RunContinueClick()
     ScriptSlot& s = MF_Start->Slots[size_t(slot)];
     if (processAlive(slot)) {
         if (s.SlotRunState == RunState::Debugging) {
-            if (DebugContinueHook())
-                DebugContinueHook()(slot);
+            if (const auto& continueSession = debuggerAccess().continueSession)
+                continueSession(slot);
             return;
         }
         if (!TerminateScript(slot)) {
@@ -211,8 +212,9 @@ void RunContinueClick()
         SetOutputReadOnly(slot, false);
     }
     TMF_Cod* w = openWindow(slot);
-    if (w && w->editor() && BreakpointRunHook() && w->editor()->anyBreakPoint()) {
-        BreakpointRunHook()(slot);
+    const auto& startWithBreakpoints = debuggerAccess().startWithBreakpoints;
+    if (w && w->editor() && startWithBreakpoints && w->editor()->anyBreakPoint()) {
+        startWithBreakpoints(slot);
         return;
     }
     StartPlainRun(slot);
@@ -250,18 +252,6 @@ void WarningsClick()
     MF_Start->Settings.Warn = !MF_Start->Settings.Warn;
     if (Command* item = mainItem(mainitem::Warnings))
         item->setChecked(MF_Start->Settings.Warn);
-}
-
-std::function<void(int)>& DebugContinueHook()
-{
-    static std::function<void(int)> hook;
-    return hook;
-}
-
-std::function<void(int)>& BreakpointRunHook()
-{
-    static std::function<void(int)> hook;
-    return hook;
 }
 
 } // namespace nv

@@ -364,15 +364,10 @@ int LowestFreeSlot()
     return -1;
 }
 
-namespace {
-
-void installSlotHooks()
+void InstallSlotWindowAccess()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
     nv::SlotWindowAccess& access = nv::slotWindowAccess();
+    access = {};
     access.window = [](int slot) -> QWidget* { return MF_Cod(slot); };
     access.editor = [](int slot) -> nv::ScriptEditor* { return MF_Cod(slot) ? MF_Cod(slot)->DCMemo1 : nullptr; };
     access.pageIndex = [](int slot) { return MF_Cod(slot) ? MF_Cod(slot)->pageIndex() : 1; };
@@ -404,13 +399,10 @@ void installSlotHooks()
     };
 }
 
-} // namespace
-
 TMF_Cod* CreateScriptWindow(int slot, bool show)
 {
     if (slot < 0 || slot >= TMF_Cod::SlotCount || MF_Cod(slot))
         return nullptr;
-    installSlotHooks();
     auto* window = new TMF_Cod(slot);
     if (MF_Start)
         MF_Start->Slots[size_t(slot)].setWindow(window);

@@ -4,7 +4,6 @@
 
 #include "app/BreakpointLine.h"
 #include "app/MainWindow.h"
-#include "app/RunAccess.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -41,16 +40,8 @@ void TMF_Cod::DCMemo1Enter()
 {
     if (pageIndex() != PageScript || !MF_Start || closed_)
         return;
-    const int k = SlotIndex;
-    if (nv::mayCarryBreakpoint(*DCMemo1, DCMemo1->caretLine()) && !outsideDebugger()) {
-        setMainEnabled(nv::mainitem::ToggleBreakpointButton, true);
-        setMainEnabled(nv::mainitem::ToggleBreakpoint, true);
-    }
-    nv::runs::updateClearBreakpointsItem(k);
-    MF_Start->UpdateUndoRedo(k);
-    MF_Start->UpdateSelectionCommands(k);
-    MF_Start->EnableBookmarkCommands(k);
-    MF_Start->EnableEditorCommands();
+    // Toggle Breakpoint, Clear All Breakpoints, undo/redo, selection, bookmark and editor commands.
+    MF_Start->EditorFocusEntered(SlotIndex);
 }
 
 void TMF_Cod::DCMemo1Exit()

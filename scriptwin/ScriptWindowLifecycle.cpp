@@ -34,7 +34,7 @@ void TMF_Cod::FormActivate()
     MF_Start->ActivateSlot(k);
     MF_Start->RefreshScriptState(pageIndex(), k);
     FocusShownPage();
-    nv::files::offerReloadIfChanged(k);
+    MF_Start->AfterWindowActivated(k);   // slotActivated: a file changed on disk is offered for reload
 }
 
 QWidget* TMF_Cod::shownPageFocusTarget() const
@@ -99,8 +99,9 @@ void TMF_Cod::FormClose()
     if (!nv::runs::killIfRunning(k))
         ShowErrorCode(1216 + k);
     slot.OutputPolled = false;
-    // What the slot's runs wrote goes with the window (what was read of it goes with the slot's reset).
-    nv::runs::removeRunFiles(k);
+    // slotClosing: what the slot's runs wrote goes with the window (what was read of it goes with the
+    // slot's reset).
+    m.BeforeWindowCloses(k);
 
     // Caret, top line and bookmarks go to the Reopen entry of the script.
     const QString path = m.PathOfSlot(k);
@@ -125,17 +126,16 @@ void TMF_Cod::FormClose()
             clear->setEnabled(false);
 
     // The slot is free again (window, folder, run files and, once its process has ended, the process
-    // side: all reset by the slot itself); with no script window left the search and the script menus
-    // reset, and with fewer than two the last-visited command has nowhere to go.
-    slot.release();
+    // side: all reset by the slot itself); slotClosed ends a search across windows when none is left.
+    // With no script window left the script menus reset, and with fewer than two the last-visited
+    // command has nowhere to go.
+    m.ReleaseSlot(k);
     int inUse = 0;
     for (const ScriptSlot& s : m.Slots)
         if (s.SlotInUse)
             ++inUse;
-    if (inUse == 0) {
-        nv::files::resetSearchState();
+    if (inUse == 0)
         m.DisableScriptMenus();
-    }
     if (inUse < 2)
         m.DisableLastVisited();
 

@@ -2,7 +2,7 @@
 // What the run benchmarks share: a private HOME and temporary folder, printed (never shown) message
 // boxes, the main window with script windows in slots, the peak resident memory and the longest time the
 // event loop was blocked.
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -46,21 +46,21 @@ inline void createIde(const QTemporaryDir& home)
 {
     nv::installPrompts(std::make_unique<PrintedPrompts>());
     nv::setTempFolderOverride(home.path() + "/norvn/");
-    CreateMainWindow();
-    MF_Start->Settings.Exe = QStringLiteral("/usr/bin/perl");
+    nv::createWorkbench();
+    nv::workbench()->settings().Exe = QStringLiteral("/usr/bin/perl");
 }
 
 // A script window in slot k holding `lines`.
 inline TMF_Cod* openScript(int k, const QStringList& lines)
 {
     TMF_Cod* w = CreateScriptWindow(k, false);
-    ScriptSlot& s = MF_Start->Slots[size_t(k)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
     s.SlotInUse = true;
     s.setWindow(w);
     w->setWindowTitle(QStringLiteral("bench%1.cgi").arg(k));
     w->editor()->loadText(lines.join(QLatin1Char('\n')));
-    MF_Start->RegisterScriptWindow(k, QStringLiteral("/bench/bench%1.cgi").arg(k));
-    MF_Start->ActivateSlot(k);
+    nv::workbench()->RegisterScriptWindow(k, QStringLiteral("/bench/bench%1.cgi").arg(k));
+    nv::workbench()->ActivateSlot(k);
     return w;
 }
 

@@ -137,7 +137,7 @@ int main(int argc, char** argv)
     auto owned = std::make_unique<BenchPrompts>();
     BenchPrompts* prompts = owned.get();
     nv::installPrompts(std::move(owned));
-    MF_Start->show();
+    nv::workbench()->mainWindow()->show();
     settle();
 
     int hits = 0;
@@ -152,13 +152,13 @@ int main(int argc, char** argv)
 
     bool ok = true;
     std::vector<double> walls, cpus, undos, ends;
-    nv::Command* open = MF_Start->Menus->command(QStringLiteral("Open1"));
-    nv::Command* replace = MF_Start->Menus->command(QStringLiteral("Replace2"));
+    nv::Command* open = nv::workbench()->commands()->command(QStringLiteral("Open1"));
+    nv::Command* replace = nv::workbench()->commands()->command(QStringLiteral("Replace2"));
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         open->click();
-        const int slot = MF_Start->ActiveSlot();
+        const int slot = nv::workbench()->ActiveSlot();
         nv::ScriptEditor* e = slot >= 0 ? MF_Cod(slot)->editor() : nullptr;
         if (!e)
             return 3;
@@ -225,6 +225,6 @@ int main(int argc, char** argv)
     std::sort(cpus.begin(), cpus.end());
     std::printf("Replace All median: %.1f ms wall, %.1f ms CPU\n", walls[walls.size() / 2], cpus[cpus.size() / 2]);
     std::printf("%s\n", ok ? "results as expected" : "UNEXPECTED RESULTS");
-    delete MF_Start;
+    delete nv::mainWidget();
     return ok ? 0 : 1;
 }

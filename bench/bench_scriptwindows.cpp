@@ -1,7 +1,7 @@
 // Opens ten script windows through the toolbar's New, the way a user does, and reports the time per
 // window and the process's resident and proportional memory before any browser page is shown.
 // Runs offscreen unless a platform is given; uses a private settings store and temporary folders.
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/CommandTable.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/ProgramFolder.h"
@@ -55,13 +55,13 @@ int main(int argc, char** argv)
     nv::setTempFolderOverride(root.path() + "/norvn");
     nv::installSettings(std::make_unique<nv::MemorySettingsStore>());
 
-    CreateMainWindow();
-    MF_Start->show();
+    nv::createWorkbench();
+    nv::workbench()->mainWindow()->show();
     settle();
     const long rssMain = procValue("/proc/self/status", "VmRSS");
     const long pssMain = procValue("/proc/self/smaps_rollup", "Pss");
 
-    nv::Command* newItem = MF_Start->Menus->command(QStringLiteral("TBXItem1"));
+    nv::Command* newItem = nv::workbench()->commands()->command(QStringLiteral("TBXItem1"));
     QElapsedTimer timer;
     double firstMs = 0;
     timer.start();
@@ -89,6 +89,6 @@ int main(int argc, char** argv)
     std::printf("first window %.1f ms, ten windows %.1f ms (%.1f ms each)\n", firstMs, allMs, allMs / 10);
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
         delete MF_Cod(k);
-    delete MF_Start;
+    delete nv::mainWidget();
     return open == TMF_Cod::SlotCount ? 0 : 1;
 }

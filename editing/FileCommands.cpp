@@ -1,6 +1,6 @@
 // File > New, the enabling of the file and run commands, File > Saving Format, and the binding of the
 // File menu's handlers in the main window's command table.
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/FileService.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
@@ -16,7 +16,7 @@ namespace {
 
 Command* item(const char* name)
 {
-    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(QString::fromLatin1(name)) : nullptr;
+    return nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(QString::fromLatin1(name)) : nullptr;
 }
 
 void setEnabled(std::initializer_list<const char*> names, bool on)
@@ -58,7 +58,7 @@ void EnableFileCommands(const QString& reason)
                 SyntaxCheck, DebugButton, Debug},
                true);
     // The outside debugger has no step commands.
-    if (MF_Start && MF_Start->Settings.debugger() != DebuggerChoice::Outside)
+    if (nv::workbench() && nv::workbench()->settings().debugger() != DebuggerChoice::Outside)
         setEnabled({StepIntoButton, StepInto, StepOverButton, StepOver}, true);
 }
 
@@ -69,7 +69,7 @@ void DisableFileCommands(const QString& reason)
     setEnabled({mainitem::ToggleBreakpointButton, mainitem::ToggleBreakpoint}, false);
     for (int position = 1; position <= 10; ++position) {
         const Command* runItem =
-            MF_Start && MF_Start->Menus ? MF_Start->Menus->command(mainitem::runListItem(position)) : nullptr;
+            nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(mainitem::runListItem(position)) : nullptr;
         if (runItem && runItem->isVisible())
             return;
     }
@@ -91,7 +91,7 @@ void ApplySavingFormat(int slot)
 
 void SavingFormatClick(const QString& itemName)
 {
-    Command* clicked = MF_Start && MF_Start->Menus ? MF_Start->Menus->command(itemName) : nullptr;
+    Command* clicked = nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(itemName) : nullptr;
     if (!clicked)
         return;
     // Clicking the checked item took its mark away (auto-check): put it back and change nothing.
@@ -99,8 +99,8 @@ void SavingFormatClick(const QString& itemName)
         clicked->setChecked(true);
         return;
     }
-    for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        if (MF_Start->Slots[size_t(k)].SlotInUse)
+    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
+        if (nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
             ApplySavingFormat(k);
 }
 

@@ -3,7 +3,7 @@
 #include "platform/WindowFrame.h"
 
 #include "platform/HelpSystem.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/SearchState.h"
 #include "ui_FindDialog.h"
 
@@ -158,6 +158,6 @@ void TMF_Search::Button3Click()
 TMF_Search* searchDialog()
 {
     if (!MF_Search)
-        MF_Search = new TMF_Search(MF_Start);
+        MF_Search = new TMF_Search(nv::mainWidget());
     return MF_Search;
 }

@@ -3,7 +3,7 @@
 #include "platform/WindowFrame.h"
 
 #include "platform/HelpSystem.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/SearchState.h"
 #include "ui_ReplaceDialog.h"
 
@@ -174,6 +174,6 @@ void TMF_Replace::Button4Click()
 TMF_Replace* replaceDialog()
 {
     if (!MF_Replace)
-        MF_Replace = new TMF_Replace(MF_Start);
+        MF_Replace = new TMF_Replace(nv::mainWidget());
     return MF_Replace;
 }

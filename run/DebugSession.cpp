@@ -1,7 +1,7 @@
 #include "run/DebugSession.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
@@ -46,7 +46,7 @@ bool checked(TMF_Cod* w, const char* name)
 
 bool outsideDebugger()
 {
-    return MF_Start && MF_Start->Settings.debugger() == nv::DebuggerChoice::Outside;
+    return nv::workbench() && nv::workbench()->settings().debugger() == nv::DebuggerChoice::Outside;
 }
 
 QString notStartedMessage(int number, const char* command, const char* youBreak)
@@ -123,7 +123,7 @@ void whenSessionStops(int slot, bool runToBreakpoint)
         return;
     const qsizetype typedBefore = pty->typed().size();
     pty->whenFirstPrompt([slot, runToBreakpoint, typedBefore, pty = QPointer<DebuggerPty>(pty)](const QByteArray& shown) {
-        if (!pty || !MF_Start)
+        if (!pty || !nv::workbench())
             return;
         const int first = firstLocation(shown, slot);
         if (first == 0 && errorsWritten(slot))
@@ -164,7 +164,7 @@ void inputLineToDebugger(int slot)
 
 void followSession(int slot)
 {
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     s.EditedSinceDebugStart = false;
     s.EditedSinceRun = false;
     SetOutputReadOnly(slot, true);
@@ -184,8 +184,8 @@ void stepClick(const StepErrors& e)
         ShowErrorCode(e.noScript);
         return;
     }
-    MF_Start->RestoreSlotWindow(slot);
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    nv::workbench()->RestoreSlotWindow(slot);
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     if (processAlive(slot)) {
         if (s.SlotRunState == RunState::Debugging) {
             if (AcquireConsole(slot))
@@ -258,7 +258,7 @@ void PreparePager(int slot)
 
 int StartDebugSession(int slot)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return DebugNotStarted;
     DebuggerPty* pty = OpenSessionTerminal(slot);
     if (!pty)
@@ -272,7 +272,7 @@ int StartDebugSession(int slot)
     const StartOutcome outcome = StartScriptInSlot(slot, PerlCommand::Debug, reports, [slaveFd, slot](ScriptStart& start) {
         start.controllingTerminalFd = slaveFd;
         // What the session runs, so that later breakpoints find their lines after edits.
-        MF_Start->Slots[size_t(slot)].DebugCopyLines = start.editorLines;
+        nv::workbench()->scriptSlots()[size_t(slot)].DebugCopyLines = start.editorLines;
         // The terminal is no real screen: the debugger's prompts and the pager file stay plain text.
         start.extraEnvironment.append(QStringLiteral("TERM=dumb"));
     });
@@ -285,11 +285,11 @@ int StartDebugSession(int slot)
         return DebugNotStarted;
     }
 
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     s.LastDebugLine = 0;
     if (TMF_Cod* w = openWindow(slot)) {
         w->setPage(TMF_Cod::PageStdOutput);
-        MF_Start->RefreshScriptState(TMF_Cod::PageStdOutput, slot);
+        nv::workbench()->RefreshScriptState(TMF_Cod::PageStdOutput, slot);
         if (Command* asText = w->item(QLatin1String(scriptitem::OutputAsText))) {
             asText->setChecked(true);
             asText->click();
@@ -301,7 +301,7 @@ int StartDebugSession(int slot)
             w->enterButton()->setEnabled((checked(w, scriptitem::InteractiveIO) && box) || (!box && !outsideDebugger()));
         }
     }
-    MF_Start->ActivateSlot(slot);
+    nv::workbench()->ActivateSlot(slot);
     return DebugStarted;
 }
 
@@ -312,8 +312,8 @@ void DebugClick()
         ShowErrorCode(1107);
         return;
     }
-    MF_Start->RestoreSlotWindow(slot);
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    nv::workbench()->RestoreSlotWindow(slot);
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     if (processAlive(slot)) {
         if (s.SlotRunState == RunState::Debugging)
             return;   // the session runs already
@@ -329,8 +329,8 @@ void DebugClick()
     }
     const bool outside = outsideDebugger();
     if (outside)
-        for (int k = 0; k < TMF_Start::SlotCount; ++k)
-            if (k != slot && MF_Start->Slots[size_t(k)].SlotInUse)
+        for (int k = 0; k < nv::Workbench::SlotCount; ++k)
+            if (k != slot && nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
                 StopDebugSession(k);
     CloseRunHandles(slot);
     s.RunHandlesOpen = true;
@@ -384,9 +384,9 @@ void DebugContinue(int slot)
 
 void BreakpointRun(int slot)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     CloseRunHandles(slot);
     s.RunHandlesOpen = true;
     if (!ParkConsoleOwners()) {
@@ -422,11 +422,11 @@ bool SendToDebugger(int slot, const QString& text)
     return true;
 }
 
-void InstallDebugger(TMF_Start* window)
+void InstallDebugger(nv::Workbench* window)
 {
     if (!window)
         return;
-    if (CommandTable* menus = window->Menus) {
+    if (CommandTable* menus = window->commands()) {
         menus->bindHandler(QStringLiteral("TBXItem13Click"), [](Command*) { DebugClick(); });
         menus->bindHandler(QStringLiteral("TBXItem14Click"), [](Command*) { StepIntoClick(); });
         menus->bindHandler(QStringLiteral("TBXItem15Click"), [](Command*) { StepOverClick(); });

@@ -2,7 +2,7 @@
 // inserting into the active script.
 #include "sidepanel/CharTable.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/SidePanelItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -383,9 +383,9 @@ void CharacterTable::InsertAtCursor(bool fromButton)
     }
     const QString text = rowText(row);
     int slot = -1;
-    if (MF_Start) {
-        for (int k = 0; k < TMF_Start::SlotCount; ++k) {
-            const ScriptSlot& s = MF_Start->Slots[size_t(k)];
+    if (nv::workbench()) {
+        for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
+            const ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
             if (s.SlotInUse && s.RunListPosition == RunList::ActivePosition) {
                 slot = k;
                 break;
@@ -397,7 +397,7 @@ void CharacterTable::InsertAtCursor(bool fromButton)
             panel_.ShowErrorCode(1210);
         return;
     }
-    MF_Start->RestoreSlotWindow(slot);
+    nv::workbench()->RestoreSlotWindow(slot);
     TMF_Cod* window = MF_Cod(slot);
     if (window && window->pageIndex() == TMF_Cod::PageScript && window->editor())
         EditorInsertText(*window->editor(), text);

@@ -6,7 +6,7 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/HelpSystem.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"
 #include "sidepanel/CodeLibraryPage.h"
@@ -161,11 +161,11 @@ void TMF_EditCodeLibrary::FormShow()
         b->setEnabled(false);
     clearMemo();
     ui_->DCMemo1->setReadOnly(true);
-    if (MF_Start) {
+    if (nv::workbench()) {
         QFont font = ui_->DCMemo1->font();
-        if (!MF_Start->Settings.Font.isEmpty())
-            font.setFamily(MF_Start->Settings.Font);
-        if (const int size = MF_Start->Settings.Size.toInt(); size > 0)
+        if (!nv::workbench()->settings().Font.isEmpty())
+            font.setFamily(nv::workbench()->settings().Font);
+        if (const int size = nv::workbench()->settings().Size.toInt(); size > 0)
             font.setPointSize(size);
         ui_->DCMemo1->setFont(font);
         ui_->DCMemo1->setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));

@@ -2,7 +2,7 @@
 #include "sidepanel/CodeLibraryPage.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "forms/SidePanelItems.h"
@@ -80,9 +80,9 @@ CodeLibraryPage::CodeLibraryPage(TMF_Sub& panel)
 
 QString CodeLibraryPage::programFolder()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return {};
-    return MF_Start->Settings.ProgramFolder.isEmpty() ? MF_Start->ExecutableFolder : MF_Start->Settings.ProgramFolder;
+    return nv::workbench()->settings().ProgramFolder.isEmpty() ? nv::workbench()->executableFolder() : nv::workbench()->settings().ProgramFolder;
 }
 
 void CodeLibraryPage::BuildCodeLibraryTree()
@@ -125,8 +125,8 @@ void CodeLibraryPage::TreeView1Change(QTreeWidgetItem* item)
         panel_.ShowErrorCode(1258);
     }
     setTooltip(true);
-    if (MF_Start && MF_Start->Menus) {
-        if (Command* all = MF_Start->Menus->command(QLatin1String(mainitem::SelectAll)); all && all->isEnabled())
+    if (nv::workbench() && nv::workbench()->commands()) {
+        if (Command* all = nv::workbench()->commands()->command(QLatin1String(mainitem::SelectAll)); all && all->isEnabled())
             paste->setEnabled(true);
     }
     if (!MemoLines.join(QString()).isEmpty() || MemoLines.size() > 1)
@@ -143,12 +143,12 @@ void CodeLibraryPage::TBXItem35Click()
 
 void CodeLibraryPage::TBXItem34Click()
 {
-    const int slot = MF_Start ? MF_Start->ActiveSlot() : -1;
+    const int slot = nv::workbench() ? nv::workbench()->ActiveSlot() : -1;
     if (slot < 0) {
         panel_.ShowErrorCode(1208);
         return;
     }
-    MF_Start->RestoreSlotWindow(slot);
+    nv::workbench()->RestoreSlotWindow(slot);
     if (slotwin::pageIndex(slot) != scriptpages::PageScript)
         return;
     if (ScriptEditor* editor = slotwin::editor(slot))
@@ -205,13 +205,13 @@ CodeLibraryPage* codeLibraryPage()
 
 void CodeLibrary1Click()
 {
-    const int slot = MF_Start ? MF_Start->ActiveSlot() : -1;
+    const int slot = nv::workbench() ? nv::workbench()->ActiveSlot() : -1;
     if (slot < 0) {
         ShowErrorCode(1056);
         return;
     }
-    TMF_AddCodeLibrary dialog(MF_Start);
-    MF_Start->RestoreSlotWindow(slot);
+    TMF_AddCodeLibrary dialog(nv::mainWidget());
+    nv::workbench()->RestoreSlotWindow(slot);
     if (ScriptEditor* editor = slotwin::editor(slot); editor && EditorHasSelection(*editor)) {
         QBuffer buffer(&dialog.SelectionStream);
         buffer.open(QIODevice::WriteOnly);
@@ -225,10 +225,10 @@ void CodeLibrary1Click()
     }
 }
 
-void installCodeLibraryCommands(TMF_Start& main)
+void installCodeLibraryCommands(nv::Workbench& main)
 {
-    if (main.Menus)
-        main.Menus->bindHandler(QStringLiteral("CodeLibrary1Click"), [](Command*) { CodeLibrary1Click(); });
+    if (main.commands())
+        main.commands()->bindHandler(QStringLiteral("CodeLibrary1Click"), [](Command*) { CodeLibrary1Click(); });
 }
 
 } // namespace nv

@@ -13,7 +13,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 class TMF_Sub;
-class TMF_Start;
+namespace nv { class Workbench; }
 
 namespace nv {
 
@@ -68,6 +68,6 @@ CodeLibraryPage* codeLibraryPage();
 // Edit > "A&dd to Code Library...": the active script's selection into the Add to Code Library dialog.
 void CodeLibrary1Click();
 // Binds CodeLibrary1Click to the main window's menu item.
-void installCodeLibraryCommands(TMF_Start& main);
+void installCodeLibraryCommands(nv::Workbench& main);
 
 } // namespace nv

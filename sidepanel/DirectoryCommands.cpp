@@ -4,7 +4,7 @@
 #include "forms/SidePanelItems.h"
 #include "platform/WindowFrame.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/FileService.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -60,10 +60,10 @@ void errorBox(const QString& text)
 QList<QPointer<QWidget>> windowsAroundPicker()
 {
     QList<QPointer<QWidget>> out;
-    if (MF_Start)
-        out << QPointer<QWidget>(MF_Start);
+    if (nv::workbench())
+        out << QPointer<QWidget>(nv::mainWidget());
     for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
-        if (MF_Start && MF_Start->Slots[size_t(k)].SlotInUse && MF_Cod(k))
+        if (nv::workbench() && nv::workbench()->scriptSlots()[size_t(k)].SlotInUse && MF_Cod(k))
             out << QPointer<QWidget>(MF_Cod(k));
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {

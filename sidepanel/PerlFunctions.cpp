@@ -2,7 +2,7 @@
 // buttons.
 #include "sidepanel/PerlFunctions.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/SidePanelItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/CommandTable.h"
@@ -68,8 +68,8 @@ int commonPrefix(const QString& a, const QString& b)
 
 QString perlInterpreter()
 {
-    if (MF_Start && !MF_Start->Settings.Exe.trimmed().isEmpty())
-        return MF_Start->Settings.Exe;
+    if (nv::workbench() && !nv::workbench()->settings().Exe.trimmed().isEmpty())
+        return nv::workbench()->settings().Exe;
     return QStringLiteral("/usr/bin/perl");
 }
 

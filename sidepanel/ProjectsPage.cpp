@@ -4,7 +4,7 @@
 #include "sidepanel/ProjectsPage.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/FileService.h"
 #include "forms/SidePanelCommands.h"
 #include "platform/Command.h"
@@ -45,7 +45,7 @@ ProjectsPage::OpenObserver& openObserver()
 
 QString projectsFolder()
 {
-    const QString program = MF_Start ? MF_Start->Settings.ProgramFolder : QString();
+    const QString program = nv::workbench() ? nv::workbench()->settings().ProgramFolder : QString();
     return program.isEmpty() ? QString() : program + QStringLiteral("/Projects");
 }
 

@@ -2,7 +2,7 @@
 #include "tools/PerlPrinter.h"
 
 #include "platform/TextRules.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -106,7 +106,7 @@ QString MakePrintStatements(const QStringList& lines, const PrintStatementOption
 
 void PerlPrinterCommand()
 {
-    TMF_print dialog(MF_Start);
+    TMF_print dialog(nv::mainWidget());
     dialog.ComboBox1->setCurrentIndex(0);
     dialog.ComboBox1Change();
     if (prompts().execDialog(&dialog) != QDialog::Accepted)

@@ -69,9 +69,10 @@ inline QString shippedProgramFolder(const QString& root)
 }
 
 // The program without a private HOME: the shipped program folder and the temporary folder below
-// `root`, the settings in memory.
+// `root`, the settings in memory, message boxes printed (so the start-up tip never waits for a click).
 inline void programInMemory(const QString& root)
 {
+    nv::installPrompts(std::make_unique<PrintedPrompts>());
     shippedProgramFolder(root);
     nv::setTempFolderOverride(root + "/norvn");
     nv::installSettings(std::make_unique<nv::MemorySettingsStore>());

@@ -3,6 +3,8 @@
 // the Find searches the rest of slot 0, all of slots 1 .. 8 and slot 9 down to its last line. A second
 // F3 then finds nothing more and ends the search with the "not found" message (answered at once).
 // Runs offscreen unless a platform is given; uses a private settings store and temporary folders.
+#include "BenchSupport.h"
+
 #include "app/Workbench.h"
 #include "editing/FindCommands.h"
 #include "editing/FindDialog.h"
@@ -79,16 +81,10 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessGiven();
     QApplication app(argc, argv);
     QTemporaryDir root;
-    QDir().mkpath(root.path() + "/prog/Syntax");
-    for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
-        QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, root.path() + "/prog/Syntax/" + f);
-    nv::setExecutableFolderOverride(root.path() + "/prog");
-    nv::setTempFolderOverride(root.path() + "/norvn");
-    nv::installSettings(std::make_unique<nv::MemorySettingsStore>());
+    bench::programInMemory(root.path());
     auto owned = std::make_unique<BenchPrompts>();
     BenchPrompts* prompts = owned.get();
     nv::installPrompts(std::move(owned));

@@ -64,11 +64,8 @@ int main(int argc, char** argv)
     bench::createIde(home);
 
     for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
-        TMF_Cod* w = CreateScriptWindow(k, false);
+        bench::openScript(k, {});
         ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
-        s.SlotInUse = true;
-        s.setWindow(w);
-        w->setWindowTitle(QStringLiteral("script%1.cgi").arg(k));
         auto child = std::make_unique<nv::ChildProcess>();
         nv::ChildProcess::Options o;
         o.program = QStringLiteral("sleep");

@@ -1,6 +1,8 @@
 // Opens ten script windows through the toolbar's New, the way a user does, and reports the time per
 // window and the process's resident and proportional memory before any browser page is shown.
 // Runs offscreen unless a platform is given; uses a private settings store and temporary folders.
+#include "BenchSupport.h"
+
 #include "app/Workbench.h"
 #include "platform/CommandTable.h"
 #include "platform/MemorySettingsStore.h"
@@ -44,16 +46,10 @@ void settle()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessGiven();
     QApplication app(argc, argv);
     QTemporaryDir root;
-    QDir().mkpath(root.path() + "/prog/Syntax");
-    for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
-        QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, root.path() + "/prog/Syntax/" + f);
-    nv::setExecutableFolderOverride(root.path() + "/prog");
-    nv::setTempFolderOverride(root.path() + "/norvn");
-    nv::installSettings(std::make_unique<nv::MemorySettingsStore>());
+    bench::programInMemory(root.path());
 
     nv::createWorkbench();
     nv::workbench()->mainWindow()->show();

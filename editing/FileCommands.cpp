@@ -46,7 +46,7 @@ LineEndFormat chosenFormat()
 void New1Click()
 {
     // The same routine and "Untitled" counter as the toolbar's New.
-    ::TBXItem1Click();
+    ::NewUntitledScriptClick();
 }
 
 void EnableFileCommands(const QString& reason)

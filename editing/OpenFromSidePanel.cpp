@@ -49,7 +49,7 @@ void clickNew()
     if (Command* item = mainItem(QLatin1String(mainitem::NewButton)))
         item->click();
     else
-        TBXItem1Click();
+        NewUntitledScriptClick();
 }
 
 // The save question of a modified script: false when the user cancelled.

@@ -171,6 +171,43 @@ void followSession(int slot)
     FollowRun(slot, RunState::Debugging);   // PolledExitCode 0, OutputPolled and PollGuard set, Timer2 on
 }
 
+// The error numbers a debug start reports when the console owners cannot be parked, when there is no
+// terminal for the debugger and when the debugger does not start; with `command` named, the last one is
+// the longer message that names the command.
+struct StartErrors {
+    int notParked, noTerminal, notStarted;
+    const char* command;
+};
+
+// The start that Debug, the steps and a breakpoint's run share: fresh run handles, the console owners
+// parked, the pager prepared and the debugger started in `slot` (whose slot is `s`). False after the
+// failure was reported (or, for any other outcome of the start, silently).
+bool openSession(int slot, ScriptSlot& s, const StartErrors& e)
+{
+    CloseRunHandles(slot);
+    s.RunHandlesOpen = true;
+    if (!ParkConsoleOwners()) {
+        ShowErrorCode(e.notParked);
+        return false;
+    }
+    PreparePager(slot);
+    switch (StartDebugSession(slot)) {
+    case DebugStarted:
+        return true;
+    case DebugNoTerminal:
+        ShowErrorCode(e.noTerminal);
+        return false;
+    case DebugNotStarted:
+        if (e.command)
+            showNotStarted(notStartedMessage(e.notStarted, e.command, " you\r\n"));
+        else
+            ShowErrorCode(e.notStarted);
+        return false;
+    default:
+        return false;
+    }
+}
+
 struct StepErrors {
     int noScript, notTerminated, notAcquired, busyIdle, notParked, noTerminal, notStartedNumber;
     const char* name;
@@ -204,25 +241,8 @@ void stepClick(const StepErrors& e)
         }
         SetOutputReadOnly(slot, false);
     }
-    CloseRunHandles(slot);
-    s.RunHandlesOpen = true;
-    if (!ParkConsoleOwners()) {
-        ShowErrorCode(e.notParked);
+    if (!openSession(slot, s, {e.notParked, e.noTerminal, e.notStartedNumber, e.name}))
         return;
-    }
-    PreparePager(slot);
-    switch (StartDebugSession(slot)) {
-    case DebugStarted:
-        break;
-    case DebugNoTerminal:
-        ShowErrorCode(e.noTerminal);
-        return;
-    case DebugNotStarted:
-        showNotStarted(notStartedMessage(e.notStartedNumber, e.name, " you\r\n"));
-        return;
-    default:
-        return;
-    }
     s.ConsoleOwner = true;
     waitUntilReady(slot);
     startCommands(slot, QLatin1String(e.command), true, false);
@@ -332,25 +352,8 @@ void DebugClick()
         for (int k = 0; k < nv::Workbench::SlotCount; ++k)
             if (k != slot && nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
                 StopDebugSession(k);
-    CloseRunHandles(slot);
-    s.RunHandlesOpen = true;
-    if (!ParkConsoleOwners()) {
-        ShowErrorCode(1110);
+    if (!openSession(slot, s, {1110, 1111, 1112, "Debug"}))
         return;
-    }
-    PreparePager(slot);
-    switch (StartDebugSession(slot)) {
-    case DebugStarted:
-        break;
-    case DebugNoTerminal:
-        ShowErrorCode(1111);
-        return;
-    case DebugNotStarted:
-        showNotStarted(notStartedMessage(1112, "Debug", " you\r\n"));
-        return;
-    default:
-        return;
-    }
     if (!outside)
         s.ConsoleOwner = true;
     waitUntilReady(slot);
@@ -387,25 +390,8 @@ void BreakpointRun(int slot)
     if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
     ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
-    CloseRunHandles(slot);
-    s.RunHandlesOpen = true;
-    if (!ParkConsoleOwners()) {
-        ShowErrorCode(1097);
+    if (!openSession(slot, s, {1097, 1098, 1099, nullptr}))
         return;
-    }
-    PreparePager(slot);
-    switch (StartDebugSession(slot)) {
-    case DebugStarted:
-        break;
-    case DebugNoTerminal:
-        ShowErrorCode(1098);
-        return;
-    case DebugNotStarted:
-        ShowErrorCode(1099);
-        return;
-    default:
-        return;
-    }
     s.ConsoleOwner = true;
     waitUntilReady(slot);
     inputLineToDebugger(slot);

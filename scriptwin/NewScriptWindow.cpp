@@ -45,7 +45,7 @@ std::function<void(int)>& ScriptWindowSettingsAppliers()
     return appliers;
 }
 
-void TBXItem1Click()
+void NewUntitledScriptClick()
 {
     ++UntitledCounter();
     const QString caption = QStringLiteral("Untitled") + QString::number(UntitledCounter());
@@ -137,6 +137,6 @@ void SaveDialogFolders(const QString& open1, const QString& open2, const QString
 
 void installNewScriptCommands(nv::CommandTable& menus)
 {
-    menus.bindHandler(QStringLiteral("TBXItem1Click"), [](nv::Command*) { TBXItem1Click(); });
-    menus.bindHandler(QStringLiteral("New1Click"), [](nv::Command*) { TBXItem1Click(); });
+    menus.bindHandler(QStringLiteral("TBXItem1Click"), [](nv::Command*) { NewUntitledScriptClick(); });
+    menus.bindHandler(QStringLiteral("New1Click"), [](nv::Command*) { NewUntitledScriptClick(); });
 }

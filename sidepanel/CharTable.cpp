@@ -248,8 +248,8 @@ CharacterTable::CharacterTable(TMF_Sub& panel)
 
     CommandTable& t = *panel.Commands;
     t.bindHandler(QStringLiteral("TBXItem40Click"), [this](Command*) { InsertAtCursor(true); });
-    t.bindHandler(QStringLiteral("TBXItem41Click"), [this](Command*) { TBXItem41Click(); });
-    t.bindHandler(QStringLiteral("TBXItem43Click"), [this](Command*) { TBXItem43Click(); });
+    t.bindHandler(QStringLiteral("TBXItem41Click"), [this](Command*) { CopyRowClick(); });
+    t.bindHandler(QStringLiteral("TBXItem43Click"), [this](Command*) { HtmlNumberClick(); });
 }
 
 int CharacterTable::mode() const
@@ -333,7 +333,7 @@ void CharacterTable::ComboBox2Change()
     grid_->viewport()->update();
 }
 
-void CharacterTable::TBXItem43Click()
+void CharacterTable::HtmlNumberClick()
 {
     // The button has already toggled itself.
     if (mode() == HtmlSymbols)
@@ -360,7 +360,7 @@ QString CharacterTable::description(int row) const
     }
 }
 
-void CharacterTable::TBXItem41Click()
+void CharacterTable::CopyRowClick()
 {
     const int row = grid_->currentRow();
     if (row < 0)

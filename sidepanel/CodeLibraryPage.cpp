@@ -73,9 +73,9 @@ CodeLibraryPage::CodeLibraryPage(TMF_Sub& panel)
     t->viewport()->installEventFilter(this);
 
     CommandTable& c = *panel.Commands;
-    c.bindHandler(QStringLiteral("TBXItem34Click"), [this](Command*) { TBXItem34Click(); });
-    c.bindHandler(QStringLiteral("TBXItem35Click"), [this](Command*) { TBXItem35Click(); });
-    c.bindHandler(QStringLiteral("TBXItem36Click"), [this](Command*) { TBXItem36Click(); });
+    c.bindHandler(QStringLiteral("TBXItem34Click"), [this](Command*) { PasteAtCursorClick(); });
+    c.bindHandler(QStringLiteral("TBXItem35Click"), [this](Command*) { CopySnippetClick(); });
+    c.bindHandler(QStringLiteral("TBXItem36Click"), [this](Command*) { EditCodeLibraryClick(); });
 }
 
 QString CodeLibraryPage::programFolder()
@@ -133,7 +133,7 @@ void CodeLibraryPage::TreeView1Change(QTreeWidgetItem* item)
         copy->setEnabled(true);
 }
 
-void CodeLibraryPage::TBXItem35Click()
+void CodeLibraryPage::CopySnippetClick()
 {
     // An empty snippet copies as "*". The last line break is not copied.
     if (MemoLines.isEmpty() || (MemoLines.size() == 1 && MemoLines.first().isEmpty()))
@@ -141,7 +141,7 @@ void CodeLibraryPage::TBXItem35Click()
     QApplication::clipboard()->setText(MemoLines.join(QLatin1Char('\n')));
 }
 
-void CodeLibraryPage::TBXItem34Click()
+void CodeLibraryPage::PasteAtCursorClick()
 {
     const int slot = nv::workbench() ? nv::workbench()->ActiveSlot() : -1;
     if (slot < 0) {
@@ -159,10 +159,10 @@ void CodeLibraryPage::TreeView1DblClick()
 {
     Command* paste = panelItem(panel_, panelitem::LibraryPasteAtCursor);
     if (paste && paste->isEnabled())
-        TBXItem34Click();
+        PasteAtCursorClick();
 }
 
-void CodeLibraryPage::TBXItem36Click()
+void CodeLibraryPage::EditCodeLibraryClick()
 {
     TMF_EditCodeLibrary dialog(&panel_);
     prompts().execDialog(&dialog);

@@ -33,9 +33,9 @@ public:
 
     // The handlers of the page.
     void TreeView1Change(QTreeWidgetItem* item);
-    void TBXItem35Click();   // Copy
-    void TBXItem34Click();   // Paste at Cursor
-    void TBXItem36Click();   // Edit Code Library
+    void CopySnippetClick();       // TBXItem35Click: Copy
+    void PasteAtCursorClick();     // TBXItem34Click: Paste at Cursor
+    void EditCodeLibraryClick();   // TBXItem36Click: Edit Code Library
     void TreeView1DblClick();
 
     // The previewed snippet: its lines (SnippetLines, the tooltip's source) and the hidden memo's text.

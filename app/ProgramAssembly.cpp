@@ -3,6 +3,10 @@
 // slot events, and hands the creation handler the Reopen list's reader. Linked into the program and into
 // every test and benchmark program, so a main window made anywhere is the program's whole main window.
 //
+// The subsystems that own state for the program's run (the editing layer's dialog memory and search,
+// ...) are objects held by one ProgramSubsystems child of each main window: built in layer order with
+// what they need, destroyed with that main window, so the next main window starts fresh.
+//
 // The hooks a subsystem sets for a main window (the script windows as the slot table reaches them, the
 // debugger's part of the run commands) belong to that window: set again for each main window and emptied
 // when it goes, so a replacement a test made never outlives its main window.
@@ -10,11 +14,9 @@
 #include "app/SlotEvents.h"
 #include "app/SlotWindowAccess.h"
 #include "app/WindowMenu.h"
-#include "editing/EditCommands.h"
-#include "editing/ExportCommands.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "editing/Recovery.h"
-#include "editing/SearchState.h"
 #include "platform/HelpSystem.h"
 #include "run/Breakpoints.h"
 #include "run/DebuggerAccess.h"
@@ -34,7 +36,16 @@
 #include "tools/PodViewer.h"
 #include "tools/ToolsService.h"
 
+#include <memory>
+
 namespace {
+
+// The subsystems of one main window, built in layer order and destroyed with it in the reverse order.
+class ProgramSubsystems final : public QObject {
+public:
+    using QObject::QObject;
+    std::unique_ptr<nv::EditingSubsystem> editing;
+};
 
 // The script slots in use, in slot order.
 std::vector<int> openSlots()
@@ -85,28 +96,18 @@ nv::EditorAppliersHost editorAppliersHost()
     return host;
 }
 
-bool anyScriptOpen(const TMF_Start& window)
-{
-    for (const ScriptSlot& slot : window.Slots)
-        if (slot.SlotInUse)
-            return true;
-    return false;
-}
-
 // What the subsystems do as a slot opens, comes to the front and closes. Within one signal the
 // connections run in the order made here.
-void connectSlotEvents(TMF_Start& window)
+void connectSlotEvents(TMF_Start& window, ProgramSubsystems& subsystems)
 {
     nv::SlotEvents& events = window.slotEvents();
+    nv::EditingSubsystem* editing = subsystems.editing.get();
     // A script whose file changed on disk since it was read is offered for reload as it comes up.
-    QObject::connect(&events, &nv::SlotEvents::slotActivated, &events, [](int slot) { nv::OfferReloadIfChanged(slot); });
+    QObject::connect(&events, &nv::SlotEvents::slotActivated, editing, &nv::EditingSubsystem::offerReloadIfChanged);
     // What the slot's runs wrote in the temporary folder goes with its window.
     QObject::connect(&events, &nv::SlotEvents::slotClosing, &events, [](int slot) { nv::removeRunFiles(slot); });
     // A search across windows ends with the last script window.
-    QObject::connect(&events, &nv::SlotEvents::slotClosed, &events, [&window](int) {
-        if (!anyScriptOpen(window))
-            nv::ResetSearchState();
-    });
+    QObject::connect(&events, &nv::SlotEvents::slotClosed, editing, &nv::EditingSubsystem::slotClosed);
 }
 
 // The hooks that belong to the main window being made; emptied when it goes (unless a later main window
@@ -129,11 +130,10 @@ void installWindowHooks(TMF_Start& window)
 void installSubsystems(TMF_Start& window)
 {
     installWindowHooks(window);
+    auto* subsystems = new ProgramSubsystems(&window);
     nv::InstallRunEngine(&window);   // run engine: timers, Run menu, execution directory
-    nv::installFileCommands(*window.Menus);   // File menu and the file buttons of the tool bar
-    nv::installExportCommands(*window.Menus);   // File > Export to and File > Print
-    nv::installEditCommands(window);   // Edit menu, bookmarks, text and bracket commands, Go to Line
-    nv::installSearchCommands(*window.Menus);   // Search menu: Find, Find Next, Replace
+    // File, Export, Edit and Search commands; the dialogs' memory, the search state, the recovery
+    subsystems->editing = std::make_unique<nv::EditingSubsystem>(window, *window.Menus);
     installNewScriptCommands(*window.Menus);   // File > New and the tool bar's New
     nv::installWindowViewHelpMenus(&window);   // Window, View and Help menus
     nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->Settings.HelpFolder : QString(); });
@@ -146,8 +146,7 @@ void installSubsystems(TMF_Start& window)
     nv::installPerlCodeTools(*window.Menus);   // Perl > Require Module, New Procedure, Perl Printer, SSI
     nv::installDatabaseCommands(window);   // Database menu: MySQL server, properties, sample scripts
     nv::installSidePanelHooks();   // the side panel as the main window sees it; the program's entry makes it
-    nv::installRecovery();   // termination signals and the session's end keep unsaved scripts
-    connectSlotEvents(window);
+    connectSlotEvents(window, *subsystems);
 }
 
 // Set while the program's libraries load, before any main window can be made.

@@ -12,7 +12,7 @@ namespace nv {
 class ScriptEditor;
 
 // Binds every Edit-menu handler, the bookmark, text, bracket and Go to Line handlers and the
-// blank-line switch to the main window's command table. Called once by the main window's construction.
+// blank-line switch to the main window's command table. The editing subsystem's construction calls it.
 void installEditCommands(nv::Workbench& window);
 // Binds a new script window's editor popup: its open handler (PopupMenu3Popup) and the popup items that
 // mirror the main window's. Called once per script window when it is created.

@@ -4,6 +4,7 @@
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
 #include "editing/ExportConverter.h"
+#include "editing/FileService.h"
 #include "platform/PathRules.h"
 #include "editing/PrintScript.h"
 #include "editing/ScriptFileIO.h"
@@ -113,14 +114,12 @@ const ExportKind& rtfKind()
 
 QString& LastHtmlExportFolder()
 {
-    static QString folder;
-    return folder;
+    return fileDialogMemory().htmlExportFolder;
 }
 
 QString& LastRtfExportFolder()
 {
-    static QString folder;
-    return folder;
+    return fileDialogMemory().rtfExportFolder;
 }
 
 QString ExportScriptHtml(int slot, const QString& path)

@@ -9,7 +9,8 @@ namespace nv {
 class CommandTable;
 
 // The folder of the last file chosen in each export dialog during this run ("" at start-up, never
-// stored): the next export of that kind starts there.
+// stored): the next export of that kind starts there. Held in the running program's file dialog memory
+// (editing/FileService.h).
 QString& LastHtmlExportFolder();
 QString& LastRtfExportFolder();
 
@@ -24,7 +25,8 @@ void HTMLDocument1Click();
 void RichTextFormat1Click();
 void Print1Click();
 
-// Binds the three handlers in the main window's command table. The main window's creation calls it.
+// Binds the three handlers in the main window's command table. The editing subsystem's construction
+// calls it.
 void installExportCommands(CommandTable& menus);
 
 } // namespace nv

@@ -1,6 +1,7 @@
 // Files changed by other programs while a script is open: the save question before writing over such a
 // file, and the reload offer when the window of an unedited script is activated.
 #include "app/Workbench.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "editing/ScriptFileIO.h"
 #include "platform/Prompts.h"
@@ -103,20 +104,26 @@ bool ConfirmOverwriteOfChangedFile(ScriptEditor* editor, const QString& path)
 
 void OfferReloadIfChanged(int slot)
 {
-    // One offer at a time, and never from inside the activation event itself.
-    static QSet<int> pending;
-    static bool asking = false;
-    if (asking || pending.contains(slot))
+    if (EditingSubsystem* editing = EditingSubsystem::current())
+        editing->offerReloadIfChanged(slot);
+}
+
+void EditingSubsystem::offerReloadIfChanged(int slot)
+{
+    // One offer at a time, and never from inside the activation event itself; an offer still waiting
+    // goes with this program.
+    if (reloadOffers.asking || reloadOffers.pending.contains(slot))
         return;
-    pending.insert(slot);
-    QTimer::singleShot(0, [slot] {
-        pending.remove(slot);
-        if (asking)
+    reloadOffers.pending.insert(slot);
+    QTimer::singleShot(0, this, [this, slot] {
+        reloadOffers.pending.remove(slot);
+        if (reloadOffers.asking)
             return;
-        asking = true;
+        reloadOffers.asking = true;
         struct Done {
+            bool& asking;
             ~Done() { asking = false; }
-        } done;
+        } done{reloadOffers.asking};
         offerNow(slot);
     });
 }

@@ -9,6 +9,7 @@
 // renames it into place; a write that fails shows the system's reason and leaves the script modified.
 #include "app/LastFolders.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,27 @@ namespace nv {
 class CommandTable;
 class ScriptEditor;
 class SettingsStore;
+
+// What the file dialogs remember during one run of the program (never stored). The main window's own
+// dialog folders (app/LastFolders.h) come first where they are set.
+struct FileDialogMemory {
+    int openFilterIndex = 0;     // File > Open: the filter of its last use
+    QString openFolder;          // and the folder it last showed
+    int saveFilterIndex = 0;     // Save As: the filter of its last use (the first entry at the first use)
+    QString saveFolder;          // the folder it last showed
+    QString saveTitle;           // its title: empty but while Save All asks for one script
+    QString htmlExportFolder;    // the folder of the last file chosen in the HTML export dialog
+    QString rtfExportFolder;     // the same for the RTF export dialog
+};
+// The running program's (EditingSubsystem::current()); a scratch value while no main window exists.
+FileDialogMemory& fileDialogMemory();
+
+// The reload offers of files changed on disk: the slots whose offer waits for the activation to end, and
+// whether a question is being asked now.
+struct ReloadOffers {
+    QSet<int> pending;
+    bool asking = false;
+};
 
 // ---- opening (editing/OpenScript.cpp) ---------------------------------------------------------
 
@@ -58,8 +80,6 @@ void OpenFromSidePanel(SidePanelOpen mode, const QString& path);
 void OpenInCurrentWindowClick();
 // File > Open... and the toolbar's Open.
 void Open1Click();
-// File > Open's memory of this run (its filter and folder) back to that of a fresh program (tests).
-void ResetOpenDialogMemory();
 // Puts bookmark k + 1 (k = 0..8) of the slot's editor at a stored place; nothing for a line that does
 // not exist or a position of -1.
 void RestoreBookmark(int slot, int k, int line, int column);
@@ -95,7 +115,7 @@ void ReopenItemClick(int item);
 bool ConfirmOverwriteOfChangedFile(ScriptEditor* editor, const QString& path);
 // When a script window is activated: if its file was changed by another program and the editor holds no
 // edits, offers to reload it (caret and top line kept). Asked once per change; runs after the
-// activation, never inside it.
+// activation, never inside it (EditingSubsystem::offerReloadIfChanged schedules it).
 void OfferReloadIfChanged(int slot);
 
 // ---- new scripts, command enabling and the line-end format (editing/FileCommands.cpp) --------
@@ -122,8 +142,6 @@ bool SaveScript(int slot, const QString& path);
 // The Save As procedure: asks for a path (asking before replacing an existing file), then SaveScript
 // and the Reopen list. Returns true when the script was written.
 bool SaveScriptAs(int slot);
-// Save As's memory of this run (its filter, folder and title) back to that of a fresh program (tests).
-void ResetSaveDialogMemory();
 // File > Save, Save As, Save All (and their toolbar buttons). Save1Click returns true when the active
 // script is on disk and unmodified afterwards (written now, or nothing to write).
 bool Save1Click();
@@ -148,7 +166,8 @@ void Exit1Click();
 // ---- installation ------------------------------------------------------------------------------
 
 // Binds the File menu's and file toolbar buttons' handlers (Open, Reopen items, Save, Save As, Save
-// All, Saving Format, Close, Close All, Exit) in the main window's command table. Call once.
+// All, Saving Format, Close, Close All, Exit) in the main window's command table. The editing
+// subsystem's construction calls it.
 void installFileCommands(CommandTable& menus);
 // Sets the file hooks of the lower layers (app/FileAccess.h, the script window's services);
 // installFileCommands calls it.

@@ -27,10 +27,6 @@ namespace nv {
 
 namespace {
 
-// The dialog's own memory: the filter and the folder of its last use.
-int g_openFilterIndex = 0;
-QString g_openDialogFolder;
-
 ScriptEditor* slotEditor(int slot)
 {
     if (slot < 0 || slot >= TMF_Cod::SlotCount)
@@ -165,6 +161,7 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
 
 void Open1Click()
 {
+    FileDialogMemory& memory = fileDialogMemory();
     Prompts::FileRequest request;
     const QString executionDirectory = nv::workbench() ? nv::workbench()->ExecutionDirectory(10) : QString();
     if (!LastOpenFolder().isEmpty())
@@ -172,24 +169,18 @@ void Open1Click()
     else if (!executionDirectory.isEmpty() && executionDirectory != QLatin1String("-"))
         request.folder = executionDirectory;
     else
-        request.folder = g_openDialogFolder;
+        request.folder = memory.openFolder;
     request.fileName.clear();
     request.filter = scriptDialogFilter();
-    request.filterIndex = g_openFilterIndex;
+    request.filterIndex = memory.openFilterIndex;
     const QString chosen = prompts().openFile(request);
-    g_openFilterIndex = request.filterIndex;
+    memory.openFilterIndex = request.filterIndex;
     if (chosen.isEmpty())
         return;
     const QString path = cleanAbsolutePath(chosen);
     LastOpenFolder() = FolderOfPath(path);
-    g_openDialogFolder = LastOpenFolder();
+    memory.openFolder = LastOpenFolder();
     OpenScriptFile(OpenMode::Path, path);
-}
-
-void ResetOpenDialogMemory()
-{
-    g_openFilterIndex = 0;
-    g_openDialogFolder.clear();
 }
 
 void RestoreBookmark(int slot, int k, int line, int column)

@@ -2,6 +2,7 @@
 
 #include "app/Entry.h"
 #include "app/Workbench.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "platform/AtomicWrite.h"
 #include "platform/NativePath.h"
@@ -15,8 +16,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QSessionManager>
 
 #include <algorithm>
 #include <unistd.h>
@@ -29,8 +28,6 @@ const char* const CopyProperty = "nvRecoveryCopy";
 const char* const WatchedProperty = "nvRecoveryWatched";
 const QByteArray Magic = "Norvane recovery copy 1";
 
-// Set once the program is ending with its copies written: the windows' own ends no longer discard them.
-bool g_final = false;
 std::function<void(int)>& endForTest()
 {
     static std::function<void(int)> end;
@@ -56,7 +53,7 @@ void watchClose(TMF_Cod* window)
         return;
     window->setProperty(WatchedProperty, true);
     QObject::connect(window, &TMF_Cod::closing, window, [window] {
-        if (g_final)
+        if (recoveryState().final)
             return;
         const QString file = window->property(CopyProperty).toString();
         if (!file.isEmpty())
@@ -289,7 +286,7 @@ int writeRecoveryCopies()
 void discardRecoveryCopy(int slot)
 {
     TMF_Cod* window = windowOf(slot);
-    if (!window || g_final)
+    if (!window || recoveryState().final)
         return;
     const QString file = window->property(CopyProperty).toString();
     if (file.isEmpty())
@@ -321,7 +318,7 @@ void EndAfterSignal(int sig)
         return;   // one end, whatever else arrives meanwhile
     ending = true;
     writeRecoveryCopies();
-    g_final = true;
+    recoveryState().final = true;
     const std::function<void(int)> end = endForTest() ? endForTest() : std::function<void(int)>(&endDefault);
     if (!endForTest())
         installPrompts(std::make_unique<UnattendedPrompts>());   // nobody is there to answer a box now
@@ -333,7 +330,21 @@ void EndAfterSignal(int sig)
         removeOwnTempFiles();
     end(sig);
     ending = false;   // only a test's end returns
-    g_final = false;
+    recoveryState().final = false;
+}
+
+RecoveryState& recoveryState()
+{
+    if (EditingSubsystem* editing = EditingSubsystem::current())
+        return editing->recovery;
+    static RecoveryState scratch;
+    return scratch;
+}
+
+void keepCopiesAtQuit()
+{
+    writeRecoveryCopies();
+    recoveryState().final = true;
 }
 
 void installRecovery()
@@ -343,18 +354,6 @@ void installRecovery()
         return;
     installed = true;
     QObject::connect(TerminationSignals::instance(), &TerminationSignals::received, &EndAfterSignal);
-    // The program is quit without the close question (it never is from the menus): what is still
-    // modified is kept.
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
-        writeRecoveryCopies();
-        g_final = true;
-    });
-#ifndef QT_NO_SESSIONMANAGER
-    // The session is ending (the user may still cancel the logout): copies now; a later save or close
-    // discards them as usual.
-    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QObject::connect(gui, &QGuiApplication::commitDataRequest, [](QSessionManager&) { writeRecoveryCopies(); });
-#endif
 }
 
 void setRecoveryEndForTest(std::function<void(int)> end)

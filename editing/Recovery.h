@@ -41,7 +41,18 @@ void discardRecoveryCopy(int slot);
 // keeps it for the next start.)". Stops when every slot is taken.
 void OfferRecoveredScripts();
 
-// Installs, once, the handling of the termination signals and of the session's end.
+// What the recovery keeps for one program: set once the program is ending with its copies written, so
+// that the windows' own ends no longer discard them.
+struct RecoveryState {
+    bool final = false;
+};
+// The running program's (EditingSubsystem::current()); a scratch value while no main window exists.
+RecoveryState& recoveryState();
+// Writes the copies and marks the program as ending (the program is quit without the close question).
+void keepCopiesAtQuit();
+
+// Connects, once for the process, the termination signals to EndAfterSignal (the editing subsystem's
+// construction calls it; the program's quit and the session's end are connected by each subsystem).
 void installRecovery();
 // Test seam: what ends the program once the copies are kept and the shutdown ran (default: the signal's
 // own default action). Empty restores the default.

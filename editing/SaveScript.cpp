@@ -22,12 +22,6 @@ namespace nv {
 
 namespace {
 
-// SaveDialog1's own memory: the filter of its last use (the first entry at the first use), the folder
-// it last showed and its title (empty but while Save All asks for one script).
-int g_saveFilterIndex = 0;
-QString g_saveDialogFolder;
-QString g_saveDialogTitle;
-
 TMF_Cod* slotWindow(int slot)
 {
     if (!nv::workbench() || slot < 0 || slot >= TMF_Cod::SlotCount)
@@ -200,17 +194,11 @@ bool SaveScript(int slot, const QString& path)
     return true;
 }
 
-void ResetSaveDialogMemory()
-{
-    g_saveFilterIndex = 0;
-    g_saveDialogFolder.clear();
-    g_saveDialogTitle.clear();
-}
-
 bool SaveScriptAs(int slot)
 {
     if (!slotWindow(slot))
         return false;
+    FileDialogMemory& memory = fileDialogMemory();
     Prompts::FileRequest request;
     const QString executionDirectory = nv::workbench()->ExecutionDirectory(10);
     if (!LastSaveFolder().isEmpty())
@@ -218,22 +206,22 @@ bool SaveScriptAs(int slot)
     else if (!executionDirectory.isEmpty() && executionDirectory != QLatin1String("-"))
         request.folder = executionDirectory;
     else
-        request.folder = g_saveDialogFolder;
-    request.caption = g_saveDialogTitle;
+        request.folder = memory.saveFolder;
+    request.caption = memory.saveTitle;
     request.confirmOverwrite = false;   // asked below, for the name with its extension
     request.filter = scriptDialogFilter();
 
     QString finalPath;
     for (;;) {
         request.fileName.clear();
-        request.filterIndex = g_saveFilterIndex;
+        request.filterIndex = memory.saveFilterIndex;
         const QString chosen = prompts().saveFile(request);
-        g_saveFilterIndex = request.filterIndex;
+        memory.saveFilterIndex = request.filterIndex;
         if (chosen.isEmpty())
             return false;
         const QString path = cleanAbsolutePath(chosen);
         LastSaveFolder() = FolderOfPath(path);
-        g_saveDialogFolder = LastSaveFolder();
+        memory.saveFolder = LastSaveFolder();
         request.folder = LastSaveFolder();
         finalPath = withScriptExtension(path, request.filterIndex);
         if (!QFileInfo::exists(finalPath) && !QFileInfo(finalPath).isSymLink())
@@ -297,12 +285,12 @@ void SaveAll1Click()
             // Written whether or not it is modified; a failure is reported and the others still go.
             saveInPlace(slot, path);
         } else {
-            g_saveDialogTitle = QStringLiteral("Save: ") + slotWindow(slot)->windowTitle();
+            fileDialogMemory().saveTitle = QStringLiteral("Save: ") + slotWindow(slot)->windowTitle();
             if (hadFile(slot))
                 saveWhereTheFileWas(slot, path);
             else
                 SaveScriptAs(slot);
-            g_saveDialogTitle.clear();
+            fileDialogMemory().saveTitle.clear();
         }
     }
 }

@@ -24,20 +24,17 @@ using SB = QsciScintillaBase;
 
 SearchFailureHandler& failureHandler()
 {
-    static SearchFailureHandler handler;
-    return handler;
+    return editorSearch().failureHandler;
 }
 
 QPointer<ScriptEditor>& highlighted()
 {
-    static QPointer<ScriptEditor> editor;
-    return editor;
+    return editorSearch().highlighted;
 }
 
 int& replaceCount()
 {
-    static int n = 0;
-    return n;
+    return editorSearch().replaceCount;
 }
 
 // The byte range a search of this editor covers: the whole text, or the selection that a search with
@@ -419,8 +416,7 @@ private:
 
 EditorSearchOptions& editorSearchOptions()
 {
-    static EditorSearchOptions options;
-    return options;
+    return editorSearch().options;
 }
 
 QString notFoundMessage(const QString& text)

@@ -3,6 +3,7 @@
 // options shared by all editors (every search sets all of them first). A match is selected, scrolled
 // into view and shown in the "Search Match" style. A failed search is reported through the failure
 // handler, which may mark the report handled; otherwise the message is shown in an information box.
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -23,14 +24,26 @@ struct EditorSearchOptions {
     bool ReplaceAll = false;
 };
 
+// The failure handler: called with the editor and the message; setting handled hides the message.
+using SearchFailureHandler = std::function<void(ScriptEditor& editor, const QString& message, bool& handled)>;
+
+// What the search keeps between operations in one program: the options, the failure handler, the editor
+// that shows the last found text and the number of replacements the last replace made.
+struct EditorSearch {
+    EditorSearchOptions options;
+    SearchFailureHandler failureHandler;
+    QPointer<ScriptEditor> highlighted;
+    int replaceCount = 0;
+};
+// The running program's (EditingSubsystem::current()); a scratch value while no main window exists.
+EditorSearch& editorSearch();
+
 // The one options object of all editors.
 EditorSearchOptions& editorSearchOptions();
 
 // The message of a search that found nothing: "Search string '<text>' not found".
 QString notFoundMessage(const QString& text);
 
-// The failure handler: called with the editor and the message; setting handled hides the message.
-using SearchFailureHandler = std::function<void(ScriptEditor& editor, const QString& message, bool& handled)>;
 void setSearchFailureHandler(SearchFailureHandler handler);
 
 // A new search with the current options (origin and scope as the options say). Selects the match and

@@ -1,4 +1,4 @@
-// Binds the Search menu's handlers and starts the program's search state.
+// Binds the Search menu's handlers and sets the search-failure handler of the program's search.
 #include "editing/FindCommands.h"
 #include "editing/SearchEngine.h"
 #include "editing/SearchState.h"
@@ -9,7 +9,6 @@ namespace nv {
 
 void installSearchCommands(CommandTable& menus)
 {
-    resetSearchStateToInitial();
     setSearchFailureHandler(&MemoSource1SearchException);
     menus.bindHandler(QStringLiteral("Find2Click"), [](Command*) { Find2Click(); });
     menus.bindHandler(QStringLiteral("FindNext1Click"), [](Command*) { FindNext1Click(); });

@@ -4,6 +4,7 @@
 
 #include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/SearchEngine.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
@@ -18,21 +19,18 @@ namespace nv {
 
 SearchState& searchState()
 {
-    static SearchState state;
-    return state;
+    if (EditingSubsystem* editing = EditingSubsystem::current())
+        return editing->search;
+    static SearchState scratch;
+    return scratch;
 }
 
 ReplaceState& replaceState()
 {
-    static ReplaceState state;
-    return state;
-}
-
-void resetSearchStateToInitial()
-{
-    searchState() = SearchState{};
-    replaceState() = ReplaceState{};
-    editorSearchOptions() = EditorSearchOptions{};
+    if (EditingSubsystem* editing = EditingSubsystem::current())
+        return editing->replace;
+    static ReplaceState scratch;
+    return scratch;
 }
 
 void ResetSearchState()

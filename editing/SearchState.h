@@ -2,7 +2,8 @@
 // What every search command of the main window shares: the find options and texts, the position of a
 // search that runs across the script windows, the replace options, the drop-down histories of the search
 // dialogs, and the routines that seed the dialogs from the active script and hand the options to a
-// slot's editor. One instance for the whole program; everything runs on the GUI thread.
+// slot's editor. The editing subsystem (editing/EditingSubsystem.h) holds the program's search and
+// replace state; everything runs on the GUI thread.
 #include <QString>
 #include <QStringList>
 
@@ -37,10 +38,9 @@ struct ReplaceState {
     bool ReplaceAll = false;          // the dialog was closed with "Replace All"
 };
 
+// The running program's (EditingSubsystem::current()); scratch values while no main window exists.
 SearchState& searchState();
 ReplaceState& replaceState();
-// Back to the values of a freshly started program (the main window's creation calls it).
-void resetSearchStateToInitial();
 
 // Ends a search across windows: StartSlot and CurrentSlot 10, Wrapped false, Find Next disabled.
 void ResetSearchState();
@@ -68,8 +68,8 @@ void load(QComboBox* box, const QString& prefix, int length);
 void store(const QComboBox* box, const QString& prefix, int length, const QString& accepted);
 } // namespace dialoghistory
 
-// Binds the Search menu's Find, Find Next and Replace handlers and starts a fresh search state.
-// Called once from the main window's construction.
+// Binds the Search menu's Find, Find Next and Replace handlers and sets the search-failure handler.
+// The editing subsystem's construction calls it.
 void installSearchCommands(CommandTable& menus);
 
 } // namespace nv

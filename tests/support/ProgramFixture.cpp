@@ -3,10 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/Theme.h"
 #include "app/WindowMenu.h"
-#include "editing/ExportCommands.h"
 #include "editing/FileService.h"
-#include "editing/SearchEngine.h"
-#include "editing/SearchState.h"
 #include "platform/AtomicWrite.h"
 #include "platform/HelpSystem.h"
 #include "platform/NativePath.h"
@@ -113,6 +110,16 @@ void ProgramFixture::stop()
     if (MF_Sub)
         nv::DestroySidePanel();
     flushDeletes();
+}
+
+void ProgramFixture::restart(Rebuild rebuild)
+{
+    if (rebuild == Rebuild::No) {
+        closeScripts();
+        return;
+    }
+    stop();
+    start();
 }
 
 void ProgramFixture::start()
@@ -223,14 +230,6 @@ void ProgramFixture::resetGlobalState()
     NewWindowFailed() = false;
     nv::LastOpenFolder().clear();
     nv::LastSaveFolder().clear();
-    nv::LastHtmlExportFolder().clear();
-    nv::LastRtfExportFolder().clear();
-    // The file dialogs' own memory (filter, folder, title): a case is offered what a fresh program offers.
-    nv::ResetOpenDialogMemory();
-    nv::ResetSaveDialogMemory();
-    nv::resetSearchStateToInitial();
-    nv::editorSearchOptions() = {};
-    nv::setSearchFailureHandler({});
     nv::clearNativePaths();
     nv::setWriteFailureAfterBytesForTest(-1);
     // The help window outlives the main window (it closes at the program's exit); so do its folders.

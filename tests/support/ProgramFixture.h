@@ -62,6 +62,12 @@ public:
     // Closes the script windows and destroys the main window and the side panel, as the program's end
     // does; start() may follow (a restart).
     static void stop();
+    // What a restart does with the main window and the subsystems it holds.
+    enum class Rebuild { No, Yes };
+    // Yes: stop() and start(), a second program after the first with the same folders, fakes and stored
+    // settings, its subsystems built anew. No: only the script windows close; the main window and its
+    // subsystems stay (what a restart without the rebuild would leave, for the checks that must see it).
+    void restart(Rebuild rebuild);
 
     QTemporaryDir root;
     QString exe;    // the program folder

@@ -13,7 +13,7 @@
 // current() is the one of the live main window (null while none exists): the free accessors of the
 // state (searchState(), fileDialogMemory(), ...) forward through it, so the commands, the dialogs, the
 // benchmarks and the tests reach the running program's state; without one they get a scratch value
-// that holds nothing from one use to the next.
+// of their own, which no program's commands see (code run without a main window may write it).
 #include "editing/FileService.h"
 #include "editing/Recovery.h"
 #include "editing/SearchEngine.h"

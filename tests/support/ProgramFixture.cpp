@@ -125,6 +125,16 @@ void ProgramFixture::start()
         nv::CreateSidePanel();
 }
 
+void ProgramFixture::restart(Rebuild rebuild)
+{
+    if (rebuild == Rebuild::No) {
+        closeScripts();
+        return;
+    }
+    stop();
+    start();
+}
+
 TMF_Start* ProgramFixture::mainWindow()
 {
     return MF_Start;

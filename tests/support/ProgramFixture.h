@@ -62,6 +62,12 @@ public:
     // Closes the script windows and destroys the main window and the side panel, as the program's end
     // does; start() may follow (a restart).
     static void stop();
+    // A second program after this one, without putting back the process-wide state in between.
+    // Rebuild::Yes: stop() and start(): the main window goes with its subsystems (and the side panel
+    // with it), and new ones are made. Rebuild::No: only the script windows close; the main window, its
+    // subsystems and the side panel stay with what they hold (to show what a rebuild takes away).
+    enum class Rebuild { No, Yes };
+    void restart(Rebuild rebuild);
 
     QTemporaryDir root;
     QString exe;    // the program folder

@@ -154,22 +154,22 @@ private slots:
         useTools(program);
         useSidePanel(program.root.path());
         QVERIFY(!QTest::currentTestFailed());
-        const QStringList usedPanelState = {"the side panel's page", "the Perl Functions search text",
-                                            "the table of characters shown", "the directory window's folder",
-                                            "the directory window's open observer", "the Projects page's open observer"};
-        QCOMPARE(staleSidePanelState(fresh), usedPanelState);
+        const QString usedPanelState = "the side panel's page, the Perl Functions search text, "
+                                       "the table of characters shown, the directory window's folder, "
+                                       "the directory window's open observer, the Projects page's open observer";
+        QCOMPARE(staleSidePanelState(fresh).join(", "), usedPanelState);
         program.restart(Rebuild::Yes);
-        QCOMPARE(staleSidePanelState(fresh), QStringList());
-        QCOMPARE(staleToolsState(program), QStringList());
+        QCOMPARE(staleSidePanelState(fresh).join(", "), QString());
+        QCOMPARE(staleToolsState(program).join(", "), QString());
 
         // The same use, and a restart that keeps the main window: everything is still there.
         useTools(program);
         useSidePanel(program.root.path());
         QVERIFY(!QTest::currentTestFailed());
         program.restart(Rebuild::No);
-        QCOMPARE(staleSidePanelState(fresh), usedPanelState);
-        QCOMPARE(staleToolsState(program), (QStringList{"the POD viewer window", "the MySQL sample scripts' number",
-                                                        "the MS Access sample scripts' number"}));
+        QCOMPARE(staleSidePanelState(fresh).join(", "), usedPanelState);
+        QCOMPARE(staleToolsState(program).join(", "),
+                 QString("the POD viewer window, the MySQL sample scripts' number, the MS Access sample scripts' number"));
     }
 };
 

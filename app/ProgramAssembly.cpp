@@ -30,21 +30,25 @@
 #include "settings/MainMenusSettings.h"
 #include "settings/OptionsCommand.h"
 #include "settings/SettingsChange.h"
-#include "sidepanel/CodeLibraryPage.h"
-#include "sidepanel/SidePanelService.h"
-#include "tools/MySqlServer.h"
-#include "tools/PodViewer.h"
-#include "tools/ToolsService.h"
+#include "sidepanel/SidePanelSubsystem.h"
+#include "tools/ToolsSubsystem.h"
 
 #include <memory>
 
 namespace {
 
-// The subsystems of one main window, built in layer order and destroyed with it in the reverse order.
+// The subsystems of one main window: built in layer order as the window is made, a child of the window,
+// so they go with it (in reverse order: the members' destruction) when it is destroyed.
 class ProgramSubsystems final : public QObject {
 public:
-    using QObject::QObject;
+    explicit ProgramSubsystems(TMF_Start& window) : QObject(&window)
+    {
+        setObjectName(QStringLiteral("ProgramSubsystems"));
+    }
+
     std::unique_ptr<nv::EditingSubsystem> editing;
+    std::unique_ptr<nv::SidePanelSubsystem> sidePanel;
+    std::unique_ptr<nv::ToolsSubsystem> tools;
 };
 
 // The script slots in use, in slot order.
@@ -129,8 +133,8 @@ void installWindowHooks(TMF_Start& window)
 // Every subsystem's commands, in the order the main window's menus expect them.
 void installSubsystems(TMF_Start& window)
 {
+    auto* subsystems = new ProgramSubsystems(window);
     installWindowHooks(window);
-    auto* subsystems = new ProgramSubsystems(&window);
     nv::InstallRunEngine(&window);   // run engine: timers, Run menu, execution directory
     // File, Export, Edit and Search commands; the dialogs' memory, the search state, the recovery
     subsystems->editing = std::make_unique<nv::EditingSubsystem>(window, *window.Menus);
@@ -141,11 +145,10 @@ void installSubsystems(TMF_Start& window)
     ScriptWindowSettingsAppliers() = nv::installEditorAppliers(editorAppliersHost());
     nv::installOptionsCommand(*window.Menus, optionsCommandHost(settingsNotifier(window)));   // View > Options...
     nv::installFileTypes();   // the Options command's file-type registration and restore
-    nv::installPodViewer(window);   // Perl > Pod Viewer...
-    nv::installCodeLibraryCommands(window);   // Edit > Add to Code Library...
-    nv::installPerlCodeTools(*window.Menus);   // Perl > Require Module, New Procedure, Perl Printer, SSI
-    nv::installDatabaseCommands(window);   // Database menu: MySQL server, properties, sample scripts
-    nv::installSidePanelHooks();   // the side panel as the main window sees it; the program's entry makes it
+    // the side panel's hooks and Edit > Add to Code Library...
+    subsystems->sidePanel = std::make_unique<nv::SidePanelSubsystem>(window, *window.Menus);
+    // Perl > Require Module, New Procedure, Perl Printer, SSI, Pod Viewer; the Database menu
+    subsystems->tools = std::make_unique<nv::ToolsSubsystem>(window, *window.Menus);
     connectSlotEvents(window, *subsystems);
 }
 

@@ -225,10 +225,4 @@ void CodeLibrary1Click()
     }
 }
 
-void installCodeLibraryCommands(nv::Workbench& main)
-{
-    if (main.commands())
-        main.commands()->bindHandler(QStringLiteral("CodeLibrary1Click"), [](Command*) { CodeLibrary1Click(); });
-}
-
 } // namespace nv

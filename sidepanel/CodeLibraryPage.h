@@ -13,7 +13,6 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 class TMF_Sub;
-namespace nv { class Workbench; }
 
 namespace nv {
 
@@ -65,9 +64,8 @@ CodeLibraryPage* StartCodeLibrary(TMF_Sub& panel);
 // The page of MF_Sub; nullptr without a side panel.
 CodeLibraryPage* codeLibraryPage();
 
-// Edit > "A&dd to Code Library...": the active script's selection into the Add to Code Library dialog.
+// Edit > "A&dd to Code Library...": the active script's selection into the Add to Code Library dialog
+// (bound by the side panel's subsystem, sidepanel/SidePanelSubsystem.h).
 void CodeLibrary1Click();
-// Binds CodeLibrary1Click to the main window's menu item.
-void installCodeLibraryCommands(nv::Workbench& main);
 
 } // namespace nv

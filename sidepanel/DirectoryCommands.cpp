@@ -12,6 +12,7 @@
 #include "platform/SettingsStore.h"
 #include "scriptwin/ScriptWindow.h"
 #include "sidepanel/SidePanelService.h"
+#include "sidepanel/SidePanelSubsystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,10 +27,11 @@ namespace nv {
 
 namespace {
 
-DirectoryWindow::OpenObserver& openObserver()
+// The live main window's observer; none without a main window.
+DirectoryWindow::OpenObserver openObserver()
 {
-    static DirectoryWindow::OpenObserver observer;
-    return observer;
+    const SidePanelSubsystem* side = SidePanelSubsystem::current();
+    return side ? side->directoryOpenObserver : DirectoryWindow::OpenObserver();
 }
 
 void errorBox(const QString& text)
@@ -265,7 +267,8 @@ bool DirectoryWindow::eventFilter(QObject* watched, QEvent* event)
 
 void DirectoryWindow::setOpenObserver(OpenObserver observer)
 {
-    openObserver() = std::move(observer);
+    if (SidePanelSubsystem* side = SidePanelSubsystem::current())
+        side->directoryOpenObserver = std::move(observer);
 }
 
 DirectoryWindow* StartDirectoryWindow(TMF_Sub& panel)

@@ -44,7 +44,8 @@ public:
     void HistoryItemClick(int place);
 
     // Told of every open call the directory window makes, after it was made: the routine
-    // ("OpenScriptFile" or "OpenFromSidePanel"), its mode and the path. For diagnostics and tests.
+    // ("OpenScriptFile" or "OpenFromSidePanel"), its mode and the path. For diagnostics and tests; the
+    // live main window's side-panel subsystem keeps it (set without a main window, it is dropped).
     using OpenObserver = PanelOpenObserver;
     static void setOpenObserver(OpenObserver observer);
 

@@ -14,6 +14,7 @@
 #include "sidepanel/OpenByKind.h"
 #include "sidepanel/ProjectFile.h"
 #include "sidepanel/SidePanelService.h"
+#include "sidepanel/SidePanelSubsystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,10 +30,11 @@ namespace {
 const QString Filter = QStringLiteral("Norvane Project Files (*.ppr)");
 const QString DirKey = QStringLiteral("\\View\\Dir");
 
-ProjectsPage::OpenObserver& openObserver()
+// The live main window's observer; none without a main window.
+ProjectsPage::OpenObserver openObserver()
 {
-    static ProjectsPage::OpenObserver observer;
-    return observer;
+    const SidePanelSubsystem* side = SidePanelSubsystem::current();
+    return side ? side->projectsOpenObserver : ProjectsPage::OpenObserver();
 }
 
 QString projectsFolder()
@@ -510,7 +512,8 @@ bool ProjectsPage::eventFilter(QObject* watched, QEvent* event)
 
 void ProjectsPage::setOpenObserver(OpenObserver observer)
 {
-    openObserver() = std::move(observer);
+    if (SidePanelSubsystem* side = SidePanelSubsystem::current())
+        side->projectsOpenObserver = std::move(observer);
 }
 
 ProjectsPage* StartProjectsPage(TMF_Sub& panel)

@@ -52,7 +52,8 @@ public:
     bool isEmptyProject() const;
 
     // Told of every open call the page makes: the routine ("OpenScriptFile" or "OpenFromSidePanel"),
-    // its mode and the path. For diagnostics and tests.
+    // its mode and the path. For diagnostics and tests; the live main window's side-panel subsystem keeps
+    // it (set without a main window, it is dropped).
     using OpenObserver = std::function<void(const QString& routine, int mode, const QString& path)>;
     static void setOpenObserver(OpenObserver observer);
 

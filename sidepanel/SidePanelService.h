@@ -145,7 +145,8 @@ void BindAdditionalWindowItems();
 void OpenProject(const QString& path, int missingError, int readError);
 // Sets the side-panel hooks of the lower layers (app/SidePanelView.h): the panel in use is MF_Sub,
 // create makes a new MF_Sub, destroy deletes it and resets MF_Sub, OpenProject loads projects. The
-// panel's construction and the main window's construction call it.
+// panel's construction and the side panel's subsystem (sidepanel/SidePanelSubsystem.h, made with each
+// main window) call it.
 void installSidePanelHooks();
 
 } // namespace nv

@@ -7,10 +7,8 @@
 #include "app/Workbench.h"
 #include "forms/MySqlProperties.h"
 #include "platform/ChildProcess.h"
-#include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
-#include "tools/SampleScripts.h"
 
 #include "platform/TempFolder.h"
 #include "platform/TextCodec.h"
@@ -213,18 +211,6 @@ void MySQLProperties1Click()
         }
     } catch (const SettingsError&) {
     }
-}
-
-void installDatabaseCommands(nv::Workbench& mainWindow)
-{
-    CommandTable* menus = mainWindow.commands();
-    if (!menus)
-        return;
-    menus->bindHandler(QStringLiteral("StartMySQLServer1Click"), [](Command*) { StartMySQLServer1Click(); });
-    menus->bindHandler(QStringLiteral("StopMySQLServer1Click"), [](Command*) { StopMySQLServer1Click(); });
-    menus->bindHandler(QStringLiteral("MySQLProperties1Click"), [](Command*) { MySQLProperties1Click(); });
-    menus->bindHandler(QStringLiteral("MySQLScript1Click"), [](Command*) { MySQLScript1Click(); });
-    menus->bindHandler(QStringLiteral("MSAccessScript1Click"), [](Command*) { MSAccessScript1Click(); });
 }
 
 } // namespace nv

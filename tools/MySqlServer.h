@@ -1,8 +1,6 @@
 #pragma once
 // The Database menu: starting and stopping a local MySQL server with the user's two command lines
 // (process entries 10 and 11 of the main window), their properties dialog, and the two sample scripts.
-namespace nv { class Workbench; }
-
 namespace nv {
 
 // Database > Start MySQL Server: refuses ("Process is active.") while the server the IDE started still
@@ -17,8 +15,5 @@ inline constexpr char MySQLServerWatchName[] = "MySQLServerWatch";
 void StopMySQLServer1Click();
 // Database > MySQL Properties...: edits both command lines and stores them under "\Database".
 void MySQLProperties1Click();
-
-// Binds the five Database menu commands in the main window's table.
-void installDatabaseCommands(nv::Workbench& mainWindow);
 
 } // namespace nv

@@ -3,8 +3,6 @@
 
 #include "platform/TextRules.h"
 #include "app/Workbench.h"
-#include "platform/Command.h"
-#include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptEditor.h"
 #include "tools/NewProcedureDialog.h"
@@ -61,11 +59,6 @@ void NewProcedureCommand()
         procedureSkeleton(dialog.Edit1->text(), dialog.Memo1->toPlainText().split(QLatin1Char('\n')));
     if (ScriptEditor* editor = activeScriptEditor(1088))
         placeProcedure(*editor, lines);
-}
-
-void installNewProcedureCommand(CommandTable& menus)
-{
-    menus.bindHandler(QStringLiteral("N29Click"), [](Command*) { NewProcedureCommand(); });
 }
 
 } // namespace nv

@@ -6,7 +6,6 @@
 
 namespace nv {
 
-class CommandTable;
 class ScriptEditor;
 
 // The skeleton: "sub <name> {", "my(<args>) = @_;" when any argument line is not blank, "", "}", "".
@@ -17,6 +16,5 @@ void placeProcedure(ScriptEditor& editor, const QStringList& lines);
 
 // The whole command (N29Click).
 void NewProcedureCommand();
-void installNewProcedureCommand(CommandTable& menus);
 
 } // namespace nv

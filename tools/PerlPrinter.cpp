@@ -3,8 +3,6 @@
 
 #include "platform/TextRules.h"
 #include "app/Workbench.h"
-#include "platform/Command.h"
-#include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptEditor.h"
 #include "tools/PerlPrinterDialog.h"
@@ -140,11 +138,6 @@ void PerlPrinterCommand()
         statements = MakePrintStatements(lines, options);
     }
     EditorReplaceSelection(*editor, statements);
-}
-
-void installPerlPrinterCommand(CommandTable& menus)
-{
-    menus.bindHandler(QStringLiteral("TextHTMLCGI1Click"), [](Command*) { PerlPrinterCommand(); });
 }
 
 } // namespace nv

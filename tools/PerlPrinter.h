@@ -6,7 +6,6 @@
 
 namespace nv {
 
-class CommandTable;
 
 // Quoting modes: the item index of the dialog's quote list.
 enum class PrintQuoting { Single = 0, Double = 1, HereDoc = 2, HereDocLiteral = 3 };
@@ -26,6 +25,5 @@ QString MakePrintStatements(const QStringList& lines, const PrintStatementOption
 
 // The whole command (TextHTMLCGI1Click).
 void PerlPrinterCommand();
-void installPerlPrinterCommand(CommandTable& menus);
 
 } // namespace nv

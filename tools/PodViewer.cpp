@@ -5,11 +5,11 @@
 #include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
 #include "platform/ChildProcess.h"
-#include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptEditor.h"
 #include "platform/TempFolder.h"
 #include "platform/Waits.h"
+#include "tools/ToolsSubsystem.h"
 #include "ui_PodViewer.h"
 
 #include <QFile>
@@ -123,18 +123,22 @@ QStringList PodRenderingScript(const QString& tempFolder, const QString& docPath
 
 TMF_POD* podViewer()
 {
-    if (!MF_POD) {
-        MF_POD = new TMF_POD;
-        if (nv::workbench())
-            QObject::connect(nv::mainWidget(), &QObject::destroyed, MF_POD, [] { delete MF_POD; });
-    }
-    return MF_POD;
+    ToolsSubsystem* tools = ToolsSubsystem::current();
+    return tools ? tools->podViewer() : nullptr;
 }
 
 void PodViewer1Click()
 {
-    nv::Workbench* main = nv::workbench();
-    const int slot = main ? main->ActiveSlot() : -1;
+    if (ToolsSubsystem* tools = ToolsSubsystem::current())
+        PodViewer1Click(*tools);
+    else
+        ShowErrorCode(1306);
+}
+
+void PodViewer1Click(ToolsSubsystem& tools)
+{
+    nv::Workbench* main = &tools.workbench();
+    const int slot = main->ActiveSlot();
     ScriptEditor* editor = slot >= 0 ? slotwin::editor(slot) : nullptr;
     if (slot < 0 || !editor) {
         ShowErrorCode(1306);
@@ -175,7 +179,7 @@ void PodViewer1Click()
     }
     main->podRendererStarted() = true;
 
-    TMF_POD* viewer = podViewer();
+    TMF_POD* viewer = tools.podViewer();
     viewer->ShowViewer();
     QString caption;
     if (QWidget* w = slotwin::window(slot))
@@ -202,12 +206,6 @@ void PodViewer1Click()
 QString NoPodText(const QString& caption)
 {
     return QStringLiteral("There is no POD documentation in %1.").arg(caption);
-}
-
-void installPodViewer(nv::Workbench& mainWindow)
-{
-    if (mainWindow.commands())
-        mainWindow.commands()->bindHandler(QStringLiteral("PodViewer1Click"), [](Command*) { PodViewer1Click(); });
 }
 
 } // namespace nv

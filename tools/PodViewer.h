@@ -5,14 +5,15 @@
 // "POD_HTML.pod" and "POD_HTML.html" live in the private temporary folder; the renderer is process
 // entry 12 of the main window's ChildProcessTable and is waited for, bounded, through the Waits seam.
 // Errors: 1306 no active script, 1307 the interpreter could not be started, 1308 the renderer still
-// ran after ten seconds, 1309 it ended without writing the page.
+// ran after ten seconds, 1309 it ended without writing the page. The viewer belongs to the main window's
+// tools subsystem (tools/ToolsSubsystem.h), which makes it when first needed and destroys it with itself.
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
 
 class QTextBrowser;
-namespace nv { class Workbench; }
+namespace nv { class ToolsSubsystem; }
 namespace Ui { class PodViewerForm; }
 
 class TMF_POD final : public QWidget {
@@ -31,6 +32,7 @@ private:
     bool placed_ = false;
 };
 
+// The viewer window while it exists (its owner sets it; its destructor resets it).
 extern TMF_POD* MF_POD;
 
 namespace nv {
@@ -38,13 +40,15 @@ namespace nv {
 // The lines of the rendering script for a temporary folder (with its trailing '/') and the Doc
 // setting; each path is written as a Perl single-quoted string's content.
 QStringList PodRenderingScript(const QString& tempFolder, const QString& docPath);
-// Perl > "P&od Viewer...". A script whose page has no text (no POD in it) shows NoPodText instead.
+// Perl > "P&od Viewer..." with the viewer of `tools`. A script whose page has no text (no POD in it)
+// shows NoPodText instead.
+void PodViewer1Click(ToolsSubsystem& tools);
+// The same with the live main window's tools; without a main window only error 1306.
 void PodViewer1Click();
 // What the viewer shows for a script without POD; `caption` is the script window's caption.
 QString NoPodText(const QString& caption);
-// The viewer window (made when first needed; freed with the main window).
+// The live main window's viewer window (made when first needed; freed with the main window); nullptr
+// while no main window exists.
 TMF_POD* podViewer();
-// Binds PodViewer1Click to the main window's menu item.
-void installPodViewer(nv::Workbench& mainWindow);
 
 } // namespace nv

@@ -2,8 +2,6 @@
 #include "tools/RequireModule.h"
 
 #include "platform/TextRules.h"
-#include "platform/Command.h"
-#include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptEditor.h"
 #include "tools/RequireModuleDialog.h"
@@ -116,11 +114,6 @@ void RequireModuleCommand()
     const bool startOfCode = dialog.CheckBox2->isChecked();
     if (ScriptEditor* editor = activeScriptEditor(1087))
         placeRequireStatement(*editor, statement, startOfCode);
-}
-
-void installRequireModuleCommand(CommandTable& menus)
-{
-    menus.bindHandler(QStringLiteral("N28Click"), [](Command*) { RequireModuleCommand(); });
 }
 
 } // namespace nv

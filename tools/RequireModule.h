@@ -7,7 +7,6 @@
 
 namespace nv {
 
-class CommandTable;
 class ScriptEditor;
 
 // The name the statement carries: the trimmed text, or with removePath its file-name part after the
@@ -20,6 +19,5 @@ void placeRequireStatement(ScriptEditor& editor, const QString& statement, bool 
 
 // The whole command (N28Click).
 void RequireModuleCommand();
-void installRequireModuleCommand(CommandTable& menus);
 
 } // namespace nv

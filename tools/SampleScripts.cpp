@@ -36,16 +36,6 @@ QString perlSingleQuoted(const QString& value)
     return out;
 }
 
-// The per-kind counters live with the main window (0 when it is created).
-int nextCount(const char* name)
-{
-    if (!nv::workbench())
-        return 1;
-    const int n = nv::workbench()->mainWindow()->property(name).toInt() + 1;
-    nv::workbench()->mainWindow()->setProperty(name, n);
-    return n;
-}
-
 } // namespace
 
 QString mySqlSampleScript()
@@ -184,14 +174,14 @@ QString accessSampleScript(const QString& folder, const QString& fileName, const
     });
 }
 
-void MySQLScript1Click()
+void MySQLScript1Click(SampleCounters& counters)
 {
     const QString text = mySqlSampleScript();
-    const int n = nextCount("MySQLScriptCount");
+    const int n = ++counters.mySql;
     NewScriptWindow(QStringLiteral("MySQL Script") + QString::number(n), text);
 }
 
-void MSAccessScript1Click()
+void MSAccessScript1Click(SampleCounters& counters)
 {
     QString fileName;
     QString password;
@@ -212,7 +202,7 @@ void MSAccessScript1Click()
         prompts().message(QStringLiteral("Cannot open file\r\n") + fileName, Prompts::Icon::Error, Prompts::Ok);
     }
     const QString text = accessSampleScript(folder, name, password);
-    const int n = nextCount("AccessScriptCount");
+    const int n = ++counters.access;
     NewScriptWindow(QStringLiteral("MS Access Script") + QString::number(n), text);
 }
 

@@ -1,10 +1,17 @@
 #pragma once
 // The sample database scripts of the Database menu: each opens a new script window holding a ready-made
-// Perl script, captioned "MySQL Script<n>" or "MS Access Script<n>" with a counter per kind (from 1 in
-// each run of the main window; a counter also advances when no window could be opened).
+// Perl script, captioned "MySQL Script<n>" or "MS Access Script<n>" with a counter per kind (from 1 for
+// each main window: its tools subsystem keeps the counters; a counter also advances when no window
+// could be opened).
 #include <QString>
 
 namespace nv {
+
+// The numbers of the sample scripts opened so far.
+struct SampleCounters {
+    int mySql = 0;
+    int access = 0;
+};
 
 // The MySQL sample (DBI with the mysql driver), lines ending with CR LF.
 QString mySqlSampleScript();
@@ -13,8 +20,8 @@ QString mySqlSampleScript();
 QString accessSampleScript(const QString& folder, const QString& fileName, const QString& password);
 
 // Database > MySQL Script...
-void MySQLScript1Click();
+void MySQLScript1Click(SampleCounters& counters);
 // Database > MS Access Script...: asks for the database file and password first.
-void MSAccessScript1Click();
+void MSAccessScript1Click(SampleCounters& counters);
 
 } // namespace nv

@@ -64,7 +64,7 @@ void InsertAtCaret(int slot, const QString& text, int back)
     EditorMoveCaret(*editor, column, caret.line);
 }
 
-void installSsiCommands(CommandTable& menus)
+void bindSsiCommands(CommandTable& menus)
 {
     for (const Directive& d : Directives)
         menus.bindHandler(QString::fromLatin1(d.handler), [&d](Command*) { runDirective(d); });

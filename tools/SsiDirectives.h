@@ -11,7 +11,7 @@ class CommandTable;
 // `back` columns on the same line. Nothing happens for a slot without an editor.
 void InsertAtCaret(int slot, const QString& text, int back);
 
-// Binds Exec1Click .. IncludeFile1Click.
-void installSsiCommands(CommandTable& menus);
+// Binds Exec1Click .. IncludeFile1Click (the tools subsystem does, as it is made).
+void bindSsiCommands(CommandTable& menus);
 
 } // namespace nv

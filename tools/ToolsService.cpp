@@ -4,20 +4,8 @@
 #include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
 #include "platform/ScriptEditor.h"
-#include "tools/NewProcedure.h"
-#include "tools/PerlPrinter.h"
-#include "tools/RequireModule.h"
-#include "tools/SsiDirectives.h"
 
 namespace nv {
-
-void installPerlCodeTools(CommandTable& menus)
-{
-    installRequireModuleCommand(menus);
-    installNewProcedureCommand(menus);
-    installPerlPrinterCommand(menus);
-    installSsiCommands(menus);
-}
 
 bool isPerlIdentifier(const QString& text)
 {

@@ -62,11 +62,11 @@ public:
     // Closes the script windows and destroys the main window and the side panel, as the program's end
     // does; start() may follow (a restart).
     static void stop();
-    // What a restart does with the main window and the subsystems it holds.
+    // A second program after this one, without putting back the process-wide state in between.
+    // Rebuild::Yes: stop() and start(): the main window goes with its subsystems (and the side panel
+    // with it), and new ones are made. Rebuild::No: only the script windows close; the main window, its
+    // subsystems and the side panel stay with what they hold (to show what a rebuild takes away).
     enum class Rebuild { No, Yes };
-    // Yes: stop() and start(), a second program after the first with the same folders, fakes and stored
-    // settings, its subsystems built anew. No: only the script windows close; the main window and its
-    // subsystems stay (what a restart without the rebuild would leave, for the checks that must see it).
     void restart(Rebuild rebuild);
 
     QTemporaryDir root;

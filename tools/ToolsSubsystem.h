@@ -1,0 +1,49 @@
+#pragma once
+// The tools of one main window: the Perl menu's code tools (Require Module, New Procedure, Perl Printer,
+// the SSI directives), the POD viewer and the Database menu (the MySQL server, its properties, the
+// sample scripts). It owns what those commands keep from one use to the next: the POD viewer window
+// (made when first needed, with its placement) and the sample scripts' counters. It receives the main
+// window as the Workbench and its command table, and binds its commands into the table as it is made.
+//
+// The composition root (app/ProgramAssembly.cpp) builds one for each main window, after the side
+// panel's, and it goes with that main window (its viewer with it). current() is the one of the live
+// main window, null while none exists: the bridge for the free command functions that the tests call
+// without a subsystem at hand (PodViewer1Click(), podViewer()).
+#include "tools/SampleScripts.h"
+
+#include <memory>
+
+class TMF_POD;
+
+namespace nv {
+
+class CommandTable;
+class Workbench;
+
+class ToolsSubsystem {
+public:
+    ToolsSubsystem(Workbench& workbench, CommandTable& commands);
+    ~ToolsSubsystem();
+    ToolsSubsystem(const ToolsSubsystem&) = delete;
+    ToolsSubsystem& operator=(const ToolsSubsystem&) = delete;
+
+    // The live main window's tools; nullptr while no main window exists.
+    static ToolsSubsystem* current();
+
+    Workbench& workbench() { return workbench_; }
+    // The POD viewer window, made when first needed.
+    TMF_POD* podViewer();
+    // The viewer when it was made, else nullptr.
+    TMF_POD* existingPodViewer() const { return podViewer_.get(); }
+    // Numbers of the sample scripts opened so far, one counter per kind.
+    SampleCounters& sampleCounters() { return samples_; }
+
+private:
+    void bindCommands(CommandTable& commands);
+
+    Workbench& workbench_;
+    std::unique_ptr<TMF_POD> podViewer_;
+    SampleCounters samples_;
+};
+
+} // namespace nv

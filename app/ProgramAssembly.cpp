@@ -41,7 +41,7 @@ std::vector<int> openSlots()
 {
     std::vector<int> open;
     for (int slot = 0; MF_Start && slot < TMF_Start::SlotCount; ++slot)
-        if (MF_Start->Slots[size_t(slot)].SlotInUse) open.push_back(slot);
+        if (MF_Start->scriptSlots()[size_t(slot)].SlotInUse) open.push_back(slot);
     return open;
 }
 
@@ -49,11 +49,11 @@ std::vector<int> openSlots()
 nv::OptionsCommandHost optionsCommandHost(nv::SettingsNotifier* notifier)
 {
     nv::OptionsCommandHost host;
-    host.settings = []() -> nv::IdeSettings* { return MF_Start ? &MF_Start->Settings : nullptr; };
+    host.settings = []() -> nv::IdeSettings* { return MF_Start ? &MF_Start->settings() : nullptr; };
     host.dialogParent = []() -> QWidget* { return MF_Start; };
-    host.osCode = [] { return MF_Start ? MF_Start->OsCode : 0; };
-    host.executableFolder = [] { return MF_Start ? MF_Start->ExecutableFolder : QString(); };
-    host.menus = []() -> nv::CommandTable* { return MF_Start ? MF_Start->Menus : nullptr; };
+    host.osCode = [] { return MF_Start ? MF_Start->osCode() : 0; };
+    host.executableFolder = [] { return MF_Start ? MF_Start->executableFolder() : QString(); };
+    host.menus = []() -> nv::CommandTable* { return MF_Start ? MF_Start->commands() : nullptr; };
     host.openSlots = &openSlots;
     host.clearAllBreakpoints = &nv::ClearAllBreakpoints;
     host.stopDebugSession = &nv::StopDebugSession;
@@ -69,8 +69,8 @@ nv::SettingsNotifier* settingsNotifier(TMF_Start& window)
     QObject::connect(notifier, &nv::SettingsNotifier::changed, notifier,
                      [](const nv::SettingsChange& change) { nv::applyEditorSettingsChange(change, openSlots()); });
     QObject::connect(notifier, &nv::SettingsNotifier::changed, notifier, [](const nv::SettingsChange& change) {
-        if (MF_Start && MF_Start->Menus && change.containsAny(nv::SettingId::Op1, nv::SettingId::Op18))
-            nv::applyViewMenuFlags(*MF_Start->Menus, MF_Start->Settings);
+        if (MF_Start && MF_Start->commands() && change.containsAny(nv::SettingId::Op1, nv::SettingId::Op18))
+            nv::applyViewMenuFlags(*MF_Start->commands(), MF_Start->settings());
     });
     return notifier;
 }
@@ -79,15 +79,15 @@ nv::SettingsNotifier* settingsNotifier(TMF_Start& window)
 nv::EditorAppliersHost editorAppliersHost()
 {
     nv::EditorAppliersHost host;
-    host.settings = []() -> const nv::IdeSettings* { return MF_Start ? &MF_Start->Settings : nullptr; };
-    host.executableFolder = [] { return MF_Start ? MF_Start->ExecutableFolder : QString(); };
+    host.settings = []() -> const nv::IdeSettings* { return MF_Start ? &MF_Start->settings() : nullptr; };
+    host.executableFolder = [] { return MF_Start ? MF_Start->executableFolder() : QString(); };
     host.slotWindow = &nv::slotwin::window;
     return host;
 }
 
 bool anyScriptOpen(const TMF_Start& window)
 {
-    for (const ScriptSlot& slot : window.Slots)
+    for (const ScriptSlot& slot : window.scriptSlots())
         if (slot.SlotInUse)
             return true;
     return false;
@@ -130,20 +130,20 @@ void installSubsystems(TMF_Start& window)
 {
     installWindowHooks(window);
     nv::InstallRunEngine(&window);   // run engine: timers, Run menu, execution directory
-    nv::installFileCommands(*window.Menus);   // File menu and the file buttons of the tool bar
-    nv::installExportCommands(*window.Menus);   // File > Export to and File > Print
+    nv::installFileCommands(*window.commands());   // File menu and the file buttons of the tool bar
+    nv::installExportCommands(*window.commands());   // File > Export to and File > Print
     nv::installEditCommands(window);   // Edit menu, bookmarks, text and bracket commands, Go to Line
-    nv::installSearchCommands(*window.Menus);   // Search menu: Find, Find Next, Replace
-    installNewScriptCommands(*window.Menus);   // File > New and the tool bar's New
+    nv::installSearchCommands(*window.commands());   // Search menu: Find, Find Next, Replace
+    installNewScriptCommands(*window.commands());   // File > New and the tool bar's New
     nv::installWindowViewHelpMenus(&window);   // Window, View and Help menus
-    nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->Settings.HelpFolder : QString(); });
+    nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->settings().HelpFolder : QString(); });
     // fonts, syntax files, colour, metrics, options of every new script window
     ScriptWindowSettingsAppliers() = nv::installEditorAppliers(editorAppliersHost());
-    nv::installOptionsCommand(*window.Menus, optionsCommandHost(settingsNotifier(window)));   // View > Options...
+    nv::installOptionsCommand(*window.commands(), optionsCommandHost(settingsNotifier(window)));   // View > Options...
     nv::installFileTypes();   // the Options command's file-type registration and restore
     nv::installPodViewer(window);   // Perl > Pod Viewer...
     nv::installCodeLibraryCommands(window);   // Edit > Add to Code Library...
-    nv::installPerlCodeTools(*window.Menus);   // Perl > Require Module, New Procedure, Perl Printer, SSI
+    nv::installPerlCodeTools(*window.commands());   // Perl > Require Module, New Procedure, Perl Printer, SSI
     nv::installDatabaseCommands(window);   // Database menu: MySQL server, properties, sample scripts
     nv::installSidePanelHooks();   // the side panel as the main window sees it; the program's entry makes it
     nv::installRecovery();   // termination signals and the session's end keep unsaved scripts

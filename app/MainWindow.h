@@ -138,8 +138,7 @@ public:
     bool& mySqlStopStarted() override { return MySQLStopStarted; }
     bool& podRendererStarted() override { return PodRendererStarted; }
 
-    // ---- What the application layer and the composition root read besides.
-    const nv::IdeSettings& settings() const { return Settings; }
+    // ---- What the rest of app/ and the tests read besides.
     const std::array<ScriptSlot, SlotCount>& scriptSlots() const { return Slots; }
     nv::CommandTable* commands() const { return Menus; }
     Creation creationState() const { return CreationState; }

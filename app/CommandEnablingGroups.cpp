@@ -97,22 +97,22 @@ const QStringList& scriptMenuItems()
 
 void enableItems(const TMF_Start& m, const QStringList& names, bool on)
 {
-    if (!m.Menus)
+    if (!m.commands())
         return;
     for (const QString& name : names)
-        if (Command* c = m.Menus->command(name))
+        if (Command* c = m.commands()->command(name))
             c->setEnabled(on);
 }
 
 void enableItems(const TMF_Start& m, const QString& name, bool on)
 {
-    if (Command* c = m.Menus ? m.Menus->command(name) : nullptr)
+    if (Command* c = m.commands() ? m.commands()->command(name) : nullptr)
         c->setEnabled(on);
 }
 
 bool itemEnabled(const TMF_Start& m, const QString& name)
 {
-    Command* c = m.Menus ? m.Menus->command(name) : nullptr;
+    Command* c = m.commands() ? m.commands()->command(name) : nullptr;
     return c && c->isEnabled();
 }
 

@@ -31,7 +31,7 @@ void KeyboardMap1Click()
 
 void Tips1Click()
 {
-    ShowTipOfDay(MF_Start ? MF_Start->MainWindowHeight : 0);
+    ShowTipOfDay(MF_Start ? MF_Start->mainWindowHeight() : 0);
 }
 
 void PerlLinks1Click()
@@ -42,7 +42,7 @@ void PerlLinks1Click()
 void PerlDocumentationLocal1Click()
 {
     if (MF_Start)
-        perldoc::openLocalDocumentation(MF_Start->Settings.Doc);
+        perldoc::openLocalDocumentation(MF_Start->settings().Doc);
 }
 
 void PerlDocumentationOnline1Click()

@@ -6,13 +6,13 @@ namespace nv {
 QString& LastOpenFolder()
 {
     static QString fallback;
-    return MF_Start ? MF_Start->DialogFolders[0] : fallback;
+    return MF_Start ? MF_Start->dialogFolder(0) : fallback;
 }
 
 QString& LastSaveFolder()
 {
     static QString fallback;
-    return MF_Start ? MF_Start->DialogFolders[1] : fallback;
+    return MF_Start ? MF_Start->dialogFolder(1) : fallback;
 }
 
 } // namespace nv

@@ -7,6 +7,9 @@
 // lists), CommandEnabling*.cpp (the active script's commands), MainWindowDisplay*.cpp (first showing,
 // close question and shutdown), MainWindow.cpp (the rest). The layers above reach it only as the
 // nv::Workbench it implements (app/Workbench.h); only app/ names the class or MF_Start.
+// Its state is private (the fields keep their original names): the rest of app/, the composition root
+// and the tests read it through the Workbench accessors and the few of its own below; the values the
+// creation handler or the first showing finds are set from outside only by the test programs' setters.
 #include "app/ProcessTable.h"
 #include "app/ScriptSlot.h"
 #include "app/SlotEvents.h"
@@ -20,7 +23,7 @@
 #include <functional>
 #include <memory>
 
-namespace nv { class ChildProcess; class CommandTable; class HandoffQueue; }
+namespace nv { class ChildProcess; class CommandTable; class HandoffQueue; struct MainWindowGeometry; }
 
 class TMF_Start : public QMainWindow, public nv::Workbench {
     Q_OBJECT
@@ -40,14 +43,11 @@ public:
     // A path that has just arrived: queued, and handled by ReceiveHandoff once no box is open and no
     // nested event loop runs (one at a time). outerLoopLevel: see nv::HandoffQueue.
     void QueueHandoff(const QByteArray& path, int outerLoopLevel = 1);
-    nv::HandoffQueue* Handoffs = nullptr;
     // Brings the program to the front (a minimised main window is restored).
     void BringToFront();
     // Entry k of ExecutionDirectories: 0 .. 9 the slot's script folder, 10 the current execution
     // directory (held in Settings.menu.executionDirectory).
     QString& ExecutionDirectory(int k) override;
-
-    Creation CreationState = Creation::NotRun;
 
     // ---- The script slot table: the Run/Continue list (TBXItem18 .. TBXItem27), the Window-menu
     // entries (N1001 .. N1091 with their hidden twins TBXItem39 .. TBXItem48) and the visit order.
@@ -109,6 +109,69 @@ public:
     bool FormCloseQuery();                  // the close question: MayClose, then CloseAllScripts
     void FormClose() override;                       // the shutdown
     void FormDestroy();
+    // The layout figures the strip's placement found (nv::placeMainWindowStrip): the title bar's and
+    // the menu bar's heights, the window's height and the script windows' top base.
+    void setLayoutFigures(int captionMetric, int menuBarHeight, const nv::MainWindowGeometry& geometry);
+
+    // ---- nv::Workbench: the parts and the state the subsystems reach.
+    QMainWindow* mainWindow() override { return this; }
+    nv::CommandTable* commands() override { return Menus; }
+    nv::IdeSettings& settings() override { return Settings; }
+    std::array<ScriptSlot, SlotCount>& scriptSlots() override { return Slots; }
+    nv::ProcessTable& processes() override { return ChildProcessTable; }
+    const QString& executableFolder() const override { return ExecutableFolder; }
+    const QString& tempFolderNoSlash() const override { return TempFolderNoSlash; }
+    int osCode() const override { return OsCode; }
+    QStringList& reopenList() override { return ReopenList; }
+    QString& exportFolderHtml() override { return ExportFolderHtml; }
+    QString& exportFolderRtf() override { return ExportFolderRtf; }
+    int captionMetric() const override { return CaptionMetric; }
+    int menuBarHeight() const override { return MenuBarHeight; }
+    int mainWindowHeight() const override { return MainWindowHeight; }
+    int scriptTopBase() const override { return ScriptTopBase; }
+    bool& suppressChange() override { return SuppressChange; }
+    bool& blankLineIndent() override { return BlankLineIndent; }
+    bool& blankLineIndentPending() override { return BlankLineIndentPending; }
+    int& blankLineIndentColumn() override { return BlankLineIndentColumn; }
+    bool& mayClose() override { return MayClose; }
+    bool& mySqlServerStarted() override { return MySQLServerStarted; }
+    bool& mySqlStopStarted() override { return MySQLStopStarted; }
+    bool& podRendererStarted() override { return PodRendererStarted; }
+
+    // ---- What the rest of app/ and the tests read besides.
+    const std::array<ScriptSlot, SlotCount>& scriptSlots() const { return Slots; }
+    nv::CommandTable* commands() const { return Menus; }
+    Creation creationState() const { return CreationState; }
+    bool settingsLoaded() const { return SettingsLoaded; }      // the start-up read ran
+    bool terminalAvailable() const { return TerminalAvailable; }
+    bool tempFolderUsable() const { return TempFolderUsable; }
+    const QString& tempFolder() const { return TempFolder; }    // with its trailing '/'
+    bool shown() const { return Shown; }                        // FormShow ran
+    bool shutdownDone() const { return ShutdownDone; }          // FormClose ran
+    // Slot + 1, most recently activated first; 0 = empty.
+    const std::array<int, SlotCount>& visitOrder() const { return VisitOrder; }
+    // The queue of handed-over paths (made by the first QueueHandoff) and the name being handed over.
+    nv::HandoffQueue* handoffs() const { return Handoffs; }
+    const QString& handoffBuffer() const { return HandoffBuffer; }
+    // Last-used folder k (0 .. 3) of the main window's file dialogs (app/LastFolders.h).
+    QString& dialogFolder(int k) { return DialogFolders[size_t(k)]; }
+
+    // ---- For the test programs: what the creation handler or the first showing found, set by a case
+    // that needs another system, folder or layout than the machine it runs on, or a given visit order.
+    void setOsCodeForTest(int code) { OsCode = code; }
+    void setExecutableFolderForTest(const QString& folder) { ExecutableFolder = folder; }
+    void setTempFolderForTest(const QString& folder);   // with its trailing '/'
+    void setScriptTopBaseForTest(int top) { ScriptTopBase = top; }
+    void setMainWindowHeightForTest(int height) { MainWindowHeight = height; }
+    void setVisitOrderForTest(const std::array<int, SlotCount>& order) { VisitOrder = order; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    nv::HandoffQueue* Handoffs = nullptr;
+    Creation CreationState = Creation::NotRun;
     int CaptionMetric = 0;
     int MenuBarHeight = 0;
     int MainWindowHeight = 0;
@@ -116,7 +179,7 @@ public:
     bool ShutdownDone = false;              // FormClose ran
 
     // The menus, the tool bar and the keyboard-only actions (forms/MainMenus.h). A subsystem binds the
-    // handlers of its own commands with Menus->bindHandler(name, handler).
+    // handlers of its own commands with commands()->bindHandler(name, handler).
     nv::CommandTable* Menus = nullptr;
 
     // Set by FormCreate.
@@ -151,36 +214,6 @@ public:
     QString ExportFolderHtml;          // SaveDialog2's initial folder ("\EditorDir" Save4 at exit)
     QString ExportFolderRtf;           // SaveDialog3's initial folder ("\EditorDir" Save5 at exit)
 
-    // ---- nv::Workbench: the fields above as the subsystems reach them.
-    QMainWindow* mainWindow() override { return this; }
-    nv::CommandTable* commands() override { return Menus; }
-    nv::IdeSettings& settings() override { return Settings; }
-    std::array<ScriptSlot, SlotCount>& scriptSlots() override { return Slots; }
-    nv::ProcessTable& processes() override { return ChildProcessTable; }
-    const QString& executableFolder() const override { return ExecutableFolder; }
-    const QString& tempFolderNoSlash() const override { return TempFolderNoSlash; }
-    int osCode() const override { return OsCode; }
-    QStringList& reopenList() override { return ReopenList; }
-    QString& exportFolderHtml() override { return ExportFolderHtml; }
-    QString& exportFolderRtf() override { return ExportFolderRtf; }
-    int captionMetric() const override { return CaptionMetric; }
-    int menuBarHeight() const override { return MenuBarHeight; }
-    int mainWindowHeight() const override { return MainWindowHeight; }
-    int scriptTopBase() const override { return ScriptTopBase; }
-    bool& suppressChange() override { return SuppressChange; }
-    bool& blankLineIndent() override { return BlankLineIndent; }
-    bool& blankLineIndentPending() override { return BlankLineIndentPending; }
-    int& blankLineIndentColumn() override { return BlankLineIndentColumn; }
-    bool& mayClose() override { return MayClose; }
-    bool& mySqlServerStarted() override { return MySQLServerStarted; }
-    bool& mySqlStopStarted() override { return MySQLStopStarted; }
-    bool& podRendererStarted() override { return PodRendererStarted; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     nv::SlotEvents slotEvents_;
     void installSlotTableHandlers();   // the Window-menu entries' clicks (N1001Click .. N1091Click)
     void writeExitSettings();          // the menu-held settings, written by the shutdown

@@ -148,6 +148,12 @@ void TMF_Start::FormCreate()
     CreationState = Creation::Complete;
 }
 
+void TMF_Start::setTempFolderForTest(const QString& folder)
+{
+    TempFolder = folder;
+    TempFolderNoSlash = withoutTrailingSlash(folder);
+}
+
 TMF_Start* CreateMainWindow()
 {
     MF_Start = new TMF_Start;

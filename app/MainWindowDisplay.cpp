@@ -96,10 +96,10 @@ void openCommandLineFile(const QString& argument)
 
 void chooseToolbarPictures(TMF_Start& window, int bitsPerPixel)
 {
-    if (!window.Menus || (bitsPerPixel != 24 && bitsPerPixel != 32))
+    if (!window.commands() || (bitsPerPixel != 24 && bitsPerPixel != 32))
         return;
-    applyMainImageVariant(*window.Menus, bitsPerPixel);
-    Command* office2000 = window.Menus->command(QLatin1String(nv::mainitem::ThemeOffice2000));
+    applyMainImageVariant(*window.commands(), bitsPerPixel);
+    Command* office2000 = window.commands()->command(QLatin1String(nv::mainitem::ThemeOffice2000));
     SidePanelView* sidePanel = panel::current();
     if (sidePanel && !(office2000 && office2000->isChecked()))
         sidePanel->SetHighColourImages(true);
@@ -109,13 +109,13 @@ void placeMainWindowStrip(TMF_Start& w, const QMargins& frame)
 {
     const QRect screenRect = screenRectOf(&w);
     // The title bar's height is what the window manager's frame adds above and below the client.
-    w.CaptionMetric = nv::captionMetricOf(frame.top() + frame.bottom());
-    w.MenuBarHeight = nv::menuBarHeightOf(w.menuBar() ? w.menuBar()->sizeHint().height() : 0);
+    const int captionMetric = nv::captionMetricOf(frame.top() + frame.bottom());
+    const int menuBarHeight = nv::menuBarHeightOf(w.menuBar() ? w.menuBar()->sizeHint().height() : 0);
     auto* toolBar = w.findChild<QToolBar*>(QLatin1String(nv::mainitem::MainToolBar));
     const nv::MainWindowGeometry g =
-        nv::mainWindowGeometry(w.CaptionMetric, w.MenuBarHeight, toolBar ? toolBar->sizeHint().height() : 0);
-    w.MainWindowHeight = g.height;
-    const int clientHeight = w.MainWindowHeight - w.CaptionMetric;
+        nv::mainWindowGeometry(captionMetric, menuBarHeight, toolBar ? toolBar->sizeHint().height() : 0);
+    w.setLayoutFigures(captionMetric, menuBarHeight, g);
+    const int clientHeight = g.height - captionMetric;
     w.setMinimumSize(nv::MainWindowMinimumWidth, clientHeight);
     w.setMaximumHeight(clientHeight);
     // The frame's top-left corner goes to (1, 1): the title bar stays on the screen.
@@ -123,9 +123,8 @@ void placeMainWindowStrip(TMF_Start& w, const QMargins& frame)
     const QRect outer(screenRect.x() + 1, screenRect.y() + 1, outerWidth, clientHeight + frame.top() + frame.bottom());
     setOuterGeometry(w, outer, frame);
 
-    w.ScriptTopBase = g.scriptTopBase;
     if (MF_Tips && MF_Tips->isVisible())
-        MF_Tips->PlaceBelowStrip(w.MainWindowHeight);
+        MF_Tips->PlaceBelowStrip(g.height);
     if (SidePanelView* sidePanel = panel::current()) {
         sidePanel->PlaceBelowStrip(g.sidePanelTop);
         sidePanel->ScriptTopBase = g.scriptTopBase;
@@ -143,7 +142,7 @@ void reserveStripBand(TMF_Start& w, QRect outer)
     if (outer.isNull())
         outer = outerGeometry(w);
     const bool atTop = outer.top() - screen.top() < screen.height() / 8;
-    Command* fullScreen = w.Menus ? w.Menus->command(QLatin1String(nv::mainitem::FullScreen)) : nullptr;
+    Command* fullScreen = w.commands() ? w.commands()->command(QLatin1String(nv::mainitem::FullScreen)) : nullptr;
     const bool reserve = atTop && !(fullScreen && fullScreen->isChecked());
     reserveTopStrip(w, reserve ? outer.top() + outer.height() - screen.top() : 0);
 }
@@ -184,6 +183,14 @@ private:
 } // namespace
 
 } // namespace nv
+
+void TMF_Start::setLayoutFigures(int captionMetric, int menuBarHeight, const nv::MainWindowGeometry& geometry)
+{
+    CaptionMetric = captionMetric;
+    MenuBarHeight = menuBarHeight;
+    MainWindowHeight = geometry.height;
+    ScriptTopBase = geometry.scriptTopBase;
+}
 
 void TMF_Start::showEvent(QShowEvent* event)
 {

@@ -34,8 +34,8 @@ bool isPageName(const QString& page)
 
 QString perlInterpreter()
 {
-    if (MF_Start && !MF_Start->Settings.Exe.trimmed().isEmpty())
-        return MF_Start->Settings.Exe;
+    if (MF_Start && !MF_Start->settings().Exe.trimmed().isEmpty())
+        return MF_Start->settings().Exe;
     return QStringLiteral("/usr/bin/perl");
 }
 

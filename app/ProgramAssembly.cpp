@@ -56,7 +56,7 @@ std::vector<int> openSlots()
 {
     std::vector<int> open;
     for (int slot = 0; MF_Start && slot < TMF_Start::SlotCount; ++slot)
-        if (MF_Start->Slots[size_t(slot)].SlotInUse) open.push_back(slot);
+        if (MF_Start->scriptSlots()[size_t(slot)].SlotInUse) open.push_back(slot);
     return open;
 }
 
@@ -64,11 +64,11 @@ std::vector<int> openSlots()
 nv::OptionsCommandHost optionsCommandHost(nv::SettingsNotifier* notifier)
 {
     nv::OptionsCommandHost host;
-    host.settings = []() -> nv::IdeSettings* { return MF_Start ? &MF_Start->Settings : nullptr; };
+    host.settings = []() -> nv::IdeSettings* { return MF_Start ? &MF_Start->settings() : nullptr; };
     host.dialogParent = []() -> QWidget* { return MF_Start; };
-    host.osCode = [] { return MF_Start ? MF_Start->OsCode : 0; };
-    host.executableFolder = [] { return MF_Start ? MF_Start->ExecutableFolder : QString(); };
-    host.menus = []() -> nv::CommandTable* { return MF_Start ? MF_Start->Menus : nullptr; };
+    host.osCode = [] { return MF_Start ? MF_Start->osCode() : 0; };
+    host.executableFolder = [] { return MF_Start ? MF_Start->executableFolder() : QString(); };
+    host.menus = []() -> nv::CommandTable* { return MF_Start ? MF_Start->commands() : nullptr; };
     host.openSlots = &openSlots;
     host.clearAllBreakpoints = &nv::ClearAllBreakpoints;
     host.stopDebugSession = &nv::StopDebugSession;
@@ -84,8 +84,8 @@ nv::SettingsNotifier* settingsNotifier(TMF_Start& window)
     QObject::connect(notifier, &nv::SettingsNotifier::changed, notifier,
                      [](const nv::SettingsChange& change) { nv::applyEditorSettingsChange(change, openSlots()); });
     QObject::connect(notifier, &nv::SettingsNotifier::changed, notifier, [](const nv::SettingsChange& change) {
-        if (MF_Start && MF_Start->Menus && change.containsAny(nv::SettingId::Op1, nv::SettingId::Op18))
-            nv::applyViewMenuFlags(*MF_Start->Menus, MF_Start->Settings);
+        if (MF_Start && MF_Start->commands() && change.containsAny(nv::SettingId::Op1, nv::SettingId::Op18))
+            nv::applyViewMenuFlags(*MF_Start->commands(), MF_Start->settings());
     });
     return notifier;
 }
@@ -94,8 +94,8 @@ nv::SettingsNotifier* settingsNotifier(TMF_Start& window)
 nv::EditorAppliersHost editorAppliersHost()
 {
     nv::EditorAppliersHost host;
-    host.settings = []() -> const nv::IdeSettings* { return MF_Start ? &MF_Start->Settings : nullptr; };
-    host.executableFolder = [] { return MF_Start ? MF_Start->ExecutableFolder : QString(); };
+    host.settings = []() -> const nv::IdeSettings* { return MF_Start ? &MF_Start->settings() : nullptr; };
+    host.executableFolder = [] { return MF_Start ? MF_Start->executableFolder() : QString(); };
     host.slotWindow = &nv::slotwin::window;
     return host;
 }
@@ -137,18 +137,18 @@ void installSubsystems(TMF_Start& window)
     installWindowHooks(window);
     nv::InstallRunEngine(&window);   // run engine: timers, Run menu, execution directory
     // File, Export, Edit and Search commands; the dialogs' memory, the search state, the recovery
-    subsystems->editing = std::make_unique<nv::EditingSubsystem>(window, *window.Menus);
-    installNewScriptCommands(*window.Menus);   // File > New and the tool bar's New
+    subsystems->editing = std::make_unique<nv::EditingSubsystem>(window, *window.commands());
+    installNewScriptCommands(*window.commands());   // File > New and the tool bar's New
     nv::installWindowViewHelpMenus(&window);   // Window, View and Help menus
-    nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->Settings.HelpFolder : QString(); });
+    nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->settings().HelpFolder : QString(); });
     // fonts, syntax files, colour, metrics, options of every new script window
     ScriptWindowSettingsAppliers() = nv::installEditorAppliers(editorAppliersHost());
-    nv::installOptionsCommand(*window.Menus, optionsCommandHost(settingsNotifier(window)));   // View > Options...
+    nv::installOptionsCommand(*window.commands(), optionsCommandHost(settingsNotifier(window)));   // View > Options...
     nv::installFileTypes();   // the Options command's file-type registration and restore
     // the side panel's hooks and Edit > Add to Code Library...
-    subsystems->sidePanel = std::make_unique<nv::SidePanelSubsystem>(window, *window.Menus);
+    subsystems->sidePanel = std::make_unique<nv::SidePanelSubsystem>(window, *window.commands());
     // Perl > Require Module, New Procedure, Perl Printer, SSI, Pod Viewer; the Database menu
-    subsystems->tools = std::make_unique<nv::ToolsSubsystem>(window, *window.Menus);
+    subsystems->tools = std::make_unique<nv::ToolsSubsystem>(window, *window.commands());
     connectSlotEvents(window, *subsystems);
 }
 

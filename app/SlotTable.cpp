@@ -47,7 +47,7 @@ QString entryCaption(const QString& fileName)
 
 nv::Command* menuItem(const TMF_Start& m, const QString& name)
 {
-    return m.Menus ? m.Menus->command(name) : nullptr;
+    return m.commands() ? m.commands()->command(name) : nullptr;
 }
 
 } // namespace

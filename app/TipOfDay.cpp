@@ -191,7 +191,7 @@ void TMF_Tips::FormClose()
         store.write(TipsKey, QStringLiteral("DTip"), value);
         store.write(TipsKey, QStringLiteral("ChBTip"), value);
         if (MF_Start)
-            MF_Start->Settings.TipsOff = !ui_->CheckBox1->isChecked();
+            MF_Start->settings().TipsOff = !ui_->CheckBox1->isChecked();
     } catch (...) {
         // A settings failure while closing loses only the tip position.
     }
@@ -280,7 +280,7 @@ void StartTipTimer(QWidget* mainWindow)
             if (QApplication::activeModalWidget())
                 return;
             timer->stop();
-            ShowTipOfDay(MF_Start ? MF_Start->MainWindowHeight : 0);
+            ShowTipOfDay(MF_Start ? MF_Start->mainWindowHeight() : 0);
         });
     }
     timer->start();

@@ -23,7 +23,7 @@ std::function<void(int)>& applier()
 
 Command* item(const char* name)
 {
-    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(name)) : nullptr;
+    return MF_Start && MF_Start->commands() ? MF_Start->commands()->command(QLatin1String(name)) : nullptr;
 }
 
 void setTablesVariant(QObject* window, ImageList::Variant variant)
@@ -56,9 +56,9 @@ void ToggleEditorFlag(const char* itemName, EditorFlag flag)
         return;
     const bool on = !c->isChecked();
     c->setChecked(on);
-    MF_Start->Settings.setOp(flag, on);
+    MF_Start->settings().setOp(flag, on);
     for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
-        if (MF_Start->Slots[size_t(slot)].SlotInUse)
+        if (MF_Start->scriptSlots()[size_t(slot)].SlotInUse)
             ApplyEditorOptions(slot);
     }
 }
@@ -91,11 +91,11 @@ void ThemeItemClick(const char* itemName, MenuSettings::Theme theme)
         return;
     const bool hiColour = theme != MenuSettings::Theme::Default;
     const ImageList::Variant variant = hiColour ? ImageList::Variant::HighColour : ImageList::Variant::Plain;
-    MF_Start->Menus->setImageVariant(variant);
+    MF_Start->commands()->setImageVariant(variant);
     if (SidePanelView* sidePanel = panel::current())
         setTablesVariant(sidePanel->panelWidget(), variant);
     for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
-        if (MF_Start->Slots[size_t(slot)].SlotInUse)
+        if (MF_Start->scriptSlots()[size_t(slot)].SlotInUse)
             ApplyThemeToScriptWindow(slot, hiColour);
     }
 }

@@ -23,7 +23,7 @@ QSize& screenOverride()
 
 bool slotOpen(int slot)
 {
-    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount && MF_Start->Slots[size_t(slot)].SlotInUse;
+    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount && MF_Start->scriptSlots()[size_t(slot)].SlotInUse;
 }
 
 // The first open slot after a (step +1) or before it (step -1), cyclically; -1 when a is the only one.
@@ -129,7 +129,7 @@ void LastVisited()
     if (!MF_Start)
         return;
     try {
-        const int v = MF_Start->VisitOrder[1];
+        const int v = MF_Start->visitOrder()[1];
         if (v >= 1 && v <= TMF_Start::SlotCount)
             FocusSlotWindow(v - 1);
     } catch (...) {
@@ -150,7 +150,7 @@ void Cascade()
         if (!slotOpen(slot))
             continue;
         QWidget* w = slotwin::window(slot);
-        const Place p = cascadePlace(n % 5, MF_Start->ScriptTopBase, screen);
+        const Place p = cascadePlace(n % 5, MF_Start->scriptTopBase(), screen);
         ++n;
         if (!w)
             continue;

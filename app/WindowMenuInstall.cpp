@@ -62,9 +62,9 @@ void ClearSidePanelStatus()
 
 void installWindowViewHelpMenus(TMF_Start* window)
 {
-    if (!window || !window->Menus)
+    if (!window || !window->commands())
         return;
-    CommandTable& m = *window->Menus;
+    CommandTable& m = *window->commands();
     auto bind = [&m](const char* name, std::function<void()> f) {
         m.bindHandler(QLatin1String(name), [f = std::move(f)](Command*) { f(); });
     };

@@ -65,7 +65,7 @@ struct Scripts {
         FakeScript* w = windows[size_t(slot)].get();
         w->editor->loadText(text);
         MF_Start->EnableScriptMenus();
-        MF_Start->Slots[size_t(slot)].SlotInUse = true;
+        MF_Start->scriptSlots()[size_t(slot)].SlotInUse = true;
         MF_Start->RegisterScriptWindow(slot, path);
         MF_Start->ActivateSlot(slot);
         MF_Start->RefreshScriptState(nv::scriptpages::PageScript, slot);
@@ -75,7 +75,7 @@ struct Scripts {
 
 nv::Command* item(const QString& name)
 {
-    return MF_Start->Menus->command(name);
+    return MF_Start->commands()->command(name);
 }
 
 bool enabled(const QString& name)
@@ -118,7 +118,7 @@ private slots:
     {
         program.emplace(nv::test::ProgramFixture::Options{.folder = nv::test::ProgramFixture::Folder::Bare, .runCreation = false});
         fakes = program->fakes;
-        MF_Start->Settings.Debugger = "0";
+        MF_Start->settings().Debugger = "0";
         QApplication::clipboard()->clear();
     }
     void cleanup() { program.reset(); }
@@ -185,7 +185,7 @@ private slots:
         QFETCH(QString, debugger);
         QFETCH(bool, toggleBreakpoint);
         QFETCH(bool, selectionItems);
-        MF_Start->Settings.Debugger = debugger;
+        MF_Start->settings().Debugger = debugger;
         Scripts scripts;
         FakeScript* w = scripts.open(0, "/p/a.pl");
         w->editor->toggleBookmark(1);
@@ -294,7 +294,7 @@ private slots:
         FakeScript* active = scripts.open(5, "/p/active.pl");
         other->setProperty("ScriptModified", otherModified);
         active->setProperty("ScriptModified", activeModified);
-        MF_Start->Slots[3].SlotInUse = otherInUse;
+        MF_Start->scriptSlots()[3].SlotInUse = otherInUse;
         MF_Start->ActivateSlot(5);
         QCOMPARE(enabled("Save1"), save);
         QCOMPARE(enabled("TBXItem3"), save);
@@ -419,7 +419,7 @@ private slots:
         QFETCH(QString, expected);
         Scripts scripts;
         scripts.open(0, "/p/a.pl");
-        MF_Start->Settings.menu.executionDirectory = "/srv/exec";
+        MF_Start->settings().menu.executionDirectory = "/srv/exec";
         item("TBXItem35")->setChecked(byActiveScript);
         MF_Start->ExecutionDirectory(0) = folder;
         MF_Start->ActivateSlot(0);

@@ -120,7 +120,7 @@ private slots:
         QVERIFY(MF_Sub);
         NewScriptWindow(QStringLiteral("Untitled1"), QStringLiteral("print 1;\n"));
         QVERIFY(nv::slotwin::window(0));
-        options_ = std::make_unique<TMF_Options>(&MF_Start->Settings, MF_Start->OsCode);
+        options_ = std::make_unique<TMF_Options>(&MF_Start->settings(), MF_Start->osCode());
 
         for (QWidget* top : QApplication::topLevelWidgets()) {
             tables_ += top->findChildren<nv::CommandTable*>();
@@ -206,7 +206,7 @@ private slots:
     {
         QStringList missing;
         for (const char* name : nv::mainitem::All)
-            if (!MF_Start->Menus->command(QLatin1String(name)))
+            if (!MF_Start->commands()->command(QLatin1String(name)))
                 missing.append(QStringLiteral("main window: ") + name);
         auto* w = qobject_cast<TMF_Cod*>(nv::slotwin::window(0));
         QVERIFY(w);
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(MF_Sub && MF_Sub->Commands);
         QStringList missing;
         for (const QString& name : std::as_const(names)) {
-            const nv::Command* c = window == Main     ? MF_Start->Menus->command(name)
+            const nv::Command* c = window == Main     ? MF_Start->commands()->command(name)
                                    : window == Script ? w->item(name)
                                                       : MF_Sub->Commands->command(name);
             if (!c)
@@ -546,7 +546,7 @@ private slots:
         auto* w = qobject_cast<TMF_Cod*>(nv::slotwin::window(0));
         QVERIFY(w);
         QVERIFY(MF_Sub && MF_Sub->Commands);
-        const nv::Command* c = window == Main     ? MF_Start->Menus->command(name)
+        const nv::Command* c = window == Main     ? MF_Start->commands()->command(name)
                                : window == Script ? w->item(name)
                                                   : MF_Sub->Commands->command(name);
         QVERIFY(c);

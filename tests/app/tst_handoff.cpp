@@ -91,7 +91,7 @@ private slots:
         // The file does not exist: the opening names the path it was given.
         QCOMPARE(r.messages().size(), 1);
         QCOMPARE(r.messages().first(), "Cannot open file\r\n" + path + ".");
-        QVERIFY(MF_Start->HandoffBuffer.isEmpty());
+        QVERIFY(MF_Start->handoffBuffer().isEmpty());
     }
 
     // A path whose bytes are not UTF-8 (the file exists by those bytes): opened by them.
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(r.messages(), QStringList{"\r\n   Error: 1273     "});
         QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::ProjectsPage));
         QCOMPARE(MF_Sub->windowTitle(), QString("Projects"));
-        QVERIFY(MF_Start->HandoffBuffer.isEmpty());
+        QVERIFY(MF_Start->handoffBuffer().isEmpty());
         MF_Start->ReceiveHandoff(QByteArray("/nowhere/s.cgi"));
         QCOMPARE(r.messages().size(), 2);
         QCOMPARE(r.messages().last(), QString("Cannot open file\r\n/nowhere/s.cgi."));
@@ -143,7 +143,7 @@ private slots:
         Running r;
         MF_Start->ReceiveHandoff(QByteArray("/tmp/a.Pl"));
         QVERIFY(r.messages().isEmpty());
-        QVERIFY(MF_Start->HandoffBuffer.isEmpty());
+        QVERIFY(MF_Start->handoffBuffer().isEmpty());
     }
 
     void receiver_oldSystems_dropEveryHandoff_data()
@@ -161,7 +161,7 @@ private slots:
         QFETCH(int, osCode);
         QFETCH(bool, dropped);
         Running r;
-        MF_Start->OsCode = osCode;
+        MF_Start->setOsCodeForTest(osCode);
         MF_Start->ReceiveHandoff(QByteArray("/tmp/a.pl"));
         QCOMPARE(r.messages().isEmpty(), dropped);
     }
@@ -179,11 +179,11 @@ private slots:
         MF_Start->QueueHandoff("/nowhere/two.cgi", 0);
         QTest::qWait(200);
         QVERIFY(r.messages().isEmpty());
-        QCOMPARE(MF_Start->Handoffs->pending(), 2);
+        QCOMPARE(MF_Start->handoffs()->pending(), 2);
         box.close();
         QTRY_COMPARE(r.messages().size(), 2);
         QCOMPARE(r.messages(), (QStringList{"Cannot open file\r\n/nowhere/one.pl.", "Cannot open file\r\n/nowhere/two.cgi."}));
-        QCOMPARE(MF_Start->Handoffs->pending(), 0);
+        QCOMPARE(MF_Start->handoffs()->pending(), 0);
     }
 
     void queue_nestedEventLoop_waitsUntilItEnds()

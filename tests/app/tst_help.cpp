@@ -186,8 +186,8 @@ private slots:
         const QString doc = program.root.path() + "/perl html/index.html";
         QVERIFY(QDir().mkpath(QFileInfo(doc).absolutePath()));
         QFile(doc).open(QIODevice::WriteOnly);
-        main->Settings.Doc = doc;
-        nv::CommandTable& m = *main->Menus;
+        main->settings().Doc = doc;
+        nv::CommandTable& m = *main->commands();
 
         QVERIFY(m.command("KeyboardMap1")->click());
         QCOMPARE(nv::help::window()->currentTopic(), QString("7004"));
@@ -217,8 +217,8 @@ private slots:
     {
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Build});
         nv::installWaits(std::make_unique<RealWaits>());
-        MF_Start->Settings.Exe = "/usr/bin/perl";
-        MF_Start->Settings.Doc = program.root.path() + "/no such/index.html";
+        MF_Start->settings().Exe = "/usr/bin/perl";
+        MF_Start->settings().Doc = program.root.path() + "/no such/index.html";
         QVERIFY(program.click("PerlDocumentationLocal1"));
         QVERIFY2(program.prompts().messages().isEmpty(), qPrintable(program.prompts().messageTexts().join('|')));
         QVERIFY(openedUrls.isEmpty());
@@ -266,8 +266,8 @@ private slots:
             script.close();
             script.setPermissions(script.permissions() | QFile::ExeOwner);
         }
-        MF_Start->Settings.Exe = interpreter;
-        MF_Start->Settings.Doc = program.root.path() + "/no such/index.html";
+        MF_Start->settings().Exe = interpreter;
+        MF_Start->settings().Doc = program.root.path() + "/no such/index.html";
         QVERIFY(program.click("PerlDocumentationLocal1"));
         QCOMPARE(program.prompts().messages().size(), 1);
         QCOMPARE(program.prompts().last().icon, nv::Prompts::Icon::Error);
@@ -294,12 +294,12 @@ private slots:
 
         program.start();
         TMF_Start* main = MF_Start;
-        main->Settings.HelpFolder = own;
+        main->settings().HelpFolder = own;
         QCOMPARE(nv::help::folder(), own);
         QCOMPARE(nv::help::topicTitle("7004"), QString("Own keys"));
-        main->Settings.HelpFolder = bare;
+        main->settings().HelpFolder = bare;
         QCOMPARE(nv::help::folder(), shipped);
-        main->Settings.HelpFolder = own;
+        main->settings().HelpFolder = own;
         program.stop();
         QCOMPARE(nv::help::folder(), shipped);
     }

@@ -108,7 +108,7 @@ struct Installed : nv::test::ProgramFixture {
             QFile::setPermissions(prefix, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     QStringList errors() const { return fakes.prompts->messageTexts(); }
-    nv::Command* command(const char* name) { return MF_Start->Menus->command(QString::fromLatin1(name)); }
+    nv::Command* command(const char* name) { return MF_Start->commands()->command(QString::fromLatin1(name)); }
 };
 
 } // namespace
@@ -121,8 +121,8 @@ private slots:
         Installed p;
         QCOMPARE(nv::sharedDataFolder(), p.shared + "/");
         QCOMPARE(p.errors(), QStringList());
-        QVERIFY(MF_Start->CreationState == TMF_Start::Creation::Complete);
-        QCOMPARE(MF_Start->Settings.ProgramFolder, p.user);
+        QVERIFY(MF_Start->creationState() == TMF_Start::Creation::Complete);
+        QCOMPARE(MF_Start->settings().ProgramFolder, p.user);
         for (const char* name : {nv::SyntaxFiles::Scheme, nv::SyntaxFiles::TextStyles, nv::SyntaxFiles::CodeTemplates}) {
             const QString mine = nv::SyntaxFiles::path(p.user, name);
             QCOMPARE(bytesOf(mine), bytesOf(nv::SyntaxFiles::path(p.shared, name)));

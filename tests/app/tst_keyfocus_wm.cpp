@@ -25,7 +25,7 @@ constexpr int ActivationTimeout = 15000;
 struct Program : Ide {
     Program()
     {
-        MF_Start->Settings.TipsOff = true;
+        MF_Start->settings().TipsOff = true;
         nv::CreateSidePanel();
         MF_Start->show();
         if (!QTest::qWaitForWindowExposed(MF_Start))
@@ -227,7 +227,7 @@ private slots:
             QTest::mouseClick(tips->closeButton(), Qt::LeftButton);
             return int(QDialog::Rejected);
         });
-        nv::ShowTipOfDay(MF_Start->MainWindowHeight);
+        nv::ShowTipOfDay(MF_Start->mainWindowHeight());
         QVERIFY(editorHasTheKeys(w));
         typeAndSave("zq");
         QCOMPARE(Ide::bytesOf(a), QByteArray("zqprint 1;\n"));

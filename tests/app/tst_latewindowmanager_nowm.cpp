@@ -96,7 +96,7 @@ private slots:
             MF_Tips->close();
         });
         nv::installPrompts(nullptr);   // the real modal tip
-        nv::ShowTipOfDay(MF_Start->MainWindowHeight);
+        nv::ShowTipOfDay(MF_Start->mainWindowHeight());
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(checkedWithTipOpen);
         // And after it has closed.
@@ -142,7 +142,7 @@ private slots:
                 MF_Tips->close();
         });
         nv::installPrompts(nullptr);
-        nv::ShowTipOfDay(MF_Start->MainWindowHeight);
+        nv::ShowTipOfDay(MF_Start->mainWindowHeight());
         QVERIFY2(minimised, "the window manager did not minimise the dialog");
         QVERIFY2(back, "the dialog or its owner stayed minimised");
     }

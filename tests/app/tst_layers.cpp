@@ -9,6 +9,10 @@
 // (app/Workbench.h): no file outside app/ names its global object or its class, or includes its header
 // app/MainWindow.h. The same holds for the benchmarks and the fuzz targets. (Its object name, the
 // string "MF_Start", may appear: the menus' command table carries it.)
+//
+// The main window's state is private: outside app/ and the test fixture (tests/support/), the tests
+// read it through its accessors, never by a field's name through the global object or the fixture's
+// mainWindow().
 #include <QtTest>
 
 #include <QDirIterator>
@@ -84,6 +88,63 @@ QStringList mainWindowUses(const QString& sourceDir, const QString& folder)
             const QString line = QString::fromUtf8(file.readLine()).trimmed();
             ++lineNumber;
             if (header.match(line).hasMatch() || name.match(QString(line).remove(literal)).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
+        }
+    }
+    found.sort();
+    return found;
+}
+
+// The names of the data members the main window's header declares in its private part.
+QStringList mainWindowFields(const QString& sourceDir)
+{
+    static const QRegularExpression member(
+        QStringLiteral("^[A-Za-z_][\\w:<>, ]*[\\s*&]+([A-Za-z_]\\w*)\\s*(?:=[^;]*|\\{[^}]*\\})?;"));
+    QFile file(sourceDir + QStringLiteral("/app/MainWindow.h"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    bool inPrivate = false;
+    while (!file.atEnd()) {
+        QString line = QString::fromUtf8(file.readLine());
+        line = line.left(line.indexOf(QLatin1String("//"))).trimmed();
+        if (line.startsWith(QLatin1String("private:")))
+            inPrivate = true;
+        else if (line.startsWith(QLatin1String("public:")) || line.startsWith(QLatin1String("protected:"))
+                 || line.startsWith(QLatin1String("};")))
+            inPrivate = false;
+        else if (inPrivate && !line.contains(QLatin1Char('(')))
+            if (const auto m = member.match(line); m.hasMatch())
+                names << m.captured(1);
+    }
+    return names;
+}
+
+// Every line of the sources of `folder` (tests/support/ excepted) that names one of `fields` through
+// the main window's global object or the fixture's mainWindow(), outside a string literal.
+QStringList mainWindowFieldUses(const QString& sourceDir, const QString& folder, const QStringList& fields)
+{
+    static const QRegularExpression literal(QStringLiteral("\"(?:[^\"\\\\]|\\\\.)*\""));
+    if (fields.isEmpty())
+        return {};
+    const QRegularExpression use(QStringLiteral("\\b(?:MF_Start|mainWindow\\(\\))\\s*->\\s*(?:%1)\\b(?!\\s*\\()")
+                                     .arg(fields.join(QLatin1Char('|'))));
+    QStringList found;
+    QDirIterator it(sourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(sourceDir.size() + 1);
+        if (relative.startsWith(QLatin1String("tests/support/")))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            ++lineNumber;
+            if (use.match(QString(line).remove(literal)).hasMatch())
                 found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
         }
     }
@@ -174,6 +235,64 @@ private slots:
                               "run/deep/A.cpp:4: class TMF_Start;",
                               "run/deep/A.cpp:7: // reached through MF_Start"}));
         QCOMPARE(mainWindowUses(dir.path(), "tools"), QStringList{"tools/B.h:2: void install(TMF_Start& w);"});
+    }
+
+    void noFolderOutsideAppReadsTheMainWindowsFields_data()
+    {
+        QTest::addColumn<QString>("folder");
+        for (const QString& folder : OutsideApp + QStringList{QStringLiteral("tests")})
+            QTest::newRow(qPrintable(folder)) << folder;
+    }
+    void noFolderOutsideAppReadsTheMainWindowsFields()
+    {
+        QFETCH(QString, folder);
+        const QStringList fields = mainWindowFields(QStringLiteral(NORVANE_SOURCE_DIR));
+        QVERIFY2(fields.contains(QStringLiteral("Slots")) && fields.contains(QStringLiteral("Settings")),
+                 "the main window's private fields were not found in app/MainWindow.h");
+        const QStringList found = mainWindowFieldUses(QStringLiteral(NORVANE_SOURCE_DIR), folder, fields);
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(QStringLiteral("a field of the main window named outside app/ (use its accessors):\n")
+                            + found.join('\n')));
+    }
+
+    // The check finds the private data members (not the public ones, the functions or the comments)
+    // and sees them named through the global object and the fixture, in a nested folder, and lets the
+    // accessors, the fixture's own folder, string literals and longer names pass.
+    void theCheckSeesAFieldByName()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto write = [&](const QString& relative, const QByteArray& text) {
+            QDir(dir.path()).mkpath(QFileInfo(dir.path() + '/' + relative).path());
+            QFile f(dir.path() + '/' + relative);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        };
+        write("app/MainWindow.h", "class TMF_Start : public QMainWindow {\n"
+                                  "public:\n"
+                                  "    int Visible = 0;\n"
+                                  "    int alpha() const { return Alpha; }\n"
+                                  "private:\n"
+                                  "    int Alpha = 0;         // a comment; with words\n"
+                                  "    std::array<QString, 4> Gamma{};\n"
+                                  "    nv::ProcessTable* Delta{nullptr};\n"
+                                  "    void helper();\n"
+                                  "};\n"
+                                  "extern TMF_Start* MF_Start;\n");
+        QCOMPARE(mainWindowFields(dir.path()), (QStringList{"Alpha", "Gamma", "Delta"}));
+        write("tests/deep/A.cpp", "void f() {\n"
+                                  "    MF_Start->Alpha = 1;\n"
+                                  "    QCOMPARE(ProgramFixture::mainWindow()->Gamma[0], QString());\n"
+                                  "    QCOMPARE(MF_Start->alpha(), 1);\n"
+                                  "    QCOMPARE(MF_Start->Visible + MF_Start->AlphaBeta, 0);\n"
+                                  "    qDebug() << \"MF_Start->Delta\";\n"
+                                  "    MF_Start -> Delta->reset();\n"
+                                  "}\n");
+        write("tests/support/B.cpp", "void g() { MF_Start->Alpha = 0; }\n");
+        QCOMPARE(mainWindowFieldUses(dir.path(), "tests", mainWindowFields(dir.path())),
+                 (QStringList{"tests/deep/A.cpp:2: MF_Start->Alpha = 1;",
+                              "tests/deep/A.cpp:3: QCOMPARE(ProgramFixture::mainWindow()->Gamma[0], QString());",
+                              "tests/deep/A.cpp:7: MF_Start -> Delta->reset();"}));
     }
 };
 

@@ -47,15 +47,15 @@ private slots:
         QCOMPARE(MF_Start, w);
         QCOMPARE(w->objectName(), QString("MF_Start"));
         QCOMPARE(w->windowTitle(), QString("Norvane"));
-        QCOMPARE(w->CreationState, TMF_Start::Creation::Complete);
+        QCOMPARE(w->creationState(), TMF_Start::Creation::Complete);
         QVERIFY(p.messages().isEmpty());
 
         for (const char* folder : {"Scripts", "Projects", "Input"})
             QVERIFY2(QFileInfo(p.exe + '/' + folder).isDir(), folder);
         QVERIFY(QFileInfo(p.tempFolder).isDir());
         QCOMPARE(QFileInfo(p.tempFolder).permissions() & 0x0077, QFileDevice::Permissions());
-        QCOMPARE(w->TempFolder, p.tempFolder + '/');
-        QCOMPARE(w->ExecutableFolder, p.exe);
+        QCOMPARE(w->tempFolder(), p.tempFolder + '/');
+        QCOMPARE(w->executableFolder(), p.exe);
 
         const nv::EnvModel& env = nv::EnvModel::instance();
         QCOMPARE(env.value("SERVER_SOFTWARE"), QString("Norvane/2.1"));
@@ -64,16 +64,16 @@ private slots:
         QCOMPARE(env.value("REMOTE_ADDR"), QString("127.0.0.1"));
 
         // The reopen list is loaded before the settings, with "-" for every missing entry.
-        QCOMPARE(w->ReopenList.size(), 15);
+        QCOMPARE(w->reopenList().size(), 15);
         QCOMPARE(p.store().read("\\File\\ReOpen", "File15"), QString("-"));
         // The settings, with the program folder's Scripts as the execution directory.
-        QCOMPARE(w->Settings.Exe, QString("/usr/bin/perl"));
-        QCOMPARE(w->Settings.ProgramFolder, p.exe);
+        QCOMPARE(w->settings().Exe, QString("/usr/bin/perl"));
+        QCOMPARE(w->settings().ProgramFolder, p.exe);
         QCOMPARE(w->ExecutionDirectory(10), p.exe + "/Scripts");
         QCOMPARE(p.store().read("\\Start", "Path"), p.exe);
 
         // Empty slots and an empty process table.
-        for (const ScriptSlot& slot : w->Slots) {
+        for (const ScriptSlot& slot : w->scriptSlots()) {
             QVERIFY(!slot.SlotInUse);
             QCOMPARE(slot.RunListPosition, RunList::NotListed);
             QCOMPARE(slot.SlotRunState, RunState::Idle);
@@ -81,11 +81,11 @@ private slots:
             QVERIFY(!slot.process());
             QVERIFY(!slot.terminal());
         }
-        QCOMPARE(int(w->ChildProcessTable.size()), 13);
-        for (size_t entry = 0; entry < w->ChildProcessTable.size(); ++entry)
-            QVERIFY(!w->ChildProcessTable[entry]);
-        QVERIFY(w->TerminalAvailable);
-        QVERIFY(w->HandoffBuffer.isEmpty());
+        QCOMPARE(int(w->processes().size()), 13);
+        for (size_t entry = 0; entry < w->processes().size(); ++entry)
+            QVERIFY(!w->processes()[entry]);
+        QVERIFY(w->terminalAvailable());
+        QVERIFY(w->handoffBuffer().isEmpty());
     }
 
     void create_reopenEntriesAreKept()
@@ -93,8 +93,8 @@ private slots:
         Program p;
         p.store().write("\\File\\ReOpen", "File1", "/home/u/a.pl");
         CreateMainWindow();
-        QCOMPARE(MF_Start->ReopenList.first(), QString("/home/u/a.pl"));
-        QCOMPARE(MF_Start->ReopenList.at(1), QString("-"));
+        QCOMPARE(MF_Start->reopenList().first(), QString("/home/u/a.pl"));
+        QCOMPARE(MF_Start->reopenList().at(1), QString("-"));
     }
 
     void dataFolderThatCannotBeMade_isReportedAndCreationGoesOn_data()
@@ -115,8 +115,8 @@ private slots:
         blocker.close();
         CreateMainWindow();
         QCOMPARE(p.messages(), errors);
-        QCOMPARE(MF_Start->CreationState, TMF_Start::Creation::Complete);
-        QCOMPARE(MF_Start->Settings.Exe, QString("/usr/bin/perl"));
+        QCOMPARE(MF_Start->creationState(), TMF_Start::Creation::Complete);
+        QCOMPARE(MF_Start->settings().Exe, QString("/usr/bin/perl"));
     }
 
     void unusableTemporaryFolder_1001_namesItAndWhy_andTheRestStillRuns_data()
@@ -151,15 +151,15 @@ private slots:
         QVERIFY2(text.startsWith(error(1001) + "\r\nThe temporary folder cannot be used:\r\n"), qPrintable(text));
         QVERIFY2(text.contains(folder), qPrintable(text));
         QVERIFY2(text.endsWith(why), qPrintable(text));
-        QVERIFY(!MF_Start->TempFolderUsable);
+        QVERIFY(!MF_Start->tempFolderUsable());
         // What needs no temporary folder still happened: folders, CGI variables, settings, terminal check.
-        QCOMPARE(MF_Start->CreationState, TMF_Start::Creation::Complete);
+        QCOMPARE(MF_Start->creationState(), TMF_Start::Creation::Complete);
         QVERIFY(QFileInfo::exists(p.exe + "/Projects"));
         QCOMPARE(nv::EnvModel::instance().value("SERVER_SOFTWARE"), QString("Norvane/2.1"));
-        QVERIFY(MF_Start->SettingsLoaded);
-        QCOMPARE(MF_Start->Settings.Exe, QString("/usr/bin/perl"));
-        QCOMPARE(MF_Start->Settings.ProgramFolder, p.exe);
-        QVERIFY(MF_Start->TerminalAvailable);
+        QVERIFY(MF_Start->settingsLoaded());
+        QCOMPARE(MF_Start->settings().Exe, QString("/usr/bin/perl"));
+        QCOMPARE(MF_Start->settings().ProgramFolder, p.exe);
+        QVERIFY(MF_Start->terminalAvailable());
         // Later commands find the structures and report their own errors.
         QCOMPARE(MF_Start->ExecutionDirectory(10), p.exe + "/Scripts");
         QVERIFY(nv::KillIfRunning(3));
@@ -185,7 +185,7 @@ private slots:
         p.store().write("\\Perl\\EnvVar", "Opt5V", "y");
         CreateMainWindow();
         QCOMPARE(p.messages(), QStringList{error(1003)});
-        QCOMPARE(MF_Start->CreationState, TMF_Start::Creation::Complete);
+        QCOMPARE(MF_Start->creationState(), TMF_Start::Creation::Complete);
         QCOMPARE(nv::EnvModel::instance().value("SERVER_PORT"), QString("80"));
     }
 
@@ -203,8 +203,8 @@ private slots:
         Program p;
         CreateMainWindow();
         // The menus hold these choices while the program runs.
-        MF_Start->Menus->command("TBXItem30")->click();
-        MF_Start->Menus->command("Mac1")->click();
+        MF_Start->commands()->command("TBXItem30")->click();
+        MF_Start->commands()->command("Mac1")->click();
         MF_Start->show();
         QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
         MF_Start->close();

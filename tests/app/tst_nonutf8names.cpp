@@ -108,7 +108,7 @@ private slots:
         QVERIFY(QDir::setCurrent(p.root.path()));
         nv::setCommandLineArgument(file.name);
         p.start();
-        MF_Start->Settings.TipsOff = true;
+        MF_Start->settings().TipsOff = true;
         MF_Start->show();   // as the entry does: the command line's file opens once the windows are up
         QVERIFY(QDir::setCurrent(old));
         QTRY_COMPARE_WITH_TIMEOUT(p.openCount(), 1, 20000);

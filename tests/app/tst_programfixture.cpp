@@ -60,9 +60,9 @@ private slots:
             ProgramFixture p({.sidePanel = sidePanel});
             QVERIFY(MF_Start);
             QCOMPARE(ProgramFixture::mainWindow(), MF_Start);
-            QCOMPARE(MF_Start->CreationState, TMF_Start::Creation::Complete);
-            QCOMPARE(MF_Start->ExecutableFolder, p.exe);
-            QCOMPARE(MF_Start->TempFolder, p.temp);
+            QCOMPARE(MF_Start->creationState(), TMF_Start::Creation::Complete);
+            QCOMPARE(MF_Start->executableFolder(), p.exe);
+            QCOMPARE(MF_Start->tempFolder(), p.temp);
             QCOMPARE(bool(MF_Sub), sidePanel);
             QVERIFY(p.prompts().messages().isEmpty());
         }
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(MF_Cod(6), w);
         QCOMPARE(w->windowTitle(), QString("six.cgi"));
         QCOMPARE(ProgramFixture::openCount(), 1);
-        QVERIFY(MF_Start->Slots[6].SlotInUse);
+        QVERIFY(MF_Start->scriptSlots()[6].SlotInUse);
         QCOMPARE(MF_Start->ActiveSlot(), 6);
         QCOMPARE(MF_Start->PathOfSlot(6), QString("/scripts/six.cgi"));
         QVERIFY(!MF_Cod(0));
@@ -168,11 +168,11 @@ private slots:
         qint64 pid = 0;
         {
             ProgramFixture p({.folder = ProgramFixture::Folder::Build, .systemEnvironment = true});
-            MF_Start->Settings.Exe = QStringLiteral("/usr/bin/perl");
+            MF_Start->settings().Exe = QStringLiteral("/usr/bin/perl");
             QVERIFY(ProgramFixture::placeScript(3, QStringLiteral("sleeper.pl"), QStringLiteral("sleep 300;\n"),
                                                 QStringLiteral("/scripts/sleeper.pl")));
             nv::RunContinueClick();
-            nv::ChildProcess* child = MF_Start->ChildProcessTable[3].get();
+            nv::ChildProcess* child = MF_Start->processes()[3].get();
             QVERIFY(child && child->isStarted());
             pid = child->pid();
             QVERIFY(pid > 0);
@@ -190,12 +190,12 @@ private slots:
         p.store().write(QStringLiteral("\\File\\ReOpen"), QStringLiteral("File1"), QStringLiteral("/home/u/a.pl"));
         p.start();
         QVERIFY(MF_Start);
-        QCOMPARE(MF_Start->ReopenList.value(0), QString("/home/u/a.pl"));
+        QCOMPARE(MF_Start->reopenList().value(0), QString("/home/u/a.pl"));
         // A restart keeps the store.
         ProgramFixture::stop();
         QVERIFY(!MF_Start);
         p.start();
-        QCOMPARE(MF_Start->ReopenList.value(0), QString("/home/u/a.pl"));
+        QCOMPARE(MF_Start->reopenList().value(0), QString("/home/u/a.pl"));
     }
 };
 

@@ -40,8 +40,8 @@ private slots:
         QFETCH(QString, debugger);
         QFETCH(bool, expected);
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare, .runCreation = false});
-        MF_Start->Slots[4].SlotRunState = RunState(runState);
-        MF_Start->Settings.Debugger = debugger;
+        MF_Start->scriptSlots()[4].SlotRunState = RunState(runState);
+        MF_Start->settings().Debugger = debugger;
         QCOMPARE(nv::CanSendInput({interactive, checkBox1}, 4), expected);
         QVERIFY(!nv::CanSendInput({interactive, checkBox1}, 10));
     }

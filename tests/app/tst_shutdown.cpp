@@ -49,7 +49,7 @@ struct Program : nv::test::ProgramFixture {
 
 nv::Command* item(const QString& name)
 {
-    return MF_Start->Menus->command(name);
+    return MF_Start->commands()->command(name);
 }
 
 // Ten open scripts whose windows close as asked, except that the window of refuseSlot answers Cancel
@@ -58,15 +58,15 @@ struct ClosingScripts {
     QList<int> asked;   // slots asked to close, in order
     explicit ClosingScripts(int refuseSlot = -1)
     {
-        for (ScriptSlot& s : MF_Start->Slots)
+        for (ScriptSlot& s : MF_Start->scriptSlots())
             s.SlotInUse = true;
         nv::slotWindowAccess().close = [this, refuseSlot](int slot) {
             asked << slot;
             if (slot == refuseSlot) {
-                MF_Start->MayClose = false;
+                MF_Start->mayClose() = false;
                 return false;
             }
-            MF_Start->Slots[size_t(slot)].SlotInUse = false;
+            MF_Start->scriptSlots()[size_t(slot)].SlotInUse = false;
             return true;
         };
     }
@@ -159,16 +159,16 @@ private slots:
         MF_Start->show();
         QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
         const QRect screen = MF_Start->screen()->geometry();
-        QVERIFY(MF_Start->Shown);
+        QVERIFY(MF_Start->shown());
         QCOMPARE(MF_Start->pos(), QPoint(screen.x() + 1, screen.y() + 1));
         QCOMPARE(MF_Start->frameGeometry().width(), screen.width() - 2);
-        QVERIFY(MF_Start->MainWindowHeight >= MF_Start->CaptionMetric + MF_Start->MenuBarHeight + 26);
-        QCOMPARE(MF_Start->ScriptTopBase, MF_Start->MainWindowHeight - 74);
-        QCOMPARE(MF_Sub->ScriptTopBase, MF_Start->ScriptTopBase);
+        QVERIFY(MF_Start->mainWindowHeight() >= MF_Start->captionMetric() + MF_Start->menuBarHeight() + 26);
+        QCOMPARE(MF_Start->scriptTopBase(), MF_Start->mainWindowHeight() - 74);
+        QCOMPARE(MF_Sub->ScriptTopBase, MF_Start->scriptTopBase());
 
         // The side panel: shown, under the strip, on its directory window.
         QTRY_VERIFY(MF_Sub->isVisible());
-        QCOMPARE(MF_Sub->y(), screen.y() + MF_Start->MainWindowHeight + 4);
+        QCOMPARE(MF_Sub->y(), screen.y() + MF_Start->mainWindowHeight() + 4);
         QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::DirectoryPage));
         QCOMPARE(MF_Sub->windowTitle(), QString("Directory Window"));
         QCOMPARE(item("DirectoryWindow1")->imageIndex(), 31);
@@ -196,18 +196,18 @@ private slots:
         // The title bar turned out 37 high: the strip keeps its client height, the side panel and
         // the script windows move down with it.
         nv::placeMainWindowStrip(*MF_Start, QMargins(0, 37, 0, 0));
-        QCOMPARE(MF_Start->CaptionMetric, 37);
+        QCOMPARE(MF_Start->captionMetric(), 37);
         QCOMPARE(MF_Start->height(), client);
-        QCOMPARE(MF_Start->MainWindowHeight, 37 + client);
-        QCOMPARE(MF_Start->ScriptTopBase, 37 + client - 74);
-        QCOMPARE(MF_Sub->ScriptTopBase, MF_Start->ScriptTopBase);
+        QCOMPARE(MF_Start->mainWindowHeight(), 37 + client);
+        QCOMPARE(MF_Start->scriptTopBase(), 37 + client - 74);
+        QCOMPARE(MF_Sub->ScriptTopBase, MF_Start->scriptTopBase());
         QCOMPARE(MF_Sub->y(), MF_Start->screen()->geometry().y() + 37 + client + 4);
     }
 
     void firstShowing_startsTheTipTimer_unlessTipsAreOff()
     {
         Program p(false);
-        QVERIFY(!MF_Start->Settings.TipsOff);
+        QVERIFY(!MF_Start->settings().TipsOff);
         MF_Start->show();
         auto* timer = MF_Start->findChild<QTimer*>("Timer3");
         QVERIFY(timer);
@@ -222,7 +222,7 @@ private slots:
         MF_Start->show();
         QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
         // One script open, so the menus show what a working session shows.
-        MF_Start->Slots[0].SlotInUse = true;
+        MF_Start->scriptSlots()[0].SlotInUse = true;
         MF_Start->EnableScriptMenus();
         MF_Start->RegisterScriptWindow(0, p.exe + "/Scripts/hello.pl");
         MF_Start->resize(1000, MF_Start->height());
@@ -231,7 +231,7 @@ private slots:
         QVERIFY(!nv::test::saveScreenshot(MF_Sub, "main_window_side_panel").isEmpty());
 
         // The Window menu with two open scripts, the active one marked.
-        MF_Start->Slots[1].SlotInUse = true;
+        MF_Start->scriptSlots()[1].SlotInUse = true;
         MF_Start->RegisterScriptWindow(1, p.exe + "/Scripts/form handler.cgi");
         MF_Start->MakeCurrentInRunList(1);
         MF_Start->MarkActiveWindowItem(1);
@@ -267,14 +267,14 @@ private slots:
         QFETCH(bool, office2000);
         QFETCH(bool, highColour);
         Program p;
-        MF_Start->Menus->setImageVariant(nv::ImageList::Variant::Plain);
+        MF_Start->commands()->setImageVariant(nv::ImageList::Variant::Plain);
         MF_Sub->SetHighColourImages(false);
         item("TBXItem28")->setChecked(office2000);
         if (!office2000)
             item("TBXItem29")->setChecked(true);
         nv::chooseToolbarPictures(*MF_Start, depth);
         const auto expected = highColour ? nv::ImageList::Variant::HighColour : nv::ImageList::Variant::Plain;
-        QCOMPARE(MF_Start->Menus->imageVariant(), expected);
+        QCOMPARE(MF_Start->commands()->imageVariant(), expected);
         QCOMPARE(MF_Sub->Commands->imageVariant(), expected);
     }
 
@@ -294,14 +294,14 @@ private slots:
         QFETCH(int, osCode);
         QFETCH(bool, refused);
         Program p;
-        MF_Start->OsCode = osCode;
+        MF_Start->setOsCodeForTest(osCode);
         MF_Start->show();
         QCoreApplication::processEvents();
         if (refused) {
             QCOMPARE(p.messages(), QStringList({QString::fromLatin1(nv::RequirementsMessage)}));
             QCOMPARE(p.fakes.prompts->messages().first().icon, nv::Prompts::Icon::Error);
             QTRY_VERIFY(!MF_Start->isVisible());
-            QVERIFY(MF_Start->ShutdownDone);
+            QVERIFY(MF_Start->shutdownDone());
             QVERIFY(!MF_Sub->isVisible());
         } else {
             QVERIFY(p.messages().isEmpty());
@@ -315,7 +315,7 @@ private slots:
         Program p;
         nv::openCommandLineFile("/tmp/notes.txt");
         nv::openCommandLineFile("");
-        for (const ScriptSlot& s : MF_Start->Slots)
+        for (const ScriptSlot& s : MF_Start->scriptSlots())
             QVERIFY(!s.SlotInUse);
         QVERIFY(p.messages().isEmpty());
     }
@@ -333,7 +333,7 @@ private slots:
         QDir::setCurrent(dir.path());
         nv::openCommandLineFile("./sub/../hello.pl");
         QDir::setCurrent(before);
-        QVERIFY(MF_Start->Slots[0].SlotInUse);
+        QVERIFY(MF_Start->scriptSlots()[0].SlotInUse);
         QCOMPARE(MF_Start->PathOfSlot(0), QDir(dir.path()).absoluteFilePath("hello.pl"));
         QCOMPARE(MF_Start->ActiveSlot(), 0);
         QVERIFY(p.messages().isEmpty());
@@ -358,7 +358,7 @@ private slots:
         ClosingScripts scripts;
         QVERIFY(MF_Start->close());
         QCOMPARE(scripts.asked, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-        QVERIFY(MF_Start->ShutdownDone);
+        QVERIFY(MF_Start->shutdownDone());
         QVERIFY(!MF_Start->isVisible());
     }
 
@@ -370,10 +370,10 @@ private slots:
         QVERIFY(!MF_Start->close());
         QCOMPARE(scripts.asked, QList<int>({0, 1, 2, 3, 4}));
         for (int k = 0; k < 10; ++k)
-            QCOMPARE(MF_Start->Slots[size_t(k)].SlotInUse, k >= 4);
-        QVERIFY(!MF_Start->ShutdownDone);
+            QCOMPARE(MF_Start->scriptSlots()[size_t(k)].SlotInUse, k >= 4);
+        QVERIFY(!MF_Start->shutdownDone());
         QVERIFY(MF_Start->isVisible());
-        QVERIFY(!MF_Start->MayClose);
+        QVERIFY(!MF_Start->mayClose());
     }
 
     void realScriptWindows_cancelInSlot4_thenNo_closesEverything()
@@ -387,29 +387,29 @@ private slots:
         p.fakes.prompts->pushMessageAnswer(nv::Prompts::Cancel);
         QVERIFY(!MF_Start->close());
         for (int k = 0; k < 6; ++k)
-            QCOMPARE(MF_Start->Slots[size_t(k)].SlotInUse, k >= 4);
+            QCOMPARE(MF_Start->scriptSlots()[size_t(k)].SlotInUse, k >= 4);
         QCOMPARE(p.messages(), QStringList({"Save changes to Untitled5?"}));
         QVERIFY(MF_Start->isVisible());
-        QVERIFY(!MF_Start->ShutdownDone);
+        QVERIFY(!MF_Start->shutdownDone());
 
         p.fakes.prompts->pushMessageAnswer(nv::Prompts::No);
         QVERIFY(MF_Start->close());
-        for (const ScriptSlot& s : MF_Start->Slots)
+        for (const ScriptSlot& s : MF_Start->scriptSlots())
             QVERIFY(!s.SlotInUse);
-        QVERIFY(MF_Start->ShutdownDone);
+        QVERIFY(MF_Start->shutdownDone());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void windowThatStaysOpen_refusesTheClose()
     {
         Program p;
-        MF_Start->Slots[2].SlotInUse = true;
+        MF_Start->scriptSlots()[2].SlotInUse = true;
         // A window that neither closed nor cleared MayClose.
         nv::slotWindowAccess().close = [](int) { return false; };
         const bool closed = MF_Start->FormCloseQuery();
         QVERIFY(!closed);
-        QVERIFY(MF_Start->Slots[2].SlotInUse);
-        MF_Start->Slots[2].SlotInUse = false;
+        QVERIFY(MF_Start->scriptSlots()[2].SlotInUse);
+        MF_Start->scriptSlots()[2].SlotInUse = false;
     }
 
     void runningScripts_areStoppedWithTheirChildren_beforeTheirHandlesGo()
@@ -420,30 +420,30 @@ private slots:
         QList<pid_t> scripts, children;
         for (int k : running) {
             const QString pidFile = dir.filePath(QString("child%1").arg(k));
-            MF_Start->Slots[size_t(k)].processHandle() = startScriptWithChild(pidFile);
-            QVERIFY(MF_Start->Slots[size_t(k)].process());
-            MF_Start->Slots[size_t(k)].RunHandlesOpen = true;
-            MF_Start->Slots[size_t(k)].SlotRunState = RunState::Running;
-            scripts << MF_Start->Slots[size_t(k)].process()->pid();
+            MF_Start->scriptSlots()[size_t(k)].processHandle() = startScriptWithChild(pidFile);
+            QVERIFY(MF_Start->scriptSlots()[size_t(k)].process());
+            MF_Start->scriptSlots()[size_t(k)].RunHandlesOpen = true;
+            MF_Start->scriptSlots()[size_t(k)].SlotRunState = RunState::Running;
+            scripts << MF_Start->scriptSlots()[size_t(k)].process()->pid();
             QTRY_VERIFY(readPid(pidFile) > 0);
             children << readPid(pidFile);
         }
         // Slot 2 ran once and ended; its handles are still open.
         auto ended = startSleeper();
         ended->terminate();
-        MF_Start->Slots[2].processHandle() = std::move(ended);
-        MF_Start->Slots[2].RunHandlesOpen = true;
+        MF_Start->scriptSlots()[2].processHandle() = std::move(ended);
+        MF_Start->scriptSlots()[2].RunHandlesOpen = true;
 
         MF_Start->FormClose();
 
         for (int k : running) {
-            QCOMPARE(MF_Start->Slots[size_t(k)].CheckedExitCode, ScriptSlot::StillActive);
-            QCOMPARE(MF_Start->Slots[size_t(k)].SlotRunState, RunState::Idle);
+            QCOMPARE(MF_Start->scriptSlots()[size_t(k)].CheckedExitCode, ScriptSlot::StillActive);
+            QCOMPARE(MF_Start->scriptSlots()[size_t(k)].SlotRunState, RunState::Idle);
         }
-        QCOMPARE(MF_Start->Slots[2].CheckedExitCode, 0u);
+        QCOMPARE(MF_Start->scriptSlots()[2].CheckedExitCode, 0u);
         for (int k = 0; k < 10; ++k) {
-            QVERIFY(!MF_Start->Slots[size_t(k)].process());
-            QVERIFY(!MF_Start->Slots[size_t(k)].RunHandlesOpen);
+            QVERIFY(!MF_Start->scriptSlots()[size_t(k)].process());
+            QVERIFY(!MF_Start->scriptSlots()[size_t(k)].RunHandlesOpen);
         }
         for (pid_t pid : scripts)
             QTRY_VERIFY(processGone(pid));
@@ -455,15 +455,15 @@ private slots:
     void mySQLServerStillRunning_getsTheStopCommand()
     {
         Program p;
-        MF_Start->ChildProcessTable[10] = startSleeper();
-        MF_Start->MySQLServerStarted = true;
+        MF_Start->processes()[10] = startSleeper();
+        MF_Start->mySqlServerStarted() = true;
         int stopClicks = 0;
         // The stop command ends the server and runs in entry 11.
-        MF_Start->Menus->bindHandler("StopMySQLServer1Click", [&](nv::Command*) {
+        MF_Start->commands()->bindHandler("StopMySQLServer1Click", [&](nv::Command*) {
             ++stopClicks;
-            MF_Start->ChildProcessTable[10]->terminate();
-            MF_Start->ChildProcessTable[11] = startSleeper();
-            MF_Start->MySQLStopStarted = true;
+            MF_Start->processes()[10]->terminate();
+            MF_Start->processes()[11] = startSleeper();
+            MF_Start->mySqlStopStarted() = true;
         });
         item("StopMySQLServer1")->setEnabled(false);
         p.fakes.waits->clear();
@@ -472,8 +472,8 @@ private slots:
 
         QCOMPARE(stopClicks, 1);
         QVERIFY(p.fakes.waits->waitTimes().contains(2000));
-        QVERIFY(!MF_Start->ChildProcessTable[10]);
-        QVERIFY(!MF_Start->ChildProcessTable[11]);
+        QVERIFY(!MF_Start->processes()[10]);
+        QVERIFY(!MF_Start->processes()[11]);
         QVERIFY(!item("StopMySQLServer1")->isEnabled());
     }
 
@@ -482,19 +482,19 @@ private slots:
         Program p;
         auto server = startSleeper();
         server->terminate();
-        MF_Start->ChildProcessTable[10] = std::move(server);
-        MF_Start->MySQLServerStarted = true;
-        MF_Start->ChildProcessTable[12] = startSleeper();
-        const pid_t renderer = MF_Start->ChildProcessTable[12]->pid();
-        MF_Start->PodRendererStarted = true;
+        MF_Start->processes()[10] = std::move(server);
+        MF_Start->mySqlServerStarted() = true;
+        MF_Start->processes()[12] = startSleeper();
+        const pid_t renderer = MF_Start->processes()[12]->pid();
+        MF_Start->podRendererStarted() = true;
         int stopClicks = 0;
-        MF_Start->Menus->bindHandler("StopMySQLServer1Click", [&](nv::Command*) { ++stopClicks; });
+        MF_Start->commands()->bindHandler("StopMySQLServer1Click", [&](nv::Command*) { ++stopClicks; });
 
         MF_Start->FormClose();
 
         QCOMPARE(stopClicks, 0);
-        QVERIFY(!MF_Start->ChildProcessTable[10]);
-        QVERIFY(!MF_Start->ChildProcessTable[12]);
+        QVERIFY(!MF_Start->processes()[10]);
+        QVERIFY(!MF_Start->processes()[12]);
         QTRY_VERIFY(processGone(renderer));
     }
 
@@ -509,7 +509,7 @@ private slots:
             c->setCaption(k <= 3 ? recent[k - 1] : QString());
             c->setVisible(k <= 3);
         }
-        MF_Start->Settings.menu.executionDirectory = "/srv/exec";
+        MF_Start->settings().menu.executionDirectory = "/srv/exec";
         QVERIFY(MF_Start->close());
         QCOMPARE(p.store().read("\\View\\XP", "St"), QString("f"));
         QCOMPARE(p.store().read("\\View\\Dir", "Set"), QString("/srv/exec"));

@@ -56,7 +56,7 @@ struct FakeScripts {
     void open(int slot, const QString& path)
     {
         windows[size_t(slot)] = std::make_unique<QWidget>();
-        MF_Start->Slots[size_t(slot)].SlotInUse = true;
+        MF_Start->scriptSlots()[size_t(slot)].SlotInUse = true;
         MF_Start->RegisterScriptWindow(slot, path);
         MF_Start->AfterWindowCreated(slot);
         MF_Start->ActivateSlot(slot);
@@ -69,7 +69,7 @@ struct FakeScripts {
     void close(int slot)
     {
         MF_Start->UnregisterScriptWindow(slot);
-        MF_Start->Slots[size_t(slot)].SlotInUse = false;
+        MF_Start->scriptSlots()[size_t(slot)].SlotInUse = false;
         windows[size_t(slot)].reset();
         if (focused == slot)
             focused = -1;
@@ -80,7 +80,7 @@ struct FakeScripts {
 
 nv::Command* item(const QString& name)
 {
-    return MF_Start->Menus->command(name);
+    return MF_Start->commands()->command(name);
 }
 
 // The Run/Continue list as shown: the caption of each visible item, "-" for a hidden one.
@@ -113,7 +113,7 @@ QStringList windowEntries()
 QList<int> visitList()
 {
     QList<int> order;
-    for (int v : MF_Start->VisitOrder)
+    for (int v : MF_Start->visitOrder())
         order << v;
     while (!order.isEmpty() && order.last() == 0)
         order.removeLast();
@@ -123,7 +123,7 @@ QList<int> visitList()
 QList<int> positions()
 {
     QList<int> p;
-    for (const ScriptSlot& s : MF_Start->Slots)
+    for (const ScriptSlot& s : MF_Start->scriptSlots())
         p << s.RunListPosition;
     return p;
 }
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(windowEntries(), QStringList());
         scripts.open(3, "/p/b.pl");
         QCOMPARE(runList(), QStringList({"/p/b.pl"}));
-        QCOMPARE(MF_Start->Slots[3].RunListPosition, RunList::ActivePosition);
+        QCOMPARE(MF_Start->scriptSlots()[3].RunListPosition, RunList::ActivePosition);
         QVERIFY(messages().isEmpty());
     }
 
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(before.size(), 10);
         int slot7 = -1;
         for (int k = 0; k < 10; ++k)
-            if (MF_Start->Slots[size_t(k)].RunListPosition == 7)
+            if (MF_Start->scriptSlots()[size_t(k)].RunListPosition == 7)
                 slot7 = k;
         QVERIFY(slot7 >= 0);
         // Closing without activating another window: only the table's own change.
@@ -267,7 +267,7 @@ private slots:
         QStringList expected = before;
         expected[6] = "-";
         QCOMPARE(runList(), expected);
-        QCOMPARE(MF_Start->Slots[size_t(slot7)].RunListPosition, RunList::NotListed);
+        QCOMPARE(MF_Start->scriptSlots()[size_t(slot7)].RunListPosition, RunList::NotListed);
         QVERIFY(messages().isEmpty());
     }
 
@@ -278,10 +278,10 @@ private slots:
             scripts.open(k, QString("/p/s%1.pl").arg(k));
         const QStringList entries = windowEntries();
         // A slot's registration with every item in use (the list allows no eleventh script).
-        MF_Start->Slots[0].RunListPosition = RunList::NotListed;
+        MF_Start->scriptSlots()[0].RunListPosition = RunList::NotListed;
         MF_Start->RegisterScriptWindow(0, "/p/extra.pl");
         QCOMPARE(messages(), QStringList({error(1005)}));
-        QCOMPARE(MF_Start->Slots[0].RunListPosition, RunList::NotListed);
+        QCOMPARE(MF_Start->scriptSlots()[0].RunListPosition, RunList::NotListed);
         QCOMPARE(windowEntries(), entries);   // all ten entries were in use: unchanged, no message
         // Its close then reports 1007 and changes nothing.
         const QStringList list = runList();
@@ -442,9 +442,9 @@ private slots:
     void makeCurrentInRunList_withoutHead_changesNothing()
     {
         FakeScripts scripts;
-        MF_Start->Slots[4].RunListPosition = 3;
+        MF_Start->scriptSlots()[4].RunListPosition = 3;
         MF_Start->MakeCurrentInRunList(4);
-        QCOMPARE(MF_Start->Slots[4].RunListPosition, 3);
+        QCOMPARE(MF_Start->scriptSlots()[4].RunListPosition, 3);
         QCOMPARE(MF_Start->PathOfSlot(7), QString());
         QCOMPARE(MF_Start->PathOfSlot(-1), QString());
         QCOMPARE(MF_Start->PathOfSlot(10), QString());
@@ -499,9 +499,10 @@ private slots:
         QFETCH(bool, toHead);
         QFETCH(int, value);
         QFETCH(QList<int>, after);
-        MF_Start->VisitOrder.fill(0);
+        std::array<int, TMF_Start::SlotCount> order{};
         for (int i = 0; i < before.size(); ++i)
-            MF_Start->VisitOrder[size_t(i)] = before[i];
+            order[size_t(i)] = before[i];
+        MF_Start->setVisitOrderForTest(order);
         if (toHead)
             MF_Start->MoveToVisitHead(value);
         else
@@ -509,7 +510,7 @@ private slots:
         QCOMPARE(visitList(), after);
         // The empty places stand together at the end.
         bool empty = false;
-        for (int v : MF_Start->VisitOrder) {
+        for (int v : MF_Start->visitOrder()) {
             QVERIFY(!(empty && v != 0));
             empty = empty || v == 0;
         }

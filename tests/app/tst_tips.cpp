@@ -207,7 +207,7 @@ private slots:
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare});
         fakes = program.fakes;
         TMF_Start* main = MF_Start;
-        main->MainWindowHeight = 120;
+        main->setMainWindowHeightForTest(120);
         QPoint place;
         QString text;
         fakes.prompts->setDialogHook([&](QWidget* w) {
@@ -217,7 +217,7 @@ private slots:
             }
             return int(QDialog::Accepted);
         });
-        QVERIFY(main->Menus->command("Tips1")->click());
+        QVERIFY(main->commands()->command("Tips1")->click());
         QCOMPARE(place, QPoint(211, 128));
         QCOMPARE(text, tip(0));
         QCOMPARE(value("CTip"), QString("1"));

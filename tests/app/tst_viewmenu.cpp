@@ -58,7 +58,7 @@ struct Program : nv::test::ProgramFixture {
         auto* table = new nv::CommandTable("MF_Cod", w);
         table->add({.name = "TBXToolbar1", .kind = nv::CommandKind::ToolBar});
         windows[size_t(slot)] = w;
-        MF_Start->Slots[size_t(slot)].SlotInUse = true;
+        MF_Start->scriptSlots()[size_t(slot)].SlotInUse = true;
         return w;
     }
     void closeScripts()
@@ -68,13 +68,13 @@ struct Program : nv::test::ProgramFixture {
             w = nullptr;
         }
         if (MF_Start)
-            for (ScriptSlot& s : MF_Start->Slots)
+            for (ScriptSlot& s : MF_Start->scriptSlots())
                 s.SlotInUse = false;
     }
     nv::ScriptEditor* editor(int slot) { return windows[size_t(slot)]->findChild<nv::ScriptEditor*>(); }
     nv::CommandTable* table(int slot) { return windows[size_t(slot)]->findChild<nv::CommandTable*>(); }
     nv::MemorySettingsStore& store() { return *fakes.settings; }
-    static nv::Command* item(const char* name) { return MF_Start->Menus->command(QLatin1String(name)); }
+    static nv::Command* item(const char* name) { return MF_Start->commands()->command(QLatin1String(name)); }
 };
 
 } // namespace
@@ -92,21 +92,21 @@ private slots:
         QVERIFY(Program::item("Linenumber1")->isChecked());
         QVERIFY(Program::item("Linenumber1")->click());
         QVERIFY(!Program::item("Linenumber1")->isChecked());
-        QVERIFY(!MF_Start->Settings.op(5));
+        QVERIFY(!MF_Start->settings().op(5));
         for (int s : {0, 4, 9})
             QVERIFY(!p.editor(s)->lineNumbersVisible());
         Program::item("Wordwrap1")->click();
         QVERIFY(Program::item("Wordwrap1")->isChecked());
-        QVERIFY(MF_Start->Settings.op(17));
+        QVERIFY(MF_Start->settings().op(17));
         for (int s : {0, 4, 9})
             QCOMPARE(p.editor(s)->wrapMode(), QsciScintilla::WrapWord);
         Program::item("AutoIndent1")->click();
-        QVERIFY(!MF_Start->Settings.op(1));
+        QVERIFY(!MF_Start->settings().op(1));
         for (int s : {0, 4, 9})
             QVERIFY(!p.editor(s)->autoIndent());
         Program::item("Syntaxhighlighting1")->click();
         QVERIFY(!Program::item("Syntaxhighlighting1")->isChecked());
-        QVERIFY(!MF_Start->Settings.op(14));
+        QVERIFY(!MF_Start->settings().op(14));
         for (int s : {0, 4, 9}) {
             auto* lexer = qobject_cast<nv::PerlLexer*>(p.editor(s)->lexer());
             QVERIFY(lexer && !lexer->colorSyntax());
@@ -159,8 +159,8 @@ private slots:
         p.start();
         // Start from another theme than the one chosen.
         const QString other = item == "TBXItem30" ? "TBXItem28" : "TBXItem30";
-        MF_Start->Menus->command(other)->click();
-        QVERIFY(MF_Start->Menus->command(item)->click());
+        MF_Start->commands()->command(other)->click();
+        QVERIFY(MF_Start->commands()->command(item)->click());
         QCOMPARE(nv::theme::current(), theme);
         QCOMPARE(qApp->styleSheet(), nv::theme::styleSheet(nv::MenuSettings::themeFromText(stored)));
         p.quit();
@@ -169,10 +169,10 @@ private slots:
         // Another look in between, then the next start restores the stored one.
         nv::theme::select(other == "TBXItem30" ? "Stripes" : "Default");
         p.start();
-        QVERIFY(MF_Start->Menus->command(item)->isChecked());
+        QVERIFY(MF_Start->commands()->command(item)->isChecked());
         QCOMPARE(nv::theme::current(), theme);
         for (const char* name : {"TBXItem28", "TBXItem29", "TBXItem30"})
-            QCOMPARE(MF_Start->Menus->command(name)->isChecked(), item == name);
+            QCOMPARE(MF_Start->commands()->command(name)->isChecked(), item == name);
     }
 
     void theme_clickOnTheTickedItem_changesNothing()
@@ -206,18 +206,18 @@ private slots:
         Program::item("TBXItem29")->click();
         p.openScript(3);
         p.table(3)->setImageVariant(nv::ImageList::Variant::HighColour);
-        MF_Start->Menus->setImageVariant(nv::ImageList::Variant::HighColour);
+        MF_Start->commands()->setImageVariant(nv::ImageList::Variant::HighColour);
         nv::theme::setScreenDepthOverride(depth);
 
         Program::item("TBXItem28")->click();   // Office 2000: the plain pictures
         QCOMPARE(nv::theme::current(), QString("Default"));
         const auto expectPlain = follows ? nv::ImageList::Variant::Plain : nv::ImageList::Variant::HighColour;
-        QCOMPARE(MF_Start->Menus->imageVariant(), expectPlain);
+        QCOMPARE(MF_Start->commands()->imageVariant(), expectPlain);
         QCOMPARE(p.table(3)->imageVariant(), expectPlain);
 
         Program::item("TBXItem30")->click();   // Stripes: the high-colour pictures again
         QCOMPARE(nv::theme::current(), QString("Stripes"));
-        QCOMPARE(MF_Start->Menus->imageVariant(), nv::ImageList::Variant::HighColour);
+        QCOMPARE(MF_Start->commands()->imageVariant(), nv::ImageList::Variant::HighColour);
         QCOMPARE(p.table(3)->imageVariant(), nv::ImageList::Variant::HighColour);
     }
 

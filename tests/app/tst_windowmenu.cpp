@@ -31,7 +31,7 @@ struct Fixture : nv::test::ProgramFixture {
     Fixture() : ProgramFixture(Options{.folder = Folder::Bare})
     {
         main = MF_Start;
-        main->ScriptTopBase = 100;
+        main->setScriptTopBaseForTest(100);
         nv::SlotWindowAccess& a = nv::slotWindowAccess();
         a = nv::SlotWindowAccess{};
         a.window = [this](int slot) { return windows[size_t(slot)]; };
@@ -50,7 +50,7 @@ struct Fixture : nv::test::ProgramFixture {
     {
         for (QWidget* w : windows)
             delete w;
-        for (ScriptSlot& s : main->Slots)
+        for (ScriptSlot& s : main->scriptSlots())
             s.SlotInUse = false;
     }
 
@@ -68,17 +68,17 @@ struct Fixture : nv::test::ProgramFixture {
         pages->setCurrentIndex(nv::scriptpages::PageScript);
         w->resize(400, 300);
         windows[size_t(slot)] = w;
-        main->Slots[size_t(slot)].SlotInUse = true;
+        main->scriptSlots()[size_t(slot)].SlotInUse = true;
         main->RegisterScriptWindow(slot, QString("/tmp/script%1.pl").arg(slot));
         w->show();
         nv::slotWindowAccess().giveFocus(slot);
         main->EnableScriptMenus();
-        if (std::count_if(main->Slots.begin(), main->Slots.end(), [](const ScriptSlot& s) { return s.SlotInUse; }) >= 2)
+        if (std::count_if(main->scriptSlots().begin(), main->scriptSlots().end(), [](const ScriptSlot& s) { return s.SlotInUse; }) >= 2)
             main->EnableLastVisited();
         return w;
     }
     int page(int slot) { return windows[size_t(slot)]->findChild<QTabWidget*>("PageControl1")->currentIndex(); }
-    bool click(const char* name) { return main->Menus->command(QLatin1String(name))->click(); }
+    bool click(const char* name) { return main->commands()->command(QLatin1String(name))->click(); }
 };
 
 } // namespace
@@ -146,8 +146,8 @@ private slots:
         QCOMPARE(f.main->ActiveSlot(), 2);
         QVERIFY(f.click("TBXItem37"));
         QCOMPARE(f.main->ActiveSlot(), 5);
-        QCOMPARE(f.main->VisitOrder[0], 6);
-        QCOMPARE(f.main->VisitOrder[1], 3);
+        QCOMPARE(f.main->visitOrder()[0], 6);
+        QCOMPARE(f.main->visitOrder()[1], 3);
         f.click("TBXItem37");
         QCOMPARE(f.main->ActiveSlot(), 2);
         QTRY_COMPARE(QApplication::activeWindow(), f.windows[2]);
@@ -157,7 +157,7 @@ private slots:
     {
         Fixture f;
         f.open(4);
-        f.main->VisitOrder[1] = 0;
+        { auto order = f.main->visitOrder(); order[1] = 0; f.main->setVisitOrderForTest(order); }
         const int calls = f.focusCalls;
         nv::windowmenu::LastVisited();
         QCOMPARE(f.focusCalls, calls);

@@ -23,14 +23,14 @@ struct Program : nv::test::ProgramFixture {
     {
         main = MF_Start;
         main->show();
-        main->ScriptTopBase = 40;
+        main->setScriptTopBaseForTest(40);
     }
     void newScripts(int count)
     {
         for (int i = 0; i < count; ++i)
             NewScriptWindow(QString("Untitled%1").arg(i + 1), "print 1;\n");
     }
-    bool click(const char* name) { return main->Menus->command(QLatin1String(name))->click(); }
+    bool click(const char* name) { return main->commands()->command(QLatin1String(name))->click(); }
     QTabWidget* pages(int slot) { return nv::slotwin::window(slot)->findChild<QTabWidget*>("PageControl1"); }
 };
 
@@ -44,7 +44,7 @@ private slots:
         Program p;
         p.newScripts(3);
         QCOMPARE(p.main->ActiveSlot(), 2);
-        QVERIFY(p.main->Menus->command("TBXItem31")->isEffectivelyEnabled());
+        QVERIFY(p.main->commands()->command("TBXItem31")->isEffectivelyEnabled());
         QVERIFY(p.click("TBXItem31"));
         QCOMPARE(p.main->ActiveSlot(), 0);
         p.click("TBXItem31");

@@ -77,7 +77,7 @@ private slots:
         QVERIFY(nv::test::x11FrameExtents(MF_Start).top() > 0);
         // The strip's height is the one the program works with: the side panel and the script
         // windows are placed from it.
-        QCOMPARE(strip.height(), MF_Start->MainWindowHeight);
+        QCOMPARE(strip.height(), MF_Start->mainWindowHeight());
         // Its toolbar shows whole: its buttons end inside the strip.
         auto* toolBar = MF_Start->findChild<QWidget*>("TBXToolbar1");
         QVERIFY(toolBar && toolBar->geometry().bottom() < MF_Start->height());
@@ -90,7 +90,7 @@ private slots:
         QVERIFY(Program::framed(MF_Sub));
         const QRect panel = settled(MF_Sub);
         QCOMPARE(panel.left(), 1);
-        QCOMPARE(panel.top(), strip.top() - 1 + MF_Start->MainWindowHeight + 4);
+        QCOMPARE(panel.top(), strip.top() - 1 + MF_Start->mainWindowHeight() + 4);
         QVERIFY2(panel.top() > strip.bottom(), qPrintable(QString("panel %1, strip bottom %2").arg(panel.top()).arg(strip.bottom())));
         QVERIFY2(panel.bottom() < screen().height(), qPrintable(QString("panel bottom %1").arg(panel.bottom())));
         QCOMPARE(panel.width(), 205);
@@ -103,9 +103,9 @@ private slots:
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
         const QRect frame = settled(w);
-        const int height = screen().height() < MF_Start->MainWindowHeight + 4 + 517
-            ? screen().height() - (MF_Start->MainWindowHeight + 4) - 37 : 479;
-        QCOMPARE(frame, QRect(211, MF_Start->MainWindowHeight + 4, screen().width() - 212, height));
+        const int height = screen().height() < MF_Start->mainWindowHeight() + 4 + 517
+            ? screen().height() - (MF_Start->mainWindowHeight() + 4) - 37 : 479;
+        QCOMPARE(frame, QRect(211, MF_Start->mainWindowHeight() + 4, screen().width() - 212, height));
         QVERIFY(frame.top() > strip.bottom());
         QVERIFY(frame.right() < screen().width() - 1);   // one pixel before the screen's right edge
         QVERIFY(frame.bottom() < screen().height());
@@ -155,7 +155,7 @@ private slots:
     {
         Program p;
         stripFrame();
-        MF_Start->Menus->command("FullScreen1")->click();
+        MF_Start->commands()->command("FullScreen1")->click();
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
         w->showMaximized();
@@ -183,7 +183,7 @@ private slots:
         // Each at its cascade place, below the strip.
         for (int k = 0; k < 3; ++k) {
             const QRect f = settled(MF_Cod(k));
-            QCOMPARE(f.topLeft(), QPoint(211 + 21 * k, MF_Start->MainWindowHeight + 4 + 22 * k));
+            QCOMPARE(f.topLeft(), QPoint(211 + 21 * k, MF_Start->mainWindowHeight() + 4 + 22 * k));
             QCOMPARE(f.width(), screen().width() - 212 - 21 * k);
         }
     }

@@ -37,7 +37,7 @@ struct Ide : nv::test::ProgramFixture {
         QDir().mkpath(files);
         // The tip of the day would open 500 ms after the main window shows and take the activation
         // from the script window of a test still running then (a slow machine, the sanitizer build).
-        MF_Start->Settings.TipsOff = true;
+        MF_Start->settings().TipsOff = true;
         nv::LastOpenFolder().clear();
         nv::LastSaveFolder().clear();
     }

@@ -108,7 +108,7 @@ private slots:
             QCOMPARE(Ide::bytesOf(paths[i]), saved[i] ? QByteArray("x") + names[i].left(1).toLatin1() + "\n"
                                                       : names[i].left(1).toLatin1() + "\n");
         }
-        QCOMPARE(MF_Start->ShutdownDone, programEnds);
+        QCOMPARE(MF_Start->shutdownDone(), programEnds);
     }
 
     void closeAll_threeModified_aRefusalKeepsOnlyThatWindow()
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(Ide::bytesOf(s.a), QByteArray("a\n"));
         QCOMPARE(Ide::bytesOf(s.b), QByteArray("xb\n"));
         QCOMPARE(Ide::bytesOf(s.c), QByteArray("c\n"));
-        QVERIFY(!MF_Start->ShutdownDone);
+        QVERIFY(!MF_Start->shutdownDone());
     }
 
     void saveAll_threeModified_writesEachWithoutAQuestion()
@@ -146,7 +146,7 @@ private slots:
         // Nothing modified is left: Exit asks nothing and ends the program.
         QVERIFY(ide.click("Exit1"));
         QVERIFY(ide.prompts().shown().isEmpty());
-        QVERIFY(MF_Start->ShutdownDone);
+        QVERIFY(MF_Start->shutdownDone());
     }
 
     void yes_withCancelledSaveAs_keepsTheWindow()
@@ -156,12 +156,12 @@ private slots:
         Ide::type(0, "x");
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         ide.prompts().pushSaveFile("");   // the Save As dialog is cancelled
-        MF_Start->MayClose = true;
+        MF_Start->mayClose() = true;
         QVERIFY(!MF_Cod(0)->close());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"Save changes to Untitled1?"});
         QCOMPARE(ide.openCount(), 1);
         QVERIFY(MF_Cod(0)->ScriptModified);
-        QVERIFY(!MF_Start->MayClose);
+        QVERIFY(!MF_Start->mayClose());
     }
 
     void yes_withFailingSave_keepsTheWindowAndStopsTheExit()
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(Ide::slotOf("b.pl"), 1);
         QCOMPARE(Ide::slotOf("c.pl"), 2);
         QCOMPARE(Ide::bytesOf(s.b), QByteArray("b\n"));
-        QVERIFY(!MF_Start->ShutdownDone);
+        QVERIFY(!MF_Start->shutdownDone());
     }
 };
 

@@ -248,10 +248,10 @@ private slots:
         nv::ScriptEditor* e = w->editor();
         ide.command("AutoIndent1")->setChecked(autoIndent);
         e->setAutoIndent(autoIndent);
-        QVERIFY(!MF_Start->BlankLineIndent);
+        QVERIFY(!MF_Start->blankLineIndent());
         if (switchOn)
             QTest::keyClick(e, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(MF_Start->BlankLineIndent, switchOn);
+        QCOMPARE(MF_Start->blankLineIndent(), switchOn);
         e->moveCaret(1, 8);
         QTest::keyClick(e, Qt::Key_Return);
         QCoreApplication::processEvents();
@@ -259,10 +259,10 @@ private slots:
         if (column >= 0)
             QCOMPARE(e->caretColumn(), column);
         else
-            QVERIFY(!MF_Start->BlankLineIndentPending);
+            QVERIFY(!MF_Start->blankLineIndentPending());
         // A second Ctrl+Shift+F8 turns it off again.
         QTest::keyClick(e, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(MF_Start->BlankLineIndent, !switchOn);
+        QCOMPARE(MF_Start->blankLineIndent(), !switchOn);
     }
 };
 

@@ -237,7 +237,7 @@ private slots:
         QDir().mkpath(first);
         ide.store().write("\\EditorDir", "Save4", stored);
         ide.store().write("\\EditorDir", "Save5", "-");
-        MF_Start->ExportFolderRtf = ide.files;   // the RTF dialog keeps its own folder
+        MF_Start->exportFolderRtf() = ide.files;   // the RTF dialog keeps its own folder
         ide.open(ide.write("s.pl", Script));
 
         ide.prompts().pushSaveFile(first + "/a.html");
@@ -247,7 +247,7 @@ private slots:
         ide.prompts().pushSaveFile({});   // cancelled: nothing written, folder stays
         QVERIFY(ide.click("HTMLDocument1"));
         QCOMPARE(ide.prompts().last().request.folder, first);
-        QCOMPARE(MF_Start->ExportFolderHtml, first);   // what the exit write stores
+        QCOMPARE(MF_Start->exportFolderHtml(), first);   // what the exit write stores
         QCOMPARE(QDir(first).entryList(QDir::Files), QStringList{"a.html"});
 
         ide.prompts().pushSaveFile({});

@@ -276,7 +276,7 @@ private slots:
         QFETCH(QString, debugger);
         QFETCH(bool, stepping);
         Ide ide;
-        MF_Start->Settings.Debugger = debugger;
+        MF_Start->settings().Debugger = debugger;
         const QString a = ide.write("a.pl", "1;\n");
         const QString b = ide.write("b.pl", "1;\n");
         QVERIFY(!ide.command("SaveAs1")->isEnabled());

@@ -107,7 +107,7 @@ private slots:
             QCOMPARE(Ide::bytesOf(b), QByteArray("b;\n"));
             QVERIFY(!QFileInfo::exists(nv::tempFolder() + "Out10.txt"));
             QVERIFY(!QFileInfo::exists(nv::tempFolder() + "OutExt.htm"));
-            QVERIFY(MF_Start->ShutdownDone);
+            QVERIFY(MF_Start->shutdownDone());
             firstFolder = nv::recoveryFolder();
             // (This fixture's folder goes with it: the copies move to the next start's folder first.)
             const QString keep = QDir::tempPath() + "/carried";
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(MF_Start->PathOfSlot(0), a);
         QCOMPARE(Ide::editor(0)->wholeText(), QString::fromUtf8("my caf\xc3\xa9;\n"));
         QVERIFY(MF_Cod(0)->ScriptModified);
-        QVERIFY(!MF_Start->Slots[1].SlotInUse);
+        QVERIFY(!MF_Start->scriptSlots()[1].SlotInUse);
         QCOMPARE(copyFiles().size(), 1);   // the discarded one is gone, the opened one stays until saved
         QCOMPARE(Ide::bytesOf(a), QByteArray("caf\xe9;\n"));
         // Undo goes back to what the file holds.
@@ -255,7 +255,7 @@ private slots:
         f.close();
         nv::OfferRecoveredScripts();
         QVERIFY(ide.prompts().messageTexts().isEmpty());
-        QVERIFY(!MF_Start->Slots[0].SlotInUse);
+        QVERIFY(!MF_Start->scriptSlots()[0].SlotInUse);
         QCOMPARE(copyFiles(), QStringList{"1-2-3.copy"});
     }
 

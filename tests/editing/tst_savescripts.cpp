@@ -363,7 +363,7 @@ private slots:
         QVERIFY(MF_Cod(1)->ScriptModified);
         // The title is empty again for the next Save As.
         ide.prompts().pushSaveFile("");
-        MF_Start->FocusSlotByPosition(MF_Start->Slots[0].RunListPosition);
+        MF_Start->FocusSlotByPosition(MF_Start->scriptSlots()[0].RunListPosition);
         QVERIFY(ide.click("SaveAs1"));
         QCOMPARE(ide.prompts().last().request.caption, QString());
     }

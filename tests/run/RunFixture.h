@@ -37,7 +37,7 @@ namespace nv::test {
 struct RunProgram : ProgramFixture {
     RunProgram() : ProgramFixture(Options{.folder = Folder::Build, .systemEnvironment = true})
     {
-        MF_Start->Settings.Exe = QStringLiteral("/usr/bin/perl");
+        MF_Start->settings().Exe = QStringLiteral("/usr/bin/perl");
     }
 
     // A script window in slot k holding `lines`, made the active script.
@@ -68,7 +68,7 @@ struct RunProgram : ProgramFixture {
     {
         makeActive(k);
         for (const char* name : {"TBXSubmenuItem1", "RunContinue1"})
-            if (Command* c = MF_Start->Menus->command(QLatin1String(name)))
+            if (Command* c = MF_Start->commands()->command(QLatin1String(name)))
                 c->setEnabled(true);
         StartTimer1();
     }
@@ -76,10 +76,10 @@ struct RunProgram : ProgramFixture {
     void makeActive(int k)
     {
         MF_Start->ActivateSlot(k);
-        QCOMPARE(MF_Start->Slots[size_t(k)].RunListPosition, RunList::ActivePosition);
+        QCOMPARE(MF_Start->scriptSlots()[size_t(k)].RunListPosition, RunList::ActivePosition);
     }
 
-    ChildProcess* process(int k) { return MF_Start->Slots[size_t(k)].process(); }
+    ChildProcess* process(int k) { return MF_Start->scriptSlots()[size_t(k)].process(); }
 
     // Ticks the monitor until the slot is idle again; false when it still runs after `ms`.
     bool tickUntilIdle(int k, int ms = 20000)
@@ -88,7 +88,7 @@ struct RunProgram : ProgramFixture {
         for (;;) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             Timer2Timer();
-            if (MF_Start->Slots[size_t(k)].SlotRunState == RunState::Idle && !MF_Start->Slots[size_t(k)].OutputPolled)
+            if (MF_Start->scriptSlots()[size_t(k)].SlotRunState == RunState::Idle && !MF_Start->scriptSlots()[size_t(k)].OutputPolled)
                 return true;
             if (deadline.hasExpired())
                 return false;

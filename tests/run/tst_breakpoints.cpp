@@ -24,7 +24,7 @@ QStringList lines(int count)
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->Menus->command(QLatin1String(name));
+    return MF_Start->commands()->command(QLatin1String(name));
 }
 
 void enableToggle()
@@ -155,7 +155,7 @@ private slots:
     {
         RunProgram program;
         TMF_Cod* w = program.open(0, lines(10));
-        MF_Start->Settings.Debugger = "1";
+        MF_Start->settings().Debugger = "1";
         w->editor()->moveCaret(3, 0);
         GutterClick(w);
         QVERIFY(w->editor()->breakPointLines().isEmpty());

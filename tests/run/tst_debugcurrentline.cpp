@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(w->editor()->caretLine(), 11);
         QCOMPARE(w->editor()->caretColumn(), 0);
         QCOMPARE(w->editor()->currentLineHighlight(), 11);
-        QCOMPARE(MF_Start->Slots[0].LastDebugLine, 12);
+        QCOMPARE(MF_Start->scriptSlots()[0].LastDebugLine, 12);
 
         // The user moves the caret; the same location leaves it where it is.
         w->editor()->moveCaret(3, 2);
@@ -97,7 +97,7 @@ private slots:
         TrackDebuggerLine(0, 0);
         QCOMPARE(w->editor()->caretLine(), 2);
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
-        QCOMPARE(MF_Start->Slots[0].LastDebugLine, 0);
+        QCOMPARE(MF_Start->scriptSlots()[0].LastDebugLine, 0);
     }
 
     void lastLocationOfThePane_isMarked_data()
@@ -118,7 +118,7 @@ private slots:
         setPager(w, pager);
         TrackDebuggerLine(0, 0);
         QCOMPARE(w->editor()->currentLineHighlight(), line - 1);
-        QCOMPARE(MF_Start->Slots[0].LastDebugLine, line);
+        QCOMPARE(MF_Start->scriptSlots()[0].LastDebugLine, line);
     }
 
     void slot9_marksItsOwnLocation()
@@ -132,7 +132,7 @@ private slots:
         TrackDebuggerLine(9, 0);
         QCOMPARE(w0->editor()->currentLineHighlight(), -1);
         QCOMPARE(w9->editor()->currentLineHighlight(), 6);
-        QCOMPARE(MF_Start->Slots[9].LastDebugLine, 7);
+        QCOMPARE(MF_Start->scriptSlots()[9].LastDebugLine, 7);
     }
 
     void editedScript_isNotTracked_untilReset()
@@ -141,15 +141,15 @@ private slots:
         TMF_Cod* w = program.open(0, lines(20));
         w->editor()->moveCaret(0, 0);
         w->editor()->insertText("# ");   // a real edit: the change handler sets the flag
-        QVERIFY(MF_Start->Slots[0].EditedSinceDebugStart);
+        QVERIFY(MF_Start->scriptSlots()[0].EditedSinceDebugStart);
         setPager(w, "main::(/x/temp1.cgi:9):\n");
         TrackDebuggerLine(0, 0);
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
-        QCOMPARE(MF_Start->Slots[0].LastDebugLine, 0);
+        QCOMPARE(MF_Start->scriptSlots()[0].LastDebugLine, 0);
 
         TrackDebuggerLine(0, 1);   // the session's end
-        QVERIFY(!MF_Start->Slots[0].EditedSinceDebugStart);
-        QCOMPARE(MF_Start->Slots[0].LastDebugLine, 0);
+        QVERIFY(!MF_Start->scriptSlots()[0].EditedSinceDebugStart);
+        QCOMPARE(MF_Start->scriptSlots()[0].LastDebugLine, 0);
     }
 
     void reset_clearsLastLine_whateverThePaneHolds()
@@ -158,10 +158,10 @@ private slots:
         TMF_Cod* w = program.open(0, lines(20));
         setPager(w, "main::(/x/temp1.cgi:4):\n");
         TrackDebuggerLine(0, 0);
-        QCOMPARE(MF_Start->Slots[0].LastDebugLine, 4);
+        QCOMPARE(MF_Start->scriptSlots()[0].LastDebugLine, 4);
         setPager(w, "");
         TrackDebuggerLine(0, 1);
-        QCOMPARE(MF_Start->Slots[0].LastDebugLine, 0);
+        QCOMPARE(MF_Start->scriptSlots()[0].LastDebugLine, 0);
         // The next session's first location is marked again, even on the same line.
         setPager(w, "main::(/x/temp1.cgi:4):\n");
         w->editor()->moveCaret(0, 0);

@@ -42,7 +42,7 @@ const QStringList Script{
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->Menus->command(QLatin1String(name));
+    return MF_Start->commands()->command(QLatin1String(name));
 }
 
 // The debugger commands are enabled by the file-command enabling; here they are enabled directly.
@@ -55,7 +55,7 @@ void enableDebugCommands()
 
 const ScriptSlot& slotOf(int k)
 {
-    return MF_Start->Slots[size_t(k)];
+    return MF_Start->scriptSlots()[size_t(k)];
 }
 
 } // namespace
@@ -318,7 +318,7 @@ private slots:
         const qint64 otherPid = program.process(1)->pid();
         TMF_Cod* w = program.open(0, Script);
         enableDebugCommands();
-        MF_Start->Settings.Debugger = "1";
+        MF_Start->settings().Debugger = "1";
         QVERIFY(w->inputTargetBox()->isChecked());
         QVERIFY(mainItem("TBXItem13")->click());
         QVERIFY(processGone(otherPid));            // Debug stopped the other slot's session first
@@ -389,8 +389,8 @@ private slots:
         RunProgram program;
         program.open(0, Script);
         enableDebugCommands();
-        MF_Start->Settings.Exe = program.root.path() + "/no/perl";
-        QVERIFY(MF_Start->Menus->command(item)->click());
+        MF_Start->settings().Exe = program.root.path() + "/no/perl";
+        QVERIFY(MF_Start->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{text});
         QCOMPARE(slotOf(0).SlotRunState, RunState::Idle);
         QVERIFY(slotOf(0).RunHandlesOpen);
@@ -402,7 +402,7 @@ private slots:
         RunProgram program;
         TMF_Cod* w = program.open(0, Script);
         w->editor()->setBreakPoint(4, true);
-        MF_Start->Settings.Exe = program.root.path() + "/no/perl";
+        MF_Start->settings().Exe = program.root.path() + "/no/perl";
         RunContinueClick();
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(1099)});
         QCOMPARE(slotOf(0).SlotRunState, RunState::Idle);
@@ -423,7 +423,7 @@ private slots:
         QFETCH(int, error);
         RunProgram program;
         enableDebugCommands();
-        QVERIFY(MF_Start->Menus->command(item)->click());
+        QVERIFY(MF_Start->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(error)});
     }
 
@@ -444,8 +444,8 @@ private slots:
         enableDebugCommands();
         QVERIFY(StartPlainRun(0));
         const qint64 pid = program.process(0)->pid();
-        MF_Start->Slots[0].SlotRunState = RunState::Idle;   // the slot went idle while its process still runs
-        QVERIFY(MF_Start->Menus->command(item)->click());
+        MF_Start->scriptSlots()[0].SlotRunState = RunState::Idle;   // the slot went idle while its process still runs
+        QVERIFY(MF_Start->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(error)});
         QCOMPARE(qint64(program.process(0)->pid()), pid);
         QVERIFY(KillIfRunning(0));
@@ -467,9 +467,9 @@ private slots:
         program.open(0, {"#!/usr/bin/perl", "sleep 30;"});
         enableDebugCommands();
         QVERIFY(StartPlainRun(0));
-        MF_Start->Slots[0].SlotRunState = RunState::Debugging;   // a session whose terminal is gone
+        MF_Start->scriptSlots()[0].SlotRunState = RunState::Debugging;   // a session whose terminal is gone
         QVERIFY(!SessionTerminal(0));
-        QVERIFY(MF_Start->Menus->command(item)->click());
+        QVERIFY(MF_Start->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), (QStringList{errorCodeText(1012), errorCodeText(error)}));
         QVERIFY(program.process(0)->isAlive());   // nothing was started or stopped
         StopClick();

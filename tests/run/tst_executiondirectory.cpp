@@ -16,7 +16,7 @@ namespace {
 
 Command* item(const QString& name)
 {
-    return MF_Start->Menus->command(name);
+    return MF_Start->commands()->command(name);
 }
 
 QStringList recentCaptions()

@@ -83,8 +83,8 @@ TMF_Cod* startFakeSession(RunProgram& p, int slot, QStringList* typed, bool acce
 {
     TMF_Cod* w = p.open(slot, {"#!/usr/bin/perl", "sleep 30;"});
     RunContinueClick();
-    MF_Start->Slots[size_t(slot)].SlotRunState = RunState::Debugging;
-    MF_Start->Settings.Debugger = QStringLiteral("0");
+    MF_Start->scriptSlots()[size_t(slot)].SlotRunState = RunState::Debugging;
+    MF_Start->settings().Debugger = QStringLiteral("0");
     debuggerAccess().sendInput = [typed, accept](int, const QString& text) {
         typed->append(text);
         return accept;
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{errorCodeText(1008)});
         QCOMPARE(entry(1), QString("too late"));
         QCOMPARE(w->inputLine()->currentText(), QString());
-        QCOMPARE(MF_Start->Slots[4].PolledExitCode, 0u);
+        QCOMPARE(MF_Start->scriptSlots()[4].PolledExitCode, 0u);
     }
 
     void scriptThatDoesNotRead_neverBlocksTheIde()
@@ -199,7 +199,7 @@ private slots:
         }
         QCOMPARE(sent, typed);
         QCOMPARE(w->inputLine()->currentText(), QString());   // emptied for the next command
-        QVERIFY(!MF_Start->Slots[5].PendingDebuggerCommandSet);
+        QVERIFY(!MF_Start->scriptSlots()[5].PendingDebuggerCommandSet);
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
         QVERIFY(KillIfRunning(5));
     }
@@ -249,7 +249,7 @@ private slots:
             p.process(3)->terminate();
             QVERIFY(!p.process(3)->isAlive());
         }
-        MF_Start->Slots[3].SlotRunState = RunState(state);
+        MF_Start->scriptSlots()[3].SlotRunState = RunState(state);
         w->enterButton()->setEnabled(true);
         typeLine(w, "s");
         QCOMPARE(sent.size(), typedCount);
@@ -264,10 +264,10 @@ private slots:
         QStringList sent;
         TMF_Cod* w = startFakeSession(p, 6, &sent);
         typeLine(w, "p 1\\");
-        QVERIFY(MF_Start->Slots[6].PendingDebuggerCommandSet);
-        QCOMPARE(MF_Start->Slots[6].PendingDebuggerCommand, QString("p 1\\\n"));
+        QVERIFY(MF_Start->scriptSlots()[6].PendingDebuggerCommandSet);
+        QCOMPARE(MF_Start->scriptSlots()[6].PendingDebuggerCommand, QString("p 1\\\n"));
         QVERIFY(KillIfRunning(6));
-        QVERIFY(MF_Start->Slots[6].PendingDebuggerCommandSet);
+        QVERIFY(MF_Start->scriptSlots()[6].PendingDebuggerCommandSet);
         QVERIFY(sent.isEmpty());
     }
 

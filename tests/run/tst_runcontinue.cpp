@@ -32,7 +32,7 @@ const QStringList CgiEnv{
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->Menus->command(QLatin1String(name));
+    return MF_Start->commands()->command(QLatin1String(name));
 }
 
 QString valueOf(const QString& output, const QString& name)
@@ -78,8 +78,8 @@ private slots:
         w->item(QStringLiteral("TBXItem23"))->setChecked(post);
 
         QVERIFY(mainItem("TBXSubmenuItem1")->click());
-        QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Running);
-        QVERIFY(MF_Start->Slots[3].RunHandlesOpen);
+        QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Running);
+        QVERIFY(MF_Start->scriptSlots()[3].RunHandlesOpen);
         QVERIFY(runTimer2()->isActive());
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
         QVERIFY(p.tickUntilIdle(3));
@@ -112,7 +112,7 @@ private slots:
     {
         QFETCH(int, slot);
         RunProgram p;
-        MF_Start->Settings.Warn = true;
+        MF_Start->settings().Warn = true;
         TMF_Cod* w = p.open(slot,
                             {"#!/usr/bin/perl", "my $x;", "print \"v=\" . $x . \"\\n\";",
                              "print STDERR \"a\\tb\\n\";", "warn \"at the end\\n\";"},
@@ -127,16 +127,16 @@ private slots:
         QCOMPARE(rows[1], QString("a    b"));
         QCOMPARE(rows[2], QString("at the end"));
         QVERIFY(!rows.join('\n').contains(p.temp));
-        QCOMPARE(MF_Start->Slots[size_t(slot)].StdErrLines.size(), 3);
+        QCOMPARE(MF_Start->scriptSlots()[size_t(slot)].StdErrLines.size(), 3);
     }
 
     void warningsSwitchOff_noWarning()
     {
         RunProgram p;
-        MF_Start->Settings.Warn = true;
+        MF_Start->settings().Warn = true;
         TMF_Cod* w = p.open(1, {"", "my $x;", "print \"v=\" . $x;"});
         QVERIFY(mainItem("wWarnings1")->click());
-        QVERIFY(!MF_Start->Settings.Warn);
+        QVERIFY(!MF_Start->settings().Warn);
         QVERIFY(!mainItem("wWarnings1")->isChecked());
         RunContinueClick();
         QVERIFY(p.tickUntilIdle(1));
@@ -154,7 +154,7 @@ private slots:
         f.write("#!/bin/sh\necho \"Can't open perl script: no such file\" >&2\nexit 2\n");
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        MF_Start->Settings.Exe = fake;
+        MF_Start->settings().Exe = fake;
         TMF_Cod* w = p.open(2, {"#!", "print 1;"});
         RunContinueClick();
         QVERIFY(p.tickUntilIdle(2));
@@ -165,15 +165,15 @@ private slots:
     void wrongInterpreter_showsError1095_andRunFilesExist()
     {
         RunProgram p;
-        MF_Start->Settings.Exe = p.root.filePath("no-such-perl");
+        MF_Start->settings().Exe = p.root.filePath("no-such-perl");
         TMF_Cod* w = p.open(4, {"#!", "print 1;"});
         RunContinueClick();
         const QStringList shown = p.fakes.prompts->messageTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].startsWith("Error: 1095\r\n\r\nNote:  To use the Run/Continue command in Norvane\r\n"));
         QVERIFY(shown[0].contains("path to Perl.exe must be specified"));
-        QCOMPARE(MF_Start->Slots[4].SlotRunState, RunState::Idle);
-        QVERIFY(MF_Start->Slots[4].RunHandlesOpen);
+        QCOMPARE(MF_Start->scriptSlots()[4].SlotRunState, RunState::Idle);
+        QVERIFY(MF_Start->scriptSlots()[4].RunHandlesOpen);
         QVERIFY(QFile::exists(p.temp + "temp5.cgi"));
         QVERIFY(QFile::exists(p.temp + "Out14.txt"));
         QVERIFY(QFile::exists(p.temp + "Err14.txt"));
@@ -207,8 +207,8 @@ private slots:
         QVERIFY(mainItem("StopReset1")->isEnabled());
         QVERIFY(mainItem("StopReset1")->click());   // Run > "St&op" clicks the toolbar's Stop
 
-        QCOMPARE(MF_Start->Slots[5].SlotRunState, RunState::Idle);
-        QVERIFY(!MF_Start->Slots[5].OutputPolled);
+        QCOMPARE(MF_Start->scriptSlots()[5].SlotRunState, RunState::Idle);
+        QVERIFY(!MF_Start->scriptSlots()[5].OutputPolled);
         QVERIFY(processGone(pid));
         QVERIFY(p.tickUntil([&] { return processGone(kid); }, 5000));
         QVERIFY(!w->outputPane()->isReadOnly());
@@ -233,7 +233,7 @@ private slots:
 
         QTest::keyClick(w->editor(), Qt::Key_F9);
         QVERIFY(processGone(first));
-        QCOMPARE(MF_Start->Slots[6].SlotRunState, RunState::Running);
+        QCOMPARE(MF_Start->scriptSlots()[6].SlotRunState, RunState::Running);
         QCOMPARE(RunProgram::output(w), QString(" "));   // emptied views
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("pid="); }));
         const qint64 second = numberAfter(RunProgram::output(w), "pid");
@@ -296,8 +296,8 @@ private slots:
         QVERIFY(!MF_Cod(1));
         Timer2Timer();
         Timer2Timer();
-        QCOMPARE(MF_Start->Slots[1].SlotRunState, RunState::Idle);
-        QVERIFY(!MF_Start->Slots[1].OutputPolled);
+        QCOMPARE(MF_Start->scriptSlots()[1].SlotRunState, RunState::Idle);
+        QVERIFY(!MF_Start->scriptSlots()[1].OutputPolled);
         QVERIFY2(p.fakes.prompts->messageTexts().isEmpty(), qPrintable(p.fakes.prompts->messageTexts().join('|')));
     }
 
@@ -317,13 +317,13 @@ private slots:
         RunProgram p;
         TMF_Cod* a = p.open(0, {"", "print 'A';"}, "a.cgi");
         TMF_Cod* b = p.open(1, {"", "print 'B';"}, "b.cgi");
-        QCOMPARE(MF_Start->Slots[1].RunListPosition, RunList::ActivePosition);
-        const int positionOfA = MF_Start->Slots[0].RunListPosition;
+        QCOMPARE(MF_Start->scriptSlots()[1].RunListPosition, RunList::ActivePosition);
+        const int positionOfA = MF_Start->scriptSlots()[0].RunListPosition;
         QVERIFY(positionOfA > 1);
         QVERIFY(mainItem(qPrintable(QString("TBXItem%1").arg(17 + positionOfA)))->click());
-        QCOMPARE(MF_Start->Slots[0].RunListPosition, RunList::ActivePosition);
-        QCOMPARE(MF_Start->Slots[0].SlotRunState, RunState::Running);
-        QCOMPARE(MF_Start->Slots[1].SlotRunState, RunState::Idle);
+        QCOMPARE(MF_Start->scriptSlots()[0].RunListPosition, RunList::ActivePosition);
+        QCOMPARE(MF_Start->scriptSlots()[0].SlotRunState, RunState::Running);
+        QCOMPARE(MF_Start->scriptSlots()[1].SlotRunState, RunState::Idle);
         QVERIFY(p.tickUntilIdle(0));
         QCOMPARE(RunProgram::output(a), QString("A"));
         QCOMPARE(RunProgram::output(b), QString(""));
@@ -335,7 +335,7 @@ private slots:
         TMF_Cod* a = p.open(2, {"", "print 'auto';"}, "auto.cgi");
         p.open(3, {""}, "other.cgi");
         RunScriptInSlot(a, 2);
-        QCOMPARE(MF_Start->Slots[2].RunListPosition, RunList::ActivePosition);
+        QCOMPARE(MF_Start->scriptSlots()[2].RunListPosition, RunList::ActivePosition);
         QVERIFY(p.tickUntilIdle(2));
         QCOMPARE(RunProgram::output(a), QString("auto"));
     }
@@ -343,7 +343,7 @@ private slots:
     void outputPage_screenshot()
     {
         RunProgram p;
-        MF_Start->Settings.Warn = true;
+        MF_Start->settings().Warn = true;
         TMF_Cod* w = p.open(0,
                             {"#!/usr/bin/perl -w", "print \"Content-type: text/html\\n\\n\";",
                              "print \"<html><body><h1>Result</h1>\\n<p>a=1</p></body></html>\\n\";", "my $u;",
@@ -366,7 +366,7 @@ private slots:
         QVERIFY(runTimer1()->isActive());
         QVERIFY(runTimer2()->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("by the timer"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(MF_Start->Slots[4].SlotRunState, RunState::Idle, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MF_Start->scriptSlots()[4].SlotRunState, RunState::Idle, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!mainItem("TBXItem16")->isEnabled(), 5000);
     }
 
@@ -382,7 +382,7 @@ private slots:
         RunContinueClick();
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("pid="); }));
         const qint64 pid = p.process(3)->pid();
-        MF_Start->Slots[3].SlotRunState = RunState::Debugging;   // as a debug session
+        MF_Start->scriptSlots()[3].SlotRunState = RunState::Debugging;   // as a debug session
         RunContinueClick();
         QCOMPARE(continued, QList<int>{3});
         QCOMPARE(qint64(p.process(3)->pid()), pid);
@@ -393,13 +393,13 @@ private slots:
         w->editor()->setBreakPoint(1, true);
         RunContinueClick();
         QCOMPARE(debugStarts, QList<int>{3});
-        QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Idle);   // nothing started by the plain run
+        QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Idle);   // nothing started by the plain run
 
         // Without the debugger's hooks a script with breakpoints makes a plain run.
         debuggerAccess().continueSession = nullptr;
         debuggerAccess().startWithBreakpoints = nullptr;
         RunContinueClick();
-        QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Running);
+        QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Running);
         QVERIFY(KillIfRunning(3));
     }
 
@@ -409,7 +409,7 @@ private slots:
         TMF_Cod* w = p.open(2, {""});
         StopClick();
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
-        QCOMPARE(MF_Start->Slots[2].SlotRunState, RunState::Idle);
+        QCOMPARE(MF_Start->scriptSlots()[2].SlotRunState, RunState::Idle);
         Q_UNUSED(w);
     }
 

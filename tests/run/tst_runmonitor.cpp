@@ -173,12 +173,12 @@ private slots:
         writeFile(outFilePath(2), "out\n");
         follow(2);
         Timer2Timer();   // no process: the end-of-run refresh
-        QCOMPARE(MF_Start->Slots[2].SlotRunState, RunState::Idle);
+        QCOMPARE(MF_Start->scriptSlots()[2].SlotRunState, RunState::Idle);
         QCOMPARE(w->errorGrid()->rowCount(), 50);
         const QStringList rows = RunProgram::errorRows(w);
         QCOMPARE(rows.size(), std::min(count, 50));
         QCOMPARE(rows.first(), QString("E0 at cap.cgi line 0."));
-        QCOMPARE(MF_Start->Slots[2].StdErrLines.size(), count);
+        QCOMPARE(MF_Start->scriptSlots()[2].StdErrLines.size(), count);
         QVERIFY(!w->enterButton()->isEnabled());
     }
 
@@ -236,11 +236,11 @@ private slots:
         writeFile(outFilePath(3), "");
         writeFile(errFilePath(3), "");
         follow(3, RunState::Debugging);
-        MF_Start->Slots[3].ConsoleOwner = true;
+        MF_Start->scriptSlots()[3].ConsoleOwner = true;
         Timer2Timer();
         QCOMPARE(w->pagerPane()->text(), QString("main::(temp4.cgi:2):"));
-        QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Idle);
-        QVERIFY(!MF_Start->Slots[3].ConsoleOwner);
+        QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Idle);
+        QVERIFY(!MF_Start->scriptSlots()[3].ConsoleOwner);
     }
 
     void readFailure_reports1103and1104_andEndsFollowing()
@@ -254,8 +254,8 @@ private slots:
         Timer2Timer();
         QCOMPARE(p.fakes.prompts->messageTexts(),
                  (QStringList{"\r\n   Error: 1103     ", "\r\n   Error: 1104     "}));
-        QCOMPARE(MF_Start->Slots[5].SlotRunState, RunState::Idle);
-        QVERIFY(!MF_Start->Slots[5].OutputPolled);
+        QCOMPARE(MF_Start->scriptSlots()[5].SlotRunState, RunState::Idle);
+        QVERIFY(!MF_Start->scriptSlots()[5].OutputPolled);
         Timer2Timer();
         QCOMPARE(p.fakes.prompts->messageTexts().size(), 2);
     }
@@ -263,9 +263,9 @@ private slots:
     void timer1_changesNothingWithoutActiveScript()
     {
         RunProgram p;
-        MF_Start->Menus->command("TBXItem16")->setEnabled(true);
+        MF_Start->commands()->command("TBXItem16")->setEnabled(true);
         Timer1Timer();
-        QVERIFY(MF_Start->Menus->command("TBXItem16")->isEnabled());
+        QVERIFY(MF_Start->commands()->command("TBXItem16")->isEnabled());
         QCOMPARE(runTimer1()->interval(), 500);
         // Short enough that the end of a short run shows at once.
         QVERIFY(runTimer2()->interval() <= 50);

@@ -180,7 +180,7 @@ private slots:
         sleep.program = "sleep";
         sleep.arguments = {"60"};
         QVERIFY(sleeper->start(sleep));
-        MF_Start->Slots[1].processHandle() = std::move(sleeper);
+        MF_Start->scriptSlots()[1].processHandle() = std::move(sleeper);
         writeFile(errFilePath(1), "");
         FollowRun(1, RunState::Running);
         QStringList expected;
@@ -189,7 +189,7 @@ private slots:
         for (qsizetype at = 0; at < all.size(); at += 997) {
             writeFile(outFilePath(1), all.mid(at, 997), at > 0);
             Timer2Timer();
-            QVERIFY(MF_Start->Slots[1].OutputPolled);
+            QVERIFY(MF_Start->scriptSlots()[1].OutputPolled);
         }
         reference.add(all, 0, list);
         QCOMPARE(OutputPaneLines(w), expected);
@@ -202,7 +202,7 @@ private slots:
         reference.add("last\n", 0, list);
         Timer2Timer();
         QCOMPARE(OutputPaneLines(w), expected);
-        MF_Start->Slots[1].processHandle().reset();
+        MF_Start->scriptSlots()[1].processHandle().reset();
         QVERIFY(p.tickUntilIdle(1));
         QCOMPARE(OutputPaneLines(w), expected);
     }
@@ -299,7 +299,7 @@ private slots:
                 QTest::keyClicks(w->editor(), "#x");
                 typed = true;
             }
-            return MF_Start->Slots[3].SlotRunState == RunState::Idle && !MF_Start->Slots[3].OutputPolled;
+            return MF_Start->scriptSlots()[3].SlotRunState == RunState::Idle && !MF_Start->scriptSlots()[3].OutputPolled;
         }, 120000));
         QVERIFY(w->editor()->text().contains("#x"));
         const QStringList lines = OutputPaneLines(w);
@@ -318,7 +318,7 @@ private slots:
         TMF_Cod* w = p.open(4, {"", "print STDERR \"warn $_\\n\" for 1 .. 300_000;"});
         RunContinueClick();
         QVERIFY(p.tickUntilIdle(4, 120000));
-        const QStringList& err = MF_Start->Slots[4].StdErrLines;
+        const QStringList& err = MF_Start->scriptSlots()[4].StdErrLines;
         QVERIFY(err.size() <= RunOutputTail::DefaultMaxLines + 1);
         QVERIFY(err.first().contains(errFilePath(4)));
         QCOMPARE(err.last(), QString("warn 300000"));
@@ -333,7 +333,7 @@ private slots:
                                 "print \"kid=$kid\\n\";", "print \"flood $_\\n\" for 1 .. 1e12;"});
         RunContinueClick();
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("kid=") || w->outputPane()->lines() > 100; }));
-        QVERIFY(p.tickUntil([&] { return MF_Start->Slots[5].StdErrLines.size() > 10; }));
+        QVERIFY(p.tickUntil([&] { return MF_Start->scriptSlots()[5].StdErrLines.size() > 10; }));
         const qint64 pid = p.process(5)->pid();
         StopClick();
         QVERIFY(processGone(pid));
@@ -353,7 +353,7 @@ private slots:
         RunContinueClick();
         runTimer2()->stop();
         QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("done"), 10000);
-        QCOMPARE(MF_Start->Slots[7].SlotRunState, RunState::Idle);
+        QCOMPARE(MF_Start->scriptSlots()[7].SlotRunState, RunState::Idle);
         QVERIFY(!runTimer2()->isActive());
     }
 

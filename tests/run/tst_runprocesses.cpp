@@ -18,7 +18,7 @@ namespace {
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->Menus->command(QLatin1String(name));
+    return MF_Start->commands()->command(QLatin1String(name));
 }
 
 // Waits for the output file to list `count` process ids, one a line ("pid N").
@@ -68,7 +68,7 @@ private slots:
             Timer2Timer();
             QThread::msleep(10);
         }
-        QCOMPARE(MF_Start->Slots[2].SlotRunState, RunState::Running);
+        QCOMPARE(MF_Start->scriptSlots()[2].SlotRunState, RunState::Running);
         QVERIFY(processAlive(2));
         Timer1Timer();
         QVERIFY(mainItem("TBXItem16")->isEnabled());

@@ -34,7 +34,7 @@ private slots:
         QFETCH(QStringList, script);
         QFETCH(QString, output);
         RunProgram p;
-        MF_Start->Settings.Warn = false;
+        MF_Start->settings().Warn = false;
         TMF_Cod* w = p.open(0, script, QStringLiteral("lines.pl"));
         RunContinueClick();
         QVERIFY(p.tickUntilIdle(0));
@@ -73,7 +73,7 @@ private slots:
     void syntaxCheck_readsLineOne()
     {
         RunProgram p;
-        MF_Start->Settings.Warn = false;
+        MF_Start->settings().Warn = false;
         TMF_Cod* w = p.open(2, {"use strict;", "$undeclared = 5;"}, QStringLiteral("strict.pl"));
         SyntaxCheckClick();
         QVERIFY(p.tickUntilIdle(2));
@@ -113,7 +113,7 @@ private slots:
         QFETCH(bool, debug);
         QFETCH(QString, output);
         RunProgram p;
-        MF_Start->Settings.Warn = false;
+        MF_Start->settings().Warn = false;
         QTemporaryDir home;
         const QString path = home.path() + "/data.pl";
         QFile f(path);
@@ -126,9 +126,9 @@ private slots:
         p.readyToRun(k);
         if (debug) {
             for (const char* name : {"TBXItem13", "Run2"})
-                MF_Start->Menus->command(QLatin1String(name))->setEnabled(true);
-            QVERIFY(MF_Start->Menus->command("Run2")->click());   // F5
-            QVERIFY(p.tickUntil([&] { return MF_Start->Slots[size_t(k)].LastDebugLine == 1 + file.startsWith("#!"); }, 15000));
+                MF_Start->commands()->command(QLatin1String(name))->setEnabled(true);
+            QVERIFY(MF_Start->commands()->command("Run2")->click());   // F5
+            QVERIFY(p.tickUntil([&] { return MF_Start->scriptSlots()[size_t(k)].LastDebugLine == 1 + file.startsWith("#!"); }, 15000));
             RunContinueClick();
             QVERIFY2(p.tickUntil([&] { return RunProgram::output(w).contains(output); }, 15000),
                      qPrintable(RunProgram::output(w)));

@@ -37,7 +37,7 @@ const QStringList Script{
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->Menus->command(QLatin1String(name));
+    return MF_Start->commands()->command(QLatin1String(name));
 }
 
 void enableDebugCommands()
@@ -49,7 +49,7 @@ void enableDebugCommands()
 
 const ScriptSlot& slotOf(int k)
 {
-    return MF_Start->Slots[size_t(k)];
+    return MF_Start->scriptSlots()[size_t(k)];
 }
 
 // F6 on an editor line (1-based).

@@ -35,7 +35,7 @@ const QStringList Second{
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->Menus->command(QLatin1String(name));
+    return MF_Start->commands()->command(QLatin1String(name));
 }
 
 void enableDebugCommands()
@@ -47,7 +47,7 @@ void enableDebugCommands()
 
 ScriptSlot& slotOf(int k)
 {
-    return MF_Start->Slots[size_t(k)];
+    return MF_Start->scriptSlots()[size_t(k)];
 }
 
 void closeScript(TMF_Cod* w)
@@ -124,7 +124,7 @@ private slots:
             QVERIFY(slotOf(k).runFiles().out.viewLines() > 0);
         }
         QVERIFY(program.process(k));
-        QCOMPARE(program.process(k), MF_Start->ChildProcessTable[size_t(k)].get());
+        QCOMPARE(program.process(k), MF_Start->processes()[size_t(k)].get());
         pid = program.process(k)->pid();
 
         closeScript(w);
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(s.RunListPosition, 0);
         QVERIFY(s.folder.isEmpty());
         QVERIFY(s.process() == nullptr);
-        QVERIFY(!MF_Start->ChildProcessTable[size_t(k)]);
+        QVERIFY(!MF_Start->processes()[size_t(k)]);
         QVERIFY(!s.RunHandlesOpen);
         QCOMPARE(s.SlotRunState, RunState::Idle);
         QVERIFY(!s.OutputPolled);

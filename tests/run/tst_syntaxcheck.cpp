@@ -24,7 +24,7 @@ namespace {
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->Menus->command(QLatin1String(name));
+    return MF_Start->commands()->command(QLatin1String(name));
 }
 
 // F12 as the user gives it: through the Run menu's item.
@@ -65,12 +65,12 @@ private slots:
         QFETCH(bool, warnings);
         QFETCH(QStringList, rows);
         RunProgram p;
-        MF_Start->Settings.Warn = warnings;
+        MF_Start->settings().Warn = warnings;
         TMF_Cod* w = p.open(0, script, QStringLiteral("mine.cgi"));
         w->setPage(TMF_Cod::PageScript);
         clickSyntaxCheck();
-        QCOMPARE(MF_Start->Slots[0].SlotRunState, RunState::Running);
-        QVERIFY(!MF_Start->Slots[0].EditedSinceRun);
+        QCOMPARE(MF_Start->scriptSlots()[0].SlotRunState, RunState::Running);
+        QVERIFY(!MF_Start->scriptSlots()[0].EditedSinceRun);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
         QCOMPARE(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorStdError));
         QVERIFY(w->outputPane()->isReadOnly());
@@ -113,13 +113,13 @@ private slots:
     void wrongInterpreter_shows1304Box()
     {
         RunProgram p;
-        MF_Start->Settings.Exe = QStringLiteral("/nonexistent/perl");
+        MF_Start->settings().Exe = QStringLiteral("/nonexistent/perl");
         TMF_Cod* w = p.open(1, {"print 1;"});
         SyntaxCheckClick();
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{QString::fromLatin1(SyntaxCheckNotStartedMessage())});
         QVERIFY(p.fakes.prompts->messageTexts().first().startsWith("Error: 1304\r\n\r\nNote:  To use the Syntax Check"));
-        QCOMPARE(MF_Start->Slots[1].SlotRunState, RunState::Idle);
-        QVERIFY(MF_Start->Slots[1].RunHandlesOpen);
+        QCOMPARE(MF_Start->scriptSlots()[1].SlotRunState, RunState::Idle);
+        QVERIFY(MF_Start->scriptSlots()[1].RunHandlesOpen);
         QVERIFY(QFile::exists(p.temp + "temp2.cgi"));
         Q_UNUSED(w);
     }
@@ -139,13 +139,13 @@ private slots:
         const qint64 first = p.process(4)->pid();
         QVERIFY(p.process(4)->isAlive());
         QVERIFY(first > 0);
-        MF_Start->Slots[4].SlotRunState = RunState(state);
-        MF_Start->Slots[4].ConsoleOwner = state == 2;
+        MF_Start->scriptSlots()[4].SlotRunState = RunState(state);
+        MF_Start->scriptSlots()[4].ConsoleOwner = state == 2;
         SyntaxCheckClick();
         QVERIFY(processGone(first));
         QVERIFY(p.process(4)->pid() != first);
-        QCOMPARE(MF_Start->Slots[4].SlotRunState, RunState::Running);
-        QVERIFY(!MF_Start->Slots[4].ConsoleOwner);
+        QCOMPARE(MF_Start->scriptSlots()[4].SlotRunState, RunState::Running);
+        QVERIFY(!MF_Start->scriptSlots()[4].ConsoleOwner);
         QVERIFY(p.tickUntilIdle(4));
         QCOMPARE(RunProgram::errorRows(w), QStringList{"test.cgi syntax OK"});
     }
@@ -159,7 +159,7 @@ private slots:
         w->editor()->setBreakPoint(2, true);
         SyntaxCheckClick();
         QVERIFY(!debugStarted);
-        QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Running);
+        QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Running);
         QVERIFY(p.tickUntilIdle(3));
         QCOMPARE(RunProgram::errorRows(w), QStringList{"test.cgi syntax OK"});
         QVERIFY(w->editor()->hasBreakPoint(2));

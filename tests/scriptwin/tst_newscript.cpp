@@ -21,7 +21,7 @@
 namespace {
 
 struct Program : nv::test::ProgramFixture {
-    nv::Command* command(const char* name) { return MF_Start->Menus->command(QString::fromLatin1(name)); }
+    nv::Command* command(const char* name) { return MF_Start->commands()->command(QString::fromLatin1(name)); }
     void clickNew() { QVERIFY(command("TBXItem1")->click()); }
 };
 
@@ -57,8 +57,8 @@ private slots:
         QCOMPARE(w->statusText(0), QString("     1: 1"));
         QCOMPARE(w->statusText(1), QString());
         QCOMPARE(w->statusText(2), QString(" Insert"));
-        QVERIFY(MF_Start->Slots[0].SlotInUse);
-        QCOMPARE(MF_Start->Slots[0].window(), static_cast<QWidget*>(w));
+        QVERIFY(MF_Start->scriptSlots()[0].SlotInUse);
+        QCOMPARE(MF_Start->scriptSlots()[0].window(), static_cast<QWidget*>(w));
         QVERIFY(MF_Start->ExecutionDirectory(0).isEmpty());
         QCOMPARE(w->ProgramFolder, p.exe);
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
@@ -84,8 +84,8 @@ private slots:
         QTest::keyClicks(w->editor(), "print 1;");
         QVERIFY(w->ScriptModified);
         QCOMPARE(w->statusText(1), QString(" Modified"));
-        QVERIFY(MF_Start->Slots[0].EditedSinceRun);
-        QVERIFY(MF_Start->Slots[0].EditedSinceDebugStart);
+        QVERIFY(MF_Start->scriptSlots()[0].EditedSinceRun);
+        QVERIFY(MF_Start->scriptSlots()[0].EditedSinceDebugStart);
         QCOMPARE(w->editor()->lineText(0), QString("print 1;#!/usr/bin/perl"));
         QCOMPARE(w->statusText(0), QString("     1: 9"));
     }
@@ -115,7 +115,7 @@ private slots:
         for (int i = 0; i < 4; ++i)
             p.clickNew();
         closeWindow(2);
-        QVERIFY(!MF_Start->Slots[2].SlotInUse);
+        QVERIFY(!MF_Start->scriptSlots()[2].SlotInUse);
         QVERIFY(!MF_Cod(2));
         p.clickNew();
         QVERIFY(MF_Cod(2));
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(MF_Start->ActiveSlot(), 0);
         closeWindow(0);
         QCOMPARE(MF_Start->ActiveSlot(), 2);
-        QCOMPARE(MF_Start->VisitOrder[0], 3);
+        QCOMPARE(MF_Start->visitOrder()[0], 3);
         closeWindow(2);
         QCOMPARE(MF_Start->ActiveSlot(), 1);
         closeWindow(1);
@@ -147,17 +147,17 @@ private slots:
         p.clickNew();
         QVERIFY(p.command("Edit1")->isEnabled());
         QVERIFY(p.command("TBXSubmenuItem4")->isEnabled());
-        MF_Start->Slots[0].OutputPolled = true;   // the run monitor follows the slot
+        MF_Start->scriptSlots()[0].OutputPolled = true;   // the run monitor follows the slot
         closeWindow(0);
-        QVERIFY(!MF_Start->Slots[0].OutputPolled);
-        QVERIFY(!MF_Start->Slots[0].SlotInUse);
-        QCOMPARE(MF_Start->Slots[0].RunListPosition, RunList::NotListed);
-        QVERIFY(MF_Start->Slots[0].window() == nullptr);
+        QVERIFY(!MF_Start->scriptSlots()[0].OutputPolled);
+        QVERIFY(!MF_Start->scriptSlots()[0].SlotInUse);
+        QCOMPARE(MF_Start->scriptSlots()[0].RunListPosition, RunList::NotListed);
+        QVERIFY(MF_Start->scriptSlots()[0].window() == nullptr);
         QVERIFY(!p.command("Edit1")->isEnabled());
         QVERIFY(!p.command("Search1")->isEnabled());
         QVERIFY(!p.command("TBXSubmenuItem4")->isEnabled());
         QVERIFY(!p.command("ClearallBreakpoint1")->isEnabled());
-        QCOMPARE(MF_Start->VisitOrder[0], 0);
+        QCOMPARE(MF_Start->visitOrder()[0], 0);
     }
 
     void activatingAWindowOnItsOutputPage_emptiesTheStatusPanels()
@@ -169,7 +169,7 @@ private slots:
         first->pages()->setCurrentIndex(TMF_Cod::PageStdOutput);
         first->FormActivate();
         QCOMPARE(MF_Start->ActiveSlot(), 0);
-        QCOMPARE(MF_Start->VisitOrder[0], 1);
+        QCOMPARE(MF_Start->visitOrder()[0], 1);
         QCOMPARE(first->statusText(0), QString());
         QCOMPARE(first->statusText(2), QString());
     }
@@ -209,10 +209,10 @@ private slots:
         QVERIFY(!MF_Cod(0)->close());
         QCOMPARE(p.fakes.prompts->messageTexts().value(0), QString("Save changes to Untitled1?"));
         QVERIFY(MF_Cod(0));
-        QVERIFY(MF_Start->Slots[0].SlotInUse);
+        QVERIFY(MF_Start->scriptSlots()[0].SlotInUse);
         p.fakes.prompts->pushMessageAnswer(nv::Prompts::No);
         closeWindow(0);
-        QVERIFY(!MF_Start->Slots[0].SlotInUse);
+        QVERIFY(!MF_Start->scriptSlots()[0].SlotInUse);
     }
 
     void dialogFolders_loadWithFallbackAndStoreOnlyExistingFolders()

@@ -46,7 +46,7 @@ int openTheWay(Ide& ide, Way way, const QString& path)
         break;
     }
     for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        if (MF_Start->Slots[size_t(k)].SlotInUse)
+        if (MF_Start->scriptSlots()[size_t(k)].SlotInUse)
             return k;
     return -1;
 }
@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(k, 0);
         TMF_Cod* w = MF_Cod(0);
         QVERIFY(w);
-        const ScriptSlot& slot = MF_Start->Slots[0];
+        const ScriptSlot& slot = MF_Start->scriptSlots()[0];
         QVERIFY(slot.SlotInUse);
         QCOMPARE(slot.window(), w);
         QCOMPARE(w->SlotIndex, 0);
@@ -153,8 +153,8 @@ private slots:
         QVERIFY(w && w->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w);
-        QVERIFY(!MF_Start->Slots[0].SlotInUse);
-        QVERIFY(MF_Start->Slots[0].window() == nullptr);
+        QVERIFY(!MF_Start->scriptSlots()[0].SlotInUse);
+        QVERIFY(MF_Start->scriptSlots()[0].window() == nullptr);
         QCOMPARE(MF_Start->ActiveSlot(), -1);
         ide.click(QStringLiteral("TBXItem1"));
         QVERIFY(MF_Cod(0));

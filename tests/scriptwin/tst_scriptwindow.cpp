@@ -42,7 +42,7 @@ namespace {
 struct Program : nv::test::ProgramFixture {
     TMF_Cod* newWindow()
     {
-        MF_Start->Menus->command("TBXItem1")->click();
+        MF_Start->commands()->command("TBXItem1")->click();
         for (int k = TMF_Cod::SlotCount - 1; k >= 0; --k)
             if (MF_Cod(k))
                 return MF_Cod(k);
@@ -188,7 +188,7 @@ private slots:
     {
         QFETCH(bool, office2000);
         Program p;
-        MF_Start->Menus->command("TBXItem28")->setChecked(office2000);
+        MF_Start->commands()->command("TBXItem28")->setChecked(office2000);
         TMF_Cod* w = p.newWindow();
         const int depth = QGuiApplication::primaryScreen()->depth();
         const bool high = !office2000 && (depth == 24 || depth == 32);
@@ -255,12 +255,12 @@ private slots:
     {
         Program p;
         TMF_Cod* w = p.newWindow();
-        MF_Start->SuppressChange = true;
+        MF_Start->suppressChange() = true;
         QTest::keyClick(w->editor(), Qt::Key_A);
         QVERIFY(!w->ScriptModified);
         QCOMPARE(w->statusText(1), QString());
-        QVERIFY(!MF_Start->Slots[0].EditedSinceRun);
-        QVERIFY(!MF_Start->SuppressChange);
+        QVERIFY(!MF_Start->scriptSlots()[0].EditedSinceRun);
+        QVERIFY(!MF_Start->suppressChange());
         QTest::keyClick(w->editor(), Qt::Key_B);
         QVERIFY(w->ScriptModified);
     }
@@ -291,16 +291,16 @@ private slots:
         QFETCH(int, expectedColumn);
         Program p;
         TMF_Cod* w = p.newWindow();
-        MF_Start->Menus->command("AutoIndent1")->setChecked(autoIndent);
-        MF_Start->BlankLineIndent = switchOn;
+        MF_Start->commands()->command("AutoIndent1")->setChecked(autoIndent);
+        MF_Start->blankLineIndent() = switchOn;
         w->editor()->loadText("      \nnext");
         w->editor()->moveCaret(0, 4);
         QTest::keyClick(w->editor(), Qt::Key_Return);
         QCOMPARE(w->editor()->caretLine(), 1);
         if (expectedColumn >= 0)
             QCOMPARE(w->editor()->caretColumn(), expectedColumn);
-        QVERIFY(!MF_Start->BlankLineIndentPending);
-        QCOMPARE(MF_Start->BlankLineIndentColumn, 0);
+        QVERIFY(!MF_Start->blankLineIndentPending());
+        QCOMPARE(MF_Start->blankLineIndentColumn(), 0);
     }
 
     void focus_entersAndLeavesTheEditor_data()
@@ -316,10 +316,10 @@ private slots:
         QFETCH(QString, debugger);
         QFETCH(bool, toggleEnabledInside);
         Program p;
-        MF_Start->Settings.Debugger = debugger;
+        MF_Start->settings().Debugger = debugger;
         TMF_Cod* w = p.newWindow();
-        nv::Command* toggle = MF_Start->Menus->command("ToggleBreakpoint1");
-        nv::Command* toggleButton = MF_Start->Menus->command("TBXItem17");
+        nv::Command* toggle = MF_Start->commands()->command("ToggleBreakpoint1");
+        nv::Command* toggleButton = MF_Start->commands()->command("TBXItem17");
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -338,14 +338,14 @@ private slots:
         QCOMPARE(toggle->isEnabled(), toggleEnabledInside);
         w->editor()->select(1, 0, 1, 1);
         // Leaving the editor disables Toggle Breakpoint, Clear all Breakpoints and the selection commands.
-        MF_Start->Menus->command("ClearallBreakpoint1")->setEnabled(true);
+        MF_Start->commands()->command("ClearallBreakpoint1")->setEnabled(true);
         w->queryGrid()->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(!w->editor()->hasFocus());
         QVERIFY(!toggle->isEnabled());
         QVERIFY(!toggleButton->isEnabled());
-        QVERIFY(!MF_Start->Menus->command("ClearallBreakpoint1")->isEnabled());
-        QVERIFY(!MF_Start->Menus->command("Copy1")->isEnabled());
-        QVERIFY(!MF_Start->Menus->command("Cut1")->isEnabled());
+        QVERIFY(!MF_Start->commands()->command("ClearallBreakpoint1")->isEnabled());
+        QVERIFY(!MF_Start->commands()->command("Copy1")->isEnabled());
+        QVERIFY(!MF_Start->commands()->command("Cut1")->isEnabled());
     }
 
     void popupDelete_deletesStreamOrBlockSelection()
@@ -409,7 +409,7 @@ private slots:
         Program p;
         if (MF_Sub)
             MF_Sub->ScriptTopBase = 2;
-        MF_Start->ScriptTopBase = 2;
+        MF_Start->setScriptTopBaseForTest(2);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         for (int k = 0; k < 10; ++k) {
             TMF_Cod* w = p.newWindow();
@@ -448,8 +448,8 @@ private slots:
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
         const int stripBottom = MF_Start->frameGeometry().bottom() + 1;
         QVERIFY(stripBottom < work.height() / 8);
-        MF_Start->OsCode = osCode;
-        MF_Start->Menus->command("FullScreen1")->setChecked(fullScreen);
+        MF_Start->setOsCodeForTest(osCode);
+        MF_Start->commands()->command("FullScreen1")->setChecked(fullScreen);
         TMF_Cod* w = p.newWindow();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->showMaximized();

@@ -41,16 +41,16 @@ struct Observer {
         QObject::connect(&e, &nv::SlotEvents::slotClosing, c, [this, &m](int k) {
             events << QString("closing %1").arg(k);
             closing << QString("inUse=%1 path=%2 outFile=%3")
-                           .arg(int(m.Slots[size_t(k)].SlotInUse))
+                           .arg(int(m.scriptSlots()[size_t(k)].SlotInUse))
                            .arg(m.PathOfSlot(k))
                            .arg(int(QFile::exists(nv::outFilePath(k))));
         });
         QObject::connect(&e, &nv::SlotEvents::slotClosed, c, [this, &m](int k) {
             events << QString("closed %1").arg(k);
-            nv::Command* windowMenu = m.Menus->command(QLatin1String(nv::mainitem::WindowMenu));
+            nv::Command* windowMenu = m.commands()->command(QLatin1String(nv::mainitem::WindowMenu));
             closed << QString("inUse=%1 listed=%2 searchStart=%3 windowMenu=%4")
-                          .arg(int(m.Slots[size_t(k)].SlotInUse))
-                          .arg(int(m.Slots[size_t(k)].RunListPosition != RunList::NotListed))
+                          .arg(int(m.scriptSlots()[size_t(k)].SlotInUse))
+                          .arg(int(m.scriptSlots()[size_t(k)].RunListPosition != RunList::NotListed))
                           .arg(nv::searchState().StartSlot)
                           .arg(int(windowMenu && windowMenu->isEnabled()));
         });
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(!w->close());
         QCOMPARE(program.prompts().messageTexts().size(), 1);
         QCOMPARE(seen.without("activated"), QStringList());
-        QVERIFY(MF_Start->Slots[0].SlotInUse);
+        QVERIFY(MF_Start->scriptSlots()[0].SlotInUse);
     }
 
     // The hooks a case replaces go with its main window: the next program has the script windows' own.

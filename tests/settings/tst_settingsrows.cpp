@@ -115,8 +115,8 @@ private slots:
             optest::click(d->Button1);
         });
         QVERIFY(ide.last.accepted);
-        const IdeSettings read = loadFrom(ide.store(), ide.exe, MF_Start->OsCode);
-        const IdeSettings& inMemory = MF_Start->Settings;
+        const IdeSettings read = loadFrom(ide.store(), ide.exe, MF_Start->osCode());
+        const IdeSettings& inMemory = MF_Start->settings();
         QCOMPARE(read.Exe, QString("/opt/perl/bin/perl"));
         QCOMPARE(read.Ed2, 4);
         QVERIFY(!read.op(5));

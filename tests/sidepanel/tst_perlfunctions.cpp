@@ -32,8 +32,8 @@ struct Fixture : Ide {
     {
         QDir().mkpath(exe + "/perlfunc");
         QFile::copy(NORVANE_SOURCE_DIR "/data/perlfunc/perlfunc_page.pl", exe + "/perlfunc/perlfunc_page.pl");
-        MF_Start->ExecutableFolder = exe;
-        MF_Start->Settings.Exe = QStringLiteral("/usr/bin/perl");
+        MF_Start->setExecutableFolderForTest(exe);
+        MF_Start->settings().Exe = QStringLiteral("/usr/bin/perl");
         nv::installWaits(std::make_unique<RealWaits>());
         nv::CreateSidePanel();
         MF_Sub->show();

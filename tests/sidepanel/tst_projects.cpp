@@ -166,7 +166,7 @@ private slots:
         Fixture f;
         QCOMPARE(f.newProject(typed), f.files + "/" + file);
         QVERIFY(QFileInfo(f.files + "/" + file).isFile());
-        QCOMPARE(f.prompts().shown().first().request.folder, MF_Start->Settings.ProgramFolder + "/Projects");
+        QCOMPARE(f.prompts().shown().first().request.folder, MF_Start->settings().ProgramFolder + "/Projects");
         QCOMPARE(f.prompts().shown().first().request.filter, QString("Norvane Project Files (*.ppr)"));
     }
 
@@ -418,7 +418,7 @@ private slots:
         QCOMPARE(f.openCount(), 1);
         int slot = -1;
         for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-            if (MF_Start->Slots[size_t(k)].SlotInUse)
+            if (MF_Start->scriptSlots()[size_t(k)].SlotInUse)
                 slot = k;
         QVERIFY(slot >= 0);
         QCOMPARE(Fixture::editor(slot)->text(), QString("print \"hello\\n\";\n"));

@@ -69,7 +69,7 @@ QStringList markedItems()
 {
     QStringList out;
     for (const QString& m : MenuItems) {
-        const int image = MF_Start->Menus->command(m)->imageIndex();
+        const int image = MF_Start->commands()->command(m)->imageIndex();
         if (image == 31)
             out << m;
         else if (image != -1)
@@ -85,7 +85,7 @@ void chooseViewItem(const QString& item)
     QVERIFY(submenu);
     QAction* action = nullptr;
     for (QAction* a : submenu->actions()) {
-        if (a->objectName() == item || MF_Start->Menus->command(item)->views().contains(a))
+        if (a->objectName() == item || MF_Start->commands()->command(item)->views().contains(a))
             action = a;
     }
     QVERIFY2(action, qPrintable(item));
@@ -142,7 +142,7 @@ private slots:
         QTest::mouseClick(panelButton("TBXItem3"), Qt::LeftButton);
         QCOMPARE(MF_Sub->windowTitle(), QString("Projects"));
         // Put a stray mark on the menu: a click on the shown page's button must not touch the marks.
-        MF_Start->Menus->command("N18")->setImageIndex(31);
+        MF_Start->commands()->command("N18")->setImageIndex(31);
         QTest::mouseClick(panelButton("TBXItem3"), Qt::LeftButton);
         QCOMPARE(checkedButtons(), QStringList{"TBXItem3"});
         QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::ProjectsPage));
@@ -184,7 +184,7 @@ private slots:
         QFETCH(int, item);
         QFETCH(QString, caption);
         Running r;
-        QCOMPARE(MF_Start->Menus->command(MenuItems[item])->caption(), QString(QTest::currentDataTag()));
+        QCOMPARE(MF_Start->commands()->command(MenuItems[item])->caption(), QString(QTest::currentDataTag()));
         MF_Sub->SelectPanelPage(item == 4 ? TMF_Sub::DirectoryPage : TMF_Sub::CharactersPage);
         MF_Sub->SetStatusText("Table of Characters");
         chooseViewItem(MenuItems[item]);
@@ -230,7 +230,7 @@ private slots:
     {
         Running r;
         nv::DestroySidePanel();
-        QVERIFY(MF_Start->Menus->command("Project1")->click());
+        QVERIFY(MF_Start->commands()->command("Project1")->click());
         QVERIFY(!MF_Sub);
     }
 

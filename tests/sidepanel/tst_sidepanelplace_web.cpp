@@ -21,7 +21,7 @@ private slots:
     void shownUnderTheMainWindow()
     {
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare, .sidePanel = true});
-        MF_Start->Settings.TipsOff = true;
+        MF_Start->settings().TipsOff = true;
         MF_Start->show();
         QVERIFY(QTest::qWaitForWindowExposed(MF_Sub));
         QTRY_COMPARE(MF_Sub->size(), QSize(205, 480));
@@ -33,7 +33,7 @@ private slots:
         QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::DirectoryPage));
         QCOMPARE(MF_Sub->windowTitle(), QString("Directory Window"));
         QVERIFY(MF_Sub->PageButton(TMF_Sub::DirectoryPage)->isChecked());
-        QCOMPARE(MF_Start->Menus->command("DirectoryWindow1")->imageIndex(), 31);
+        QCOMPARE(MF_Start->commands()->command("DirectoryWindow1")->imageIndex(), 31);
 
         QDir().mkpath(NORVANE_SCREENSHOT_DIR);
         QTest::qWait(200);

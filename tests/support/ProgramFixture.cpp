@@ -139,7 +139,7 @@ TMF_Start* ProgramFixture::mainWindow()
 
 Command* ProgramFixture::command(const QString& name)
 {
-    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(name) : nullptr;
+    return MF_Start && MF_Start->commands() ? MF_Start->commands()->command(name) : nullptr;
 }
 
 bool ProgramFixture::click(const QString& name)
@@ -182,7 +182,7 @@ int ProgramFixture::openCount()
     if (!MF_Start)
         return 0;
     int n = 0;
-    for (const ScriptSlot& s : MF_Start->Slots)
+    for (const ScriptSlot& s : MF_Start->scriptSlots())
         n += s.SlotInUse ? 1 : 0;
     return n;
 }
@@ -207,7 +207,7 @@ void ProgramFixture::closeScripts()
         if (!w)
             continue;
         if (MF_Start)
-            MF_Start->ChildProcessTable[size_t(k)].reset();
+            MF_Start->processes()[size_t(k)].reset();
         w->ScriptModified = false;
         QPointer<TMF_Cod> alive = w;
         w->close();

@@ -27,7 +27,7 @@ TMF_Cod* WmProgram::newScript()
     int before = 0;
     while (before < TMF_Start::SlotCount && MF_Cod(before))
         ++before;
-    MF_Start->Menus->command("TBXItem1")->click();
+    MF_Start->commands()->command("TBXItem1")->click();
     TMF_Cod* w = MF_Cod(before);
     if (w && !framed(w))
         return nullptr;

@@ -44,10 +44,9 @@ struct Fixture : Ide {
         temp = root.path() + "/" + tempName;
         nv::setTempFolderOverride(temp);
         nv::claimTempFolder();   // as the creation claims the program's folder
-        MF_Start->TempFolder = nv::tempFolder();
-        MF_Start->TempFolderNoSlash = MF_Start->TempFolder.chopped(1);
-        MF_Start->Settings.Exe = QStringLiteral("/usr/bin/perl");
-        MF_Start->Settings.Doc = root.path() + "/no-doc/index.html";
+        MF_Start->setTempFolderForTest(nv::tempFolder());
+        MF_Start->settings().Exe = QStringLiteral("/usr/bin/perl");
+        MF_Start->settings().Doc = root.path() + "/no-doc/index.html";
         nv::installWaits(std::make_unique<RealWaits>());
     }
     int newScript(const QString& text)
@@ -102,7 +101,7 @@ private slots:
         QCOMPARE(f.headings(), (QStringList{"1:NAME", "2:Options and switches"}));
         QVERIFY(f.browser()->toPlainText().contains("greeter - says hello"));
         QVERIFY(!f.browser()->toPlainText().contains("print \"Hello"));
-        QVERIFY(MF_Start->PodRendererStarted);
+        QVERIFY(MF_Start->podRendererStarted());
 
         // The files: the script with CR LF after every line, the editor text with CR LF.
         const QString t = nv::tempFolder();
@@ -191,10 +190,10 @@ private slots:
         QVERIFY(f.newScript(ScriptWithPod) >= 0);
         // A page of an earlier rendering must not pass for this one.
         QVERIFY(nv::writeTempFile("POD_HTML.html", "<html><body><h1>OLD</h1></body></html>"));
-        MF_Start->Settings.Exe = exe;
+        MF_Start->settings().Exe = exe;
         nv::PodViewer1Click();
         QCOMPARE(f.messages(), QStringList{nv::errorCodeText(error)});
-        QCOMPARE(MF_Start->PodRendererStarted, started);
+        QCOMPARE(MF_Start->podRendererStarted(), started);
         QVERIFY(QFileInfo::exists(f.temp + "/POD_HTML.pl"));
         QVERIFY(QFileInfo::exists(f.temp + "/POD_HTML.pod"));
         QVERIFY(!f.headings().contains("1:OLD"));

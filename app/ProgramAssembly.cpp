@@ -3,9 +3,10 @@
 // slot events, and hands the creation handler the Reopen list's reader. Linked into the program and into
 // every test and benchmark program, so a main window made anywhere is the program's whole main window.
 //
-// The hooks a subsystem sets for a main window (the script windows as the slot table reaches them, the
-// debugger's part of the run commands) belong to that window: set again for each main window and emptied
-// when it goes, so a replacement a test made never outlives its main window.
+// The subsystems that own state are objects built for each main window, in layer order, and held by
+// one ProgramSubsystems, a child of that window: they go with it, in the reverse order, and what they
+// kept (counters, the run monitor, the hooks they set) goes with them, so a program made after another
+// starts fresh.
 #include "app/MainWindow.h"
 #include "app/SlotEvents.h"
 #include "app/SlotWindowAccess.h"
@@ -17,12 +18,10 @@
 #include "editing/SearchState.h"
 #include "platform/HelpSystem.h"
 #include "run/Breakpoints.h"
-#include "run/DebuggerAccess.h"
-#include "run/RunFileRemoval.h"
-#include "run/RunEngine.h"
 #include "run/RunService.h"
-#include "scriptwin/NewScriptWindow.h"
+#include "run/RunSubsystem.h"
 #include "scriptwin/ScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 #include "settings/EditorAppliers.h"
 #include "settings/FileTypes.h"
 #include "settings/MainMenusSettings.h"
@@ -34,7 +33,18 @@
 #include "tools/PodViewer.h"
 #include "tools/ToolsService.h"
 
+#include <memory>
+
 namespace {
+
+// The subsystems of one main window, in layer order (destroyed in the reverse order).
+class ProgramSubsystems final : public QObject {
+public:
+    explicit ProgramSubsystems(TMF_Start& window) : QObject(&window) {}
+
+    std::unique_ptr<nv::ScriptWindowSubsystem> scriptWindows;
+    std::unique_ptr<nv::RunSubsystem> run;
+};
 
 // The script slots in use, in slot order.
 std::vector<int> openSlots()
@@ -95,13 +105,14 @@ bool anyScriptOpen(const TMF_Start& window)
 
 // What the subsystems do as a slot opens, comes to the front and closes. Within one signal the
 // connections run in the order made here.
-void connectSlotEvents(TMF_Start& window)
+void connectSlotEvents(TMF_Start& window, ProgramSubsystems& subsystems)
 {
     nv::SlotEvents& events = window.slotEvents();
     // A script whose file changed on disk since it was read is offered for reload as it comes up.
     QObject::connect(&events, &nv::SlotEvents::slotActivated, &events, [](int slot) { nv::OfferReloadIfChanged(slot); });
     // What the slot's runs wrote in the temporary folder goes with its window.
-    QObject::connect(&events, &nv::SlotEvents::slotClosing, &events, [](int slot) { nv::removeRunFiles(slot); });
+    nv::RunSubsystem* run = subsystems.run.get();
+    QObject::connect(&events, &nv::SlotEvents::slotClosing, &subsystems, [run](int slot) { run->scriptClosing(slot); });
     // A search across windows ends with the last script window.
     QObject::connect(&events, &nv::SlotEvents::slotClosed, &events, [&window](int) {
         if (!anyScriptOpen(window))
@@ -109,36 +120,22 @@ void connectSlotEvents(TMF_Start& window)
     });
 }
 
-// The hooks that belong to the main window being made; emptied when it goes (unless a later main window
-// has set its own meanwhile).
-void installWindowHooks(TMF_Start& window)
-{
-    static const QObject* owner = nullptr;
-    owner = &window;
-    InstallSlotWindowAccess();   // the script windows as the slot table reaches them
-    QObject::connect(&window, &QObject::destroyed, [](QObject* gone) {
-        if (gone != owner)
-            return;
-        owner = nullptr;
-        nv::slotWindowAccess() = {};
-        nv::debuggerAccess() = {};
-    });
-}
-
 // Every subsystem's commands, in the order the main window's menus expect them.
 void installSubsystems(TMF_Start& window)
 {
-    installWindowHooks(window);
-    nv::InstallRunEngine(&window);   // run engine: timers, Run menu, execution directory
+    auto* subsystems = new ProgramSubsystems(window);
+    // script windows: New, the untitled counter, the slot table's hooks to the windows
+    subsystems->scriptWindows = std::make_unique<nv::ScriptWindowSubsystem>(window, *window.Menus);
+    // run engine: timers and run monitor, Run menu, debugger, execution directory
+    subsystems->run = std::make_unique<nv::RunSubsystem>(window, *window.Menus, *subsystems->scriptWindows);
     nv::installFileCommands(*window.Menus);   // File menu and the file buttons of the tool bar
     nv::installExportCommands(*window.Menus);   // File > Export to and File > Print
     nv::installEditCommands(window);   // Edit menu, bookmarks, text and bracket commands, Go to Line
     nv::installSearchCommands(*window.Menus);   // Search menu: Find, Find Next, Replace
-    installNewScriptCommands(*window.Menus);   // File > New and the tool bar's New
     nv::installWindowViewHelpMenus(&window);   // Window, View and Help menus
     nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->Settings.HelpFolder : QString(); });
     // fonts, syntax files, colour, metrics, options of every new script window
-    ScriptWindowSettingsAppliers() = nv::installEditorAppliers(editorAppliersHost());
+    subsystems->scriptWindows->settingsAppliers() = nv::installEditorAppliers(editorAppliersHost());
     nv::installOptionsCommand(*window.Menus, optionsCommandHost(settingsNotifier(window)));   // View > Options...
     nv::installFileTypes();   // the Options command's file-type registration and restore
     nv::installPodViewer(window);   // Perl > Pod Viewer...
@@ -147,7 +144,7 @@ void installSubsystems(TMF_Start& window)
     nv::installDatabaseCommands(window);   // Database menu: MySQL server, properties, sample scripts
     nv::installSidePanelHooks();   // the side panel as the main window sees it; the program's entry makes it
     nv::installRecovery();   // termination signals and the session's end keep unsaved scripts
-    connectSlotEvents(window);
+    connectSlotEvents(window, *subsystems);
 }
 
 // Set while the program's libraries load, before any main window can be made.

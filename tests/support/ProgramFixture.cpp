@@ -22,7 +22,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
 #include "run/RequestVariables.h"
-#include "run/RunMonitor.h"
 #include "run/RunService.h"
 #include "run/RunStart.h"
 #include "scriptwin/NewScriptWindow.h"
@@ -113,6 +112,16 @@ void ProgramFixture::stop()
     if (MF_Sub)
         nv::DestroySidePanel();
     flushDeletes();
+}
+
+void ProgramFixture::restart(Rebuild rebuild)
+{
+    if (rebuild == Rebuild::No) {
+        closeScripts();
+        return;
+    }
+    stop();
+    start();
 }
 
 void ProgramFixture::start()
@@ -218,9 +227,6 @@ void ProgramFixture::flushDeletes()
 
 void ProgramFixture::resetGlobalState()
 {
-    nv::ResetRunMonitor();
-    UntitledCounter() = 0;
-    NewWindowFailed() = false;
     nv::LastOpenFolder().clear();
     nv::LastSaveFolder().clear();
     nv::LastHtmlExportFolder().clear();

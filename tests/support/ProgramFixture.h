@@ -62,6 +62,11 @@ public:
     // Closes the script windows and destroys the main window and the side panel, as the program's end
     // does; start() may follow (a restart).
     static void stop();
+    // A second program after the first. Yes: stop() and start(), so the main window and with it every
+    // subsystem and what they kept is made anew (the process-wide state outside them is left as it is).
+    // No: only the script windows close; the main window and its subsystems stay, with what they kept.
+    enum class Rebuild { No, Yes };
+    void restart(Rebuild rebuild);
 
     QTemporaryDir root;
     QString exe;    // the program folder

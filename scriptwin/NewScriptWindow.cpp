@@ -26,10 +26,6 @@ bool isFolder(const QString& path)
     return !path.isEmpty() && path != QLatin1String("-") && QFileInfo(path).isDir();
 }
 
-} // namespace
-
-namespace {
-
 // Without a main window there is nothing to count or remember: a fresh value each time.
 template <typename T>
 T& detached()

@@ -3,13 +3,10 @@
 // slot events, and hands the creation handler the Reopen list's reader. Linked into the program and into
 // every test and benchmark program, so a main window made anywhere is the program's whole main window.
 //
-// The subsystems that own state for the program's run (the editing layer's dialog memory and search,
-// ...) are objects held by one ProgramSubsystems child of each main window: built in layer order with
-// what they need, destroyed with that main window, so the next main window starts fresh.
-//
-// The hooks a subsystem sets for a main window (the script windows as the slot table reaches them, the
-// debugger's part of the run commands) belong to that window: set again for each main window and emptied
-// when it goes, so a replacement a test made never outlives its main window.
+// The subsystems that own state are objects built for each main window, in layer order, and held by
+// one ProgramSubsystems, a child of that window: they go with it, in the reverse order, and what they
+// kept (counters, the run monitor, the dialogs' memory, the search, the hooks they set) goes with them,
+// so a program made after another starts fresh.
 #include "app/MainWindow.h"
 #include "app/SlotEvents.h"
 #include "app/SlotWindowAccess.h"
@@ -19,12 +16,10 @@
 #include "editing/Recovery.h"
 #include "platform/HelpSystem.h"
 #include "run/Breakpoints.h"
-#include "run/DebuggerAccess.h"
-#include "run/RunFileRemoval.h"
-#include "run/RunEngine.h"
 #include "run/RunService.h"
-#include "scriptwin/NewScriptWindow.h"
+#include "run/RunSubsystem.h"
 #include "scriptwin/ScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 #include "settings/EditorAppliers.h"
 #include "settings/FileTypes.h"
 #include "settings/MainMenusSettings.h"
@@ -37,8 +32,7 @@
 
 namespace {
 
-// The subsystems of one main window: built in layer order as the window is made, a child of the window,
-// so they go with it (in reverse order: the members' destruction) when it is destroyed.
+// The subsystems of one main window, in layer order (destroyed in the reverse order).
 class ProgramSubsystems final : public QObject {
 public:
     explicit ProgramSubsystems(TMF_Start& window) : QObject(&window)
@@ -46,6 +40,8 @@ public:
         setObjectName(QStringLiteral("ProgramSubsystems"));
     }
 
+    std::unique_ptr<nv::ScriptWindowSubsystem> scriptWindows;
+    std::unique_ptr<nv::RunSubsystem> run;
     std::unique_ptr<nv::EditingSubsystem> editing;
     std::unique_ptr<nv::SidePanelSubsystem> sidePanel;
     std::unique_ptr<nv::ToolsSubsystem> tools;
@@ -109,40 +105,26 @@ void connectSlotEvents(TMF_Start& window, ProgramSubsystems& subsystems)
     // A script whose file changed on disk since it was read is offered for reload as it comes up.
     QObject::connect(&events, &nv::SlotEvents::slotActivated, editing, &nv::EditingSubsystem::offerReloadIfChanged);
     // What the slot's runs wrote in the temporary folder goes with its window.
-    QObject::connect(&events, &nv::SlotEvents::slotClosing, &events, [](int slot) { nv::removeRunFiles(slot); });
+    nv::RunSubsystem* run = subsystems.run.get();
+    QObject::connect(&events, &nv::SlotEvents::slotClosing, &subsystems, [run](int slot) { run->scriptClosing(slot); });
     // A search across windows ends with the last script window.
     QObject::connect(&events, &nv::SlotEvents::slotClosed, editing, &nv::EditingSubsystem::slotClosed);
-}
-
-// The hooks that belong to the main window being made; emptied when it goes (unless a later main window
-// has set its own meanwhile).
-void installWindowHooks(TMF_Start& window)
-{
-    static const QObject* owner = nullptr;
-    owner = &window;
-    InstallSlotWindowAccess();   // the script windows as the slot table reaches them
-    QObject::connect(&window, &QObject::destroyed, [](QObject* gone) {
-        if (gone != owner)
-            return;
-        owner = nullptr;
-        nv::slotWindowAccess() = {};
-        nv::debuggerAccess() = {};
-    });
 }
 
 // Every subsystem's commands, in the order the main window's menus expect them.
 void installSubsystems(TMF_Start& window)
 {
     auto* subsystems = new ProgramSubsystems(window);
-    installWindowHooks(window);
-    nv::InstallRunEngine(&window);   // run engine: timers, Run menu, execution directory
+    // script windows: New, the untitled counter, the slot table's hooks to the windows
+    subsystems->scriptWindows = std::make_unique<nv::ScriptWindowSubsystem>(window, *window.commands());
+    // run engine: timers and run monitor, Run menu, debugger, execution directory
+    subsystems->run = std::make_unique<nv::RunSubsystem>(window, *window.commands(), *subsystems->scriptWindows);
     // File, Export, Edit and Search commands; the dialogs' memory, the search state, the recovery
     subsystems->editing = std::make_unique<nv::EditingSubsystem>(window, *window.commands());
-    installNewScriptCommands(*window.commands());   // File > New and the tool bar's New
     nv::installWindowViewHelpMenus(&window);   // Window, View and Help menus
     nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->settings().HelpFolder : QString(); });
     // fonts, syntax files, colour, metrics, options of every new script window
-    ScriptWindowSettingsAppliers() = nv::installEditorAppliers(editorAppliersHost());
+    subsystems->scriptWindows->settingsAppliers() = nv::installEditorAppliers(editorAppliersHost());
     nv::installOptionsCommand(*window.commands(), optionsCommandHost(settingsNotifier(window)));   // View > Options...
     nv::installFileTypes();   // the Options command's file-type registration and restore
     // the side panel's hooks and Edit > Add to Code Library...

@@ -408,18 +408,13 @@ bool SendToDebugger(int slot, const QString& text)
     return true;
 }
 
-void InstallDebugger(nv::Workbench* window)
+void InstallDebugger(CommandTable& commands, DebuggerAccess& debugger)
 {
-    if (!window)
-        return;
-    if (CommandTable* menus = window->commands()) {
-        menus->bindHandler(QStringLiteral("TBXItem13Click"), [](Command*) { DebugClick(); });
-        menus->bindHandler(QStringLiteral("TBXItem14Click"), [](Command*) { StepIntoClick(); });
-        menus->bindHandler(QStringLiteral("TBXItem15Click"), [](Command*) { StepOverClick(); });
-        menus->bindHandler(QStringLiteral("TBXItem17Click"), [](Command*) { ToggleBreakpointClick(); });
-        menus->bindHandler(QStringLiteral("ClearallBreakpoint1Click"), [](Command*) { ClearallBreakpointClick(); });
-    }
-    DebuggerAccess& debugger = debuggerAccess();
+    commands.bindHandler(QStringLiteral("TBXItem13Click"), [](Command*) { DebugClick(); });
+    commands.bindHandler(QStringLiteral("TBXItem14Click"), [](Command*) { StepIntoClick(); });
+    commands.bindHandler(QStringLiteral("TBXItem15Click"), [](Command*) { StepOverClick(); });
+    commands.bindHandler(QStringLiteral("TBXItem17Click"), [](Command*) { ToggleBreakpointClick(); });
+    commands.bindHandler(QStringLiteral("ClearallBreakpoint1Click"), [](Command*) { ClearallBreakpointClick(); });
     debugger.continueSession = [](int slot) { DebugContinue(slot); };
     debugger.startWithBreakpoints = [](int slot) { BreakpointRun(slot); };
     debugger.sendInput = [](int slot, const QString& text) { return SendToDebugger(slot, text); };

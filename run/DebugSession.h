@@ -17,7 +17,10 @@
 // script stopped at no statement (it did not compile) brings the Std. Error tab to the front.
 #include <QString>
 
-namespace nv { class Workbench; }
+namespace nv {
+class CommandTable;
+struct DebuggerAccess;
+}
 class TMF_Cod;
 
 namespace nv {
@@ -50,8 +53,9 @@ void BreakpointRun(int slot);
 // typed; false when the session's terminal could not be taken (error shown by AcquireConsole).
 bool SendToDebugger(int slot, const QString& text);
 
-// Binds the commands and hooks into the main window (called once at its construction).
-void InstallDebugger(nv::Workbench* window);
+// Binds the debugger's commands into the main window's table and sets its part of Run/Continue and the
+// input line (the run subsystem's construction).
+void InstallDebugger(CommandTable& commands, DebuggerAccess& debugger);
 // A script window's gutter clicks (break points); later calls for the same window do nothing.
 void AttachDebugger(TMF_Cod* window);
 

@@ -1,7 +1,7 @@
 #pragma once
 // How Run/Continue and the input line reach the debugger driver (run/DebugSession.cpp) without knowing
-// it. The driver sets these hooks when it is installed (InstallDebugger, for each main window); the
-// composition root empties them when that main window goes. Each takes the slot 0..9. Without them a
+// it. The run subsystem of each main window (run/RunSubsystem.h) keeps one set, which the driver fills
+// as the subsystem is built (InstallDebugger); it goes with that main window. Each takes the slot 0..9. Without them a
 // debug session is only continued by the driver's own commands, a script with breakpoints makes a plain
 // run and the input line types nothing into a debug session.
 #include <QString>
@@ -19,7 +19,7 @@ struct DebuggerAccess {
     std::function<bool(int slot, const QString& text)> sendInput;
 };
 
-// The hooks (one set for the whole program).
+// The hooks of the live main window's run subsystem; without a main window an empty set.
 DebuggerAccess& debuggerAccess();
 
 } // namespace nv

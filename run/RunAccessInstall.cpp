@@ -1,5 +1,6 @@
 // The run engine's side of app/RunAccess.h and of the script window's services.
 #include "app/RunAccess.h"
+#include "run/RunEngine.h"
 #include "run/RunFileRemoval.h"
 #include "run/RunFiles.h"
 #include "run/RunMonitor.h"
@@ -8,7 +9,7 @@
 
 namespace nv {
 
-void installRunAccess()
+void installRunAccess(ScriptWindowServices& w)
 {
     RunAccess& a = runAccess();
     a.startMonitor = [] { StartTimer1(); };
@@ -24,7 +25,6 @@ void installRunAccess()
     a.pageFileName = [](int slot) { return pageFileName(slot); };
     a.pageFilePath = [](int slot) { return pageFilePath(slot); };
 
-    ScriptWindowServices& w = scriptWindowServices();
     w.runScript = [](TMF_Cod* window, int slot) { RunScriptInSlot(window, slot); };
     w.canSendInput = [](TMF_Cod* window, int slot) { return CanSendInput(window, slot); };
 }

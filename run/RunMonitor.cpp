@@ -13,6 +13,7 @@
 #include "run/RunService.h"
 #include "run/ScriptProcess.h"
 #include "run/RunSlots.h"
+#include "run/RunSubsystem.h"
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/StdOutputPage.h"
 
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -36,9 +38,6 @@
 namespace nv {
 namespace {
 
-QPointer<QTimer> g_timer1;
-QPointer<QTimer> g_timer2;
-
 // Bytes read from one run file in one tick, and from all files of all slots in one tick, and the time
 // after which a tick reads no further slot: a tick stays short whatever the scripts write and however
 // busy the machine is; what is left is read at the next tick (the round starts one slot further each
@@ -47,25 +46,11 @@ constexpr qint64 ChunkBytes = 64 * 1024;
 constexpr qint64 TickBytes = 256 * 1024;
 constexpr qint64 TickMs = 10;
 
-int g_firstSlot = 0;   // the slot read first in a tick, turning round so that no slot waits behind others
-
-// Ticks at once when a followed process ends (a process descriptor becomes readable), so the end of a
-// short run shows without waiting for the timer.
-void watchProcessEnd(int slot)
+// The live main window's monitor; null while none exists.
+RunMonitor* liveMonitor()
 {
-    ChildProcess* process = nv::workbench()->scriptSlots()[size_t(slot)].process();
-    if (!process || !process->isStarted() || !g_timer2)
-        return;
-    const int fd = int(::syscall(SYS_pidfd_open, process->waitedPid(), 0));
-    if (fd < 0)
-        return;
-    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, g_timer2.data());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, fd] {
-        notifier->setEnabled(false);
-        notifier->deleteLater();
-        ::close(fd);
-        QTimer::singleShot(0, g_timer2.data(), [] { Timer2Timer(); });
-    });
+    RunSubsystem* run = RunSubsystem::current();
+    return run ? &run->monitor() : nullptr;
 }
 
 // The output pane as the view of a tail, edited in place with undo collection off.
@@ -406,35 +391,80 @@ void endOfRunRefresh(int slot, qint64* budget)
 
 } // namespace
 
-void createRunTimers(nv::Workbench* window)
+RunMonitor::RunMonitor(Workbench& workbench)
 {
-    if (!g_timer1) {
-        g_timer1 = new QTimer(window->mainWindow());
-        g_timer1->setObjectName(QStringLiteral("Timer1"));
-        g_timer1->setInterval(500);
-        QObject::connect(g_timer1, &QTimer::timeout, window->mainWindow(), [] { Timer1Timer(); });
-    }
-    if (!g_timer2) {
-        g_timer2 = new QTimer(window->mainWindow());
-        g_timer2->setObjectName(QStringLiteral("Timer2"));
-        g_timer2->setInterval(MonitorIntervalMs);
-        QObject::connect(g_timer2, &QTimer::timeout, window->mainWindow(), [] { Timer2Timer(); });
-    }
+    QMainWindow* window = workbench.mainWindow();
+    timer1_ = new QTimer(window);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(500);
+    connect(timer1_, &QTimer::timeout, this, [this] { enableStop(); });
+    timer2_ = new QTimer(window);
+    timer2_->setObjectName(QStringLiteral("Timer2"));
+    timer2_->setInterval(MonitorIntervalMs);
+    connect(timer2_, &QTimer::timeout, this, [this] { tick(); });
 }
 
-QTimer* runTimer1() { return g_timer1; }
-QTimer* runTimer2() { return g_timer2; }
+RunMonitor::~RunMonitor()
+{
+    // The timers go with the main window, which is being destroyed; they tick no more.
+    for (QTimer* timer : {timer1_.data(), timer2_.data()})
+        if (timer)
+            timer->stop();
+}
+
+void RunMonitor::startTimer1()
+{
+    if (timer1_ && !timer1_->isActive())
+        timer1_->start();
+}
+
+void RunMonitor::startTimer2()
+{
+    if (timer2_ && !timer2_->isActive())
+        timer2_->start();
+}
+
+// Ticks at once when a followed process ends (a process descriptor becomes readable), so the end of a
+// short run shows without waiting for the timer.
+void RunMonitor::watchProcessEnd(int slot)
+{
+    ChildProcess* process = nv::workbench()->scriptSlots()[size_t(slot)].process();
+    if (!process || !process->isStarted() || !timer2_)
+        return;
+    const int fd = int(::syscall(SYS_pidfd_open, process->waitedPid(), 0));
+    if (fd < 0)
+        return;
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, timer2_.data());
+    connect(notifier, &QSocketNotifier::activated, this, [this, notifier, fd] {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        ::close(fd);
+        QTimer::singleShot(0, this, [this] { tick(); });
+    });
+}
+
+QTimer* runTimer1()
+{
+    RunMonitor* monitor = liveMonitor();
+    return monitor ? monitor->timer1() : nullptr;
+}
+
+QTimer* runTimer2()
+{
+    RunMonitor* monitor = liveMonitor();
+    return monitor ? monitor->timer2() : nullptr;
+}
 
 void StartTimer1()
 {
-    if (g_timer1 && !g_timer1->isActive())
-        g_timer1->start();
+    if (RunMonitor* monitor = liveMonitor())
+        monitor->startTimer1();
 }
 
 void StartTimer2()
 {
-    if (g_timer2 && !g_timer2->isActive())
-        g_timer2->start();
+    if (RunMonitor* monitor = liveMonitor())
+        monitor->startTimer2();
 }
 
 void FollowRun(int slot, RunState runState)
@@ -447,8 +477,10 @@ void FollowRun(int slot, RunState runState)
     s.PollGuard = true;
     s.SlotRunState = runState;
     ForgetRunOutput(slot);
-    StartTimer2();
-    watchProcessEnd(slot);
+    if (RunMonitor* monitor = liveMonitor()) {
+        monitor->startTimer2();
+        monitor->watchProcessEnd(slot);
+    }
 }
 
 void ForgetRunOutput(int slot)
@@ -457,20 +489,21 @@ void ForgetRunOutput(int slot)
         nv::workbench()->scriptSlots()[size_t(slot)].forgetRunFiles();
 }
 
-void ResetRunMonitor()
+void Timer2Timer()
 {
-    g_firstSlot = 0;
+    if (RunMonitor* monitor = liveMonitor())
+        monitor->tick();
 }
 
-void Timer2Timer()
+void RunMonitor::tick()
 {
     if (!nv::workbench())
         return;
     qint64 budget = TickBytes;
     QElapsedTimer clock;
     clock.start();
-    const int first = g_firstSlot;
-    g_firstSlot = (g_firstSlot + 1) % nv::Workbench::SlotCount;
+    const int first = firstSlot_;
+    firstSlot_ = (firstSlot_ + 1) % nv::Workbench::SlotCount;
     for (int i = 0; i < nv::Workbench::SlotCount; ++i) {
         const int k = (first + i) % nv::Workbench::SlotCount;
         if (clock.elapsed() >= TickMs)
@@ -491,6 +524,12 @@ void Timer2Timer()
 }
 
 void Timer1Timer()
+{
+    if (RunMonitor* monitor = liveMonitor())
+        monitor->enableStop();
+}
+
+void RunMonitor::enableStop()
 {
     if (!nv::workbench())
         return;

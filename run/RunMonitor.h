@@ -4,10 +4,16 @@
 // the active script's process lives. Both handlers can be called directly (tests drive ticks). Output and
 // error files are read incrementally (only what was appended, a bounded amount per tick) into bounded
 // tails; a closed window is never touched.
+//
+// The monitor's state (the two timers and where a tick's round starts) is one RunMonitor per main window,
+// kept by the run subsystem (run/RunSubsystem.h); the free functions below act on the live main
+// window's and do nothing while none exists.
 #include "app/RunAccess.h"
 #include "app/ScriptSlot.h"
 
 #include <QHash>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -19,8 +25,35 @@ namespace nv {
 // How often Timer2 looks at the run files: short enough that a short run's output shows at once.
 constexpr int MonitorIntervalMs = 40;
 
-// Creates the main window's Timer1 and Timer2 (objects "Timer1", "Timer2", both stopped).
-void createRunTimers(nv::Workbench* window);
+// The run monitor of one main window. Its construction makes the main window's Timer1 and Timer2
+// (objects "Timer1", "Timer2", both stopped; they are the main window's children); its destruction stops
+// them and ends the ticks.
+class RunMonitor final : public QObject {
+public:
+    explicit RunMonitor(Workbench& workbench);
+    ~RunMonitor() override;
+
+    QTimer* timer1() const { return timer1_; }
+    QTimer* timer2() const { return timer2_; }
+    // Switches a timer on (it then stays on).
+    void startTimer1();
+    void startTimer2();
+    // One pass over the ten slots (Timer2).
+    void tick();
+    // Stop enabling (Timer1).
+    void enableStop();
+    // Ticks at once when the followed process of the slot ends.
+    void watchProcessEnd(int slot);
+    // The slot the next tick reads first (0 at the start).
+    int nextRoundStart() const { return firstSlot_; }
+
+private:
+    QPointer<QTimer> timer1_;
+    QPointer<QTimer> timer2_;
+    int firstSlot_ = 0;   // the slot read first in a tick, turning round so that no slot waits behind others
+};
+
+// The live main window's timers; null while none exists.
 QTimer* runTimer1();
 QTimer* runTimer2();
 // Switches a timer on (it then stays on).
@@ -39,9 +72,6 @@ void FollowRun(int slot, RunState runState);
 
 // Forgets what the monitor has read of the slot's run files (kept by the slot: ScriptSlot::runFiles()).
 void ForgetRunOutput(int slot);
-// Starts the next tick's round at slot 0, as at the program's start (the test fixture's end). What was
-// read of each slot's files goes with the slot.
-void ResetRunMonitor();
 
 // Tabs become four blanks; every occurrence of the temporary script's full path becomes the caption.
 QString RenameTempPathInLine(QString line, const QString& caption, const QString& tempScriptPath);

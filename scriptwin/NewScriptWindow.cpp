@@ -12,6 +12,7 @@
 #include "platform/SettingsStore.h"
 #include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,32 +26,39 @@ bool isFolder(const QString& path)
     return !path.isEmpty() && path != QLatin1String("-") && QFileInfo(path).isDir();
 }
 
+// Without a main window there is nothing to count or remember: a fresh value each time.
+template <typename T>
+T& detached()
+{
+    static T none;
+    none = T{};
+    return none;
+}
+
 } // namespace
 
 int& UntitledCounter()
 {
-    static int counter = 0;
-    return counter;
+    nv::ScriptWindowSubsystem* scriptWindows = nv::ScriptWindowSubsystem::current();
+    return scriptWindows ? scriptWindows->untitledCounter() : detached<int>();
 }
 
 bool& NewWindowFailed()
 {
-    static bool failed = false;
-    return failed;
+    nv::ScriptWindowSubsystem* scriptWindows = nv::ScriptWindowSubsystem::current();
+    return scriptWindows ? scriptWindows->newWindowFailed() : detached<bool>();
 }
 
 std::function<void(int)>& ScriptWindowSettingsAppliers()
 {
-    static std::function<void(int)> appliers;
-    return appliers;
+    nv::ScriptWindowSubsystem* scriptWindows = nv::ScriptWindowSubsystem::current();
+    return scriptWindows ? scriptWindows->settingsAppliers() : detached<std::function<void(int)>>();
 }
 
 void NewUntitledScriptClick()
 {
-    ++UntitledCounter();
-    const QString caption = QStringLiteral("Untitled") + QString::number(UntitledCounter());
-    QString text = nv::workbench() ? nv::workbench()->settings().New : QString();
-    NewScriptWindow(caption, text);
+    if (nv::ScriptWindowSubsystem* scriptWindows = nv::ScriptWindowSubsystem::current())
+        scriptWindows->newUntitledScript();
 }
 
 void NewScriptWindow(const QString& caption, const QString& text)
@@ -133,10 +141,4 @@ void SaveDialogFolders(const QString& open1, const QString& open2, const QString
                 store.write(EditorDirKey, QString::fromLatin1(name), *value);
     } catch (const nv::SettingsError&) {
     }
-}
-
-void installNewScriptCommands(nv::CommandTable& menus)
-{
-    menus.bindHandler(QStringLiteral("TBXItem1Click"), [](nv::Command*) { NewUntitledScriptClick(); });
-    menus.bindHandler(QStringLiteral("New1Click"), [](nv::Command*) { NewUntitledScriptClick(); });
 }

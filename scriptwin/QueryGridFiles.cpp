@@ -12,6 +12,7 @@
 #include "scriptwin/DropDownMenus.h"
 #include "scriptwin/QueryFile.h"
 #include "scriptwin/ScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,7 +90,10 @@ void QueryGrid::TBXSubmenuItem2Popup()
     for (int n = 0; n < scriptitem::DropDownChoiceCount; ++n)
         if (Command* c = w_->item(scriptitem::dropDownChoiceItem(n)))
             c->setVisible(false);
-    TMF_Cod::DropDownValues.fill(QString());
+    // The values are shared by the program's script windows; without a main window none are kept.
+    ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::current();
+    if (scriptWindows)
+        scriptWindows->dropDownValues().fill(QString());
     w_->MultipleChoiceMenu = false;
 
     const dropdown::CurrentMenu cur = dropdown::readCurrentMenu(settings());
@@ -101,7 +105,8 @@ void QueryGrid::TBXSubmenuItem2Popup()
             c->setCaption(escapeAccessKeys(cur.choices.captions.at(n)));
             c->setVisible(true);
         }
-        TMF_Cod::DropDownValues[size_t(n)] = cur.choices.values.at(n);
+        if (scriptWindows)
+            scriptWindows->dropDownValues()[size_t(n)] = cur.choices.values.at(n);
     }
     if (empty)
         empty->setVisible(cur.choices.captions.isEmpty());
@@ -114,7 +119,8 @@ void QueryGrid::ApplyDropDownChoice(int index)
     const int row = currentRow();
     if (cell(row, ColComponent) != DropDownMenu)
         return;
-    const QString v = TMF_Cod::DropDownValues[size_t(index)];
+    ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::current();
+    const QString v = scriptWindows ? scriptWindows->dropDownValues()[size_t(index)] : QString();
     setCell(row, ColValue, applyChoice(cell(row, ColValue), v, w_->MultipleChoiceMenu));
     BuildQueryString(true);
 }

@@ -18,6 +18,7 @@
 #include "platform/HtmlView.h"
 #include "scriptwin/InputFilesPage.h"
 #include "scriptwin/ScriptWindowServices.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -43,8 +44,11 @@
 
 nv::ScriptWindowServices& nv::scriptWindowServices()
 {
-    static ScriptWindowServices services;
-    return services;
+    if (ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::current())
+        return scriptWindows->services();
+    static ScriptWindowServices none;   // no main window: no services
+    none = {};
+    return none;
 }
 
 TMF_Cod* MF_Cod(int slot)
@@ -53,8 +57,6 @@ TMF_Cod* MF_Cod(int slot)
         return nullptr;
     return qobject_cast<TMF_Cod*>(nv::workbench()->scriptSlots()[size_t(slot)].window());
 }
-
-std::array<QString, 100> TMF_Cod::DropDownValues;
 
 std::function<nv::HtmlView*(QWidget*)>& TMF_Cod::browserFactory()
 {

@@ -99,9 +99,6 @@ public:
     QRect MarkerRect;
     bool ScriptModified = false;   // changed since opened, created or saved
 
-    // Static data shared by all script windows: the values of the current drop-down menu's choices.
-    static std::array<QString, 100> DropDownValues;
-
     // ---- controls ----------------------------------------------------------------------------
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 3> StatusPanels{};    // panels 0..2 of StatusBar1 (65, 75, 75 pixels)
@@ -315,6 +312,6 @@ TMF_Cod* CreateScriptWindow(int slot, bool show = true);
 void ShowScriptWindow(TMF_Cod* window);
 // The lowest slot without a window in use, -1 when all ten are taken.
 int LowestFreeSlot();
-// The script windows as the main window reaches them (app/SlotWindowAccess.h): set by the composition
-// root for each main window.
+// The script windows as the main window reaches them (app/SlotWindowAccess.h): set by the script
+// windows' subsystem (scriptwin/ScriptWindowSubsystem.h) for each main window.
 void InstallSlotWindowAccess();

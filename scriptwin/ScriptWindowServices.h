@@ -16,7 +16,8 @@ struct ScriptWindowServices {
     std::function<void()> openInCurrentWindow;                       // the popup's "Open in the Current Window"
 };
 
-// The hooks (one set for the whole program).
+// The hooks of the live main window's script windows (kept by scriptwin/ScriptWindowSubsystem.h); without
+// a main window an empty set.
 ScriptWindowServices& scriptWindowServices();
 
 } // namespace nv

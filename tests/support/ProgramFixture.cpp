@@ -19,7 +19,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
 #include "run/RequestVariables.h"
-#include "run/RunMonitor.h"
 #include "run/RunService.h"
 #include "run/RunStart.h"
 #include "scriptwin/NewScriptWindow.h"
@@ -225,9 +224,6 @@ void ProgramFixture::flushDeletes()
 
 void ProgramFixture::resetGlobalState()
 {
-    nv::ResetRunMonitor();
-    UntitledCounter() = 0;
-    NewWindowFailed() = false;
     nv::LastOpenFolder().clear();
     nv::LastSaveFolder().clear();
     nv::clearNativePaths();

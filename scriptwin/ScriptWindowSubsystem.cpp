@@ -1,0 +1,45 @@
+#include "scriptwin/ScriptWindowSubsystem.h"
+
+#include "app/SlotWindowAccess.h"
+#include "app/Workbench.h"
+#include "platform/CommandTable.h"
+#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/ScriptWindow.h"
+
+namespace nv {
+namespace {
+
+ScriptWindowSubsystem* g_current = nullptr;
+
+} // namespace
+
+ScriptWindowSubsystem::ScriptWindowSubsystem(Workbench& workbench, CommandTable& commands) : workbench_(workbench)
+{
+    g_current = this;
+    InstallSlotWindowAccess();   // the script windows as the slot table reaches them
+    commands.bindHandler(QStringLiteral("TBXItem1Click"), [this](Command*) { newUntitledScript(); });
+    commands.bindHandler(QStringLiteral("New1Click"), [this](Command*) { newUntitledScript(); });
+}
+
+ScriptWindowSubsystem::~ScriptWindowSubsystem()
+{
+    // A later main window's subsystem keeps its own hooks.
+    if (g_current != this)
+        return;
+    g_current = nullptr;
+    slotWindowAccess() = {};
+}
+
+ScriptWindowSubsystem* ScriptWindowSubsystem::current()
+{
+    return g_current;
+}
+
+void ScriptWindowSubsystem::newUntitledScript()
+{
+    ++untitledCounter_;
+    const QString caption = QStringLiteral("Untitled") + QString::number(untitledCounter_);
+    NewScriptWindow(caption, workbench_.settings().New);
+}
+
+} // namespace nv

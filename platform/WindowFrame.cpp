@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace nv {
+
+Q_LOGGING_CATEGORY(lcPlace, "norvane.placement", QtWarningMsg)
 
 namespace {
 
@@ -63,14 +66,18 @@ QPoint screenOrigin(const QWidget& window)
     return s ? s->geometry().topLeft() : QPoint();
 }
 
+// One rounding rule for every conversion, the one Qt uses for a window's geometry: a position (from
+// the screen's top-left corner) and a size are each scaled and rounded to the nearest integer, halves
+// upwards. Where a result must be exact in device pixels (the reserved band), the device values the X
+// server reports are used as they are.
 int toLogical(int device, qreal f)
 {
-    return int(std::lround(device / f));
+    return qRound(device / f);
 }
 
 int toDevice(int logical, qreal f)
 {
-    return int(std::lround(logical * f));
+    return qRound(logical * f);
 }
 
 QRect deviceToLogical(const QWidget& window, const QRect& device)
@@ -80,9 +87,7 @@ QRect deviceToLogical(const QWidget& window, const QRect& device)
         return device;
     const QPoint origin = screenOrigin(window);
     const QPoint topLeft = origin + QPoint(toLogical(device.x() - origin.x(), f), toLogical(device.y() - origin.y(), f));
-    const QPoint bottomRight = origin + QPoint(toLogical(device.x() + device.width() - origin.x(), f),
-                                               toLogical(device.y() + device.height() - origin.y(), f));
-    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+    return QRect(topLeft, QSize(toLogical(device.width(), f), toLogical(device.height(), f)));
 }
 
 } // namespace
@@ -173,6 +178,7 @@ namespace {
 // under X11 that belief can lag behind, so the request also goes to the window itself.
 void setInnerGeometry(QWidget& window, const QRect& inner)
 {
+    qCDebug(lcPlace) << window.objectName() << "inner" << inner << "margins" << frameMargins(window);
     // Through the window handle first: a window placed by its frame's corner before the frame was
     // known is placed by its client area from here on (Qt asks for static gravity again).
     if (x11Window(window) && !window.property("nvGravityReset").toBool()) {
@@ -206,12 +212,24 @@ void placeByClientOnceFramed(QWidget& window);
 
 void setFrameCornerGeometry(QWidget& window, QPoint corner, QSize inner)
 {
-    window.resize(inner);
+    qCDebug(lcPlace) << window.objectName() << "corner" << corner << inner << "created" << bool(window.windowHandle());
     window.setProperty("nvCorner", corner);
-    if (QWindow* handle = window.windowHandle())
-        handle->setFramePosition(corner);
-    else
+    QWindow* handle = window.windowHandle();
+    if (!handle) {
+        window.resize(inner);
         window.move(corner);   // before the window exists, a top-level widget's move places its frame
+        placeByClientOnceFramed(window);
+        return;
+    }
+    // The widget is given the same place as its window first. A window about to be shown (this runs
+    // from show events too) is otherwise given the widget's own geometry by Qt right after the show
+    // event, by its client area: the window manager would then frame it with the title bar above that
+    // place, above the screen for the strip, until the frame is known and the window is placed again.
+    if (!handle->isVisible())
+        window.setGeometry(QRect(corner, inner));
+    else
+        window.resize(inner);
+    handle->setFramePosition(corner);
     placeByClientOnceFramed(window);
 }
 
@@ -320,9 +338,20 @@ std::vector<FrameWatch*>& liveWatches()
     return watches;
 }
 
+class TopBand;
+std::vector<TopBand*>& liveBands()
+{
+    static std::vector<TopBand*> bands;
+    return bands;
+}
+
+void bandWindowChanged(xcb_window_t id);
+
 // The window manager may report a frame without the window moving or being resized (a busy machine,
 // a window manager that starts late, a modal box in front): its _NET_FRAME_EXTENTS property change is
-// what tells the watches to look again.
+// what tells the watches to look again. A window that reserves a band hears of every change of its
+// place or size in device pixels (ConfigureNotify): on a scaled display a move by one device pixel may
+// leave its place in device-independent units, and so Qt's move events, unchanged.
 class FrameExtentsFilter final : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -330,7 +359,12 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        const uint8_t kind = event->response_type & ~0x80;
+        if (kind == XCB_CONFIGURE_NOTIFY) {
+            bandWindowChanged(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
+            return false;
+        }
+        if (kind != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (extents_ == XCB_ATOM_NONE)
@@ -340,6 +374,7 @@ public:
         for (FrameWatch* watch : liveWatches())
             if (watch->windowId() == notify->window)
                 QMetaObject::invokeMethod(watch, [watch] { watch->check(); }, Qt::QueuedConnection);
+        bandWindowChanged(notify->window);
         return false;
     }
 
@@ -354,6 +389,85 @@ void watchFrameExtents()
         return;
     installed = true;
     qApp->installNativeEventFilter(new FrameExtentsFilter);
+}
+
+// The band across the top of the screen that a window keeps free of maximised windows (its strut),
+// always ending where the window's frame ends in device pixels, as the X server has it: it is written
+// again whenever the window moves, is resized or gets another frame. Only a band not yet framed is
+// computed from device-independent units.
+class TopBand final : public QObject {
+public:
+    explicit TopBand(QWidget* window) : QObject(window), window_(window)
+    {
+        liveBands().push_back(this);
+        watchFrameExtents();
+    }
+    ~TopBand() override
+    {
+        auto& bands = liveBands();
+        bands.erase(std::remove(bands.begin(), bands.end(), this), bands.end());
+    }
+
+    static TopBand* of(QWidget& window)
+    {
+        for (TopBand* band : liveBands())
+            if (band->window_ == &window)
+                return band;
+        return new TopBand(&window);
+    }
+
+    quintptr windowId() const { return window_->internalWinId(); }
+
+    void reserve(int bottom)
+    {
+        bottom_ = std::max(0, bottom);
+        apply();
+    }
+
+    void apply()
+    {
+        xcb_connection_t* c = x11Connection();
+        if (!c || !window_->windowHandle())
+            return;
+        const qreal f = scaleOf(*window_);
+        const QRect screen = screenRectOf(window_);
+        uint32_t top = 0;
+        if (bottom_ > 0) {
+            const int deviceBottom = deviceOuterBottom(*window_);
+            top = uint32_t(std::max(0, deviceBottom > 0 ? deviceBottom : screen.top() + toDevice(bottom_, f)));
+        }
+        const uint32_t endX = uint32_t(std::max(0, screen.left() + toDevice(screen.width(), f) - 1));
+        if (written_ && top == lastTop_ && endX == lastEndX_)
+            return;
+        qCDebug(lcPlace) << window_->objectName() << "band" << top;
+        written_ = true;
+        lastTop_ = top;
+        lastEndX_ = endX;
+        const xcb_window_t id = xcb_window_t(window_->winId());
+        const uint32_t partial[12] = {0, 0, top, 0, 0, 0, 0, 0, uint32_t(std::max(0, screen.left())), endX, 0, 0};
+        const uint32_t strut[4] = {0, 0, top, 0};
+        static const xcb_atom_t partialAtom = internAtom(c, "_NET_WM_STRUT_PARTIAL");
+        static const xcb_atom_t strutAtom = internAtom(c, "_NET_WM_STRUT");
+        if (partialAtom != XCB_ATOM_NONE)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, partialAtom, XCB_ATOM_CARDINAL, 32, 12, partial);
+        if (strutAtom != XCB_ATOM_NONE)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, strutAtom, XCB_ATOM_CARDINAL, 32, 4, strut);
+        xcb_flush(c);
+    }
+
+private:
+    QWidget* window_;
+    int bottom_ = 0;
+    bool written_ = false;
+    uint32_t lastTop_ = 0;
+    uint32_t lastEndX_ = 0;
+};
+
+void bandWindowChanged(xcb_window_t id)
+{
+    for (TopBand* band : liveBands())
+        if (band->windowId() == id)
+            QMetaObject::invokeMethod(band, [band] { band->apply(); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -421,6 +535,7 @@ void placeByClientOnceFramed(QWidget& window)
             return;
         *done = true;
         window.setProperty("nvFramed", true);
+        qCDebug(lcPlace) << window.objectName() << "framed" << m << "corner" << window.property("nvCorner");
         if (QWindow* handle = window.windowHandle(); handle && x11Window(window)) {
             // The place asked for, by its corner: the window manager may not have moved it there yet.
             const QRect inner(window.property("nvCorner").toPoint() + QPoint(m.left(), m.top()), window.size());
@@ -471,30 +586,9 @@ void keepModalDialogsInReach()
 
 void reserveTopStrip(QWidget& window, int bottom)
 {
-    xcb_connection_t* c = x11Connection();
-    if (!c || !window.windowHandle())
+    if (!x11Connection() || !window.windowHandle())
         return;
-    const xcb_window_t id = xcb_window_t(window.winId());
-    // The strut is in device pixels, measured from the top of the root window.
-    const qreal f = scaleOf(window);
-    const QRect screen = screenRectOf(&window);
-    uint32_t top = bottom > 0 ? uint32_t(std::max(0, screen.top() + toDevice(bottom, f))) : 0;
-    // Where the strip's frame stands where it was asked to (the usual case), its real bottom edge in
-    // device pixels is taken, free of rounding.
-    if (top > 0 && f != 1.0 && std::abs(outerGeometry(window).bottom() + 1 - screen.top() - bottom) <= 1) {
-        if (const int deviceBottom = deviceOuterBottom(window); deviceBottom > 0)
-            top = uint32_t(deviceBottom);
-    }
-    const uint32_t endX = uint32_t(std::max(0, screen.left() + toDevice(screen.width(), f) - 1));
-    const uint32_t partial[12] = {0, 0, top, 0, 0, 0, 0, 0, uint32_t(std::max(0, screen.left())), endX, 0, 0};
-    const uint32_t strut[4] = {0, 0, top, 0};
-    const xcb_atom_t partialAtom = internAtom(c, "_NET_WM_STRUT_PARTIAL");
-    const xcb_atom_t strutAtom = internAtom(c, "_NET_WM_STRUT");
-    if (partialAtom != XCB_ATOM_NONE)
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, partialAtom, XCB_ATOM_CARDINAL, 32, 12, partial);
-    if (strutAtom != XCB_ATOM_NONE)
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, strutAtom, XCB_ATOM_CARDINAL, 32, 4, strut);
-    xcb_flush(c);
+    TopBand::of(window)->reserve(bottom);
 }
 
 } // namespace nv

@@ -5,7 +5,6 @@
 #include "app/BreakpointLine.h"
 #include "app/CommandEnablingItems.h"
 #include "app/MainWindow.h"
-#include "app/RunAccess.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptWindowPages.h"
@@ -71,7 +70,9 @@ void TMF_Start::EditorFocusEntered(int slot)
     if (editor && nv::mayCarryBreakpoint(*editor, editor->caretLine()) && nv::slotwin::pageIndex(slot) == PageScript
         && Settings.debugger() != nv::DebuggerChoice::Outside)
         enableItems(*this, QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint}, true);
-    nv::runs::updateClearBreakpointsItem(slot);
+    // Clear All Breakpoints: the script in the slot carries a breakpoint.
+    enableItems(*this, QLatin1String(nv::mainitem::ClearAllBreakpoints),
+                Slots[size_t(slot)].SlotInUse && editor && editor->anyBreakPoint());
     UpdateUndoRedo(slot);
     UpdateSelectionCommands(slot);
     EnableBookmarkCommands(slot);

@@ -40,18 +40,6 @@ bool formCloseQuery(int slot)
     return f ? f(slot) : true;
 }
 
-void offerReloadIfChanged(int slot)
-{
-    if (const auto& f = fileAccess().offerReloadIfChanged)
-        f(slot);
-}
-
-void resetSearchState()
-{
-    if (const auto& f = fileAccess().resetSearchState)
-        f();
-}
-
 void storeCaretInReopenList(const QString& path, int line, int topLine, int column)
 {
     if (const auto& f = fileAccess().storeCaretInReopenList)

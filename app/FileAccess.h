@@ -1,8 +1,10 @@
 #pragma once
 // How the main window and the script windows reach the file commands (opening, the file commands'
-// enabling, the saving format, the close question, reload offers, the Reopen list's close-time
-// records, the search across windows) without knowing them. The file commands set these hooks when
-// they are installed. A hook that is not set does nothing; formCloseQuery then allows the close.
+// enabling, the saving format, the close question, the Reopen list's close-time records) without
+// knowing them. The file commands set these hooks when they are installed. A hook that is not set does
+// nothing; formCloseQuery then allows the close. What the file commands do when a slot is activated or
+// closed (the reload offer, the end of a search across windows) they hear as nv::SlotEvents, connected
+// in the composition root.
 #include <QString>
 #include <functional>
 
@@ -14,8 +16,6 @@ struct FileAccess {
     std::function<void(const QString& reason)> disableFileCommands;  // "Close"
     std::function<void(int slot)> applySavingFormat;                 // File > Saving Format to the editor
     std::function<bool(int slot)> formCloseQuery;                    // the save question; true: may close
-    std::function<void(int slot)> offerReloadIfChanged;              // after the window's activation
-    std::function<void()> resetSearchState;                          // ends a search across windows
     std::function<void(const QString& path, int line, int topLine, int column)> storeCaretInReopenList;
     std::function<void(const QString& path, int bookmark, int column, int line)> storeBookmark;
 };
@@ -30,8 +30,6 @@ void enableFileCommands(const QString& reason);
 void disableFileCommands(const QString& reason);
 void applySavingFormat(int slot);
 bool formCloseQuery(int slot);
-void offerReloadIfChanged(int slot);
-void resetSearchState();
 void storeCaretInReopenList(const QString& path, int line, int topLine, int column);
 void storeBookmark(const QString& path, int bookmark, int column, int line);
 } // namespace files

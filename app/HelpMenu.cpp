@@ -55,7 +55,7 @@ void Purchase1Click()
     Shell::open(makerPage(QStringLiteral("support.html")));
 }
 
-void TBXItem49Click()
+void PerlProgrammingClick()
 {
     Shell::open(makerPage(QStringLiteral("perlpr.html")));
 }

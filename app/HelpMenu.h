@@ -17,7 +17,7 @@ void PerlLinks1Click();                // "perllinks.html"
 void PerlDocumentationLocal1Click();   // the "Doc" setting, else the installed pages
 void PerlDocumentationOnline1Click();
 void Purchase1Click();                 // "support.html"
-void TBXItem49Click();                 // "perlpr.html"
+void PerlProgrammingClick();               // TBXItem49Click: "perlpr.html"
 void Aboutnorvane1Click();
 
 } // namespace nv::helpmenu

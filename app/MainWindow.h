@@ -5,9 +5,12 @@
 // Its definitions are split by subject: MainWindowCreate.cpp (construction and FormCreate),
 // MainWindowHandoff.cpp (a path handed over by a second instance), SlotTable*.cpp (the script slots'
 // lists), CommandEnabling*.cpp (the active script's commands), MainWindowDisplay*.cpp (first showing,
-// close question and shutdown), MainWindow.cpp (the rest).
+// close question and shutdown), MainWindow.cpp (the rest). The layers above reach it only as the
+// nv::Workbench it implements (app/Workbench.h); only app/ names the class or MF_Start.
 #include "app/ProcessTable.h"
 #include "app/ScriptSlot.h"
+#include "app/SlotEvents.h"
+#include "app/Workbench.h"
 #include "settings/IdeSettings.h"
 #include <QByteArray>
 #include <QMainWindow>
@@ -19,13 +22,10 @@
 
 namespace nv { class ChildProcess; class CommandTable; class HandoffQueue; }
 
-class TMF_Start : public QMainWindow {
+class TMF_Start : public QMainWindow, public nv::Workbench {
     Q_OBJECT
 public:
-    static constexpr int SlotCount = 10;
-    // 0 .. 9 the Perl interpreter of each slot, 10 the MySQL server, 11 its stop command,
-    // 12 the POD renderer.
-    static constexpr int ProcessEntryCount = 13;
+    // SlotCount and ProcessEntryCount: see nv::Workbench.
 
     // How far the creation got.
     enum class Creation { NotRun, Complete, StoppedTerminal /*1004*/ };
@@ -45,64 +45,69 @@ public:
     void BringToFront();
     // Entry k of ExecutionDirectories: 0 .. 9 the slot's script folder, 10 the current execution
     // directory (held in Settings.menu.executionDirectory).
-    QString& ExecutionDirectory(int k);
+    QString& ExecutionDirectory(int k) override;
 
     Creation CreationState = Creation::NotRun;
 
     // ---- The script slot table: the Run/Continue list (TBXItem18 .. TBXItem27), the Window-menu
     // entries (N1001 .. N1091 with their hidden twins TBXItem39 .. TBXItem48) and the visit order.
     // (app/SlotTable.cpp, app/SlotTableVisit.cpp)
-    void RegisterScriptWindow(int slot, const QString& path);
+    void RegisterScriptWindow(int slot, const QString& path) override;
     void MakeCurrentInRunList(int slot);
-    void UnregisterScriptWindow(int slot);
-    void RenameScriptEntries(int slot, const QString& newPath);
+    void UnregisterScriptWindow(int slot) override;
+    void RenameScriptEntries(int slot, const QString& newPath) override;
     void RemoveWindowMenuEntry(const QString& path);
     // The Run/Continue position (1..10) whose visible item shows the path; RunList::NotListed when none.
-    int RunListPositionOf(const QString& path) const;
+    int RunListPositionOf(const QString& path) const override;
     void ActivateByPath(const QString& path);
-    void FocusSlotByPosition(int position);
-    void ActivateRunListPosition(int position);
-    void RestoreSlotWindow(int slot);
-    QString PathOfSlot(int slot) const;
-    static QString FileNameOfPath(const QString& path);
+    void FocusSlotByPosition(int position) override;
+    void ActivateRunListPosition(int position) override;
+    void RestoreSlotWindow(int slot) override;
+    QString PathOfSlot(int slot) const override;
     void MarkActiveWindowItem(int slot);
-    void MoveToVisitHead(int value);        // value = slot + 1
-    void RemoveFromVisitList(int value);    // value = slot + 1
-    void ActivatePreviousWindow();
-    void EnableLastVisited();
-    void DisableLastVisited();
-    void AfterWindowCreated(int slot);
+    void MoveToVisitHead(int value) override;        // value = slot + 1
+    void RemoveFromVisitList(int value) override;    // value = slot + 1
+    void ActivatePreviousWindow() override;
+    void EnableLastVisited() override;
+    void DisableLastVisited() override;
+    // The slot's life as the slot table announces it (nv::SlotEvents): the script window's opening,
+    // activation and close call these at the one place each happens.
+    nv::SlotEvents& slotEvents() { return slotEvents_; }
+    void AfterWindowCreated(int slot) override;      // listed: slotOpened
+    void AfterWindowActivated(int slot) override;    // came to the front, its page focused: slotActivated
+    void BeforeWindowCloses(int slot) override;      // the close allowed, the run stopped: slotClosing
+    void ReleaseSlot(int slot) override;             // the slot reset (ScriptSlot::release): slotClosed
     void WindowEntryClick(int entry);       // N1001Click .. N1091Click (entry 0 .. 9)
     // The slot whose RunListPosition is 1 (the active script), -1 when none.
-    int ActiveSlot() const;
+    int ActiveSlot() const override;
 
     // ---- The active script and command enabling. (app/CommandEnabling*.cpp)
-    void ActivateSlot(int slot);
-    void RefreshScriptState(int page, int slot);
-    void EnableSaveCommands();
-    void UpdateSaveCommands(bool modified);
-    void UpdateUndoRedo(int slot);
-    void UpdateSelectionCommands(int slot);
+    void ActivateSlot(int slot) override;
+    void RefreshScriptState(int page, int slot) override;
+    void EnableSaveCommands() override;
+    void UpdateSaveCommands(bool modified) override;
+    void UpdateUndoRedo(int slot) override;
+    void UpdateSelectionCommands(int slot) override;
     void EnableSelectionCommands(bool on);
-    void DisableSelectionCommands();
-    void EnableBookmarkCommands(int slot);
-    bool UpdateBookmarkItem(int index, int slot);
-    void EnableEditorCommands();
-    void DisableEditorCommands();
-    void DisablePasteAtCursor();
-    void EnableScriptMenus();
-    void DisableScriptMenus();
+    void DisableSelectionCommands() override;
+    void EnableBookmarkCommands(int slot) override;
+    bool UpdateBookmarkItem(int index, int slot) override;
+    void EnableEditorCommands() override;
+    void DisableEditorCommands() override;
+    void DisablePasteAtCursor() override;
+    void EnableScriptMenus() override;
+    void DisableScriptMenus() override;
     // The breakpoint items follow the editor's focus: entering enables Toggle Breakpoint when the
     // caret is below the first line on the "Script" page (never with the outside debugger), then
     // the clear item, undo/redo, selection, bookmark and editor commands; leaving disables them.
-    void EditorFocusEntered(int slot);
+    void EditorFocusEntered(int slot) override;
     void EditorFocusLeft();
 
     // ---- Display and shutdown. (app/MainWindowDisplay*.cpp)
     void FormShow();
     bool CloseAllScripts();                 // false when a script window refused to close
     bool FormCloseQuery();                  // the close question: MayClose, then CloseAllScripts
-    void FormClose();                       // the shutdown
+    void FormClose() override;                       // the shutdown
     void FormDestroy();
     int CaptionMetric = 0;
     int MenuBarHeight = 0;
@@ -146,11 +151,37 @@ public:
     QString ExportFolderHtml;          // SaveDialog2's initial folder ("\EditorDir" Save4 at exit)
     QString ExportFolderRtf;           // SaveDialog3's initial folder ("\EditorDir" Save5 at exit)
 
+    // ---- nv::Workbench: the fields above as the subsystems reach them.
+    QMainWindow* mainWindow() override { return this; }
+    nv::CommandTable* commands() override { return Menus; }
+    nv::IdeSettings& settings() override { return Settings; }
+    std::array<ScriptSlot, SlotCount>& scriptSlots() override { return Slots; }
+    nv::ProcessTable& processes() override { return ChildProcessTable; }
+    const QString& executableFolder() const override { return ExecutableFolder; }
+    const QString& tempFolderNoSlash() const override { return TempFolderNoSlash; }
+    int osCode() const override { return OsCode; }
+    QStringList& reopenList() override { return ReopenList; }
+    QString& exportFolderHtml() override { return ExportFolderHtml; }
+    QString& exportFolderRtf() override { return ExportFolderRtf; }
+    int captionMetric() const override { return CaptionMetric; }
+    int menuBarHeight() const override { return MenuBarHeight; }
+    int mainWindowHeight() const override { return MainWindowHeight; }
+    int scriptTopBase() const override { return ScriptTopBase; }
+    bool& suppressChange() override { return SuppressChange; }
+    bool& blankLineIndent() override { return BlankLineIndent; }
+    bool& blankLineIndentPending() override { return BlankLineIndentPending; }
+    int& blankLineIndentColumn() override { return BlankLineIndentColumn; }
+    bool& mayClose() override { return MayClose; }
+    bool& mySqlServerStarted() override { return MySQLServerStarted; }
+    bool& mySqlStopStarted() override { return MySQLStopStarted; }
+    bool& podRendererStarted() override { return PodRendererStarted; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    nv::SlotEvents slotEvents_;
     void installSlotTableHandlers();   // the Window-menu entries' clicks (N1001Click .. N1091Click)
     void writeExitSettings();          // the menu-held settings, written by the shutdown
     void clearSlots();

@@ -28,22 +28,10 @@ void closeRunHandles(int slot)
         f(slot);
 }
 
-void removeRunFiles(int slot)
-{
-    if (const auto& f = runAccess().removeRunFiles)
-        f(slot);
-}
-
 void removeAllRunFiles()
 {
     if (const auto& f = runAccess().removeAllRunFiles)
         f();
-}
-
-void updateClearBreakpointsItem(int slot)
-{
-    if (const auto& f = runAccess().updateClearBreakpointsItem)
-        f(slot);
 }
 
 QStringList outputPageLines(const QStringList& lines)

@@ -2,7 +2,8 @@
 // How the main window and the script windows reach the run engine's per-slot services without knowing
 // it. The run engine sets these hooks when it is installed (each takes the slot 0..9). A hook that is
 // not set does nothing and answers as if no script had ever run: killIfRunning true, the output page
-// readers with the lines as they are and no page file.
+// readers with the lines as they are and no page file. The removal of a closing slot's run files is
+// the run engine's answer to nv::SlotEvents::slotClosing, connected in the composition root.
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -24,9 +25,7 @@ struct RunAccess {
     std::function<void()> startMonitor;                      // the run monitor's timer runs
     std::function<bool(int slot)> killIfRunning;             // false when a run of the slot refuses to end
     std::function<void(int slot)> closeRunHandles;           // the process and terminal handles go
-    std::function<void(int slot)> removeRunFiles;            // the slot's files in the temporary folder
     std::function<void()> removeAllRunFiles;                 // every slot's files
-    std::function<void(int slot)> updateClearBreakpointsItem;
     // The output page's readers: the page's lines as the browser shows them, as bytes (raw lines of
     // the run in place of their decoded text), the run's raw lines, and the page file of the slot.
     std::function<QStringList(QStringList lines)> outputPageLines;
@@ -45,9 +44,7 @@ namespace runs {
 void startMonitor();
 bool killIfRunning(int slot);
 void closeRunHandles(int slot);
-void removeRunFiles(int slot);
 void removeAllRunFiles();
-void updateClearBreakpointsItem(int slot);
 QStringList outputPageLines(const QStringList& lines);
 QByteArray outputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw = nullptr);
 QHash<QString, QByteArray> outputRawLines(int slot);

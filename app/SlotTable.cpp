@@ -52,7 +52,7 @@ nv::Command* menuItem(const TMF_Start& m, const QString& name)
 
 } // namespace
 
-QString TMF_Start::FileNameOfPath(const QString& path)
+QString nv::Workbench::FileNameOfPath(const QString& path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
@@ -106,9 +106,30 @@ void TMF_Start::RegisterScriptWindow(int slot, const QString& path)
     nv::ShowErrorCode(1005);
 }
 
-void TMF_Start::AfterWindowCreated(int)
+void TMF_Start::AfterWindowCreated(int slot)
 {
-    // Nothing yet: a hook for what a new script window needs once it is listed.
+    if (validSlot(slot))
+        emit slotEvents_.slotOpened(slot);
+}
+
+void TMF_Start::AfterWindowActivated(int slot)
+{
+    if (validSlot(slot))
+        emit slotEvents_.slotActivated(slot);
+}
+
+void TMF_Start::BeforeWindowCloses(int slot)
+{
+    if (validSlot(slot))
+        emit slotEvents_.slotClosing(slot);
+}
+
+void TMF_Start::ReleaseSlot(int slot)
+{
+    if (!validSlot(slot))
+        return;
+    Slots[size_t(slot)].release();
+    emit slotEvents_.slotClosed(slot);
 }
 
 void TMF_Start::MakeCurrentInRunList(int slot)

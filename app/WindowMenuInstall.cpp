@@ -94,7 +94,7 @@ void installWindowViewHelpMenus(TMF_Start* window)
     bind("PerlDocumentationLocal1Click", helpmenu::PerlDocumentationLocal1Click);
     bind("PerlDocumentationOnline1Click", helpmenu::PerlDocumentationOnline1Click);
     bind("Purchase1Click", helpmenu::Purchase1Click);
-    bind("TBXItem49Click", helpmenu::TBXItem49Click);
+    bind("TBXItem49Click", helpmenu::PerlProgrammingClick);
     bind("Aboutnorvane1Click", helpmenu::Aboutnorvane1Click);
 
     followThemeItems(m);

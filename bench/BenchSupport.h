@@ -1,21 +1,29 @@
 #pragma once
-// What the run benchmarks share: a private HOME and temporary folder, printed (never shown) message
-// boxes, the main window with script windows in slots, the peak resident memory and the longest time the
-// event loop was blocked.
-#include "app/MainWindow.h"
+// What the benchmarks share: offscreen unless a platform is given, a private HOME or a settings store in
+// memory, the program folder with the shipped Syntax files and the temporary folder, printed (never
+// shown) message boxes, the main window with script windows in slots, the peak resident memory and the
+// longest time the event loop was blocked.
+#include "app/Workbench.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptEditor.h"
+#include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
 #include "run/RunSlots.h"
+#include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -33,35 +41,60 @@ public:
     }
 };
 
+// Before QApplication: offscreen unless a platform is given.
+inline void offscreenUnlessGiven()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 // Before QApplication: private folders, offscreen unless a platform is given.
 inline void privateFolders(const QTemporaryDir& home)
 {
     for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(var, home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessGiven();
+}
+
+// The program folder <root>/prog with a copy of the shipped Syntax files (scheme, styles, code
+// templates), where the program looks for them beside itself.
+inline QString shippedProgramFolder(const QString& root)
+{
+    const QString exe = root + "/prog";
+    QDir().mkpath(exe + "/Syntax");
+    for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
+        QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, exe + "/Syntax/" + f);
+    nv::setExecutableFolderOverride(exe);
+    return exe;
+}
+
+// The program without a private HOME: the shipped program folder and the temporary folder below
+// `root`, the settings in memory, message boxes printed (so the start-up tip never waits for a click).
+inline void programInMemory(const QString& root)
+{
+    nv::installPrompts(std::make_unique<PrintedPrompts>());
+    shippedProgramFolder(root);
+    nv::setTempFolderOverride(root + "/norvn");
+    nv::installSettings(std::make_unique<nv::MemorySettingsStore>());
 }
 
 inline void createIde(const QTemporaryDir& home)
 {
     nv::installPrompts(std::make_unique<PrintedPrompts>());
     nv::setTempFolderOverride(home.path() + "/norvn/");
-    CreateMainWindow();
-    MF_Start->Settings.Exe = QStringLiteral("/usr/bin/perl");
+    nv::createWorkbench();
+    nv::workbench()->settings().Exe = QStringLiteral("/usr/bin/perl");
 }
 
-// A script window in slot k holding `lines`.
+// A script window in slot k holding `lines`, opened as the program opens one (not shown).
 inline TMF_Cod* openScript(int k, const QStringList& lines)
 {
-    TMF_Cod* w = CreateScriptWindow(k, false);
-    ScriptSlot& s = MF_Start->Slots[size_t(k)];
-    s.SlotInUse = true;
-    s.setWindow(w);
-    w->setWindowTitle(QStringLiteral("bench%1.cgi").arg(k));
-    w->editor()->loadText(lines.join(QLatin1Char('\n')));
-    MF_Start->RegisterScriptWindow(k, QStringLiteral("/bench/bench%1.cgi").arg(k));
-    MF_Start->ActivateSlot(k);
-    return w;
+    nv::SlotOpening opening;
+    opening.caption = QStringLiteral("bench%1.cgi").arg(k);
+    opening.text = lines.join(QLatin1Char('\n'));
+    opening.name = QStringLiteral("/bench/bench%1.cgi").arg(k);
+    opening.show = false;
+    return nv::OpenScriptSlot(k, opening);
 }
 
 // Resident memory in MB: now (VmRSS) or the peak since the last resetPeak() (VmHWM).
@@ -126,6 +159,31 @@ private:
     QElapsedTimer clock_;
     double longest_ = 0, longestCpu_ = 0, longestCpuOnly_ = 0, cpu_ = 0;
 };
+
+// Counts the paint events of the widget it filters.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Asks the viewport to paint and runs the event loop until it has (at most 5 s).
+inline void waitForPaint(QWidget* viewport, PaintCounter& counter)
+{
+    const int before = counter.paints;
+    QElapsedTimer guard;
+    guard.start();
+    viewport->update();
+    while (counter.paints == before && guard.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
 
 // Runs the event loop for `ms` milliseconds.
 inline void spin(int ms)

@@ -1,5 +1,7 @@
 // Times the script editor on large Perl files: load to first paint, Ctrl+End, and typing a character
 // near the end (each until the editor has painted). Runs offscreen unless a platform is given.
+#include "BenchSupport.h"
+
 #include "platform/ScriptEditor.h"
 
 #include <QApplication>
@@ -12,18 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 QString perlScript(int lines)
 {
@@ -53,16 +43,6 @@ QString perlScript(int lines)
     return text;
 }
 
-void waitForPaint(QWidget *viewport, PaintCounter &counter)
-{
-    const int before = counter.paints;
-    QElapsedTimer guard;
-    guard.start();
-    viewport->update();
-    while (counter.paints == before && guard.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -87,26 +67,26 @@ void run(int lines, const QString &folder)
     file.open(QIODevice::ReadOnly);
     const QString text = QString::fromUtf8(file.readAll());
     nv::ScriptEditor editor;
-    PaintCounter counter;
+    bench::PaintCounter counter;
     editor.viewport()->installEventFilter(&counter);
     editor.resize(800, 600);
     editor.loadText(text);
     editor.show();
-    waitForPaint(editor.viewport(), counter);
+    bench::waitForPaint(editor.viewport(), counter);
     const double openMs = timer.nsecsElapsed() / 1e6;
 
     editor.setFocus();
     timer.restart();
     sendKey(&editor, Qt::Key_End, Qt::ControlModifier);
-    waitForPaint(editor.viewport(), counter);
+    bench::waitForPaint(editor.viewport(), counter);
     const double endMs = timer.nsecsElapsed() / 1e6;
 
     editor.moveCaret(editor.lineCount() - 3, 4);
-    waitForPaint(editor.viewport(), counter);
+    bench::waitForPaint(editor.viewport(), counter);
     timer.restart();
     sendKey(&editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     const double keyMs = timer.nsecsElapsed() / 1e6;
-    waitForPaint(editor.viewport(), counter);
+    bench::waitForPaint(editor.viewport(), counter);
     const double typeMs = timer.nsecsElapsed() / 1e6;
 
     std::printf("%7d lines: open to first paint %7.1f ms, Ctrl+End %6.1f ms, typing %6.1f ms (key handled in %.1f ms)"

@@ -3,7 +3,9 @@
 // the Find searches the rest of slot 0, all of slots 1 .. 8 and slot 9 down to its last line. A second
 // F3 then finds nothing more and ends the search with the "not found" message (answered at once).
 // Runs offscreen unless a platform is given; uses a private settings store and temporary folders.
-#include "app/MainWindow.h"
+#include "BenchSupport.h"
+
+#include "app/Workbench.h"
 #include "editing/FindCommands.h"
 #include "editing/FindDialog.h"
 #include "editing/SearchEngine.h"
@@ -79,38 +81,32 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessGiven();
     QApplication app(argc, argv);
     QTemporaryDir root;
-    QDir().mkpath(root.path() + "/prog/Syntax");
-    for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
-        QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, root.path() + "/prog/Syntax/" + f);
-    nv::setExecutableFolderOverride(root.path() + "/prog");
-    nv::setTempFolderOverride(root.path() + "/norvn");
-    nv::installSettings(std::make_unique<nv::MemorySettingsStore>());
+    bench::programInMemory(root.path());
     auto owned = std::make_unique<BenchPrompts>();
     BenchPrompts* prompts = owned.get();
     nv::installPrompts(std::move(owned));
 
-    CreateMainWindow();
-    MF_Start->show();
+    nv::createWorkbench();
+    nv::workbench()->mainWindow()->show();
     settle();
-    nv::Command* newItem = MF_Start->Menus->command(QStringLiteral("New1"));
+    nv::Command* newItem = nv::workbench()->commands()->command(QStringLiteral("New1"));
     for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
         newItem->click();
         settle();
         MF_Cod(k)->editor()->loadText(script(k));
     }
     settle();
-    nv::Command* findItem = MF_Start->Menus->command(QStringLiteral("Find2"));
-    nv::Command* nextItem = MF_Start->Menus->command(QStringLiteral("FindNext1"));
+    nv::Command* findItem = nv::workbench()->commands()->command(QStringLiteral("Find2"));
+    nv::Command* nextItem = nv::workbench()->commands()->command(QStringLiteral("FindNext1"));
 
     std::vector<double> across, ending;
     bool ok = true;
     for (int run = 0; run < 15; ++run) {
         MF_Cod(0)->editor()->moveCaret(0, 0);
-        MF_Start->ActivateRunListPosition(MF_Start->Slots[0].RunListPosition);
+        nv::workbench()->ActivateRunListPosition(nv::workbench()->scriptSlots()[0].RunListPosition);
         settle();
         findItem->click();   // finds line 1 of slot 0
         settle();
@@ -146,6 +142,6 @@ int main(int argc, char** argv)
     std::printf("%s (budget: under 50 ms)\n", ok ? "results as expected" : "UNEXPECTED RESULTS");
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
         delete MF_Cod(k);
-    delete MF_Start;
+    delete nv::mainWidget();
     return ok ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 // Opens a 50,000-line Perl script through OpenScriptFile (read, decode, window, settings, highlighter,
 // Reopen list) until the window has been painted, then saves it, and reports both times.
 // Runs offscreen unless a platform is given; uses a private settings store and temporary folders.
-#include "app/MainWindow.h"
+#include "BenchSupport.h"
+
+#include "app/Workbench.h"
 #include "editing/FileService.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/ProgramFolder.h"
@@ -45,17 +47,10 @@ QByteArray perlScript(int lines)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessGiven();
     QApplication app(argc, argv);
     QTemporaryDir root;
-    const QString exe = root.path() + "/prog";
-    QDir().mkpath(exe + "/Syntax");
-    for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
-        QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, exe + "/Syntax/" + f);
-    nv::setExecutableFolderOverride(exe);
-    nv::setTempFolderOverride(root.path() + "/norvn");
-    nv::installSettings(std::make_unique<nv::MemorySettingsStore>());
+    bench::programInMemory(root.path());
 
     const QString path = root.path() + "/big.pl";
     {
@@ -65,8 +60,8 @@ int main(int argc, char** argv)
         f.write(perlScript(50000));
     }
 
-    CreateMainWindow();
-    MF_Start->show();
+    nv::createWorkbench();
+    nv::workbench()->mainWindow()->show();
     settle();
 
     QElapsedTimer timer;
@@ -88,6 +83,6 @@ int main(int argc, char** argv)
     std::printf("save 50,000 lines: %.1f ms (%s)\n", saveMs, saved ? "written" : "FAILED");
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
         delete MF_Cod(k);
-    delete MF_Start;
+    delete nv::mainWidget();
     return saved ? 0 : 1;
 }

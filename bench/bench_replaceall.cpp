@@ -98,28 +98,6 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-void waitForPaint(QWidget* viewport, PaintCounter& counter)
-{
-    const int before = counter.paints;
-    QElapsedTimer guard;
-    guard.start();
-    viewport->update();
-    while (counter.paints == before && guard.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,17 +105,13 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     bench::privateFolders(home);
     QApplication app(argc, argv);
-    // The shipped Syntax files (scheme, styles, code templates), as the program finds them beside it.
-    QDir().mkpath(home.path() + "/prog/Syntax");
-    for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
-        QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, home.path() + "/prog/Syntax/" + f);
-    nv::setExecutableFolderOverride(home.path() + "/prog");
+    bench::shippedProgramFolder(home.path());
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     bench::createIde(home);
     auto owned = std::make_unique<BenchPrompts>();
     BenchPrompts* prompts = owned.get();
     nv::installPrompts(std::move(owned));
-    MF_Start->show();
+    nv::workbench()->mainWindow()->show();
     settle();
 
     int hits = 0;
@@ -152,19 +126,19 @@ int main(int argc, char** argv)
 
     bool ok = true;
     std::vector<double> walls, cpus, undos, ends;
-    nv::Command* open = MF_Start->Menus->command(QStringLiteral("Open1"));
-    nv::Command* replace = MF_Start->Menus->command(QStringLiteral("Replace2"));
+    nv::Command* open = nv::workbench()->commands()->command(QStringLiteral("Open1"));
+    nv::Command* replace = nv::workbench()->commands()->command(QStringLiteral("Replace2"));
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         open->click();
-        const int slot = MF_Start->ActiveSlot();
+        const int slot = nv::workbench()->ActiveSlot();
         nv::ScriptEditor* e = slot >= 0 ? MF_Cod(slot)->editor() : nullptr;
         if (!e)
             return 3;
-        PaintCounter counter;
+        bench::PaintCounter counter;
         e->viewport()->installEventFilter(&counter);
-        waitForPaint(e->viewport(), counter);
+        bench::waitForPaint(e->viewport(), counter);
         const double openMs = timer.nsecsElapsed() / 1e6;
         e->setFocus();
         timer.restart();
@@ -174,11 +148,11 @@ int main(int argc, char** argv)
             QApplication::sendEvent(e, &press);
             QApplication::sendEvent(e, &release);
         }
-        waitForPaint(e->viewport(), counter);
+        bench::waitForPaint(e->viewport(), counter);
         ends.push_back(timer.nsecsElapsed() / 1e6);
         // Again, now that the whole text has been shown once (styled, laid out).
         e->moveCaret(0, 0);
-        waitForPaint(e->viewport(), counter);
+        bench::waitForPaint(e->viewport(), counter);
         timer.restart();
         {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
@@ -186,7 +160,7 @@ int main(int argc, char** argv)
             QApplication::sendEvent(e, &press);
             QApplication::sendEvent(e, &release);
         }
-        waitForPaint(e->viewport(), counter);
+        bench::waitForPaint(e->viewport(), counter);
         const double againMs = timer.nsecsElapsed() / 1e6;
         std::printf("run %d: open to first paint %.1f ms, first Ctrl+End %.1f ms, again %.1f ms\n", run, openMs,
                     ends.back(), againMs);
@@ -197,7 +171,7 @@ int main(int argc, char** argv)
         const double cpu0 = cpuSeconds();
         timer.restart();
         replace->click();
-        waitForPaint(e->viewport(), counter);
+        bench::waitForPaint(e->viewport(), counter);
         walls.push_back(timer.nsecsElapsed() / 1e6);
         cpus.push_back((cpuSeconds() - cpu0) * 1000);
         const QString after = e->wholeText();
@@ -207,7 +181,7 @@ int main(int argc, char** argv)
 
         timer.restart();
         e->undo();
-        waitForPaint(e->viewport(), counter);
+        bench::waitForPaint(e->viewport(), counter);
         undos.push_back(timer.nsecsElapsed() / 1e6);
         ok = ok && e->wholeText().toUtf8() == text;
         std::printf("run %d: Replace All %d matches: %.1f ms wall, %.1f ms CPU; one undo %.1f ms\n", run,
@@ -225,6 +199,6 @@ int main(int argc, char** argv)
     std::sort(cpus.begin(), cpus.end());
     std::printf("Replace All median: %.1f ms wall, %.1f ms CPU\n", walls[walls.size() / 2], cpus[cpus.size() / 2]);
     std::printf("%s\n", ok ? "results as expected" : "UNEXPECTED RESULTS");
-    delete MF_Start;
+    delete nv::mainWidget();
     return ok ? 0 : 1;
 }

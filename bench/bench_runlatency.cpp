@@ -86,7 +86,7 @@ QString firstErrorRow(TMF_Cod* w)
 
 void enable(const char* name)
 {
-    if (nv::Command* c = MF_Start->Menus->command(QLatin1String(name)))
+    if (nv::Command* c = nv::workbench()->commands()->command(QLatin1String(name)))
         c->setEnabled(true);
 }
 
@@ -136,13 +136,13 @@ int main(int argc, char** argv)
     TMF_Cod* run = bench::openScript(0, {"", "print \"hello from perl\\n\";"});
     TMF_Cod* check = bench::openScript(1, {"", "my $x = ;", "print $x;"});
     auto phase = [&](const QString& state) {
-        MF_Start->ActivateSlot(0);
+        nv::workbench()->ActivateSlot(0);
         report("F9 to the output shown, " + state + ":", measure(rounds, [run] { run->outputPane()->clear(); },
             [] { nv::RunContinueClick(); }, [run] {
             return run->outputPane()->text().startsWith(QLatin1String("hello from perl"))
-                   && MF_Start->Slots[0].SlotRunState == RunState::Idle;
+                   && nv::workbench()->scriptSlots()[0].SlotRunState == RunState::Idle;
         }), true);
-        MF_Start->ActivateSlot(1);
+        nv::workbench()->ActivateSlot(1);
         report("F12 to the error rows, " + state + ":", measure(rounds, [check] {
             if (QTableWidgetItem* cell = check->errorGrid()->item(0, 0))
                 cell->setText(QString());
@@ -185,15 +185,15 @@ int main(int argc, char** argv)
         rounds,
         [&] {
             // A fresh session stopped on an early line when the last one came near the end.
-            if (MF_Start->Slots[2].SlotRunState != RunState::Debugging || MF_Start->Slots[2].LastDebugLine >= 10) {
+            if (nv::workbench()->scriptSlots()[2].SlotRunState != RunState::Debugging || nv::workbench()->scriptSlots()[2].LastDebugLine >= 10) {
                 nv::TerminateScript(2);
                 bench::spin(100);
                 nv::StepIntoClick();
                 bench::spin(1500);
             }
-            target = MF_Start->Slots[2].LastDebugLine + 1;
+            target = nv::workbench()->scriptSlots()[2].LastDebugLine + 1;
         },
-        [] { nv::StepOverClick(); }, [&] { return MF_Start->Slots[2].LastDebugLine == target; }), false);
+        [] { nv::StepOverClick(); }, [&] { return nv::workbench()->scriptSlots()[2].LastDebugLine == target; }), false);
     nv::TerminateScript(2);
     (void)debug;
 

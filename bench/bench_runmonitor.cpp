@@ -3,7 +3,7 @@
 // grown before each tick, so every pane and grid takes new lines). Runs offscreen with private folders.
 #include "BenchSupport.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/ChildProcess.h"
 #include "platform/Prompts.h"
 #include "platform/TempFolder.h"
@@ -63,12 +63,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     bench::createIde(home);
 
-    for (int k = 0; k < TMF_Start::SlotCount; ++k) {
-        TMF_Cod* w = CreateScriptWindow(k, false);
-        ScriptSlot& s = MF_Start->Slots[size_t(k)];
-        s.SlotInUse = true;
-        s.setWindow(w);
-        w->setWindowTitle(QStringLiteral("script%1.cgi").arg(k));
+    for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
+        bench::openScript(k, {});
+        ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
         auto child = std::make_unique<nv::ChildProcess>();
         nv::ChildProcess::Options o;
         o.program = QStringLiteral("sleep");
@@ -93,7 +90,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 500; ++i)
         chunk += "more output, line " + QByteArray::number(i) + " <b>bold</b> and some text to fill the line\n";
     const Stats busy = measure(20, [&] {
-        for (int k = 0; k < TMF_Start::SlotCount; ++k) {
+        for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
             append(nv::outFilePath(k), chunk);
             append(nv::errFilePath(k), "warning\tat " + nv::tempScriptPath(k).toUtf8() + " line 9.\n");
         }
@@ -102,8 +99,8 @@ int main(int argc, char** argv)
     std::printf("busy tick, 10 slots each +500 lines (to %lld KB):  median %.2f ms  mean %.2f ms  max %.2f ms\n",
                 size / 1024, busy.median, busy.mean, busy.max);
 
-    for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        MF_Start->Slots[size_t(k)].processHandle().reset();
+    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
+        nv::workbench()->scriptSlots()[size_t(k)].processHandle().reset();
     std::printf("budget: idle tick under 10 ms: %s\n", idle.median < 10.0 ? "met" : "NOT met");
     return 0;
 }

@@ -1,7 +1,9 @@
 // Opens ten script windows through the toolbar's New, the way a user does, and reports the time per
 // window and the process's resident and proportional memory before any browser page is shown.
 // Runs offscreen unless a platform is given; uses a private settings store and temporary folders.
-#include "app/MainWindow.h"
+#include "BenchSupport.h"
+
+#include "app/Workbench.h"
 #include "platform/CommandTable.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/ProgramFolder.h"
@@ -44,24 +46,18 @@ void settle()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessGiven();
     QApplication app(argc, argv);
     QTemporaryDir root;
-    QDir().mkpath(root.path() + "/prog/Syntax");
-    for (const QString& f : QDir(NORVANE_SOURCE_DIR "/data/Syntax").entryList(QDir::Files))
-        QFile::copy(NORVANE_SOURCE_DIR "/data/Syntax/" + f, root.path() + "/prog/Syntax/" + f);
-    nv::setExecutableFolderOverride(root.path() + "/prog");
-    nv::setTempFolderOverride(root.path() + "/norvn");
-    nv::installSettings(std::make_unique<nv::MemorySettingsStore>());
+    bench::programInMemory(root.path());
 
-    CreateMainWindow();
-    MF_Start->show();
+    nv::createWorkbench();
+    nv::workbench()->mainWindow()->show();
     settle();
     const long rssMain = procValue("/proc/self/status", "VmRSS");
     const long pssMain = procValue("/proc/self/smaps_rollup", "Pss");
 
-    nv::Command* newItem = MF_Start->Menus->command(QStringLiteral("TBXItem1"));
+    nv::Command* newItem = nv::workbench()->commands()->command(QStringLiteral("TBXItem1"));
     QElapsedTimer timer;
     double firstMs = 0;
     timer.start();
@@ -89,6 +85,6 @@ int main(int argc, char** argv)
     std::printf("first window %.1f ms, ten windows %.1f ms (%.1f ms each)\n", firstMs, allMs, allMs / 10);
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
         delete MF_Cod(k);
-    delete MF_Start;
+    delete nv::mainWidget();
     return open == TMF_Cod::SlotCount ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 //
 //   bench_startmemory [runs]        (default 5)
 #include "app/Application.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/HtmlView.h"
@@ -75,10 +75,10 @@ int runBrowserChild(int argc, char** argv)
             modal->close();
     });
     closer.start(100);
-    CreateMainWindow();
+    nv::createWorkbench();
     nv::CreateSidePanel();
-    MF_Start->show();
-    MF_Start->Menus->command(QStringLiteral("TBXItem1"))->click();
+    nv::workbench()->mainWindow()->show();
+    nv::workbench()->commands()->command(QStringLiteral("TBXItem1"))->click();
     TMF_Cod* w = MF_Cod(0);
     if (!w) return 2;
     w->show();

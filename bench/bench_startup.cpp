@@ -6,7 +6,7 @@
 //
 //   bench_startup [runs]        (default 10; offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "app/Application.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
 #include "sidepanel/SidePanelService.h"
@@ -50,16 +50,16 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain)
         return 2;
     }
     const double appReady = double(sinceMain.nsecsElapsed()) / 1e6;
-    CreateMainWindow();
+    nv::createWorkbench();
     const double created = double(sinceMain.nsecsElapsed()) / 1e6;
     nv::CreateSidePanel();
     const double panel = double(sinceMain.nsecsElapsed()) / 1e6;
     PaintWatch watch;
-    MF_Start->installEventFilter(&watch);
-    MF_Start->show();
+    nv::workbench()->mainWindow()->installEventFilter(&watch);
+    nv::workbench()->mainWindow()->show();
     QElapsedTimer guard;
     guard.start();
-    while (!(MF_Start->windowHandle() && MF_Start->windowHandle()->isExposed() && watch.painted) && guard.elapsed() < 10000)
+    while (!(nv::workbench()->mainWindow()->windowHandle() && nv::workbench()->mainWindow()->windowHandle()->isExposed() && watch.painted) && guard.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double shown = double(sinceMain.nsecsElapsed()) / 1e6;
     std::printf("SHOWN %.1f application %.1f, main window created %.1f, side panel %.1f, shown %.1f\n", shown,

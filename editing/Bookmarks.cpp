@@ -2,7 +2,7 @@
 // items kept in line with the active script's editor.
 #include "editing/Bookmarks.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/EditCommands.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
@@ -15,7 +15,7 @@ namespace {
 
 void setItem(const QString& name, bool enabled, bool checkedToo = false, bool checked = false)
 {
-    Command* c = MF_Start && MF_Start->Menus ? MF_Start->Menus->command(name) : nullptr;
+    Command* c = nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(name) : nullptr;
     if (!c)
         return;
     c->setEnabled(enabled);
@@ -37,13 +37,13 @@ void ToggleBookmarkCommand(int k)
     if (!editor)
         return;
     editor->toggleBookmark(k);
-    MF_Start->UpdateBookmarkItem(k - 1, slot);
+    nv::workbench()->UpdateBookmarkItem(k - 1, slot);
     // "Clear all Bookmarks" while any bookmark is set.
     bool any = false;
     for (int i = 0; i < 9 && !any; ++i)
-        any = MF_Start->UpdateBookmarkItem(i, slot);
-    if (MF_Start->Menus)
-        if (Command* clear = MF_Start->Menus->command(QLatin1String(mainitem::ClearAllBookmarks)))
+        any = nv::workbench()->UpdateBookmarkItem(i, slot);
+    if (nv::workbench()->commands())
+        if (Command* clear = nv::workbench()->commands()->command(QLatin1String(mainitem::ClearAllBookmarks)))
             clear->setEnabled(any);
 }
 
@@ -65,10 +65,10 @@ void ClearAllBookmarksCommand()
     for (int k = 1; k <= 9; ++k)
         editor->clearBookmark(k);
     setItem(QLatin1String(mainitem::ClearAllBookmarks), false);
-    if (!MF_Start || !MF_Start->Menus)
+    if (!nv::workbench() || !nv::workbench()->commands())
         return;
     for (int k = 1; k <= 9; ++k) {
-        if (Command* toggle = MF_Start->Menus->command(toggleItem(k)))
+        if (Command* toggle = nv::workbench()->commands()->command(toggleItem(k)))
             toggle->setChecked(false);
         setItem(gotoItem(k), false);
     }

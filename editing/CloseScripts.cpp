@@ -1,6 +1,6 @@
 // Closing script windows: the save question every close passes through, and File > Close, Close All
 // and Exit.
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/FileService.h"
 #include "platform/Prompts.h"
 #include "scriptwin/ScriptWindow.h"
@@ -26,16 +26,16 @@ bool FormCloseQuery(int slot)
         mayClose = SaveSlot(slot);   // a cancelled Save As or a failed write keeps the window
     else if (answer == Prompts::No)
         mayClose = true;
-    if (!mayClose && MF_Start)
-        MF_Start->MayClose = false;
+    if (!mayClose && nv::workbench())
+        nv::workbench()->mayClose() = false;
     return mayClose;
 }
 
 void CloseActiveScript()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    const int slot = MF_Start->ActiveSlot();
+    const int slot = nv::workbench()->ActiveSlot();
     if (slot < 0)
         return;
     if (TMF_Cod* window = MF_Cod(slot))
@@ -44,10 +44,10 @@ void CloseActiveScript()
 
 void CloseAll1Click()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    for (int k = 0; k < TMF_Start::SlotCount; ++k) {
-        if (!MF_Start->Slots[size_t(k)].SlotInUse)
+    for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
+        if (!nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
             continue;
         if (TMF_Cod* window = MF_Cod(k))
             window->close();
@@ -56,8 +56,8 @@ void CloseAll1Click()
 
 void Exit1Click()
 {
-    if (MF_Start)
-        MF_Start->close();
+    if (nv::workbench())
+        nv::workbench()->mainWindow()->close();
 }
 
 } // namespace nv

@@ -3,7 +3,7 @@
 #include "editing/EditCommands.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/Bookmarks.h"
 #include "editing/BracketMatch.h"
@@ -29,7 +29,7 @@ namespace {
 
 Command* mainItem(const QString& name)
 {
-    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(name) : nullptr;
+    return nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(name) : nullptr;
 }
 
 bool clipboardHasText()
@@ -106,7 +106,7 @@ protected:
             return false;
         for (const QKeyCombination k : ShortcutDispatcher::keysOf(key)) {
             if ((window_.PopupTables[1] && window_.PopupTables[1]->hasKey(k))
-                || (MF_Start && MF_Start->Menus && MF_Start->Menus->hasKey(k)))
+                || (nv::workbench() && nv::workbench()->commands() && nv::workbench()->commands()->hasKey(k)))
                 return true;
         }
         return QObject::eventFilter(watched, event);
@@ -120,14 +120,14 @@ private:
 
 ScriptEditor* ActiveScriptEditor(int errorNumber, int* slot)
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return nullptr;
-    const int k = MF_Start->ActiveSlot();
+    const int k = nv::workbench()->ActiveSlot();
     if (k < 0) {
         ShowErrorCode(errorNumber);
         return nullptr;
     }
-    MF_Start->FocusSlotByPosition(1);
+    nv::workbench()->FocusSlotByPosition(1);
     if (slot)
         *slot = k;
     return slotwin::editor(k);
@@ -141,7 +141,7 @@ void UndoCommand()
         return;
     if (editor->isUndoAvailable())
         editor->undo();
-    MF_Start->UpdateUndoRedo(slot);
+    nv::workbench()->UpdateUndoRedo(slot);
 }
 
 void RedoCommand()
@@ -152,7 +152,7 @@ void RedoCommand()
         return;
     if (editor->isRedoAvailable())
         editor->redo();
-    MF_Start->UpdateUndoRedo(slot);
+    nv::workbench()->UpdateUndoRedo(slot);
 }
 
 void CutCommand()
@@ -163,7 +163,7 @@ void CutCommand()
         return;
     if (editor->hasSelection())
         editor->cut();
-    MF_Start->UpdateSelectionCommands(slot);
+    nv::workbench()->UpdateSelectionCommands(slot);
 }
 
 void CopyCommand()
@@ -174,7 +174,7 @@ void CopyCommand()
         return;
     if (editor->hasSelection())
         editor->copy();
-    MF_Start->UpdateSelectionCommands(slot);
+    nv::workbench()->UpdateSelectionCommands(slot);
 }
 
 void PasteCommand()
@@ -186,13 +186,13 @@ void PasteCommand()
     // Only text: an image or a list of files on the clipboard is left alone.
     if (clipboardHasText())
         editor->paste();
-    MF_Start->UpdateSelectionCommands(slot);
+    nv::workbench()->UpdateSelectionCommands(slot);
 }
 
 void MFLAction8Execute()
 {
-    if (MF_Start)
-        MF_Start->BlankLineIndent = !MF_Start->BlankLineIndent;
+    if (nv::workbench())
+        nv::workbench()->blankLineIndent() = !nv::workbench()->blankLineIndent();
 }
 
 void PopupMenu3Popup(TMF_Cod& window)
@@ -233,11 +233,11 @@ void installEditorPopup(TMF_Cod& window)
         window.editor()->installEventFilter(new MenuKeyGuard(window));
 }
 
-void installEditCommands(TMF_Start& window)
+void installEditCommands(nv::Workbench& window)
 {
-    if (!window.Menus)
+    if (!window.commands())
         return;
-    CommandTable& menus = *window.Menus;
+    CommandTable& menus = *window.commands();
     menus.bindHandler(QStringLiteral("TBXItem5Click"), [](Command*) { UndoCommand(); });
     menus.bindHandler(QStringLiteral("TBXItem6Click"), [](Command*) { RedoCommand(); });
     menus.bindHandler(QStringLiteral("TBXItem7Click"), [](Command*) { CutCommand(); });

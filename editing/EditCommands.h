@@ -4,7 +4,7 @@
 // and the popup's items click those), the popup's state, and the switch of the blank-line column
 // (Ctrl+Shift+F8). The bookmarks, text commands, bracket jumps and Go to Line have files of their own
 // (Bookmarks.h, TextCommands.h, BracketMatch.h, GoToLine.h); installEditCommands binds them all.
-class TMF_Start;
+namespace nv { class Workbench; }
 class TMF_Cod;
 
 namespace nv {
@@ -13,7 +13,7 @@ class ScriptEditor;
 
 // Binds every Edit-menu handler, the bookmark, text, bracket and Go to Line handlers and the
 // blank-line switch to the main window's command table. Called once by the main window's construction.
-void installEditCommands(TMF_Start& window);
+void installEditCommands(nv::Workbench& window);
 // Binds a new script window's editor popup: its open handler (PopupMenu3Popup) and the popup items that
 // mirror the main window's. Called once per script window when it is created.
 void installEditorPopup(TMF_Cod& window);

@@ -2,7 +2,7 @@
 #include "editing/ExportCommands.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/ExportConverter.h"
 #include "platform/PathRules.h"
 #include "editing/PrintScript.h"
@@ -24,7 +24,7 @@ struct ExportKind {
     QString storedName;          // the value of "\EditorDir" kept from earlier runs
     QString extension;
     QString& (*runFolder)();
-    QString TMF_Start::*dialogFolder;
+    QString& (nv::Workbench::*dialogFolder)();
     QString (*exporter)(int, const QString&);
 };
 
@@ -61,16 +61,16 @@ QString storedExportFolder(const QString& name)
 
 void exportActiveScript(const ExportKind& kind)
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    const int slot = MF_Start->ActiveSlot();
+    const int slot = nv::workbench()->ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(kind.noScriptError);
         return;
     }
-    MF_Start->FocusSlotByPosition(1);
+    nv::workbench()->FocusSlotByPosition(1);
     const QString stored = storedExportFolder(kind.storedName);
-    QString& dialogFolder = MF_Start->*kind.dialogFolder;
+    QString& dialogFolder = (nv::workbench()->*kind.dialogFolder)();
     if (!kind.runFolder().isEmpty())
         dialogFolder = kind.runFolder();
     else if (!stored.isEmpty() && stored != QLatin1String("-"))
@@ -96,7 +96,7 @@ void exportActiveScript(const ExportKind& kind)
 const ExportKind& htmlKind()
 {
     static const ExportKind kind{1294, QStringLiteral("HTML Files (*.html *.htm)"), QStringLiteral("Save4"),
-                                 QStringLiteral(".html"), &LastHtmlExportFolder, &TMF_Start::ExportFolderHtml,
+                                 QStringLiteral(".html"), &LastHtmlExportFolder, &nv::Workbench::exportFolderHtml,
                                  &ExportScriptHtml};
     return kind;
 }
@@ -104,7 +104,7 @@ const ExportKind& htmlKind()
 const ExportKind& rtfKind()
 {
     static const ExportKind kind{1296, QStringLiteral("Rich Text Format (*.rtf)"), QStringLiteral("Save5"),
-                                 QStringLiteral(".rtf"), &LastRtfExportFolder, &TMF_Start::ExportFolderRtf,
+                                 QStringLiteral(".rtf"), &LastRtfExportFolder, &nv::Workbench::exportFolderRtf,
                                  &ExportScriptRtf};
     return kind;
 }
@@ -145,15 +145,15 @@ void RichTextFormat1Click()
 
 void Print1Click()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    const int slot = MF_Start->ActiveSlot();
+    const int slot = nv::workbench()->ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(1151);
         return;
     }
-    MF_Start->RestoreSlotWindow(slot);
-    printFromDialog(slotEditor(slot), MF_Start->PathOfSlot(slot));
+    nv::workbench()->RestoreSlotWindow(slot);
+    printFromDialog(slotEditor(slot), nv::workbench()->PathOfSlot(slot));
 }
 
 void installExportCommands(CommandTable& menus)

@@ -1,6 +1,6 @@
 // Files changed by other programs while a script is open: the save question before writing over such a
 // file, and the reload offer when the window of an unedited script is activated.
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/FileService.h"
 #include "editing/ScriptFileIO.h"
 #include "platform/Prompts.h"
@@ -50,10 +50,10 @@ void reload(int slot, const QString& path)
     const int line = editor->caretLine();
     const int column = editor->caretColumn();
     const int top = editor->topLine();
-    const bool suppressed = MF_Start->SuppressChange;
-    MF_Start->SuppressChange = true;
+    const bool suppressed = nv::workbench()->suppressChange();
+    nv::workbench()->suppressChange() = true;
     editor->loadText(file.text);
-    MF_Start->SuppressChange = suppressed;
+    nv::workbench()->suppressChange() = suppressed;
     setScriptEncoding(editor, file.encoding);
     setScriptStamp(editor, file.stamp);
     const int lastLine = std::max(0, editor->lineCount() - 1);
@@ -63,18 +63,18 @@ void reload(int slot, const QString& path)
     window->ScriptModified = false;
     editor->setTextModified(false);
     window->setStatusText(1, QString());
-    MF_Start->UpdateSaveCommands(false);
+    nv::workbench()->UpdateSaveCommands(false);
 }
 
 void offerNow(int slot)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Cod::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= TMF_Cod::SlotCount)
         return;
     TMF_Cod* window = MF_Cod(slot);
     if (!window || !window->editor() || window->ScriptModified || window->editor()->isTextModified())
         return;
     ScriptEditor* editor = window->editor();
-    const QString path = MF_Start->PathOfSlot(slot);
+    const QString path = nv::workbench()->PathOfSlot(slot);
     if (!changedOnDisk(editor, path))
         return;
     const FileStamp now = fileStamp(path);

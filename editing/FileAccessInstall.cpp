@@ -14,8 +14,6 @@ void installFileAccess()
     a.disableFileCommands = [](const QString& reason) { DisableFileCommands(reason); };
     a.applySavingFormat = [](int slot) { ApplySavingFormat(slot); };
     a.formCloseQuery = [](int slot) { return FormCloseQuery(slot); };
-    a.offerReloadIfChanged = [](int slot) { OfferReloadIfChanged(slot); };
-    a.resetSearchState = [] { ResetSearchState(); };
     a.storeCaretInReopenList = [](const QString& path, int line, int topLine, int column) {
         StoreCaretInReopenList(path, line, topLine, column);
     };

@@ -1,6 +1,6 @@
 // File > New, the enabling of the file and run commands, File > Saving Format, and the binding of the
 // File menu's handlers in the main window's command table.
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/FileService.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
@@ -8,6 +8,7 @@
 #include "platform/ScriptEditor.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
+#include "settings/DebuggerChoice.h"
 
 namespace nv {
 
@@ -15,7 +16,7 @@ namespace {
 
 Command* item(const char* name)
 {
-    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(QString::fromLatin1(name)) : nullptr;
+    return nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(QString::fromLatin1(name)) : nullptr;
 }
 
 void setEnabled(std::initializer_list<const char*> names, bool on)
@@ -45,7 +46,7 @@ LineEndFormat chosenFormat()
 void New1Click()
 {
     // The same routine and "Untitled" counter as the toolbar's New.
-    ::TBXItem1Click();
+    ::NewUntitledScriptClick();
 }
 
 void EnableFileCommands(const QString& reason)
@@ -56,8 +57,8 @@ void EnableFileCommands(const QString& reason)
     setEnabled({SaveAs, CloseAll, Close, Print, ExportMenu, ExportHtml, ExportRtf, RunContinue, RunContinueMenuItem,
                 SyntaxCheck, DebugButton, Debug},
                true);
-    const QString debugger = MF_Start ? MF_Start->Settings.Debugger : QString();
-    if (debugger == QLatin1String("0") || debugger == QLatin1String("2"))
+    // The outside debugger has no step commands.
+    if (nv::workbench() && nv::workbench()->settings().debugger() != DebuggerChoice::Outside)
         setEnabled({StepIntoButton, StepInto, StepOverButton, StepOver}, true);
 }
 
@@ -68,7 +69,7 @@ void DisableFileCommands(const QString& reason)
     setEnabled({mainitem::ToggleBreakpointButton, mainitem::ToggleBreakpoint}, false);
     for (int position = 1; position <= 10; ++position) {
         const Command* runItem =
-            MF_Start && MF_Start->Menus ? MF_Start->Menus->command(mainitem::runListItem(position)) : nullptr;
+            nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(mainitem::runListItem(position)) : nullptr;
         if (runItem && runItem->isVisible())
             return;
     }
@@ -90,7 +91,7 @@ void ApplySavingFormat(int slot)
 
 void SavingFormatClick(const QString& itemName)
 {
-    Command* clicked = MF_Start && MF_Start->Menus ? MF_Start->Menus->command(itemName) : nullptr;
+    Command* clicked = nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(itemName) : nullptr;
     if (!clicked)
         return;
     // Clicking the checked item took its mark away (auto-check): put it back and change nothing.
@@ -98,8 +99,8 @@ void SavingFormatClick(const QString& itemName)
         clicked->setChecked(true);
         return;
     }
-    for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        if (MF_Start->Slots[size_t(k)].SlotInUse)
+    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
+        if (nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
             ApplySavingFormat(k);
 }
 
@@ -109,7 +110,7 @@ void installFileCommands(CommandTable& menus)
     menus.bindHandler(QStringLiteral("Open1Click"), [](Command*) { Open1Click(); });
     menus.bindHandler(QStringLiteral("TBXItem2Click"), [](Command*) { Open1Click(); });
     for (int i = 1; i <= 15; ++i)
-        menus.bindHandler(QStringLiteral("N%1Click").arg(109 + i), [i](Command*) { ReopenItemClick(i); });
+        menus.bindHandler(mainitem::reopenItem(i) + QStringLiteral("Click"), [i](Command*) { ReopenItemClick(i); });
     menus.bindHandler(QStringLiteral("Save1Click"), [](Command*) { Save1Click(); });
     menus.bindHandler(QStringLiteral("TBXItem3Click"), [](Command*) { Save1Click(); });
     menus.bindHandler(QStringLiteral("SaveAs1Click"), [](Command*) { SaveAs1Click(); });

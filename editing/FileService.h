@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-class TMF_Start;
+namespace nv { class Workbench; }
 
 namespace nv {
 
@@ -77,7 +77,7 @@ QStringList LoadReopenList(SettingsStore& store);
 // when the entry is empty; "&Reopen" is enabled when any entry is shown (never disabled here).
 void LoadReopenList();
 // The same for a given main window (its ReopenList and its menu); the creation of the main window.
-void LoadReopenList(TMF_Start& window);
+void LoadReopenList(nv::Workbench& window);
 // Puts the path at the head of the Reopen list (line and column are used only for a path not yet on
 // it). The caller rebuilds the menu with LoadReopenList().
 void PushReopenEntry(const QString& path, int line, int column);

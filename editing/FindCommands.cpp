@@ -2,7 +2,7 @@
 #include "editing/FindCommands.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/FindDialog.h"
 #include "editing/SearchEngine.h"
@@ -20,7 +20,7 @@ namespace {
 
 bool inUse(int slot)
 {
-    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount && MF_Start->Slots[size_t(slot)].SlotInUse;
+    return nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount && nv::workbench()->scriptSlots()[size_t(slot)].SlotInUse;
 }
 
 // The first slot in use among from .. to, or -1.
@@ -34,8 +34,8 @@ int firstInUse(int from, int to)
 
 void enableFindNext(bool on)
 {
-    if (MF_Start && MF_Start->Menus)
-        if (Command* next = MF_Start->Menus->command(QLatin1String(mainitem::FindNext)))
+    if (nv::workbench() && nv::workbench()->commands())
+        if (Command* next = nv::workbench()->commands()->command(QLatin1String(mainitem::FindNext)))
             next->setEnabled(on);
 }
 
@@ -49,15 +49,15 @@ bool findInSlot(int slot)
 
 void BringSlotToFront(int slot, bool always)
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
     if (always || !slotwin::hasFocus(slot))
         slotwin::giveFocus(slot);
-    MF_Start->RestoreSlotWindow(slot);
+    nv::workbench()->RestoreSlotWindow(slot);
     if (slotwin::pageIndex(slot) != TMF_Cod::PageScript) {
         if (TMF_Cod* w = MF_Cod(slot))
             w->setPage(TMF_Cod::PageScript);
-        MF_Start->RefreshScriptState(TMF_Cod::PageScript, slot);
+        nv::workbench()->RefreshScriptState(TMF_Cod::PageScript, slot);
     }
 }
 
@@ -74,14 +74,14 @@ bool CaretToTextStart(int slot)
 
 void Find2Click()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    const int s = MF_Start->ActiveSlot();
+    const int s = nv::workbench()->ActiveSlot();
     if (s < 0) {
         ShowErrorCode(1057);
         return;
     }
-    MF_Start->FocusSlotByPosition(1);
+    nv::workbench()->FocusSlotByPosition(1);
     SeedSearchDialog(s);
     TMF_Search* dialog = searchDialog();
     dialog->FormShow();
@@ -95,7 +95,7 @@ void Find2Click()
     const bool forward = st.AllScripts ? true : st.Forward;
     const bool global = st.AllScripts ? true : st.ScopeGlobal;
     SetSlotSearchOptions(s, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, forward, global, st.FromCursor);
-    MF_Start->RestoreSlotWindow(s);
+    nv::workbench()->RestoreSlotWindow(s);
     st.Wrapped = false;
     st.CurrentSlot = s;
     st.StartSlot = s;
@@ -145,9 +145,9 @@ void FindInAllScripts(int start, const QString& text, bool caseSensitive, bool w
 
 void FindNext1Click()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    if (MF_Start->ActiveSlot() < 0) {
+    if (nv::workbench()->ActiveSlot() < 0) {
         ShowErrorCode(1058);
         return;
     }

@@ -2,15 +2,13 @@
 #include "editing/FindDialog.h"
 #include "platform/WindowFrame.h"
 
-#include "platform/HelpSystem.h"
-#include "app/MainWindow.h"
+#include "platform/DialogParts.h"
+#include "app/Workbench.h"
 #include "editing/SearchState.h"
 #include "ui_FindDialog.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
 
 TMF_Search* MF_Search = nullptr;
 
@@ -48,12 +46,10 @@ TMF_Search::TMF_Search(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
     ComboBox1->installEventFilter(this);
     if (ComboBox1->lineEdit())
         ComboBox1->lineEdit()->installEventFilter(this);
-    connect(Button1, &QPushButton::clicked, this, [this] {
+    nv::connectOkCancelHelp(*this, {Button1, Button2, Button3}, nv::showsHelpTopic(QStringLiteral("301")), [this] {
         Button1Click();
         accept();
     });
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, &TMF_Search::Button3Click);
     connect(CheckBox4, &QCheckBox::clicked, this, &TMF_Search::CheckBox4Click);
     FormCreate();
 }
@@ -72,8 +68,7 @@ void TMF_Search::FormCreate()
 void TMF_Search::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    nv::centreOnScreen(*this);
 }
 
 bool TMF_Search::eventFilter(QObject* watched, QEvent* event)
@@ -150,14 +145,9 @@ void TMF_Search::Button1Click()
     nv::dialoghistory::store(ComboBox1, QStringLiteral("F"), FindHistoryLength, s.FindText);
 }
 
-void TMF_Search::Button3Click()
-{
-    nv::help::showTopic(QStringLiteral("301"));
-}
-
 TMF_Search* searchDialog()
 {
     if (!MF_Search)
-        MF_Search = new TMF_Search(MF_Start);
+        MF_Search = new TMF_Search(nv::mainWidget());
     return MF_Search;
 }

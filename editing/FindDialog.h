@@ -22,7 +22,6 @@ public:
     void FormShow();
     void Button1Click();      // OK
     void CheckBox4Click();    // "All open scripts"
-    void Button3Click();      // Help
 
     // Controls by their names.
     QComboBox* ComboBox1 = nullptr;

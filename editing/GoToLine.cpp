@@ -3,7 +3,7 @@
 #include "editing/GoToLine.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/GoToLineDialog.h"
 #include "platform/Command.h"
@@ -15,15 +15,15 @@ namespace nv {
 
 void GotoLineCommand()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    const int slot = MF_Start->ActiveSlot();
+    const int slot = nv::workbench()->ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(1080);
         return;
     }
     TMF_GotoLineNumber dialog(slotwin::window(slot));
-    MF_Start->FocusSlotByPosition(1);
+    nv::workbench()->FocusSlotByPosition(1);
     ScriptEditor* editor = slotwin::editor(slot);
     if (!editor)
         return;

@@ -2,7 +2,7 @@
 #include "editing/GoToLineDialog.h"
 #include "platform/WindowFrame.h"
 
-#include "platform/HelpSystem.h"
+#include "platform/DialogParts.h"
 #include "editing/SearchState.h"
 #include "platform/Prompts.h"
 
@@ -10,11 +10,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include <limits>
 
@@ -31,9 +29,8 @@ TMF_GotoLineNumber::TMF_GotoLineNumber(QWidget* parent)
     Button2 = ui_->Button2;
     Button3 = ui_->Button3;
     ComboBox1->setMaxVisibleItems(10);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    nv::connectOkCancelHelp(*this, {Button1, Button2, Button3}, nv::showsHelpTopic(QStringLiteral("304")),
+                            [this] { Button1Click(); }, [this] { Button2Click(); });
     ComboBox1->installEventFilter(this);
     if (ComboBox1->lineEdit())
         ComboBox1->lineEdit()->installEventFilter(this);
@@ -133,11 +130,6 @@ void TMF_GotoLineNumber::Button2Click()
     reject();
 }
 
-void TMF_GotoLineNumber::Button3Click()
-{
-    nv::help::showTopic(QStringLiteral("304"));
-}
-
 void TMF_GotoLineNumber::FormClose()
 {
     if (!ClosedByOk)
@@ -155,9 +147,7 @@ void TMF_GotoLineNumber::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // Desktop centre.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    nv::centreOnScreen(*this);
     FormShow();
     ComboBox1->setFocus();
 }

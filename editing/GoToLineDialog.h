@@ -35,7 +35,6 @@ public:
     void FormShow();
     void Button1Click();
     void Button2Click();
-    void Button3Click();
     void FormClose();
 
     // A whole number as the run-time reads it: optional blanks around, an optional sign, then decimal

@@ -3,7 +3,7 @@
 // A script loaded into the active window replaces that window's script: the window keeps its slot, its
 // Run/Continue position and its Window-menu entry, and takes the new file's name, folder and text.
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/FileService.h"
 #include "platform/PathRules.h"
 #include "editing/ScriptFileIO.h"
@@ -35,7 +35,7 @@ namespace {
 
 Command* mainItem(const QString& name)
 {
-    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(name) : nullptr;
+    return nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(name) : nullptr;
 }
 
 Command* windowItem(TMF_Cod* w, const char* name)
@@ -49,7 +49,7 @@ void clickNew()
     if (Command* item = mainItem(QLatin1String(mainitem::NewButton)))
         item->click();
     else
-        TBXItem1Click();
+        NewUntitledScriptClick();
 }
 
 // The save question of a modified script: false when the user cancelled.
@@ -74,8 +74,8 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
     TMF_Cod* w = MF_Cod(s);
     if (!w)
         return;
-    if (const int position = MF_Start->RunListPositionOf(path)) {
-        MF_Start->ActivateRunListPosition(position);
+    if (const int position = nv::workbench()->RunListPositionOf(path)) {
+        nv::workbench()->ActivateRunListPosition(position);
         return;
     }
     // The file is read first: a file that cannot be read leaves the window as it was.
@@ -87,27 +87,27 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
     const Command* first = mainItem(QLatin1String(mainitem::RunListFirst));
     const QString oldPath = first ? first->caption() : QString();
 
-    w->setWindowTitle(TMF_Start::FileNameOfPath(path));
-    const bool suppressed = MF_Start->SuppressChange;
-    MF_Start->SuppressChange = true;
+    w->setWindowTitle(nv::Workbench::FileNameOfPath(path));
+    const bool suppressed = nv::workbench()->suppressChange();
+    nv::workbench()->suppressChange() = true;
     w->editor()->loadText(file.text);
-    MF_Start->SuppressChange = suppressed;
+    nv::workbench()->suppressChange() = suppressed;
     setScriptEncoding(w->editor(), file.encoding);
     setScriptStamp(w->editor(), file.stamp);
 
-    MF_Start->ExecutionDirectory(s) = FolderOfPath(path);
+    nv::workbench()->ExecutionDirectory(s) = FolderOfPath(path);
     ShowExecutionDirectory(s);
 
     w->ScriptModified = false;
     w->setStatusText(1, QString());
 
     bool entryFound = false;
-    for (int e = 0; e < TMF_Start::SlotCount && !entryFound; ++e) {
+    for (int e = 0; e < nv::Workbench::SlotCount && !entryFound; ++e) {
         Command* entry = mainItem(nv::mainitem::windowEntryItem(e));
         Command* twin = mainItem(nv::mainitem::windowPathItem(e));
         if (entry && twin && entry->isVisible() && twin->caption() == oldPath) {
             twin->setCaption(path);
-            entry->setCaption(TMF_Start::FileNameOfPath(path));
+            entry->setCaption(nv::Workbench::FileNameOfPath(path));
             entryFound = true;
         }
     }
@@ -130,7 +130,7 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
             go->setEnabled(false);
     }
     ResetSearchState();
-    MF_Start->UpdateSaveCommands(false);
+    nv::workbench()->UpdateSaveCommands(false);
     PushReopenEntry(path, 0, 0);
     LoadReopenList();
 }
@@ -152,7 +152,7 @@ void openHtmlForm(int s, const QString& path)
     if (Command* fromBrowser = windowItem(w, scriptitem::QueryFromBrowser))
         fromBrowser->setChecked(true);   // without its click handler
     w->setPage(TMF_Cod::PageStdInput);
-    MF_Start->RefreshScriptState(TMF_Cod::PageStdInput, s);
+    nv::workbench()->RefreshScriptState(TMF_Cod::PageStdInput, s);
     w->FormBrowserUnused = false;
     if (Command* c = windowItem(w, scriptitem::FormMethodDefault))
         c->setChecked(true);
@@ -193,7 +193,7 @@ void openQueryFile(int s, const QString& path)
     if (!w)
         return;
     w->setPage(TMF_Cod::PageStdInput);
-    MF_Start->RefreshScriptState(TMF_Cod::PageStdInput, s);
+    nv::workbench()->RefreshScriptState(TMF_Cod::PageStdInput, s);
     SetStdInputMode(w, QueryEditor);
     if (Command* editor = windowItem(w, scriptitem::QueryEditor))
         editor->click();
@@ -222,7 +222,7 @@ void openQueryFile(int s, const QString& path)
 
 void OpenFromSidePanel(SidePanelOpen mode, const QString& givenPath)
 {
-    if (!MF_Start || mode < SidePanelOpen::Script || mode > SidePanelOpen::QueryInNew)
+    if (!nv::workbench() || mode < SidePanelOpen::Script || mode > SidePanelOpen::QueryInNew)
         return;
     const QString path = cleanAbsolutePath(givenPath);
     const bool newWindow = mode == SidePanelOpen::FormInNew || mode == SidePanelOpen::QueryInNew;
@@ -235,7 +235,7 @@ void OpenFromSidePanel(SidePanelOpen mode, const QString& givenPath)
         }
         NewWindowFailed() = false;
     }
-    int s = MF_Start->ActiveSlot();
+    int s = nv::workbench()->ActiveSlot();
     if (s < 0) {
         if (mode == SidePanelOpen::Script) {
             OpenScriptFile(OpenMode::Path, path);
@@ -244,20 +244,20 @@ void OpenFromSidePanel(SidePanelOpen mode, const QString& givenPath)
         if (newWindow)
             return;
         clickNew();
-        s = MF_Start->ActiveSlot();
+        s = nv::workbench()->ActiveSlot();
         if (s < 0) {
             ShowErrorCode(1288);
             return;
         }
     }
-    MF_Start->RestoreSlotWindow(s);
+    nv::workbench()->RestoreSlotWindow(s);
     TMF_Cod* w = MF_Cod(s);
     if (!w)
         return;
     switch (mode) {
     case SidePanelOpen::Script:
         w->setPage(TMF_Cod::PageScript);
-        MF_Start->RefreshScriptState(TMF_Cod::PageScript, s);
+        nv::workbench()->RefreshScriptState(TMF_Cod::PageScript, s);
         if (!askToSaveScript(w))
             return;
         loadScriptIntoActiveWindow(s, path, 1286, 1287);
@@ -274,7 +274,7 @@ void OpenFromSidePanel(SidePanelOpen mode, const QString& givenPath)
 
 void OpenInCurrentWindowClick()
 {
-    const int s = MF_Start ? MF_Start->ActiveSlot() : -1;
+    const int s = nv::workbench() ? nv::workbench()->ActiveSlot() : -1;
     TMF_Cod* w = s >= 0 ? MF_Cod(s) : nullptr;
     if (!w) {
         ShowErrorCode(1191);
@@ -283,7 +283,7 @@ void OpenInCurrentWindowClick()
     if (!askToSaveScript(w))
         return;
     Prompts::FileRequest request;
-    const QString executionDirectory = MF_Start->ExecutionDirectory(10);
+    const QString executionDirectory = nv::workbench()->ExecutionDirectory(10);
     if (!LastOpenFolder().isEmpty())
         request.folder = LastOpenFolder();
     else if (!executionDirectory.isEmpty() && executionDirectory != QLatin1String("-"))

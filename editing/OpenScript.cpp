@@ -1,6 +1,6 @@
 // Opening script files into the ten slots: File > Open, the Reopen items, the command line and the
 // hand-over of a second instance all come through OpenScriptFile.
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/SidePanelView.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/FileService.h"
@@ -41,14 +41,14 @@ ScriptEditor* slotEditor(int slot)
 
 Command* menuItem(const QString& name)
 {
-    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(name) : nullptr;
+    return nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(name) : nullptr;
 }
 
 // A path becomes the Reopen mode of the first visible Reopen item that shows it.
 OpenMode reopenModeOf(const QString& path)
 {
     for (int i = 1; i <= reopen::EntryCount; ++i) {
-        const Command* item = menuItem(QStringLiteral("N%1").arg(109 + i));
+        const Command* item = menuItem(mainitem::reopenItem(i));
         if (item && item->isVisible() && item->caption() == path)
             return ReopenEntryMode(i);
     }
@@ -74,7 +74,7 @@ void restoreView(int slot, const reopen::RestoreRecord& record)
 
 void OpenScriptFile(OpenMode mode, const QString& givenPath)
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
     StartTimer1();
     SidePanelView* sidePanel = panel::current();
@@ -91,7 +91,7 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
         if (sidePanel)
             sidePanel->RestoringFromReopen = true;
     }
-    const QString fallbackFolder = MF_Start->ExecutionDirectory(10);
+    const QString fallbackFolder = nv::workbench()->ExecutionDirectory(10);
     std::optional<reopen::RestoreRecord> record;
     if (entry)
         record = reopen::readRestoreRecord(settings(), entry);
@@ -105,8 +105,8 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
         return;
     }
 
-    if (const int position = MF_Start->RunListPositionOf(path)) {
-        MF_Start->ActivateRunListPosition(position);
+    if (const int position = nv::workbench()->RunListPositionOf(path)) {
+        nv::workbench()->ActivateRunListPosition(position);
         return;
     }
 
@@ -126,9 +126,9 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
         return;
     }
 
-    if (k == 0 && sidePanel && sidePanel->ScriptTopBase == 0 && MF_Start->CaptionMetric >= 8
-        && MF_Start->MenuBarHeight >= 8)
-        sidePanel->ScriptTopBase = MF_Start->CaptionMetric + MF_Start->MenuBarHeight - 48;
+    if (k == 0 && sidePanel && sidePanel->ScriptTopBase == 0 && nv::workbench()->captionMetric() >= 8
+        && nv::workbench()->menuBarHeight() >= 8)
+        sidePanel->ScriptTopBase = nv::workbench()->captionMetric() + nv::workbench()->menuBarHeight() - 48;
 
     // While a Reopen entry opens, the window is shown only once its caret and bookmarks are back.
     SlotOpening opening;
@@ -137,7 +137,7 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
     opening.name = path;
     opening.executionFolder = FolderOfPath(path);
     opening.dialogFolder = fallbackFolder;
-    opening.programFolder = MF_Start->Settings.ProgramFolder;
+    opening.programFolder = nv::workbench()->settings().ProgramFolder;
     opening.show = !restoring;
     // The highlighter before the text: it then styles as it shows.
     opening.beforeText = [](ScriptEditor* editor) { preparePerlEditor(editor); };
@@ -166,7 +166,7 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
 void Open1Click()
 {
     Prompts::FileRequest request;
-    const QString executionDirectory = MF_Start ? MF_Start->ExecutionDirectory(10) : QString();
+    const QString executionDirectory = nv::workbench() ? nv::workbench()->ExecutionDirectory(10) : QString();
     if (!LastOpenFolder().isEmpty())
         request.folder = LastOpenFolder();
     else if (!executionDirectory.isEmpty() && executionDirectory != QLatin1String("-"))

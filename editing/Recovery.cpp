@@ -1,7 +1,7 @@
 #include "editing/Recovery.h"
 
 #include "app/Entry.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/FileService.h"
 #include "platform/AtomicWrite.h"
 #include "platform/NativePath.h"
@@ -39,7 +39,7 @@ std::function<void(int)>& endForTest()
 
 TMF_Cod* windowOf(int slot)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount || !MF_Start->Slots[size_t(slot)].SlotInUse)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount || !nv::workbench()->scriptSlots()[size_t(slot)].SlotInUse)
         return nullptr;
     return MF_Cod(slot);
 }
@@ -84,7 +84,7 @@ bool writeCopyOf(int slot)
         return false;
     ScriptEditor* editor = window->editor();
     RecoveryCopy copy;
-    copy.path = MF_Start->PathOfSlot(slot);
+    copy.path = nv::workbench()->PathOfSlot(slot);
     copy.caption = window->windowTitle();
     copy.encoding = scriptEncoding(editor);
     copy.format = editor->lineEndFormat();
@@ -106,16 +106,16 @@ bool writeCopyOf(int slot)
 
 int slotOfPath(const QString& path)
 {
-    for (int k = 0; MF_Start && k < TMF_Start::SlotCount; ++k)
-        if (MF_Start->Slots[size_t(k)].SlotInUse && MF_Start->PathOfSlot(k) == path)
+    for (int k = 0; nv::workbench() && k < nv::Workbench::SlotCount; ++k)
+        if (nv::workbench()->scriptSlots()[size_t(k)].SlotInUse && nv::workbench()->PathOfSlot(k) == path)
             return k;
     return -1;
 }
 
 bool freeSlotLeft()
 {
-    for (int k = 0; MF_Start && k < TMF_Start::SlotCount; ++k)
-        if (!MF_Start->Slots[size_t(k)].SlotInUse)
+    for (int k = 0; nv::workbench() && k < nv::Workbench::SlotCount; ++k)
+        if (!nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
             return true;
     return false;
 }
@@ -137,12 +137,12 @@ bool openCopy(const RecoveryCopy& copy)
         if (!freeSlotLeft())
             return false;
         New1Click();
-        slot = MF_Start->ActiveSlot();
+        slot = nv::workbench()->ActiveSlot();
         if (slot >= 0 && copy.stamp.valid) {
-            MF_Start->ExecutionDirectory(slot) = FolderOfPath(copy.path);
+            nv::workbench()->ExecutionDirectory(slot) = FolderOfPath(copy.path);
             if (TMF_Cod* w = windowOf(slot))
                 w->setWindowTitle(FileNameOfPath(copy.path));
-            MF_Start->RenameScriptEntries(slot, copy.path);
+            nv::workbench()->RenameScriptEntries(slot, copy.path);
         }
     }
     TMF_Cod* window = windowOf(slot);
@@ -271,16 +271,16 @@ QList<RecoveryCopy> readRecoveryCopies()
 
 int writeRecoveryCopies()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return 0;
     bool anyModified = false;
-    for (int k = 0; k < TMF_Start::SlotCount; ++k)
+    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
         if (TMF_Cod* w = windowOf(k); w && w->ScriptModified)
             anyModified = true;
     if (!anyModified || !ensurePrivateFolder(recoveryFolder()))
         return 0;
     int written = 0;
-    for (int k = 0; k < TMF_Start::SlotCount; ++k)
+    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
         if (writeCopyOf(k))
             ++written;
     return written;
@@ -301,7 +301,7 @@ void discardRecoveryCopy(int slot)
 void OfferRecoveredScripts()
 {
     for (const RecoveryCopy& copy : readRecoveryCopies()) {
-        if (!MF_Start || !freeSlotLeft())
+        if (!nv::workbench() || !freeSlotLeft())
             return;
         const int answer = prompts().message(
             copy.path + QStringLiteral(" was not saved when Norvane ended.\r\nOpen the unsaved text again?\r\n"
@@ -327,8 +327,8 @@ void EndAfterSignal(int sig)
         installPrompts(std::make_unique<UnattendedPrompts>());   // nobody is there to answer a box now
     // The shutdown: running scripts and the servers the IDE started end, the run files go, the
     // settings the menus hold are written.
-    if (MF_Start)
-        MF_Start->FormClose();
+    if (nv::workbench())
+        nv::workbench()->FormClose();
     if (!endForTest())
         removeOwnTempFiles();
     end(sig);

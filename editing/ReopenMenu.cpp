@@ -1,5 +1,5 @@
 // File > Reopen: the menu over the stored list, the move-to-head writer and the close-time writers.
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/FileService.h"
 #include "platform/PathRules.h"
 #include "editing/ReopenList.h"
@@ -14,9 +14,9 @@ namespace {
 
 Command* reopenItem(int i)
 {
-    if (!MF_Start || !MF_Start->Menus)
+    if (!nv::workbench() || !nv::workbench()->commands())
         return nullptr;
-    return MF_Start->Menus->command(QStringLiteral("N%1").arg(109 + i));
+    return nv::workbench()->commands()->command(mainitem::reopenItem(i));
 }
 
 // The entry whose menu item shows the path: the first visible item with that caption, 0 when none.
@@ -62,13 +62,13 @@ QStringList LoadReopenList(SettingsStore& store)
 
 void LoadReopenList()
 {
-    if (MF_Start)
-        LoadReopenList(*MF_Start);
+    if (nv::workbench())
+        LoadReopenList(*nv::workbench());
     else
         LoadReopenList(settings());
 }
 
-void LoadReopenList(TMF_Start& window)
+void LoadReopenList(nv::Workbench& window)
 {
     const QStringList stored = LoadReopenList(settings());
     QStringList shown;
@@ -76,16 +76,16 @@ void LoadReopenList(TMF_Start& window)
         const QString path = reopen::entryPath(entry);
         shown << (path.isEmpty() ? QStringLiteral("-") : path);
     }
-    window.ReopenList = shown;
-    if (!window.Menus)
+    window.reopenList() = shown;
+    if (!window.commands())
         return;
     for (int i = 1; i <= reopen::EntryCount; ++i) {
-        Command* item = window.Menus->command(QStringLiteral("N%1").arg(109 + i));
+        Command* item = window.commands()->command(mainitem::reopenItem(i));
         if (!item)
             continue;
         const QString path = shown.value(i - 1);
         if (path != QLatin1String("-")) {
-            if (Command* menu = window.Menus->command(QLatin1String(mainitem::ReopenMenu)))
+            if (Command* menu = window.commands()->command(QLatin1String(mainitem::ReopenMenu)))
                 menu->setEnabled(true);
             item->setVisible(true);
             item->setCaption(path);

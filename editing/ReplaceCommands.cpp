@@ -3,7 +3,7 @@
 #include "editing/FindCommands.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/ReplaceDialog.h"
 #include "editing/SearchEngine.h"
@@ -17,7 +17,7 @@ namespace {
 
 bool slotInUse(int slot)
 {
-    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount && MF_Start->Slots[size_t(slot)].SlotInUse;
+    return nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount && nv::workbench()->scriptSlots()[size_t(slot)].SlotInUse;
 }
 
 bool replaceIn(int slot)
@@ -42,14 +42,14 @@ bool ReplaceInSlot(int slot)
 
 void Replace2Click()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    const int s = MF_Start->ActiveSlot();
+    const int s = nv::workbench()->ActiveSlot();
     if (s < 0) {
         ShowErrorCode(1079);
         return;
     }
-    MF_Start->FocusSlotByPosition(1);
+    nv::workbench()->FocusSlotByPosition(1);
     SeedSearchDialog(s);
     TMF_Replace* dialog = replaceDialog();
     dialog->FormShow();
@@ -65,12 +65,12 @@ void Replace2Click()
                                  st.FromCursor);
             SetSlotReplaceOptions(s, r.ReplaceText, r.PromptOnReplace, r.ReplaceAll);
             if (!st.AllScripts) {
-                MF_Start->RestoreSlotWindow(s);
+                nv::workbench()->RestoreSlotWindow(s);
                 replaceIn(s);
             } else {
                 st.Wrapped = false;
                 st.StartSlot = st.CurrentSlot = s;
-                MF_Start->RestoreSlotWindow(s);
+                nv::workbench()->RestoreSlotWindow(s);
                 const bool done = replaceIn(s);
                 if (!(done && !r.ReplaceAll)) {
                     // The slots after s, then (wrapped) the slots before it.

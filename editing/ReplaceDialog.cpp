@@ -2,15 +2,13 @@
 #include "editing/ReplaceDialog.h"
 #include "platform/WindowFrame.h"
 
-#include "platform/HelpSystem.h"
-#include "app/MainWindow.h"
+#include "platform/DialogParts.h"
+#include "app/Workbench.h"
 #include "editing/SearchState.h"
 #include "ui_ReplaceDialog.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
 
 TMF_Replace* MF_Replace = nullptr;
 
@@ -44,7 +42,8 @@ TMF_Replace::TMF_Replace(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
         if (box->lineEdit())
             box->lineEdit()->installEventFilter(this);
     }
-    connect(Button1, &QPushButton::clicked, this, [this] {
+    // OK, Cancel and Help are Button1, Button3 and Button4; "Replace All" (Button2) stands between them.
+    nv::connectOkCancelHelp(*this, {Button1, Button3, Button4}, nv::showsHelpTopic(QStringLiteral("303")), [this] {
         Button1Click();
         done(QDialog::Accepted);
     });
@@ -52,8 +51,6 @@ TMF_Replace::TMF_Replace(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
         Button2Click();
         done(ReplaceAllResult);
     });
-    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button4, &QPushButton::clicked, this, &TMF_Replace::Button4Click);
     connect(CheckBox5, &QCheckBox::clicked, this, &TMF_Replace::CheckBox5Click);
     FormCreate();
 }
@@ -72,8 +69,7 @@ void TMF_Replace::FormCreate()
 void TMF_Replace::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    nv::centreOnScreen(*this);
 }
 
 bool TMF_Replace::eventFilter(QObject* watched, QEvent* event)
@@ -166,14 +162,9 @@ void TMF_Replace::accepted(bool all)
 void TMF_Replace::Button1Click() { accepted(false); }
 void TMF_Replace::Button2Click() { accepted(true); }
 
-void TMF_Replace::Button4Click()
-{
-    nv::help::showTopic(QStringLiteral("303"));
-}
-
 TMF_Replace* replaceDialog()
 {
     if (!MF_Replace)
-        MF_Replace = new TMF_Replace(MF_Start);
+        MF_Replace = new TMF_Replace(nv::mainWidget());
     return MF_Replace;
 }

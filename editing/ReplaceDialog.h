@@ -25,7 +25,6 @@ public:
     void Button1Click();      // OK
     void Button2Click();      // "Replace All"
     void CheckBox5Click();    // "All open scripts"
-    void Button4Click();      // Help
 
     QComboBox* ComboBox1 = nullptr;      // "Text to find:"
     QComboBox* ComboBox2 = nullptr;      // "Replace with:"

@@ -2,7 +2,7 @@
 // share. Every write goes through a temporary file that is renamed into place; a failed write shows the
 // system's reason and leaves the script as it was, modified.
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/FileService.h"
 #include "platform/PathRules.h"
 #include "editing/Recovery.h"
@@ -30,7 +30,7 @@ QString g_saveDialogTitle;
 
 TMF_Cod* slotWindow(int slot)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Cod::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= TMF_Cod::SlotCount)
         return nullptr;
     return MF_Cod(slot);
 }
@@ -45,15 +45,15 @@ bool isExistingFile(const QString& path)
 void showExecutionDirectory(int slot)
 {
     Command* shown =
-        MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(nv::mainitem::ExecutionDirectory)) : nullptr;
+        nv::workbench()->commands() ? nv::workbench()->commands()->command(QLatin1String(nv::mainitem::ExecutionDirectory)) : nullptr;
     if (!shown)
         return;
-    const Command* byActive = MF_Start->Menus->command(QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
-    const QString folder = MF_Start->ExecutionDirectory(slot);
+    const Command* byActive = nv::workbench()->commands()->command(QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
+    const QString folder = nv::workbench()->ExecutionDirectory(slot);
     if (byActive && byActive->isChecked() && !folder.isEmpty() && folder != QLatin1String("-"))
         shown->setCaption(folder);
     else
-        shown->setCaption(MF_Start->ExecutionDirectory(10));
+        shown->setCaption(nv::workbench()->ExecutionDirectory(10));
 }
 
 // Writing over the script's own file when another program changed it since it was read or saved asks
@@ -62,7 +62,7 @@ bool mayOverwrite(int slot, const QString& path)
 {
     TMF_Cod* window = slotWindow(slot);
     return window && window->editor()
-        && (path != MF_Start->PathOfSlot(slot) || ConfirmOverwriteOfChangedFile(window->editor(), path));
+        && (path != nv::workbench()->PathOfSlot(slot) || ConfirmOverwriteOfChangedFile(window->editor(), path));
 }
 
 // Writes the slot's editor text to path in its encoding and line-end format. On failure an error box
@@ -94,7 +94,7 @@ void markSaved(int slot)
     window->ScriptModified = false;
     window->editor()->setTextModified(false);
     window->setStatusText(1, QString());
-    MF_Start->UpdateSaveCommands(false);
+    nv::workbench()->UpdateSaveCommands(false);
 }
 
 // Writes a script that is on disk under its own path, then puts it at the head of the Reopen list.
@@ -146,7 +146,7 @@ bool SaveSlot(int slot)
     TMF_Cod* window = slotWindow(slot);
     if (!window)
         return false;
-    const QString path = MF_Start->PathOfSlot(slot);
+    const QString path = nv::workbench()->PathOfSlot(slot);
     if (isExistingFile(path)) {
         if (!window->ScriptModified)
             return true;
@@ -192,11 +192,11 @@ bool SaveScript(int slot, const QString& path)
     TrimCaretLineEnd(slot);
     if (!writeSlotFile(slot, path))
         return false;
-    MF_Start->ExecutionDirectory(slot) = FolderOfPath(path);
+    nv::workbench()->ExecutionDirectory(slot) = FolderOfPath(path);
     showExecutionDirectory(slot);
     window->setWindowTitle(FileNameOfPath(path));
     markSaved(slot);
-    MF_Start->RenameScriptEntries(slot, path);
+    nv::workbench()->RenameScriptEntries(slot, path);
     return true;
 }
 
@@ -212,7 +212,7 @@ bool SaveScriptAs(int slot)
     if (!slotWindow(slot))
         return false;
     Prompts::FileRequest request;
-    const QString executionDirectory = MF_Start->ExecutionDirectory(10);
+    const QString executionDirectory = nv::workbench()->ExecutionDirectory(10);
     if (!LastSaveFolder().isEmpty())
         request.folder = LastSaveFolder();
     else if (!executionDirectory.isEmpty() && executionDirectory != QLatin1String("-"))
@@ -252,42 +252,42 @@ bool SaveScriptAs(int slot)
 
 bool Save1Click()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return false;
-    const int slot = MF_Start->ActiveSlot();
+    const int slot = nv::workbench()->ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(1137);
         return false;
     }
-    MF_Start->FocusSlotByPosition(1);
+    nv::workbench()->FocusSlotByPosition(1);
     return SaveSlot(slot);
 }
 
 void SaveAs1Click()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    const int slot = MF_Start->ActiveSlot();
+    const int slot = nv::workbench()->ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(1226);
         return;
     }
-    MF_Start->FocusSlotByPosition(1);
+    nv::workbench()->FocusSlotByPosition(1);
     SaveScriptAs(slot);
 }
 
 void SaveAll1Click()
 {
-    if (!MF_Start || !MF_Start->Menus)
+    if (!nv::workbench() || !nv::workbench()->commands())
         return;
     for (int position = 1; position <= 10; ++position) {
-        const Command* item = MF_Start->Menus->command(nv::mainitem::runListItem(position));
+        const Command* item = nv::workbench()->commands()->command(nv::mainitem::runListItem(position));
         if (!item || !item->isVisible())
             continue;
         const QString path = item->caption();
         int slot = -1;
-        for (int k = 0; k < TMF_Start::SlotCount && slot < 0; ++k)
-            if (MF_Start->Slots[size_t(k)].RunListPosition == position)
+        for (int k = 0; k < nv::Workbench::SlotCount && slot < 0; ++k)
+            if (nv::workbench()->scriptSlots()[size_t(k)].RunListPosition == position)
                 slot = k;
         if (slot < 0 || !slotWindow(slot)) {
             ShowErrorCode(1139 + position);

@@ -2,7 +2,7 @@
 // hand-over of the options to a slot's editor, and the dialogs' drop-down histories.
 #include "editing/SearchState.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/SearchEngine.h"
 #include "forms/MainItems.h"
@@ -41,8 +41,8 @@ void ResetSearchState()
     s.StartSlot = 10;
     s.CurrentSlot = 10;
     s.Wrapped = false;
-    if (MF_Start && MF_Start->Menus)
-        if (Command* next = MF_Start->Menus->command(QLatin1String(mainitem::FindNext)))
+    if (nv::workbench() && nv::workbench()->commands())
+        if (Command* next = nv::workbench()->commands()->command(QLatin1String(mainitem::FindNext)))
             next->setEnabled(false);
 }
 
@@ -62,8 +62,8 @@ void SeedSearchDialog(int slot)
 {
     SearchState& s = searchState();
     int inUse = 0;
-    if (MF_Start)
-        for (const ScriptSlot& k : MF_Start->Slots)
+    if (nv::workbench())
+        for (const ScriptSlot& k : nv::workbench()->scriptSlots())
             inUse += k.SlotInUse ? 1 : 0;
     s.SeveralScriptsOpen = inUse >= 2;
     ScriptEditor* editor = slotwin::editor(slot);

@@ -183,5 +183,7 @@ inline QString toggleBookmarkItem(int bookmark) { return QStringLiteral("Bookmar
 inline QString gotoBookmarkItem(int bookmark) { return QStringLiteral("Bookmark%1").arg(bookmark) + QLatin1Char('2'); }
 // Perl > Execution Directory: recent directory 1..10.
 inline QString recentDirectoryItem(int k) { return QStringLiteral("TBXItem%1_%2").arg(36 + k).arg(k); }
+// File > Reopen: the item of reopen entry 1..15 (its handler is the name + "Click").
+inline QString reopenItem(int entry) { return QStringLiteral("N%1").arg(109 + entry); }
 
 } // namespace nv::mainitem

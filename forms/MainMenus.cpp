@@ -1,6 +1,7 @@
 #include "forms/MainMenus.h"
 
 #include "forms/ImageIndex.h"
+#include "forms/MainItems.h"
 #include "platform/CommandTable.h"
 #include "platform/ShortcutDispatcher.h"
 
@@ -68,8 +69,8 @@ void addFileEditSearchRows(CommandTable& t)
         {.name = "Open1", .parent = "File1", .caption = "&Open...", .shortcut = "Ctrl+O", .image = ImgOpen, .handler = "Open1Click"},
         {.name = "ReOpen1", .parent = "File1", .kind = K::Submenu, .caption = "&Reopen", .flags = Disabled},
     });
-    for (int k = 110; k <= 124; ++k) {  // the reopen list
-        const QString name = QStringLiteral("N%1").arg(k);
+    for (int entry = 1; entry <= 15; ++entry) {  // the reopen list
+        const QString name = mainitem::reopenItem(entry);
         t.add({.name = name, .parent = "ReOpen1", .flags = Hidden, .handler = name + "Click"});
     }
     t.add({

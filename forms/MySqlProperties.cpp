@@ -3,15 +3,13 @@
 #include "platform/TextRules.h"
 #include "platform/WindowFrame.h"
 
-#include "platform/HelpSystem.h"
+#include "platform/DialogParts.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -40,24 +38,14 @@ TMF_MySQLPr::TMF_MySQLPr(QWidget* parent)
     layout->addWidget(Edit2);
     layout->addSpacing(8);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(QStringLiteral("Help"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    for (QPushButton* b : {Button1, Button2, Button3}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    Button1->setDefault(true);
+    const nv::OkCancelHelp row = nv::addOkCancelHelp(buttons, this, nv::OkOnEnter::Yes);
+    Button1 = row.ok;
+    Button2 = row.cancel;
+    Button3 = row.help;
     layout->addLayout(buttons);
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     connect(Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(); });
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    nv::connectOkCancelHelp(*this, row, nv::showsHelpTopic(QStringLiteral("803")));
     setFixedSize(QSize(420, 0).expandedTo(sizeHint()));
     updateOk();
     MF_MySQLPr = this;
@@ -77,17 +65,11 @@ void TMF_MySQLPr::updateOk()
 void TMF_MySQLPr::Edit1Change() { updateOk(); }
 void TMF_MySQLPr::Edit2Change() { updateOk(); }
 
-void TMF_MySQLPr::Button3Click()
-{
-    nv::help::showTopic(QStringLiteral("803"));
-}
-
 void TMF_MySQLPr::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    nv::centreOnScreen(*this);
     Edit1->setFocus();
 }

@@ -24,7 +24,6 @@ public:
 
     void Edit1Change();
     void Edit2Change();
-    void Button3Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

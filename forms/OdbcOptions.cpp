@@ -2,18 +2,16 @@
 #include "forms/OdbcOptions.h"
 #include "platform/WindowFrame.h"
 
-#include "platform/HelpSystem.h"
+#include "platform/DialogParts.h"
 #include "platform/Prompts.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -45,26 +43,16 @@ TMF_ODBCOpt::TMF_ODBCOpt(QWidget* parent)
     layout->addLayout(grid);
     layout->addSpacing(8);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(QStringLiteral("Help"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    for (QPushButton* b : {Button1, Button2, Button3}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    Button1->setDefault(true);
+    const nv::OkCancelHelp row = nv::addOkCancelHelp(buttons, this, nv::OkOnEnter::Yes);
+    Button1 = row.ok;
+    Button2 = row.cancel;
+    Button3 = row.help;
     layout->addLayout(buttons);
     BrowseAction = DCFileNameEdit1->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     BrowseAction->setObjectName(QStringLiteral("DCFileNameEdit1Browse"));
     BrowseAction->setToolTip(QStringLiteral("Browse"));
     connect(BrowseAction, &QAction::triggered, this, [this] { BrowseClick(); });
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    nv::connectOkCancelHelp(*this, row, nv::showsHelpTopic(QStringLiteral("805")));
     setFixedSize(QSize(380, 0).expandedTo(sizeHint()));
     MF_ODBCOpt = this;
 }
@@ -73,11 +61,6 @@ TMF_ODBCOpt::~TMF_ODBCOpt()
 {
     if (MF_ODBCOpt == this)
         MF_ODBCOpt = nullptr;
-}
-
-void TMF_ODBCOpt::Button3Click()
-{
-    nv::help::showTopic(QStringLiteral("805"));
 }
 
 void TMF_ODBCOpt::BrowseClick()
@@ -98,7 +81,6 @@ void TMF_ODBCOpt::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    nv::centreOnScreen(*this);
     DCFileNameEdit1->setFocus();
 }

@@ -23,7 +23,6 @@ public:
     QPushButton* Button2 = nullptr;      // "Cancel"
     QPushButton* Button3 = nullptr;      // "Help"
 
-    void Button3Click();
     // The browse button: a file-open dialog for Access files whose chosen path becomes the edit's text.
     void BrowseClick();
 

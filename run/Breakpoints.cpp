@@ -2,7 +2,7 @@
 
 #include "platform/ErrorBox.h"
 #include "app/BreakpointLine.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -21,9 +21,9 @@ namespace {
 
 void setClearItem(bool enabled)
 {
-    if (!MF_Start || !MF_Start->Menus)
+    if (!nv::workbench() || !nv::workbench()->commands())
         return;
-    if (Command* item = MF_Start->Menus->command(QLatin1String(nv::mainitem::ClearAllBreakpoints)))
+    if (Command* item = nv::workbench()->commands()->command(QLatin1String(nv::mainitem::ClearAllBreakpoints)))
         item->setEnabled(enabled);
 }
 
@@ -35,7 +35,7 @@ bool mayToggle(ScriptEditor* editor)
 // The slot's debug session runs and reads its terminal: changes to the breakpoints go to it at once.
 bool sessionRuns(int slot)
 {
-    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount && MF_Start->Slots[size_t(slot)].SlotRunState == RunState::Debugging
+    return nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount && nv::workbench()->scriptSlots()[size_t(slot)].SlotRunState == RunState::Debugging
         && processAlive(slot) && SessionTerminal(slot);
 }
 
@@ -70,7 +70,7 @@ void ToggleBreakpointClick()
         ShowErrorCode(1136);
         return;
     }
-    MF_Start->FocusSlotByPosition(1);
+    nv::workbench()->FocusSlotByPosition(1);
     TMF_Cod* w = openWindow(slot);
     ScriptEditor* editor = w ? w->editor() : nullptr;
     if (mayToggle(editor) && editor->isEnabled() && editor->focusPolicy() != Qt::NoFocus)
@@ -83,7 +83,7 @@ void GutterClick(TMF_Cod* window)
     if (!window || window->isClosed() || !window->editor())
         return;
     ScriptEditor* editor = window->editor();
-    if (mayToggle(editor) && !(MF_Start && MF_Start->Settings.debugger() == DebuggerChoice::Outside))
+    if (mayToggle(editor) && !(nv::workbench() && nv::workbench()->settings().debugger() == DebuggerChoice::Outside))
         toggleCaretLine(editor, window->SlotIndex);
     setClearItem(editor->anyBreakPoint());
 }
@@ -95,7 +95,7 @@ void ClearallBreakpointClick()
         ShowErrorCode(1183);
         return;
     }
-    MF_Start->FocusSlotByPosition(1);
+    nv::workbench()->FocusSlotByPosition(1);
     if (TMF_Cod* w = openWindow(slot); w && w->editor()) {
         const bool had = w->editor()->anyBreakPoint();
         w->editor()->clearBreakPoints();
@@ -107,9 +107,9 @@ void ClearallBreakpointClick()
 
 void ClearAllBreakpoints()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    for (int k = 0; k < TMF_Start::SlotCount; ++k)
+    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
         if (TMF_Cod* w = openWindow(k); w && w->editor()) {
             const bool had = w->editor()->anyBreakPoint();
             w->editor()->clearBreakPoints();
@@ -146,7 +146,7 @@ namespace {
 QList<int> editorToCopy(int slot)
 {
     QList<int> map;
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return map;
     TMF_Cod* w = openWindow(slot);
     ScriptEditor* editor = w ? w->editor() : nullptr;
@@ -156,7 +156,7 @@ QList<int> editorToCopy(int slot)
     lines.reserve(editor->lineCount());
     for (int i = 0; i < editor->lineCount(); ++i)
         lines.append(editor->lineText(i));
-    const QStringList& copy = MF_Start->Slots[size_t(slot)].DebugCopyLines;
+    const QStringList& copy = nv::workbench()->scriptSlots()[size_t(slot)].DebugCopyLines;
     if (copy.isEmpty() || copy == lines) {
         map.reserve(lines.size());
         for (int i = 0; i < lines.size(); ++i)

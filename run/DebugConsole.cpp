@@ -1,7 +1,7 @@
 #include "run/DebugConsole.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/DebuggerPty.h"
 #include "platform/TempFolder.h"
 #include "run/RunFiles.h"
@@ -13,7 +13,7 @@ namespace {
 
 bool validSlot(int slot)
 {
-    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount;
+    return nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount;
 }
 
 } // namespace
@@ -22,7 +22,7 @@ DebuggerPty* SessionTerminal(int slot)
 {
     if (!validSlot(slot))
         return nullptr;
-    DebuggerPty* pty = MF_Start->Slots[size_t(slot)].terminal();
+    DebuggerPty* pty = nv::workbench()->scriptSlots()[size_t(slot)].terminal();
     return pty && pty->isOpen() ? pty : nullptr;
 }
 
@@ -30,7 +30,7 @@ DebuggerPty* OpenSessionTerminal(int slot, QString* error)
 {
     if (!validSlot(slot))
         return nullptr;
-    DebuggerPty& pty = MF_Start->Slots[size_t(slot)].ensureTerminal();
+    DebuggerPty& pty = nv::workbench()->scriptSlots()[size_t(slot)].ensureTerminal();
     if (!pty.open(error))
         return nullptr;
     return &pty;
@@ -40,7 +40,7 @@ void CloseSessionTerminal(int slot)
 {
     if (!validSlot(slot))
         return;
-    if (DebuggerPty* pty = MF_Start->Slots[size_t(slot)].terminal())
+    if (DebuggerPty* pty = nv::workbench()->scriptSlots()[size_t(slot)].terminal())
         pty->close();
 }
 
@@ -57,7 +57,7 @@ bool AcquireConsole(int slot)
         ShowErrorCode(1012);
         return false;
     }
-    MF_Start->Slots[size_t(slot)].ConsoleOwner = true;
+    nv::workbench()->scriptSlots()[size_t(slot)].ConsoleOwner = true;
     return true;
 }
 

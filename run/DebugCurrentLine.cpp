@@ -1,6 +1,6 @@
 #include "run/DebugCurrentLine.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/ScriptEditor.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
@@ -52,9 +52,9 @@ int DebuggerPaneLocation(QsciScintilla* pane, int slot)
 
 void TrackDebuggerLine(int slot, int reset)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     TMF_Cod* w = s.SlotInUse ? MF_Cod(slot) : nullptr;
     if (w && w->isClosed())
         w = nullptr;

@@ -1,7 +1,7 @@
 #include "run/DebugSession.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
@@ -13,6 +13,7 @@
 #include "platform/Waits.h"
 #include "run/Breakpoints.h"
 #include "run/DebugConsole.h"
+#include "run/DebuggerAccess.h"
 #include "run/DebugCurrentLine.h"
 #include "platform/DebuggerPty.h"
 #include "run/RunFiles.h"
@@ -45,7 +46,7 @@ bool checked(TMF_Cod* w, const char* name)
 
 bool outsideDebugger()
 {
-    return MF_Start && MF_Start->Settings.debugger() == nv::DebuggerChoice::Outside;
+    return nv::workbench() && nv::workbench()->settings().debugger() == nv::DebuggerChoice::Outside;
 }
 
 QString notStartedMessage(int number, const char* command, const char* youBreak)
@@ -122,7 +123,7 @@ void whenSessionStops(int slot, bool runToBreakpoint)
         return;
     const qsizetype typedBefore = pty->typed().size();
     pty->whenFirstPrompt([slot, runToBreakpoint, typedBefore, pty = QPointer<DebuggerPty>(pty)](const QByteArray& shown) {
-        if (!pty || !MF_Start)
+        if (!pty || !nv::workbench())
             return;
         const int first = firstLocation(shown, slot);
         if (first == 0 && errorsWritten(slot))
@@ -163,11 +164,48 @@ void inputLineToDebugger(int slot)
 
 void followSession(int slot)
 {
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     s.EditedSinceDebugStart = false;
     s.EditedSinceRun = false;
     SetOutputReadOnly(slot, true);
     FollowRun(slot, RunState::Debugging);   // PolledExitCode 0, OutputPolled and PollGuard set, Timer2 on
+}
+
+// The error numbers a debug start reports when the console owners cannot be parked, when there is no
+// terminal for the debugger and when the debugger does not start; with `command` named, the last one is
+// the longer message that names the command.
+struct StartErrors {
+    int notParked, noTerminal, notStarted;
+    const char* command;
+};
+
+// The start that Debug, the steps and a breakpoint's run share: fresh run handles, the console owners
+// parked, the pager prepared and the debugger started in `slot` (whose slot is `s`). False after the
+// failure was reported (or, for any other outcome of the start, silently).
+bool openSession(int slot, ScriptSlot& s, const StartErrors& e)
+{
+    CloseRunHandles(slot);
+    s.RunHandlesOpen = true;
+    if (!ParkConsoleOwners()) {
+        ShowErrorCode(e.notParked);
+        return false;
+    }
+    PreparePager(slot);
+    switch (StartDebugSession(slot)) {
+    case DebugStarted:
+        return true;
+    case DebugNoTerminal:
+        ShowErrorCode(e.noTerminal);
+        return false;
+    case DebugNotStarted:
+        if (e.command)
+            showNotStarted(notStartedMessage(e.notStarted, e.command, " you\r\n"));
+        else
+            ShowErrorCode(e.notStarted);
+        return false;
+    default:
+        return false;
+    }
 }
 
 struct StepErrors {
@@ -183,8 +221,8 @@ void stepClick(const StepErrors& e)
         ShowErrorCode(e.noScript);
         return;
     }
-    MF_Start->RestoreSlotWindow(slot);
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    nv::workbench()->RestoreSlotWindow(slot);
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     if (processAlive(slot)) {
         if (s.SlotRunState == RunState::Debugging) {
             if (AcquireConsole(slot))
@@ -203,25 +241,8 @@ void stepClick(const StepErrors& e)
         }
         SetOutputReadOnly(slot, false);
     }
-    CloseRunHandles(slot);
-    s.RunHandlesOpen = true;
-    if (!ParkConsoleOwners()) {
-        ShowErrorCode(e.notParked);
+    if (!openSession(slot, s, {e.notParked, e.noTerminal, e.notStartedNumber, e.name}))
         return;
-    }
-    PreparePager(slot);
-    switch (StartDebugSession(slot)) {
-    case DebugStarted:
-        break;
-    case DebugNoTerminal:
-        ShowErrorCode(e.noTerminal);
-        return;
-    case DebugNotStarted:
-        showNotStarted(notStartedMessage(e.notStartedNumber, e.name, " you\r\n"));
-        return;
-    default:
-        return;
-    }
     s.ConsoleOwner = true;
     waitUntilReady(slot);
     startCommands(slot, QLatin1String(e.command), true, false);
@@ -257,7 +278,7 @@ void PreparePager(int slot)
 
 int StartDebugSession(int slot)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return DebugNotStarted;
     DebuggerPty* pty = OpenSessionTerminal(slot);
     if (!pty)
@@ -271,7 +292,7 @@ int StartDebugSession(int slot)
     const StartOutcome outcome = StartScriptInSlot(slot, PerlCommand::Debug, reports, [slaveFd, slot](ScriptStart& start) {
         start.controllingTerminalFd = slaveFd;
         // What the session runs, so that later breakpoints find their lines after edits.
-        MF_Start->Slots[size_t(slot)].DebugCopyLines = start.editorLines;
+        nv::workbench()->scriptSlots()[size_t(slot)].DebugCopyLines = start.editorLines;
         // The terminal is no real screen: the debugger's prompts and the pager file stay plain text.
         start.extraEnvironment.append(QStringLiteral("TERM=dumb"));
     });
@@ -284,11 +305,11 @@ int StartDebugSession(int slot)
         return DebugNotStarted;
     }
 
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     s.LastDebugLine = 0;
     if (TMF_Cod* w = openWindow(slot)) {
         w->setPage(TMF_Cod::PageStdOutput);
-        MF_Start->RefreshScriptState(TMF_Cod::PageStdOutput, slot);
+        nv::workbench()->RefreshScriptState(TMF_Cod::PageStdOutput, slot);
         if (Command* asText = w->item(QLatin1String(scriptitem::OutputAsText))) {
             asText->setChecked(true);
             asText->click();
@@ -300,7 +321,7 @@ int StartDebugSession(int slot)
             w->enterButton()->setEnabled((checked(w, scriptitem::InteractiveIO) && box) || (!box && !outsideDebugger()));
         }
     }
-    MF_Start->ActivateSlot(slot);
+    nv::workbench()->ActivateSlot(slot);
     return DebugStarted;
 }
 
@@ -311,8 +332,8 @@ void DebugClick()
         ShowErrorCode(1107);
         return;
     }
-    MF_Start->RestoreSlotWindow(slot);
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    nv::workbench()->RestoreSlotWindow(slot);
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     if (processAlive(slot)) {
         if (s.SlotRunState == RunState::Debugging)
             return;   // the session runs already
@@ -328,28 +349,11 @@ void DebugClick()
     }
     const bool outside = outsideDebugger();
     if (outside)
-        for (int k = 0; k < TMF_Start::SlotCount; ++k)
-            if (k != slot && MF_Start->Slots[size_t(k)].SlotInUse)
+        for (int k = 0; k < nv::Workbench::SlotCount; ++k)
+            if (k != slot && nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
                 StopDebugSession(k);
-    CloseRunHandles(slot);
-    s.RunHandlesOpen = true;
-    if (!ParkConsoleOwners()) {
-        ShowErrorCode(1110);
+    if (!openSession(slot, s, {1110, 1111, 1112, "Debug"}))
         return;
-    }
-    PreparePager(slot);
-    switch (StartDebugSession(slot)) {
-    case DebugStarted:
-        break;
-    case DebugNoTerminal:
-        ShowErrorCode(1111);
-        return;
-    case DebugNotStarted:
-        showNotStarted(notStartedMessage(1112, "Debug", " you\r\n"));
-        return;
-    default:
-        return;
-    }
     if (!outside)
         s.ConsoleOwner = true;
     waitUntilReady(slot);
@@ -383,28 +387,11 @@ void DebugContinue(int slot)
 
 void BreakpointRun(int slot)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
-    CloseRunHandles(slot);
-    s.RunHandlesOpen = true;
-    if (!ParkConsoleOwners()) {
-        ShowErrorCode(1097);
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    if (!openSession(slot, s, {1097, 1098, 1099, nullptr}))
         return;
-    }
-    PreparePager(slot);
-    switch (StartDebugSession(slot)) {
-    case DebugStarted:
-        break;
-    case DebugNoTerminal:
-        ShowErrorCode(1098);
-        return;
-    case DebugNotStarted:
-        ShowErrorCode(1099);
-        return;
-    default:
-        return;
-    }
     s.ConsoleOwner = true;
     waitUntilReady(slot);
     inputLineToDebugger(slot);
@@ -421,20 +408,21 @@ bool SendToDebugger(int slot, const QString& text)
     return true;
 }
 
-void InstallDebugger(TMF_Start* window)
+void InstallDebugger(nv::Workbench* window)
 {
     if (!window)
         return;
-    if (CommandTable* menus = window->Menus) {
+    if (CommandTable* menus = window->commands()) {
         menus->bindHandler(QStringLiteral("TBXItem13Click"), [](Command*) { DebugClick(); });
         menus->bindHandler(QStringLiteral("TBXItem14Click"), [](Command*) { StepIntoClick(); });
         menus->bindHandler(QStringLiteral("TBXItem15Click"), [](Command*) { StepOverClick(); });
         menus->bindHandler(QStringLiteral("TBXItem17Click"), [](Command*) { ToggleBreakpointClick(); });
         menus->bindHandler(QStringLiteral("ClearallBreakpoint1Click"), [](Command*) { ClearallBreakpointClick(); });
     }
-    DebugContinueHook() = [](int slot) { DebugContinue(slot); };
-    BreakpointRunHook() = [](int slot) { BreakpointRun(slot); };
-    DebuggerInputHook() = [](int slot, const QString& text) { return SendToDebugger(slot, text); };
+    DebuggerAccess& debugger = debuggerAccess();
+    debugger.continueSession = [](int slot) { DebugContinue(slot); };
+    debugger.startWithBreakpoints = [](int slot) { BreakpointRun(slot); };
+    debugger.sendInput = [](int slot, const QString& text) { return SendToDebugger(slot, text); };
 }
 
 void AttachDebugger(TMF_Cod* window)

@@ -17,7 +17,7 @@
 // script stopped at no statement (it did not compile) brings the Std. Error tab to the front.
 #include <QString>
 
-class TMF_Start;
+namespace nv { class Workbench; }
 class TMF_Cod;
 
 namespace nv {
@@ -51,7 +51,7 @@ void BreakpointRun(int slot);
 bool SendToDebugger(int slot, const QString& text);
 
 // Binds the commands and hooks into the main window (called once at its construction).
-void InstallDebugger(TMF_Start* window);
+void InstallDebugger(nv::Workbench* window);
 // A script window's gutter clicks (break points); later calls for the same window do nothing.
 void AttachDebugger(TMF_Cod* window);
 

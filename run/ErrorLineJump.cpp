@@ -1,6 +1,6 @@
 #include "run/ErrorLineJump.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/ScriptEditor.h"
 #include "scriptwin/ScriptWindow.h"
 
@@ -46,20 +46,20 @@ int ErrorRowLine(const QString& row, int slot, const QString& caption)
 
 bool JumpToErrorLine(TMF_Cod* w, int line)
 {
-    if (!w || !w->editor() || !MF_Start || line < 1)
+    if (!w || !w->editor() || !nv::workbench() || line < 1)
         return false;
     const int k = w->SlotIndex;
-    if (k < 0 || k >= TMF_Start::SlotCount)
+    if (k < 0 || k >= nv::Workbench::SlotCount)
         return false;
-    ScriptSlot& s = MF_Start->Slots[size_t(k)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
     if (s.EditedSinceRun)
         return false;
-    MF_Start->SuppressChange = true;
+    nv::workbench()->suppressChange() = true;
     w->setPage(TMF_Cod::PageScript);
-    MF_Start->RefreshScriptState(TMF_Cod::PageScript, k);
+    nv::workbench()->RefreshScriptState(TMF_Cod::PageScript, k);
     w->editor()->moveCaret(line - 1, 0);
     w->editor()->setCurrentLineHighlight(line - 1, LineStyle::ErrorLine);
-    MF_Start->SuppressChange = false;
+    nv::workbench()->suppressChange() = false;
     s.EditedSinceDebugStart = false;
     s.EditedSinceRun = false;
     return true;

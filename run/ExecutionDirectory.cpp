@@ -1,6 +1,6 @@
 #include "run/ExecutionDirectory.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/LastFolders.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
@@ -16,7 +16,7 @@ namespace {
 
 Command* item(const QString& name)
 {
-    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(name) : nullptr;
+    return nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(name) : nullptr;
 }
 
 Command* recent(int k)
@@ -38,10 +38,10 @@ void setShown(const QString& folder)
 // Entry 10 and, with an active script, that slot's entry become `folder`.
 void takeFolder(const QString& folder)
 {
-    MF_Start->ExecutionDirectory(10) = folder;
+    nv::workbench()->ExecutionDirectory(10) = folder;
     const int active = ActiveScriptSlot();
     if (active >= 0)
-        MF_Start->ExecutionDirectory(active) = folder;
+        nv::workbench()->ExecutionDirectory(active) = folder;
 }
 
 // Registry failures here are ignored: the menu and the folders are already updated.
@@ -71,12 +71,12 @@ QString RecentDirectoryItemName(int k)
 
 void ShowExecutionDirectory(int slot)
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
     Command* byActive = item(QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
-    QString folder = MF_Start->ExecutionDirectory(10);
-    if (byActive && byActive->isChecked() && slot >= 0 && slot < TMF_Start::SlotCount) {
-        const QString own = MF_Start->ExecutionDirectory(slot);
+    QString folder = nv::workbench()->ExecutionDirectory(10);
+    if (byActive && byActive->isChecked() && slot >= 0 && slot < nv::Workbench::SlotCount) {
+        const QString own = nv::workbench()->ExecutionDirectory(slot);
         if (!own.isEmpty() && own != QLatin1String("-"))
             folder = own;
     }
@@ -91,7 +91,7 @@ QString ExecutionDirectoryInEffect()
 
 void SelectExecutionDirectoryClick()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
     // The picker is modal: the other windows take no input while it is open.
     const QString d = prompts().folder(QStringLiteral("Select Execution Directory"), QString());
@@ -120,7 +120,7 @@ void SelectExecutionDirectoryClick()
 
 void RecentExecutionDirectoryClick(int k)
 {
-    if (!MF_Start || k < 1 || k > 10)
+    if (!nv::workbench() || k < 1 || k > 10)
         return;
     Command* clicked = recent(k);
     if (!clicked)
@@ -132,7 +132,7 @@ void RecentExecutionDirectoryClick(int k)
             recent(j + 1)->setCaption(recent(j)->caption());
         recent(1)->setCaption(d);
         takeFolder(d);
-        storeChosen(MF_Start->ExecutionDirectory(10), false);
+        storeChosen(nv::workbench()->ExecutionDirectory(10), false);
         return;
     }
     const QString question = QStringLiteral("Directory '") + d

@@ -1,10 +1,11 @@
 #include "run/InputLine.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/ChildProcess.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextRules.h"
+#include "run/DebuggerAccess.h"
 #include "run/RunService.h"
 #include "run/ScriptProcess.h"
 #include "scriptwin/ScriptWindow.h"
@@ -32,9 +33,9 @@ QString entryName(int n)
 
 void SendScriptInput(bool toStandardInput, int slot, const QString& text)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     ChildProcess* process = s.process();
     s.PolledExitCode = uint32_t(pollExitCode(process));
     const bool alive = s.PolledExitCode == ScriptSlot::StillActive;
@@ -53,7 +54,7 @@ void SendScriptInput(bool toStandardInput, int slot, const QString& text)
     }
     if (s.SlotRunState != RunState::Debugging)
         return;
-    if (DebuggerInputHook() && !DebuggerInputHook()(slot, text))
+    if (const auto& sendInput = debuggerAccess().sendInput; sendInput && !sendInput(slot, text))
         ShowErrorCode(1010);
 }
 
@@ -113,12 +114,12 @@ void RecordInputLine(QComboBox* list, const QString& line)
 
 void InputLineEnterClick(TMF_Cod* w)
 {
-    if (!w || !MF_Start || !w->inputTargetBox() || !w->inputLine())
+    if (!w || !nv::workbench() || !w->inputTargetBox() || !w->inputLine())
         return;
     const int slot = w->SlotIndex;
-    if (slot < 0 || slot >= TMF_Start::SlotCount)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     const QString caption = w->inputTargetBox()->text();
     const QString line = w->inputLine()->currentText();
     const bool toStandardInput = w->inputTargetBox()->isChecked();

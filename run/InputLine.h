@@ -26,8 +26,8 @@ void InputLineEnterClick(TMF_Cod* window);
 // script reads, so a script that does not read never blocks the IDE.
 void SendScriptInput(bool toStandardInput, int slot, const QString& text);
 
-// The debugger's part is DebuggerInputHook (run/RunService.h), installed by the debugger driver;
-// without it nothing is typed.
+// The debugger's part is DebuggerAccess::sendInput (run/DebuggerAccess.h), installed by the debugger
+// driver; without it nothing is typed.
 
 // Records `line` at the front of the stored history and reloads `list` from it (the edit text stays).
 // Empty lines and "-" are not recorded. Failures of the store are ignored.

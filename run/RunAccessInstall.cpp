@@ -14,9 +14,7 @@ void installRunAccess()
     a.startMonitor = [] { StartTimer1(); };
     a.killIfRunning = [](int slot) { return KillIfRunning(slot); };
     a.closeRunHandles = [](int slot) { CloseRunHandles(slot); };
-    a.removeRunFiles = [](int slot) { removeRunFiles(slot); };
     a.removeAllRunFiles = [] { removeAllRunFiles(); };
-    a.updateClearBreakpointsItem = [](int slot) { UpdateClearBreakpointsItem(slot); };
     a.outputPageLines = [](QStringList lines) { return OutputPageLines(std::move(lines)); };
     a.outputPageBytes = [](const QStringList& lines, const QHash<QString, QByteArray>* raw) {
         return OutputPageBytes(lines, raw);

@@ -1,6 +1,6 @@
 #include "run/RunEngine.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -52,7 +52,7 @@ void AttachRunPages(TMF_Cod* window)
     StartTimer1();
 }
 
-void InstallRunEngine(TMF_Start* window)
+void InstallRunEngine(nv::Workbench* window)
 {
     installRunAccess();
     if (!window)
@@ -62,7 +62,7 @@ void InstallRunEngine(TMF_Start* window)
     InstallUserVariables(window);
     InstallDebugger(window);
 
-    if (CommandTable* menus = window->Menus) {
+    if (CommandTable* menus = window->commands()) {
         menus->bindHandler(QStringLiteral("TBXSubmenuItem1Click"), [](Command*) { RunContinueClick(); });
         for (int k = 18; k <= 27; ++k) {
             const int position = k - 17;
@@ -80,9 +80,9 @@ void InstallRunEngine(TMF_Start* window)
 
     // The warnings switch's check follows the setting read by the creation handler, which runs right
     // after the construction.
-    QTimer::singleShot(0, window, [window] {
-        if (Command* warnings = window->Menus ? window->Menus->command(QLatin1String(nv::mainitem::Warnings)) : nullptr)
-            warnings->setChecked(window->Settings.Warn);
+    QTimer::singleShot(0, window->mainWindow(), [window] {
+        if (Command* warnings = window->commands() ? window->commands()->command(QLatin1String(nv::mainitem::Warnings)) : nullptr)
+            warnings->setChecked(window->settings().Warn);
     });
 
     if (qApp) {

@@ -1,7 +1,7 @@
 #include "run/RunMonitor.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/MainItems.h"
 #include "app/SlotRunFiles.h"
 #include "forms/ScriptItems.h"
@@ -53,7 +53,7 @@ int g_firstSlot = 0;   // the slot read first in a tick, turning round so that n
 // short run shows without waiting for the timer.
 void watchProcessEnd(int slot)
 {
-    ChildProcess* process = MF_Start->Slots[size_t(slot)].process();
+    ChildProcess* process = nv::workbench()->scriptSlots()[size_t(slot)].process();
     if (!process || !process->isStarted() || !g_timer2)
         return;
     const int fd = int(::syscall(SYS_pidfd_open, process->waitedPid(), 0));
@@ -218,7 +218,7 @@ void reloadPane(QsciScintilla* pane, const QStringList& lines, ReloadRule rule)
 
 void fillErrorGrid(int slot, TMF_Cod* w)
 {
-    const QStringList& lines = MF_Start->Slots[size_t(slot)].StdErrLines;
+    const QStringList& lines = nv::workbench()->scriptSlots()[size_t(slot)].StdErrLines;
     if (!w || !w->errorGrid())
         return;
     QTableWidget* grid = w->errorGrid();
@@ -254,7 +254,7 @@ bool showMultiStepPage(int slot, TMF_Cod* w)
         || isChecked(w, scriptitem::EditForm))
         return true;
     w->setPage(TMF_Cod::PageStdInput);
-    MF_Start->RefreshScriptState(TMF_Cod::PageStdInput, slot);
+    nv::workbench()->RefreshScriptState(TMF_Cod::PageStdInput, slot);
     w->BrowserPageLines = OutputPageLines(OutputPaneLines(w));
     const QHash<QString, QByteArray> raw = OutputRawLines(slot);
     if (!writeTempFile(pageFileName(slot), OutputPageBytes(w->BrowserPageLines, &raw)))
@@ -272,7 +272,7 @@ bool showMultiStepPage(int slot, TMF_Cod* w)
 // Failed when the file could not be read; `caughtUp` tells whether everything written was read.
 RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* caughtUp)
 {
-    SlotRunFiles& files = MF_Start->Slots[size_t(slot)].runFiles();
+    SlotRunFiles& files = nv::workbench()->scriptSlots()[size_t(slot)].runFiles();
     RunFileReader& reader = error ? files.errReader : files.outReader;
     RunOutputTail& tail = error ? files.err : files.out;
     const QString path = error ? errFilePath(slot) : outFilePath(slot);
@@ -298,7 +298,7 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
 
     TMF_Cod* w = openWindow(slot);
     if (error) {
-        ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+        ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
         ListTailView view(&s.StdErrLines);
         if (result == RunFileReader::Result::Replaced)
             tail.reset(view);
@@ -323,7 +323,7 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
 RunFileCache::Result refreshPager(int slot, bool always)
 {
     QStringList lines;
-    RunFileCache& cache = MF_Start->Slots[size_t(slot)].runFiles().pager;
+    RunFileCache& cache = nv::workbench()->scriptSlots()[size_t(slot)].runFiles().pager;
     const RunFileCache::Result result =
         always ? cache.readAlways(pagerFilePath(slot), &lines) : cache.read(pagerFilePath(slot), &lines);
     if (result == RunFileCache::Result::Changed)
@@ -334,7 +334,7 @@ RunFileCache::Result refreshPager(int slot, bool always)
 
 void runningRefresh(int slot, qint64* budget)
 {
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     s.PollGuard = false;
     bool caughtUp = false;
     if (followFile(slot, false, budget, &caughtUp) == RunFileReader::Result::Failed) {
@@ -366,7 +366,7 @@ void runningRefresh(int slot, qint64* budget)
 // flood), the last refresh and the slot back to idle.
 void endOfRunRefresh(int slot, qint64* budget)
 {
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     s.PollGuard = false;
     bool outDone = false, errDone = false;
     const bool outOk = followFile(slot, false, budget, &outDone) != RunFileReader::Result::Failed;
@@ -406,19 +406,19 @@ void endOfRunRefresh(int slot, qint64* budget)
 
 } // namespace
 
-void createRunTimers(TMF_Start* window)
+void createRunTimers(nv::Workbench* window)
 {
     if (!g_timer1) {
-        g_timer1 = new QTimer(window);
+        g_timer1 = new QTimer(window->mainWindow());
         g_timer1->setObjectName(QStringLiteral("Timer1"));
         g_timer1->setInterval(500);
-        QObject::connect(g_timer1, &QTimer::timeout, window, [] { Timer1Timer(); });
+        QObject::connect(g_timer1, &QTimer::timeout, window->mainWindow(), [] { Timer1Timer(); });
     }
     if (!g_timer2) {
-        g_timer2 = new QTimer(window);
+        g_timer2 = new QTimer(window->mainWindow());
         g_timer2->setObjectName(QStringLiteral("Timer2"));
         g_timer2->setInterval(MonitorIntervalMs);
-        QObject::connect(g_timer2, &QTimer::timeout, window, [] { Timer2Timer(); });
+        QObject::connect(g_timer2, &QTimer::timeout, window->mainWindow(), [] { Timer2Timer(); });
     }
 }
 
@@ -439,9 +439,9 @@ void StartTimer2()
 
 void FollowRun(int slot, RunState runState)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     s.PolledExitCode = 0;
     s.OutputPolled = true;
     s.PollGuard = true;
@@ -453,8 +453,8 @@ void FollowRun(int slot, RunState runState)
 
 void ForgetRunOutput(int slot)
 {
-    if (MF_Start && slot >= 0 && slot < TMF_Start::SlotCount)
-        MF_Start->Slots[size_t(slot)].forgetRunFiles();
+    if (nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount)
+        nv::workbench()->scriptSlots()[size_t(slot)].forgetRunFiles();
 }
 
 void ResetRunMonitor()
@@ -464,18 +464,18 @@ void ResetRunMonitor()
 
 void Timer2Timer()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
     qint64 budget = TickBytes;
     QElapsedTimer clock;
     clock.start();
     const int first = g_firstSlot;
-    g_firstSlot = (g_firstSlot + 1) % TMF_Start::SlotCount;
-    for (int i = 0; i < TMF_Start::SlotCount; ++i) {
-        const int k = (first + i) % TMF_Start::SlotCount;
+    g_firstSlot = (g_firstSlot + 1) % nv::Workbench::SlotCount;
+    for (int i = 0; i < nv::Workbench::SlotCount; ++i) {
+        const int k = (first + i) % nv::Workbench::SlotCount;
         if (clock.elapsed() >= TickMs)
             budget = 0;
-        ScriptSlot& s = MF_Start->Slots[size_t(k)];
+        ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
         s.PolledExitCode = uint32_t(pollExitCode(s.process()));
         if (s.PolledExitCode == ScriptSlot::StillActive && s.OutputPolled) {
             if (s.PollGuard)
@@ -492,18 +492,18 @@ void Timer2Timer()
 
 void Timer1Timer()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
     int active = -1;
-    for (int k = 0; k < TMF_Start::SlotCount && active < 0; ++k)
-        if (MF_Start->Slots[size_t(k)].RunListPosition == RunList::ActivePosition)
+    for (int k = 0; k < nv::Workbench::SlotCount && active < 0; ++k)
+        if (nv::workbench()->scriptSlots()[size_t(k)].RunListPosition == RunList::ActivePosition)
             active = k;
     if (active < 0)
         return;
-    const bool alive = MF_Start->Slots[size_t(active)].RunHandlesOpen
-                       && pollExitCode(MF_Start->Slots[size_t(active)].process()) == ScriptProcess::StillActive;
+    const bool alive = nv::workbench()->scriptSlots()[size_t(active)].RunHandlesOpen
+                       && pollExitCode(nv::workbench()->scriptSlots()[size_t(active)].process()) == ScriptProcess::StillActive;
     for (const char* name : {nv::mainitem::StopButton, nv::mainitem::Stop})
-        if (Command* c = MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(name)) : nullptr)
+        if (Command* c = nv::workbench()->commands() ? nv::workbench()->commands()->command(QLatin1String(name)) : nullptr)
             c->setEnabled(alive);
 }
 
@@ -517,17 +517,17 @@ QString RenameTempPathInLine(QString line, const QString& caption, const QString
 
 QHash<QString, QByteArray> OutputRawLines(int slot)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return {};
-    return MF_Start->Slots[size_t(slot)].runFiles().out.rawLines();
+    return nv::workbench()->scriptSlots()[size_t(slot)].runFiles().out.rawLines();
 }
 
 OutputSource OutputSaveSource(int slot)
 {
     OutputSource source;
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return source;
-    SlotRunFiles& files = MF_Start->Slots[size_t(slot)].runFiles();
+    SlotRunFiles& files = nv::workbench()->scriptSlots()[size_t(slot)].runFiles();
     source.unfinished = files.out.unfinishedLastLine();
     TMF_Cod* w = openWindow(slot);
     QsciScintilla* pane = w ? w->outputPane() : nullptr;

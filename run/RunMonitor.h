@@ -12,7 +12,7 @@
 #include <QStringList>
 
 class QTimer;
-class TMF_Start;
+namespace nv { class Workbench; }
 
 namespace nv {
 
@@ -20,7 +20,7 @@ namespace nv {
 constexpr int MonitorIntervalMs = 40;
 
 // Creates the main window's Timer1 and Timer2 (objects "Timer1", "Timer2", both stopped).
-void createRunTimers(TMF_Start* window);
+void createRunTimers(nv::Workbench* window);
 QTimer* runTimer1();
 QTimer* runTimer2();
 // Switches a timer on (it then stays on).

@@ -1,5 +1,5 @@
 #include "run/RunService.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
@@ -21,7 +21,7 @@ namespace {
 
 bool validSlot(int slot)
 {
-    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount;
+    return nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount;
 }
 
 // The slot's window while it is open (never one that is closing).
@@ -33,7 +33,7 @@ bool KillIfRunning(int slot)
 {
     if (!validSlot(slot))
         return true;
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     s.CheckedExitCode = 0;
     if (!processAlive(slot))
         return true;
@@ -46,7 +46,7 @@ bool TerminateScript(int slot)
 {
     if (!validSlot(slot))
         return false;
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     if (ChildProcess* p = s.process()) {
         if (p->isAlive())
             p->terminate();           // kills the process group and waits, bounded, for the reap
@@ -67,7 +67,7 @@ void CloseRunHandles(int slot)
 {
     if (!validSlot(slot))
         return;
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     if (!s.RunHandlesOpen)
         return;
     s.processHandle().reset();   // closes the pipe; ends a process still running
@@ -88,10 +88,10 @@ bool CanSendInput(const InputLineState& window, int slot)
 {
     if (!validSlot(slot))
         return false;
-    const RunState state = MF_Start->Slots[size_t(slot)].SlotRunState;
+    const RunState state = nv::workbench()->scriptSlots()[size_t(slot)].SlotRunState;
     if (window.interactiveMode && window.checkBox1Checked && state != RunState::Idle)
         return true;
-    return state == RunState::Debugging && !window.checkBox1Checked && MF_Start->Settings.debugger() != DebuggerChoice::Outside;
+    return state == RunState::Debugging && !window.checkBox1Checked && nv::workbench()->settings().debugger() != DebuggerChoice::Outside;
 }
 
 bool CanSendInput(TMF_Cod* window, int slot)
@@ -111,17 +111,17 @@ void RunScriptInSlot(TMF_Cod* window, int slot)
     // The window takes the focus and runs its activation handler at once (activation under a window
     // manager comes later, if at all), which makes it the active script.
     slotwin::giveFocus(slot);
-    if (MF_Start->Slots[size_t(slot)].RunListPosition != RunList::ActivePosition)
-        MF_Start->ActivateSlot(slot);
-    if (Command* run = MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(mainitem::RunContinue)) : nullptr)
+    if (nv::workbench()->scriptSlots()[size_t(slot)].RunListPosition != RunList::ActivePosition)
+        nv::workbench()->ActivateSlot(slot);
+    if (Command* run = nv::workbench()->commands() ? nv::workbench()->commands()->command(QLatin1String(mainitem::RunContinue)) : nullptr)
         run->click();
 }
 
 void UpdateClearBreakpointsItem(int slot)
 {
-    if (!MF_Start || !MF_Start->Menus)
+    if (!nv::workbench() || !nv::workbench()->commands())
         return;
-    Command* item = MF_Start->Menus->command(QLatin1String(nv::mainitem::ClearAllBreakpoints));
+    Command* item = nv::workbench()->commands()->command(QLatin1String(nv::mainitem::ClearAllBreakpoints));
     if (!item)
         return;
     TMF_Cod* w = openWindow(slot);
@@ -132,12 +132,6 @@ void SetOutputReadOnly(int slot, bool readOnly)
 {
     if (TMF_Cod* w = openWindow(slot); w && w->outputPane())
         w->outputPane()->setReadOnly(readOnly);
-}
-
-std::function<bool(int, const QString&)>& DebuggerInputHook()
-{
-    static std::function<bool(int, const QString&)> hook;
-    return hook;
 }
 
 } // namespace nv

@@ -43,8 +43,5 @@ void UpdateClearBreakpointsItem(int slot);
 void SetOutputReadOnly(int slot, bool readOnly);
 // Moves the slot's editor to the debugger's current line (the debugger driver; reset 1 at a session's end).
 void TrackDebuggerLine(int slot, int reset);
-// The input line in debugger mode: types the text into the slot's running debug session. Installed by the
-// debugger driver; false when the session's terminal could not be taken (the driver has shown why).
-std::function<bool(int slot, const QString& text)>& DebuggerInputHook();
 
 } // namespace nv

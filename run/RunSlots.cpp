@@ -1,6 +1,6 @@
 #include "run/RunSlots.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
@@ -17,7 +17,7 @@ namespace nv {
 
 TMF_Cod* openWindow(int slot)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount || !MF_Start->Slots[size_t(slot)].SlotInUse)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount || !nv::workbench()->scriptSlots()[size_t(slot)].SlotInUse)
         return nullptr;
     TMF_Cod* w = MF_Cod(slot);
     return w && !w->isClosed() ? w : nullptr;
@@ -25,9 +25,9 @@ TMF_Cod* openWindow(int slot)
 
 bool processAlive(int slot)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::ProcessEntryCount)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::ProcessEntryCount)
         return false;
-    ChildProcess* p = MF_Start->ChildProcessTable[size_t(slot)].get();
+    ChildProcess* p = nv::workbench()->processes()[size_t(slot)].get();
     return p && p->isAlive();
 }
 
@@ -35,7 +35,7 @@ void ShowStartedRun(int slot, int page)
 {
     if (TMF_Cod* w = openWindow(slot)) {
         w->setPage(page);
-        MF_Start->RefreshScriptState(page, slot);
+        nv::workbench()->RefreshScriptState(page, slot);
         if (Command* asText = w->item(QLatin1String(scriptitem::OutputAsText))) {
             asText->setChecked(true);
             asText->click();
@@ -50,7 +50,7 @@ void ShowStartedRun(int slot, int page)
         w->activateWindow();
     }
     SetOutputReadOnly(slot, true);
-    MF_Start->Slots[size_t(slot)].EditedSinceRun = false;
+    nv::workbench()->scriptSlots()[size_t(slot)].EditedSinceRun = false;
     if (TMF_Cod* w = openWindow(slot); w && w->pagerPane()) {
         w->pagerPane()->setReadOnly(false);
         w->pagerPane()->clear();

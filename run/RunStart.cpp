@@ -1,7 +1,7 @@
 #include "run/RunStart.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
@@ -10,6 +10,7 @@
 #include "platform/Prompts.h"
 #include "platform/ScriptEditor.h"
 #include "platform/TextRules.h"
+#include "run/DebuggerAccess.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
 #include "run/RunSlots.h"
@@ -33,7 +34,7 @@ bool checked(TMF_Cod* w, const char* name)
 
 Command* mainItem(const char* name)
 {
-    return MF_Start && MF_Start->Menus ? MF_Start->Menus->command(QLatin1String(name)) : nullptr;
+    return nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(QLatin1String(name)) : nullptr;
 }
 
 
@@ -106,10 +107,10 @@ QString RunNotStartedMessage()
 
 int ActiveScriptSlot()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return -1;
-    for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        if (MF_Start->Slots[size_t(k)].RunListPosition == RunList::ActivePosition)
+    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
+        if (nv::workbench()->scriptSlots()[size_t(k)].RunListPosition == RunList::ActivePosition)
             return k;
     return -1;
 }
@@ -118,19 +119,19 @@ StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports
                                const std::function<void(ScriptStart&)>& adjust)
 {
     StartOutcome outcome;
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return outcome;
     TMF_Cod* w = openWindow(slot);
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
 
     CloseRunHandles(slot);
     s.RunHandlesOpen = true;
 
     ScriptStart start;
     start.command = command;
-    start.warnings = MF_Start->Settings.Warn;
-    if (!MF_Start->Settings.Exe.isEmpty())
-        start.interpreter = MF_Start->Settings.Exe;
+    start.warnings = nv::workbench()->settings().Warn;
+    if (!nv::workbench()->settings().Exe.isEmpty())
+        start.interpreter = nv::workbench()->settings().Exe;
     if (w && w->editor()) {
         const int count = w->editor()->lineCount();
         start.editorLines.reserve(count);
@@ -139,7 +140,7 @@ StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports
     }
     // A saved script is named by its file ($0); an untitled one has no folder and keeps the copy's name.
     if (!s.folder.isEmpty()) {
-        const QString path = MF_Start->PathOfSlot(slot);
+        const QString path = nv::workbench()->PathOfSlot(slot);
         if (path.startsWith(QLatin1Char('/')))
             start.scriptFile = path;
     }
@@ -153,7 +154,7 @@ StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports
         adjust(start);
 
     clearOutputViews(w);
-    outcome = startScriptProcess(slot, start, MF_Start->Slots[size_t(slot)].processHandle());
+    outcome = startScriptProcess(slot, start, nv::workbench()->scriptSlots()[size_t(slot)].processHandle());
     switch (outcome.status) {
     case StartStatus::RunFilesNotWritten:
         prompts().message(outcome.error, Prompts::Icon::Error, Prompts::Ok);
@@ -179,7 +180,7 @@ bool StartPlainRun(int slot)
     if (!StartScriptInSlot(slot, PerlCommand::Run, reports).started())
         return false;
 
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     s.SlotRunState = RunState::Running;
     TMF_Cod* w = openWindow(slot);
     const bool stayOnForm = checked(w, scriptitem::MultipleSteps) && checked(w, scriptitem::QueryFromBrowser)
@@ -196,12 +197,12 @@ void RunContinueClick()
         ShowErrorCode(1091);
         return;
     }
-    MF_Start->RestoreSlotWindow(slot);
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    nv::workbench()->RestoreSlotWindow(slot);
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     if (processAlive(slot)) {
         if (s.SlotRunState == RunState::Debugging) {
-            if (DebugContinueHook())
-                DebugContinueHook()(slot);
+            if (const auto& continueSession = debuggerAccess().continueSession)
+                continueSession(slot);
             return;
         }
         if (!TerminateScript(slot)) {
@@ -211,8 +212,9 @@ void RunContinueClick()
         SetOutputReadOnly(slot, false);
     }
     TMF_Cod* w = openWindow(slot);
-    if (w && w->editor() && BreakpointRunHook() && w->editor()->anyBreakPoint()) {
-        BreakpointRunHook()(slot);
+    const auto& startWithBreakpoints = debuggerAccess().startWithBreakpoints;
+    if (w && w->editor() && startWithBreakpoints && w->editor()->anyBreakPoint()) {
+        startWithBreakpoints(slot);
         return;
     }
     StartPlainRun(slot);
@@ -220,9 +222,9 @@ void RunContinueClick()
 
 void RunListItemClick(int position)
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    MF_Start->ActivateRunListPosition(position);
+    nv::workbench()->ActivateRunListPosition(position);
     if (Command* run = mainItem(mainitem::RunContinue))
         run->click();
 }
@@ -234,7 +236,7 @@ void StopClick()
         ShowErrorCode(1125);
         return;
     }
-    MF_Start->FocusSlotByPosition(1);
+    nv::workbench()->FocusSlotByPosition(1);
     if (!processAlive(slot))
         return;
     if (TerminateScript(slot))
@@ -245,23 +247,11 @@ void StopClick()
 
 void WarningsClick()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    MF_Start->Settings.Warn = !MF_Start->Settings.Warn;
+    nv::workbench()->settings().Warn = !nv::workbench()->settings().Warn;
     if (Command* item = mainItem(mainitem::Warnings))
-        item->setChecked(MF_Start->Settings.Warn);
-}
-
-std::function<void(int)>& DebugContinueHook()
-{
-    static std::function<void(int)> hook;
-    return hook;
-}
-
-std::function<void(int)>& BreakpointRunHook()
-{
-    static std::function<void(int)> hook;
-    return hook;
+        item->setChecked(nv::workbench()->settings().Warn);
 }
 
 } // namespace nv

@@ -53,11 +53,7 @@ void RunListItemClick(int position);
 void StopClick();
 // Run > "-&w [Warnings]" (wWarnings1Click).
 void WarningsClick();
-
-// The debugger's part of Run/Continue, installed by the debugger driver: the continue command for a slot
-// whose debug session runs, and the debug start for a script with breakpoints. Without them a debug
-// session is only continued by the driver and a script with breakpoints makes a plain run.
-std::function<void(int slot)>& DebugContinueHook();
-std::function<void(int slot)>& BreakpointRunHook();
+// The debugger's part of Run/Continue (the continue command of a running debug session, the debug start
+// of a script with breakpoints) is reached through run/DebuggerAccess.h.
 
 } // namespace nv

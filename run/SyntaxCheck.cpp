@@ -1,7 +1,7 @@
 #include "run/SyntaxCheck.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/ScriptItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/Command.h"
@@ -40,7 +40,7 @@ const char* SyntaxCheckNotStartedMessage()
 
 bool StartSyntaxCheck(int slot)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return false;
     TMF_Cod* window = openWindow(slot);
     StartReports reports;
@@ -58,7 +58,7 @@ bool StartSyntaxCheck(int slot)
     if (!StartScriptInSlot(slot, PerlCommand::SyntaxCheck, reports, adjust).started())
         return false;
 
-    ScriptSlot& s = MF_Start->Slots[size_t(slot)];
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     s.SlotRunState = RunState::Running;   // a check counts as a plain run for every other command and the monitor
     ShowStartedRun(slot, TMF_Cod::PageStdOutput);
     return true;
@@ -71,7 +71,7 @@ void SyntaxCheckClick()
         ShowErrorCode(1300);
         return;
     }
-    MF_Start->RestoreSlotWindow(slot);
+    nv::workbench()->RestoreSlotWindow(slot);
     // Whatever runs in the slot ends first, a debug session too. The termination waits for the reap.
     if (processAlive(slot)) {
         if (!TerminateScript(slot)) {
@@ -83,11 +83,11 @@ void SyntaxCheckClick()
     StartSyntaxCheck(slot);
 }
 
-void InstallSyntaxCheck(TMF_Start* window)
+void InstallSyntaxCheck(nv::Workbench* window)
 {
-    if (!window || !window->Menus)
+    if (!window || !window->commands())
         return;
-    window->Menus->bindHandler(QStringLiteral("SyntaxCheck1Click"), [](Command*) { SyntaxCheckClick(); });
+    window->commands()->bindHandler(QStringLiteral("SyntaxCheck1Click"), [](Command*) { SyntaxCheckClick(); });
 }
 
 } // namespace nv

@@ -4,12 +4,12 @@
 // brings its verdict or its messages into the Std. Error grid, where a double-click on an error row
 // jumps to the line. A script that still runs in the slot (a plain run, a check or a debug session) is
 // ended first; breakpoints are ignored.
-class TMF_Start;
+namespace nv { class Workbench; }
 
 namespace nv {
 
 // Binds SyntaxCheck1Click of the main window's menus.
-void InstallSyntaxCheck(TMF_Start* window);
+void InstallSyntaxCheck(nv::Workbench* window);
 
 // The command, on the active script (error 1300 when there is none).
 void SyntaxCheckClick();

@@ -1,7 +1,7 @@
 #include "run/UserVariables.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
 #include "platform/Prompts.h"
@@ -80,12 +80,12 @@ bool HasDuplicateEnvVarNames(const QStringList& names)
 
 void EnvironmentVariablesClick()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    auto& rows = MF_Start->Settings.UserEnvVars;
+    auto& rows = nv::workbench()->settings().UserEnvVars;
     QStringList names, values;
     {
-        TMF_EnvVar dialog(MF_Start);
+        TMF_EnvVar dialog(nv::mainWidget());
         for (int r = 0; r < TMF_EnvVar::RowCount; ++r) {
             dialog.NameEdits[size_t(r)]->setText(shown(rows[size_t(r)].name));
             dialog.ValueEdits[size_t(r)]->setText(shown(rows[size_t(r)].value));
@@ -133,11 +133,11 @@ void EnvironmentVariablesClick()
     }
 }
 
-void InstallUserVariables(TMF_Start* window)
+void InstallUserVariables(nv::Workbench* window)
 {
-    if (!window || !window->Menus)
+    if (!window || !window->commands())
         return;
-    window->Menus->bindHandler(QStringLiteral("Environmentvariables1Click"),
+    window->commands()->bindHandler(QStringLiteral("Environmentvariables1Click"),
                                [](Command*) { EnvironmentVariablesClick(); });
 }
 

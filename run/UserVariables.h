@@ -8,12 +8,12 @@
 #include <QStringList>
 #include <array>
 
-class TMF_Start;
+namespace nv { class Workbench; }
 
 namespace nv {
 
 // Binds Environmentvariables1Click of the main window's menus.
-void InstallUserVariables(TMF_Start* window);
+void InstallUserVariables(nv::Workbench* window);
 
 // The command: shows the dialog modally; on OK sets and stores the rows (error 1090 once when a variable
 // could not be set).

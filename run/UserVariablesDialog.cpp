@@ -1,16 +1,14 @@
 #include "run/UserVariablesDialog.h"
 
-#include "platform/HelpSystem.h"
+#include "platform/DialogParts.h"
 #include "platform/TextRules.h"
 #include "run/UserVariables.h"
 #include "ui_UserVariables.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 TMF_EnvVar* MF_EnvVar = nullptr;
 
@@ -35,9 +33,7 @@ TMF_EnvVar::TMF_EnvVar(QWidget* parent)
     Button2 = ui_->Button2;
     Button3 = ui_->Button3;
     Button1->setEnabled(false);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    nv::connectOkCancelHelp(*this, {Button1, Button2, Button3}, nv::showsHelpTopic(QStringLiteral("8003")));
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool) { CheckBox1Click(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     MF_EnvVar = this;
@@ -104,21 +100,12 @@ void TMF_EnvVar::CheckBox1Click()
     Button1->setEnabled(true);
 }
 
-void TMF_EnvVar::Button3Click()
-{
-    nv::help::showTopic(QStringLiteral("8003"));
-}
-
 void TMF_EnvVar::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!centred_) {
         centred_ = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        nv::centreOnScreen(*this, nv::CentreOf::Frame);
     }
     FormShow();
 }

@@ -32,7 +32,6 @@ public:
     void EditChange(int row);
     void FormShow();           // every row check, row 1 first
     void CheckBox1Click();     // "Default" checked: the factory rows are filled in, OK enabled
-    void Button3Click();       // help topic "8003"
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -42,6 +42,15 @@ configure_and_build() {
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     # ccache caches the objects built with the precompiled headers only with this sloppiness.
     export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${launcher[@]}" "$@" >/dev/null
+    # clang when installed: with precompiled headers it compiles a source in about half the processor time
+    # of g++ (it reads only what a source uses of the header image). NORVANE_CXX chooses another compiler;
+    # a configured build folder keeps the compiler it was made with unless NORVANE_CXX is given.
+    local compiler=()
+    if [[ -n "${NORVANE_CXX:-}" ]]; then
+        compiler=(-DCMAKE_CXX_COMPILER="$NORVANE_CXX")
+    elif [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]] && command -v clang++ >/dev/null; then
+        compiler=(-DCMAKE_CXX_COMPILER=clang++)
+    fi
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${compiler[@]}" "${launcher[@]}" "$@" >/dev/null
     cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }

@@ -3,7 +3,7 @@
 #include "scriptwin/NewScriptWindow.h"
 
 #include "app/FileAccess.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/RunAccess.h"
 #include "app/SidePanelView.h"
 #include "platform/CommandTable.h"
@@ -45,19 +45,19 @@ std::function<void(int)>& ScriptWindowSettingsAppliers()
     return appliers;
 }
 
-void TBXItem1Click()
+void NewUntitledScriptClick()
 {
     ++UntitledCounter();
     const QString caption = QStringLiteral("Untitled") + QString::number(UntitledCounter());
-    QString text = MF_Start ? MF_Start->Settings.New : QString();
+    QString text = nv::workbench() ? nv::workbench()->settings().New : QString();
     NewScriptWindow(caption, text);
 }
 
 void NewScriptWindow(const QString& caption, const QString& text)
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    TMF_Start& m = *MF_Start;
+    nv::Workbench& m = *nv::workbench();
     nv::runs::startMonitor();
     nv::files::enableFileCommands(QStringLiteral("New"));
     if (nv::SidePanelView* sidePanel = nv::panel::current())
@@ -76,7 +76,7 @@ void NewScriptWindow(const QString& caption, const QString& text)
     opening.text = text;
     opening.name = caption;
     opening.dialogFolder = m.ExecutionDirectory(10);
-    opening.programFolder = m.Settings.ProgramFolder.isEmpty() ? m.ExecutableFolder : m.Settings.ProgramFolder;
+    opening.programFolder = m.settings().ProgramFolder.isEmpty() ? m.executableFolder() : m.settings().ProgramFolder;
     TMF_Cod* w = nv::OpenScriptSlot(k, opening);
     if (!w)
         return;
@@ -137,6 +137,6 @@ void SaveDialogFolders(const QString& open1, const QString& open2, const QString
 
 void installNewScriptCommands(nv::CommandTable& menus)
 {
-    menus.bindHandler(QStringLiteral("TBXItem1Click"), [](nv::Command*) { TBXItem1Click(); });
-    menus.bindHandler(QStringLiteral("New1Click"), [](nv::Command*) { TBXItem1Click(); });
+    menus.bindHandler(QStringLiteral("TBXItem1Click"), [](nv::Command*) { NewUntitledScriptClick(); });
+    menus.bindHandler(QStringLiteral("New1Click"), [](nv::Command*) { NewUntitledScriptClick(); });
 }

@@ -10,7 +10,7 @@ namespace nv { class CommandTable; }
 // work\r\nwith 10 scripts only.", sets NewWindowFailed and creates nothing.
 void NewScriptWindow(const QString& caption, const QString& text);
 // The toolbar's New (and File > New): caption "Untitled" + the next number, text = the file template.
-void TBXItem1Click();
+void NewUntitledScriptClick();   // TBXItem1Click and New1Click
 // The process-wide "Untitled" counter (0 at start-up, never reset) and the failure flag.
 int& UntitledCounter();
 bool& NewWindowFailed();

@@ -1,7 +1,7 @@
 #include "scriptwin/OpenSlot.h"
 
 #include "app/FileAccess.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/ScriptEditor.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
@@ -11,9 +11,9 @@ namespace nv {
 
 TMF_Cod* OpenScriptSlot(int slot, const SlotOpening& opening)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Start::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return nullptr;
-    TMF_Start& m = *MF_Start;
+    nv::Workbench& m = *nv::workbench();
     TMF_Cod* window = CreateScriptWindow(slot, opening.show);
     if (!window)
         return nullptr;
@@ -22,11 +22,11 @@ TMF_Cod* OpenScriptSlot(int slot, const SlotOpening& opening)
     files::applySavingFormat(slot);
 
     bool othersInUse = false;
-    for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        if (k != slot && m.Slots[size_t(k)].SlotInUse)
+    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
+        if (k != slot && m.scriptSlots()[size_t(k)].SlotInUse)
             othersInUse = true;
-    m.Slots[size_t(slot)].setWindow(window);
-    m.Slots[size_t(slot)].SlotInUse = true;
+    m.scriptSlots()[size_t(slot)].setWindow(window);
+    m.scriptSlots()[size_t(slot)].SlotInUse = true;
     if (othersInUse)
         m.EnableLastVisited();
 
@@ -40,7 +40,7 @@ TMF_Cod* OpenScriptSlot(int slot, const SlotOpening& opening)
     if (const auto& appliers = ScriptWindowSettingsAppliers())
         appliers(slot);
     else
-        applyAllEditorSettings(window, slot, m.Settings);
+        applyAllEditorSettings(window, slot, m.settings());
     m.EnableScriptMenus();
 
     m.RegisterScriptWindow(slot, opening.name);

@@ -1,6 +1,6 @@
 #pragma once
 // The one way a script window comes into a slot: New, File > Open, the Reopen items, the command line,
-// the hand-over of a second start, the side panel and the test programs all open through
+// the hand-over of a second start, the side panel, the test and the benchmark programs all open through
 // OpenScriptSlot. The caller chooses the slot (LowestFreeSlot() or a given one) and what the window
 // holds; what is common to every opening happens here, in this order:
 //   the window is made (shown at once unless `show` is false) and takes the slot, the program folder

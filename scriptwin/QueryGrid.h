@@ -55,16 +55,17 @@ public:
     void MLStringGrid1RowMoved(int from, int to);    // rows 1..100
 
     // ---- toolbar and popup commands ----
-    void TBXItem26Click();   // Delete Line
-    void TBXItem25Click();   // Word Wrap
-    void TBXItem24Click();   // Edit Query String
-    void TBXItem23Click();   // request method
-    void TBXItem28Click();   // Select/Deselect the Check Box
-    void TBXItem27Click();   // Select the Radio Button
+    // The handlers; each is bound under the item's name in the window's table (the comment).
+    void DeleteLineClick();          // TBXItem26Click: Delete Line
+    void WordWrapClick();            // TBXItem25Click: Word Wrap
+    void EditQueryStringClick();     // TBXItem24Click: Edit Query String
+    void RequestMethodClick();       // TBXItem23Click: the request method
+    void ToggleCheckBoxClick();      // TBXItem28Click: Select/Deselect the Check Box
+    void SelectRadioButtonClick();   // TBXItem27Click: Select the Radio Button
     void CheckedUnchecked1Click();
-    void TBXItem3Click();    // Open Query String (.txt)
-    void TBXItem2Click();    // Save (.txt)
-    void TBXItem1Click();    // Save As (.txt)
+    void OpenQueryStringClick();     // TBXItem3Click: Open Query String (.txt)
+    void SaveQueryStringClick();     // TBXItem2Click: Save (.txt); Save As while it has no file
+    void SaveQueryStringAsClick();   // TBXItem1Click: Save As (.txt)
     void TBXPopupMenu5Popup();
     void Undo1Click();
     void Cut1Click();
@@ -76,16 +77,16 @@ public:
     // ---- components and drop-down choices ----
     // Sets the component of a row (1..100); the twelve component items call it.
     void SetComponent(int row, const QString& component);
-    void TBXSubmenuItem3Click();      // the "Component" button repeats the last component
-    void TBXSubmenuItem2Click();      // the "Edit Drop-Down Menu" button opens the editor
+    void RepeatComponentClick();     // TBXSubmenuItem3Click: the "Component" button repeats the last component
+    void EditDropDownMenuClick();    // TBXSubmenuItem2Click: the "Edit Drop-Down Menu" button opens the editor
     void TBXSubmenuItem2Popup();      // the choices load from the stored current menu
     void ApplyDropDownChoice(int index);   // 0..99
 
     // ---- Query Files ----
-    void TBXItem32Click();   // New
-    void TBXItem31Click();   // Open
-    void TBXItem30Click();   // Save
-    void TBXItem29Click();   // Save As
+    void NewQueryFileClick();        // TBXItem32Click: New
+    void OpenQueryFileClick();       // TBXItem31Click: Open
+    void SaveQueryFileClick();       // TBXItem30Click: Save
+    void SaveQueryFileAsClick();     // TBXItem29Click: Save As
     // Reads a file into the rows (error number for an unreadable file); false when nothing changed.
     bool readInto(const QString& path, int errorNumber);
     // Writes the rows; false (after reporting) on failure.
@@ -109,6 +110,9 @@ private:
     QString queryFolder(bool forOpen) const;
     bool askSaveChanges(int createError, int writeError, bool* cancelled);
     QString chooseSavePath();
+    // Save As of the query string: asks for a path (".txt" added to a name without a dot), writes the
+    // pane there (writeError on failure) and makes it the query string's file.
+    void saveQueryStringAs(int writeError);
 
     TMF_Cod* w_;
     QTableWidget* grid_;

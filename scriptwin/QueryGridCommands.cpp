@@ -46,21 +46,21 @@ void QueryGrid::bindCommands()
         if (table)
             table->bindHandler(QString::fromLatin1(name), [f](Command*) { f(); });
     };
-    bind(t, "TBXItem26Click", [this] { TBXItem26Click(); });
-    bind(t, "TBXItem25Click", [this] { TBXItem25Click(); });
-    bind(t, "TBXItem24Click", [this] { TBXItem24Click(); });
-    bind(t, "TBXItem23Click", [this] { TBXItem23Click(); });
-    bind(t, "TBXItem28Click", [this] { TBXItem28Click(); });
-    bind(t, "TBXItem27Click", [this] { TBXItem27Click(); });
-    bind(t, "TBXItem3Click", [this] { TBXItem3Click(); });
-    bind(t, "TBXItem2Click", [this] { TBXItem2Click(); });
-    bind(t, "TBXItem1Click", [this] { TBXItem1Click(); });
-    bind(t, "TBXItem32Click", [this] { TBXItem32Click(); });
-    bind(t, "TBXItem31Click", [this] { TBXItem31Click(); });
-    bind(t, "TBXItem30Click", [this] { TBXItem30Click(); });
-    bind(t, "TBXItem29Click", [this] { TBXItem29Click(); });
-    bind(t, "TBXSubmenuItem3Click", [this] { TBXSubmenuItem3Click(); });
-    bind(t, "TBXSubmenuItem2Click", [this] { TBXSubmenuItem2Click(); });
+    bind(t, "TBXItem26Click", [this] { DeleteLineClick(); });
+    bind(t, "TBXItem25Click", [this] { WordWrapClick(); });
+    bind(t, "TBXItem24Click", [this] { EditQueryStringClick(); });
+    bind(t, "TBXItem23Click", [this] { RequestMethodClick(); });
+    bind(t, "TBXItem28Click", [this] { ToggleCheckBoxClick(); });
+    bind(t, "TBXItem27Click", [this] { SelectRadioButtonClick(); });
+    bind(t, "TBXItem3Click", [this] { OpenQueryStringClick(); });
+    bind(t, "TBXItem2Click", [this] { SaveQueryStringClick(); });
+    bind(t, "TBXItem1Click", [this] { SaveQueryStringAsClick(); });
+    bind(t, "TBXItem32Click", [this] { NewQueryFileClick(); });
+    bind(t, "TBXItem31Click", [this] { OpenQueryFileClick(); });
+    bind(t, "TBXItem30Click", [this] { SaveQueryFileClick(); });
+    bind(t, "TBXItem29Click", [this] { SaveQueryFileAsClick(); });
+    bind(t, "TBXSubmenuItem3Click", [this] { RepeatComponentClick(); });
+    bind(t, "TBXSubmenuItem2Click", [this] { EditDropDownMenuClick(); });
 
     // The toolbar's component items act on the current row, the popup's on PopupRow.
     struct Comp { const char* toolbar; const char* popup; const QString& name; };
@@ -110,7 +110,7 @@ void QueryGrid::bindCommands()
 
 // ---- Delete Line and Word Wrap ------------------------------------------------------------------------
 
-void QueryGrid::TBXItem26Click()
+void QueryGrid::DeleteLineClick()
 {
     QString answer;
     if (!prompts().input(QStringLiteral("Delete Line"), QStringLiteral("Number:"), answer))
@@ -132,7 +132,7 @@ void QueryGrid::TBXItem26Click()
     BuildQueryString(true);
 }
 
-void QueryGrid::TBXItem25Click()
+void QueryGrid::WordWrapClick()
 {
     const Command* c = w_->item(QLatin1String(scriptitem::QueryWordWrap));
     grid_->setWordWrap(c && c->isChecked());
@@ -141,7 +141,7 @@ void QueryGrid::TBXItem25Click()
 
 // ---- Edit Query String ----------------------------------------------------------------------------------
 
-void QueryGrid::TBXItem24Click()
+void QueryGrid::EditQueryStringClick()
 {
     const bool on = editingQueryString();
     const auto setEnabled = [this](const char* name, bool enabled) {
@@ -178,7 +178,7 @@ void QueryGrid::TBXItem24Click()
     }
 }
 
-void QueryGrid::TBXItem23Click()
+void QueryGrid::RequestMethodClick()
 {
     if (Command* c = w_->item(QLatin1String(scriptitem::RequestMethodToggle)))
         c->setCaption(c->isChecked() ? QStringLiteral("Post") : QStringLiteral("Get"));
@@ -186,7 +186,7 @@ void QueryGrid::TBXItem23Click()
 
 // ---- checked-state toggles ----------------------------------------------------------------------------
 
-void QueryGrid::TBXItem28Click()
+void QueryGrid::ToggleCheckBoxClick()
 {
     if (editingQueryString())
         return;
@@ -197,7 +197,7 @@ void QueryGrid::TBXItem28Click()
     }
 }
 
-void QueryGrid::TBXItem27Click()
+void QueryGrid::SelectRadioButtonClick()
 {
     if (editingQueryString())
         return;
@@ -222,7 +222,7 @@ void QueryGrid::CheckedUnchecked1Click()
 
 // ---- query-string files -------------------------------------------------------------------------------
 
-void QueryGrid::TBXItem3Click()
+void QueryGrid::OpenQueryStringClick()
 {
     Prompts::FileRequest req;
     req.caption = QStringLiteral("Open");
@@ -272,7 +272,7 @@ bool savePaneText(const QString& path, const QString& text, Encoding encoding)
 
 } // namespace
 
-void QueryGrid::TBXItem1Click()
+void QueryGrid::saveQueryStringAs(int writeError)
 {
     Prompts::FileRequest req;
     req.caption = QStringLiteral("Save As");
@@ -285,30 +285,21 @@ void QueryGrid::TBXItem1Click()
     if (!path.contains(QLatin1Char('.')))
         path += QStringLiteral(".txt");
     if (!savePaneText(path, pane_->toPlainText(), paneEncoding_)) {
-        ShowErrorCode(1221);
+        ShowErrorCode(writeError);
         return;
     }
     w_->QueryStringFileName = path;
 }
 
-void QueryGrid::TBXItem2Click()
+void QueryGrid::SaveQueryStringAsClick()
+{
+    saveQueryStringAs(1221);
+}
+
+void QueryGrid::SaveQueryStringClick()
 {
     if (w_->QueryStringFileName.isEmpty()) {
-        Prompts::FileRequest req;
-        req.caption = QStringLiteral("Save As");
-        req.folder = w_->SaveDialog2.initialDir;
-        req.filter = dialogFilter(kTxtFilter);
-        QString path = prompts().saveFile(req);
-        if (path.isEmpty())
-            return;
-        w_->SaveDialog2.initialDir = QFileInfo(path).absolutePath();
-        if (!path.contains(QLatin1Char('.')))
-            path += QStringLiteral(".txt");
-        if (!savePaneText(path, pane_->toPlainText(), paneEncoding_)) {
-            ShowErrorCode(1219);
-            return;
-        }
-        w_->QueryStringFileName = path;
+        saveQueryStringAs(1219);
         return;
     }
     if (!savePaneText(w_->QueryStringFileName, pane_->toPlainText(), paneEncoding_))

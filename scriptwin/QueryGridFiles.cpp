@@ -62,7 +62,7 @@ void QueryGrid::SetComponent(int row, const QString& component)
         BuildQueryString(true);
 }
 
-void QueryGrid::TBXSubmenuItem3Click()
+void QueryGrid::RepeatComponentClick()
 {
     const Command* button = w_->item(QLatin1String(scriptitem::QueryComponent));
     const int image = button ? button->imageIndex() : -1;
@@ -76,7 +76,7 @@ void QueryGrid::TBXSubmenuItem3Click()
 
 // ---- drop-down choices --------------------------------------------------------------------------------
 
-void QueryGrid::TBXSubmenuItem2Click()
+void QueryGrid::EditDropDownMenuClick()
 {
     TMF_DropDownM::Execute(w_);
 }
@@ -205,7 +205,7 @@ bool QueryGrid::askSaveChanges(int createError, int writeError, bool* asked)
     return true;
 }
 
-void QueryGrid::TBXItem32Click()
+void QueryGrid::NewQueryFileClick()
 {
     if (!askSaveChanges(1198, 1199, nullptr))
         return;
@@ -218,7 +218,7 @@ void QueryGrid::TBXItem32Click()
     BuildQueryString(false);
 }
 
-void QueryGrid::TBXItem31Click()
+void QueryGrid::OpenQueryFileClick()
 {
     bool asked = false;
     if (!askSaveChanges(1200, 1201, &asked))
@@ -233,7 +233,7 @@ void QueryGrid::TBXItem31Click()
     readInto(withQueryExtension(path), asked ? 1202 : 1203);
 }
 
-void QueryGrid::TBXItem30Click()
+void QueryGrid::SaveQueryFileClick()
 {
     if (!w_->QueryModified)
         return;
@@ -253,7 +253,7 @@ void QueryGrid::TBXItem30Click()
         w_->QueryModified = false;
 }
 
-void QueryGrid::TBXItem29Click()
+void QueryGrid::SaveQueryFileAsClick()
 {
     const QString path = chooseSavePath();
     if (path.isEmpty() || !writeTo(path, 1196, 1197))

@@ -5,7 +5,7 @@
 #include "scriptwin/ScriptWindow.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/WindowMenu.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
@@ -49,9 +49,9 @@ nv::ScriptWindowServices& nv::scriptWindowServices()
 
 TMF_Cod* MF_Cod(int slot)
 {
-    if (!MF_Start || slot < 0 || slot >= TMF_Cod::SlotCount)
+    if (!nv::workbench() || slot < 0 || slot >= TMF_Cod::SlotCount)
         return nullptr;
-    return qobject_cast<TMF_Cod*>(MF_Start->Slots[size_t(slot)].window());
+    return qobject_cast<TMF_Cod*>(nv::workbench()->scriptSlots()[size_t(slot)].window());
 }
 
 std::array<QString, 100> TMF_Cod::DropDownValues;
@@ -79,8 +79,8 @@ TMF_Cod::~TMF_Cod()
     if (nv::QueryGrid* query = nv::QueryGrid::of(this))
         query->detach();
     FormDestroy();
-    if (SlotIndex >= 0 && SlotIndex < SlotCount && MF_Start)
-        MF_Start->Slots[size_t(SlotIndex)].forgetWindow(this);
+    if (SlotIndex >= 0 && SlotIndex < SlotCount && nv::workbench())
+        nv::workbench()->scriptSlots()[size_t(SlotIndex)].forgetWindow(this);
 }
 
 nv::Command* TMF_Cod::item(const QString& name) const
@@ -177,8 +177,8 @@ void TMF_Cod::FormCreate()
     // Toolbar pictures: the high-colour list unless the "Office 2000" theme is chosen or the screen has
     // fewer than 24 bits per pixel.
     bool office2000 = false;
-    if (MF_Start && MF_Start->Menus)
-        if (nv::Command* theme = MF_Start->Menus->command(QLatin1String(nv::mainitem::ThemeOffice2000)))
+    if (nv::workbench() && nv::workbench()->commands())
+        if (nv::Command* theme = nv::workbench()->commands()->command(QLatin1String(nv::mainitem::ThemeOffice2000)))
             office2000 = theme->isChecked();
     int depth = 0;
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -217,12 +217,12 @@ void TMF_Cod::PageControl1Change()
     if (page == PageStdOutput && PageControl3->currentIndex() == OutputInBrowser)
         outputBrowser();
     emit pageChanged(page);
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    const int active = MF_Start->ActiveSlot();
+    const int active = nv::workbench()->ActiveSlot();
     if (active < 0)
         return;
-    MF_Start->RefreshScriptState(page, active);
+    nv::workbench()->RefreshScriptState(page, active);
 }
 
 void TMF_Cod::CheckBox1Click()
@@ -294,11 +294,11 @@ void TMF_Cod::bindEvents()
     }
 
     // The editor popup's items other than Open1 and Delete3 click the main window's items.
-    if (MF_Start && MF_Start->Menus) {
+    if (nv::workbench() && nv::workbench()->commands()) {
         nv::CommandTable* t = PopupTables[1];
         const auto forward = [&](const QString& mine, const QString& mains) {
             nv::Command* a = t->command(mine);
-            nv::Command* b = MF_Start->Menus->command(mains);
+            nv::Command* b = nv::workbench()->commands()->command(mains);
             if (a && b)
                 a->setForwardTarget(b);
         };
@@ -357,22 +357,17 @@ bool TMF_Cod::eventFilter(QObject* watched, QEvent* event)
 int LowestFreeSlot()
 {
     for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
-        const bool inUse = MF_Start ? MF_Start->Slots[size_t(k)].SlotInUse : false;
+        const bool inUse = nv::workbench() ? nv::workbench()->scriptSlots()[size_t(k)].SlotInUse : false;
         if (!inUse && !MF_Cod(k))
             return k;
     }
     return -1;
 }
 
-namespace {
-
-void installSlotHooks()
+void InstallSlotWindowAccess()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
     nv::SlotWindowAccess& access = nv::slotWindowAccess();
+    access = {};
     access.window = [](int slot) -> QWidget* { return MF_Cod(slot); };
     access.editor = [](int slot) -> nv::ScriptEditor* { return MF_Cod(slot) ? MF_Cod(slot)->DCMemo1 : nullptr; };
     access.pageIndex = [](int slot) { return MF_Cod(slot) ? MF_Cod(slot)->pageIndex() : 1; };
@@ -404,16 +399,13 @@ void installSlotHooks()
     };
 }
 
-} // namespace
-
 TMF_Cod* CreateScriptWindow(int slot, bool show)
 {
     if (slot < 0 || slot >= TMF_Cod::SlotCount || MF_Cod(slot))
         return nullptr;
-    installSlotHooks();
     auto* window = new TMF_Cod(slot);
-    if (MF_Start)
-        MF_Start->Slots[size_t(slot)].setWindow(window);
+    if (nv::workbench())
+        nv::workbench()->scriptSlots()[size_t(slot)].setWindow(window);
     if (const auto& installPopup = nv::scriptWindowServices().installEditorPopup)
         installPopup(*window);   // the editor popup's open handler and mirrored items
     window->PopupTables[1]->bindHandler(QStringLiteral("Open1Click"), [](nv::Command*) {

@@ -315,3 +315,6 @@ TMF_Cod* CreateScriptWindow(int slot, bool show = true);
 void ShowScriptWindow(TMF_Cod* window);
 // The lowest slot without a window in use, -1 when all ten are taken.
 int LowestFreeSlot();
+// The script windows as the main window reaches them (app/SlotWindowAccess.h): set by the composition
+// root for each main window.
+void InstallSlotWindowAccess();

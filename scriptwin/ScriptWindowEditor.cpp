@@ -3,8 +3,7 @@
 #include "scriptwin/ScriptWindow.h"
 
 #include "app/BreakpointLine.h"
-#include "app/MainWindow.h"
-#include "app/RunAccess.h"
+#include "app/Workbench.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -16,22 +15,22 @@ namespace {
 
 bool outsideDebugger()
 {
-    return MF_Start && MF_Start->Settings.debugger() == nv::DebuggerChoice::Outside;
+    return nv::workbench() && nv::workbench()->settings().debugger() == nv::DebuggerChoice::Outside;
 }
 
 void setMainEnabled(const char* name, bool on)
 {
-    if (!MF_Start || !MF_Start->Menus)
+    if (!nv::workbench() || !nv::workbench()->commands())
         return;
-    if (nv::Command* c = MF_Start->Menus->command(QString::fromLatin1(name)))
+    if (nv::Command* c = nv::workbench()->commands()->command(QString::fromLatin1(name)))
         c->setEnabled(on);
 }
 
 bool mainChecked(const char* name)
 {
-    if (!MF_Start || !MF_Start->Menus)
+    if (!nv::workbench() || !nv::workbench()->commands())
         return false;
-    nv::Command* c = MF_Start->Menus->command(QString::fromLatin1(name));
+    nv::Command* c = nv::workbench()->commands()->command(QString::fromLatin1(name));
     return c && c->isChecked();
 }
 
@@ -39,60 +38,52 @@ bool mainChecked(const char* name)
 
 void TMF_Cod::DCMemo1Enter()
 {
-    if (pageIndex() != PageScript || !MF_Start || closed_)
+    if (pageIndex() != PageScript || !nv::workbench() || closed_)
         return;
-    const int k = SlotIndex;
-    if (nv::mayCarryBreakpoint(*DCMemo1, DCMemo1->caretLine()) && !outsideDebugger()) {
-        setMainEnabled(nv::mainitem::ToggleBreakpointButton, true);
-        setMainEnabled(nv::mainitem::ToggleBreakpoint, true);
-    }
-    nv::runs::updateClearBreakpointsItem(k);
-    MF_Start->UpdateUndoRedo(k);
-    MF_Start->UpdateSelectionCommands(k);
-    MF_Start->EnableBookmarkCommands(k);
-    MF_Start->EnableEditorCommands();
+    // Toggle Breakpoint, Clear All Breakpoints, undo/redo, selection, bookmark and editor commands.
+    nv::workbench()->EditorFocusEntered(SlotIndex);
 }
 
 void TMF_Cod::DCMemo1Exit()
 {
-    if (!MF_Start || closed_)
+    if (!nv::workbench() || closed_)
         return;
     setMainEnabled(nv::mainitem::ToggleBreakpointButton, false);
     setMainEnabled(nv::mainitem::ToggleBreakpoint, false);
     setMainEnabled(nv::mainitem::ClearAllBreakpoints, false);
-    MF_Start->DisablePasteAtCursor();
-    MF_Start->DisableSelectionCommands();
+    nv::workbench()->DisablePasteAtCursor();
+    nv::workbench()->DisableSelectionCommands();
 }
 
 void TMF_Cod::DCMemo1Change()
 {
-    if (!MF_Start) {
+    if (!nv::workbench()) {
         ScriptModified = true;
         setStatusText(1, QStringLiteral(" Modified"));
         return;
     }
-    TMF_Start& m = *MF_Start;
+    nv::Workbench& m = *nv::workbench();
     const int k = SlotIndex;
-    if (!m.SuppressChange) {
+    if (!m.suppressChange()) {
         ScriptModified = true;
-        m.Slots[size_t(k)].EditedSinceDebugStart = true;
-        m.Slots[size_t(k)].EditedSinceRun = true;
+        m.scriptSlots()[size_t(k)].EditedSinceDebugStart = true;
+        m.scriptSlots()[size_t(k)].EditedSinceRun = true;
         m.UpdateUndoRedo(k);
         m.EnableSaveCommands();
         setStatusText(1, QStringLiteral(" Modified"));
-        if (pageIndex() == PageScript && m.BlankLineIndentPending && m.BlankLineIndent) {
-            m.BlankLineIndentPending = false;
-            DCMemo1->moveCaret(DCMemo1->caretLine(), m.BlankLineIndentColumn);
-            m.BlankLineIndentColumn = 0;
+        if (pageIndex() == PageScript && m.blankLineIndentPending() && m.blankLineIndent()) {
+            m.blankLineIndentPending() = false;
+            DCMemo1->moveCaret(DCMemo1->caretLine(), m.blankLineIndentColumn());
+            m.blankLineIndentColumn() = 0;
         }
     }
-    m.SuppressChange = false;
+    m.suppressChange() = false;
 }
 
 void TMF_Cod::DCMemo1SelectionChange()
 {
-    if (MF_Start && !closed_)
-        MF_Start->UpdateSelectionCommands(SlotIndex);
+    if (nv::workbench() && !closed_)
+        nv::workbench()->UpdateSelectionCommands(SlotIndex);
 }
 
 void TMF_Cod::DCMemo1StateChange(bool caretMoved)
@@ -112,7 +103,7 @@ void TMF_Cod::DCMemo1StateChange(bool caretMoved)
 
 void TMF_Cod::DCMemo1KeyDown(int key)
 {
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !MF_Start)
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !nv::workbench())
         return;
     if (!mainChecked(nv::mainitem::AutoIndent))
         return;
@@ -124,9 +115,9 @@ void TMF_Cod::DCMemo1KeyDown(int key)
             blank = false;
             break;
         }
-    if (blank && MF_Start->BlankLineIndent) {
-        MF_Start->BlankLineIndentPending = true;
-        MF_Start->BlankLineIndentColumn = DCMemo1->caretColumn();
+    if (blank && nv::workbench()->blankLineIndent()) {
+        nv::workbench()->blankLineIndentPending() = true;
+        nv::workbench()->blankLineIndentColumn() = DCMemo1->caretColumn();
     }
 }
 

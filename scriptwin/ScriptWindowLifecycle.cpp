@@ -5,7 +5,7 @@
 #include "scriptwin/ScriptWindow.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/FileAccess.h"
 #include "app/RunAccess.h"
 #include "forms/MainItems.h"
@@ -27,14 +27,14 @@ void TMF_Cod::changeEvent(QEvent* event)
 
 void TMF_Cod::FormActivate()
 {
-    if (closed_ || !MF_Start)
+    if (closed_ || !nv::workbench())
         return;
     const int k = SlotIndex;
-    MF_Start->MoveToVisitHead(k + 1);
-    MF_Start->ActivateSlot(k);
-    MF_Start->RefreshScriptState(pageIndex(), k);
+    nv::workbench()->MoveToVisitHead(k + 1);
+    nv::workbench()->ActivateSlot(k);
+    nv::workbench()->RefreshScriptState(pageIndex(), k);
     FocusShownPage();
-    nv::files::offerReloadIfChanged(k);
+    nv::workbench()->AfterWindowActivated(k);   // slotActivated: a file changed on disk is offered for reload
 }
 
 QWidget* TMF_Cod::shownPageFocusTarget() const
@@ -72,7 +72,7 @@ void TMF_Cod::closeEvent(QCloseEvent* event)
         return;
     }
     // The save question may refuse the close.
-    if (MF_Start && MF_Start->Slots[size_t(SlotIndex)].SlotInUse && !nv::files::formCloseQuery(SlotIndex)) {
+    if (nv::workbench() && nv::workbench()->scriptSlots()[size_t(SlotIndex)].SlotInUse && !nv::files::formCloseQuery(SlotIndex)) {
         event->ignore();
         return;
     }
@@ -87,20 +87,21 @@ void TMF_Cod::FormClose()
     closed_ = true;
     emit closing();
     const int k = SlotIndex;
-    if (!MF_Start) {
+    if (!nv::workbench()) {
         hide();
         deleteLater();
         return;
     }
-    TMF_Start& m = *MF_Start;
-    ScriptSlot& slot = m.Slots[size_t(k)];
+    nv::Workbench& m = *nv::workbench();
+    ScriptSlot& slot = m.scriptSlots()[size_t(k)];
 
     // A script still running is stopped; the run monitor no longer follows the slot.
     if (!nv::runs::killIfRunning(k))
         ShowErrorCode(1216 + k);
     slot.OutputPolled = false;
-    // What the slot's runs wrote goes with the window (what was read of it goes with the slot's reset).
-    nv::runs::removeRunFiles(k);
+    // slotClosing: what the slot's runs wrote goes with the window (what was read of it goes with the
+    // slot's reset).
+    m.BeforeWindowCloses(k);
 
     // Caret, top line and bookmarks go to the Reopen entry of the script.
     const QString path = m.PathOfSlot(k);
@@ -120,22 +121,21 @@ void TMF_Cod::FormClose()
     m.DisablePasteAtCursor();
     m.DisableSelectionCommands();
     m.DisableEditorCommands();
-    if (m.Menus)
-        if (nv::Command* clear = m.Menus->command(QLatin1String(nv::mainitem::ClearAllBreakpoints)))
+    if (m.commands())
+        if (nv::Command* clear = m.commands()->command(QLatin1String(nv::mainitem::ClearAllBreakpoints)))
             clear->setEnabled(false);
 
     // The slot is free again (window, folder, run files and, once its process has ended, the process
-    // side: all reset by the slot itself); with no script window left the search and the script menus
-    // reset, and with fewer than two the last-visited command has nowhere to go.
-    slot.release();
+    // side: all reset by the slot itself); slotClosed ends a search across windows when none is left.
+    // With no script window left the script menus reset, and with fewer than two the last-visited
+    // command has nowhere to go.
+    m.ReleaseSlot(k);
     int inUse = 0;
-    for (const ScriptSlot& s : m.Slots)
+    for (const ScriptSlot& s : m.scriptSlots())
         if (s.SlotInUse)
             ++inUse;
-    if (inUse == 0) {
-        nv::files::resetSearchState();
+    if (inUse == 0)
         m.DisableScriptMenus();
-    }
     if (inUse < 2)
         m.DisableLastVisited();
 
@@ -144,9 +144,9 @@ void TMF_Cod::FormClose()
                       SaveDialog3.initialDir, SaveDialog4.initialDir);
 
     // The slot's execution folder was forgotten with it; the folder command's caption says so.
-    if (m.Menus)
-        if (nv::Command* dir = m.Menus->command(QLatin1String(nv::mainitem::ExecutionDirectory)))
-            dir->setCaption(m.Settings.menu.executionDirectoryCaption());
+    if (m.commands())
+        if (nv::Command* dir = m.commands()->command(QLatin1String(nv::mainitem::ExecutionDirectory)))
+            dir->setCaption(m.settings().menu.executionDirectoryCaption());
 
     // The window leaves the visit order and the window visited before it is activated.
     m.RemoveFromVisitList(k + 1);

@@ -3,7 +3,7 @@
 // below the strip.
 #include "scriptwin/ScriptWindow.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/SidePanelView.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
@@ -34,14 +34,14 @@ int scriptTopBase()
 {
     if (const nv::SidePanelView* panel = nv::panel::current())
         return panel->ScriptTopBase;
-    return MF_Start ? MF_Start->ScriptTopBase : 0;
+    return nv::workbench() ? nv::workbench()->scriptTopBase() : 0;
 }
 
 bool menuChecked(const char* name)
 {
-    if (!MF_Start || !MF_Start->Menus)
+    if (!nv::workbench() || !nv::workbench()->commands())
         return false;
-    nv::Command* c = MF_Start->Menus->command(QString::fromLatin1(name));
+    nv::Command* c = nv::workbench()->commands()->command(QString::fromLatin1(name));
     return c && c->isChecked();
 }
 
@@ -88,7 +88,7 @@ void TMF_Cod::FormShow()
 
 void TMF_Cod::placeOuter(const QRect& outer)
 {
-    const QMargins guess = MF_Start ? nv::frameMargins(*MF_Start) : QMargins();
+    const QMargins guess = nv::workbench() ? nv::frameMargins(*nv::mainWidget()) : QMargins();
     placing_ = true;
     nv::setOuterGeometry(*this, outer, guess);
     placing_ = false;
@@ -151,19 +151,19 @@ void TMF_Cod::moveEvent(QMoveEvent* event)
 
 void TMF_Cod::FormResize()
 {
-    if (!MF_Start || !shownOnce_ || placing_)
+    if (!nv::workbench() || !shownOnce_ || placing_)
         return;
     // Everything in outer (frame) terms, as the window manager reports it.
     const QRect screen = nv::screenRectOf(this);
     const QRect work = nv::workAreaOf(this);
     const QRect w = nv::outerGeometry(*this);
-    const QRect main = nv::outerGeometry(*MF_Start);
+    const QRect main = nv::outerGeometry(*nv::mainWidget());
     const int stripBottom = main.top() + main.height();
     const bool maximised = isMaximized()
         || (w.left() <= work.left() && w.width() >= work.width() && w.top() <= work.top());
-    const bool stripAtTop = MF_Start->isVisible() && main.top() - screen.top() < screen.height() / 8;
+    const bool stripAtTop = nv::workbench()->mainWindow()->isVisible() && main.top() - screen.top() < screen.height() / 8;
     const bool fullScreen = menuChecked(nv::mainitem::FullScreen);
-    const bool xp = MF_Start->OsCode == 4;
+    const bool xp = nv::workbench()->osCode() == 4;
     const bool coversStrip = w.top() < stripBottom && w.left() < main.right() && w.right() > main.left();
 
     // Recording (XP only): the maximised height, once.

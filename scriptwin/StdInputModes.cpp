@@ -1,7 +1,7 @@
 #include "scriptwin/StdInputModes.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -69,9 +69,9 @@ void showInputPage(TMF_Cod* w, int page)
 void refreshActiveInputLine(int errorNumber)
 {
     int active = -1;
-    if (MF_Start)
-        for (int k = 0; k < TMF_Start::SlotCount && active < 0; ++k)
-            if (MF_Start->Slots[size_t(k)].RunListPosition == RunList::ActivePosition)
+    if (nv::workbench())
+        for (int k = 0; k < nv::Workbench::SlotCount && active < 0; ++k)
+            if (nv::workbench()->scriptSlots()[size_t(k)].RunListPosition == RunList::ActivePosition)
                 active = k;
     TMF_Cod* target = active >= 0 ? MF_Cod(active) : nullptr;
     if (!target) {

@@ -1,7 +1,7 @@
 #include "settings/CodeTemplateDialog.h"
 #include "platform/WindowFrame.h"
 
-#include "platform/HelpSystem.h"
+#include "platform/DialogParts.h"
 #include "platform/Prompts.h"
 #include "settings/CodeTemplates.h"
 
@@ -17,15 +17,6 @@
 TMF_AddEditCT* MF_AddEditCT = nullptr;
 
 namespace {
-
-QPushButton* button(const char* name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 
 QLabel* label(const char* name, const QString& text, QWidget* parent)
 {
@@ -68,17 +59,12 @@ TMF_AddEditCT::TMF_AddEditCT(QWidget* parent)
     g->setRowStretch(2, 1);
     root->addWidget(GroupBox1, 1);
     auto* buttons = new QHBoxLayout;
-    Button1 = button("Button1", QStringLiteral("OK"), this);
-    Button2 = button("Button2", QStringLiteral("Cancel"), this);
-    Button3 = button("Button3", QStringLiteral("Help"), this);
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button3);
+    const nv::OkCancelHelp row = nv::addOkCancelHelp(buttons, this, nv::OkOnEnter::No);
+    Button1 = row.ok;
+    Button2 = row.cancel;
+    Button3 = row.help;
     root->addLayout(buttons);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    nv::connectOkCancelHelp(*this, row, nv::showsHelpTopic(QStringLiteral("415")), [this] { Button1Click(); });
     setFixedSize(sizeHint().expandedTo(QSize(434, 260)));
     MF_AddEditCT = this;
 }
@@ -96,9 +82,4 @@ void TMF_AddEditCT::Button1Click()
     }
     Accepted = true;
     accept();
-}
-
-void TMF_AddEditCT::Button3Click()
-{
-    nv::help::showTopic(QStringLiteral("415"));
 }

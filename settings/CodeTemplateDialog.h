@@ -27,7 +27,6 @@ public:
     QPushButton* Button3 = nullptr;    // "Help"
 
     void Button1Click();
-    void Button3Click();
 };
 
 extern TMF_AddEditCT* MF_AddEditCT;

@@ -25,6 +25,28 @@ DebuggerChoice DebuggerChoiceOf(const QString& text);
 // The text the store holds for `choice`.
 QString DebuggerChoiceText(DebuggerChoice choice);
 
+// The debugger choice as the settings in memory hold it (IdeSettings::Debugger): always one of the
+// three choices. It is made from the stored text (a text that names no choice is the default debugger)
+// and written back as that text; it compares with the stored text, so "the choice the store names" reads
+// the same wherever it is asked.
+class DebuggerSetting {
+public:
+    constexpr DebuggerSetting(DebuggerChoice choice = DebuggerChoice::PerlDefault) : choice_(choice) {}
+    DebuggerSetting(const QString& storedText) : choice_(DebuggerChoiceOf(storedText)) {}
+    DebuggerSetting(const char* storedText) : DebuggerSetting(QString::fromLatin1(storedText)) {}
+
+    constexpr DebuggerChoice choice() const { return choice_; }
+    // The text the store holds ("0", "1", "2").
+    QString text() const { return DebuggerChoiceText(choice_); }
+
+    friend constexpr bool operator==(DebuggerSetting a, DebuggerSetting b) { return a.choice_ == b.choice_; }
+    friend constexpr bool operator==(DebuggerSetting a, DebuggerChoice b) { return a.choice_ == b; }
+    friend bool operator==(DebuggerSetting a, const QString& storedText) { return a.text() == storedText; }
+
+private:
+    DebuggerChoice choice_;
+};
+
 // The variables the choice sets.
 QStringList DebuggerChoiceVariables(const QString& choice);
 

@@ -306,6 +306,21 @@ void ApplyEditorOptions(int slot)
     if (const IdeSettings* s = mainSettings(); s && t.editor) applyEditorOptions(t, *s);
 }
 
+void applyEditorSettingsChange(const SettingsChange& change, const std::vector<int>& openSlots)
+{
+    const auto run = [&openSlots](bool named, void (*routine)(int)) {
+        if (named)
+            for (int slot : openSlots) routine(slot);
+    };
+    run(change.contains(SettingId::EdColor), &ApplyEditorColor);
+    run(change.contains(SyntaxFile::Scheme), &LoadSyntaxScheme);
+    run(change.contains(SyntaxFile::TextStyles), &LoadTextStyles);
+    run(change.contains(SyntaxFile::CodeTemplates), &LoadCodeTemplates);
+    run(change.containsAny(SettingId::Ed1, SettingId::Ed5), &ApplyEditorMetrics);
+    run(change.containsAny(SettingId::Op1, SettingId::Op18), &ApplyEditorOptions);
+    run(change.contains(SettingId::Font) || change.contains(SettingId::Size), &ApplyEditorFonts);
+}
+
 std::function<void(int slot)> installEditorAppliers(EditorAppliersHost appliersHost)
 {
     host() = std::move(appliersHost);

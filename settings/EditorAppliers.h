@@ -7,7 +7,8 @@
 //
 // A script window calls applyAllEditorSettings(window, slot, settings) once it has its text; the
 // main window's routines ApplyEditorFonts(slot) .. ApplyEditorOptions(slot) re-run one group on an
-// open window after a View toggle or the Options dialog.
+// open window after a View toggle, and applyEditorSettingsChange re-runs the groups the settings'
+// change signal names (the composition root connects it).
 //
 // What the appliers leave with an editor (its text styles, code templates and option sets) is kept
 // by the editor itself and read back with the editor...() functions below.
@@ -15,6 +16,7 @@
 #include "settings/EditorAppliersOptions.h"
 #include "settings/IdeSettings.h"
 #include "settings/SchemeFile.h"
+#include "settings/SettingsChange.h"
 #include "settings/TextStyles.h"
 
 #include <QColor>
@@ -23,6 +25,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -94,6 +97,11 @@ void LoadCodeTemplates(int slot);
 void ApplyEditorColor(int slot);
 void ApplyEditorMetrics(int slot);
 void ApplyEditorOptions(int slot);
+
+// Re-runs on the windows of `openSlots` the groups `change` names, each group on every slot before the
+// next, in this order: the colour (EdColor), the Syntax files (scheme, text styles, code templates),
+// the numbers (Ed1 .. Ed5), the flags (Op1 .. Op18), the font (Font, Size).
+void applyEditorSettingsChange(const SettingsChange& change, const std::vector<int>& openSlots);
 
 // What the routines above and the new-window setup use of the main window. Unset members count as
 // "no main window" and "no window in the slot".

@@ -55,6 +55,10 @@ enum class EditorFlag : int {
     WordWrap = 17,
 };
 
+// The flags the View menu's toggles mirror (and the exit write stores), in the order they are stored.
+inline constexpr std::array<EditorFlag, 4> ViewMenuFlags{EditorFlag::AutoIndent, EditorFlag::LineNumbers,
+                                                         EditorFlag::SyntaxHighlighting, EditorFlag::WordWrap};
+
 struct IdeSettings {
     static constexpr int EditorFlagCount = 18;
     static constexpr int UserEnvVarCount = 9;
@@ -64,7 +68,7 @@ struct IdeSettings {
     QString Exe;                 // the Perl interpreter
     QString Doc;                 // local Perl documentation page
     QString New;                 // the text of a new script window
-    QString Debugger;            // "0", "1" or "2" as stored (any other stored value is held as "0")
+    DebuggerSetting Debugger;    // stored "0", "1" or "2" (any other stored value is held as the default)
     QString DIntText;            // typing-interval index as stored
     int DInt = 0;                // typing-interval index (fallback 5 when a conversion fails)
     bool PAs = false;            // keep the script file types registered
@@ -95,7 +99,7 @@ struct IdeSettings {
     MenuSettings menu;
 
     // The debugger the stored choice names.
-    DebuggerChoice debugger() const { return DebuggerChoiceOf(Debugger); }
+    DebuggerChoice debugger() const { return Debugger.choice(); }
 
     // Op<n>, n = 1 .. 18.
     bool op(int n) const { return EditorFlags[size_t(n - 1)]; }

@@ -108,7 +108,7 @@ private:
         case ReadRule::FileTypes: {
             const QString v = readWithDefault(row);
             keep(row, v);
-            s_.PAs = v == QLatin1String("t");
+            row.toMember(s_, v);                 // PAs, which the registration needs now
             if (hasIcons_ && s_.PAs && c_.registerFileTypes)
                 c_.registerFileTypes(s_);
             return;
@@ -264,30 +264,10 @@ bool LoadSettings(IdeSettings& s, const LoadSettingsContext& c)
     const bool storeFailed = !complete;
     if (reader.metDamagedValue())
         complete = false;
-    auto v = [&reader](const char* key, const char* name) {
-        return reader.value(QString::fromLatin1(key), QString::fromLatin1(name));
-    };
-
-    s.Exe = v("\\View\\Perl", "Exe");
-    s.Doc = v("\\View\\Perl", "Doc");
-    s.New = v("\\View\\Perl", "New");
-    s.Debugger = v("\\View\\Perl", "Debugger");
-    s.DIntText = v("\\View\\Perl", "DInt");
-    for (int i = 0; i < 5; ++i)
-        s.EdText[size_t(i)] = reader.value(QStringLiteral("\\View\\Editor"), QStringLiteral("Ed%1").arg(i + 1));
-    for (int n = 1; n <= IdeSettings::EditorFlagCount; ++n)
-        s.setOp(n, reader.value(QStringLiteral("\\View\\Editor"), QStringLiteral("Op%1").arg(n)) == QLatin1String("t"));
-    s.Font = v("\\View\\Font", "Font");
-    s.Size = v("\\View\\Font", "Size");
-    s.EdColor = v("\\View\\Font", "EdColor");
-    s.Warn = v("\\Run", "Warn") == QLatin1String("t");
-    s.MySQLStartCommand = v("\\Database", "Start");
-    s.MySQLStopCommand = v("\\Database", "Stop");
-    s.TipsOff = v("\\Tips", "DTip") == QLatin1String("t");
-    for (int i = 0; i < IdeSettings::UserEnvVarCount; ++i) {
-        s.UserEnvVars[size_t(i)].name = reader.value(QStringLiteral("\\Perl\\EnvVar"), QStringLiteral("Opt%1K").arg(i + 1));
-        s.UserEnvVars[size_t(i)].value = reader.value(QStringLiteral("\\Perl\\EnvVar"), QStringLiteral("Opt%1V").arg(i + 1));
-    }
+    // Every start-up row a member holds takes the value read (a row not read gives its member "").
+    for (const SettingRow& row : settingsTable())
+        if ((row.use & UseStartupRead) && row.toMember)
+            row.toMember(s, reader.value(row.key, row.name));
     if (storeFailed) {
         s.Font = QStringLiteral("Courier New");
         s.Size = QStringLiteral("10");
@@ -301,13 +281,8 @@ bool LoadSettings(IdeSettings& s, const LoadSettingsContext& c)
 
     convertNumbers(s);
 
-    // The menu-held values.
+    // The recent items of the Execution Directory submenu.
     MenuSettings& m = s.menu;
-    m.savingFormat = MenuSettings::savingFormatFromText(v("\\File\\Format", "Out"));
-    m.fullScreen = v("\\View\\Screen", "Full") == QLatin1String("t");
-    m.theme = MenuSettings::themeFromText(v("\\View\\XP", "St"));
-    m.setByActiveScript = v("\\View\\Dir", "SetByAS") == QLatin1String("t");
-    m.executionDirectory = v("\\View\\Dir", "Set");
     m.recentDirectoryItems = recentItems(m.executionDirectory, s.RecentExecutionDirectories);
 
     // The user's variables: each usable pair is set as stored; one report for any refusal.
@@ -319,12 +294,10 @@ bool LoadSettings(IdeSettings& s, const LoadSettingsContext& c)
         if (!env.set(var.name, var.value))
             envFailed = true;
     }
-    // The debugger choice.
-    // The debugger choice: the same variables as Options gives them, so a saved choice debugs with the
-    // same debugger after a restart as right after Options.
-    if (!DebuggerChoiceFromText(s.Debugger))
-        s.Debugger = DebuggerChoiceText(DebuggerChoice::PerlDefault);   // the store keeps what it holds
-    ApplyDebuggerChoice(env, s.Debugger, s.Debugger, outsideDebuggerLoader(s.Exe));
+    // The debugger choice (a stored text that names none is held as the default; the store keeps what it
+    // holds): the same variables as Options gives them, so a saved choice debugs with the same debugger
+    // after a restart as right after Options.
+    ApplyDebuggerChoice(env, s.Debugger.text(), s.Debugger.text(), outsideDebuggerLoader(s.Exe));
     if (envFailed && c.reportError)
         c.reportError(1003);
     return complete;

@@ -29,12 +29,17 @@ QString recentItemName(int k)  // k = 1 .. 10
 
 } // namespace
 
-void applyMenuSettings(CommandTable& t, const IdeSettings& s)
+void applyViewMenuFlags(CommandTable& t, const IdeSettings& s)
 {
     check(t, mainitem::SyntaxHighlighting, s.op(nv::EditorFlag::SyntaxHighlighting));
     check(t, mainitem::LineNumbers, s.op(nv::EditorFlag::LineNumbers));
     check(t, mainitem::WordWrap, s.op(nv::EditorFlag::WordWrap));
     check(t, mainitem::AutoIndent, s.op(nv::EditorFlag::AutoIndent));
+}
+
+void applyMenuSettings(CommandTable& t, const IdeSettings& s)
+{
+    applyViewMenuFlags(t, s);
 
     const MenuSettings& m = s.menu;
     check(t, mainitem::SavingFormatWindows, m.savingFormat == MenuSettings::SavingFormat::Windows);

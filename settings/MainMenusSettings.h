@@ -10,6 +10,8 @@ struct MenuSettings;
 
 // Ticks the items from the settings and sets the Execution Directory captions and visibility.
 void applyMenuSettings(CommandTable& table, const IdeSettings& settings);
+// Ticks the View toggles (Syntax Highlighting, Line Numbers, Word Wrap, Auto Indent) from their flags.
+void applyViewMenuFlags(CommandTable& table, const IdeSettings& settings);
 // Reads the check marks and the visible recent-directory captions back (the execution directory itself
 // stays as the settings hold it).
 void readMenuSettings(const CommandTable& table, MenuSettings& menu);

@@ -9,9 +9,11 @@
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 #include "settings/DebuggerChoice.h"
-#include "settings/EditorAppliers.h"
+#include "settings/EditorAppliersOptions.h"
 #include "settings/OptionsForm.h"
 #include "settings/SchemeFile.h"
+#include "settings/SettingsChange.h"
+#include "settings/SettingsTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,10 +27,6 @@
 namespace nv {
 
 namespace {
-
-const QString PerlKey = QStringLiteral("\\View\\Perl");
-const QString EditorKey = QStringLiteral("\\View\\Editor");
-const QString FontKey = QStringLiteral("\\View\\Font");
 
 OptionsCommandHost& host()
 {
@@ -51,12 +49,7 @@ std::vector<int> openSlots()
     return host().openSlots ? host().openSlots() : std::vector<int>{};
 }
 
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("t") : QStringLiteral("f");
-}
-
-// Runs an applier on every open slot, in slot order.
+// Runs a routine on every open slot, in slot order.
 void forEachOpenSlot(const std::function<void(int)>& applier)
 {
     for (int slot : openSlots()) applier(slot);
@@ -75,13 +68,6 @@ void setItemsEnabled(const QStringList& names, bool on)
         if (Command* c = menus->command(name)) c->setEnabled(on);
 }
 
-void setItemChecked(const QString& name, bool on)
-{
-    CommandTable* menus = hostMenus();
-    if (!menus) return;
-    if (Command* c = menus->command(name)) c->setChecked(on);
-}
-
 // The memo's lines as the stored file template keeps them (CR LF between lines).
 QString storedTemplate(const QPlainTextEdit* memo)
 {
@@ -90,17 +76,26 @@ QString storedTemplate(const QPlainTextEdit* memo)
     return text;
 }
 
-// Writes one Syntax file from a working copy and reloads it in every open window; the error
-// number when the write fails (the windows then keep what they have).
+// Writes one Syntax file from a working copy; false, with the error number shown, when the write fails
+// (the windows then keep what they have).
 template <class Save>
-void saveAndReload(const QString& path, Save save, int errorCode, void (*reload)(int))
+bool saveSyntaxFile(const QString& path, Save save, int errorCode)
 {
     QString error;
-    if (!save(path, &error)) {
-        ShowErrorCode(errorCode);
-        return;
-    }
-    forEachOpenSlot(reload);
+    if (save(path, &error)) return true;
+    ShowErrorCode(errorCode);
+    return false;
+}
+
+SettingsStore& store()
+{
+    return settings();
+}
+
+// Opens the key of a row's value.
+bool openKeyOf(SettingId id)
+{
+    return store().openKey(settingRow(id).key);
 }
 
 } // namespace
@@ -117,31 +112,36 @@ std::function<void()>& OptionsRestoreFileTypesHook()
     return hook;
 }
 
-void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
+void ApplyOptionsResults(TMF_Options& d, DebuggerSetting debuggerBefore)
 {
     IdeSettings* settingsInMemory = hostSettings();
     if (!settingsInMemory) return;
     IdeSettings& s = *settingsInMemory;
     const QString folder = d.ProgramFolder;
+    SettingsChange change;
+    // The dialog's results for the rows whose memory follows the store only once they were stored (the
+    // file-type switch, the editor flags): carried over from here row by row.
+    IdeSettings results = s;
 
-    // The editor colour goes to every open script.
+    // The editor colour.
     if (d.EditorColorChanged) {
         s.EdColor = d.EditorColorName;
-        forEachOpenSlot(&ApplyEditorColor);
+        change.add(SettingId::EdColor);
     }
-    // The Syntax files are saved and reloaded, each only when its group changed.
-    if (d.SchemeChanged)
-        saveAndReload(SyntaxFiles::path(folder, SyntaxFiles::Scheme),
-                      [&d](const QString& p, QString* e) { return saveScheme(p, d.WorkingScheme, e); }, 1081,
-                      &LoadSyntaxScheme);
-    if (d.TextStylesChanged)
-        saveAndReload(SyntaxFiles::path(folder, SyntaxFiles::TextStyles),
-                      [&d](const QString& p, QString* e) { return saveTextStyles(p, d.WorkingTextStyles, e); }, 1082,
-                      &LoadTextStyles);
-    if (d.TemplatesChanged)
-        saveAndReload(SyntaxFiles::path(folder, SyntaxFiles::CodeTemplates),
-                      [&d](const QString& p, QString* e) { return saveCodeTemplates(p, d.WorkingTemplates, e); },
-                      1083, &LoadCodeTemplates);
+    // The Syntax files are saved, each only when its group changed.
+    if (d.SchemeChanged
+        && saveSyntaxFile(SyntaxFiles::path(folder, SyntaxFiles::Scheme),
+                          [&d](const QString& p, QString* e) { return saveScheme(p, d.WorkingScheme, e); }, 1081))
+        change.add(SyntaxFile::Scheme);
+    if (d.TextStylesChanged
+        && saveSyntaxFile(SyntaxFiles::path(folder, SyntaxFiles::TextStyles),
+                          [&d](const QString& p, QString* e) { return saveTextStyles(p, d.WorkingTextStyles, e); }, 1082))
+        change.add(SyntaxFile::TextStyles);
+    if (d.TemplatesChanged
+        && saveSyntaxFile(SyntaxFiles::path(folder, SyntaxFiles::CodeTemplates),
+                          [&d](const QString& p, QString* e) { return saveCodeTemplates(p, d.WorkingTemplates, e); },
+                          1083))
+        change.add(SyntaxFile::CodeTemplates);
 
     // The numbers and the debugger choice, as one unit.
     const QLineEdit* edits[] = {d.Edit1, d.Edit2, d.Edit3, d.Edit4, d.Edit6};
@@ -150,17 +150,21 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
     for (int i = 0; i < 5 && allOk; ++i) numbers[i] = edits[i]->text().trimmed().toInt(&allOk);
     if (allOk) {
         s.Ed1 = numbers[0], s.Ed2 = numbers[1], s.Ed3 = numbers[2], s.Ed4 = numbers[3], s.Ed5 = numbers[4];
-        s.Debugger = DebuggerChoiceText(DebuggerChoice(d.ComboBox3->currentIndex()));
+        // The box lists the choices in the order of their stored texts.
+        s.Debugger = DebuggerSetting(QString::number(d.ComboBox3->currentIndex()));
     } else {
         s.Ed1 = 2, s.Ed2 = 8, s.Ed3 = 32, s.Ed4 = 80, s.Ed5 = 4;
-        s.Debugger = DebuggerChoiceText(DebuggerChoice::PerlDefault);
+        s.Debugger = DebuggerChoice::PerlDefault;
     }
-    for (int i = 0; i < 5; ++i) s.EdText[size_t(i)] = edits[i]->text().trimmed();
+    for (int i = 0; i < 5; ++i) {
+        s.EdText[size_t(i)] = edits[i]->text().trimmed();
+        change.add(editorNumberSetting(i + 1));
+    }
+    change.add(SettingId::Debugger);
 
     // The debugger variables of the environment every child starts with: exactly the new choice's.
-    if (!DebuggerChoiceFromText(s.Debugger))
-        s.Debugger = DebuggerChoiceText(DebuggerChoice::PerlDefault);
-    ApplyDebuggerChoice(EnvModel::instance(), debuggerBefore, s.Debugger, outsideDebuggerLoader(d.DCFileNameEdit1->text()));
+    ApplyDebuggerChoice(EnvModel::instance(), debuggerBefore.text(), s.Debugger.text(),
+                        outsideDebuggerLoader(d.DCFileNameEdit1->text()));
 
     // The step and breakpoint commands, while a script window is open.
     if (anySlotOpen()) {
@@ -175,81 +179,85 @@ void ApplyOptionsResults(TMF_Options& d, const QString& debuggerBefore)
             setItemsEnabled(steps, true);
         }
     }
-    // Every open editor takes the new numbers; a changed debugger choice ends every debug session.
-    forEachOpenSlot(&ApplyEditorMetrics);
+    // A changed debugger choice ends every debug session.
     if (s.Debugger != debuggerBefore && host().stopDebugSession) forEachOpenSlot(host().stopDebugSession);
 
+    // The members the dialog edits directly.
+    results.PAs = d.CheckBox23->isChecked();
+    for (int n = 1; n <= IdeSettings::EditorFlagCount; ++n) {
+        const bool ticked = d.OptionBoxes[size_t(n - 1)]->isChecked();
+        results.setOp(n, editorFlagTable()[size_t(n - 1)].inverted ? !ticked : ticked);
+    }
+    // Stores a row from the results and, once stored, gives it to the settings in memory.
+    auto storeResult = [&](SettingId id) {
+        writeSetting(store(), id, results);
+        const SettingRow& row = settingRow(id);
+        row.toMember(s, row.fromMember(results));
+        change.add(id);
+    };
+
     // The choices are written to the store.
-    SettingsStore& store = settings();
     if (d.EditorColorChanged) {
         try {
-            if (store.openKey(FontKey)) store.write(FontKey, QStringLiteral("EdColor"), d.EditorColorName);
+            if (openKeyOf(SettingId::EdColor)) writeSetting(store(), SettingId::EdColor, s);
         } catch (const SettingsError&) {
             ShowErrorCode(1314);
         }
     }
+    s.Exe = d.DCFileNameEdit1->text();
+    s.Doc = d.DCFileNameEdit2->text();
+    s.New = storedTemplate(d.Memo1);
     try {
-        if (store.openKey(PerlKey)) {
-            store.write(PerlKey, QStringLiteral("Exe"), d.DCFileNameEdit1->text());
-            store.write(PerlKey, QStringLiteral("Doc"), d.DCFileNameEdit2->text());
-            store.write(PerlKey, QStringLiteral("PAs"), flagText(d.CheckBox23->isChecked()));
-            s.PAs = d.CheckBox23->isChecked();
-            store.write(PerlKey, QStringLiteral("New"), storedTemplate(d.Memo1));
-            store.write(PerlKey, QStringLiteral("Debugger"), s.Debugger);
+        if (openKeyOf(SettingId::Exe)) {
+            writeSetting(store(), SettingId::Exe, s);
+            writeSetting(store(), SettingId::Doc, s);
+            storeResult(SettingId::PAs);
+            writeSetting(store(), SettingId::New, s);
+            writeSetting(store(), SettingId::Debugger, s);
             // An interval box left without a selection (a stored index out of range) keeps the value.
             if (d.ComboBox2->currentIndex() >= 0) {
                 s.DIntText = QString::number(d.ComboBox2->currentIndex());
-                store.write(PerlKey, QStringLiteral("DInt"), s.DIntText);
+                writeSetting(store(), SettingId::DInt, s);
                 s.DInt = d.ComboBox2->currentIndex();
+                change.add(SettingId::DInt);
             }
         }
     } catch (const SettingsError&) {
         ShowErrorCode(1084);
     }
+    for (SettingId id : {SettingId::Exe, SettingId::Doc, SettingId::New}) change.add(id);
     try {
-        if (store.openKey(EditorKey)) {
-            for (int i = 0; i < 5; ++i)
-                store.write(EditorKey, QStringLiteral("Ed%1").arg(i + 1), edits[i]->text().trimmed());
+        if (openKeyOf(editorNumberSetting(1))) {
+            for (int i = 1; i <= 5; ++i) writeSetting(store(), editorNumberSetting(i), s);
             if (d.EditorOptionsChanged) {
                 // The order in which the flags are written.
                 static const int order[] = {1, 2, 3, 4, 5, 7, 8, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-                for (int n : order) {
-                    const bool ticked = d.OptionBoxes[size_t(n - 1)]->isChecked();
-                    const bool flag = (n == 10 || n == 11) ? !ticked : ticked;
-                    store.write(EditorKey, QStringLiteral("Op%1").arg(n), flagText(flag));
-                    s.setOp(n, flag);
-                    if (n == int(EditorFlag::AutoIndent)) setItemChecked(QLatin1String(mainitem::AutoIndent), flag);
-                    if (n == int(EditorFlag::LineNumbers)) setItemChecked(QLatin1String(mainitem::LineNumbers), flag);
-                    if (n == int(EditorFlag::SyntaxHighlighting))
-                        setItemChecked(QLatin1String(mainitem::SyntaxHighlighting), flag);
-                    if (n == int(EditorFlag::WordWrap)) setItemChecked(QLatin1String(mainitem::WordWrap), flag);
-                }
-                forEachOpenSlot(&ApplyEditorOptions);
+                for (int n : order) storeResult(editorFlagSetting(n));
             }
         }
     } catch (const SettingsError&) {
         ShowErrorCode(1085);
     }
 
-    // The members the dialog edits directly.
-    s.Exe = d.DCFileNameEdit1->text();
-    s.Doc = d.DCFileNameEdit2->text();
-    s.New = storedTemplate(d.Memo1);
-
-    // The editor font is stored and given to every open script.
+    // The editor font.
     if (d.FontChanged) {
+        s.Font = d.Label18->text();
+        s.Size = d.Label19->text();
         try {
-            if (store.openKey(FontKey)) {
-                store.write(FontKey, QStringLiteral("Font"), d.Label18->text());
-                store.write(FontKey, QStringLiteral("Size"), d.Label19->text());
+            if (openKeyOf(SettingId::Font)) {
+                writeSetting(store(), SettingId::Font, s);
+                writeSetting(store(), SettingId::Size, s);
             }
         } catch (const SettingsError&) {
             ShowErrorCode(1086);
         }
-        s.Font = d.Label18->text();
-        s.Size = d.Label19->text();
-        forEachOpenSlot(&ApplyEditorFonts);
+        change.add(SettingId::Font);
+        change.add(SettingId::Size);
     }
+
+    // Whoever gives the settings their effect takes what was set: the open script windows (colour,
+    // Syntax files, numbers, flags, font), the View menu's toggles.
+    if (host().notifier) emit host().notifier->changed(change);
 
     // The Perl file types are registered or restored as ticked.
     if (d.CheckBox23->isChecked()) {
@@ -269,7 +277,7 @@ void Options1Click()
     if (dialog->ProgramFolder.isEmpty() && h.executableFolder) dialog->ProgramFolder = h.executableFolder();
     dialog->CheckBox1->setChecked(false);
     dialog->Accepted = false;
-    const QString debuggerBefore = settingsInMemory->Debugger;
+    const DebuggerSetting debuggerBefore = settingsInMemory->Debugger;
     prompts().execDialog(dialog.get());
     if (!dialog->Accepted) return;
     dialog->hide();

@@ -8,6 +8,7 @@
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "settings/OptionsWorkingFiles.h"
+#include "settings/EditorAppliersOptions.h"
 #include "settings/SettingsTable.h"
 
 #include <QCheckBox>
@@ -25,14 +26,10 @@
 
 namespace {
 
-const QString EditorKey = QStringLiteral("\\View\\Editor");
-const QString PerlKey = QStringLiteral("\\View\\Perl");
-const QString FontKey = QStringLiteral("\\View\\Font");
-
 // Op10 and Op11 are shown negated: their boxes say "beyond EOL" allowed.
 bool shownNegated(int flagIndex)
 {
-    return flagIndex == 9 || flagIndex == 10;
+    return nv::editorFlagTable()[size_t(flagIndex)].inverted;
 }
 
 // A number edit's text as the run-time converts it: optional blanks, an optional sign, decimal
@@ -145,7 +142,10 @@ void TMF_Options::CheckBox1Click()
 {
     if (!CheckBox1->isChecked()) return;   // unticking undoes nothing
     const nv::DefaultContext context{OsCode, ProgramFolder, ProgramFolder};
-    auto def = [&context](const QString& key, const QString& name) { return nv::settingDefault(key, name, context); };
+    // The settings the dialog shows, as their defaults make them.
+    nv::IdeSettings defaults;
+    for (const nv::SettingRow& row : nv::settingsTable())
+        if ((row.use & nv::UseOptions) && row.toMember) row.toMember(defaults, nv::settingDefault(row, context));
     // The working copies are read from the factory copies of the Syntax files.
     nv::options::loadWorkingScheme(*this, nv::SyntaxFiles::FactoryScheme, 1180);
     nv::options::loadWorkingTextStyles(*this, nv::SyntaxFiles::FactoryTextStyles, 1181);
@@ -153,38 +153,38 @@ void TMF_Options::CheckBox1Click()
     RefillTemplates();
     SelectTextElement();
     // The font preview shows the default font.
-    const QString face = def(FontKey, QStringLiteral("Font"));
-    const QString size = def(FontKey, QStringLiteral("Size"));
+    const QString face = defaults.Font;
+    const QString size = defaults.Size;
     SetFontPreview(face, size, nv::FontStyle{});
     FontDialogFont = QFont(face, size.toInt() > 0 ? size.toInt() : 10);
     // Every group counts as changed.
     SchemeChanged = TextStylesChanged = FontChanged = TemplatesChanged = true;
     EditorOptionsChanged = EditorColorChanged = true;
     // The editor colour goes back to the default (its change handling runs while EditorColorName still holds the old name).
-    const QString window = def(FontKey, QStringLiteral("EdColor"));
+    const QString window = defaults.EdColor;
     DCColorEdit3->setText(window);
     EditorColorName = window;
     // The "Perl" page takes the defaults.
-    DCFileNameEdit1->setText(def(PerlKey, QStringLiteral("Exe")));
-    DCFileNameEdit2->setText(def(PerlKey, QStringLiteral("Doc")));
-    ComboBox3->setCurrentIndex(qBound(0, def(PerlKey, QStringLiteral("Debugger")).toInt(), 2));
+    DCFileNameEdit1->setText(defaults.Exe);
+    DCFileNameEdit2->setText(defaults.Doc);
+    ComboBox3->setCurrentIndex(int(defaults.debugger()));
     ComboBox2->setEnabled(true);
     Label21->setEnabled(true);
-    ComboBox2->setCurrentIndex(def(PerlKey, QStringLiteral("DInt")).toInt());
-    CheckBox23->setChecked(def(PerlKey, QStringLiteral("PAs")) == QLatin1String("t"));
+    ComboBox2->setCurrentIndex(defaults.DIntText.toInt());
+    CheckBox23->setChecked(defaults.PAs);
     CheckBox24->setChecked(false);
     // The file template and the numbers take the defaults.
-    Memo1->setPlainText(memoText(def(PerlKey, QStringLiteral("New"))));
+    Memo1->setPlainText(memoText(defaults.New));
     QLineEdit* edits[] = {Edit1, Edit2, Edit3, Edit4, Edit6};
-    for (int i = 0; i < 5; ++i) edits[i]->setText(def(EditorKey, QStringLiteral("Ed%1").arg(i + 1)));
+    for (int i = 0; i < 5; ++i) edits[i]->setText(defaults.EdText[size_t(i)]);
     // The option boxes take the defaults; Smart tab cleared and disabled, Use tab character ticked.
-    CheckBox2->setChecked(def(EditorKey, QStringLiteral("Op1")) == QLatin1String("t"));
+    CheckBox2->setChecked(defaults.op(nv::EditorFlag::AutoIndent));
     CheckBox3->setChecked(false);
     CheckBox3->setEnabled(false);
     CheckBox4->setEnabled(true);
     CheckBox4->setChecked(true);
     for (int i = 3; i < nv::IdeSettings::EditorFlagCount; ++i) {
-        const bool flag = def(EditorKey, QStringLiteral("Op%1").arg(i + 1)) == QLatin1String("t");
+        const bool flag = defaults.EditorFlags[size_t(i)];
         OptionBoxes[size_t(i)]->setChecked(shownNegated(i) ? !flag : flag);
     }
 }

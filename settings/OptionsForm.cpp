@@ -3,6 +3,7 @@
 #include "platform/WindowFrame.h"
 
 #include "forms/OptionsEdits.h"
+#include "platform/DialogParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -144,14 +145,12 @@ void TMF_Options::buildForm()
 
     auto* bottom = new QHBoxLayout;
     CheckBox1 = checkBox("CheckBox1", QStringLiteral("Default"), this);
-    Button1 = button("Button1", QStringLiteral("OK"), this);
-    Button2 = button("Button2", QStringLiteral("Cancel"), this);
-    Button3 = button("Button3", QStringLiteral("Help"), this);
     bottom->addWidget(CheckBox1);
-    bottom->addStretch(1);
-    bottom->addWidget(Button1);
-    bottom->addWidget(Button2);
-    bottom->addWidget(Button3);
+    // No button is the default button: Enter does not press OK.
+    const nv::OkCancelHelp row = nv::addOkCancelHelp(bottom, this, nv::OkOnEnter::No);
+    Button1 = row.ok;
+    Button2 = row.cancel;
+    Button3 = row.help;
     root->addLayout(bottom);
     PageControl1->setCurrentIndex(PagePerl);
     setFixedSize(sizeHint().expandedTo(QSize(441, 354)));
@@ -370,9 +369,7 @@ void TMF_Options::buildTemplatePages()
 
 void TMF_Options::connectHandlers()
 {
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    nv::connectOkCancelHelp(*this, {Button1, Button2, Button3}, [this] { Button3Click(); }, [this] { Button1Click(); });
     // Check boxes run their click handlers whenever their state changes, from the user or from code.
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
     connect(CheckBox23, &QCheckBox::toggled, this, [this] { CheckBox23Click(); });

@@ -1,14 +1,10 @@
 #include "settings/SaveExitSettings.h"
 #include "platform/SettingsStore.h"
+#include "settings/SettingsTable.h"
 #include <QFileInfo>
 
 namespace nv {
 namespace {
-
-QString flag(bool on)
-{
-    return on ? QStringLiteral("t") : QStringLiteral("f");
-}
 
 // Writes the values of one key; a key that cannot be opened is skipped.
 template <typename Fn>
@@ -25,36 +21,30 @@ bool SaveExitSettings(SettingsStore& store, const IdeSettings& s, const ExportFo
     const MenuSettings& m = s.menu;
     SettingsBatch batch(store);
     try {
-        withKey(store, QStringLiteral("\\File\\Format"), [&] {
-            store.write(QStringLiteral("\\File\\Format"), QStringLiteral("Out"), MenuSettings::savingFormatText(m.savingFormat));
-        });
-        withKey(store, QStringLiteral("\\View\\Screen"), [&] {
-            store.write(QStringLiteral("\\View\\Screen"), QStringLiteral("Full"), flag(m.fullScreen));
-        });
-        withKey(store, QStringLiteral("\\View\\XP"), [&] {
-            store.write(QStringLiteral("\\View\\XP"), QStringLiteral("St"), MenuSettings::themeText(m.theme));
-        });
-        withKey(store, QStringLiteral("\\View\\Editor"), [&] {
-            for (EditorFlag f : {EditorFlag::AutoIndent, EditorFlag::LineNumbers, EditorFlag::SyntaxHighlighting,
-                                 EditorFlag::WordWrap})
-                store.write(QStringLiteral("\\View\\Editor"), QStringLiteral("Op%1").arg(int(f)), flag(s.op(f)));
-        });
-        withKey(store, QStringLiteral("\\Run"), [&] {
-            store.write(QStringLiteral("\\Run"), QStringLiteral("Warn"), flag(s.Warn));
-        });
-        withKey(store, QStringLiteral("\\EditorDir"), [&] {
+        // The rows of one key, each from its member; a key that cannot be opened is skipped.
+        auto members = [&](std::initializer_list<SettingId> ids) {
+            withKey(store, settingRow(*ids.begin()).key, [&] {
+                for (SettingId id : ids) writeSetting(store, id, s);
+            });
+        };
+        members({SettingId::Out});
+        members({SettingId::Full});
+        members({SettingId::St});
+        members({editorFlagSetting(ViewMenuFlags[0]), editorFlagSetting(ViewMenuFlags[1]),
+                 editorFlagSetting(ViewMenuFlags[2]), editorFlagSetting(ViewMenuFlags[3])});
+        members({SettingId::Warn});
+        withKey(store, settingRow(SettingId::Save4).key, [&] {
             if (!folders.html.isEmpty() && QFileInfo(folders.html).isDir())
-                store.write(QStringLiteral("\\EditorDir"), QStringLiteral("Save4"), folders.html);
+                writeSetting(store, SettingId::Save4, folders.html);
             if (!folders.rtf.isEmpty() && QFileInfo(folders.rtf).isDir())
-                store.write(QStringLiteral("\\EditorDir"), QStringLiteral("Save5"), folders.rtf);
+                writeSetting(store, SettingId::Save5, folders.rtf);
         });
-        withKey(store, QStringLiteral("\\View\\Dir"), [&] {
-            const QString key = QStringLiteral("\\View\\Dir");
-            store.write(key, QStringLiteral("SetByAS"), flag(m.setByActiveScript));
-            store.write(key, QStringLiteral("Set"), m.executionDirectory);
+        withKey(store, settingRow(SettingId::SetByAS).key, [&] {
+            writeSetting(store, SettingId::SetByAS, s);
+            writeSetting(store, SettingId::Set, s);
             for (int i = 0; i < IdeSettings::RecentDirectoryCount; ++i)
-                store.write(key, QStringLiteral("Set%1").arg(i),
-                            i < m.recentDirectoryItems.size() ? m.recentDirectoryItems.at(i) : QStringLiteral("-"));
+                writeSetting(store, recentDirectorySetting(i),
+                             i < m.recentDirectoryItems.size() ? m.recentDirectoryItems.at(i) : QStringLiteral("-"));
         });
     } catch (const std::exception&) {
         return false;

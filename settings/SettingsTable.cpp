@@ -1,7 +1,63 @@
 #include "settings/SettingsTable.h"
 
+#include "platform/SettingsStore.h"
+#include "settings/IdeSettings.h"
+
 namespace nv {
 namespace {
+
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("t") : QStringLiteral("f");
+}
+
+bool isTrue(const QString& text)
+{
+    return text == QLatin1String("t");
+}
+
+// Gives a row its id and the member that holds it.
+void bind(SettingRow& row, SettingId id, std::function<void(IdeSettings&, const QString&)> toMember = {},
+          std::function<QString(const IdeSettings&)> fromMember = {})
+{
+    row.id = id;
+    row.toMember = std::move(toMember);
+    row.fromMember = std::move(fromMember);
+}
+
+// A member held as the stored text.
+void bindText(SettingRow& row, SettingId id, QString IdeSettings::*member)
+{
+    bind(row, id, [member](IdeSettings& s, const QString& v) { s.*member = v; },
+         [member](const IdeSettings& s) { return s.*member; });
+}
+
+// A member held as a flag, stored "t" / "f".
+void bindFlag(SettingRow& row, SettingId id, bool IdeSettings::*member)
+{
+    bind(row, id, [member](IdeSettings& s, const QString& v) { s.*member = isTrue(v); },
+         [member](const IdeSettings& s) { return flagText(s.*member); });
+}
+
+void bindMenuFlag(SettingRow& row, SettingId id, bool MenuSettings::*member)
+{
+    bind(row, id, [member](IdeSettings& s, const QString& v) { s.menu.*member = isTrue(v); },
+         [member](const IdeSettings& s) { return flagText(s.menu.*member); });
+}
+
+// Op<n> is one of the View menu's toggles.
+bool isViewMenuFlag(int n)
+{
+    for (EditorFlag flag : ViewMenuFlags)
+        if (int(flag) == n)
+            return true;
+    return false;
+}
+
+SettingId offset(SettingId first, int k)
+{
+    return SettingId(int(first) + k);
+}
 
 // The editor options Op1 .. Op18.
 constexpr const char* EditorOptionDefaults[18] = {
@@ -21,56 +77,89 @@ std::vector<SettingRow> buildTable()
     std::vector<SettingRow> t;
     t.reserve(260);
     auto add = [&t](const char* key, const QString& name, const QString& def, DefaultKind kind, ReadRule rule,
-                    unsigned use, const char* owner) {
-        t.push_back(SettingRow{QString::fromLatin1(key), name, def, kind, rule, use, QString::fromLatin1(owner)});
+                    unsigned use, const char* owner) -> SettingRow& {
+        t.push_back(SettingRow{QString::fromLatin1(key), name, def, kind, rule, use, QString::fromLatin1(owner), SettingId::None, {}, {}});
+        return t.back();
     };
+    using Id = SettingId;
     const auto F = DefaultKind::Fixed;
     const auto N = DefaultKind::None;
     const unsigned S = UseStartupRead, X = UseExitWrite, O = UseOptions;
     const auto P = ReadRule::Plain;
 
     // The start-up read, in its order.
-    add("\\View\\Perl", "PAs", "t", F, ReadRule::FileTypes, S | O, "file-type registration; Options");
+    bindFlag(add("\\View\\Perl", "PAs", "t", F, ReadRule::FileTypes, S | O, "file-type registration; Options"), Id::PAs,
+             &IdeSettings::PAs);
     add("\\DDMenuTemp", {}, {}, N, ReadRule::KeyOnly, S, "drop-down menu editor");
     add("\\DDMenu", {}, {}, N, ReadRule::KeyOnly, S, "drop-down menus");
     add("\\Start", "Path", {}, DefaultKind::ExecutableFolder, ReadRule::ProgramFolder, S, "start-up (program folder)");
-    add("\\File\\Format", "Out", "U", F, P, S | X, "saving format menu; exit write");
-    add("\\View\\Screen", "Full", "f", F, P, S | X, "View > Full Screen; exit write");
-    add("\\View\\XP", "St", "t", F, P, S | X, "View > Themes; exit write");
-    add("\\View\\Perl", "Exe", "/usr/bin/perl", F, P, S | O, "run engine, POD viewer; Options");
-    add("\\View\\Perl", "Doc", "/usr/share/doc/perl/html/index.html", F, P, S | O, "Help menu, POD viewer; Options");
-    add("\\View\\Perl", "New", "#!/usr/bin/perl\r\n\r\n\r\n", F, P, S | O, "new script window; Options");
-    add("\\View\\Perl", "Debugger", "0", F, P, S | O, "debugger driver; Options");
-    add("\\View\\Perl", "OS", {}, DefaultKind::OsCode, ReadRule::OsCode, S, "start-up");
-    add("\\View\\Perl", "DInt", {}, DefaultKind::DIntByOsCode, ReadRule::DInt, S | O, "debugger driver; Options");
+    bind(add("\\File\\Format", "Out", "U", F, P, S | X, "saving format menu; exit write"), Id::Out,
+         [](IdeSettings& s, const QString& v) { s.menu.savingFormat = MenuSettings::savingFormatFromText(v); },
+         [](const IdeSettings& s) { return MenuSettings::savingFormatText(s.menu.savingFormat); });
+    bindMenuFlag(add("\\View\\Screen", "Full", "f", F, P, S | X, "View > Full Screen; exit write"), Id::Full,
+                 &MenuSettings::fullScreen);
+    bind(add("\\View\\XP", "St", "t", F, P, S | X, "View > Themes; exit write"), Id::St,
+         [](IdeSettings& s, const QString& v) { s.menu.theme = MenuSettings::themeFromText(v); },
+         [](const IdeSettings& s) { return MenuSettings::themeText(s.menu.theme); });
+    bindText(add("\\View\\Perl", "Exe", "/usr/bin/perl", F, P, S | O, "run engine, POD viewer; Options"), Id::Exe,
+             &IdeSettings::Exe);
+    bindText(add("\\View\\Perl", "Doc", "/usr/share/doc/perl/html/index.html", F, P, S | O,
+                 "Help menu, POD viewer; Options"),
+             Id::Doc, &IdeSettings::Doc);
+    bindText(add("\\View\\Perl", "New", "#!/usr/bin/perl\r\n\r\n\r\n", F, P, S | O, "new script window; Options"),
+             Id::New, &IdeSettings::New);
+    bind(add("\\View\\Perl", "Debugger", "0", F, P, S | O, "debugger driver; Options"), Id::Debugger,
+         [](IdeSettings& s, const QString& v) { s.Debugger = DebuggerSetting(v); },
+         [](const IdeSettings& s) { return s.Debugger.text(); });
+    bind(add("\\View\\Perl", "OS", {}, DefaultKind::OsCode, ReadRule::OsCode, S, "start-up"), Id::OS);
+    bindText(add("\\View\\Perl", "DInt", {}, DefaultKind::DIntByOsCode, ReadRule::DInt, S | O, "debugger driver; Options"),
+             Id::DInt, &IdeSettings::DIntText);
     const char* edDefaults[5] = {"2", "8", "32", "80", "4"};
     for (int i = 0; i < 5; ++i)
-        add("\\View\\Editor", QStringLiteral("Ed%1").arg(i + 1), QString::fromLatin1(edDefaults[i]), F, P, S | O,
-            "editor appliers; Options");
-    for (int i = 0; i < 18; ++i) {
-        const bool menuMirrored = i == 0 || i == 4 || i == 13 || i == 16;
-        add("\\View\\Editor", QStringLiteral("Op%1").arg(i + 1), QString::fromLatin1(EditorOptionDefaults[i]), F, P,
-            S | O | (menuMirrored ? X : 0u), menuMirrored ? "editor appliers; Options; View menu; exit write"
-                                                          : "editor appliers; Options");
+        bind(add("\\View\\Editor", QStringLiteral("Ed%1").arg(i + 1), QString::fromLatin1(edDefaults[i]), F, P, S | O,
+                 "editor appliers; Options"),
+             editorNumberSetting(i + 1), [i](IdeSettings& s, const QString& v) { s.EdText[size_t(i)] = v; },
+             [i](const IdeSettings& s) { return s.EdText[size_t(i)]; });
+    for (int n = 1; n <= IdeSettings::EditorFlagCount; ++n) {
+        const bool menuMirrored = isViewMenuFlag(n);
+        bind(add("\\View\\Editor", QStringLiteral("Op%1").arg(n), QString::fromLatin1(EditorOptionDefaults[n - 1]), F,
+                 P, S | O | (menuMirrored ? X : 0u),
+                 menuMirrored ? "editor appliers; Options; View menu; exit write" : "editor appliers; Options"),
+             editorFlagSetting(n), [n](IdeSettings& s, const QString& v) { s.setOp(n, isTrue(v)); },
+             [n](const IdeSettings& s) { return flagText(s.op(n)); });
     }
-    add("\\View\\Font", "Font", "Courier New", F, P, S | O, "editor appliers; Options");
-    add("\\View\\Font", "Size", "10", F, P, S | O, "editor appliers; Options");
-    add("\\View\\Font", "EdColor", "clWindow", F, P, S | O, "editor appliers; Options");
-    add("\\View\\Dir", "SetByAS", "f", F, P, S | X, "Execution Directory menu; exit write");
-    add("\\View\\Dir", "Set", {}, DefaultKind::ScriptsFolder, ReadRule::ExecutionDirectory, S | X,
-        "execution directory; Select...; exit write");
+    bindText(add("\\View\\Font", "Font", "Courier New", F, P, S | O, "editor appliers; Options"), Id::Font,
+             &IdeSettings::Font);
+    bindText(add("\\View\\Font", "Size", "10", F, P, S | O, "editor appliers; Options"), Id::Size, &IdeSettings::Size);
+    bindText(add("\\View\\Font", "EdColor", "clWindow", F, P, S | O, "editor appliers; Options"), Id::EdColor,
+             &IdeSettings::EdColor);
+    bindMenuFlag(add("\\View\\Dir", "SetByAS", "f", F, P, S | X, "Execution Directory menu; exit write"), Id::SetByAS,
+                 &MenuSettings::setByActiveScript);
+    bind(add("\\View\\Dir", "Set", {}, DefaultKind::ScriptsFolder, ReadRule::ExecutionDirectory, S | X,
+             "execution directory; Select...; exit write"),
+         Id::Set, [](IdeSettings& s, const QString& v) { s.menu.executionDirectory = v; },
+         [](const IdeSettings& s) { return s.menu.executionDirectory; });
+    // Read into RecentExecutionDirectories by their rule; the exit write stores the menu's items.
     for (int i = 0; i < 10; ++i)
-        add("\\View\\Dir", QStringLiteral("Set%1").arg(i), "-", F, ReadRule::RecentDirectory, S | X,
-            "recent execution directories; exit write");
-    add("\\Run", "Warn", "t", F, P, S | X, "run engine; Run > Warnings; exit write");
-    add("\\Database", "Start", {}, DefaultKind::MySqlStart, P, S, "MySQL commands and properties");
-    add("\\Database", "Stop", "/usr/bin/mysqladmin shutdown", F, P, S, "MySQL commands and properties");
-    add("\\Tips", "DTip", "f", F, P, S, "tip of the day");
+        bind(add("\\View\\Dir", QStringLiteral("Set%1").arg(i), "-", F, ReadRule::RecentDirectory, S | X,
+                 "recent execution directories; exit write"),
+             recentDirectorySetting(i));
+    bindFlag(add("\\Run", "Warn", "t", F, P, S | X, "run engine; Run > Warnings; exit write"), Id::Warn,
+             &IdeSettings::Warn);
+    bindText(add("\\Database", "Start", {}, DefaultKind::MySqlStart, P, S, "MySQL commands and properties"),
+             Id::MySqlStart, &IdeSettings::MySQLStartCommand);
+    bindText(add("\\Database", "Stop", "/usr/bin/mysqladmin shutdown", F, P, S, "MySQL commands and properties"),
+             Id::MySqlStop, &IdeSettings::MySQLStopCommand);
+    bindFlag(add("\\Tips", "DTip", "f", F, P, S, "tip of the day"), Id::DTip, &IdeSettings::TipsOff);
     for (int i = 0; i < 9; ++i) {
-        add("\\Perl\\EnvVar", QStringLiteral("Opt%1K").arg(i + 1), QString::fromLatin1(UserEnvDefaults[i].name), F, P, S,
-            "user environment variables dialog");
-        add("\\Perl\\EnvVar", QStringLiteral("Opt%1V").arg(i + 1), QString::fromLatin1(UserEnvDefaults[i].value), F, P, S,
-            "user environment variables dialog");
+        bind(add("\\Perl\\EnvVar", QStringLiteral("Opt%1K").arg(i + 1), QString::fromLatin1(UserEnvDefaults[i].name), F,
+                 P, S, "user environment variables dialog"),
+             userEnvNameSetting(i + 1), [i](IdeSettings& s, const QString& v) { s.UserEnvVars[size_t(i)].name = v; },
+             [i](const IdeSettings& s) { return s.UserEnvVars[size_t(i)].name; });
+        bind(add("\\Perl\\EnvVar", QStringLiteral("Opt%1V").arg(i + 1), QString::fromLatin1(UserEnvDefaults[i].value),
+                 F, P, S, "user environment variables dialog"),
+             userEnvValueSetting(i + 1), [i](IdeSettings& s, const QString& v) { s.UserEnvVars[size_t(i)].value = v; },
+             [i](const IdeSettings& s) { return s.UserEnvVars[size_t(i)].value; });
     }
     for (const char* ext : {"PL", "PM", "CGI", "POD", "MRB", "PPR"})
         add("\\IconBack", QString::fromLatin1(ext), {}, N, ReadRule::IconBack, S, "file-type registration; Options");
@@ -81,8 +170,8 @@ std::vector<SettingRow> buildTable()
     add("\\Tips", "ChBTip", "t", F, R, 0, "tip of the day");
     for (const char* name : {"Open1", "Open2", "Open3", "Save1", "Save2", "Save3"})
         add("\\EditorDir", QString::fromLatin1(name), {}, N, R, 0, "script window dialogs");
-    add("\\EditorDir", "Save4", {}, N, R, X, "HTML export; exit write");
-    add("\\EditorDir", "Save5", {}, N, R, X, "RTF export; exit write");
+    bind(add("\\EditorDir", "Save4", {}, N, R, X, "HTML export; exit write"), Id::Save4);
+    bind(add("\\EditorDir", "Save5", {}, N, R, X, "RTF export; exit write"), Id::Save5);
     for (int i = 1; i <= 15; ++i)
         add("\\File\\ReOpen", QStringLiteral("File%1").arg(i), "-", F, R, 0, "reopen list (loaded before the start-up read)");
     for (int i = 1; i <= 50; ++i)
@@ -116,6 +205,72 @@ const std::vector<SettingRow>& settingsTable()
 {
     static const std::vector<SettingRow> table = buildTable();
     return table;
+}
+
+SettingId editorNumberSetting(int i)
+{
+    Q_ASSERT(i >= 1 && i <= 5);
+    return offset(SettingId::Ed1, i - 1);
+}
+
+SettingId editorFlagSetting(int n)
+{
+    Q_ASSERT(n >= 1 && n <= IdeSettings::EditorFlagCount);
+    return offset(SettingId::Op1, n - 1);
+}
+
+SettingId editorFlagSetting(EditorFlag flag)
+{
+    return editorFlagSetting(int(flag));
+}
+
+SettingId userEnvNameSetting(int i)
+{
+    Q_ASSERT(i >= 1 && i <= IdeSettings::UserEnvVarCount);
+    return offset(SettingId::EnvName1, i - 1);
+}
+
+SettingId userEnvValueSetting(int i)
+{
+    Q_ASSERT(i >= 1 && i <= IdeSettings::UserEnvVarCount);
+    return offset(SettingId::EnvValue1, i - 1);
+}
+
+SettingId recentDirectorySetting(int i)
+{
+    Q_ASSERT(i >= 0 && i < IdeSettings::RecentDirectoryCount);
+    return offset(SettingId::Set0, i);
+}
+
+const SettingRow& settingRow(SettingId id)
+{
+    static const std::vector<const SettingRow*> byId = [] {
+        std::vector<const SettingRow*> rows(size_t(SettingId::Count), nullptr);
+        for (const SettingRow& row : settingsTable())
+            if (row.id != SettingId::None)
+                rows[size_t(row.id)] = &row;
+        return rows;
+    }();
+    Q_ASSERT(id > SettingId::None && id < SettingId::Count && byId[size_t(id)]);
+    return *byId[size_t(id)];
+}
+
+QString settingDefault(SettingId id, const DefaultContext& context)
+{
+    return settingDefault(settingRow(id), context);
+}
+
+void writeSetting(SettingsStore& store, SettingId id, const QString& text)
+{
+    const SettingRow& row = settingRow(id);
+    store.write(row.key, row.name, text);
+}
+
+void writeSetting(SettingsStore& store, SettingId id, const IdeSettings& settings)
+{
+    const SettingRow& row = settingRow(id);
+    Q_ASSERT(row.fromMember);
+    store.write(row.key, row.name, row.fromMember(settings));
 }
 
 const SettingRow* findSetting(const QString& key, const QString& name)

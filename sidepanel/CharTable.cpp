@@ -2,7 +2,7 @@
 // inserting into the active script.
 #include "sidepanel/CharTable.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/SidePanelItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -248,8 +248,8 @@ CharacterTable::CharacterTable(TMF_Sub& panel)
 
     CommandTable& t = *panel.Commands;
     t.bindHandler(QStringLiteral("TBXItem40Click"), [this](Command*) { InsertAtCursor(true); });
-    t.bindHandler(QStringLiteral("TBXItem41Click"), [this](Command*) { TBXItem41Click(); });
-    t.bindHandler(QStringLiteral("TBXItem43Click"), [this](Command*) { TBXItem43Click(); });
+    t.bindHandler(QStringLiteral("TBXItem41Click"), [this](Command*) { CopyRowClick(); });
+    t.bindHandler(QStringLiteral("TBXItem43Click"), [this](Command*) { HtmlNumberClick(); });
 }
 
 int CharacterTable::mode() const
@@ -333,7 +333,7 @@ void CharacterTable::ComboBox2Change()
     grid_->viewport()->update();
 }
 
-void CharacterTable::TBXItem43Click()
+void CharacterTable::HtmlNumberClick()
 {
     // The button has already toggled itself.
     if (mode() == HtmlSymbols)
@@ -360,7 +360,7 @@ QString CharacterTable::description(int row) const
     }
 }
 
-void CharacterTable::TBXItem41Click()
+void CharacterTable::CopyRowClick()
 {
     const int row = grid_->currentRow();
     if (row < 0)
@@ -383,9 +383,9 @@ void CharacterTable::InsertAtCursor(bool fromButton)
     }
     const QString text = rowText(row);
     int slot = -1;
-    if (MF_Start) {
-        for (int k = 0; k < TMF_Start::SlotCount; ++k) {
-            const ScriptSlot& s = MF_Start->Slots[size_t(k)];
+    if (nv::workbench()) {
+        for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
+            const ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
             if (s.SlotInUse && s.RunListPosition == RunList::ActivePosition) {
                 slot = k;
                 break;
@@ -397,7 +397,7 @@ void CharacterTable::InsertAtCursor(bool fromButton)
             panel_.ShowErrorCode(1210);
         return;
     }
-    MF_Start->RestoreSlotWindow(slot);
+    nv::workbench()->RestoreSlotWindow(slot);
     TMF_Cod* window = MF_Cod(slot);
     if (window && window->pageIndex() == TMF_Cod::PageScript && window->editor())
         EditorInsertText(*window->editor(), text);

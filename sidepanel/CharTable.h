@@ -44,9 +44,9 @@ public:
     // The drop-down chose another table: it is rebuilt and row 0 selected.
     void ComboBox2Change();
     // "HTML Number" was toggled: column 1 of the HTML table switches between named and numeric entities.
-    void TBXItem43Click();
+    void HtmlNumberClick();   // TBXItem43Click
     // Copy: the selected row's text to the clipboard as plain text.
-    void TBXItem41Click();
+    void CopyRowClick();      // TBXItem41Click
     // "Paste at Cursor" (fromButton) and the grid's double-click: the selected row's text at the caret
     // of the active script when it shows its "Script" page (errors 1209/1210 for the button, 1211 for
     // the double-click).

@@ -3,6 +3,7 @@
 #include "platform/TextRules.h"
 #include "platform/WindowFrame.h"
 
+#include "platform/DialogParts.h"
 #include "platform/ErrorBox.h"
 #include "platform/HelpSystem.h"
 #include "platform/Prompts.h"
@@ -44,8 +45,8 @@ void TMF_AddCodeLibrary::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen* own = screen())
+        nv::centreOnScreen(*this, nv::CentreOf::Window, own);
     FormShow();
 }
 

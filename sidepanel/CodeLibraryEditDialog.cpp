@@ -4,9 +4,10 @@
 #include "platform/TextRules.h"
 #include "platform/WindowFrame.h"
 
+#include "platform/DialogParts.h"
 #include "platform/ErrorBox.h"
 #include "platform/HelpSystem.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"
 #include "sidepanel/CodeLibraryPage.h"
@@ -114,8 +115,8 @@ void TMF_EditCodeLibrary::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen* own = screen())
+        nv::centreOnScreen(*this, nv::CentreOf::Window, own);
     FormShow();
 }
 
@@ -161,11 +162,11 @@ void TMF_EditCodeLibrary::FormShow()
         b->setEnabled(false);
     clearMemo();
     ui_->DCMemo1->setReadOnly(true);
-    if (MF_Start) {
+    if (nv::workbench()) {
         QFont font = ui_->DCMemo1->font();
-        if (!MF_Start->Settings.Font.isEmpty())
-            font.setFamily(MF_Start->Settings.Font);
-        if (const int size = MF_Start->Settings.Size.toInt(); size > 0)
+        if (!nv::workbench()->settings().Font.isEmpty())
+            font.setFamily(nv::workbench()->settings().Font);
+        if (const int size = nv::workbench()->settings().Size.toInt(); size > 0)
             font.setPointSize(size);
         ui_->DCMemo1->setFont(font);
         ui_->DCMemo1->setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));

@@ -2,7 +2,7 @@
 #include "sidepanel/CodeLibraryPage.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "forms/SidePanelItems.h"
@@ -73,16 +73,16 @@ CodeLibraryPage::CodeLibraryPage(TMF_Sub& panel)
     t->viewport()->installEventFilter(this);
 
     CommandTable& c = *panel.Commands;
-    c.bindHandler(QStringLiteral("TBXItem34Click"), [this](Command*) { TBXItem34Click(); });
-    c.bindHandler(QStringLiteral("TBXItem35Click"), [this](Command*) { TBXItem35Click(); });
-    c.bindHandler(QStringLiteral("TBXItem36Click"), [this](Command*) { TBXItem36Click(); });
+    c.bindHandler(QStringLiteral("TBXItem34Click"), [this](Command*) { PasteAtCursorClick(); });
+    c.bindHandler(QStringLiteral("TBXItem35Click"), [this](Command*) { CopySnippetClick(); });
+    c.bindHandler(QStringLiteral("TBXItem36Click"), [this](Command*) { EditCodeLibraryClick(); });
 }
 
 QString CodeLibraryPage::programFolder()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return {};
-    return MF_Start->Settings.ProgramFolder.isEmpty() ? MF_Start->ExecutableFolder : MF_Start->Settings.ProgramFolder;
+    return nv::workbench()->settings().ProgramFolder.isEmpty() ? nv::workbench()->executableFolder() : nv::workbench()->settings().ProgramFolder;
 }
 
 void CodeLibraryPage::BuildCodeLibraryTree()
@@ -125,15 +125,15 @@ void CodeLibraryPage::TreeView1Change(QTreeWidgetItem* item)
         panel_.ShowErrorCode(1258);
     }
     setTooltip(true);
-    if (MF_Start && MF_Start->Menus) {
-        if (Command* all = MF_Start->Menus->command(QLatin1String(mainitem::SelectAll)); all && all->isEnabled())
+    if (nv::workbench() && nv::workbench()->commands()) {
+        if (Command* all = nv::workbench()->commands()->command(QLatin1String(mainitem::SelectAll)); all && all->isEnabled())
             paste->setEnabled(true);
     }
     if (!MemoLines.join(QString()).isEmpty() || MemoLines.size() > 1)
         copy->setEnabled(true);
 }
 
-void CodeLibraryPage::TBXItem35Click()
+void CodeLibraryPage::CopySnippetClick()
 {
     // An empty snippet copies as "*". The last line break is not copied.
     if (MemoLines.isEmpty() || (MemoLines.size() == 1 && MemoLines.first().isEmpty()))
@@ -141,14 +141,14 @@ void CodeLibraryPage::TBXItem35Click()
     QApplication::clipboard()->setText(MemoLines.join(QLatin1Char('\n')));
 }
 
-void CodeLibraryPage::TBXItem34Click()
+void CodeLibraryPage::PasteAtCursorClick()
 {
-    const int slot = MF_Start ? MF_Start->ActiveSlot() : -1;
+    const int slot = nv::workbench() ? nv::workbench()->ActiveSlot() : -1;
     if (slot < 0) {
         panel_.ShowErrorCode(1208);
         return;
     }
-    MF_Start->RestoreSlotWindow(slot);
+    nv::workbench()->RestoreSlotWindow(slot);
     if (slotwin::pageIndex(slot) != scriptpages::PageScript)
         return;
     if (ScriptEditor* editor = slotwin::editor(slot))
@@ -159,10 +159,10 @@ void CodeLibraryPage::TreeView1DblClick()
 {
     Command* paste = panelItem(panel_, panelitem::LibraryPasteAtCursor);
     if (paste && paste->isEnabled())
-        TBXItem34Click();
+        PasteAtCursorClick();
 }
 
-void CodeLibraryPage::TBXItem36Click()
+void CodeLibraryPage::EditCodeLibraryClick()
 {
     TMF_EditCodeLibrary dialog(&panel_);
     prompts().execDialog(&dialog);
@@ -205,13 +205,13 @@ CodeLibraryPage* codeLibraryPage()
 
 void CodeLibrary1Click()
 {
-    const int slot = MF_Start ? MF_Start->ActiveSlot() : -1;
+    const int slot = nv::workbench() ? nv::workbench()->ActiveSlot() : -1;
     if (slot < 0) {
         ShowErrorCode(1056);
         return;
     }
-    TMF_AddCodeLibrary dialog(MF_Start);
-    MF_Start->RestoreSlotWindow(slot);
+    TMF_AddCodeLibrary dialog(nv::mainWidget());
+    nv::workbench()->RestoreSlotWindow(slot);
     if (ScriptEditor* editor = slotwin::editor(slot); editor && EditorHasSelection(*editor)) {
         QBuffer buffer(&dialog.SelectionStream);
         buffer.open(QIODevice::WriteOnly);
@@ -225,10 +225,10 @@ void CodeLibrary1Click()
     }
 }
 
-void installCodeLibraryCommands(TMF_Start& main)
+void installCodeLibraryCommands(nv::Workbench& main)
 {
-    if (main.Menus)
-        main.Menus->bindHandler(QStringLiteral("CodeLibrary1Click"), [](Command*) { CodeLibrary1Click(); });
+    if (main.commands())
+        main.commands()->bindHandler(QStringLiteral("CodeLibrary1Click"), [](Command*) { CodeLibrary1Click(); });
 }
 
 } // namespace nv

@@ -13,7 +13,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 class TMF_Sub;
-class TMF_Start;
+namespace nv { class Workbench; }
 
 namespace nv {
 
@@ -33,9 +33,9 @@ public:
 
     // The handlers of the page.
     void TreeView1Change(QTreeWidgetItem* item);
-    void TBXItem35Click();   // Copy
-    void TBXItem34Click();   // Paste at Cursor
-    void TBXItem36Click();   // Edit Code Library
+    void CopySnippetClick();       // TBXItem35Click: Copy
+    void PasteAtCursorClick();     // TBXItem34Click: Paste at Cursor
+    void EditCodeLibraryClick();   // TBXItem36Click: Edit Code Library
     void TreeView1DblClick();
 
     // The previewed snippet: its lines (SnippetLines, the tooltip's source) and the hidden memo's text.
@@ -68,6 +68,6 @@ CodeLibraryPage* codeLibraryPage();
 // Edit > "A&dd to Code Library...": the active script's selection into the Add to Code Library dialog.
 void CodeLibrary1Click();
 // Binds CodeLibrary1Click to the main window's menu item.
-void installCodeLibraryCommands(TMF_Start& main);
+void installCodeLibraryCommands(nv::Workbench& main);
 
 } // namespace nv

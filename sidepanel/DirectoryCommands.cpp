@@ -4,7 +4,7 @@
 #include "forms/SidePanelItems.h"
 #include "platform/WindowFrame.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/FileService.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -26,28 +26,10 @@ namespace nv {
 
 namespace {
 
-// The extensions compare exactly, letter case included.
-const QStringList HtmlExtensions = {".html", ".HTML", ".htm", ".HTM", ".shtml", ".SHTML", ".shtm", ".SHTM", ".sht", ".SHT"};
-const QStringList QueryExtensions = {".mrb", ".MRB"};
-const QStringList ProjectExtensions = {".ppr", ".PPR"};
-
-QString extensionOf(const QString& path)
-{
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot);
-}
-
 DirectoryWindow::OpenObserver& openObserver()
 {
     static DirectoryWindow::OpenObserver observer;
     return observer;
-}
-
-void notifyOpen(const char* routine, int mode, const QString& path)
-{
-    if (openObserver())
-        openObserver()(QLatin1String(routine), mode, path);
 }
 
 void errorBox(const QString& text)
@@ -60,10 +42,10 @@ void errorBox(const QString& text)
 QList<QPointer<QWidget>> windowsAroundPicker()
 {
     QList<QPointer<QWidget>> out;
-    if (MF_Start)
-        out << QPointer<QWidget>(MF_Start);
+    if (nv::workbench())
+        out << QPointer<QWidget>(nv::mainWidget());
     for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
-        if (MF_Start && MF_Start->Slots[size_t(k)].SlotInUse && MF_Cod(k))
+        if (nv::workbench() && nv::workbench()->scriptSlots()[size_t(k)].SlotInUse && MF_Cod(k))
             out << QPointer<QWidget>(MF_Cod(k));
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -92,18 +74,18 @@ DirectoryWindow::DirectoryWindow(TMF_Sub& panel)
 void DirectoryWindow::bindCommands()
 {
     CommandTable& t = *panel_.Commands;
-    t.bindHandler(QStringLiteral("TBXSubmenuItem1Click"), [this](Command*) { TBXSubmenuItem1Click(); });
+    t.bindHandler(QStringLiteral("TBXSubmenuItem1Click"), [this](Command*) { BrowseClick(); });
     for (int place = 1; place <= FolderHistory::Places; ++place) {
         t.bindHandler(FolderHistory::itemName(place) + QStringLiteral("Click"),
                       [this, place](Command*) { HistoryItemClick(place); });
     }
-    t.bindHandler(QStringLiteral("TBXSubmenuItem3Click"), [this](Command*) { listing_->TBXSubmenuItem3Click(); });
+    t.bindHandler(QStringLiteral("TBXSubmenuItem3Click"), [this](Command*) { listing_->UpOneLevelClick(); });
     const char* const arrange[4] = {"TBXItem47Click", "TBXItem46Click", "TBXItem45Click", "TBXItem44Click"};
     for (int key = 0; key < 4; ++key)
         t.bindHandler(QLatin1String(arrange[key]), [this, key](Command*) { listing_->Arrange(key); });
-    t.bindHandler(QStringLiteral("TBXItem7Click"), [this](Command*) { OpenButtonClick(OpenKind::Script); });
-    t.bindHandler(QStringLiteral("TBXItem8Click"), [this](Command*) { OpenButtonClick(OpenKind::HtmlForm); });
-    t.bindHandler(QStringLiteral("TBXItem9Click"), [this](Command*) { OpenButtonClick(OpenKind::QueryFile); });
+    t.bindHandler(QStringLiteral("TBXItem7Click"), [this](Command*) { OpenButtonClick(PanelFileKind::Script); });
+    t.bindHandler(QStringLiteral("TBXItem8Click"), [this](Command*) { OpenButtonClick(PanelFileKind::HtmlForm); });
+    t.bindHandler(QStringLiteral("TBXItem9Click"), [this](Command*) { OpenButtonClick(PanelFileKind::QueryFile); });
     // The toggle checks and unchecks itself; nothing else happens on its click.
     t.bindHandler(QStringLiteral("TBXItem10Click"), [](Command*) {});
 
@@ -120,22 +102,10 @@ QString DirectoryWindow::SelectedItemPath() const
     return item ? item->path : QString();
 }
 
-void DirectoryWindow::openFile(const QString& path, OpenKind kind)
+void DirectoryWindow::openFile(const QString& path, PanelFileKind kind)
 {
     const bool currentWindow = panel_.Commands->command(QLatin1String(panelitem::DirectoryOpenInCurrentWindow))->isChecked();
-    SidePanelOpen mode = SidePanelOpen::Script;
-    switch (kind) {
-    case OpenKind::Script: mode = SidePanelOpen::Script; break;
-    case OpenKind::HtmlForm: mode = currentWindow ? SidePanelOpen::FormInActive : SidePanelOpen::FormInNew; break;
-    case OpenKind::QueryFile: mode = currentWindow ? SidePanelOpen::QueryInActive : SidePanelOpen::QueryInNew; break;
-    }
-    if (kind == OpenKind::Script && !currentWindow) {
-        OpenScriptFile(OpenMode::Path, path);
-        notifyOpen("OpenScriptFile", int(OpenMode::Path), path);
-    } else {
-        OpenFromSidePanel(mode, path);
-        notifyOpen("OpenFromSidePanel", int(mode), path);
-    }
+    openPanelFile(path, kind, currentWindow, openObserver());
     // Whatever the open routine did, the listed folder goes on top of the history.
     history_.AddToFolderHistory(listing_->CurrentFolderPath());
 }
@@ -154,21 +124,16 @@ void DirectoryWindow::lstvwVirtualListDblClick()
         errorBox(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral("."));
         return;
     }
-    const QString ext = extensionOf(path);
-    if (HtmlExtensions.contains(ext)) {
-        openFile(path, OpenKind::HtmlForm);
-    } else if (QueryExtensions.contains(ext)) {
-        openFile(path, OpenKind::QueryFile);
-    } else if (ProjectExtensions.contains(ext)) {
+    if (isProjectPath(path)) {
         panel_.SelectPanelPage(TMF_Sub::ProjectsPage);
         panel_.OpenProject(path, 1257, 1256);
         history_.AddToFolderHistory(listing_->CurrentFolderPath());
     } else {
-        openFile(path, OpenKind::Script);
+        openFile(path, kindByExtension(path));
     }
 }
 
-void DirectoryWindow::OpenButtonClick(OpenKind kind)
+void DirectoryWindow::OpenButtonClick(PanelFileKind kind)
 {
     const ShellItem* item = listing_->selectedItem();
     if (!item || item->folder)
@@ -235,7 +200,7 @@ void DirectoryWindow::Rename(const QString& path, const QString& newName)
     }
 }
 
-void DirectoryWindow::TBXSubmenuItem1Click()
+void DirectoryWindow::BrowseClick()
 {
     const QList<QPointer<QWidget>> others = windowsAroundPicker();
     for (const QPointer<QWidget>& w : others)

@@ -11,6 +11,7 @@
 // The panel starts it during its creation (StartDirectoryWindow); it lives as the panel's child.
 #include "sidepanel/DirectoryListing.h"
 #include "sidepanel/FolderHistory.h"
+#include "sidepanel/OpenByKind.h"
 
 #include <QObject>
 #include <QString>
@@ -24,9 +25,6 @@ namespace nv {
 class DirectoryWindow final : public QObject {
     Q_OBJECT
 public:
-    // The file kinds of the open commands.
-    enum class OpenKind { Script, HtmlForm, QueryFile };
-
     explicit DirectoryWindow(TMF_Sub& panel);
 
     DirectoryListing& listing() { return *listing_; }
@@ -37,17 +35,17 @@ public:
 
     // The commands.
     void lstvwVirtualListDblClick();
-    void OpenButtonClick(OpenKind kind);   // TBXItem7Click, TBXItem8Click, TBXItem9Click
+    void OpenButtonClick(PanelFileKind kind);   // TBXItem7Click, TBXItem8Click, TBXItem9Click
     void DeleteSelected();                 // the Delete key
     void Rename(const QString& path, const QString& newName);   // a label edited to new text
     // Browse: a folder picker (modal, the other windows disabled meanwhile); OK lists the folder.
-    void TBXSubmenuItem1Click();
+    void BrowseClick();   // TBXSubmenuItem1Click
     // History item of place 1..15: lists its folder, or reports and drops a folder that has gone.
     void HistoryItemClick(int place);
 
     // Told of every open call the directory window makes, after it was made: the routine
     // ("OpenScriptFile" or "OpenFromSidePanel"), its mode and the path. For diagnostics and tests.
-    using OpenObserver = std::function<void(const QString& routine, int mode, const QString& path)>;
+    using OpenObserver = PanelOpenObserver;
     static void setOpenObserver(OpenObserver observer);
 
 protected:
@@ -55,7 +53,7 @@ protected:
 
 private:
     void bindCommands();
-    void openFile(const QString& path, OpenKind kind);
+    void openFile(const QString& path, PanelFileKind kind);
 
     TMF_Sub& panel_;
     QTreeView* view_;

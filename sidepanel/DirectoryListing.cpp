@@ -392,7 +392,7 @@ QList<ShellItem> DirectoryListing::computerItems() const
     return items;
 }
 
-void DirectoryListing::TBXSubmenuItem3Click()
+void DirectoryListing::UpOneLevelClick()
 {
     const QString current = panel_.CurrentFolderPath;
     if (current.isEmpty() || current.startsWith(QLatin1String("::")))

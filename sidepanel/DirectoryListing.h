@@ -82,7 +82,7 @@ public:
     // reason in an error box and leaves the listing as it was; returns whether it was listed.
     bool NavigateToPath(const QString& path);
     // Up One Level: a folder's parent; "/" goes back to Computer; nothing on Computer.
-    void TBXSubmenuItem3Click();
+    void UpOneLevelClick();   // TBXSubmenuItem3Click
     // The Arrange items: key 0 Name (TBXItem47), 1 Type (TBXItem46), 2 Size (TBXItem45), 3 Date (TBXItem44).
     void Arrange(int key);
     // Lists the shown folder again when it is a folder that exists (never Computer); item 0 is selected.

@@ -2,7 +2,7 @@
 // buttons.
 #include "sidepanel/PerlFunctions.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/SidePanelItems.h"
 #include "platform/ChildProcess.h"
 #include "platform/CommandTable.h"
@@ -68,8 +68,8 @@ int commonPrefix(const QString& a, const QString& b)
 
 QString perlInterpreter()
 {
-    if (MF_Start && !MF_Start->Settings.Exe.trimmed().isEmpty())
-        return MF_Start->Settings.Exe;
+    if (nv::workbench() && !nv::workbench()->settings().Exe.trimmed().isEmpty())
+        return nv::workbench()->settings().Exe;
     return QStringLiteral("/usr/bin/perl");
 }
 
@@ -227,9 +227,9 @@ PerlFunctionPage::PerlFunctionPage(TMF_Sub& panel) : QObject(&panel), panel_(pan
     });
 
     CommandTable& table = *panel.Commands;
-    table.bindHandler(QStringLiteral("TBXItem37Click"), [this](Command*) { TBXItem37Click(); });
-    table.bindHandler(QStringLiteral("TBXItem38Click"), [this](Command*) { TBXItem38Click(); });
-    table.bindHandler(QStringLiteral("TBXItem39Click"), [this](Command*) { TBXItem39Click(); });
+    table.bindHandler(QStringLiteral("TBXItem37Click"), [this](Command*) { GoBackClick(); });
+    table.bindHandler(QStringLiteral("TBXItem38Click"), [this](Command*) { GoForwardClick(); });
+    table.bindHandler(QStringLiteral("TBXItem39Click"), [this](Command*) { DisplayClick(); });
     if (Command* c = table.command(QLatin1String(panelitem::FunctionsGoBack)))
         c->setEnabled(false);
     if (Command* c = table.command(QLatin1String(panelitem::FunctionsGoForward)))
@@ -291,17 +291,17 @@ void PerlFunctionPage::Edit2Enter()
     ShowPerlFuncPage(edit_->text());
 }
 
-void PerlFunctionPage::TBXItem39Click()
+void PerlFunctionPage::DisplayClick()
 {
     ShowPerlFuncPage(edit_->text());
 }
 
-void PerlFunctionPage::TBXItem37Click()
+void PerlFunctionPage::GoBackClick()
 {
     browser_->backward();
 }
 
-void PerlFunctionPage::TBXItem38Click()
+void PerlFunctionPage::GoForwardClick()
 {
     browser_->forward();
 }

@@ -46,9 +46,9 @@ public:
     void ListBox1Click();
     void ListBox1DblClick();
     void Edit2Enter();          // Enter in the edit (the edit itself gets no Enter)
-    void TBXItem39Click();      // Display
-    void TBXItem37Click();      // Go Back
-    void TBXItem38Click();      // Go Forward
+    void DisplayClick();     // TBXItem39Click: Display
+    void GoBackClick();      // TBXItem37Click: Go Back
+    void GoForwardClick();   // TBXItem38Click: Go Forward
 
     // Shows the page of a name: true when a page was found (or made) and shown; otherwise nothing
     // changes.

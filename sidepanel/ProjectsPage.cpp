@@ -4,13 +4,14 @@
 #include "sidepanel/ProjectsPage.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "editing/FileService.h"
 #include "forms/SidePanelCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
+#include "sidepanel/OpenByKind.h"
 #include "sidepanel/ProjectFile.h"
 #include "sidepanel/SidePanelService.h"
 
@@ -25,17 +26,8 @@ namespace nv {
 
 namespace {
 
-const QStringList HtmlExtensions = {".html", ".HTML", ".htm", ".HTM", ".shtml", ".SHTML", ".shtm", ".SHTM", ".sht", ".SHT"};
-const QStringList QueryExtensions = {".mrb", ".MRB"};
 const QString Filter = QStringLiteral("Norvane Project Files (*.ppr)");
 const QString DirKey = QStringLiteral("\\View\\Dir");
-
-QString extensionOf(const QString& path)
-{
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot);
-}
 
 ProjectsPage::OpenObserver& openObserver()
 {
@@ -45,7 +37,7 @@ ProjectsPage::OpenObserver& openObserver()
 
 QString projectsFolder()
 {
-    const QString program = MF_Start ? MF_Start->Settings.ProgramFolder : QString();
+    const QString program = nv::workbench() ? nv::workbench()->settings().ProgramFolder : QString();
     return program.isEmpty() ? QString() : program + QStringLiteral("/Projects");
 }
 
@@ -84,11 +76,11 @@ ProjectsPage::ProjectsPage(TMF_Sub& panel)
 void ProjectsPage::bindCommands()
 {
     CommandTable& t = *panel_.Commands;
-    t.bindHandler(QStringLiteral("TBXItem26Click"), [this](Command*) { TBXItem26Click(); });
-    t.bindHandler(QStringLiteral("TBXItem27Click"), [this](Command*) { TBXItem27Click(); });
-    t.bindHandler(QStringLiteral("TBXItem28Click"), [this](Command*) { TBXItem28Click(); });
-    t.bindHandler(QStringLiteral("TBXItem29Click"), [this](Command*) { TBXItem29Click(); });
-    t.bindHandler(QStringLiteral("TBXSubmenuItem2Click"), [this](Command*) { TBXSubmenuItem2Click(); });
+    t.bindHandler(QStringLiteral("TBXItem26Click"), [this](Command*) { NewProjectClick(); });
+    t.bindHandler(QStringLiteral("TBXItem27Click"), [this](Command*) { OpenProjectClick(); });
+    t.bindHandler(QStringLiteral("TBXItem28Click"), [this](Command*) { AddFileClick(); });
+    t.bindHandler(QStringLiteral("TBXItem29Click"), [this](Command*) { RemoveFileClick(); });
+    t.bindHandler(QStringLiteral("TBXSubmenuItem2Click"), [this](Command*) { OpenRowClick(); });
     for (int item : {31, 32, 33})
         t.bindHandler(QStringLiteral("TBXItem%1Click").arg(item), [this, item](Command*) { OpenModeClick(item); });
     // The toggle checks and unchecks itself; nothing else happens on its click.
@@ -196,7 +188,7 @@ void ProjectsPage::OpenProject(const QString& path, int missingError, int readEr
     setProjectHint();
 }
 
-void ProjectsPage::TBXItem26Click()
+void ProjectsPage::NewProjectClick()
 {
     Prompts::FileRequest request;
     request.caption = QStringLiteral("New Project");
@@ -223,7 +215,7 @@ void ProjectsPage::TBXItem26Click()
     panel_.SetStatusText(QString());
 }
 
-void ProjectsPage::TBXItem27Click()
+void ProjectsPage::OpenProjectClick()
 {
     Prompts::FileRequest request;
     request.caption = QStringLiteral("Open Project");
@@ -238,7 +230,7 @@ void ProjectsPage::TBXItem27Click()
 
 // ---- add and remove ------------------------------------------------------------------------------
 
-void ProjectsPage::TBXItem28Click()
+void ProjectsPage::AddFileClick()
 {
     QString executionDir;
     try {
@@ -301,7 +293,7 @@ void ProjectsPage::TBXItem28Click()
     NumberProjectRows();
 }
 
-void ProjectsPage::TBXItem29Click()
+void ProjectsPage::RemoveFileClick()
 {
     RemoveProjectEntry(currentRow());
 }
@@ -355,7 +347,7 @@ void ProjectsPage::RemoveProjectEntry(int row)
 
 // ---- opening a project's file --------------------------------------------------------------------
 
-void ProjectsPage::TBXSubmenuItem2Click()
+void ProjectsPage::OpenRowClick()
 {
     openRow(false);
 }
@@ -377,34 +369,15 @@ void ProjectsPage::openRow(bool byExtension)
             RemoveProjectEntry(row);
         return;
     }
-    Kind kind = Kind::Script;
-    if (byExtension) {
-        const QString ext = extensionOf(path);
-        if (HtmlExtensions.contains(ext))
-            kind = Kind::HtmlForm;
-        else if (QueryExtensions.contains(ext))
-            kind = Kind::QueryFile;
-    } else if (panel_.Commands->command(QLatin1String(panelitem::ProjectOpenAsHtmlForm))->isChecked()) {
-        kind = Kind::HtmlForm;
-    } else if (panel_.Commands->command(QLatin1String(panelitem::ProjectOpenAsQueryFile))->isChecked()) {
-        kind = Kind::QueryFile;
-    }
+    PanelFileKind kind = PanelFileKind::Script;
+    if (byExtension)
+        kind = kindByExtension(path);
+    else if (panel_.Commands->command(QLatin1String(panelitem::ProjectOpenAsHtmlForm))->isChecked())
+        kind = PanelFileKind::HtmlForm;
+    else if (panel_.Commands->command(QLatin1String(panelitem::ProjectOpenAsQueryFile))->isChecked())
+        kind = PanelFileKind::QueryFile;
     const bool current = panel_.Commands->command(QLatin1String(panelitem::ProjectOpenInCurrentWindow))->isChecked();
-    SidePanelOpen mode = SidePanelOpen::Script;
-    switch (kind) {
-    case Kind::Script: mode = SidePanelOpen::Script; break;
-    case Kind::HtmlForm: mode = current ? SidePanelOpen::FormInActive : SidePanelOpen::FormInNew; break;
-    case Kind::QueryFile: mode = current ? SidePanelOpen::QueryInActive : SidePanelOpen::QueryInNew; break;
-    }
-    if (kind == Kind::Script && !current) {
-        OpenScriptFile(OpenMode::Path, path);
-        if (openObserver())
-            openObserver()(QStringLiteral("OpenScriptFile"), int(OpenMode::Path), path);
-    } else {
-        OpenFromSidePanel(mode, path);
-        if (openObserver())
-            openObserver()(QStringLiteral("OpenFromSidePanel"), int(mode), path);
-    }
+    openPanelFile(path, kind, current, openObserver());
 }
 
 void ProjectsPage::OpenModeClick(int item)

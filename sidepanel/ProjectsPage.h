@@ -29,11 +29,11 @@ public:
     // reports readError and leaves no project open.
     void OpenProject(const QString& path, int missingError = 1257, int readError = 1256);
 
-    void TBXItem26Click();                 // New Project
-    void TBXItem27Click();                 // Open Project
-    void TBXItem28Click();                 // Add File into Project
-    void TBXItem29Click();                 // Remove File from Project (the current row, no question)
-    void TBXSubmenuItem2Click();           // open the current row in the checked mode
+    void NewProjectClick();                // TBXItem26Click: New Project
+    void OpenProjectClick();               // TBXItem27Click: Open Project
+    void AddFileClick();                   // TBXItem28Click: Add File into Project
+    void RemoveFileClick();                // TBXItem29Click: Remove File from Project (the current row, no question)
+    void OpenRowClick();                   // TBXSubmenuItem2Click: open the current row in the checked mode
     void StringGrid1DblClick();            // open the current row by its extension
     void OpenModeClick(int item);          // TBXItem31Click .. TBXItem33Click (item 31, 32, 33)
     // The grid has already moved row `from` to `to` (1-based); the records follow.
@@ -60,7 +60,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Kind { Script, HtmlForm, QueryFile };
     void bindCommands();
     void setEnabled(const char* item, bool on);
     void setFileButtons(bool on);           // Remove and the open button

@@ -2,7 +2,7 @@
 #include "sidepanel/SidePanelService.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/MainItems.h"
 #include "forms/SidePanelCommands.h"
 #include "forms/SidePanelItems.h"
@@ -274,10 +274,10 @@ void TMF_Sub::showPageSheet(int page)
 {
     PageControl1->setCurrentIndex(page);
     setWindowTitle(PageName(page));
-    if (!MF_Start || !MF_Start->Menus)
+    if (!nv::workbench() || !nv::workbench()->commands())
         return;
     for (const PageInfo& p : Pages) {
-        if (nv::Command* item = MF_Start->Menus->command(nv::AdditionalWindowItem(p.page)))
+        if (nv::Command* item = nv::workbench()->commands()->command(nv::AdditionalWindowItem(p.page)))
             item->setImageIndex(p.page == page ? 31 : -1);
     }
 }

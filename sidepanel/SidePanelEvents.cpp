@@ -2,7 +2,7 @@
 // View > Additional Window items.
 #include "sidepanel/SidePanelService.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/SidePanelCommands.h"
 #include "platform/CommandTable.h"
 #include "platform/WindowFrame.h"
@@ -122,7 +122,7 @@ void TMF_Sub::showEvent(QShowEvent* event)
 void TMF_Sub::FormShow()
 {
     // The main window set the top; its frame stands for the panel's until the panel has its own.
-    const int top = MF_Start && MF_Start->MainWindowHeight > 0 ? MF_Start->MainWindowHeight + 4
+    const int top = nv::workbench() && nv::workbench()->mainWindowHeight() > 0 ? nv::workbench()->mainWindowHeight() + 4
                                                                : y() - nv::screenRectOf(this).y();
     PlaceBelowStrip(top);
     // Its own frame, once the window manager reports it, may differ from the strip's: the panel is
@@ -144,7 +144,7 @@ void TMF_Sub::PlaceBelowStrip(int top)
     if (screen.height() < top + 517)
         height = screen.height() - top - 37;
     placedTop_ = top;
-    const QMargins guess = MF_Start ? nv::frameMargins(*MF_Start) : QMargins();
+    const QMargins guess = nv::workbench() ? nv::frameMargins(*nv::mainWidget()) : QMargins();
     nv::setOuterGeometry(*this, QRect(screen.x() + 1, screen.y() + top, 205, height), guess);
 }
 
@@ -183,10 +183,10 @@ void AdditionalWindowClick(int page)
     if (Command* button = MF_Sub->PageButton(page))
         button->click();   // the page already shown stays as it is
     MF_Sub->SetStatusText(QString());
-    if (MF_Start && MF_Start->Menus) {
+    if (nv::workbench() && nv::workbench()->commands()) {
         for (int p : {int(TMF_Sub::DirectoryPage), int(TMF_Sub::CodeLibraryPage), int(TMF_Sub::ProjectsPage),
                       int(TMF_Sub::PerlFunctionsPage), int(TMF_Sub::CharactersPage)}) {
-            if (Command* item = MF_Start->Menus->command(AdditionalWindowItem(p)))
+            if (Command* item = nv::workbench()->commands()->command(AdditionalWindowItem(p)))
                 item->setImageIndex(p == page ? 31 : -1);
         }
     }
@@ -196,11 +196,11 @@ void AdditionalWindowClick(int page)
 
 void BindAdditionalWindowItems()
 {
-    if (!MF_Start || !MF_Start->Menus)
+    if (!nv::workbench() || !nv::workbench()->commands())
         return;
     for (int page : {int(TMF_Sub::DirectoryPage), int(TMF_Sub::CodeLibraryPage), int(TMF_Sub::ProjectsPage),
                      int(TMF_Sub::PerlFunctionsPage), int(TMF_Sub::CharactersPage)}) {
-        MF_Start->Menus->bindHandler(AdditionalWindowItem(page) + QLatin1String("Click"),
+        nv::workbench()->commands()->bindHandler(AdditionalWindowItem(page) + QLatin1String("Click"),
                                      [page](Command*) { AdditionalWindowClick(page); });
     }
 }

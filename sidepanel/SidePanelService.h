@@ -33,7 +33,7 @@ class TMF_Sub : public QWidget, public nv::SidePanelView {
 public:
     // PageControl1's page indexes: SidePanelView::Page.
 
-    // Builds the window and runs FormCreate. The View > Additional Window items of MF_Start (when it
+    // Builds the window and runs FormCreate. The View > Additional Window items of the main window (when it
     // exists) are bound to this panel's pages.
     explicit TMF_Sub(QWidget* parent = nullptr);
     // Runs FormDestroy; MF_Sub is reset when it points here.
@@ -137,7 +137,7 @@ void DestroySidePanel();
 // "N18"), "" for a page without one.
 QString AdditionalWindowItem(int page);
 // Binds the main window's View > Additional Window items to the side panel (TMF_Sub does it itself
-// when MF_Start exists before it). Each item focuses the panel, clicks the page's button, empties the
+// when the main window exists before it). Each item focuses the panel, clicks the page's button, empties the
 // status line and marks its page.
 void BindAdditionalWindowItems();
 // Loads a ".ppr" project into the side panel (TMF_Sub::OpenProject); without a side panel only the

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs one test executable with a private HOME and XDG folders, offscreen, and removes them afterwards.
-# Executables whose name ends in "_web" need a real X server for the web engine: they run under xvfb-run.
+# Executables whose name ends in "_web" need a real X server for the web engine: they run on a display of
+# their own (with_xvfb.sh).
 # Executables whose name ends in "_wm" depend on a window manager (frames, placement, focus): they run
-# under xvfb-run with openbox managing the display; "_nowm" ones under xvfb-run with none (they start it).
+# on such a display with openbox managing it; "_nowm" ones on one with none (they start it).
 set -u
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/norvane-test.XXXXXX")
 cleanup() { chmod -R u+rwX "$tmp" 2>/dev/null; rm -rf "$tmp"; }
@@ -13,13 +14,13 @@ export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
 export XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/runtime" TMPDIR="$tmp"
 export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-# In the sanitizer build (scripts/test-sanitized sets NORVANE_SANITIZE; an executable linked with the
-# sanitizer runtime is recognised as well) every report fails the test. The suppression files name only
-# code outside the project. Leak checking is off unless NORVANE_DETECT_LEAKS=1: Qt, fontconfig and the web
+# In the sanitizer build (scripts/test-sanitized sets NORVANE_SANITIZE; an executable with the sanitizer
+# runtime, shared with g++ or built in with clang, is recognised as well) every report fails the test. The
+# suppression files name only code outside the project. Leak checking is off unless NORVANE_DETECT_LEAKS=1: Qt, fontconfig and the web
 # engine keep allocations to the end that LeakSanitizer reports, and their stacks end at the first frame
 # of those libraries (built without frame pointers), so suppressing them by library would hide leaks of
 # our own code made in callbacks from Qt as well.
-if [[ -z "${NORVANE_SANITIZE:-}" ]] && ldd "$1" 2>/dev/null | grep -q 'libasan\.so'; then
+if [[ -z "${NORVANE_SANITIZE:-}" ]] && { ldd "$1" 2>/dev/null | grep -q 'libasan\.so' || grep -qa '__asan_init' "$1"; }; then
     NORVANE_SANITIZE=1
 fi
 if [[ -n "${NORVANE_SANITIZE:-}" ]]; then
@@ -33,14 +34,14 @@ fi
 case "$1" in
     *_web)
         export QT_QPA_PLATFORM=xcb
-        xvfb-run -a -s "-screen 0 1600x1000x24" "$@" ;;
+        "$here/with_xvfb.sh" 1600x1000 "$@" ;;
     *_nowm)
         # A real X server without a window manager: the test starts one itself when it wants it.
         export QT_QPA_PLATFORM=xcb
-        xvfb-run -a -s "-screen 0 ${NORVANE_WM_SCREEN:-1600x1000}x24" "$@" ;;
+        "$here/with_xvfb.sh" "${NORVANE_WM_SCREEN:-1600x1000}" "$@" ;;
     *_wm)
         export QT_QPA_PLATFORM=xcb
-        xvfb-run -a -s "-screen 0 ${NORVANE_WM_SCREEN:-1600x1000}x24" "$here/with_wm.sh" "$@" ;;
+        "$here/with_xvfb.sh" "${NORVANE_WM_SCREEN:-1600x1000}" "$here/with_wm.sh" "$@" ;;
     *)
         export QT_QPA_PLATFORM=offscreen
         "$@" ;;

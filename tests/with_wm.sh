@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts openbox on $DISPLAY, waits until it manages the screen, runs the given command, stops openbox.
 set -u
-openbox --sm-disable >/dev/null 2>&1 &
+log=$(mktemp "${TMPDIR:-/tmp}/openbox.XXXXXX")
+openbox --sm-disable >"$log" 2>&1 &
 wm=$!
 # A generous bound: on a busy machine openbox may take many seconds to start; a test run without it
 # would fail for a reason of its own.
@@ -12,7 +13,8 @@ for _ in $(seq 1 2400); do
     sleep 0.05
 done
 if [[ -z "$ready" ]]; then
-    echo "with_wm.sh: openbox did not take over the display" >&2
+    echo "with_wm.sh: openbox did not take over the display $DISPLAY" >&2
+    cat "$log" >&2
     kill "$wm" 2>/dev/null
     exit 1
 fi

@@ -4,7 +4,7 @@
 #include "tools/MySqlServer.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/MySqlProperties.h"
 #include "platform/ChildProcess.h"
 #include "platform/CommandTable.h"
@@ -125,7 +125,7 @@ int newServerOutput(QString* path)
 // process has ended.
 bool startEntry(int entry, const QString& commandLine)
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return false;
     const QStringList words = QProcess::splitCommand(commandLine);
     if (words.isEmpty())
@@ -156,10 +156,10 @@ bool startEntry(int entry, const QString& commandLine)
         new ServerWatch(process.get(), outputFd);
     // An ended server or stop command is reaped at once.
     process->reapWhenEnded();
-    std::unique_ptr<ChildProcess>& slot = MF_Start->ChildProcessTable[size_t(entry)];
+    std::unique_ptr<ChildProcess>& slot = nv::workbench()->processes()[size_t(entry)];
     // An earlier stop command that still runs is left to finish; it goes with the main window.
     if (slot && slot->isAlive())
-        slot.release()->setParent(MF_Start);
+        slot.release()->setParent(nv::mainWidget());
     slot = std::move(process);
     return true;
 }
@@ -168,56 +168,56 @@ bool startEntry(int entry, const QString& commandLine)
 
 void StartMySQLServer1Click()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    if (MF_Start->MySQLServerStarted) {
-        ChildProcess* server = MF_Start->ChildProcessTable[MySQLServerEntry].get();
+    if (nv::workbench()->mySqlServerStarted()) {
+        ChildProcess* server = nv::workbench()->processes()[MySQLServerEntry].get();
         if (server && server->isAlive()) {
             prompts().message(QStringLiteral("Process is active."), Prompts::Icon::Error, Prompts::Ok);
             return;
         }
     }
-    if (startEntry(MySQLServerEntry, MF_Start->Settings.MySQLStartCommand))
-        MF_Start->MySQLServerStarted = true;
+    if (startEntry(MySQLServerEntry, nv::workbench()->settings().MySQLStartCommand))
+        nv::workbench()->mySqlServerStarted() = true;
     else
         ShowErrorCode(1298);
 }
 
 void StopMySQLServer1Click()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    if (startEntry(MySQLStopEntry, MF_Start->Settings.MySQLStopCommand))
-        MF_Start->MySQLStopStarted = true;
+    if (startEntry(MySQLStopEntry, nv::workbench()->settings().MySQLStopCommand))
+        nv::workbench()->mySqlStopStarted() = true;
     else
         ShowErrorCode(1299);
 }
 
 void MySQLProperties1Click()
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return;
-    TMF_MySQLPr dialog(MF_Start);
-    dialog.Edit1->setText(MF_Start->Settings.MySQLStartCommand);
-    dialog.Edit2->setText(MF_Start->Settings.MySQLStopCommand);
+    TMF_MySQLPr dialog(nv::mainWidget());
+    dialog.Edit1->setText(nv::workbench()->settings().MySQLStartCommand);
+    dialog.Edit2->setText(nv::workbench()->settings().MySQLStopCommand);
     if (prompts().execDialog(&dialog) != QDialog::Accepted)
         return;
     // The lines are kept as typed; a store that cannot be written leaves them for this run.
-    MF_Start->Settings.MySQLStartCommand = dialog.Edit1->text();
-    MF_Start->Settings.MySQLStopCommand = dialog.Edit2->text();
+    nv::workbench()->settings().MySQLStartCommand = dialog.Edit1->text();
+    nv::workbench()->settings().MySQLStopCommand = dialog.Edit2->text();
     try {
         SettingsStore& store = settings();
         if (store.openKey(QStringLiteral("\\Database"))) {
-            store.write(QStringLiteral("\\Database"), QStringLiteral("Start"), MF_Start->Settings.MySQLStartCommand);
-            store.write(QStringLiteral("\\Database"), QStringLiteral("Stop"), MF_Start->Settings.MySQLStopCommand);
+            store.write(QStringLiteral("\\Database"), QStringLiteral("Start"), nv::workbench()->settings().MySQLStartCommand);
+            store.write(QStringLiteral("\\Database"), QStringLiteral("Stop"), nv::workbench()->settings().MySQLStopCommand);
         }
     } catch (const SettingsError&) {
     }
 }
 
-void installDatabaseCommands(TMF_Start& mainWindow)
+void installDatabaseCommands(nv::Workbench& mainWindow)
 {
-    CommandTable* menus = mainWindow.Menus;
+    CommandTable* menus = mainWindow.commands();
     if (!menus)
         return;
     menus->bindHandler(QStringLiteral("StartMySQLServer1Click"), [](Command*) { StartMySQLServer1Click(); });

@@ -1,7 +1,7 @@
 #pragma once
 // The Database menu: starting and stopping a local MySQL server with the user's two command lines
 // (process entries 10 and 11 of the main window), their properties dialog, and the two sample scripts.
-class TMF_Start;
+namespace nv { class Workbench; }
 
 namespace nv {
 
@@ -19,6 +19,6 @@ void StopMySQLServer1Click();
 void MySQLProperties1Click();
 
 // Binds the five Database menu commands in the main window's table.
-void installDatabaseCommands(TMF_Start& mainWindow);
+void installDatabaseCommands(nv::Workbench& mainWindow);
 
 } // namespace nv

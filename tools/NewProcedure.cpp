@@ -2,7 +2,7 @@
 #include "tools/NewProcedure.h"
 
 #include "platform/TextRules.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -51,7 +51,7 @@ void placeProcedure(ScriptEditor& editor, const QStringList& lines)
 
 void NewProcedureCommand()
 {
-    TMF_New_subrout dialog(MF_Start);
+    TMF_New_subrout dialog(nv::mainWidget());
     dialog.Edit1->clear();
     dialog.Memo1->setPlainText(QStringLiteral("$arg1\n$arg2"));
     dialog.Button1->setEnabled(false);

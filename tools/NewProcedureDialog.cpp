@@ -3,16 +3,14 @@
 #include "platform/TextRules.h"
 #include "platform/WindowFrame.h"
 
-#include "platform/HelpSystem.h"
+#include "platform/DialogParts.h"
 #include "tools/ToolsService.h"
 
 #include "ui_NewProcedure.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 TMF_New_subrout* MF_New_subrout = nullptr;
@@ -30,9 +28,7 @@ TMF_New_subrout::TMF_New_subrout(QWidget* parent)
     Button2 = ui_->Button2;
     Button3 = ui_->Button3;
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    nv::connectOkCancelHelp(*this, {Button1, Button2, Button3}, nv::showsHelpTopic(QStringLiteral("8002")));
     setFixedSize(QSize(322, 203).expandedTo(minimumSizeHint()));
     MF_New_subrout = this;
 }
@@ -48,17 +44,11 @@ void TMF_New_subrout::Edit1Change()
     Button1->setEnabled(nv::isPerlIdentifier(nv::trimControls(Edit1->text())));
 }
 
-void TMF_New_subrout::Button3Click()
-{
-    nv::help::showTopic(QStringLiteral("8002"));
-}
-
 void TMF_New_subrout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    nv::centreOnScreen(*this);
     Edit1->setFocus();
 }

@@ -28,7 +28,6 @@ public:
     QPushButton* Button3 = nullptr;      // "Help"
 
     void Edit1Change();
-    void Button3Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

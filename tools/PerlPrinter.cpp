@@ -2,7 +2,7 @@
 #include "tools/PerlPrinter.h"
 
 #include "platform/TextRules.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -34,7 +34,7 @@ QString backslashBefore(QString text, QChar c)
 
 // Steps shared by the interpolating modes: backslashes that start no escape sequence are doubled, then
 // "$", "@" and (on request) the escape sequences themselves get a backslash.
-QString escapeInterpolated(const QString& line, const PrintOptions& options)
+QString escapeInterpolated(const QString& line, const PrintStatementOptions& options)
 {
     QString out;
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -61,7 +61,7 @@ QString escapeInterpolated(const QString& line, const PrintOptions& options)
 
 } // namespace
 
-QString MakePrintStatements(const QStringList& lines, const PrintOptions& options)
+QString MakePrintStatements(const QStringList& lines, const PrintStatementOptions& options)
 {
     QString result;
     const qsizetype n = lines.size();
@@ -106,7 +106,7 @@ QString MakePrintStatements(const QStringList& lines, const PrintOptions& option
 
 void PerlPrinterCommand()
 {
-    TMF_print dialog(MF_Start);
+    TMF_print dialog(nv::mainWidget());
     dialog.ComboBox1->setCurrentIndex(0);
     dialog.ComboBox1Change();
     if (prompts().execDialog(&dialog) != QDialog::Accepted)
@@ -114,7 +114,7 @@ void PerlPrinterCommand()
     ScriptEditor* editor = activeScriptEditor(1089);
     if (!editor || !EditorHasSelection(*editor))
         return;
-    PrintOptions options;
+    PrintStatementOptions options;
     options.mode = PrintQuoting(qBound(0, dialog.ComboBox1->currentIndex(), 3));
     options.terminator = trimControls(dialog.Edit1->text());
     options.multipleLines = dialog.CheckBox4->isChecked();

@@ -11,7 +11,7 @@ class CommandTable;
 // Quoting modes: the item index of the dialog's quote list.
 enum class PrintQuoting { Single = 0, Double = 1, HereDoc = 2, HereDocLiteral = 3 };
 
-struct PrintOptions {
+struct PrintStatementOptions {
     PrintQuoting mode = PrintQuoting::Single;
     QString terminator;            // here-document terminator (modes 2 and 3), trimmed
     bool multipleLines = true;     // mode 0: one statement for all lines
@@ -22,7 +22,7 @@ struct PrintOptions {
 
 // The print statements for the lines; lines are separated by "\r\n", and the text never ends with a
 // line break.
-QString MakePrintStatements(const QStringList& lines, const PrintOptions& options);
+QString MakePrintStatements(const QStringList& lines, const PrintStatementOptions& options);
 
 // The whole command (TextHTMLCGI1Click).
 void PerlPrinterCommand();

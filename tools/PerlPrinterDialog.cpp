@@ -3,19 +3,17 @@
 #include "platform/TextRules.h"
 #include "platform/WindowFrame.h"
 
-#include "platform/HelpSystem.h"
+#include "platform/DialogParts.h"
 #include "tools/ToolsService.h"
 
 #include "ui_PerlPrinter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 TMF_print* MF_print = nullptr;
@@ -43,9 +41,7 @@ TMF_print::TMF_print(QWidget* parent)
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
     connect(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Click(); });
     connect(CheckBox3, &QCheckBox::toggled, this, [this] { CheckBox3Click(); });
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    nv::connectOkCancelHelp(*this, {Button1, Button2, Button3}, nv::showsHelpTopic(QStringLiteral("8007")));
     setFixedSize(QSize(310, 179).expandedTo(minimumSizeHint()));
     MF_print = this;
 }
@@ -112,17 +108,11 @@ void TMF_print::CheckBox3Click()
     CheckBox3->setText(CheckBox3->isChecked() ? QStringLiteral("\\Escape sequences") : QStringLiteral("Escape sequences"));
 }
 
-void TMF_print::Button3Click()
-{
-    nv::help::showTopic(QStringLiteral("8007"));
-}
-
 void TMF_print::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    nv::centreOnScreen(*this);
     ComboBox1->setFocus();
 }

@@ -39,7 +39,6 @@ public:
     void CheckBox1Click();
     void CheckBox2Click();
     void CheckBox3Click();
-    void Button3Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

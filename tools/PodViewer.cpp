@@ -2,7 +2,7 @@
 #include "tools/PodViewer.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
 #include "platform/ChildProcess.h"
 #include "platform/CommandTable.h"
@@ -125,15 +125,15 @@ TMF_POD* podViewer()
 {
     if (!MF_POD) {
         MF_POD = new TMF_POD;
-        if (MF_Start)
-            QObject::connect(MF_Start, &QObject::destroyed, MF_POD, [] { delete MF_POD; });
+        if (nv::workbench())
+            QObject::connect(nv::mainWidget(), &QObject::destroyed, MF_POD, [] { delete MF_POD; });
     }
     return MF_POD;
 }
 
 void PodViewer1Click()
 {
-    TMF_Start* main = MF_Start;
+    nv::Workbench* main = nv::workbench();
     const int slot = main ? main->ActiveSlot() : -1;
     ScriptEditor* editor = slot >= 0 ? slotwin::editor(slot) : nullptr;
     if (slot < 0 || !editor) {
@@ -149,7 +149,7 @@ void PodViewer1Click()
     }
     const QString temp = tempFolder();
     const QString crlf = QStringLiteral("\r\n");
-    const QString script = PodRenderingScript(temp, main->Settings.Doc).join(crlf) + crlf;
+    const QString script = PodRenderingScript(temp, main->settings().Doc).join(crlf) + crlf;
     if (!writeTempFile(ScriptName, script.toUtf8(), &reason)) {
         reportWriteFailure(ScriptName, reason);
         return;
@@ -163,17 +163,17 @@ void PodViewer1Click()
 
     // The handles of an earlier renderer are released before the entry is reused (one still running
     // after its time-out is ended with its group).
-    std::unique_ptr<ChildProcess>& entry = main->ChildProcessTable[PodRendererEntry];
+    std::unique_ptr<ChildProcess>& entry = main->processes()[PodRendererEntry];
     entry = std::make_unique<ChildProcess>();
     ChildProcess::Options options;
-    options.program = main->Settings.Exe;
+    options.program = main->settings().Exe;
     options.arguments = {temp + ScriptName};
-    options.workingFolder = main->TempFolderNoSlash.isEmpty() ? temp.chopped(1) : main->TempFolderNoSlash;
+    options.workingFolder = main->tempFolderNoSlash().isEmpty() ? temp.chopped(1) : main->tempFolderNoSlash();
     if (options.program.isEmpty() || !entry->start(options)) {
         ShowErrorCode(1307);
         return;
     }
-    main->PodRendererStarted = true;
+    main->podRendererStarted() = true;
 
     TMF_POD* viewer = podViewer();
     viewer->ShowViewer();
@@ -204,10 +204,10 @@ QString NoPodText(const QString& caption)
     return QStringLiteral("There is no POD documentation in %1.").arg(caption);
 }
 
-void installPodViewer(TMF_Start& mainWindow)
+void installPodViewer(nv::Workbench& mainWindow)
 {
-    if (mainWindow.Menus)
-        mainWindow.Menus->bindHandler(QStringLiteral("PodViewer1Click"), [](Command*) { PodViewer1Click(); });
+    if (mainWindow.commands())
+        mainWindow.commands()->bindHandler(QStringLiteral("PodViewer1Click"), [](Command*) { PodViewer1Click(); });
 }
 
 } // namespace nv

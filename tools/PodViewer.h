@@ -12,7 +12,7 @@
 #include <memory>
 
 class QTextBrowser;
-class TMF_Start;
+namespace nv { class Workbench; }
 namespace Ui { class PodViewerForm; }
 
 class TMF_POD final : public QWidget {
@@ -45,6 +45,6 @@ QString NoPodText(const QString& caption);
 // The viewer window (made when first needed; freed with the main window).
 TMF_POD* podViewer();
 // Binds PodViewer1Click to the main window's menu item.
-void installPodViewer(TMF_Start& mainWindow);
+void installPodViewer(nv::Workbench& mainWindow);
 
 } // namespace nv

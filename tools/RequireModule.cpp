@@ -8,7 +8,7 @@
 #include "platform/ScriptEditor.h"
 #include "tools/RequireModuleDialog.h"
 #include "tools/ToolsService.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -100,7 +100,7 @@ void placeRequireStatement(ScriptEditor& editor, const QString& statement, bool 
 
 void RequireModuleCommand()
 {
-    TMF_Req_mod dialog(MF_Start);
+    TMF_Req_mod dialog(nv::mainWidget());
     dialog.DCFileNameEdit1->clear();
     dialog.Button1->setEnabled(false);
     if (prompts().execDialog(&dialog) != QDialog::Accepted)

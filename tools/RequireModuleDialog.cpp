@@ -3,7 +3,7 @@
 #include "platform/TextRules.h"
 #include "platform/WindowFrame.h"
 
-#include "platform/HelpSystem.h"
+#include "platform/DialogParts.h"
 #include "platform/Prompts.h"
 #include "tools/ToolsService.h"
 
@@ -13,10 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -40,9 +38,7 @@ TMF_Req_mod::TMF_Req_mod(QWidget* parent)
     connect(BrowseAction, &QAction::triggered, this, [this] { BrowseClick(); });
     connect(DCFileNameEdit1, &QLineEdit::textChanged, this, [this] { DCFileNameEdit1Change(); });
     connect(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Click(); });
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    nv::connectOkCancelHelp(*this, {Button1, Button2, Button3}, nv::showsHelpTopic(QStringLiteral("8001")));
     // The placement box's caption changes: it gets room for the longer of its two captions.
     CheckBox2->setText(QStringLiteral("Cursor position"));
     const int wide = CheckBox2->sizeHint().width();
@@ -68,11 +64,6 @@ void TMF_Req_mod::CheckBox2Click()
     CheckBox2->setText(CheckBox2->isChecked() ? QStringLiteral("Start of code") : QStringLiteral("Cursor position"));
 }
 
-void TMF_Req_mod::Button3Click()
-{
-    nv::help::showTopic(QStringLiteral("8001"));
-}
-
 void TMF_Req_mod::BrowseClick()
 {
     nv::Prompts::FileRequest request;
@@ -93,7 +84,6 @@ void TMF_Req_mod::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    nv::centreOnScreen(*this);
     DCFileNameEdit1->setFocus();
 }

@@ -32,7 +32,6 @@ public:
 
     void DCFileNameEdit1Change();
     void CheckBox2Click();
-    void Button3Click();
     // The browse button: a file-open dialog whose chosen path becomes the edit's text.
     void BrowseClick();
 

@@ -1,7 +1,7 @@
 // The two sample database scripts.
 #include "tools/SampleScripts.h"
 
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "forms/OdbcOptions.h"
 #include "platform/Prompts.h"
 #include "scriptwin/NewScriptWindow.h"
@@ -39,10 +39,10 @@ QString perlSingleQuoted(const QString& value)
 // The per-kind counters live with the main window (0 when it is created).
 int nextCount(const char* name)
 {
-    if (!MF_Start)
+    if (!nv::workbench())
         return 1;
-    const int n = MF_Start->property(name).toInt() + 1;
-    MF_Start->setProperty(name, n);
+    const int n = nv::workbench()->mainWindow()->property(name).toInt() + 1;
+    nv::workbench()->mainWindow()->setProperty(name, n);
     return n;
 }
 
@@ -196,7 +196,7 @@ void MSAccessScript1Click()
     QString fileName;
     QString password;
     {
-        TMF_ODBCOpt dialog(MF_Start);
+        TMF_ODBCOpt dialog(nv::mainWidget());
         if (prompts().execDialog(&dialog) != QDialog::Accepted)
             return;
         fileName = dialog.DCFileNameEdit1->text();

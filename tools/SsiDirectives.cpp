@@ -2,7 +2,7 @@
 #include "tools/SsiDirectives.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -31,12 +31,12 @@ constexpr Directive Directives[] = {
 
 void runDirective(const Directive& d)
 {
-    const int slot = MF_Start ? MF_Start->ActiveSlot() : -1;
+    const int slot = nv::workbench() ? nv::workbench()->ActiveSlot() : -1;
     if (slot < 0) {
         ShowErrorCode(d.errorCode);
         return;
     }
-    MF_Start->FocusSlotByPosition(1);
+    nv::workbench()->FocusSlotByPosition(1);
     InsertAtCaret(slot, QString::fromLatin1(d.text), d.back);
 }
 

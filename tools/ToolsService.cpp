@@ -1,7 +1,7 @@
 #include "tools/ToolsService.h"
 
 #include "platform/ErrorBox.h"
-#include "app/MainWindow.h"
+#include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
 #include "platform/ScriptEditor.h"
 #include "tools/NewProcedure.h"
@@ -35,12 +35,12 @@ bool isPerlIdentifier(const QString& text)
 
 ScriptEditor* activeScriptEditor(int errorCode)
 {
-    const int slot = MF_Start ? MF_Start->ActiveSlot() : -1;
+    const int slot = nv::workbench() ? nv::workbench()->ActiveSlot() : -1;
     if (slot < 0) {
         ShowErrorCode(errorCode);
         return nullptr;
     }
-    MF_Start->FocusSlotByPosition(1);
+    nv::workbench()->FocusSlotByPosition(1);
     return slotwin::editor(slot);
 }
 

@@ -46,11 +46,9 @@ struct FakeScript : QWidget {
 
 struct Scripts {
     std::array<std::unique_ptr<FakeScript>, TMF_Start::SlotCount> windows;
-    nv::SlotWindowAccess saved;   // the hooks before the test (the real windows' own)
-
+    // The main window's hooks, replaced for the case (they go with the main window).
     Scripts()
     {
-        saved = nv::slotWindowAccess();
         nv::SlotWindowAccess& a = nv::slotWindowAccess();
         a = nv::SlotWindowAccess{};
         a.window = [this](int slot) { return windows[size_t(slot)].get(); };
@@ -59,7 +57,6 @@ struct Scripts {
                 w->panels[size_t(panel)] = text;
         };
     }
-    ~Scripts() { nv::slotWindowAccess() = saved; }
 
     // Opens a script into the slot the way the opening commands switch the menus.
     FakeScript* open(int slot, const QString& path, const QString& text = "#!/usr/bin/perl\n\nprint 1;\n")

@@ -4,6 +4,11 @@
 // bring one in (a type, an inline function, a macro), and points at the line. The composition root,
 // the program's entry and the code that builds the main window and installs every subsystem, is the
 // one place that may include every layer.
+//
+// Above the application layer the main window is reached only as the nv::Workbench it implements
+// (app/Workbench.h): no file outside app/ names its global object or its class, or includes its header
+// app/MainWindow.h. The same holds for the benchmarks and the fuzz targets. (Its object name, the
+// string "MF_Start", may appear: the menus' command table carries it.)
 #include <QtTest>
 
 #include <QDirIterator>
@@ -54,6 +59,38 @@ QStringList upwardIncludes(const QString& sourceDir, const QString& folder)
     return found;
 }
 
+// The folders outside app/ that hold program code: the layers and the programs built on them.
+const QStringList OutsideApp = {"platform", "forms", "settings", "scriptwin", "run", "editing",
+                                "sidepanel", "tools", "bench", "fuzz"};
+
+// Every line of the sources of `folder` that names the main window's object or class outside a string
+// literal, or includes its header, as "file:line: text".
+QStringList mainWindowUses(const QString& sourceDir, const QString& folder)
+{
+    static const QRegularExpression literal(QStringLiteral("\"(?:[^\"\\\\]|\\\\.)*\""));
+    static const QRegularExpression name(QStringLiteral("\\bT?MF_Start\\b"));
+    static const QRegularExpression header(QStringLiteral("^\\s*#\\s*include\\s+[\"<]app/MainWindow\\.h[\">]"));
+    QStringList found;
+    QDirIterator it(sourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(sourceDir.size() + 1);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            ++lineNumber;
+            if (header.match(line).hasMatch() || name.match(QString(line).remove(literal)).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
+        }
+    }
+    found.sort();
+    return found;
+}
+
 } // namespace
 
 class TestLayers : public QObject {
@@ -93,6 +130,50 @@ private slots:
         QCOMPARE(upwardIncludes(dir.path(), "app"),
                  QStringList{"app/B.cpp:2: #include \"sidepanel/SidePanelService.h\""});
         QCOMPARE(upwardIncludes(dir.path(), "sidepanel"), QStringList{});
+    }
+
+    void noFolderOutsideAppReachesTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("folder");
+        for (const QString& folder : OutsideApp)
+            QTest::newRow(qPrintable(folder)) << folder;
+    }
+    void noFolderOutsideAppReachesTheMainWindow()
+    {
+        QFETCH(QString, folder);
+        QVERIFY2(QDir(QStringLiteral(NORVANE_SOURCE_DIR "/") + folder).exists(), "the folder is gone");
+        const QStringList found = mainWindowUses(QStringLiteral(NORVANE_SOURCE_DIR), folder);
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(QStringLiteral("the main window reached outside app/ (use nv::Workbench):\n")
+                            + found.join('\n')));
+    }
+
+    // The check sees the object, the class and the header, in a .h and a nested folder, in code and in
+    // comments, and lets the object name in a string literal and other names that contain it pass.
+    void theCheckSeesTheMainWindow()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto write = [&](const QString& relative, const QByteArray& text) {
+            QDir(dir.path()).mkpath(QFileInfo(dir.path() + '/' + relative).path());
+            QFile f(dir.path() + '/' + relative);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        };
+        write("run/deep/A.cpp", "#include \"app/Workbench.h\"\n"
+                                "  # include \"app/MainWindow.h\"\n"
+                                "void f() { if (MF_Start) g(); }\n"
+                                "class TMF_Start;\n"
+                                "auto* t = new CommandTable(QStringLiteral(\"MF_Start\"), w); // named \"MF_Start\"\n"
+                                "int MF_StartCount = 0; int XMF_Start = 0;\n"
+                                "// reached through MF_Start\n");
+        write("tools/B.h", "#pragma once\nvoid install(TMF_Start& w);\n");
+        QCOMPARE(mainWindowUses(dir.path(), "run"),
+                 (QStringList{"run/deep/A.cpp:2: # include \"app/MainWindow.h\"",
+                              "run/deep/A.cpp:3: void f() { if (MF_Start) g(); }",
+                              "run/deep/A.cpp:4: class TMF_Start;",
+                              "run/deep/A.cpp:7: // reached through MF_Start"}));
+        QCOMPARE(mainWindowUses(dir.path(), "tools"), QStringList{"tools/B.h:2: void install(TMF_Start& w);"});
     }
 };
 

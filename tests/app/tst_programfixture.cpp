@@ -13,6 +13,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptEditor.h"
 #include "platform/TempFolder.h"
+#include "run/DebuggerAccess.h"
 #include "run/RequestVariables.h"
 #include "run/RunMonitor.h"
 #include "run/RunStart.h"
@@ -150,7 +151,7 @@ private slots:
         QVERIFY(nv::storedRequestVariables().isEmpty());
         QCOMPARE(nv::windowmenu::screenSize(), QGuiApplication::primaryScreen()->size());
         QVERIFY(nv::theme::screenDepth() != 8);
-        QVERIFY(!nv::DebugContinueHook());
+        QVERIFY(!nv::debuggerAccess().continueSession);
         // The question the modified script would have asked was never shown.
         QCOMPARE(shown->messageTexts(), QStringList());
 

@@ -56,9 +56,6 @@ nv::Command* item(const QString& name)
 // to its save question (which clears MayClose).
 struct ClosingScripts {
     QList<int> asked;   // slots asked to close, in order
-    nv::SlotWindowAccess saved = nv::slotWindowAccess();
-
-    ~ClosingScripts() { nv::slotWindowAccess() = saved; }
     explicit ClosingScripts(int refuseSlot = -1)
     {
         for (ScriptSlot& s : MF_Start->Slots)
@@ -408,10 +405,8 @@ private slots:
         Program p;
         MF_Start->Slots[2].SlotInUse = true;
         // A window that neither closed nor cleared MayClose.
-        const nv::SlotWindowAccess saved = nv::slotWindowAccess();
         nv::slotWindowAccess().close = [](int) { return false; };
         const bool closed = MF_Start->FormCloseQuery();
-        nv::slotWindowAccess() = saved;
         QVERIFY(!closed);
         QVERIFY(MF_Start->Slots[2].SlotInUse);
         MF_Start->Slots[2].SlotInUse = false;

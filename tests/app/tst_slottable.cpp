@@ -44,7 +44,6 @@ struct FakeScripts {
             activate(slot);
         };
     }
-    ~FakeScripts() { nv::slotWindowAccess() = nv::SlotWindowAccess{}; }
 
     static void activate(int slot)
     {
@@ -218,9 +217,7 @@ private slots:
         QCOMPARE(MF_Start->ActiveSlot(), 0);
         QCOMPARE(runList(), QStringList({"A", "B", "D"}));
         QCOMPARE(messages(), QStringList());
-        // The later cases give the slot table plain widgets: the script windows and their hooks go.
         program->closeScripts();
-        nv::slotWindowAccess() = nv::SlotWindowAccess{};
     }
 
     void activeMarker_followsTheActiveScript()

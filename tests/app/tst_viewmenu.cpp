@@ -27,20 +27,18 @@ namespace {
 // A program folder, fresh fakes and a store that outlives the main windows of one test.
 struct Program : nv::test::ProgramFixture {
     std::array<QWidget*, 10> windows{};
-    Program() : ProgramFixture(Options{.folder = Folder::Bare, .start = false})
-    {
-        nv::slotWindowAccess() = nv::SlotWindowAccess{};
-        nv::slotWindowAccess().window = [this](int slot) { return windows[size_t(slot)]; };
-    }
+    Program() : ProgramFixture(Options{.folder = Folder::Bare, .start = false}) {}
     ~Program()
     {
         closeScripts();
         stop();
-        nv::slotWindowAccess() = nv::SlotWindowAccess{};
     }
+    // Each main window gets the plain windows in place of script windows (its hooks go with it).
     TMF_Start* start()
     {
         ProgramFixture::start();
+        nv::slotWindowAccess() = nv::SlotWindowAccess{};
+        nv::slotWindowAccess().window = [this](int slot) { return windows[size_t(slot)]; };
         MF_Start->show();
         return MF_Start;
     }

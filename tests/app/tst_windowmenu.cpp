@@ -50,7 +50,6 @@ struct Fixture : nv::test::ProgramFixture {
     {
         for (QWidget* w : windows)
             delete w;
-        nv::slotWindowAccess() = nv::SlotWindowAccess{};
         for (ScriptSlot& s : main->Slots)
             s.SlotInUse = false;
     }

@@ -17,6 +17,19 @@ using nv::ChildProcess;
 
 namespace {
 
+// g++ and clang name an AddressSanitizer build differently.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizerBuild = true;
+#else
+constexpr bool addressSanitizerBuild = false;
+#endif
+#else
+constexpr bool addressSanitizerBuild = false;
+#endif
+
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -360,11 +373,7 @@ private slots:
         const QByteArray text = status.readAll();
         // A sanitizer build reserves terabytes of shadow address space in every program, the keeper too:
         // there the resident size tells the keeper from a copy of the IDE.
-#if defined(__SANITIZE_ADDRESS__)
-        const QByteArray field = "VmRSS:";
-#else
-        const QByteArray field = "VmSize:";
-#endif
+        const QByteArray field = addressSanitizerBuild ? "VmRSS:" : "VmSize:";
         const qsizetype at = text.indexOf(field);
         QVERIFY(at >= 0);
         const qsizetype from = at + field.size();

@@ -8,6 +8,7 @@
 #include "run/Breakpoints.h"
 #include "run/DebugConsole.h"
 #include "run/DebugSession.h"
+#include "run/DebuggerAccess.h"
 #include "platform/DebuggerPty.h"
 #include "run/RunService.h"
 #include "support/Screenshot.h"
@@ -105,7 +106,7 @@ private slots:
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
                  qPrintable(program.output(w)));
         QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
-        QVERIFY(DebuggerInputHook()(0, "|q\r\n"));
+        QVERIFY(debuggerAccess().sendInput(0, "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
         QCOMPARE(slotOf(0).LastDebugLine, 0);
         QVERIFY(!slotOf(0).ConsoleOwner);
@@ -159,7 +160,7 @@ private slots:
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 9; }, 15000));
         RunContinueClick();
         QVERIFY(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000));
-        QVERIFY(DebuggerInputHook()(0, "|q\r\n"));
+        QVERIFY(debuggerAccess().sendInput(0, "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
         QVERIFY(fakes().prompts->messages().isEmpty());
     }
@@ -174,12 +175,12 @@ private slots:
         QVERIFY(mainItem("TBXItem15")->click());
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000));
         // The input line in debugger mode goes through the hook the driver installs.
-        QVERIFY(DebuggerInputHook());
-        QVERIFY(DebuggerInputHook()(0, "|p \"a is $a\"\r\n"));
+        QVERIFY(debuggerAccess().sendInput);
+        QVERIFY(debuggerAccess().sendInput(0, "|p \"a is $a\"\r\n"));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("a is 1"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         // A multi-line command: the first line ends in a backslash.
-        QVERIFY(DebuggerInputHook()(0, "|p 'x' \\\r\n. 'y'\r\n"));
+        QVERIFY(debuggerAccess().sendInput(0, "|p 'x' \\\r\n. 'y'\r\n"));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("xy"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         NV_EXPECT_SCREENSHOT(w, "debug_pager");
@@ -348,7 +349,7 @@ private slots:
         // The terminal is drained as events run, also when the debugger opened it only after the start.
         QVERIFY2(SessionTerminal(0)->output().contains("temp1.cgi:2"), SessionTerminal(0)->output().constData());
         QVERIFY(SessionTerminal(0)->output().contains("DB<1>"));
-        QVERIFY(DebuggerInputHook()(0, "|q\r\n"));
+        QVERIFY(debuggerAccess().sendInput(0, "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
     }
 

@@ -6,6 +6,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/SettingsStore.h"
 #include "run/InputLine.h"
+#include "run/DebuggerAccess.h"
 #include "run/RunService.h"
 #include "support/Screenshot.h"
 
@@ -84,7 +85,7 @@ TMF_Cod* startFakeSession(RunProgram& p, int slot, QStringList* typed, bool acce
     RunContinueClick();
     MF_Start->Slots[size_t(slot)].SlotRunState = RunState::Debugging;
     MF_Start->Settings.Debugger = QStringLiteral("0");
-    DebuggerInputHook() = [typed, accept](int, const QString& text) {
+    debuggerAccess().sendInput = [typed, accept](int, const QString& text) {
         typed->append(text);
         return accept;
     };
@@ -98,8 +99,6 @@ TMF_Cod* startFakeSession(RunProgram& p, int slot, QStringList* typed, bool acce
 class InputLineTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { DebuggerInputHook() = nullptr; }
-
     void typedLines_reachRunningScript_andComeBack()
     {
         RunProgram p;

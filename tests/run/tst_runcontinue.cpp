@@ -4,6 +4,7 @@
 #include "RunFixture.h"
 
 #include "platform/ShortcutDispatcher.h"
+#include "run/DebuggerAccess.h"
 #include "run/RunService.h"
 #include "support/Screenshot.h"
 
@@ -375,8 +376,8 @@ private slots:
     {
         RunProgram p;
         QList<int> continued, debugStarts;
-        DebugContinueHook() = [&](int slot) { continued.append(slot); };
-        BreakpointRunHook() = [&](int slot) { debugStarts.append(slot); };
+        debuggerAccess().continueSession = [&](int slot) { continued.append(slot); };
+        debuggerAccess().startWithBreakpoints = [&](int slot) { debugStarts.append(slot); };
         TMF_Cod* w = p.open(3, {"", "print \"pid=$$\\n\";", "while (1) { sleep 1; }"});
         RunContinueClick();
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("pid="); }));
@@ -395,8 +396,8 @@ private slots:
         QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Idle);   // nothing started by the plain run
 
         // Without the debugger's hooks a script with breakpoints makes a plain run.
-        DebugContinueHook() = nullptr;
-        BreakpointRunHook() = nullptr;
+        debuggerAccess().continueSession = nullptr;
+        debuggerAccess().startWithBreakpoints = nullptr;
         RunContinueClick();
         QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Running);
         QVERIFY(KillIfRunning(3));

@@ -5,6 +5,7 @@
 #include "RunFixture.h"
 
 #include "platform/ErrorBox.h"
+#include "run/DebuggerAccess.h"
 #include "run/RunService.h"
 #include "run/SyntaxCheck.h"
 #include "support/Screenshot.h"
@@ -153,11 +154,10 @@ private slots:
     {
         RunProgram p;
         bool debugStarted = false;
-        BreakpointRunHook() = [&](int) { debugStarted = true; };
+        debuggerAccess().startWithBreakpoints = [&](int) { debugStarted = true; };
         TMF_Cod* w = p.open(3, {"#!/usr/bin/perl", "my $a = 1;", "print $a;"});
         w->editor()->setBreakPoint(2, true);
         SyntaxCheckClick();
-        BreakpointRunHook() = nullptr;
         QVERIFY(!debugStarted);
         QCOMPARE(MF_Start->Slots[3].SlotRunState, RunState::Running);
         QVERIFY(p.tickUntilIdle(3));

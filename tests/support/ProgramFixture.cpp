@@ -239,10 +239,6 @@ void ProgramFixture::resetGlobalState()
     nv::help::setConfiguredFolderSource({});
     nv::ScriptEditor::setOverwrite(false);
     nv::clearRequestVariables();
-    // The debugger's hooks come with the main window's creation.
-    nv::DebugContinueHook() = nullptr;
-    nv::BreakpointRunHook() = nullptr;
-    nv::DebuggerInputHook() = nullptr;
     nv::setExecutableFolderOverride({});
     nv::setSharedDataFolderOverride({});
     nv::setTempFolderOverride({});

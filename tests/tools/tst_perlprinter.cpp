@@ -20,13 +20,13 @@
 namespace {
 
 using filetest::Ide;
-using nv::PrintOptions;
+using nv::PrintStatementOptions;
 using nv::PrintQuoting;
 
-PrintOptions options(PrintQuoting mode, const QString& terminator = {}, bool multiple = true, bool sequences = false,
+PrintStatementOptions options(PrintQuoting mode, const QString& terminator = {}, bool multiple = true, bool sequences = false,
                      bool arrays = false, bool scalars = false)
 {
-    PrintOptions o;
+    PrintStatementOptions o;
     o.mode = mode;
     o.terminator = terminator;
     o.multipleLines = multiple;
@@ -88,7 +88,7 @@ void clickBox(QCheckBox* box)
 
 } // namespace
 
-Q_DECLARE_METATYPE(PrintOptions)
+Q_DECLARE_METATYPE(PrintStatementOptions)
 
 class PerlPrinterTest : public QObject {
     Q_OBJECT
@@ -96,7 +96,7 @@ private slots:
     void makePrintStatements_data()
     {
         QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<PrintOptions>("opts");
+        QTest::addColumn<PrintStatementOptions>("opts");
         QTest::addColumn<QString>("expected");
         const auto S = PrintQuoting::Single;
         const auto D = PrintQuoting::Double;
@@ -133,7 +133,7 @@ private slots:
     void makePrintStatements()
     {
         QFETCH(QStringList, lines);
-        QFETCH(PrintOptions, opts);
+        QFETCH(PrintStatementOptions, opts);
         QFETCH(QString, expected);
         QCOMPARE(nv::MakePrintStatements(lines, opts), expected);
     }

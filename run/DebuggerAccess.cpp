@@ -1,0 +1,11 @@
+#include "run/DebuggerAccess.h"
+
+namespace nv {
+
+DebuggerAccess& debuggerAccess()
+{
+    static DebuggerAccess access;
+    return access;
+}
+
+} // namespace nv

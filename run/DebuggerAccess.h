@@ -1,0 +1,25 @@
+#pragma once
+// How Run/Continue and the input line reach the debugger driver (run/DebugSession.cpp) without knowing
+// it. The driver sets these hooks when it is installed (InstallDebugger, for each main window); the
+// composition root empties them when that main window goes. Each takes the slot 0..9. Without them a
+// debug session is only continued by the driver's own commands, a script with breakpoints makes a plain
+// run and the input line types nothing into a debug session.
+#include <QString>
+#include <functional>
+
+namespace nv {
+
+struct DebuggerAccess {
+    // Run/Continue for a slot whose debug session runs: the session's continue command.
+    std::function<void(int slot)> continueSession;
+    // Run/Continue for a script with breakpoints: the debug start.
+    std::function<void(int slot)> startWithBreakpoints;
+    // The input line in debugger mode types the text into the slot's debug session; false when the
+    // session's terminal could not be taken (the driver has shown why).
+    std::function<bool(int slot, const QString& text)> sendInput;
+};
+
+// The hooks (one set for the whole program).
+DebuggerAccess& debuggerAccess();
+
+} // namespace nv

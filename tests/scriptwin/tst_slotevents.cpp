@@ -1,0 +1,159 @@
+// The slot events as a subsystem hears them: a script window's opening, activation and close announce
+// the slot once each, in the slot's order, and at each the program's own reactions have run and the
+// slot table is where the close path leaves it: at slotClosing the run files are gone while the slot is
+// still listed and in use; at slotClosed the slot is free and unlisted, a search across windows has
+// ended only if no script is left, and the script menus are still up (they go right after).
+#include <QtTest>
+#include "app/MainWindow.h"
+#include "app/SlotEvents.h"
+#include "app/SlotWindowAccess.h"
+#include "editing/SearchState.h"
+#include "forms/MainItems.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/Prompts.h"
+#include "run/RunFiles.h"
+#include "scriptwin/ScriptWindow.h"
+#include "support/ProgramFixture.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QFile>
+#include <QPointer>
+
+using nv::test::ProgramFixture;
+
+namespace {
+
+// What an observer connected after the program's own reactions sees at each event.
+struct Observer {
+    QStringList events;   // "opened 0", "activated 0", ...
+    QStringList closing;  // at slotClosing: in use, listed path, run file left
+    QStringList closed;   // at slotClosed: in use, listed, search start slot, Window menu enabled
+    QObject context;      // the connections go with the observer
+
+    explicit Observer(TMF_Start& m)
+    {
+        nv::SlotEvents& e = m.slotEvents();
+        QObject* c = &context;
+        QObject::connect(&e, &nv::SlotEvents::slotOpened, c, [this](int k) { events << QString("opened %1").arg(k); });
+        QObject::connect(&e, &nv::SlotEvents::slotActivated, c,
+                         [this](int k) { events << QString("activated %1").arg(k); });
+        QObject::connect(&e, &nv::SlotEvents::slotClosing, c, [this, &m](int k) {
+            events << QString("closing %1").arg(k);
+            closing << QString("inUse=%1 path=%2 outFile=%3")
+                           .arg(int(m.Slots[size_t(k)].SlotInUse))
+                           .arg(m.PathOfSlot(k))
+                           .arg(int(QFile::exists(nv::outFilePath(k))));
+        });
+        QObject::connect(&e, &nv::SlotEvents::slotClosed, c, [this, &m](int k) {
+            events << QString("closed %1").arg(k);
+            nv::Command* windowMenu = m.Menus->command(QLatin1String(nv::mainitem::WindowMenu));
+            closed << QString("inUse=%1 listed=%2 searchStart=%3 windowMenu=%4")
+                          .arg(int(m.Slots[size_t(k)].SlotInUse))
+                          .arg(int(m.Slots[size_t(k)].RunListPosition != RunList::NotListed))
+                          .arg(nv::searchState().StartSlot)
+                          .arg(int(windowMenu && windowMenu->isEnabled()));
+        });
+    }
+
+    QStringList without(const QString& prefix) const
+    {
+        QStringList kept;
+        for (const QString& e : events)
+            if (!e.startsWith(prefix))
+                kept << e;
+        return kept;
+    }
+};
+
+void writeOutFile(int slot)
+{
+    QFile f(nv::outFilePath(slot));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("output\n");
+}
+
+bool close(TMF_Cod* w)
+{
+    w->ScriptModified = false;
+    const bool closed = w->close();
+    ProgramFixture::flushDeletes();
+    return closed;
+}
+
+} // namespace
+
+class SlotEventsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void openingAndActivation_announceTheSlot()
+    {
+        ProgramFixture program;
+        Observer seen(*MF_Start);
+        TMF_Cod* w = ProgramFixture::newScript();
+        QVERIFY(w);
+        // Listed, then brought to the front (the window system may activate it once more).
+        QCOMPARE(seen.without("activated"), QStringList{"opened 0"});
+        QVERIFY(seen.events.lastIndexOf("activated 0") > seen.events.indexOf("opened 0"));
+        QVERIFY(ProgramFixture::newScript());
+        QCOMPARE(seen.without("activated"), QStringList({"opened 0", "opened 1"}));
+        QCOMPARE(seen.events.last(), QString("activated 1"));
+    }
+
+    void close_runsItsReactionsInOrder()
+    {
+        ProgramFixture program;
+        TMF_Cod* first = ProgramFixture::newScript();
+        TMF_Cod* second = ProgramFixture::newScript();
+        QVERIFY(first && second);
+        Observer seen(*MF_Start);
+        nv::searchState().StartSlot = 1;   // a search across windows under way
+
+        // One of two closes: the search goes on.
+        writeOutFile(1);
+        QVERIFY(close(second));
+        QCOMPARE(seen.without("activated"), QStringList({"closing 1", "closed 1"}));
+        QCOMPARE(seen.closing, QStringList{"inUse=1 path=Untitled2 outFile=0"});
+        QCOMPARE(seen.closed, QStringList{"inUse=0 listed=0 searchStart=1 windowMenu=1"});
+        QVERIFY(!QFile::exists(nv::outFilePath(1)));
+
+        // The last one: the search ends with it, the script menus go after the event.
+        seen.events.clear();
+        writeOutFile(0);
+        QVERIFY(close(first));
+        QCOMPARE(seen.without("activated"), QStringList({"closing 0", "closed 0"}));
+        QCOMPARE(seen.closing.last(), QString("inUse=1 path=Untitled1 outFile=0"));
+        QCOMPARE(seen.closed.last(), QString("inUse=0 listed=0 searchStart=10 windowMenu=1"));
+        QVERIFY(!ProgramFixture::command(QLatin1String(nv::mainitem::WindowMenu))->isEnabled());
+    }
+
+    void refusedClose_announcesNothing()
+    {
+        ProgramFixture program;
+        TMF_Cod* w = ProgramFixture::newScript();
+        QVERIFY(w);
+        Observer seen(*MF_Start);
+        w->ScriptModified = true;
+        program.prompts().pushMessageAnswer(nv::Prompts::Cancel);   // the save question
+        QVERIFY(!w->close());
+        QCOMPARE(program.prompts().messageTexts().size(), 1);
+        QCOMPARE(seen.without("activated"), QStringList());
+        QVERIFY(MF_Start->Slots[0].SlotInUse);
+    }
+
+    // The hooks a case replaces go with its main window: the next program has the script windows' own.
+    void replacedHooks_goWithTheMainWindow()
+    {
+        {
+            ProgramFixture program;
+            nv::slotWindowAccess().window = [](int) -> QWidget* { return nullptr; };
+        }
+        ProgramFixture program;
+        TMF_Cod* w = ProgramFixture::newScript();
+        QVERIFY(w);
+        QCOMPARE(nv::slotwin::window(0), static_cast<QWidget*>(w));
+    }
+};
+
+QTEST_MAIN(SlotEventsTest)
+#include "tst_slotevents.moc"

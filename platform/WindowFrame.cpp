@@ -179,6 +179,7 @@ namespace {
 void setInnerGeometry(QWidget& window, const QRect& inner)
 {
     qCDebug(lcPlace) << window.objectName() << "inner" << inner << "margins" << frameMargins(window);
+    window.setProperty("nvWantedSize", inner.size());
     // Through the window handle first: a window placed by its frame's corner before the frame was
     // known is placed by its client area from here on (Qt asks for static gravity again).
     if (x11Window(window) && !window.property("nvGravityReset").toBool()) {
@@ -214,6 +215,7 @@ void setFrameCornerGeometry(QWidget& window, QPoint corner, QSize inner)
 {
     qCDebug(lcPlace) << window.objectName() << "corner" << corner << inner << "created" << bool(window.windowHandle());
     window.setProperty("nvCorner", corner);
+    window.setProperty("nvWantedSize", inner);
     QWindow* handle = window.windowHandle();
     if (!handle) {
         window.resize(inner);
@@ -245,14 +247,27 @@ void setOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess)
     setInnerGeometry(window, QRect(inner.topLeft(), size));
 }
 
+namespace {
+
+// The size a window keeps when it is only moved: the size last asked for while the window manager has
+// not yet granted it (the window may pass through another size on its way), else the size it has.
+QSize sizeToKeep(const QWidget& window)
+{
+    if (window.property("nvSizePending").toBool())
+        return window.property("nvWantedSize").toSize();
+    return window.size();
+}
+
+} // namespace
+
 void moveOuter(QWidget& window, QPoint p, const QMargins& guess)
 {
     if (frameUnknownUnderWindowManager(window)) {
-        setFrameCornerGeometry(window, p, window.size());
+        setFrameCornerGeometry(window, p, sizeToKeep(window));
         return;
     }
     const QMargins m = knownOr(window, guess);
-    setInnerGeometry(window, QRect(p + QPoint(m.left(), m.top()), window.size()));
+    setInnerGeometry(window, QRect(p + QPoint(m.left(), m.top()), sizeToKeep(window)));
 }
 
 QScreen* screenOf(const QWidget* window)
@@ -307,7 +322,7 @@ private:
     void place()
     {
         const QMargins guess = frameMargins(*window_);
-        const QSize outer = window_->size().grownBy(guess);
+        const QSize outer = sizeToKeep(*window_).grownBy(guess);
         moveOuter(*window_, insideWorkArea(*window_, p_, outer), guess);
     }
 
@@ -346,6 +361,7 @@ std::vector<TopBand*>& liveBands()
 }
 
 void bandWindowChanged(xcb_window_t id);
+void placerWindowChanged(xcb_window_t id, QSize device);
 
 // The window manager may report a frame without the window moving or being resized (a busy machine,
 // a window manager that starts late, a modal box in front): its _NET_FRAME_EXTENTS property change is
@@ -361,7 +377,9 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & ~0x80;
         if (kind == XCB_CONFIGURE_NOTIFY) {
-            bandWindowChanged(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
+            const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            bandWindowChanged(configure->window);
+            placerWindowChanged(configure->window, QSize(configure->width, configure->height));
             return false;
         }
         if (kind != XCB_PROPERTY_NOTIFY)
@@ -519,31 +537,146 @@ bool FrameWatch::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+namespace {
+
+class ClientPlacer;
+std::vector<ClientPlacer*>& livePlacers();
+
 // A window placed by its frame's corner keeps asking for north-west gravity, and Qt then takes every
 // later client place (its own restore after a maximise, say) for a frame corner. As soon as the frame is
 // known the window asks for static gravity again: Qt only does that on a geometry request that differs
-// from the one it knows, hence the two requests.
+// from the one it knows. When Qt already holds the wanted place, that takes a step aside (one unit
+// taller) first; the wanted size is asked for once the window manager has answered the step, so the
+// two requests cannot meet in the window manager. The size is then checked on every report of the X
+// server (ConfigureNotify) and asked for again until the window has it.
+class ClientPlacer final : public QObject {
+public:
+    explicit ClientPlacer(QWidget* window) : QObject(window), window_(window)
+    {
+        livePlacers().push_back(this);
+        watchFrameExtents();
+        new FrameWatch(window, [this](const QMargins& m) { framed(m); });
+    }
+    ~ClientPlacer() override
+    {
+        auto& placers = livePlacers();
+        placers.erase(std::remove(placers.begin(), placers.end(), this), placers.end());
+    }
+
+    quintptr windowId() const { return window_->internalWinId(); }
+
+    // The X server reported the window's client area at this size (device pixels).
+    void configured(QSize device)
+    {
+        if (step_ == Step::Idle || step_ == Step::Done)
+            return;
+        QWindow* handle = window_->windowHandle();
+        if (!handle || !x11Window(*window_) || window_->windowState() != Qt::WindowNoState) {
+            // Maximised or minimised meanwhile: the window manager owns the size now.
+            finish();
+            return;
+        }
+        const qreal f = scaleOf(*window_);
+        const QSize reported(toLogical(device.width(), f), toLogical(device.height(), f));
+        const QSize wanted = window_->property("nvWantedSize").toSize();
+        if (step_ == Step::AwaitStep) {
+            if (reported != inner_.size().grownBy(QMargins(0, 0, 0, 1)))
+                return;
+            qCDebug(lcPlace) << window_->objectName() << "step answered, asking for" << wanted;
+            step_ = Step::Verify;
+            ask(wanted);
+            return;
+        }
+        if (reported == wanted) {
+            qCDebug(lcPlace) << window_->objectName() << "has its size" << wanted;
+            finish();
+            return;
+        }
+        if (++retries_ > MaxRetries) {
+            qCWarning(lcPlace) << window_->objectName() << "the window manager keeps the size" << reported
+                               << "instead of" << wanted;
+            finish();
+            return;
+        }
+        qCDebug(lcPlace) << window_->objectName() << "reported" << reported << "asking again for" << wanted;
+        ask(wanted);
+    }
+
+private:
+    enum class Step { Idle, AwaitStep, Verify, Done };
+    static constexpr int MaxRetries = 8;
+
+    void framed(const QMargins& m)
+    {
+        // Not while the window manager maximises or minimises it: a configure request would undo that.
+        if (m.isNull() || step_ != Step::Idle || window_->windowState() != Qt::WindowNoState)
+            return;
+        window_->setProperty("nvFramed", true);
+        qCDebug(lcPlace) << window_->objectName() << "framed" << m << "corner" << window_->property("nvCorner");
+        QWindow* handle = window_->windowHandle();
+        if (!handle || !x11Window(*window_)) {
+            finish();
+            return;
+        }
+        if (!window_->property("nvWantedSize").isValid())
+            window_->setProperty("nvWantedSize", window_->size());
+        // The place asked for, by its corner: the window manager may not have moved it there yet.
+        inner_ = QRect(window_->property("nvCorner").toPoint() + QPoint(m.left(), m.top()),
+                       window_->property("nvWantedSize").toSize());
+        window_->setProperty("nvSizePending", true);
+        if (handle->geometry() != inner_) {
+            step_ = Step::Verify;
+            handle->setGeometry(inner_);
+        } else {
+            step_ = Step::AwaitStep;
+            handle->setGeometry(inner_.adjusted(0, 0, 0, 1));
+        }
+    }
+
+    void finish()
+    {
+        step_ = Step::Done;
+        window_->setProperty("nvSizePending", false);
+    }
+
+    // The size alone, straight to the X server: the place stays where the window manager put it (Qt's
+    // idea of it may come from an older report), and Qt follows the window manager's answer.
+    void ask(QSize wanted)
+    {
+        xcb_connection_t* c = x11Connection();
+        const qreal f = scaleOf(*window_);
+        const uint32_t size[2] = {uint32_t(toDevice(wanted.width(), f)), uint32_t(toDevice(wanted.height(), f))};
+        xcb_configure_window(c, xcb_window_t(window_->winId()), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        xcb_flush(c);
+    }
+
+    QWidget* window_;
+    QRect inner_;
+    Step step_ = Step::Idle;
+    int retries_ = 0;
+};
+
+std::vector<ClientPlacer*>& livePlacers()
+{
+    static std::vector<ClientPlacer*> placers;
+    return placers;
+}
+
+void placerWindowChanged(xcb_window_t id, QSize device)
+{
+    for (ClientPlacer* placer : livePlacers())
+        if (placer->windowId() == id)
+            QMetaObject::invokeMethod(placer, [placer, device] { placer->configured(device); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
 void placeByClientOnceFramed(QWidget& window)
 {
     if (window.property("nvClientWatch").toBool())
         return;
     window.setProperty("nvClientWatch", true);
-    auto* done = new bool(false);
-    auto* watch = new FrameWatch(&window, [&window, done](const QMargins& m) {
-        // Not while the window manager maximises or minimises it: a configure request would undo that.
-        if (m.isNull() || *done || window.windowState() != Qt::WindowNoState)
-            return;
-        *done = true;
-        window.setProperty("nvFramed", true);
-        qCDebug(lcPlace) << window.objectName() << "framed" << m << "corner" << window.property("nvCorner");
-        if (QWindow* handle = window.windowHandle(); handle && x11Window(window)) {
-            // The place asked for, by its corner: the window manager may not have moved it there yet.
-            const QRect inner(window.property("nvCorner").toPoint() + QPoint(m.left(), m.top()), window.size());
-            handle->setGeometry(inner.adjusted(0, 0, 0, 1));
-            handle->setGeometry(inner);
-        }
-    });
-    QObject::connect(watch, &QObject::destroyed, [done] { delete done; });
+    new ClientPlacer(&window);
 }
 
 namespace {

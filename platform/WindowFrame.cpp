@@ -639,10 +639,19 @@ private:
         window_->setProperty("nvSizePending", false);
     }
 
-    // The size alone, straight to the X server: the place stays where the window manager put it (Qt's
-    // idea of it may come from an older report), and Qt follows the window manager's answer.
+    // Through Qt's window, which holds the request from the moment it is made (so no one takes the
+    // size on the way for the one asked for), at the place the X server has the window now: Qt's idea of
+    // the place may come from an older report. When Qt believes the window has that size already, the
+    // size alone goes to the X server and Qt follows the window manager's answer.
     void ask(QSize wanted)
     {
+        QWindow* handle = window_->windowHandle();
+        const QRect now = outerGeometry(*window_).marginsRemoved(frameMargins(*window_));
+        const QRect inner(now.topLeft(), wanted);
+        if (handle->geometry() != inner) {
+            handle->setGeometry(inner);
+            return;
+        }
         xcb_connection_t* c = x11Connection();
         const qreal f = scaleOf(*window_);
         const uint32_t size[2] = {uint32_t(toDevice(wanted.width(), f)), uint32_t(toDevice(wanted.height(), f))};

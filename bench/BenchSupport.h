@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -175,6 +176,15 @@ protected:
 };
 
 // Asks the viewport to paint and runs the event loop until it has (at most 5 s).
+// A key pressed and released on the widget, as the keyboard sends it.
+inline void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+
 inline void waitForPaint(QWidget* viewport, PaintCounter& counter)
 {
     const int before = counter.paints;

@@ -43,14 +43,6 @@ QString perlScript(int lines)
     return text;
 }
 
-void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
-}
-
 void run(int lines, const QString &folder)
 {
     // The file goes through disk and UTF-8 decoding as a script being opened does.
@@ -77,14 +69,14 @@ void run(int lines, const QString &folder)
 
     editor.setFocus();
     timer.restart();
-    sendKey(&editor, Qt::Key_End, Qt::ControlModifier);
+    bench::sendKey(&editor, Qt::Key_End, Qt::ControlModifier);
     bench::waitForPaint(editor.viewport(), counter);
     const double endMs = timer.nsecsElapsed() / 1e6;
 
     editor.moveCaret(editor.lineCount() - 3, 4);
     bench::waitForPaint(editor.viewport(), counter);
     timer.restart();
-    sendKey(&editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    bench::sendKey(&editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     const double keyMs = timer.nsecsElapsed() / 1e6;
     bench::waitForPaint(editor.viewport(), counter);
     const double typeMs = timer.nsecsElapsed() / 1e6;

@@ -142,24 +142,14 @@ int main(int argc, char** argv)
         const double openMs = timer.nsecsElapsed() / 1e6;
         e->setFocus();
         timer.restart();
-        {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
-            QApplication::sendEvent(e, &press);
-            QApplication::sendEvent(e, &release);
-        }
+        bench::sendKey(e, Qt::Key_End, Qt::ControlModifier);
         bench::waitForPaint(e->viewport(), counter);
         ends.push_back(timer.nsecsElapsed() / 1e6);
         // Again, now that the whole text has been shown once (styled, laid out).
         e->moveCaret(0, 0);
         bench::waitForPaint(e->viewport(), counter);
         timer.restart();
-        {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
-            QApplication::sendEvent(e, &press);
-            QApplication::sendEvent(e, &release);
-        }
+        bench::sendKey(e, Qt::Key_End, Qt::ControlModifier);
         bench::waitForPaint(e->viewport(), counter);
         const double againMs = timer.nsecsElapsed() / 1e6;
         std::printf("run %d: open to first paint %.1f ms, first Ctrl+End %.1f ms, again %.1f ms\n", run, openMs,

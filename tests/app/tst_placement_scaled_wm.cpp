@@ -122,12 +122,19 @@ private slots:
         const QRect screen = deviceScreen();
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
-        // The first window's place by the slot rule.
+        // The first window's place by the slot rule, its size included: on its way there the window
+        // passes through other sizes, and a window maximised on the way would be restored to one of them.
         const QPoint slotCorner(211, MF_Start->ScriptTopBase + 78);
-        const QRect before = frameWhen(w, [w, slotCorner] {
-            return placedForItsFrame(w) && x11FrameGeometry(w).topLeft() == deviceCornerOf(w, slotCorner);
+        const QSizeF slotSize(QGuiApplication::primaryScreen()->geometry().width() - 212, 479);
+        const auto hasSlotSize = [slotSize](const QRect& frame) {
+            return qAbs(frame.width() / scale() - slotSize.width()) < 1 && qAbs(frame.height() / scale() - slotSize.height()) < 1;
+        };
+        const QRect before = frameWhen(w, [w, slotCorner, hasSlotSize] {
+            return placedForItsFrame(w) && x11FrameGeometry(w).topLeft() == deviceCornerOf(w, slotCorner)
+                && hasSlotSize(x11FrameGeometry(w));
         });
         QCOMPARE(before.topLeft(), deviceCornerOf(w, slotCorner));
+        QVERIFY2(hasSlotSize(before), qPrintable(text(before)));
         QVERIFY2(screen.contains(before), qPrintable(text(before)));
         QVERIFY2(before.top() > strip.bottom(), qPrintable(text(before) + " strip " + text(strip)));
 

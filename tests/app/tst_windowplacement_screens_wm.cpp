@@ -6,6 +6,7 @@
 #include <QtTest>
 #include "app/AboutBox.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowDisplay.h"
 #include "app/WindowMenu.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -134,6 +135,49 @@ private slots:
         const QRect fifth = settled(MF_Cod(4));
         QVERIFY(fifth.top() > strip.bottom());
         QVERIFY2(QRect(QPoint(0, 0), screen().size()).contains(fifth), qPrintable(QString("%1,%2 %3x%4").arg(fifth.x()).arg(fifth.y()).arg(fifth.width()).arg(fifth.height())));
+    }
+
+    // The first script window takes its slot's place whichever way it comes: the place does not depend
+    // on how soon after the open the window manager frames it.
+    void firstScriptWindow_atTheSlotPlace_fromEveryRoute_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("File > Open") << "open";
+        QTest::newRow("File > Reopen") << "reopen";
+        QTest::newRow("command line") << "command line";
+        QTest::newRow("handed over by a second start") << "hand-off";
+    }
+    void firstScriptWindow_atTheSlotPlace_fromEveryRoute()
+    {
+        QFETCH(QString, route);
+        Program p;
+        stripFrame();
+        const QString path = p.root.path() + "/first.pl";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("print 1;\n");
+        }
+        if (route == "reopen") {
+            QVERIFY(p.openScript(path));
+            QVERIFY(Program::framed(MF_Cod(0)));
+            MF_Cod(0)->close();
+            Program::flushDeletes();
+            QVERIFY(!MF_Cod(0));
+            QVERIFY(p.click("N110"));   // the first Reopen entry: first.pl
+        } else if (route == "command line") {
+            nv::openCommandLineFile(path);
+        } else if (route == "hand-off") {
+            MF_Start->ReceiveHandoff(QFile::encodeName(path));
+        } else {
+            QVERIFY(p.openScript(path));
+        }
+        TMF_Cod* w = MF_Cod(0);
+        QVERIFY(w);
+        QVERIFY(Program::framed(w));
+        const QRect expected = firstSlotFrame();
+        const QRect frame = settledAt(w, expected);
+        QCOMPARE(frame, expected);
     }
 
     void maximise_fillsTheWorkAreaBelowTheStrip_restoreReturns_data()

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace nv {
+
+Q_LOGGING_CATEGORY(lcPlace, "norvane.placement", QtWarningMsg)
 
 namespace {
 
@@ -63,14 +66,18 @@ QPoint screenOrigin(const QWidget& window)
     return s ? s->geometry().topLeft() : QPoint();
 }
 
+// One rounding rule for every conversion, the one Qt uses for a window's geometry: a position (from
+// the screen's top-left corner) and a size are each scaled and rounded to the nearest integer, halves
+// upwards. Where a result must be exact in device pixels (the reserved band), the device values the X
+// server reports are used as they are.
 int toLogical(int device, qreal f)
 {
-    return int(std::lround(device / f));
+    return qRound(device / f);
 }
 
 int toDevice(int logical, qreal f)
 {
-    return int(std::lround(logical * f));
+    return qRound(logical * f);
 }
 
 QRect deviceToLogical(const QWidget& window, const QRect& device)
@@ -80,9 +87,7 @@ QRect deviceToLogical(const QWidget& window, const QRect& device)
         return device;
     const QPoint origin = screenOrigin(window);
     const QPoint topLeft = origin + QPoint(toLogical(device.x() - origin.x(), f), toLogical(device.y() - origin.y(), f));
-    const QPoint bottomRight = origin + QPoint(toLogical(device.x() + device.width() - origin.x(), f),
-                                               toLogical(device.y() + device.height() - origin.y(), f));
-    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+    return QRect(topLeft, QSize(toLogical(device.width(), f), toLogical(device.height(), f)));
 }
 
 } // namespace
@@ -173,6 +178,8 @@ namespace {
 // under X11 that belief can lag behind, so the request also goes to the window itself.
 void setInnerGeometry(QWidget& window, const QRect& inner)
 {
+    qCDebug(lcPlace) << window.objectName() << "inner" << inner << "margins" << frameMargins(window);
+    window.setProperty("nvWantedSize", inner.size());
     // Through the window handle first: a window placed by its frame's corner before the frame was
     // known is placed by its client area from here on (Qt asks for static gravity again).
     if (x11Window(window) && !window.property("nvGravityReset").toBool()) {
@@ -206,12 +213,25 @@ void placeByClientOnceFramed(QWidget& window);
 
 void setFrameCornerGeometry(QWidget& window, QPoint corner, QSize inner)
 {
-    window.resize(inner);
+    qCDebug(lcPlace) << window.objectName() << "corner" << corner << inner << "created" << bool(window.windowHandle());
     window.setProperty("nvCorner", corner);
-    if (QWindow* handle = window.windowHandle())
-        handle->setFramePosition(corner);
-    else
+    window.setProperty("nvWantedSize", inner);
+    QWindow* handle = window.windowHandle();
+    if (!handle) {
+        window.resize(inner);
         window.move(corner);   // before the window exists, a top-level widget's move places its frame
+        placeByClientOnceFramed(window);
+        return;
+    }
+    // The widget is given the same place as its window first. A window about to be shown (this runs
+    // from show events too) is otherwise given the widget's own geometry by Qt right after the show
+    // event, by its client area: the window manager would then frame it with the title bar above that
+    // place, above the screen for the strip, until the frame is known and the window is placed again.
+    if (!handle->isVisible())
+        window.setGeometry(QRect(corner, inner));
+    else
+        window.resize(inner);
+    handle->setFramePosition(corner);
     placeByClientOnceFramed(window);
 }
 
@@ -227,14 +247,27 @@ void setOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess)
     setInnerGeometry(window, QRect(inner.topLeft(), size));
 }
 
+namespace {
+
+// The size a window keeps when it is only moved: the size last asked for while the window manager has
+// not yet granted it (the window may pass through another size on its way), else the size it has.
+QSize sizeToKeep(const QWidget& window)
+{
+    if (window.property("nvSizePending").toBool())
+        return window.property("nvWantedSize").toSize();
+    return window.size();
+}
+
+} // namespace
+
 void moveOuter(QWidget& window, QPoint p, const QMargins& guess)
 {
     if (frameUnknownUnderWindowManager(window)) {
-        setFrameCornerGeometry(window, p, window.size());
+        setFrameCornerGeometry(window, p, sizeToKeep(window));
         return;
     }
     const QMargins m = knownOr(window, guess);
-    setInnerGeometry(window, QRect(p + QPoint(m.left(), m.top()), window.size()));
+    setInnerGeometry(window, QRect(p + QPoint(m.left(), m.top()), sizeToKeep(window)));
 }
 
 QScreen* screenOf(const QWidget* window)
@@ -289,7 +322,7 @@ private:
     void place()
     {
         const QMargins guess = frameMargins(*window_);
-        const QSize outer = window_->size().grownBy(guess);
+        const QSize outer = sizeToKeep(*window_).grownBy(guess);
         moveOuter(*window_, insideWorkArea(*window_, p_, outer), guess);
     }
 
@@ -320,9 +353,21 @@ std::vector<FrameWatch*>& liveWatches()
     return watches;
 }
 
+class TopBand;
+std::vector<TopBand*>& liveBands()
+{
+    static std::vector<TopBand*> bands;
+    return bands;
+}
+
+void bandWindowChanged(xcb_window_t id);
+void placerWindowChanged(xcb_window_t id, QSize device);
+
 // The window manager may report a frame without the window moving or being resized (a busy machine,
 // a window manager that starts late, a modal box in front): its _NET_FRAME_EXTENTS property change is
-// what tells the watches to look again.
+// what tells the watches to look again. A window that reserves a band hears of every change of its
+// place or size in device pixels (ConfigureNotify): on a scaled display a move by one device pixel may
+// leave its place in device-independent units, and so Qt's move events, unchanged.
 class FrameExtentsFilter final : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -330,7 +375,14 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        const uint8_t kind = event->response_type & ~0x80;
+        if (kind == XCB_CONFIGURE_NOTIFY) {
+            const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            bandWindowChanged(configure->window);
+            placerWindowChanged(configure->window, QSize(configure->width, configure->height));
+            return false;
+        }
+        if (kind != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (extents_ == XCB_ATOM_NONE)
@@ -340,6 +392,7 @@ public:
         for (FrameWatch* watch : liveWatches())
             if (watch->windowId() == notify->window)
                 QMetaObject::invokeMethod(watch, [watch] { watch->check(); }, Qt::QueuedConnection);
+        bandWindowChanged(notify->window);
         return false;
     }
 
@@ -354,6 +407,85 @@ void watchFrameExtents()
         return;
     installed = true;
     qApp->installNativeEventFilter(new FrameExtentsFilter);
+}
+
+// The band across the top of the screen that a window keeps free of maximised windows (its strut),
+// always ending where the window's frame ends in device pixels, as the X server has it: it is written
+// again whenever the window moves, is resized or gets another frame. Only a band not yet framed is
+// computed from device-independent units.
+class TopBand final : public QObject {
+public:
+    explicit TopBand(QWidget* window) : QObject(window), window_(window)
+    {
+        liveBands().push_back(this);
+        watchFrameExtents();
+    }
+    ~TopBand() override
+    {
+        auto& bands = liveBands();
+        bands.erase(std::remove(bands.begin(), bands.end(), this), bands.end());
+    }
+
+    static TopBand* of(QWidget& window)
+    {
+        for (TopBand* band : liveBands())
+            if (band->window_ == &window)
+                return band;
+        return new TopBand(&window);
+    }
+
+    quintptr windowId() const { return window_->internalWinId(); }
+
+    void reserve(int bottom)
+    {
+        bottom_ = std::max(0, bottom);
+        apply();
+    }
+
+    void apply()
+    {
+        xcb_connection_t* c = x11Connection();
+        if (!c || !window_->windowHandle())
+            return;
+        const qreal f = scaleOf(*window_);
+        const QRect screen = screenRectOf(window_);
+        uint32_t top = 0;
+        if (bottom_ > 0) {
+            const int deviceBottom = deviceOuterBottom(*window_);
+            top = uint32_t(std::max(0, deviceBottom > 0 ? deviceBottom : screen.top() + toDevice(bottom_, f)));
+        }
+        const uint32_t endX = uint32_t(std::max(0, screen.left() + toDevice(screen.width(), f) - 1));
+        if (written_ && top == lastTop_ && endX == lastEndX_)
+            return;
+        qCDebug(lcPlace) << window_->objectName() << "band" << top;
+        written_ = true;
+        lastTop_ = top;
+        lastEndX_ = endX;
+        const xcb_window_t id = xcb_window_t(window_->winId());
+        const uint32_t partial[12] = {0, 0, top, 0, 0, 0, 0, 0, uint32_t(std::max(0, screen.left())), endX, 0, 0};
+        const uint32_t strut[4] = {0, 0, top, 0};
+        static const xcb_atom_t partialAtom = internAtom(c, "_NET_WM_STRUT_PARTIAL");
+        static const xcb_atom_t strutAtom = internAtom(c, "_NET_WM_STRUT");
+        if (partialAtom != XCB_ATOM_NONE)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, partialAtom, XCB_ATOM_CARDINAL, 32, 12, partial);
+        if (strutAtom != XCB_ATOM_NONE)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, strutAtom, XCB_ATOM_CARDINAL, 32, 4, strut);
+        xcb_flush(c);
+    }
+
+private:
+    QWidget* window_;
+    int bottom_ = 0;
+    bool written_ = false;
+    uint32_t lastTop_ = 0;
+    uint32_t lastEndX_ = 0;
+};
+
+void bandWindowChanged(xcb_window_t id)
+{
+    for (TopBand* band : liveBands())
+        if (band->windowId() == id)
+            QMetaObject::invokeMethod(band, [band] { band->apply(); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -405,30 +537,155 @@ bool FrameWatch::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+namespace {
+
+class ClientPlacer;
+std::vector<ClientPlacer*>& livePlacers();
+
 // A window placed by its frame's corner keeps asking for north-west gravity, and Qt then takes every
 // later client place (its own restore after a maximise, say) for a frame corner. As soon as the frame is
 // known the window asks for static gravity again: Qt only does that on a geometry request that differs
-// from the one it knows, hence the two requests.
+// from the one it knows. When Qt already holds the wanted place, that takes a step aside (one unit
+// taller) first; the wanted size is asked for once the window manager has answered the step, so the
+// two requests cannot meet in the window manager. The size is then checked on every report of the X
+// server (ConfigureNotify) and asked for again until the window has it.
+class ClientPlacer final : public QObject {
+public:
+    explicit ClientPlacer(QWidget* window) : QObject(window), window_(window)
+    {
+        livePlacers().push_back(this);
+        watchFrameExtents();
+        new FrameWatch(window, [this](const QMargins& m) { framed(m); });
+    }
+    ~ClientPlacer() override
+    {
+        auto& placers = livePlacers();
+        placers.erase(std::remove(placers.begin(), placers.end(), this), placers.end());
+    }
+
+    quintptr windowId() const { return window_->internalWinId(); }
+
+    // The X server reported the window's client area at this size (device pixels).
+    void configured(QSize device)
+    {
+        if (step_ == Step::Idle || step_ == Step::Done)
+            return;
+        QWindow* handle = window_->windowHandle();
+        if (!handle || !x11Window(*window_) || window_->windowState() != Qt::WindowNoState) {
+            // Maximised or minimised meanwhile: the window manager owns the size now.
+            finish();
+            return;
+        }
+        const qreal f = scaleOf(*window_);
+        const QSize reported(toLogical(device.width(), f), toLogical(device.height(), f));
+        const QSize wanted = window_->property("nvWantedSize").toSize();
+        if (step_ == Step::AwaitStep) {
+            if (reported != inner_.size().grownBy(QMargins(0, 0, 0, 1)))
+                return;
+            qCDebug(lcPlace) << window_->objectName() << "step answered, asking for" << wanted;
+            step_ = Step::Verify;
+            ask(wanted);
+            return;
+        }
+        if (reported == wanted) {
+            qCDebug(lcPlace) << window_->objectName() << "has its size" << wanted;
+            finish();
+            return;
+        }
+        if (++retries_ > MaxRetries) {
+            qCWarning(lcPlace) << window_->objectName() << "the window manager keeps the size" << reported
+                               << "instead of" << wanted;
+            finish();
+            return;
+        }
+        qCDebug(lcPlace) << window_->objectName() << "reported" << reported << "asking again for" << wanted;
+        ask(wanted);
+    }
+
+private:
+    enum class Step { Idle, AwaitStep, Verify, Done };
+    static constexpr int MaxRetries = 8;
+
+    void framed(const QMargins& m)
+    {
+        // Not while the window manager maximises or minimises it: a configure request would undo that.
+        if (m.isNull() || step_ != Step::Idle || window_->windowState() != Qt::WindowNoState)
+            return;
+        window_->setProperty("nvFramed", true);
+        qCDebug(lcPlace) << window_->objectName() << "framed" << m << "corner" << window_->property("nvCorner");
+        QWindow* handle = window_->windowHandle();
+        if (!handle || !x11Window(*window_)) {
+            finish();
+            return;
+        }
+        if (!window_->property("nvWantedSize").isValid())
+            window_->setProperty("nvWantedSize", window_->size());
+        // The place asked for, by its corner: the window manager may not have moved it there yet.
+        inner_ = QRect(window_->property("nvCorner").toPoint() + QPoint(m.left(), m.top()),
+                       window_->property("nvWantedSize").toSize());
+        window_->setProperty("nvSizePending", true);
+        if (handle->geometry() != inner_) {
+            step_ = Step::Verify;
+            handle->setGeometry(inner_);
+        } else {
+            step_ = Step::AwaitStep;
+            handle->setGeometry(inner_.adjusted(0, 0, 0, 1));
+        }
+    }
+
+    void finish()
+    {
+        step_ = Step::Done;
+        window_->setProperty("nvSizePending", false);
+    }
+
+    // Through Qt's window, which holds the request from the moment it is made (so no one takes the
+    // size on the way for the one asked for), at the place the X server has the window now: Qt's idea of
+    // the place may come from an older report. When Qt believes the window has that size already, the
+    // size alone goes to the X server and Qt follows the window manager's answer.
+    void ask(QSize wanted)
+    {
+        QWindow* handle = window_->windowHandle();
+        const QRect now = outerGeometry(*window_).marginsRemoved(frameMargins(*window_));
+        const QRect inner(now.topLeft(), wanted);
+        if (handle->geometry() != inner) {
+            handle->setGeometry(inner);
+            return;
+        }
+        xcb_connection_t* c = x11Connection();
+        const qreal f = scaleOf(*window_);
+        const uint32_t size[2] = {uint32_t(toDevice(wanted.width(), f)), uint32_t(toDevice(wanted.height(), f))};
+        xcb_configure_window(c, xcb_window_t(window_->winId()), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        xcb_flush(c);
+    }
+
+    QWidget* window_;
+    QRect inner_;
+    Step step_ = Step::Idle;
+    int retries_ = 0;
+};
+
+std::vector<ClientPlacer*>& livePlacers()
+{
+    static std::vector<ClientPlacer*> placers;
+    return placers;
+}
+
+void placerWindowChanged(xcb_window_t id, QSize device)
+{
+    for (ClientPlacer* placer : livePlacers())
+        if (placer->windowId() == id)
+            QMetaObject::invokeMethod(placer, [placer, device] { placer->configured(device); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
 void placeByClientOnceFramed(QWidget& window)
 {
     if (window.property("nvClientWatch").toBool())
         return;
     window.setProperty("nvClientWatch", true);
-    auto* done = new bool(false);
-    auto* watch = new FrameWatch(&window, [&window, done](const QMargins& m) {
-        // Not while the window manager maximises or minimises it: a configure request would undo that.
-        if (m.isNull() || *done || window.windowState() != Qt::WindowNoState)
-            return;
-        *done = true;
-        window.setProperty("nvFramed", true);
-        if (QWindow* handle = window.windowHandle(); handle && x11Window(window)) {
-            // The place asked for, by its corner: the window manager may not have moved it there yet.
-            const QRect inner(window.property("nvCorner").toPoint() + QPoint(m.left(), m.top()), window.size());
-            handle->setGeometry(inner.adjusted(0, 0, 0, 1));
-            handle->setGeometry(inner);
-        }
-    });
-    QObject::connect(watch, &QObject::destroyed, [done] { delete done; });
+    new ClientPlacer(&window);
 }
 
 namespace {
@@ -471,30 +728,9 @@ void keepModalDialogsInReach()
 
 void reserveTopStrip(QWidget& window, int bottom)
 {
-    xcb_connection_t* c = x11Connection();
-    if (!c || !window.windowHandle())
+    if (!x11Connection() || !window.windowHandle())
         return;
-    const xcb_window_t id = xcb_window_t(window.winId());
-    // The strut is in device pixels, measured from the top of the root window.
-    const qreal f = scaleOf(window);
-    const QRect screen = screenRectOf(&window);
-    uint32_t top = bottom > 0 ? uint32_t(std::max(0, screen.top() + toDevice(bottom, f))) : 0;
-    // Where the strip's frame stands where it was asked to (the usual case), its real bottom edge in
-    // device pixels is taken, free of rounding.
-    if (top > 0 && f != 1.0 && std::abs(outerGeometry(window).bottom() + 1 - screen.top() - bottom) <= 1) {
-        if (const int deviceBottom = deviceOuterBottom(window); deviceBottom > 0)
-            top = uint32_t(deviceBottom);
-    }
-    const uint32_t endX = uint32_t(std::max(0, screen.left() + toDevice(screen.width(), f) - 1));
-    const uint32_t partial[12] = {0, 0, top, 0, 0, 0, 0, 0, uint32_t(std::max(0, screen.left())), endX, 0, 0};
-    const uint32_t strut[4] = {0, 0, top, 0};
-    const xcb_atom_t partialAtom = internAtom(c, "_NET_WM_STRUT_PARTIAL");
-    const xcb_atom_t strutAtom = internAtom(c, "_NET_WM_STRUT");
-    if (partialAtom != XCB_ATOM_NONE)
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, partialAtom, XCB_ATOM_CARDINAL, 32, 12, partial);
-    if (strutAtom != XCB_ATOM_NONE)
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, strutAtom, XCB_ATOM_CARDINAL, 32, 4, strut);
-    xcb_flush(c);
+    TopBand::of(window)->reserve(bottom);
 }
 
 } // namespace nv

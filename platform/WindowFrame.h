@@ -71,10 +71,12 @@ private:
 // application: a minimised modal dialog (with the window it belongs to) comes straight back.
 void keepModalDialogsInReach();
 
-// Asks the window manager to keep the band from the screen's top down to `bottom` (exclusive, measured
-// from the screen's top in device-independent units; the strut itself is set in device pixels)
-// free of maximised windows: the strut of a window that spans the screen's width. 0 removes it. Does
-// nothing without an X11 connection.
+// Asks the window manager to keep the band from the screen's top down to the bottom edge of the
+// window's frame free of maximised windows: the strut of a window that spans the screen's width. The
+// band is set in device pixels from the frame as the X server has it, and follows the frame whenever
+// it moves or changes size; `bottom` (measured from the screen's top in device-independent units)
+// stands for the frame's bottom only until the window manager has framed the window. 0 removes the
+// band. Does nothing without an X11 connection.
 void reserveTopStrip(QWidget& window, int bottom);
 
 } // namespace nv

@@ -172,7 +172,10 @@ void TMF_Cod::FormResize()
     // Below the strip: a maximised window that covers the strip fills the work area below it instead.
     // A window manager that keeps the band the strip reserves free does this itself (its work area
     // starts below the strip), and the window is left to it.
-    if (maximised && coversStrip && stripAtTop && !fullScreen && work.top() < stripBottom) {
+    // On a scaled display both edges are rounded from device pixels: a work area one unit above the
+    // strip's bottom is the band the window manager keeps, not a window manager that keeps none.
+    const bool bandKept = work.top() >= stripBottom - (nv::screenOf(this)->devicePixelRatio() > 1.0 ? 1 : 0);
+    if (maximised && coversStrip && stripAtTop && !fullScreen && !bandKept) {
         const int top = std::max(stripBottom, work.top());
         const int bottom = work.top() + work.height();
         placing_ = true;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts openbox on $DISPLAY, waits until it manages the screen, runs the given command, stops openbox.
+# NORVANE_TEST_WM names another window manager's command line to try the tests under (icewm, say).
 set -u
-log=$(mktemp "${TMPDIR:-/tmp}/openbox.XXXXXX")
-openbox --sm-disable >"$log" 2>&1 &
+log=$(mktemp "${TMPDIR:-/tmp}/wm.XXXXXX")
+${NORVANE_TEST_WM:-openbox --sm-disable} >"$log" 2>&1 &
 wm=$!
 # A generous bound: on a busy machine openbox may take many seconds to start; a test run without it
 # would fail for a reason of its own.
@@ -13,7 +14,7 @@ for _ in $(seq 1 2400); do
     sleep 0.05
 done
 if [[ -z "$ready" ]]; then
-    echo "with_wm.sh: openbox did not take over the display $DISPLAY" >&2
+    echo "with_wm.sh: ${NORVANE_TEST_WM:-openbox} did not take over the display $DISPLAY" >&2
     cat "$log" >&2
     kill "$wm" 2>/dev/null
     exit 1

@@ -6,6 +6,7 @@
 #include <QtTest>
 #include "app/AboutBox.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowDisplay.h"
 #include "app/WindowMenu.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -25,6 +26,7 @@
 #include <QFileDialog>
 #include <QScreen>
 #include <QTabWidget>
+#include <functional>
 
 using nv::test::x11FrameGeometry;
 
@@ -37,25 +39,40 @@ QRect screen()
     return QGuiApplication::primaryScreen()->geometry();
 }
 
-// Waits until the window's frame stands still (the window manager's answers have arrived).
-QRect settled(QWidget* w)
+// The window's frame once the window manager framed it, the X server has it where the program last
+// put it (Qt's window, which holds a request from the moment it is made, and the widget, which follows
+// the X server's reports, both agree with the X server's client area) and, where given, the frame is
+// the one the test expects: the program may ask twice for one place, and the window manager's answer
+// to the first request agrees with Qt for a moment too.
+QRect settled(QWidget* w, const std::function<bool(const QRect&)>& wanted = {})
 {
-    QRect last = x11FrameGeometry(w);
-    int still = 0;
-    for (int i = 0; i < 100 && still < 5; ++i) {
-        QTest::qWait(30);
-        const QRect now = x11FrameGeometry(w);
-        still = now == last ? still + 1 : 0;
-        last = now;
-    }
-    return last;
+    (void)QTest::qWaitFor([w, &wanted] {
+        const QRect frame = x11FrameGeometry(w);
+        const QRect client = frame.marginsRemoved(nv::test::x11FrameExtents(w));
+        return w->isVisible() && nv::test::x11FrameExtents(w).top() > 0 && client == w->geometry()
+            && client == w->windowHandle()->geometry() && (!wanted || wanted(frame));
+    }, 60000);
+    return x11FrameGeometry(w);
+}
+
+QRect settledAt(QWidget* w, const QRect& expected)
+{
+    return settled(w, [expected](const QRect& frame) { return frame == expected; });
+}
+
+// The first script window's frame by the slot rule on this screen.
+QRect firstSlotFrame()
+{
+    const int top = MF_Start->mainWindowHeight() + 4;
+    const int height = screen().height() < top + 517 ? screen().height() - top - 37 : 479;
+    return QRect(211, top, screen().width() - 212, height);
 }
 
 // The strip's frame once the window manager framed it and the strip was laid out for that frame.
 QRect stripFrame()
 {
     Program::framed(MF_Start);
-    QTest::qWaitFor([] {
+    (void)QTest::qWaitFor([] {
         const QRect f = x11FrameGeometry(MF_Start);
         return f.topLeft() == QPoint(1, 1) && f.width() == screen().width() - 2;
     }, 30000);
@@ -88,7 +105,10 @@ private slots:
         Program p;
         const QRect strip = stripFrame();
         QVERIFY(Program::framed(MF_Sub));
-        const QRect panel = settled(MF_Sub);
+        const int panelTop = strip.top() - 1 + MF_Start->mainWindowHeight() + 4;
+        const QRect panel = settled(MF_Sub, [panelTop](const QRect& f) {
+            return f.left() == 1 && f.top() == panelTop && f.width() == 205;
+        });
         QCOMPARE(panel.left(), 1);
         QCOMPARE(panel.top(), strip.top() - 1 + MF_Start->mainWindowHeight() + 4);
         QVERIFY2(panel.top() > strip.bottom(), qPrintable(QString("panel %1, strip bottom %2").arg(panel.top()).arg(strip.bottom())));
@@ -102,7 +122,7 @@ private slots:
         const QRect strip = stripFrame();
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
-        const QRect frame = settled(w);
+        const QRect frame = settledAt(w, firstSlotFrame());
         const int height = screen().height() < MF_Start->mainWindowHeight() + 4 + 517
             ? screen().height() - (MF_Start->mainWindowHeight() + 4) - 37 : 479;
         QCOMPARE(frame, QRect(211, MF_Start->mainWindowHeight() + 4, screen().width() - 212, height));
@@ -115,6 +135,49 @@ private slots:
         const QRect fifth = settled(MF_Cod(4));
         QVERIFY(fifth.top() > strip.bottom());
         QVERIFY2(QRect(QPoint(0, 0), screen().size()).contains(fifth), qPrintable(QString("%1,%2 %3x%4").arg(fifth.x()).arg(fifth.y()).arg(fifth.width()).arg(fifth.height())));
+    }
+
+    // The first script window takes its slot's place whichever way it comes: the place does not depend
+    // on how soon after the open the window manager frames it.
+    void firstScriptWindow_atTheSlotPlace_fromEveryRoute_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("File > Open") << "open";
+        QTest::newRow("File > Reopen") << "reopen";
+        QTest::newRow("command line") << "command line";
+        QTest::newRow("handed over by a second start") << "hand-off";
+    }
+    void firstScriptWindow_atTheSlotPlace_fromEveryRoute()
+    {
+        QFETCH(QString, route);
+        Program p;
+        stripFrame();
+        const QString path = p.root.path() + "/first.pl";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("print 1;\n");
+        }
+        if (route == "reopen") {
+            QVERIFY(p.openScript(path));
+            QVERIFY(Program::framed(MF_Cod(0)));
+            MF_Cod(0)->close();
+            Program::flushDeletes();
+            QVERIFY(!MF_Cod(0));
+            QVERIFY(p.click("N110"));   // the first Reopen entry: first.pl
+        } else if (route == "command line") {
+            nv::openCommandLineFile(path);
+        } else if (route == "hand-off") {
+            MF_Start->ReceiveHandoff(QFile::encodeName(path));
+        } else {
+            QVERIFY(p.openScript(path));
+        }
+        TMF_Cod* w = MF_Cod(0);
+        QVERIFY(w);
+        QVERIFY(Program::framed(w));
+        const QRect expected = firstSlotFrame();
+        const QRect frame = settledAt(w, expected);
+        QCOMPARE(frame, expected);
     }
 
     void maximise_fillsTheWorkAreaBelowTheStrip_restoreReturns_data()
@@ -132,10 +195,13 @@ private slots:
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
         w->setPage(page);
-        const QRect before = settled(w);
+        const QRect before = settledAt(w, firstSlotFrame());
 
         w->showMaximized();
-        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 30000));
+        // Maximised, it fills the work area the window manager leaves below the strip.
+        QVERIFY(QTest::qWaitFor([w] {
+            return nv::test::x11Maximised(w) && x11FrameGeometry(w) == nv::test::x11WorkArea();
+        }, 60000));
         const QRect maximised = settled(w);
         QVERIFY2(maximised.top() > strip.bottom(),
                  qPrintable(QString("maximised top %1, strip bottom %2, extents top %3, work area top %4")
@@ -146,7 +212,8 @@ private slots:
         QCOMPARE(x11FrameGeometry(MF_Start), strip);   // the strip itself stays where it was
 
         w->showNormal();
-        QVERIFY(QTest::qWaitFor([w] { return !nv::test::x11Maximised(w); }, 30000));
+        (void)QTest::qWaitFor([w, before] { return !nv::test::x11Maximised(w) && x11FrameGeometry(w) == before; }, 60000);
+        QVERIFY(!nv::test::x11Maximised(w));
         QCOMPARE(settled(w), before);
         QCOMPARE(w->pageIndex(), page);
     }
@@ -182,7 +249,8 @@ private slots:
         QCOMPARE(MF_Start->ActiveSlot(), 2);
         // Each at its cascade place, below the strip.
         for (int k = 0; k < 3; ++k) {
-            const QRect f = settled(MF_Cod(k));
+            const QPoint corner(211 + 21 * k, MF_Start->mainWindowHeight() + 4 + 22 * k);
+            const QRect f = settled(MF_Cod(k), [corner](const QRect& r) { return r.topLeft() == corner; });
             QCOMPARE(f.topLeft(), QPoint(211 + 21 * k, MF_Start->mainWindowHeight() + 4 + 22 * k));
             QCOMPARE(f.width(), screen().width() - 212 - 21 * k);
         }
@@ -199,7 +267,7 @@ private slots:
         bool framed = false;
         QTimer::singleShot(0, [&] {
             QFileDialog* dlg = nullptr;
-            QTest::qWaitFor([&] {
+            (void)QTest::qWaitFor([&] {
                 dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                 return dlg && dlg->isVisible();
             }, 20000);

@@ -99,6 +99,16 @@ QStringList x11AllowedActions(const QWidget* window)
     return names;
 }
 
+int x11StrutTop(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || !id)
+        return -1;
+    const std::vector<uint32_t> v = cardinals(c, id, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL);
+    return v.size() >= 12 ? int(v[2]) : -1;
+}
+
 void x11Iconify(const QWidget* window)
 {
     xcb_connection_t* c = connection();

@@ -16,6 +16,8 @@ QRect x11FrameGeometry(const QWidget* window);
 QMargins x11FrameExtents(const QWidget* window);
 // The _NET_WM_ALLOWED_ACTIONS the window manager set, as atom names ("_NET_WM_ACTION_MAXIMIZE_HORZ").
 QStringList x11AllowedActions(const QWidget* window);
+// The top of the band the window reserves (_NET_WM_STRUT_PARTIAL's top, device pixels); -1 without one.
+int x11StrutTop(const QWidget* window);
 // Asks the window manager to minimise the window, as its minimise button does (WM_CHANGE_STATE).
 void x11Iconify(const QWidget* window);
 // Whether the window manager shows the window minimised (_NET_WM_STATE holds _NET_WM_STATE_HIDDEN).

@@ -1,0 +1,164 @@
+// The strip, the band it reserves and a maximised script window on a scaled display (the test runs
+// with QT_SCALE_FACTOR 2 and 1.5 on a 2560x1600 screen). What the window manager and the X server
+// report is in device pixels; the program works in device-independent units: the two must meet.
+#include <QtTest>
+#include "app/MainWindow.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/Waits.h"
+#include "scriptwin/ScriptWindow.h"
+#include "support/WmProgram.h"
+#include "support/X11Frames.h"
+#include <QScreen>
+#include <functional>
+
+using nv::test::x11FrameGeometry;
+
+namespace {
+
+using Program = nv::test::WmProgram;
+
+// The screen in device pixels, as the X server has it (the size the test's X server was given).
+QRect deviceScreen()
+{
+    const QStringList size = qEnvironmentVariable("NORVANE_WM_SCREEN", "2560x1600").split('x');
+    return QRect(0, 0, size.value(0).toInt(), size.value(1).toInt());
+}
+
+qreal scale()
+{
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+// The client area of a window as the X server has it (device pixels, root coordinates).
+QRect x11Client(QWidget* w)
+{
+    return x11FrameGeometry(w).marginsRemoved(nv::test::x11FrameExtents(w));
+}
+
+// The client area as the X server has it, in device-independent units by Qt's own rule (position and
+// size each scaled and rounded).
+QRect x11ClientLogical(QWidget* w)
+{
+    const QRect d = x11Client(w);
+    const qreal f = scale();
+    return QRect(qRound(d.x() / f), qRound(d.y() / f), qRound(d.width() / f), qRound(d.height() / f));
+}
+
+// The window is framed, the program has placed it for its frame, and the X server has it where the
+// program last put it: Qt's window (which holds a request from the moment it is made) and the widget
+// (which follows the X server's reports) both agree with the X server.
+bool placedForItsFrame(QWidget* w)
+{
+    return w->isVisible() && nv::test::x11FrameExtents(w).top() > 0 && w->property("nvFramed").toBool()
+        && x11ClientLogical(w) == w->windowHandle()->geometry() && x11ClientLogical(w) == w->geometry();
+}
+
+// The window's frame (device pixels) once `wanted` holds for the window; the last one seen when it
+// never does within the generous bound, for the failure message.
+QRect frameWhen(QWidget* w, const std::function<bool()>& wanted)
+{
+    (void)QTest::qWaitFor(wanted, 60000);
+    return x11FrameGeometry(w);
+}
+
+// The strip once the window manager framed it and the strip was laid out for that frame (its caption
+// height is the frame's) and stands where it was put.
+QRect stripFrame()
+{
+    return frameWhen(MF_Start, [] {
+        const QMargins e = nv::test::x11FrameExtents(MF_Start);
+        return placedForItsFrame(MF_Start) && MF_Start->captionMetric() == qRound((e.top() + e.bottom()) / scale());
+    });
+}
+
+// Where the frame's top-left corner of a window placed by the program with its frame at `corner`
+// (device-independent units) ends up in device pixels: the client area goes to the corner plus the
+// frame (each edge rounded to whole units, as Qt has it), the frame around it.
+QPoint deviceCornerOf(QWidget* w, QPoint corner)
+{
+    const QMargins e = nv::test::x11FrameExtents(w);
+    const qreal f = scale();
+    return QPoint(qRound((corner.x() + qRound(e.left() / f)) * f) - e.left(),
+                  qRound((corner.y() + qRound(e.top() / f)) * f) - e.top());
+}
+
+QString text(const QRect& r)
+{
+    return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+class TestScaledPlacement : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QGuiApplication::primaryScreen()->devicePixelRatio() > 1.0, "run with QT_SCALE_FACTOR set");
+    }
+
+    void strip_reservesExactlyItsFrame_inDevicePixels()
+    {
+        Program p;
+        const QRect strip = stripFrame();
+        QVERIFY2(placedForItsFrame(MF_Start), qPrintable(text(strip) + " client " + text(x11Client(MF_Start)) + " Qt "
+                                                          + text(MF_Start->windowHandle()->geometry())));
+        const QRect screen = deviceScreen();
+        QVERIFY2(strip.top() >= screen.top() && strip.top() <= screen.top() + 3, qPrintable(text(strip)));
+        QVERIFY2(strip.right() < screen.right() + 1 && strip.width() > screen.width() * 9 / 10, qPrintable(text(strip)));
+        // The band maximised windows keep clear of ends where the strip's frame ends.
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11StrutTop(MF_Start), strip.bottom() + 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11WorkArea().top(), strip.bottom() + 1, 60000);
+        QCOMPARE(x11FrameGeometry(MF_Start), strip);
+    }
+
+    void maximise_staysInsideTheScreenBelowTheStrip_restoreReturns()
+    {
+        Program p;
+        const QRect strip = stripFrame();
+        const QRect screen = deviceScreen();
+        TMF_Cod* w = p.newScript();
+        QVERIFY(w);
+        // The first window's place by the slot rule, its size included: on its way there the window
+        // passes through other sizes, and a window maximised on the way would be restored to one of them.
+        const QPoint slotCorner(211, MF_Start->scriptTopBase() + 78);
+        const QSizeF slotSize(QGuiApplication::primaryScreen()->geometry().width() - 212, 479);
+        const auto hasSlotSize = [slotSize](const QRect& frame) {
+            return qAbs(frame.width() / scale() - slotSize.width()) < 1 && qAbs(frame.height() / scale() - slotSize.height()) < 1;
+        };
+        const QRect before = frameWhen(w, [w, slotCorner, hasSlotSize] {
+            return placedForItsFrame(w) && x11FrameGeometry(w).topLeft() == deviceCornerOf(w, slotCorner)
+                && hasSlotSize(x11FrameGeometry(w));
+        });
+        QCOMPARE(before.topLeft(), deviceCornerOf(w, slotCorner));
+        QVERIFY2(hasSlotSize(before), qPrintable(text(before)));
+        QVERIFY2(screen.contains(before), qPrintable(text(before)));
+        QVERIFY2(before.top() > strip.bottom(), qPrintable(text(before) + " strip " + text(strip)));
+
+        // Maximised, the window fills the work area the window manager leaves below the strip.
+        w->showMaximized();
+        const QRect maximised = frameWhen(w, [w] {
+            return nv::test::x11Maximised(w) && x11FrameGeometry(w) == nv::test::x11WorkArea();
+        });
+        QVERIFY2(nv::test::x11Maximised(w), "the window manager no longer shows it maximised");
+        QTRY_VERIFY_WITH_TIMEOUT(w->isMaximized(), 60000);
+        QVERIFY2(screen.contains(maximised), qPrintable(text(maximised)));
+        QVERIFY2(maximised.top() > strip.bottom(), qPrintable(text(maximised) + " strip " + text(strip)));
+        QVERIFY2(maximised.width() >= screen.width() - 2, qPrintable(text(maximised)));
+        QCOMPARE(maximised.bottom(), screen.bottom());
+        QCOMPARE(x11FrameGeometry(MF_Start), strip);
+
+        w->showNormal();
+        const QRect restored = frameWhen(w, [w, before] {
+            return !nv::test::x11Maximised(w) && x11FrameGeometry(w) == before;
+        });
+        QVERIFY2(!nv::test::x11Maximised(w), "still maximised");
+        QCOMPARE(restored, before);
+    }
+};
+
+QTEST_MAIN(TestScaledPlacement)
+#include "tst_placement_scaled_wm.moc"

@@ -180,6 +180,7 @@ void setInnerGeometry(QWidget& window, const QRect& inner)
 {
     qCDebug(lcPlace) << window.objectName() << "inner" << inner << "margins" << frameMargins(window);
     window.setProperty("nvWantedSize", inner.size());
+    window.setProperty("nvWantedPlace", inner.topLeft());
     // Through the window handle first: a window placed by its frame's corner before the frame was
     // known is placed by its client area from here on (Qt asks for static gravity again).
     if (x11Window(window) && !window.property("nvGravityReset").toBool()) {
@@ -624,6 +625,7 @@ private:
         inner_ = QRect(window_->property("nvCorner").toPoint() + QPoint(m.left(), m.top()),
                        window_->property("nvWantedSize").toSize());
         window_->setProperty("nvSizePending", true);
+        window_->setProperty("nvWantedPlace", inner_.topLeft());
         if (handle->geometry() != inner_) {
             step_ = Step::Verify;
             handle->setGeometry(inner_);
@@ -640,22 +642,28 @@ private:
     }
 
     // Through Qt's window, which holds the request from the moment it is made (so no one takes the
-    // size on the way for the one asked for), at the place the X server has the window now: Qt's idea of
-    // the place may come from an older report. When Qt believes the window has that size already, the
-    // size alone goes to the X server and Qt follows the window manager's answer.
+    // size on the way for the one asked for), at the place the program last asked for: the window
+    // manager may have shifted the window while it answered the step aside (by the frame's border, as
+    // it took the request for a frame's corner), and the place the X server has now would keep that.
+    // When Qt believes the window has that place and size already, they go to the X server directly
+    // and Qt follows the window manager's answer.
     void ask(QSize wanted)
     {
         QWindow* handle = window_->windowHandle();
-        const QRect now = outerGeometry(*window_).marginsRemoved(frameMargins(*window_));
-        const QRect inner(now.topLeft(), wanted);
+        const QVariant planned = window_->property("nvWantedPlace");
+        const QPoint place = planned.isValid() ? planned.toPoint()
+                                               : outerGeometry(*window_).marginsRemoved(frameMargins(*window_)).topLeft();
+        const QRect inner(place, wanted);
         if (handle->geometry() != inner) {
             handle->setGeometry(inner);
             return;
         }
         xcb_connection_t* c = x11Connection();
         const qreal f = scaleOf(*window_);
-        const uint32_t size[2] = {uint32_t(toDevice(wanted.width(), f)), uint32_t(toDevice(wanted.height(), f))};
-        xcb_configure_window(c, xcb_window_t(window_->winId()), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        const uint32_t values[4] = {uint32_t(toDevice(place.x(), f)), uint32_t(toDevice(place.y(), f)),
+                                    uint32_t(toDevice(wanted.width(), f)), uint32_t(toDevice(wanted.height(), f))};
+        xcb_configure_window(c, xcb_window_t(window_->winId()),
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
         xcb_flush(c);
     }
 

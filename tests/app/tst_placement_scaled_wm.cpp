@@ -126,8 +126,9 @@ private slots:
         // passes through other sizes, and a window maximised on the way would be restored to one of them.
         const QPoint slotCorner(211, MF_Start->scriptTopBase() + 78);
         const QSizeF slotSize(QGuiApplication::primaryScreen()->geometry().width() - 212, 479);
+        // The frame's edges are device pixels that need not fall on whole units: a unit of rounding.
         const auto hasSlotSize = [slotSize](const QRect& frame) {
-            return qAbs(frame.width() / scale() - slotSize.width()) < 1 && qAbs(frame.height() / scale() - slotSize.height()) < 1;
+            return qAbs(frame.width() / scale() - slotSize.width()) <= 1 && qAbs(frame.height() / scale() - slotSize.height()) <= 1;
         };
         const QRect before = frameWhen(w, [w, slotCorner, hasSlotSize] {
             return placedForItsFrame(w) && x11FrameGeometry(w).topLeft() == deviceCornerOf(w, slotCorner)

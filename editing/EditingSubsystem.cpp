@@ -12,16 +12,9 @@
 
 namespace nv {
 
-namespace {
-
-EditingSubsystem* g_current = nullptr;
-
-} // namespace
-
 EditingSubsystem::EditingSubsystem(Workbench& workbench, CommandTable& commands) : workbench_(workbench)
 {
     // The state is this one's from here on: the bindings below already set parts of it.
-    g_current = this;
     installFileCommands(commands);   // File menu and the file buttons of the tool bar
     installExportCommands(commands);   // File > Export to and File > Print
     installEditCommands(workbench_);   // Edit menu, bookmarks, text and bracket commands, Go to Line
@@ -43,13 +36,7 @@ EditingSubsystem::~EditingSubsystem()
 {
     // The main window is being destroyed: nothing here reaches it. Pending reload offers go with this
     // object (their timers have it as context).
-    if (g_current == this)
-        g_current = nullptr;
-}
-
-EditingSubsystem* EditingSubsystem::current()
-{
-    return g_current;
+    leave();
 }
 
 void EditingSubsystem::slotClosed(int)

@@ -18,6 +18,7 @@
 #include "editing/Recovery.h"
 #include "editing/SearchEngine.h"
 #include "editing/SearchState.h"
+#include "platform/LiveInstance.h"
 
 #include <QObject>
 
@@ -26,15 +27,12 @@ namespace nv {
 class CommandTable;
 class Workbench;
 
-class EditingSubsystem final : public QObject {
+class EditingSubsystem final : public QObject, public LiveInstance<EditingSubsystem> {
 public:
     EditingSubsystem(Workbench& workbench, CommandTable& commands);
     ~EditingSubsystem() override;
     EditingSubsystem(const EditingSubsystem&) = delete;
     EditingSubsystem& operator=(const EditingSubsystem&) = delete;
-
-    // The live main window's editing layer; null while none exists.
-    static EditingSubsystem* current();
 
     // ---- Reactions to the slot events.
     // A script whose file changed on disk since it was read is offered for reload as it comes up

@@ -22,8 +22,6 @@
 namespace nv {
 namespace {
 
-RunSubsystem* g_current = nullptr;
-
 // Attaches the page handlers to every script window before it is first shown.
 class ScriptWindowWatcher final : public QObject {
 public:
@@ -59,7 +57,6 @@ void bindRunCommands(CommandTable& commands)
 
 RunSubsystem::RunSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows)
 {
-    g_current = this;
     installRunAccess(scriptWindows.services());
     monitor_ = std::make_unique<RunMonitor>(workbench);
     InstallSyntaxCheck(&workbench);
@@ -86,13 +83,7 @@ RunSubsystem::~RunSubsystem()
     // The watcher leaves the application's filters as it goes; the monitor stops the timers.
     windowWatcher_.reset();
     monitor_.reset();
-    if (g_current == this)
-        g_current = nullptr;
-}
-
-RunSubsystem* RunSubsystem::current()
-{
-    return g_current;
+    leave();
 }
 
 void RunSubsystem::scriptClosing(int slot)

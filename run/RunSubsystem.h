@@ -12,6 +12,7 @@
 //
 // current() is the one of the live main window (null while none exists), for the code that is reached
 // without one in hand: the run monitor's and the debugger hooks' free functions, tests and benchmarks.
+#include "platform/LiveInstance.h"
 #include "run/DebuggerAccess.h"
 #include "run/RunMonitor.h"
 
@@ -25,14 +26,12 @@ class CommandTable;
 class ScriptWindowSubsystem;
 class Workbench;
 
-class RunSubsystem {
+class RunSubsystem : public LiveInstance<RunSubsystem> {
 public:
     RunSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows);
     ~RunSubsystem();
     RunSubsystem(const RunSubsystem&) = delete;
     RunSubsystem& operator=(const RunSubsystem&) = delete;
-
-    static RunSubsystem* current();
 
     RunMonitor& monitor() { return *monitor_; }
     DebuggerAccess& debugger() { return debugger_; }

@@ -7,15 +7,8 @@
 #include "scriptwin/ScriptWindow.h"
 
 namespace nv {
-namespace {
-
-ScriptWindowSubsystem* g_current = nullptr;
-
-} // namespace
-
 ScriptWindowSubsystem::ScriptWindowSubsystem(Workbench& workbench, CommandTable& commands) : workbench_(workbench)
 {
-    g_current = this;
     InstallSlotWindowAccess();   // the script windows as the slot table reaches them
     commands.bindHandler(QStringLiteral("TBXItem1Click"), [this](Command*) { newUntitledScript(); });
     commands.bindHandler(QStringLiteral("New1Click"), [this](Command*) { newUntitledScript(); });
@@ -24,15 +17,10 @@ ScriptWindowSubsystem::ScriptWindowSubsystem(Workbench& workbench, CommandTable&
 ScriptWindowSubsystem::~ScriptWindowSubsystem()
 {
     // A later main window's subsystem keeps its own hooks.
-    if (g_current != this)
+    if (current() != this)
         return;
-    g_current = nullptr;
+    leave();
     slotWindowAccess() = {};
-}
-
-ScriptWindowSubsystem* ScriptWindowSubsystem::current()
-{
-    return g_current;
 }
 
 void ScriptWindowSubsystem::newUntitledScript()

@@ -11,6 +11,7 @@
 // current() is the one of the live main window (null while none exists), for the code that is reached
 // without one in hand: the free functions of scriptwin/NewScriptWindow.h, OpenScriptSlot and the
 // window's services.
+#include "platform/LiveInstance.h"
 #include "scriptwin/ScriptWindowServices.h"
 
 #include <QString>
@@ -22,7 +23,7 @@ namespace nv {
 class CommandTable;
 class Workbench;
 
-class ScriptWindowSubsystem {
+class ScriptWindowSubsystem : public LiveInstance<ScriptWindowSubsystem> {
 public:
     static constexpr int DropDownValueCount = 100;
 
@@ -30,8 +31,6 @@ public:
     ~ScriptWindowSubsystem();
     ScriptWindowSubsystem(const ScriptWindowSubsystem&) = delete;
     ScriptWindowSubsystem& operator=(const ScriptWindowSubsystem&) = delete;
-
-    static ScriptWindowSubsystem* current();
 
     // File > New: caption "Untitled" + the next number, text = the file template.
     void newUntitledScript();

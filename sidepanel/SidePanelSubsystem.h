@@ -11,6 +11,7 @@
 // The composition root (app/ProgramAssembly.cpp) builds one for each main window, before the tools',
 // and it goes with that main window. current() is the one of the live main window, null while none
 // exists: the panel's pages (made by the panel, not handed the subsystem) reach the observers through it.
+#include "platform/LiveInstance.h"
 #include "sidepanel/OpenByKind.h"
 
 namespace nv {
@@ -18,15 +19,12 @@ namespace nv {
 class CommandTable;
 class Workbench;
 
-class SidePanelSubsystem {
+class SidePanelSubsystem : public LiveInstance<SidePanelSubsystem> {
 public:
     SidePanelSubsystem(Workbench& workbench, CommandTable& commands);
     ~SidePanelSubsystem();
     SidePanelSubsystem(const SidePanelSubsystem&) = delete;
     SidePanelSubsystem& operator=(const SidePanelSubsystem&) = delete;
-
-    // The live main window's side-panel subsystem; nullptr while no main window exists.
-    static SidePanelSubsystem* current();
 
     Workbench& workbench() { return workbench_; }
 

@@ -12,15 +12,8 @@
 
 namespace nv {
 
-namespace {
-
-ToolsSubsystem* live = nullptr;
-
-} // namespace
-
 ToolsSubsystem::ToolsSubsystem(Workbench& workbench, CommandTable& commands) : workbench_(workbench)
 {
-    live = this;
     bindCommands(commands);
 }
 
@@ -28,13 +21,7 @@ ToolsSubsystem::~ToolsSubsystem()
 {
     // The viewer goes first: it reaches nothing of the main window, which is being destroyed.
     podViewer_.reset();
-    if (live == this)
-        live = nullptr;
-}
-
-ToolsSubsystem* ToolsSubsystem::current()
-{
-    return live;
+    leave();
 }
 
 TMF_POD* ToolsSubsystem::podViewer()

@@ -9,6 +9,7 @@
 // panel's, and it goes with that main window (its viewer with it). current() is the one of the live
 // main window, null while none exists: the bridge for the free command functions that the tests call
 // without a subsystem at hand (PodViewer1Click(), podViewer()).
+#include "platform/LiveInstance.h"
 #include "tools/SampleScripts.h"
 
 #include <memory>
@@ -20,15 +21,12 @@ namespace nv {
 class CommandTable;
 class Workbench;
 
-class ToolsSubsystem {
+class ToolsSubsystem : public LiveInstance<ToolsSubsystem> {
 public:
     ToolsSubsystem(Workbench& workbench, CommandTable& commands);
     ~ToolsSubsystem();
     ToolsSubsystem(const ToolsSubsystem&) = delete;
     ToolsSubsystem& operator=(const ToolsSubsystem&) = delete;
-
-    // The live main window's tools; nullptr while no main window exists.
-    static ToolsSubsystem* current();
 
     Workbench& workbench() { return workbench_; }
     // The POD viewer window, made when first needed.

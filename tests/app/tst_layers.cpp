@@ -152,6 +152,15 @@ QStringList mainWindowFieldUses(const QString& sourceDir, const QString& folder,
     return found;
 }
 
+// A file of a made-up source tree, its folders made as needed.
+void writeFile(const QString& root, const QString& relative, const QByteArray& text)
+{
+    QDir(root).mkpath(QFileInfo(root + '/' + relative).path());
+    QFile f(root + '/' + relative);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
 } // namespace
 
 class TestLayers : public QObject {
@@ -176,12 +185,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const auto write = [&](const QString& relative, const QByteArray& text) {
-            QDir(dir.path()).mkpath(QFileInfo(dir.path() + '/' + relative).path());
-            QFile f(dir.path() + '/' + relative);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(text);
-        };
+        const auto write = [&](const QString& relative, const QByteArray& text) { writeFile(dir.path(), relative, text); };
         write("settings/deep/A.h", "#pragma once\n#include \"platform/X.h\"\n  #  include \"run/RunService.h\"\n");
         write("app/ProgramAssembly.cpp", "#include \"tools/ToolsService.h\"\n");
         write("app/B.cpp", "#include \"app/B.h\"\n#include \"sidepanel/SidePanelService.h\"\n");
@@ -215,12 +219,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const auto write = [&](const QString& relative, const QByteArray& text) {
-            QDir(dir.path()).mkpath(QFileInfo(dir.path() + '/' + relative).path());
-            QFile f(dir.path() + '/' + relative);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(text);
-        };
+        const auto write = [&](const QString& relative, const QByteArray& text) { writeFile(dir.path(), relative, text); };
         write("run/deep/A.cpp", "#include \"app/Workbench.h\"\n"
                                 "  # include \"app/MainWindow.h\"\n"
                                 "void f() { if (MF_Start) g(); }\n"
@@ -262,12 +261,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const auto write = [&](const QString& relative, const QByteArray& text) {
-            QDir(dir.path()).mkpath(QFileInfo(dir.path() + '/' + relative).path());
-            QFile f(dir.path() + '/' + relative);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(text);
-        };
+        const auto write = [&](const QString& relative, const QByteArray& text) { writeFile(dir.path(), relative, text); };
         write("app/MainWindow.h", "class TMF_Start : public QMainWindow {\n"
                                   "public:\n"
                                   "    int Visible = 0;\n"

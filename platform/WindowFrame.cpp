@@ -555,6 +555,7 @@ public:
     explicit ClientPlacer(QWidget* window) : QObject(window), window_(window)
     {
         livePlacers().push_back(this);
+        window->installEventFilter(this);
         watchFrameExtents();
         new FrameWatch(window, [this](const QMargins& m) { framed(m); });
     }
@@ -572,9 +573,12 @@ public:
         if (step_ == Step::Idle || step_ == Step::Done)
             return;
         QWindow* handle = window_->windowHandle();
-        if (!handle || !x11Window(*window_) || window_->windowState() != Qt::WindowNoState) {
-            // Maximised or minimised meanwhile: the window manager owns the size now.
+        if (!handle || !x11Window(*window_)) {
             finish();
+            return;
+        }
+        if (window_->windowState() != Qt::WindowNoState || step_ == Step::Interrupted) {
+            interrupt();
             return;
         }
         const qreal f = scaleOf(*window_);
@@ -604,8 +608,32 @@ public:
     }
 
 private:
-    enum class Step { Idle, AwaitStep, Verify, Done };
+    enum class Step { Idle, AwaitStep, Verify, Interrupted, Done };
     static constexpr int MaxRetries = 8;
+
+    // Maximised or minimised before the window had its size: the window manager owns the size until it
+    // gives the window back, and may give it back at a size the window only passed through on its way
+    // (the step aside). The size is asked for again then.
+    void interrupt()
+    {
+        if (window_->windowState() != Qt::WindowNoState) {
+            step_ = Step::Interrupted;
+            return;
+        }
+        if (step_ != Step::Interrupted)
+            return;
+        qCDebug(lcPlace) << window_->objectName() << "given back, asking again for" << window_->property("nvWantedSize");
+        step_ = Step::Verify;
+        retries_ = 0;
+        ask(window_->property("nvWantedSize").toSize());
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::WindowStateChange && step_ == Step::Interrupted)
+            QMetaObject::invokeMethod(this, [this] { interrupt(); }, Qt::QueuedConnection);
+        return false;
+    }
 
     void framed(const QMargins& m)
     {

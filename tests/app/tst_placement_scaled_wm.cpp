@@ -130,9 +130,11 @@ private slots:
         const auto hasSlotSize = [slotSize](const QRect& frame) {
             return qAbs(frame.width() / scale() - slotSize.width()) <= 1 && qAbs(frame.height() / scale() - slotSize.height()) <= 1;
         };
+        // The size the program asks for once the frame is known passes through a step aside (one unit
+        // taller, the same within rounding): the window is placed once it stopped asking.
         const QRect before = frameWhen(w, [w, slotCorner, hasSlotSize] {
             return placedForItsFrame(w) && x11FrameGeometry(w).topLeft() == deviceCornerOf(w, slotCorner)
-                && hasSlotSize(x11FrameGeometry(w));
+                && hasSlotSize(x11FrameGeometry(w)) && !w->property("nvSizePending").toBool();
         });
         QCOMPARE(before.topLeft(), deviceCornerOf(w, slotCorner));
         QVERIFY2(hasSlotSize(before), qPrintable(text(before)));

@@ -196,6 +196,10 @@ private slots:
         QVERIFY(w);
         w->setPage(page);
         const QRect before = settledAt(w, firstSlotFrame());
+        // The size it asks for once its frame is known passes through a step aside: it is placed once it
+        // stopped asking (a maximise on the way is followed by the same size again).
+        QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000));
+        QCOMPARE(settled(w), before);
 
         w->showMaximized();
         // Maximised, it fills the work area the window manager leaves below the strip.

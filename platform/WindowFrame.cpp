@@ -170,6 +170,19 @@ QMargins knownOr(const QWidget& window, const QMargins& guess)
     return m.isNull() ? guess : m;
 }
 
+// A window with a smallest outer size gets the client minimum that leaves for the frame m; the
+// client minimum it has otherwise. The result is the smallest client size to ask for.
+QSize fitMinimumToFrame(QWidget& window, const QMargins& m)
+{
+    const QVariant outer = window.property("nvOuterMinimum");
+    if (!outer.isValid())
+        return window.minimumSize();
+    const QSize inner = outer.toSize().shrunkBy(m).expandedTo(QSize(0, 0));
+    if (window.minimumSize() != inner)
+        window.setMinimumSize(inner);
+    return inner;
+}
+
 } // namespace
 
 namespace {
@@ -181,6 +194,7 @@ void setInnerGeometry(QWidget& window, const QRect& inner)
     qCDebug(lcPlace) << window.objectName() << "inner" << inner << "margins" << frameMargins(window);
     window.setProperty("nvWantedSize", inner.size());
     window.setProperty("nvWantedPlace", inner.topLeft());
+    window.setProperty("nvOuterSize", QVariant());   // placed for the frame it has
     // Through the window handle first: a window placed by its frame's corner before the frame was
     // known is placed by its client area from here on (Qt asks for static gravity again).
     if (x11Window(window) && !window.property("nvGravityReset").toBool()) {
@@ -240,12 +254,27 @@ void setOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess)
 {
     const QMargins m = knownOr(window, guess);
     const QRect inner = r.marginsRemoved(m);
-    const QSize size(std::max(window.minimumWidth(), inner.width()), std::max(window.minimumHeight(), inner.height()));
+    const QSize size = inner.size().expandedTo(fitMinimumToFrame(window, m));
     if (frameUnknownUnderWindowManager(window)) {
+        // The size fits the guess; once the real frame is known it is fitted to this outer size.
+        window.setProperty("nvOuterSize", r.size());
         setFrameCornerGeometry(window, r.topLeft(), size);
         return;
     }
     setInnerGeometry(window, QRect(inner.topLeft(), size));
+}
+
+void setOuterMinimumSize(QWidget& window, QSize outer)
+{
+    window.setProperty("nvOuterMinimum", outer);
+    fitMinimumToFrame(window, frameMargins(window));
+    if (window.property("nvOuterMinimumWatch").toBool())
+        return;
+    window.setProperty("nvOuterMinimumWatch", true);
+    new FrameWatch(&window, [w = &window](const QMargins& m) {
+        if (!m.isNull())
+            fitMinimumToFrame(*w, m);
+    });
 }
 
 namespace {
@@ -621,6 +650,11 @@ private:
         }
         if (!window_->property("nvWantedSize").isValid())
             window_->setProperty("nvWantedSize", window_->size());
+        // A window given an outer size gets the client size that leaves for this frame, not for the
+        // frame guessed when it was placed.
+        const QSize minimum = fitMinimumToFrame(*window_, m);
+        if (const QVariant outer = window_->property("nvOuterSize"); outer.isValid())
+            window_->setProperty("nvWantedSize", outer.toSize().shrunkBy(m).expandedTo(minimum));
         // The place asked for, by its corner: the window manager may not have moved it there yet.
         inner_ = QRect(window_->property("nvCorner").toPoint() + QPoint(m.left(), m.top()),
                        window_->property("nvWantedSize").toSize());

@@ -195,6 +195,7 @@ void setInnerGeometry(QWidget& window, const QRect& inner)
     window.setProperty("nvWantedSize", inner.size());
     window.setProperty("nvWantedPlace", inner.topLeft());
     window.setProperty("nvOuterSize", QVariant());   // placed for the frame it has
+    window.setProperty("nvCorner", QVariant());      // and by its client area, not by a frame's corner
     // Through the window handle first: a window placed by its frame's corner before the frame was
     // known is placed by its client area from here on (Qt asks for static gravity again).
     if (x11Window(window) && !window.property("nvGravityReset").toBool()) {
@@ -576,9 +577,10 @@ std::vector<ClientPlacer*>& livePlacers();
 // later client place (its own restore after a maximise, say) for a frame corner. As soon as the frame is
 // known the window asks for static gravity again: Qt only does that on a geometry request that differs
 // from the one it knows. When Qt already holds the wanted place, that takes a step aside (one unit
-// taller) first; the wanted size is asked for once the window manager has answered the step, so the
-// two requests cannot meet in the window manager. The size is then checked on every report of the X
-// server (ConfigureNotify) and asked for again until the window has it.
+// taller, or wider where the height is fixed) first; the wanted size is asked for once the window
+// manager has answered the step, so the two requests cannot meet in the window manager. The size is
+// then checked on every report of the X server (ConfigureNotify) and asked for again until the window
+// has it.
 class ClientPlacer final : public QObject {
 public:
     explicit ClientPlacer(QWidget* window) : QObject(window), window_(window)
@@ -610,7 +612,7 @@ public:
         const QSize reported(toLogical(device.width(), f), toLogical(device.height(), f));
         const QSize wanted = window_->property("nvWantedSize").toSize();
         if (step_ == Step::AwaitStep) {
-            if (reported != inner_.size().grownBy(QMargins(0, 0, 0, 1)))
+            if (reported != stepSize_)
                 return;
             qCDebug(lcPlace) << window_->objectName() << "step answered, asking for" << wanted;
             step_ = Step::Verify;
@@ -655,9 +657,15 @@ private:
         const QSize minimum = fitMinimumToFrame(*window_, m);
         if (const QVariant outer = window_->property("nvOuterSize"); outer.isValid())
             window_->setProperty("nvWantedSize", outer.toSize().shrunkBy(m).expandedTo(minimum));
-        // The place asked for, by its corner: the window manager may not have moved it there yet.
-        inner_ = QRect(window_->property("nvCorner").toPoint() + QPoint(m.left(), m.top()),
-                       window_->property("nvWantedSize").toSize());
+        // The place asked for last, by its frame's corner or (placed again since, now that its own
+        // frame or another window's was known) by its client area: the window manager may not have
+        // moved it there yet.
+        const QVariant corner = window_->property("nvCorner");
+        const QVariant place = window_->property("nvWantedPlace");
+        const QPoint topLeft = corner.isValid() ? corner.toPoint() + QPoint(m.left(), m.top())
+                             : place.isValid()  ? place.toPoint()
+                                                : outerGeometry(*window_).marginsRemoved(m).topLeft();
+        inner_ = QRect(topLeft, window_->property("nvWantedSize").toSize());
         window_->setProperty("nvSizePending", true);
         window_->setProperty("nvWantedPlace", inner_.topLeft());
         if (handle->geometry() != inner_) {
@@ -665,8 +673,23 @@ private:
             handle->setGeometry(inner_);
         } else {
             step_ = Step::AwaitStep;
-            handle->setGeometry(inner_.adjusted(0, 0, 0, 1));
+            stepSize_ = stepAside(inner_.size());
+            handle->setGeometry(QRect(inner_.topLeft(), stepSize_));
         }
+    }
+
+    // A size one unit from `size` that the window's limits allow: the window manager may grant a
+    // request beyond them (a strip of fixed height one unit taller) and the window would show that
+    // size until the wanted one is granted.
+    QSize stepAside(QSize size) const
+    {
+        const QSize least = window_->minimumSize(), most = window_->maximumSize();
+        for (const QSize step : {size.grownBy(QMargins(0, 0, 0, 1)), size.grownBy(QMargins(0, 0, 1, 0)),
+                                 size.shrunkBy(QMargins(0, 0, 0, 1)), size.shrunkBy(QMargins(0, 0, 1, 0))})
+            if (step.width() >= least.width() && step.height() >= least.height() && step.width() <= most.width()
+                && step.height() <= most.height())
+                return step;
+        return size.grownBy(QMargins(0, 0, 0, 1));
     }
 
     void finish()
@@ -703,6 +726,7 @@ private:
 
     QWidget* window_;
     QRect inner_;
+    QSize stepSize_;
     Step step_ = Step::Idle;
     int retries_ = 0;
 };

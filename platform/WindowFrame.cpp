@@ -577,7 +577,7 @@ std::vector<ClientPlacer*>& livePlacers();
 // later client place (its own restore after a maximise, say) for a frame corner. As soon as the frame is
 // known the window asks for static gravity again: Qt only does that on a geometry request that differs
 // from the one it knows. When Qt already holds the wanted place, that takes a step aside (one unit
-// taller, or wider where the height is fixed) first; the wanted size is asked for once the window
+// taller, or shorter where the height may not grow) first; the wanted size is asked for once the window
 // manager has answered the step, so the two requests cannot meet in the window manager. The size is
 // then checked on every report of the X server (ConfigureNotify) and asked for again until the window
 // has it.
@@ -678,17 +678,14 @@ private:
         }
     }
 
-    // A size one unit from `size` that the window's limits allow: the window manager may grant a
-    // request beyond them (a strip of fixed height one unit taller) and the window would show that
-    // size until the wanted one is granted.
+    // One unit taller, or shorter where the window's largest height forbids taller: a window manager
+    // may grant a request beyond the limits, and the window would show that size until the wanted one
+    // is granted. A window of fixed height steps taller: the request alone resets the gravity, and a
+    // window manager that keeps to the limits never answers it (nor shows it).
     QSize stepAside(QSize size) const
     {
-        const QSize least = window_->minimumSize(), most = window_->maximumSize();
-        for (const QSize step : {size.grownBy(QMargins(0, 0, 0, 1)), size.grownBy(QMargins(0, 0, 1, 0)),
-                                 size.shrunkBy(QMargins(0, 0, 0, 1)), size.shrunkBy(QMargins(0, 0, 1, 0))})
-            if (step.width() >= least.width() && step.height() >= least.height() && step.width() <= most.width()
-                && step.height() <= most.height())
-                return step;
+        if (size.height() + 1 > window_->maximumHeight() && size.height() - 1 >= window_->minimumHeight())
+            return size.shrunkBy(QMargins(0, 0, 0, 1));
         return size.grownBy(QMargins(0, 0, 0, 1));
     }
 

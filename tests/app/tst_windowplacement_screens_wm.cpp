@@ -115,6 +115,8 @@ private slots:
         QVERIFY2(panel.top() > strip.bottom(), qPrintable(QString("panel %1, strip bottom %2").arg(panel.top()).arg(strip.bottom())));
         QVERIFY2(panel.bottom() < screen().height(), qPrintable(QString("panel bottom %1").arg(panel.bottom())));
         QCOMPARE(panel.width(), 205);
+        // Its smallest size, 200 x 320, counts the frame whatever borders the window manager draws.
+        QCOMPARE(MF_Sub->minimumSize(), QSize(200, 320).shrunkBy(nv::test::x11FrameExtents(MF_Sub)));
     }
 
     void newScriptWindow_belowTheStrip_insideTheScreen()

@@ -170,6 +170,19 @@ QMargins knownOr(const QWidget& window, const QMargins& guess)
     return m.isNull() ? guess : m;
 }
 
+// A window with a smallest outer size gets the client minimum that leaves for the frame m; the
+// client minimum it has otherwise. The result is the smallest client size to ask for.
+QSize fitMinimumToFrame(QWidget& window, const QMargins& m)
+{
+    const QVariant outer = window.property("nvOuterMinimum");
+    if (!outer.isValid())
+        return window.minimumSize();
+    const QSize inner = outer.toSize().shrunkBy(m).expandedTo(QSize(0, 0));
+    if (window.minimumSize() != inner)
+        window.setMinimumSize(inner);
+    return inner;
+}
+
 } // namespace
 
 namespace {
@@ -181,6 +194,8 @@ void setInnerGeometry(QWidget& window, const QRect& inner)
     qCDebug(lcPlace) << window.objectName() << "inner" << inner << "margins" << frameMargins(window);
     window.setProperty("nvWantedSize", inner.size());
     window.setProperty("nvWantedPlace", inner.topLeft());
+    window.setProperty("nvOuterSize", QVariant());   // placed for the frame it has
+    window.setProperty("nvCorner", QVariant());      // and by its client area, not by a frame's corner
     // Through the window handle first: a window placed by its frame's corner before the frame was
     // known is placed by its client area from here on (Qt asks for static gravity again).
     if (x11Window(window) && !window.property("nvGravityReset").toBool()) {
@@ -240,12 +255,27 @@ void setOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess)
 {
     const QMargins m = knownOr(window, guess);
     const QRect inner = r.marginsRemoved(m);
-    const QSize size(std::max(window.minimumWidth(), inner.width()), std::max(window.minimumHeight(), inner.height()));
+    const QSize size = inner.size().expandedTo(fitMinimumToFrame(window, m));
     if (frameUnknownUnderWindowManager(window)) {
+        // The size fits the guess; once the real frame is known it is fitted to this outer size.
+        window.setProperty("nvOuterSize", r.size());
         setFrameCornerGeometry(window, r.topLeft(), size);
         return;
     }
     setInnerGeometry(window, QRect(inner.topLeft(), size));
+}
+
+void setOuterMinimumSize(QWidget& window, QSize outer)
+{
+    window.setProperty("nvOuterMinimum", outer);
+    fitMinimumToFrame(window, frameMargins(window));
+    if (window.property("nvOuterMinimumWatch").toBool())
+        return;
+    window.setProperty("nvOuterMinimumWatch", true);
+    new FrameWatch(&window, [w = &window](const QMargins& m) {
+        if (!m.isNull())
+            fitMinimumToFrame(*w, m);
+    });
 }
 
 namespace {
@@ -547,9 +577,10 @@ std::vector<ClientPlacer*>& livePlacers();
 // later client place (its own restore after a maximise, say) for a frame corner. As soon as the frame is
 // known the window asks for static gravity again: Qt only does that on a geometry request that differs
 // from the one it knows. When Qt already holds the wanted place, that takes a step aside (one unit
-// taller) first; the wanted size is asked for once the window manager has answered the step, so the
-// two requests cannot meet in the window manager. The size is then checked on every report of the X
-// server (ConfigureNotify) and asked for again until the window has it.
+// taller, or shorter where the height may not grow) first; the wanted size is asked for once the window
+// manager has answered the step, so the two requests cannot meet in the window manager. The size is
+// then checked on every report of the X server (ConfigureNotify) and asked for again until the window
+// has it.
 class ClientPlacer final : public QObject {
 public:
     explicit ClientPlacer(QWidget* window) : QObject(window), window_(window)
@@ -585,7 +616,7 @@ public:
         const QSize reported(toLogical(device.width(), f), toLogical(device.height(), f));
         const QSize wanted = window_->property("nvWantedSize").toSize();
         if (step_ == Step::AwaitStep) {
-            if (reported != inner_.size().grownBy(QMargins(0, 0, 0, 1)))
+            if (reported != stepSize_)
                 return;
             qCDebug(lcPlace) << window_->objectName() << "step answered, asking for" << wanted;
             step_ = Step::Verify;
@@ -649,9 +680,20 @@ private:
         }
         if (!window_->property("nvWantedSize").isValid())
             window_->setProperty("nvWantedSize", window_->size());
-        // The place asked for, by its corner: the window manager may not have moved it there yet.
-        inner_ = QRect(window_->property("nvCorner").toPoint() + QPoint(m.left(), m.top()),
-                       window_->property("nvWantedSize").toSize());
+        // A window given an outer size gets the client size that leaves for this frame, not for the
+        // frame guessed when it was placed.
+        const QSize minimum = fitMinimumToFrame(*window_, m);
+        if (const QVariant outer = window_->property("nvOuterSize"); outer.isValid())
+            window_->setProperty("nvWantedSize", outer.toSize().shrunkBy(m).expandedTo(minimum));
+        // The place asked for last, by its frame's corner or (placed again since, now that its own
+        // frame or another window's was known) by its client area: the window manager may not have
+        // moved it there yet.
+        const QVariant corner = window_->property("nvCorner");
+        const QVariant place = window_->property("nvWantedPlace");
+        const QPoint topLeft = corner.isValid() ? corner.toPoint() + QPoint(m.left(), m.top())
+                             : place.isValid()  ? place.toPoint()
+                                                : outerGeometry(*window_).marginsRemoved(m).topLeft();
+        inner_ = QRect(topLeft, window_->property("nvWantedSize").toSize());
         window_->setProperty("nvSizePending", true);
         window_->setProperty("nvWantedPlace", inner_.topLeft());
         if (handle->geometry() != inner_) {
@@ -659,8 +701,20 @@ private:
             handle->setGeometry(inner_);
         } else {
             step_ = Step::AwaitStep;
-            handle->setGeometry(inner_.adjusted(0, 0, 0, 1));
+            stepSize_ = stepAside(inner_.size());
+            handle->setGeometry(QRect(inner_.topLeft(), stepSize_));
         }
+    }
+
+    // One unit taller, or shorter where the window's largest height forbids taller: a window manager
+    // may grant a request beyond the limits, and the window would show that size until the wanted one
+    // is granted. A window of fixed height steps taller: the request alone resets the gravity, and a
+    // window manager that keeps to the limits never answers it (nor shows it).
+    QSize stepAside(QSize size) const
+    {
+        if (size.height() + 1 > window_->maximumHeight() && size.height() - 1 >= window_->minimumHeight())
+            return size.shrunkBy(QMargins(0, 0, 0, 1));
+        return size.grownBy(QMargins(0, 0, 0, 1));
     }
 
     void finish()
@@ -697,6 +751,7 @@ private:
 
     QWidget* window_;
     QRect inner_;
+    QSize stepSize_;
     Step step_ = Step::Idle;
     int retries_ = 0;
 };

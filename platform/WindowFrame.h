@@ -29,6 +29,11 @@ void setOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess = {
 // Moves a top-level widget so that its frame's top-left corner is at p.
 void moveOuter(QWidget& window, QPoint p, const QMargins& guess = {});
 
+// Gives a top-level widget a smallest size frame included: its client area may shrink to that size
+// less the frame, whatever frame the window manager draws (without one, the whole size). Kept up to
+// date whenever the frame changes; setOuterGeometry honours it with its guess while the frame is unknown.
+void setOuterMinimumSize(QWidget& window, QSize outer);
+
 // The screen a window is on, else the primary screen; its full rectangle and the work area the window
 // manager leaves to windows (without panels and reserved strips).
 QScreen* screenOf(const QWidget* window);

@@ -8,6 +8,7 @@
 #include "forms/SidePanelItems.h"
 #include "platform/CommandTable.h"
 #include "platform/SettingsStore.h"
+#include "platform/WindowFrame.h"
 #include "sidepanel/CharTable.h"
 #include "sidepanel/CodeLibraryPage.h"
 #include "sidepanel/DirectoryCommands.h"
@@ -73,7 +74,7 @@ TMF_Sub::TMF_Sub(QWidget* parent)
     StringGrid1 = ui_->StringGrid1;
     ComboBox2 = ui_->ComboBox2;
     Edit2 = ui_->Edit2;
-    setMinimumSize(200, 320);
+    nv::setOuterMinimumSize(*this, QSize(200, 320));   // frame included
     resize(205, 452);
 
     // Only the page buttons choose a page: the sheets' own tabs stay out of sight.

@@ -3,7 +3,8 @@
 # NORVANE_TEST_WM names another window manager's command line to try the tests under (icewm, say).
 set -u
 log=$(mktemp "${TMPDIR:-/tmp}/wm.XXXXXX")
-${NORVANE_TEST_WM:-openbox --sm-disable} >"$log" 2>&1 &
+# Without the desktop session it may be started from: the window manager belongs to this display only.
+env -u SESSION_MANAGER ${NORVANE_TEST_WM:-openbox --sm-disable} >"$log" 2>&1 &
 wm=$!
 # A generous bound: on a busy machine openbox may take many seconds to start; a test run without it
 # would fail for a reason of its own.

@@ -74,7 +74,8 @@ QRect stripFrame()
     Program::framed(MF_Start);
     (void)QTest::qWaitFor([] {
         const QRect f = x11FrameGeometry(MF_Start);
-        return f.topLeft() == QPoint(1, 1) && f.width() == screen().width() - 2;
+        return f.topLeft() == QPoint(1, 1) && f.width() == screen().width() - 2
+            && f.height() == MF_Start->mainWindowHeight();
     }, 30000);
     return settled(MF_Start);
 }
@@ -114,6 +115,8 @@ private slots:
         QVERIFY2(panel.top() > strip.bottom(), qPrintable(QString("panel %1, strip bottom %2").arg(panel.top()).arg(strip.bottom())));
         QVERIFY2(panel.bottom() < screen().height(), qPrintable(QString("panel bottom %1").arg(panel.bottom())));
         QCOMPARE(panel.width(), 205);
+        // Its smallest size, 200 x 320, counts the frame whatever borders the window manager draws.
+        QCOMPARE(MF_Sub->minimumSize(), QSize(200, 320).shrunkBy(nv::test::x11FrameExtents(MF_Sub)));
     }
 
     void newScriptWindow_belowTheStrip_insideTheScreen()
@@ -202,17 +205,24 @@ private slots:
         QCOMPARE(settled(w), before);
 
         w->showMaximized();
-        // Maximised, it fills the work area the window manager leaves below the strip.
-        QVERIFY(QTest::qWaitFor([w] {
-            return nv::test::x11Maximised(w) && x11FrameGeometry(w) == nv::test::x11WorkArea();
-        }, 60000));
+        // Maximised, it fills the work area the window manager leaves below the strip: the frame is the
+        // work area, or only its borders reach beyond it.
+        (void)QTest::qWaitFor([w] { return nv::test::x11MaximisedPlaceFault(w).isEmpty(); }, 60000);
+        QVERIFY2(nv::test::x11MaximisedPlaceFault(w).isEmpty(), qPrintable(nv::test::x11MaximisedPlaceFault(w)));
         const QRect maximised = settled(w);
-        QVERIFY2(maximised.top() > strip.bottom(),
+        const QRect work = nv::test::x11WorkArea();
+        const QRect client = maximised.marginsRemoved(nv::test::x11FrameExtents(w));
+        QVERIFY2(work.top() > strip.bottom() && client.top() > strip.bottom()
+                     && maximised.top() + nv::test::x11FrameExtents(w).bottom() > strip.bottom(),
                  qPrintable(QString("maximised top %1, strip bottom %2, extents top %3, work area top %4")
                            .arg(maximised.top()).arg(strip.bottom()).arg(nv::test::x11FrameExtents(w).top())
-                           .arg(nv::test::x11WorkArea().top())));
-        QCOMPARE(maximised.bottom(), screen().height() - 1);
+                           .arg(work.top())));
+        // Down to the screen's bottom edge where no panel of the window manager's holds that edge.
+        if (work.bottom() == screen().height() - 1)
+            QVERIFY(maximised.bottom() >= screen().height() - 1);
+        QVERIFY(maximised.bottom() >= work.bottom());
         QVERIFY(maximised.width() >= screen().width() - 2);
+        QVERIFY(nv::test::x11Maximised(w));
         QCOMPARE(x11FrameGeometry(MF_Start), strip);   // the strip itself stays where it was
 
         w->showNormal();
@@ -231,7 +241,12 @@ private slots:
         QVERIFY(w);
         w->showMaximized();
         QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 30000));
-        QTRY_COMPARE(settled(w).top(), 0);
+        // No band is reserved: the work area starts at the screen's top, and the maximised window
+        // covers it (its title bar on the screen, a border at most above it).
+        QTRY_COMPARE(nv::test::x11WorkArea().top(), 0);
+        (void)QTest::qWaitFor([w] { return nv::test::x11MaximisedPlaceFault(w).isEmpty(); }, 30000);
+        QVERIFY2(nv::test::x11MaximisedPlaceFault(w).isEmpty(), qPrintable(nv::test::x11MaximisedPlaceFault(w)));
+        QTRY_VERIFY(settled(w).top() <= 0);
     }
 
     void cascade_withAMinimisedWindow_activatesTheHighestSlot()
@@ -302,7 +317,11 @@ private slots:
         const QStringList actions = nv::test::x11AllowedActions(about);
         QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE_HORZ"), qPrintable(actions.join(' ')));
         QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE_VERT"), qPrintable(actions.join(' ')));
-        QVERIFY2(!actions.contains("_NET_WM_ACTION_RESIZE"), qPrintable(actions.join(' ')));
+        // The size is fixed by the window's own hints. Some window managers (icewm) list the resize
+        // action for every window and honour the hints when the user drags a border.
+        QVERIFY(nv::test::x11SizeFixedByHints(about));
+        if (!nv::test::x11WindowManagerName().contains("icewm", Qt::CaseInsensitive))
+            QVERIFY2(!actions.contains("_NET_WM_ACTION_RESIZE"), qPrintable(actions.join(' ')));
         QVERIFY(actions.contains("_NET_WM_ACTION_CLOSE"));
         about->close();
     }

@@ -166,4 +166,61 @@ bool x11Maximised(const QWidget* window)
     return hasV && hasH;
 }
 
+QString x11MaximisedPlaceFault(const QWidget* window)
+{
+    const QRect frame = x11FrameGeometry(window);
+    const QMargins extents = x11FrameExtents(window);
+    const QRect client = frame.marginsRemoved(extents);
+    const QRect work = x11WorkArea();
+    auto text = [](const QRect& r) { return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+    const QString where = QString(" (frame %1, client %2, work area %3, extents %4,%5,%6,%7)")
+                              .arg(text(frame), text(client), text(work)).arg(extents.left()).arg(extents.top())
+                              .arg(extents.right()).arg(extents.bottom());
+    if (!x11Maximised(window))
+        return "not maximised" + where;
+    if (!frame.isValid() || !work.isValid())
+        return "no frame or no work area" + where;
+    if (!frame.contains(work))
+        return "the frame leaves part of the work area uncovered" + where;
+    if (!work.contains(client))
+        return "the client area reaches beyond the work area" + where;
+    if (work.top() - frame.top() > extents.bottom())
+        return "the title bar is not all in the work area" + where;
+    return {};
+}
+
+bool x11SizeFixedByHints(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || id == XCB_WINDOW_NONE)
+        return false;
+    // WM_SIZE_HINTS: flags, 4 obsolete fields, min width and height, max width and height, ...
+    const std::vector<uint32_t> hints = cardinals(c, id, "WM_NORMAL_HINTS", atom(c, "WM_SIZE_HINTS"));
+    constexpr uint32_t minSize = 1u << 4, maxSize = 1u << 5;
+    if (hints.size() < 9 || (hints[0] & (minSize | maxSize)) != (minSize | maxSize))
+        return false;
+    auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    const bool fixed = g && hints[5] == hints[7] && hints[6] == hints[8] && hints[5] == g->width && hints[6] == g->height;
+    free(g);
+    return fixed;
+}
+
+QString x11WindowManagerName()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return {};
+    const std::vector<uint32_t> check = cardinals(c, rootWindow(c), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
+    if (check.empty())
+        return {};
+    const xcb_atom_t name = atom(c, "_NET_WM_NAME");
+    auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, check[0], name, atom(c, "UTF8_STRING"), 0, 256), nullptr);
+    QString out;
+    if (r && r->format == 8)
+        out = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+    free(r);
+    return out;
+}
+
 } // namespace nv::test

@@ -26,5 +26,16 @@ bool x11Hidden(const QWidget* window);
 QRect x11WorkArea();
 // Whether the window manager shows the window as maximised (_NET_WM_STATE holds both maximised atoms).
 bool x11Maximised(const QWidget* window);
+// What is wrong with a maximised window's place, empty when nothing is: its frame covers the work area,
+// its client area lies inside it and so does its title bar. A window manager may keep the borders of a
+// maximised window inside the work area (the frame is then the work area) or put them beyond its edges
+// (the client area then reaches the edges); the title bar, the top extent less the border the other
+// edges show, stays in the work area either way.
+QString x11MaximisedPlaceFault(const QWidget* window);
+// Whether the window's size hints (WM_NORMAL_HINTS) fix its client size: the smallest and the largest
+// size are both given and equal to the size the X server has.
+bool x11SizeFixedByHints(const QWidget* window);
+// The window manager's name (_NET_WM_NAME of the _NET_SUPPORTING_WM_CHECK window); empty without one.
+QString x11WindowManagerName();
 
 } // namespace nv::test

@@ -69,7 +69,9 @@ QRect stripFrame()
 {
     return frameWhen(MF_Start, [] {
         const QMargins e = nv::test::x11FrameExtents(MF_Start);
-        return placedForItsFrame(MF_Start) && MF_Start->captionMetric() == qRound((e.top() + e.bottom()) / scale());
+        // Each edge of the frame in whole units, as Qt converts it.
+        return placedForItsFrame(MF_Start)
+            && MF_Start->captionMetric() == qRound(e.top() / scale()) + qRound(e.bottom() / scale());
     });
 }
 

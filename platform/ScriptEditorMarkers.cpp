@@ -18,8 +18,6 @@ enum Marker : int {
     CurrentErrorLine = 13, // the temporary highlight in the error line's colour
 };
 
-constexpr int lineStyleMask = (1 << BreakPointStyle) | (1 << ErrorLineStyle);
-
 int gutterMask()
 {
     int mask = 1 << BreakPointImage;

@@ -42,7 +42,7 @@ const QString kTxtFilter = QStringLiteral("STDIN (*.txt)|*.TXT|All Files (*.*)|*
 void QueryGrid::bindCommands()
 {
     CommandTable* t = w_->Toolbars;
-    const auto bind = [this](CommandTable* table, const char* name, std::function<void()> f) {
+    const auto bind = [](CommandTable* table, const char* name, std::function<void()> f) {
         if (table)
             table->bindHandler(QString::fromLatin1(name), [f](Command*) { f(); });
     };

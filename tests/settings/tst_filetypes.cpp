@@ -79,7 +79,7 @@ private slots:
     void init()
     {
         const QString root = dir_.path() + "/" + QTest::currentTestFunction() + "/" + QTest::currentDataTag();
-        folders_ = {root + "/data", root + "/config"};
+        folders_ = {root + "/data", root + "/config", {}};
         iconFolder_ = root + "/prog \"q\" dir";
         program_ = iconFolder_ + "/norvane";
         QDir().mkpath(iconFolder_ + "/Icons");

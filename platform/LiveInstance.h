@@ -9,23 +9,24 @@ namespace nv {
 template <class T>
 class LiveInstance {
 public:
-    static T* current() { return live_; }
+    static T* current() { return static_cast<T*>(live_); }
 
     LiveInstance(const LiveInstance&) = delete;
     LiveInstance& operator=(const LiveInstance&) = delete;
 
 protected:
-    LiveInstance() { live_ = static_cast<T*>(this); }
+    // Kept as the base: while the object is being made or destroyed it is not yet, or no longer, a T.
+    LiveInstance() { live_ = this; }
     ~LiveInstance() { leave(); }
 
     void leave()
     {
-        if (live_ == static_cast<T*>(this))
+        if (live_ == this)
             live_ = nullptr;
     }
 
 private:
-    static inline T* live_ = nullptr;
+    static inline LiveInstance* live_ = nullptr;
 };
 
 } // namespace nv

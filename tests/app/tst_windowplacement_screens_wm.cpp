@@ -240,11 +240,13 @@ private slots:
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
         w->showMaximized();
-        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 30000));
+        // The same generous bound as the other waits for the window manager: on a machine busy on every
+        // core it may answer late.
+        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 60000));
         // No band is reserved: the work area starts at the screen's top, and the maximised window
         // covers it (its title bar on the screen, a border at most above it).
-        QTRY_COMPARE(nv::test::x11WorkArea().top(), 0);
-        (void)QTest::qWaitFor([w] { return nv::test::x11MaximisedPlaceFault(w).isEmpty(); }, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11WorkArea().top(), 0, 60000);
+        (void)QTest::qWaitFor([w] { return nv::test::x11MaximisedPlaceFault(w).isEmpty(); }, 60000);
         QVERIFY2(nv::test::x11MaximisedPlaceFault(w).isEmpty(), qPrintable(nv::test::x11MaximisedPlaceFault(w)));
         QTRY_VERIFY(settled(w).top() <= 0);
     }

@@ -239,6 +239,8 @@ private slots:
         MF_Start->commands()->command("FullScreen1")->click();
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
+        // Placed first: the size it asks for once its frame is known is not to cross the maximise.
+        QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000));
         w->showMaximized();
         // The same generous bound as the other waits for the window manager: on a machine busy on every
         // core it may answer late.

@@ -2,7 +2,7 @@
 // Which editor lines may carry a breakpoint: every line that runs. A "#!" line 1 is the one exception
 // (the run copy puts its redirecting line there, and the line is a comment); any other line 1 is code
 // like every other line.
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 
 #include <QString>
 

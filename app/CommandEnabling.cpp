@@ -10,7 +10,7 @@
 #include "forms/ScriptWindowPages.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 
 using namespace nv::enabling;
 using nv::scriptpages::PageScript;

@@ -9,7 +9,7 @@
 #include "forms/ScriptWindowPages.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "app/SidePanelView.h"
 #include <QClipboard>
 #include <QGuiApplication>

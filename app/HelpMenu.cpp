@@ -1,6 +1,6 @@
 #include "app/HelpMenu.h"
 #include "app/AboutBox.h"
-#include "platform/HelpSystem.h"
+#include "help/HelpSystem.h"
 #include "app/MainWindow.h"
 #include "app/PerlDocumentation.h"
 #include "app/TipOfDay.h"

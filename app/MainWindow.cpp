@@ -1,5 +1,5 @@
 #include "app/MainWindow.h"
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "platform/SettingsStore.h"
 #include "settings/SaveExitSettings.h"
 #include "settings/MainMenusSettings.h"

@@ -1,6 +1,6 @@
 #include "app/PerlDocumentation.h"
 #include "app/MainWindow.h"
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"

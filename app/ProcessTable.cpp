@@ -1,6 +1,6 @@
 #include "app/ProcessTable.h"
 
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 
 namespace nv {
 

@@ -14,7 +14,7 @@
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "editing/Recovery.h"
-#include "platform/HelpSystem.h"
+#include "help/HelpSystem.h"
 #include "run/Breakpoints.h"
 #include "run/RunService.h"
 #include "run/RunSubsystem.h"

@@ -1,8 +1,8 @@
 #include "app/ScriptSlot.h"
 
 #include "app/SlotRunFiles.h"
-#include "platform/ChildProcess.h"
-#include "platform/DebuggerPty.h"
+#include "process/ChildProcess.h"
+#include "process/DebuggerPty.h"
 
 ScriptSlot::ScriptSlot()
     : files_(std::make_unique<nv::SlotRunFiles>())

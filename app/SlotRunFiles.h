@@ -2,9 +2,9 @@
 // What the run monitor has read of one slot's run files: the incremental readers and the bounded tails
 // of the output and error files, and the whole-file reader of the pager file. Owned by the slot
 // (ScriptSlot::runFiles()); forgotten at every start of the slot and when its window closes.
-#include "platform/RunFileCache.h"
-#include "platform/RunFileReader.h"
-#include "platform/RunOutputTail.h"
+#include "process/RunFileCache.h"
+#include "process/RunFileReader.h"
+#include "process/RunOutputTail.h"
 
 namespace nv {
 

@@ -1,7 +1,7 @@
 #include "app/SlotWindowAccess.h"
 #include "app/MainWindow.h"
 #include "forms/ScriptWindowPages.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include <QTabWidget>
 #include <QVariant>
 #include <QWidget>

@@ -9,7 +9,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
 #include "run/RunSlots.h"

@@ -2,7 +2,7 @@
 // near the end (each until the editor has painted). Runs offscreen unless a platform is given.
 #include "BenchSupport.h"
 
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,11 +3,11 @@
 // Prints the time to the first highlighted screen, to Ctrl+End, and to type a character near the
 // end (each with the lines the lexer had to look at), and to type a here-document introducer that
 // turns every following line into its body. Runs offscreen.
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "settings/EditorAppliers.h"
-#include "platform/PerlLexer.h"
+#include "editor/PerlLexer.h"
 #include "settings/SchemeFile.h"
-#include "platform/SyntaxScheme.h"
+#include "editor/SyntaxScheme.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -7,7 +7,7 @@
 #include "editing/FileService.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
 #include "scriptwin/ScriptWindow.h"

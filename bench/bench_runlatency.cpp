@@ -13,7 +13,7 @@
 #include "run/RunStart.h"
 #include "run/SyntaxCheck.h"
 
-#include "platform/HtmlView.h"
+#include "help/HtmlView.h"
 
 #include <QApplication>
 #include <QGuiApplication>

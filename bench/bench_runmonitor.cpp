@@ -4,7 +4,7 @@
 #include "BenchSupport.h"
 
 #include "app/Workbench.h"
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "platform/Prompts.h"
 #include "platform/TempFolder.h"
 #include "run/RunFiles.h"

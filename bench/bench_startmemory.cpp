@@ -10,7 +10,7 @@
 #include "app/Workbench.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
-#include "platform/HtmlView.h"
+#include "help/HtmlView.h"
 #include "platform/ProgramFolder.h"
 #include "scriptwin/ScriptWindow.h"
 #include "sidepanel/SidePanelService.h"

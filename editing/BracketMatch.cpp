@@ -7,7 +7,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
-#include "platform/ScriptEditorBrackets.h"
+#include "editor/ScriptEditorBrackets.h"
 #include "settings/EditorAppliers.h"
 #include "settings/TextStyles.h"
 

@@ -13,7 +13,7 @@
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "platform/ShortcutDispatcher.h"
 #include "scriptwin/ScriptWindow.h"
 

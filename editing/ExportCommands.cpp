@@ -12,7 +12,7 @@
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "scriptwin/ScriptWindow.h"
 
 namespace nv {

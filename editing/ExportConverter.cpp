@@ -1,7 +1,7 @@
 // Capturing an editor's styled text for the exporters and the printer.
 #include "editing/ExportConverter.h"
 
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 
 #include <Qsci/qsciscintillabase.h>
 

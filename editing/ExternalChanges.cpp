@@ -5,7 +5,7 @@
 #include "editing/FileService.h"
 #include "editing/ScriptFileIO.h"
 #include "platform/Prompts.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <QSet>

@@ -11,7 +11,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "scriptwin/ScriptWindow.h"
 
 namespace nv {

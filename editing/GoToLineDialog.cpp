@@ -2,6 +2,7 @@
 #include "editing/GoToLineDialog.h"
 #include "platform/WindowFrame.h"
 
+#include "help/HelpSystem.h"
 #include "platform/DialogParts.h"
 #include "editing/SearchState.h"
 #include "platform/Prompts.h"

@@ -13,7 +13,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "platform/TextCodec.h"
 #include "run/ExecutionDirectory.h"
 #include "scriptwin/NewScriptWindow.h"
@@ -27,7 +27,7 @@
 #include <QFileInfo>
 #include <QStackedWidget>
 #include <QUrl>
-#include "platform/HtmlView.h"
+#include "help/HtmlView.h"
 
 namespace nv {
 

@@ -4,7 +4,7 @@
 #include "editing/PrintScript.h"
 
 #include "platform/Prompts.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 
 #include <QCheckBox>
 #include <QDialog>

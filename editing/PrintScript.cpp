@@ -2,7 +2,7 @@
 #include "editing/PrintScript.h"
 
 #include "editing/ExportConverter.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -9,7 +9,7 @@
 #include "editing/SearchEngine.h"
 #include "editing/SearchState.h"
 #include "platform/Prompts.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 
 namespace nv {
 

@@ -2,6 +2,7 @@
 #include "editing/ReplaceDialog.h"
 #include "platform/WindowFrame.h"
 
+#include "help/HelpSystem.h"
 #include "platform/DialogParts.h"
 #include "app/Workbench.h"
 #include "editing/SearchState.h"

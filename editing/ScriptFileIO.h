@@ -4,7 +4,7 @@
 // after every line (the last one included). Every write goes to a temporary file in the target's folder
 // that is renamed over the target only when it is complete, so a failed write leaves the old file whole.
 #include "platform/AtomicWrite.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "platform/TextCodec.h"
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "editing/SearchEngine.h"
 
 #include "platform/Prompts.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "settings/EditorAppliers.h"
 
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "platform/SettingsStore.h"
 
 #include <QBuffer>

@@ -4,7 +4,7 @@
 #include "editing/EditCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "platform/TextCodec.h"
 
 namespace nv {

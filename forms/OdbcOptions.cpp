@@ -2,6 +2,7 @@
 #include "forms/OdbcOptions.h"
 #include "platform/WindowFrame.h"
 
+#include "help/HelpSystem.h"
 #include "platform/DialogParts.h"
 #include "platform/Prompts.h"
 

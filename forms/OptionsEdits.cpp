@@ -1,7 +1,7 @@
 #include "forms/OptionsEdits.h"
 
 #include "platform/Prompts.h"
-#include "platform/VclColors.h"
+#include "editor/VclColors.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,6 +1,5 @@
 #include "platform/DialogParts.h"
 
-#include "platform/HelpSystem.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -39,11 +38,6 @@ void connectOkCancelHelp(QDialog& dialog, const OkCancelHelp& buttons, std::func
         if (help)
             help();
     });
-}
-
-std::function<void()> showsHelpTopic(const QString& topic)
-{
-    return [topic] { help::showTopic(topic); };
 }
 
 void centreOnScreen(QWidget& window, CentreOf what, const QScreen* screen)

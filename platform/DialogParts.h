@@ -29,9 +29,6 @@ OkCancelHelp addOkCancelHelp(QBoxLayout* row, QWidget* parent, OkOnEnter enter);
 // the dialog when empty) and Help runs `help`.
 void connectOkCancelHelp(QDialog& dialog, const OkCancelHelp& buttons, std::function<void()> help,
                          std::function<void()> ok = {}, std::function<void()> cancel = {});
-// The Help reaction of a dialog with one help topic.
-std::function<void()> showsHelpTopic(const QString& topic);
-
 // What stands in the middle of the screen: the window's own rectangle, or the rectangle of its frame.
 enum class CentreOf { Window, Frame };
 // Moves a top-level window into the middle of the work area of `screen` (the primary screen when null).

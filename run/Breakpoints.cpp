@@ -7,7 +7,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/LineDiff.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "run/DebugConsole.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"

@@ -2,7 +2,7 @@
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
-#include "platform/DebuggerPty.h"
+#include "process/DebuggerPty.h"
 #include "platform/TempFolder.h"
 #include "run/RunFiles.h"
 

@@ -1,7 +1,7 @@
 #include "run/DebugCurrentLine.h"
 
 #include "app/Workbench.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
 #include "scriptwin/ScriptWindow.h"

@@ -1,7 +1,7 @@
 #include "run/ErrorLineJump.h"
 
 #include "app/Workbench.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <QTableWidget>

@@ -2,7 +2,7 @@
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextRules.h"
 #include "run/DebuggerAccess.h"

@@ -5,7 +5,7 @@
 #include "forms/MainItems.h"
 #include "app/SlotRunFiles.h"
 #include "forms/ScriptItems.h"
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/TempFolder.h"
@@ -28,7 +28,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
-#include "platform/HtmlView.h"
+#include "help/HtmlView.h"
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>

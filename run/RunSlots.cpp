@@ -2,7 +2,7 @@
 
 #include "app/Workbench.h"
 #include "forms/ScriptItems.h"
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "platform/Command.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"

@@ -1,6 +1,6 @@
 #include "run/ScriptProcess.h"
 
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "platform/EnvModel.h"
 #include "run/RequestVariables.h"
 

@@ -4,7 +4,7 @@
 // A start writes the slot's run files (the pre-written output and error files, then the temporary script
 // with the command's first line), sets the CGI request variables, and starts the interpreter with the
 // argument vector [interpreter, switches..., temporary script, input files...] under a keeper process (its
-// own session; the interpreter in a process group of its own, see platform/RunSupervisor.h), in the
+// own session; the interpreter in a process group of its own, see process/RunSupervisor.h), in the
 // execution directory, with the EnvModel environment plus the request variables. Its standard
 // input is a pipe (the POST body is queued first and written as the script reads, never blocking the
 // caller; later input goes after it), its standard output /dev/null (the first line sends the script's

@@ -3,7 +3,7 @@
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
 #include "forms/ScriptItems.h"
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/TextRules.h"

@@ -1,5 +1,6 @@
 #include "run/UserVariablesDialog.h"
 
+#include "help/HelpSystem.h"
 #include "platform/DialogParts.h"
 #include "platform/TextRules.h"
 #include "run/UserVariables.h"

@@ -1,7 +1,7 @@
 #include "scriptwin/DropDownLineEditor.h"
 #include "platform/WindowFrame.h"
 
-#include "platform/HelpSystem.h"
+#include "help/HelpSystem.h"
 #include "ui_DropDownMenuEditorLines.h"
 
 #include <QPalette>

@@ -1,7 +1,7 @@
 #include "scriptwin/DropDownMenuDialog.h"
 #include "platform/WindowFrame.h"
 
-#include "platform/HelpSystem.h"
+#include "help/HelpSystem.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextRules.h"

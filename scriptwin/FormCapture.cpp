@@ -5,7 +5,7 @@
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
-#include "platform/HtmlView.h"
+#include "help/HtmlView.h"
 #include "platform/Prompts.h"
 #include "platform/TextCodec.h"
 #include "platform/UrlCodec.h"

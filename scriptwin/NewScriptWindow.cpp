@@ -8,7 +8,7 @@
 #include "app/SidePanelView.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "platform/SettingsStore.h"
 #include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"

@@ -2,7 +2,7 @@
 
 #include "app/FileAccess.h"
 #include "app/Workbench.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
 #include "settings/EditorAppliers.h"

@@ -11,7 +11,7 @@
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QUrl>
-#include "platform/HtmlView.h"
+#include "help/HtmlView.h"
 #include <initializer_list>
 
 namespace nv {

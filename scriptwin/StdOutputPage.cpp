@@ -26,7 +26,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QUrl>
-#include "platform/HtmlView.h"
+#include "help/HtmlView.h"
 
 namespace nv {
 namespace {

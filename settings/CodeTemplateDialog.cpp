@@ -1,6 +1,7 @@
 #include "settings/CodeTemplateDialog.h"
 #include "platform/WindowFrame.h"
 
+#include "help/HelpSystem.h"
 #include "platform/DialogParts.h"
 #include "platform/Prompts.h"
 #include "settings/CodeTemplates.h"

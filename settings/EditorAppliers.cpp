@@ -2,10 +2,10 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/FontChoice.h"
-#include "platform/PerlLexer.h"
+#include "editor/PerlLexer.h"
 #include "platform/Prompts.h"
-#include "platform/ScriptEditor.h"
-#include "platform/VclColors.h"
+#include "editor/ScriptEditor.h"
+#include "editor/VclColors.h"
 #include "settings/EditorAppliersState.h"
 
 #include <Qsci/qscilexer.h>

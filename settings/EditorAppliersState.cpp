@@ -1,7 +1,7 @@
 #include "settings/EditorAppliersState.h"
 
-#include "platform/PerlLexer.h"
-#include "platform/ScriptEditor.h"
+#include "editor/PerlLexer.h"
+#include "editor/ScriptEditor.h"
 #include "settings/EditorAppliers.h"
 
 #include <QKeyEvent>

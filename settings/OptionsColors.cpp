@@ -5,7 +5,7 @@
 
 #include "forms/OptionsEdits.h"
 #include "platform/Prompts.h"
-#include "platform/VclColors.h"
+#include "editor/VclColors.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -112,23 +112,12 @@ std::function<void()>& OptionsRestoreFileTypesHook()
     return hook;
 }
 
-void ApplyOptionsResults(TMF_Options& d, DebuggerSetting debuggerBefore)
-{
-    IdeSettings* settingsInMemory = hostSettings();
-    if (!settingsInMemory) return;
-    IdeSettings& s = *settingsInMemory;
-    const QString folder = d.ProgramFolder;
-    SettingsChange change;
-    // The dialog's results for the rows whose memory follows the store only once they were stored (the
-    // file-type switch, the editor flags): carried over from here row by row.
-    IdeSettings results = s;
+namespace {
 
-    // The editor colour.
-    if (d.EditorColorChanged) {
-        s.EdColor = d.EditorColorName;
-        change.add(SettingId::EdColor);
-    }
-    // The Syntax files are saved, each only when its group changed.
+// The Syntax files are saved, each only when its group changed.
+void saveChangedSyntaxFiles(const TMF_Options& d, SettingsChange& change)
+{
+    const QString folder = d.ProgramFolder;
     if (d.SchemeChanged
         && saveSyntaxFile(SyntaxFiles::path(folder, SyntaxFiles::Scheme),
                           [&d](const QString& p, QString* e) { return saveScheme(p, d.WorkingScheme, e); }, 1081))
@@ -142,8 +131,11 @@ void ApplyOptionsResults(TMF_Options& d, DebuggerSetting debuggerBefore)
                           [&d](const QString& p, QString* e) { return saveCodeTemplates(p, d.WorkingTemplates, e); },
                           1083))
         change.add(SyntaxFile::CodeTemplates);
+}
 
-    // The numbers and the debugger choice, as one unit.
+// The numbers and the debugger choice, as one unit: all taken when every box reads, else the defaults.
+void takeNumbersAndDebugger(const TMF_Options& d, IdeSettings& s, SettingsChange& change)
+{
     const QLineEdit* edits[] = {d.Edit1, d.Edit2, d.Edit3, d.Edit4, d.Edit6};
     int numbers[5] = {};
     bool allOk = d.ComboBox3->currentIndex() >= 0;
@@ -161,12 +153,14 @@ void ApplyOptionsResults(TMF_Options& d, DebuggerSetting debuggerBefore)
         change.add(editorNumberSetting(i + 1));
     }
     change.add(SettingId::Debugger);
+}
 
-    // The debugger variables of the environment every child starts with: exactly the new choice's.
+// What the debugger choice changes at once: the children's environment, the step and breakpoint
+// commands while a script window is open, and every debug session when the choice changed.
+void applyDebuggerChoice(const TMF_Options& d, const IdeSettings& s, DebuggerSetting debuggerBefore)
+{
     ApplyDebuggerChoice(EnvModel::instance(), debuggerBefore.text(), s.Debugger.text(),
                         outsideDebuggerLoader(d.DCFileNameEdit1->text()));
-
-    // The step and breakpoint commands, while a script window is open.
     if (anySlotOpen()) {
         const QStringList steps{mainitem::StepIntoButton, mainitem::StepInto, mainitem::StepOverButton,
                                 mainitem::StepOver};
@@ -179,68 +173,75 @@ void ApplyOptionsResults(TMF_Options& d, DebuggerSetting debuggerBefore)
             setItemsEnabled(steps, true);
         }
     }
-    // A changed debugger choice ends every debug session.
     if (s.Debugger != debuggerBefore && host().stopDebugSession) forEachOpenSlot(host().stopDebugSession);
+}
 
-    // The members the dialog edits directly.
-    results.PAs = d.CheckBox23->isChecked();
-    for (int n = 1; n <= IdeSettings::EditorFlagCount; ++n) {
-        const bool ticked = d.OptionBoxes[size_t(n - 1)]->isChecked();
-        results.setOp(n, editorFlagTable()[size_t(n - 1)].inverted ? !ticked : ticked);
+// Writes the dialog's choices to the store. `s` is the settings in memory; `results` holds the rows
+// whose memory follows the store only once they were stored (the file-type switch, the editor flags).
+class ChoiceWriter {
+public:
+    ChoiceWriter(const TMF_Options& d, IdeSettings& s, IdeSettings& results, SettingsChange& change)
+        : d(d), s(s), results(results), change(change)
+    {
     }
-    // Stores a row from the results and, once stored, gives it to the settings in memory.
-    auto storeResult = [&](SettingId id) {
-        writeSetting(store(), id, results);
-        const SettingRow& row = settingRow(id);
-        row.toMember(s, row.fromMember(results));
-        change.add(id);
-    };
 
-    // The choices are written to the store.
-    if (d.EditorColorChanged) {
+    void editorColour()
+    {
+        if (!d.EditorColorChanged)
+            return;
         try {
             if (openKeyOf(SettingId::EdColor)) writeSetting(store(), SettingId::EdColor, s);
         } catch (const SettingsError&) {
             ShowErrorCode(1314);
         }
     }
-    s.Exe = d.DCFileNameEdit1->text();
-    s.Doc = d.DCFileNameEdit2->text();
-    s.New = storedTemplate(d.Memo1);
-    try {
-        if (openKeyOf(SettingId::Exe)) {
-            writeSetting(store(), SettingId::Exe, s);
-            writeSetting(store(), SettingId::Doc, s);
-            storeResult(SettingId::PAs);
-            writeSetting(store(), SettingId::New, s);
-            writeSetting(store(), SettingId::Debugger, s);
-            // An interval box left without a selection (a stored index out of range) keeps the value.
-            if (d.ComboBox2->currentIndex() >= 0) {
-                s.DIntText = QString::number(d.ComboBox2->currentIndex());
-                writeSetting(store(), SettingId::DInt, s);
-                s.DInt = d.ComboBox2->currentIndex();
-                change.add(SettingId::DInt);
+
+    void programsAndTemplate()
+    {
+        s.Exe = d.DCFileNameEdit1->text();
+        s.Doc = d.DCFileNameEdit2->text();
+        s.New = storedTemplate(d.Memo1);
+        try {
+            if (openKeyOf(SettingId::Exe)) {
+                writeSetting(store(), SettingId::Exe, s);
+                writeSetting(store(), SettingId::Doc, s);
+                storeResult(SettingId::PAs);
+                writeSetting(store(), SettingId::New, s);
+                writeSetting(store(), SettingId::Debugger, s);
+                // An interval box left without a selection (a stored index out of range) keeps the value.
+                if (d.ComboBox2->currentIndex() >= 0) {
+                    s.DIntText = QString::number(d.ComboBox2->currentIndex());
+                    writeSetting(store(), SettingId::DInt, s);
+                    s.DInt = d.ComboBox2->currentIndex();
+                    change.add(SettingId::DInt);
+                }
             }
+        } catch (const SettingsError&) {
+            ShowErrorCode(1084);
         }
-    } catch (const SettingsError&) {
-        ShowErrorCode(1084);
-    }
-    for (SettingId id : {SettingId::Exe, SettingId::Doc, SettingId::New}) change.add(id);
-    try {
-        if (openKeyOf(editorNumberSetting(1))) {
-            for (int i = 1; i <= 5; ++i) writeSetting(store(), editorNumberSetting(i), s);
-            if (d.EditorOptionsChanged) {
-                // The order in which the flags are written.
-                static const int order[] = {1, 2, 3, 4, 5, 7, 8, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-                for (int n : order) storeResult(editorFlagSetting(n));
-            }
-        }
-    } catch (const SettingsError&) {
-        ShowErrorCode(1085);
+        for (SettingId id : {SettingId::Exe, SettingId::Doc, SettingId::New}) change.add(id);
     }
 
-    // The editor font.
-    if (d.FontChanged) {
+    void editorNumbersAndFlags()
+    {
+        try {
+            if (openKeyOf(editorNumberSetting(1))) {
+                for (int i = 1; i <= 5; ++i) writeSetting(store(), editorNumberSetting(i), s);
+                if (d.EditorOptionsChanged) {
+                    // The order in which the flags are written.
+                    static const int order[] = {1, 2, 3, 4, 5, 7, 8, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+                    for (int n : order) storeResult(editorFlagSetting(n));
+                }
+            }
+        } catch (const SettingsError&) {
+            ShowErrorCode(1085);
+        }
+    }
+
+    void editorFont()
+    {
+        if (!d.FontChanged)
+            return;
         s.Font = d.Label18->text();
         s.Size = d.Label19->text();
         try {
@@ -254,6 +255,52 @@ void ApplyOptionsResults(TMF_Options& d, DebuggerSetting debuggerBefore)
         change.add(SettingId::Font);
         change.add(SettingId::Size);
     }
+
+private:
+    // Stores a row from the results and, once stored, gives it to the settings in memory.
+    void storeResult(SettingId id)
+    {
+        writeSetting(store(), id, results);
+        const SettingRow& row = settingRow(id);
+        row.toMember(s, row.fromMember(results));
+        change.add(id);
+    }
+
+    const TMF_Options& d;
+    IdeSettings& s;
+    IdeSettings& results;
+    SettingsChange& change;
+};
+
+} // namespace
+
+void ApplyOptionsResults(TMF_Options& d, DebuggerSetting debuggerBefore)
+{
+    IdeSettings* settingsInMemory = hostSettings();
+    if (!settingsInMemory) return;
+    IdeSettings& s = *settingsInMemory;
+    SettingsChange change;
+    IdeSettings results = s;
+
+    if (d.EditorColorChanged) {
+        s.EdColor = d.EditorColorName;
+        change.add(SettingId::EdColor);
+    }
+    saveChangedSyntaxFiles(d, change);
+    takeNumbersAndDebugger(d, s, change);
+    applyDebuggerChoice(d, s, debuggerBefore);
+
+    // The members the dialog edits directly.
+    results.PAs = d.CheckBox23->isChecked();
+    for (int n = 1; n <= IdeSettings::EditorFlagCount; ++n) {
+        const bool ticked = d.OptionBoxes[size_t(n - 1)]->isChecked();
+        results.setOp(n, editorFlagTable()[size_t(n - 1)].inverted ? !ticked : ticked);
+    }
+    ChoiceWriter write(d, s, results, change);
+    write.editorColour();
+    write.programsAndTemplate();
+    write.editorNumbersAndFlags();
+    write.editorFont();
 
     // Whoever gives the settings their effect takes what was set: the open script windows (colour,
     // Syntax files, numbers, flags, font), the View menu's toggles.

@@ -3,7 +3,7 @@
 #include "settings/OptionsForm.h"
 
 #include "platform/ErrorBox.h"
-#include "platform/HelpSystem.h"
+#include "help/HelpSystem.h"
 #include "forms/OptionsEdits.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"

@@ -11,7 +11,7 @@
 // (settings/OptionsCommand.h) has to save and apply.
 #include "settings/CodeTemplates.h"
 #include "settings/IdeSettings.h"
-#include "platform/SyntaxScheme.h"
+#include "editor/SyntaxScheme.h"
 #include "settings/TextStyles.h"
 
 #include <QDialog>

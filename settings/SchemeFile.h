@@ -6,7 +6,7 @@
 // "Name = value"; a text value is in double quotes with "\\", "\"" and "\xHH" escapes; numbers
 // and true/false stand bare. A property may repeat (one keyword or code line per line), which
 // keeps the files readable and their diffs small. Lines starting with "#" are comments.
-#include "platform/SyntaxScheme.h"
+#include "editor/SyntaxScheme.h"
 
 #include <QList>
 #include <QString>

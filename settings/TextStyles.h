@@ -2,7 +2,7 @@
 // The editor's named text styles ("perl.rgb"): line marks, selection and search-match colours and
 // the rest of the 25 styles. The program addresses styles by their position in the list only.
 #include "settings/SchemeFile.h"
-#include "platform/SyntaxScheme.h"
+#include "editor/SyntaxScheme.h"
 
 #include <QColor>
 #include <QFont>

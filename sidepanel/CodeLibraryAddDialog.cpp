@@ -5,7 +5,7 @@
 
 #include "platform/DialogParts.h"
 #include "platform/ErrorBox.h"
-#include "platform/HelpSystem.h"
+#include "help/HelpSystem.h"
 #include "platform/Prompts.h"
 #include "sidepanel/CodeLibraryEditDialog.h"
 #include "ui_CodeLibraryAdd.h"

@@ -6,7 +6,7 @@
 
 #include "platform/DialogParts.h"
 #include "platform/ErrorBox.h"
-#include "platform/HelpSystem.h"
+#include "help/HelpSystem.h"
 #include "app/Workbench.h"
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"

@@ -10,7 +10,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "sidepanel/CodeLibraryAddDialog.h"
 #include "sidepanel/CodeLibraryEditDialog.h"
 #include "sidepanel/SidePanelService.h"

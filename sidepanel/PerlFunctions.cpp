@@ -4,7 +4,7 @@
 
 #include "app/Workbench.h"
 #include "forms/SidePanelItems.h"
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "platform/CommandTable.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"

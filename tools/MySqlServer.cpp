@@ -6,7 +6,7 @@
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
 #include "forms/MySqlProperties.h"
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 

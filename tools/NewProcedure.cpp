@@ -4,7 +4,7 @@
 #include "platform/TextRules.h"
 #include "app/Workbench.h"
 #include "platform/Prompts.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "tools/NewProcedureDialog.h"
 #include "tools/ToolsService.h"
 

@@ -3,6 +3,7 @@
 #include "platform/TextRules.h"
 #include "platform/WindowFrame.h"
 
+#include "help/HelpSystem.h"
 #include "platform/DialogParts.h"
 #include "tools/ToolsService.h"
 

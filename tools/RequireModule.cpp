@@ -3,7 +3,7 @@
 
 #include "platform/TextRules.h"
 #include "platform/Prompts.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "tools/RequireModuleDialog.h"
 #include "tools/ToolsService.h"
 #include "app/Workbench.h"

@@ -6,7 +6,7 @@
 #include "app/SlotWindowAccess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 
 namespace nv {
 

@@ -3,7 +3,7 @@
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 
 namespace nv {
 

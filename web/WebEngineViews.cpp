@@ -1,7 +1,7 @@
 // The browser module: HtmlView's views over Qt WebEngine, loaded by the program when the first browser
 // page is shown. Every view uses one off-the-record profile; local pages may not read other files or the
-// network; a script put into every page reports POST submissions (see platform/HtmlView.h).
-#include "platform/HtmlViewBackend.h"
+// network; a script put into every page reports POST submissions (see help/HtmlView.h).
+#include "help/HtmlViewBackend.h"
 
 #include <QAction>
 #include <QCoreApplication>

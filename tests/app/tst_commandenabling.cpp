@@ -8,7 +8,7 @@
 #include "forms/ScriptWindowPages.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "sidepanel/SidePanelService.h"
 #include "support/ProgramFixture.h"
 #include "support/TestEnv.h"

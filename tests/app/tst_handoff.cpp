@@ -5,7 +5,7 @@
 #include "app/HandoffQueue.h"
 #include <QDialog>
 #include <QLocalSocket>
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "scriptwin/ScriptWindow.h"
 #include <fcntl.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 // check) it is the real install beside the executable.
 #include <QtTest>
 
-#include "platform/HelpSystem.h"
+#include "help/HelpSystem.h"
 #include "app/MainWindow.h"
 #include "editing/FileFixture.h"
 #include "settings/OptionsForm.h"

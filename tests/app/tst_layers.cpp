@@ -1,5 +1,5 @@
 // The folders are layers, each built as its own library: a folder may use only the folders before it
-// (platform < forms < settings < app < scriptwin < run < editing < sidepanel, tools). The build's
+// (platform < process < editor < help < forms < settings < app < scriptwin < run < editing < sidepanel, tools). The build's
 // --no-undefined link catches a call into a later folder; this test catches the include that would
 // bring one in (a type, an inline function, a macro), and points at the line. The composition root,
 // the program's entry and the code that builds the main window and installs every subsystem, is the
@@ -21,7 +21,7 @@
 
 namespace {
 
-const QStringList Layers = {"platform", "forms", "settings", "app", "scriptwin", "run", "editing",
+const QStringList Layers = {"platform", "process", "editor", "help", "forms", "settings", "app", "scriptwin", "run", "editing",
                             "sidepanel", "tools"};
 
 // sidepanel and tools stand side by side on top of editing.
@@ -64,7 +64,7 @@ QStringList upwardIncludes(const QString& sourceDir, const QString& folder)
 }
 
 // The folders outside app/ that hold program code: the layers and the programs built on them.
-const QStringList OutsideApp = {"platform", "forms", "settings", "scriptwin", "run", "editing",
+const QStringList OutsideApp = {"platform", "process", "editor", "help", "forms", "settings", "scriptwin", "run", "editing",
                                 "sidepanel", "tools", "bench", "fuzz"};
 
 // Every line of the sources of `folder` that names the main window's object or class outside a string

@@ -4,7 +4,7 @@
 #include <QtTest>
 #include "app/MainWindow.h"
 #include "platform/CommandTable.h"
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "platform/EnvModel.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/OsInfo.h"

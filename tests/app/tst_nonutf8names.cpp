@@ -7,7 +7,7 @@
 #include "app/MainWindowDisplay.h"
 #include "forms/MainItems.h"
 #include "platform/NativePath.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "platform/SingleInstance.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"

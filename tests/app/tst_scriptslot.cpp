@@ -3,8 +3,8 @@
 // ends the process; a window going away forgets only itself.
 #include "app/ScriptSlot.h"
 #include "app/SlotRunFiles.h"
-#include "platform/ChildProcess.h"
-#include "platform/DebuggerPty.h"
+#include "process/ChildProcess.h"
+#include "process/DebuggerPty.h"
 
 #include <QWidget>
 #include <QtTest>

@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowDisplay.h"
 #include "app/SlotWindowAccess.h"
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"

@@ -11,7 +11,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "platform/OsInfo.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "platform/TempFolder.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"

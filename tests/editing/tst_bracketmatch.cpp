@@ -4,7 +4,7 @@
 #include "FileFixture.h"
 
 #include "editing/BracketMatch.h"
-#include "platform/ScriptEditorBrackets.h"
+#include "editor/ScriptEditorBrackets.h"
 #include "support/Screenshot.h"
 
 namespace {

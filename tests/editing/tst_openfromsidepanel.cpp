@@ -8,7 +8,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include "platform/HtmlView.h"
+#include "help/HtmlView.h"
 
 using namespace filetest;
 using nv::Prompts;

@@ -6,7 +6,7 @@
 
 #include "forms/MainMenus.h"
 #include "platform/CommandTable.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "platform/ShortcutDispatcher.h"
 
 #include <QClipboard>

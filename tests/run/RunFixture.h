@@ -2,13 +2,13 @@
 // A main window with the real run engine, script windows in slots, and helpers that drive the run
 // monitor's ticks while the real perl runs.
 #include "app/MainWindow.h"
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
 #include "platform/OsInfo.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "platform/TempFolder.h"
 #include "run/RequestVariables.h"
 #include "run/RunMonitor.h"

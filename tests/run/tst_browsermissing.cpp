@@ -2,7 +2,7 @@
 // page, and running, the text output and the form page's other modes go on working.
 #include "RunFixture.h"
 
-#include "platform/HtmlView.h"
+#include "help/HtmlView.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

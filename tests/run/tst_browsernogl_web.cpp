@@ -2,7 +2,7 @@
 // engine cannot draw: the browser page says so instead of the program crashing, and the rest works.
 #include "RunFixture.h"
 
-#include "platform/HtmlView.h"
+#include "help/HtmlView.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -2,7 +2,7 @@
 // run and its text output leave both out of the process; "In Browser" brings them and shows the page.
 #include "RunFixture.h"
 
-#include "platform/HtmlView.h"
+#include "help/HtmlView.h"
 
 #include <QPlainTextEdit>
 #include <QStackedWidget>

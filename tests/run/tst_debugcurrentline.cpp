@@ -3,7 +3,7 @@
 #include "RunFixture.h"
 
 #include "run/DebugCurrentLine.h"
-#include "platform/DebuggerPty.h"
+#include "process/DebuggerPty.h"
 #include "run/RunService.h"
 
 #include <QtTest>

@@ -9,7 +9,7 @@
 #include "run/DebugConsole.h"
 #include "run/DebugSession.h"
 #include "run/DebuggerAccess.h"
-#include "platform/DebuggerPty.h"
+#include "process/DebuggerPty.h"
 #include "run/RunService.h"
 #include "support/Screenshot.h"
 

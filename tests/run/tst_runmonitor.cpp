@@ -3,7 +3,7 @@
 // the Stop enabling of Timer1.
 #include "RunFixture.h"
 
-#include "platform/RunFileCache.h"
+#include "process/RunFileCache.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
 

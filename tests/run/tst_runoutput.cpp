@@ -3,9 +3,9 @@
 // Save As, a flood from the real perl with the IDE answering, and a pager file with NUL holes.
 #include "RunFixture.h"
 
-#include "platform/RunFileReader.h"
+#include "process/RunFileReader.h"
 #include "run/RunFiles.h"
-#include "platform/RunOutputTail.h"
+#include "process/RunOutputTail.h"
 #include "run/RunService.h"
 #include "run/RunSlots.h"
 #include "scriptwin/StdOutputPage.h"

@@ -7,7 +7,7 @@
 #include "run/Breakpoints.h"
 #include "run/DebugConsole.h"
 #include "run/DebugSession.h"
-#include "platform/DebuggerPty.h"
+#include "process/DebuggerPty.h"
 #include "run/RunService.h"
 
 #include <QCheckBox>

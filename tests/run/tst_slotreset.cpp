@@ -5,7 +5,7 @@
 
 #include "app/SlotRunFiles.h"
 #include "app/SlotWindowAccess.h"
-#include "platform/DebuggerPty.h"
+#include "process/DebuggerPty.h"
 #include "run/DebugConsole.h"
 #include "run/RunMonitor.h"
 

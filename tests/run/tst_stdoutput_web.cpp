@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include "platform/HtmlView.h"
+#include "help/HtmlView.h"
 #include <QtTest>
 
 using namespace nv;

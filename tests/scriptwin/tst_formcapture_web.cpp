@@ -3,7 +3,7 @@
 // through Run/Continue. Runs under Xvfb with the web engine.
 #include "run/RunFixture.h"
 
-#include "platform/HtmlView.h"
+#include "help/HtmlView.h"
 #include "run/RunService.h"
 #include "scriptwin/FormCapture.h"
 #include "scriptwin/StdInputModes.h"

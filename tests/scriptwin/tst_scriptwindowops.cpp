@@ -2,7 +2,7 @@
 // selection as lines or as a CR LF stream, replacing the selection.
 #include <QtTest>
 
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 
 #include <QBuffer>
 

@@ -4,10 +4,10 @@
 #include <QtTest>
 
 #include "platform/ErrorBox.h"
-#include "platform/ScriptEditor.h"
-#include "platform/VclColors.h"
+#include "editor/ScriptEditor.h"
+#include "editor/VclColors.h"
 #include "settings/EditorAppliers.h"
-#include "platform/PerlLexer.h"
+#include "editor/PerlLexer.h"
 #include "settings/SchemeFile.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedPrompts.h"

@@ -3,9 +3,9 @@
 // the line, no dragging, smart tab, ungrouped undo, the caret limited at the line end).
 #include <QtTest>
 
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "settings/EditorAppliers.h"
-#include "platform/PerlLexer.h"
+#include "editor/PerlLexer.h"
 #include "support/Screenshot.h"
 #include "support/TestEnv.h"
 

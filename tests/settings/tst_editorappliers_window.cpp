@@ -10,12 +10,12 @@
 #include "platform/EnvModel.h"
 #include "platform/OsInfo.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "platform/TempFolder.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
 #include "settings/EditorAppliers.h"
-#include "platform/PerlLexer.h"
+#include "editor/PerlLexer.h"
 
 #include <Qsci/qscilexer.h>
 #include "support/ProgramFixture.h"

@@ -3,8 +3,8 @@
 // their messages; the debugger choice and the association boxes.
 #include "tst_options_fixture.h"
 
-#include "platform/HelpSystem.h"
-#include "platform/HelpWindow.h"
+#include "help/HelpSystem.h"
+#include "help/HelpWindow.h"
 #include "platform/Shell.h"
 #include "settings/EditorAppliers.h"
 

@@ -3,7 +3,7 @@
 // every open script window then shows. Also renders every page to a screenshot.
 #include "tst_options_fixture.h"
 
-#include "platform/VclColors.h"
+#include "editor/VclColors.h"
 #include <Qsci/qscilexer.h>
 #include <QFontInfo>
 #include "settings/CodeTemplates.h"

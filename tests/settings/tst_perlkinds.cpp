@@ -8,8 +8,8 @@
 // where the two tokenizers guess differently (PPI's own guesses included).
 #include <QtTest>
 
-#include "platform/PerlLexer.h"
-#include "platform/ScriptEditor.h"
+#include "editor/PerlLexer.h"
+#include "editor/ScriptEditor.h"
 #include "settings/EditorAppliers.h"
 #include "settings/SchemeFile.h"
 

@@ -2,10 +2,10 @@
 // strings continued past a line end, incremental restyling after edits, and the styles it gives.
 #include <QtTest>
 
-#include "platform/ScriptEditor.h"
-#include "platform/PerlLexer.h"
-#include "platform/PerlSyntaxRules.h"
-#include "platform/SyntaxScheme.h"
+#include "editor/ScriptEditor.h"
+#include "editor/PerlLexer.h"
+#include "editor/PerlSyntaxRules.h"
+#include "editor/SyntaxScheme.h"
 #include "support/Screenshot.h"
 
 #include <Qsci/qsciscintilla.h>

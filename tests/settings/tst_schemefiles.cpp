@@ -6,7 +6,7 @@
 
 #include "settings/CodeTemplates.h"
 #include "settings/SchemeFile.h"
-#include "platform/SyntaxScheme.h"
+#include "editor/SyntaxScheme.h"
 #include "settings/TextStyles.h"
 #include "platform/TextCodec.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/ErrorBox.h"
 #include "forms/MySqlProperties.h"
-#include "platform/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "support/FakeWaits.h"
 #include "support/Screenshot.h"
 #include "tools/MySqlServer.h"

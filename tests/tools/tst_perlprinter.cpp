@@ -4,8 +4,8 @@
 #include "editing/FileFixture.h"
 
 #include "platform/ErrorBox.h"
-#include "platform/HelpSystem.h"
-#include "platform/HelpWindow.h"
+#include "help/HelpSystem.h"
+#include "help/HelpWindow.h"
 #include "support/Screenshot.h"
 #include "tools/PerlPrinter.h"
 #include "tools/PerlPrinterDialog.h"

@@ -1,0 +1,263 @@
+#include "help/HelpWindow.h"
+#include "help/HelpSystem.h"
+#include "platform/Shell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TopicRole = Qt::UserRole;
+
+QString pageHead(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.read(4096)) : QString();
+}
+
+QStringList keywordsOf(const QString& head)
+{
+    static const QRegularExpression re(QStringLiteral("<meta\\s+name=\"keywords\"\\s+content=\"([^\"]*)\""),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QStringList words;
+    const QRegularExpressionMatch m = re.match(head);
+    if (m.hasMatch()) {
+        for (const QString& w : m.captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!w.trimmed().isEmpty())
+                words << w.trimmed();
+    }
+    return words;
+}
+
+} // namespace
+
+THelpWindow::THelpWindow(const QString& folder, QWidget* parent) : QWidget(parent, Qt::Window), folder_(folder)
+{
+    setObjectName(QStringLiteral("MF_Help"));
+    setWindowTitle(QStringLiteral("Norvane Help"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* top = new QHBoxLayout;
+    auto* contentsButton = new QPushButton(QStringLiteral("&Contents"), this);
+    contentsButton->setObjectName(QStringLiteral("ContentsButton"));
+    back_ = new QPushButton(QStringLiteral("< &Back"), this);
+    back_->setObjectName(QStringLiteral("BackButton"));
+    forward_ = new QPushButton(QStringLiteral("&Forward >"), this);
+    forward_->setObjectName(QStringLiteral("ForwardButton"));
+    top->addWidget(contentsButton);
+    top->addWidget(back_);
+    top->addWidget(forward_);
+    top->addStretch(1);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("HelpTabs"));
+    tree_ = new QTreeWidget;
+    tree_->setObjectName(QStringLiteral("ContentsTree"));
+    tree_->setHeaderHidden(true);
+    tabs_->addTab(tree_, QStringLiteral("Contents"));
+    auto* indexPage = new QWidget;
+    auto* indexLayout = new QVBoxLayout(indexPage);
+    indexLayout->setContentsMargins(4, 4, 4, 4);
+    indexEdit_ = new QLineEdit;
+    indexEdit_->setObjectName(QStringLiteral("IndexEdit"));
+    indexEdit_->setPlaceholderText(QStringLiteral("Type a word to find"));
+    index_ = new QListWidget;
+    index_->setObjectName(QStringLiteral("IndexList"));
+    indexLayout->addWidget(indexEdit_);
+    indexLayout->addWidget(index_);
+    tabs_->addTab(indexPage, QStringLiteral("Index"));
+
+    browser_ = new QTextBrowser;
+    browser_->setObjectName(QStringLiteral("HelpBrowser"));
+    browser_->setOpenLinks(false);
+    browser_->setOpenExternalLinks(false);
+    browser_->setSearchPaths({folder_});
+    // The pages' look: help.css of the folder (the browser does not follow a page's own style link).
+    QFile css(folder_ + QLatin1String("/help.css"));
+    if (css.open(QIODevice::ReadOnly))
+        browser_->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
+
+    auto* split = new QSplitter(this);
+    split->addWidget(tabs_);
+    split->addWidget(browser_);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({260, 600});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(top);
+    layout->addWidget(split, 1);
+    resize(860, 580);
+
+    buildContents();
+    buildIndex();
+
+    connect(contentsButton, &QPushButton::clicked, this, &THelpWindow::showContentsPage);
+    connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
+    back_->setEnabled(false);
+    forward_->setEnabled(false);
+    connect(browser_, &QTextBrowser::anchorClicked, this, &THelpWindow::linkClicked);
+    connect(browser_, &QTextBrowser::sourceChanged, this, &THelpWindow::sourceChanged);
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const QString id = item->data(0, TopicRole).toString();
+        if (!id.isEmpty())
+            showTopic(id);
+    });
+    connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        const QString id = item->data(0, TopicRole).toString();
+        if (!id.isEmpty())
+            showTopic(id);
+    });
+    connect(indexEdit_, &QLineEdit::textEdited, this, &THelpWindow::indexTextEdited);
+    connect(indexEdit_, &QLineEdit::returnPressed, this, &THelpWindow::openIndexEntry);
+    connect(index_, &QListWidget::itemActivated, this, &THelpWindow::openIndexEntry);
+    connect(index_, &QListWidget::itemDoubleClicked, this, &THelpWindow::openIndexEntry);
+}
+
+void THelpWindow::buildContents()
+{
+    // contents.txt: a line without indentation is a book, an indented line a topic id of the book above;
+    // '#' starts a comment line.
+    QFile file(folder_ + QLatin1String("/contents.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTreeWidgetItem* book = nullptr;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QString text = line.trimmed();
+        if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
+            continue;
+        if (!line.front().isSpace()) {
+            book = new QTreeWidgetItem(tree_, {text});
+            book->setFlags(Qt::ItemIsEnabled);
+            book->setExpanded(true);
+            continue;
+        }
+        if (nv::help::topicFile(text).isEmpty())
+            continue;
+        auto* item = book ? new QTreeWidgetItem(book, {nv::help::topicTitle(text)})
+                          : new QTreeWidgetItem(tree_, {nv::help::topicTitle(text)});
+        item->setData(0, TopicRole, text);
+        treeItems_.insert(text, item);
+    }
+    tree_->expandAll();
+}
+
+void THelpWindow::buildIndex()
+{
+    struct Entry { QString word, id; };
+    std::vector<Entry> entries;
+    QHash<QString, int> uses;
+    for (const QString& id : nv::help::topicIds()) {
+        const QString head = pageHead(nv::help::topicFile(id));
+        QStringList words = keywordsOf(head);
+        words.prepend(nv::help::topicTitle(id));
+        QStringList seen;
+        for (const QString& w : words) {
+            if (seen.contains(w, Qt::CaseInsensitive))
+                continue;
+            seen << w;
+            entries.push_back({w, id});
+            ++uses[w.toLower()];
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const int c = QString::compare(a.word, b.word, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.id < b.id;
+    });
+    for (const Entry& e : entries) {
+        // A word that leads to several pages names the page too.
+        const QString text = uses.value(e.word.toLower()) > 1
+                                 ? e.word + QLatin1String(", ") + nv::help::topicTitle(e.id) : e.word;
+        auto* item = new QListWidgetItem(text, index_);
+        item->setData(TopicRole, e.id);
+    }
+}
+
+bool THelpWindow::showTopic(const QString& topicId)
+{
+    const QString file = nv::help::topicFile(topicId);
+    if (file.isEmpty()) {
+        current_.clear();
+        browser_->setHtml(QStringLiteral("<h2>Topic not found</h2><p>There is no help page for the topic \"%1\".</p>"
+                                         "<p>See the <a href=\"%2.html\">contents</a>.</p>")
+                              .arg(topicId.toHtmlEscaped(), startTopic()));
+        return false;
+    }
+    browser_->setSource(QUrl::fromLocalFile(file));
+    return true;
+}
+
+void THelpWindow::showContentsPage()
+{
+    tabs_->setCurrentIndex(0);
+    showTopic(startTopic());
+}
+
+void THelpWindow::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void THelpWindow::linkClicked(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")) {
+        nv::Shell::open(url.toString());
+        return;
+    }
+    // A page of the help folder, by its name ("301.html", "411.html#paths").
+    const QUrl resolved = browser_->source().resolved(url);
+    const QFileInfo target(resolved.toLocalFile());
+    if (resolved.isLocalFile() && target.isFile()
+        && QDir(target.absolutePath()).canonicalPath() == QDir(folder_).canonicalPath())
+        browser_->setSource(resolved);
+}
+
+void THelpWindow::sourceChanged(const QUrl& url)
+{
+    current_ = url.isLocalFile() ? QFileInfo(url.toLocalFile()).completeBaseName() : QString();
+    if (QTreeWidgetItem* item = treeItems_.value(current_))
+        tree_->setCurrentItem(item);
+    setWindowTitle(current_.isEmpty() ? QStringLiteral("Norvane Help")
+                                      : QStringLiteral("Norvane Help - ") + nv::help::topicTitle(current_));
+}
+
+void THelpWindow::indexTextEdited(const QString& text)
+{
+    for (int i = 0; i < index_->count(); ++i) {
+        if (index_->item(i)->text().startsWith(text.trimmed(), Qt::CaseInsensitive)) {
+            index_->setCurrentRow(i);
+            index_->scrollToItem(index_->item(i), QAbstractItemView::PositionAtTop);
+            return;
+        }
+    }
+}
+
+void THelpWindow::openIndexEntry()
+{
+    if (QListWidgetItem* item = index_->currentItem())
+        showTopic(item->data(TopicRole).toString());
+}

@@ -1,0 +1,247 @@
+#include "help/HtmlView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QVBoxLayout>
+
+namespace nv {
+
+namespace {
+
+QUrl documentOf(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery);
+}
+
+struct Module {
+    QString pathOverride;
+    bool tried = false;
+    HtmlViewFactory* factory = nullptr;
+    QString reason;
+};
+
+Module& module()
+{
+    static Module m;
+    return m;
+}
+
+// The web engine warns, when it is loaded, that the application did not prepare OpenGL for it at
+// start; the module prepares it before the first view instead, so that warning says nothing useful.
+QtMessageHandler previousHandler = nullptr;
+void withoutLateStartWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        qt_message_output(type, context, message);
+}
+
+// Loads the browser module once; it stays loaded for the rest of the run.
+HtmlViewFactory* webFactory()
+{
+    Module& m = module();
+    if (m.tried)
+        return m.factory;
+    m.tried = true;
+    const QString path = HtmlView::modulePath();
+    if (!QFileInfo::exists(path)) {
+        m.reason = QStringLiteral("%1 is missing.").arg(QDir::toNativeSeparators(path));
+        return nullptr;
+    }
+    auto* loader = new QPluginLoader(path, QCoreApplication::instance());
+    loader->setLoadHints(QLibrary::PreventUnloadHint);
+    previousHandler = qInstallMessageHandler(withoutLateStartWarning);
+    m.factory = qobject_cast<HtmlViewFactory*>(loader->instance());
+    qInstallMessageHandler(previousHandler);
+    if (!m.factory)
+        m.reason = loader->errorString();
+    return m.factory;
+}
+
+} // namespace
+
+QString HtmlView::unavailableReason()
+{
+    return module().reason;
+}
+
+void HtmlView::setModulePathOverride(const QString& path)
+{
+    Module& m = module();
+    m.pathOverride = path;
+    if (!m.factory)
+        m.tried = false;
+}
+
+QString HtmlView::modulePath()
+{
+    if (!module().pathOverride.isEmpty())
+        return module().pathOverride;
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/norvane/libnorvane_web.so"));
+}
+
+HtmlView::HtmlView(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (HtmlViewFactory* factory = webFactory()) {
+        backend_ = factory->create(this, this);
+        if (!backend_)
+            module().reason = factory->unavailableReason();
+    }
+    if (backend_) {
+        layout->addWidget(backend_->widget());
+        setFocusProxy(backend_->widget());
+        return;
+    }
+    missing_ = new QLabel(this);
+    missing_->setObjectName(QStringLiteral("BrowserMissing"));
+    missing_->setWordWrap(true);
+    missing_->setAlignment(Qt::AlignCenter);
+    missing_->setTextFormat(Qt::PlainText);
+    missing_->setText(QStringLiteral("This page needs the embedded browser, which could not be loaded:\n%1\n\n"
+                                     "Install the Qt WebEngine packages (libqt6webenginewidgets6) to see it.")
+                          .arg(unavailableReason()));
+    layout->addWidget(missing_);
+}
+
+HtmlView::~HtmlView()
+{
+    // The engine's view goes first, while this host is still whole.
+    if (backend_)
+        delete backend_->widget();
+}
+
+void HtmlView::setCommandStateChange(CommandStateChange handler)
+{
+    commandState_ = std::move(handler);   // called from now on whenever back or forward changes
+}
+
+void HtmlView::setUrl(const QUrl& url)
+{
+    url_ = url;
+    if (backend_)
+        backend_->setUrl(url);
+}
+
+QUrl HtmlView::url() const
+{
+    return backend_ ? backend_->url() : url_;
+}
+
+void HtmlView::navigate(const QString& pathOrUrl)
+{
+    if (QDir::isAbsolutePath(pathOrUrl))
+        setUrl(QUrl::fromLocalFile(pathOrUrl));
+    else
+        setUrl(QUrl(pathOrUrl));
+}
+
+QString HtmlView::locationUrl() const
+{
+    return url().toString(QUrl::FullyEncoded);
+}
+
+void HtmlView::goBack()
+{
+    if (backend_)
+        backend_->back();
+}
+
+void HtmlView::goForward()
+{
+    if (backend_)
+        backend_->forward();
+}
+
+void HtmlView::runJavaScript(const QString& script, const std::function<void(const QVariant&)>& done)
+{
+    if (backend_)
+        backend_->runJavaScript(script, done);
+}
+
+void HtmlView::commandStateChanged(int command, bool enabled)
+{
+    if (commandState_)
+        commandState_(command, enabled);
+}
+
+void HtmlView::pageLoaded(bool ok)
+{
+    emit loadFinished(ok);
+}
+
+bool HtmlView::acceptPostSubmission(const QUrl& action, const QByteArray& body)
+{
+    bool cancel = false;
+    if (beforeNavigate_)
+        beforeNavigate_(action.toString(QUrl::FullyEncoded), &body, cancel);
+    if (!cancel)
+        announcedPost_ = action;
+    return !cancel;
+}
+
+bool HtmlView::acceptGetSubmission(const QUrl& action, const QByteArray& query)
+{
+    bool cancel = false;
+    const QUrl document = documentOf(action);
+    if (beforeNavigate_)
+        beforeNavigate_(document.toString(QUrl::FullyEncoded) + QLatin1Char('?') + QString::fromUtf8(query), nullptr,
+                        cancel);
+    if (!cancel)
+        announcedGet_ = document;
+    return !cancel;
+}
+
+bool HtmlView::acceptLinkNavigation(const QString& href)
+{
+    bool cancel = false;
+    if (beforeNavigate_)
+        beforeNavigate_(href, nullptr, cancel);
+    if (!cancel)
+        announcedLink_ = QUrl(href);
+    return !cancel;
+}
+
+bool HtmlView::acceptNavigation(const QUrl& url, HtmlNavigation type, bool isMainFrame)
+{
+    if (isMainFrame) {
+        const bool submitted = type == HtmlNavigation::FormSubmitted;
+        const bool announced = (submitted
+                                && ((!announcedPost_.isEmpty() && documentOf(announcedPost_) == documentOf(url))
+                                    || (!announcedGet_.isEmpty() && announcedGet_ == documentOf(url))))
+                               || (type == HtmlNavigation::Other && !announcedLink_.isEmpty()
+                                   && documentOf(announcedLink_) == documentOf(url));
+        announcedPost_.clear();
+        announcedGet_.clear();
+        announcedLink_.clear();
+        if (!announced) {
+            bool cancel = false;
+            if (beforeNavigate_)
+                beforeNavigate_(url.toString(QUrl::FullyEncoded), nullptr, cancel);
+            if (cancel)
+                return false;
+        }
+    }
+    if (!confined_)
+        return true;
+    // The IDE's own loads, history moves and reloads go on; a page may only move within its document.
+    if (isMainFrame
+        && (type == HtmlNavigation::Typed || type == HtmlNavigation::BackForward || type == HtmlNavigation::Reload))
+        return true;
+    const QUrl current = documentOf(this->url());
+    if (url.toString() == QLatin1String("about:blank") || (url.isLocalFile() && documentOf(url) == current))
+        return true;
+    ++refused_;
+    emit navigationRefused(url);
+    return false;
+}
+
+} // namespace nv

@@ -1,0 +1,742 @@
+#include "process/ChildProcess.h"
+
+#include "platform/EnvModel.h"
+#include "process/KeeperProtocol.h"
+#include "process/RunSupervisor.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <csignal>
+#include <dlfcn.h>
+#include <spawn.h>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <pthread.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace nv {
+
+namespace {
+
+using namespace keeper;
+using ChildError = keeper::Report;
+
+// The keeper program beside this library (lib/norvane/norvane-keeper), "" when it is not there: children
+// are then forked from the IDE itself.
+const QByteArray& keeperPath()
+{
+    static const QByteArray path = [] {
+        Dl_info info {};
+        if (::dladdr(reinterpret_cast<void*>(&keeperPath), &info) == 0 || !info.dli_fname)
+            return QByteArray();
+        QByteArray candidate = info.dli_fname;
+        const qsizetype slash = candidate.lastIndexOf('/');
+        candidate = (slash < 0 ? QByteArray(".") : candidate.left(slash)) + "/norvane-keeper";
+        return ::access(candidate.constData(), X_OK) == 0 ? candidate : QByteArray();
+    }();
+    return path;
+}
+
+// Starts the keeper with posix_spawn: the IDE's address space is never copied, however large it is.
+// Returns the keeper's process id, or -1 with errno set.
+pid_t spawnKeeper(bool supervise, const QByteArray& folder, const QByteArray& exePath, const std::vector<char*>& argv,
+                  const std::vector<char*>& envp, int inFd, int outFd, int errFd, int reportFd, int termFd)
+{
+    QByteArrayList store { keeperPath(), supervise ? SuperviseMode : ExecMode, QByteArray::number(::getpid()), folder,
+                           exePath };
+    std::vector<char*> args;
+    for (QByteArray& a : store)
+        args.push_back(a.data());
+    for (char* a : argv)
+        args.push_back(a);   // ends with the null pointer
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawnattr_init(&attr);
+    // Every descriptor given is above 2 and differs from the targets, so the copies never clash.
+    ::posix_spawn_file_actions_adddup2(&actions, inFd, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    ::posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    ::posix_spawn_file_actions_adddup2(&actions, reportFd, ReportFd);
+    if (termFd >= 0)
+        ::posix_spawn_file_actions_adddup2(&actions, termFd, TerminalFd);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, termFd >= 0 ? TerminalFd + 1 : TerminalFd);
+    sigset_t all, mask;
+    sigfillset(&all);
+    sigdelset(&all, SIGKILL);
+    sigdelset(&all, SIGSTOP);
+    ::posix_spawnattr_setsigdefault(&attr, &all);
+    if (supervise)
+        sigfillset(&mask);
+    else
+        sigemptyset(&mask);
+    ::posix_spawnattr_setsigmask(&attr, &mask);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, keeperPath().constData(), &actions, &attr, args.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        errno = rc;
+        return -1;
+    }
+    return pid;
+}
+
+QString errnoText(int e)
+{
+    return QString::fromLocal8Bit(std::strerror(e));
+}
+
+// Keeps descriptors we hand to the child out of 0..4 (the standard ones and the keeper's report and
+// terminal descriptors), so every copy onto those numbers is made from a descriptor no earlier copy changed.
+constexpr int FirstFreeFd = keeper::TerminalFd + 1;
+int highFd(int fd)
+{
+    if (fd < 0 || fd >= FirstFreeFd)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, FirstFreeFd);
+    ::close(fd);
+    return moved;
+}
+
+void closeFd(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+void sleepMs(int ms)
+{
+    struct timespec ts { 0, long(ms) * 1000000L };
+    while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+// Children whose reap did not come within the bound; reaped later without blocking.
+std::vector<pid_t>& unreaped()
+{
+    static std::vector<pid_t> pids;
+    return pids;
+}
+
+void reapLeftovers()
+{
+    auto& pids = unreaped();
+    for (auto it = pids.begin(); it != pids.end();) {
+        const pid_t r = ::waitpid(*it, nullptr, WNOHANG);
+        if (r == *it || (r < 0 && errno == ECHILD))
+            it = pids.erase(it);
+        else
+            ++it;
+    }
+}
+
+// Writes without letting a closed reading end raise SIGPIPE in the IDE.
+ssize_t writeNoSigpipe(int fd, const char* data, size_t size)
+{
+    sigset_t pipeSet, old, pending;
+    sigemptyset(&pipeSet);
+    sigaddset(&pipeSet, SIGPIPE);
+    sigpending(&pending);
+    const bool wasPending = sigismember(&pending, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
+    ssize_t r;
+    do {
+        r = ::write(fd, data, size);
+    } while (r < 0 && errno == EINTR);
+    const int e = errno;
+    if (r < 0 && e == EPIPE && !wasPending) {
+        struct timespec zero { 0, 0 };
+        while (sigtimedwait(&pipeSet, nullptr, &zero) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = e;
+    return r;
+}
+
+QString findInPath(const QString& program, const QStringList& env)
+{
+    QString path = QStringLiteral("/usr/local/bin:/usr/bin:/bin");
+    for (const QString& e : env)
+        if (e.startsWith(QLatin1String("PATH="))) {
+            path = e.mid(5);
+            break;
+        }
+    for (const QString& dir : path.split(QLatin1Char(':'))) {
+        const QString candidate = (dir.isEmpty() ? QStringLiteral(".") : dir) + QLatin1Char('/') + program;
+        const QByteArray native = QFile::encodeName(candidate);
+        struct stat st {};
+        if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.constData(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+int openOutput(const QString& path, ChildProcess::Output mode, QString* error)
+{
+    if (path.isEmpty() || mode == ChildProcess::Output::Null)
+        return ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW
+        | (mode == ChildProcess::Output::Append ? O_APPEND : O_TRUNC);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags, 0600);
+    if (fd < 0)
+        *error = QStringLiteral("Cannot open %1: %2").arg(path, errnoText(errno));
+    return fd;
+}
+
+} // namespace
+
+ChildProcess::ChildProcess(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ChildProcess::~ChildProcess()
+{
+    stopEndWatch();
+    if (isAlive())
+        terminate();
+    closeStdinNow();
+    closeFd(reportFd_);
+}
+
+void ChildProcess::reapWhenEnded()
+{
+    if (waited_ <= 0 || endWatch_)
+        return;
+    if (reaped_) {
+        QTimer::singleShot(0, this, [this] { emit ended(); });
+        return;
+    }
+    endFd_ = int(::syscall(SYS_pidfd_open, waited_, 0));
+    if (endFd_ >= 0) {
+        ::fcntl(endFd_, F_SETFD, FD_CLOEXEC);
+        auto* notifier = new QSocketNotifier(endFd_, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, &ChildProcess::endWatchFired);
+        endWatch_ = notifier;
+        return;
+    }
+    // A kernel without process descriptors: look now and then.
+    auto* timer = new QTimer(this);
+    timer->setInterval(200);
+    connect(timer, &QTimer::timeout, this, [this] {
+        if (!isAlive())
+            endWatchFired();
+    });
+    timer->start();
+    endWatch_ = timer;
+}
+
+void ChildProcess::endWatchFired()
+{
+    stopEndWatch();
+    reap(false);
+    emit ended();
+}
+
+void ChildProcess::stopEndWatch()
+{
+    if (endWatch_) {
+        if (auto* notifier = qobject_cast<QSocketNotifier*>(endWatch_))
+            notifier->setEnabled(false);
+        endWatch_->deleteLater();
+        endWatch_ = nullptr;
+    }
+    if (endFd_ >= 0) {
+        ::close(endFd_);
+        endFd_ = -1;
+    }
+}
+
+bool ChildProcess::start(const Options& o)
+{
+    reapLeftovers();
+    if (waited_ > 0 && !reaped_) {
+        error_ = QStringLiteral("The process is still running");
+        return false;
+    }
+    stopEndWatch();
+    closeStdinNow();
+    closeFd(reportFd_);
+    pid_ = 0;
+    waited_ = 0;
+    supervised_ = false;
+    exitCode_ = -1;
+    exitSignal_ = 0;
+    reaped_ = false;
+    pending_.clear();
+    pendingOffset_ = 0;
+    closeAfterFlush_ = false;
+    error_.clear();
+
+    if (o.program.isEmpty()) {
+        error_ = QStringLiteral("No program to run");
+        return false;
+    }
+    const QStringList env = o.environment ? *o.environment : EnvModel::instance().entries();
+    const QString exe = o.program.contains(QLatin1Char('/')) ? o.program : findInPath(o.program, env);
+    if (exe.isEmpty()) {
+        error_ = QStringLiteral("Cannot run %1: %2").arg(o.program, errnoText(ENOENT));
+        return false;
+    }
+
+    const bool spawned = !keeperPath().isEmpty();
+    if (spawned) {
+        // What the keeper would find only after the start: said here, at once.
+        struct stat st {};
+        const QByteArray native = QFile::encodeName(exe);
+        if (::stat(native.constData(), &st) != 0 || ::access(native.constData(), X_OK) != 0
+            || (!S_ISREG(st.st_mode) && (errno = EACCES))) {
+            error_ = QStringLiteral("Cannot run %1: %2").arg(o.program, errnoText(errno));
+            return false;
+        }
+        const QByteArray dir = QFile::encodeName(o.workingFolder);
+        if (!dir.isEmpty() && (::stat(dir.constData(), &st) != 0 || (!S_ISDIR(st.st_mode) && (errno = ENOTDIR))
+                               || ::access(dir.constData(), X_OK) != 0)) {
+            error_ = QStringLiteral("Cannot change to folder %1: %2").arg(o.workingFolder, errnoText(errno));
+            return false;
+        }
+    }
+
+    // Everything the child needs is prepared here: after fork only async-signal-safe calls are made.
+    const QByteArray exePath = QFile::encodeName(exe);
+    QByteArrayList argStore;
+    argStore.reserve(o.arguments.size() + 1);
+    argStore.append(QFile::encodeName(o.program));
+    for (const QString& a : o.arguments)
+        argStore.append(a.toLocal8Bit());
+    QByteArrayList envStore;
+    envStore.reserve(env.size());
+    for (const QString& e : env)
+        envStore.append(e.toLocal8Bit());
+    std::vector<char*> argv, envp;
+    for (QByteArray& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (QByteArray& e : envStore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const QByteArray folder = QFile::encodeName(o.workingFolder);
+
+    int inChild = -1, inParent = -1, outFd = -1, errFd = -1, termFd = -1;
+    int report[2] = { -1, -1 };
+    auto cleanup = [&] {
+        closeFd(inChild);
+        closeFd(inParent);
+        closeFd(outFd);
+        closeFd(errFd);
+        closeFd(termFd);
+        closeFd(report[0]);
+        closeFd(report[1]);
+    };
+
+    if (o.terminalFd >= 0) {
+        termFd = ::fcntl(o.terminalFd, F_DUPFD_CLOEXEC, FirstFreeFd);
+        if (termFd < 0) {
+            error_ = QStringLiteral("Bad terminal: %1").arg(errnoText(errno));
+            return false;
+        }
+    } else {
+        if (o.stdinPipe) {
+            int p[2];
+            if (::pipe2(p, O_CLOEXEC) != 0) {
+                error_ = QStringLiteral("Cannot make a pipe: %1").arg(errnoText(errno));
+                return false;
+            }
+            inChild = highFd(p[0]);
+            inParent = highFd(p[1]);
+            ::fcntl(inParent, F_SETFL, ::fcntl(inParent, F_GETFL) | O_NONBLOCK);
+        } else {
+            inChild = highFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        }
+        outFd = highFd(openOutput(o.stdoutPath, o.stdoutMode, &error_));
+        if (outFd >= 0)
+            errFd = highFd(openOutput(o.stderrPath, o.stderrMode, &error_));
+        if (inChild < 0 || outFd < 0 || errFd < 0) {
+            if (error_.isEmpty())
+                error_ = QStringLiteral("Cannot open /dev/null: %1").arg(errnoText(errno));
+            cleanup();
+            return false;
+        }
+    }
+    const bool terminalIsStdio = termFd >= 0;
+    if (!terminalIsStdio && o.controllingTerminalFd >= 0) {
+        termFd = ::fcntl(o.controllingTerminalFd, F_DUPFD_CLOEXEC, FirstFreeFd);
+        if (termFd < 0) {
+            error_ = QStringLiteral("Bad terminal: %1").arg(errnoText(errno));
+            cleanup();
+            return false;
+        }
+    }
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        error_ = QStringLiteral("Cannot make a pipe: %1").arg(errnoText(errno));
+        cleanup();
+        return false;
+    }
+    report[0] = highFd(report[0]);
+    report[1] = highFd(report[1]);
+
+    struct rlimit rl {};
+    const int maxFd = (::getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < 65536)
+        ? int(rl.rlim_cur) : 65536;
+
+    const pid_t pid = spawned
+        ? spawnKeeper(o.superviseDescendants, folder, exePath, argv, envp, terminalIsStdio ? termFd : inChild,
+                      terminalIsStdio ? termFd : outFd, terminalIsStdio ? termFd : errFd, report[1], termFd)
+        : ::fork();
+    if (pid < 0) {
+        error_ = QStringLiteral("Cannot start %1: %2").arg(o.program, errnoText(errno));
+        cleanup();
+        return false;
+    }
+    if (pid == 0) {
+        // Child.
+        auto fail = [&](int stage) {
+            const ChildError ce { stage, errno };
+            [[maybe_unused]] ssize_t n = ::write(report[1], &ce, sizeof ce);
+            ::_exit(127);
+        };
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        for (int s = 1; s < NSIG; ++s)
+            if (s != SIGKILL && s != SIGSTOP)
+                ::sigaction(s, &dfl, nullptr);
+        sigset_t mask;
+        if (o.superviseDescendants) {
+            // The keeper: every signal blocked (it waits for the ones it wants), the parent's end noticed.
+            sigfillset(&mask);
+            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        } else {
+            sigemptyset(&mask);
+            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+        }
+        if (::setsid() < 0)
+            fail(StageSession);
+        if (termFd >= 0) {
+            if (::ioctl(termFd, TIOCSCTTY, 0) != 0)
+                fail(StageTerminal);
+            if (terminalIsStdio)
+                inChild = outFd = errFd = termFd;
+        }
+        if (o.superviseDescendants) {
+            ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+            const pid_t script = ::fork();
+            if (script < 0)
+                fail(StageFork);
+            if (script > 0) {
+                ::setpgid(script, script);
+                const ChildError started { StagePid, int(script) };
+                [[maybe_unused]] ssize_t n = ::write(report[1], &started, sizeof started);
+                ::close_range(0, ~0U, 0);
+                superviseRun(script);
+            }
+            // The script: a process group of its own, the terminal's foreground group when it has one.
+            ::prctl(PR_SET_PDEATHSIG, 0);
+            ::setpgid(0, 0);
+            if (termFd >= 0)
+                ::tcsetpgrp(termFd, ::getpid());
+            sigemptyset(&mask);
+            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+        }
+        if (!folder.isEmpty() && ::chdir(folder.constData()) != 0)
+            fail(StageChdir);
+        if (::dup2(inChild, 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0)
+            fail(StageDup);
+        const int keep = report[1];
+        if (::close_range(3, unsigned(keep - 1), 0) != 0 || ::close_range(unsigned(keep + 1), ~0U, 0) != 0) {
+            for (int fd = 3; fd < maxFd; ++fd)
+                if (fd != keep)
+                    ::close(fd);
+        }
+        ::execve(exePath.constData(), argv.data(), envp.data());
+        fail(StageExec);
+    }
+
+    // Parent.
+    closeFd(inChild);
+    closeFd(outFd);
+    closeFd(errFd);
+    closeFd(termFd);
+    closeFd(report[1]);
+    program_ = o.program;
+    folder_ = o.workingFolder;
+    if (spawned) {
+        // The keeper's report is read later (pid(), isAlive()): the caller goes on at once.
+        reportFd_ = report[0];
+        report[0] = -1;
+        adoptStarted(o.superviseDescendants ? 0 : pid, pid, inParent, o.superviseDescendants);
+        return true;
+    }
+    // A supervised start first reports the script's process id; then (for every start) the report pipe
+    // ends without a word when the program was executed, or says why it was not.
+    pid_t script = o.superviseDescendants ? 0 : pid;
+    ChildError ce {};
+    bool failed = false;
+    for (;;) {
+        ssize_t n;
+        do {
+            n = ::read(report[0], &ce, sizeof ce);
+        } while (n < 0 && errno == EINTR);
+        if (n != ssize_t(sizeof ce))
+            break;
+        if (ce.stage == StagePid) {
+            script = pid_t(ce.err);
+            continue;
+        }
+        failed = true;
+        break;
+    }
+    closeFd(report[0]);
+    if (!failed && script <= 0) {
+        failed = true;   // the keeper ended before it could start the script
+        ce = ChildError { StageFork, EAGAIN };
+    }
+    if (failed) {
+        ::waitpid(pid, nullptr, 0);   // it has called _exit already (a keeper: it ends with the script)
+        closeFd(inParent);
+        switch (ce.stage) {
+        case StageChdir:
+            error_ = QStringLiteral("Cannot change to folder %1: %2").arg(o.workingFolder, errnoText(ce.err));
+            break;
+        case StageTerminal:
+            error_ = QStringLiteral("Cannot attach the terminal: %1").arg(errnoText(ce.err));
+            break;
+        default:
+            error_ = QStringLiteral("Cannot run %1: %2").arg(o.program, errnoText(ce.err));
+            break;
+        }
+        return false;
+    }
+
+    adoptStarted(script, pid, inParent, o.superviseDescendants);
+    return true;
+}
+
+void ChildProcess::adoptStarted(pid_t program, pid_t waited, int stdinFd, bool supervised)
+{
+    pid_ = program;
+    waited_ = waited;
+    supervised_ = supervised;
+    stdinFd_ = stdinFd;
+    if (stdinFd_ >= 0) {
+        writeNotifier_ = new QSocketNotifier(stdinFd_, QSocketNotifier::Write, this);
+        writeNotifier_->setEnabled(false);
+        connect(writeNotifier_, &QSocketNotifier::activated, this, &ChildProcess::flushInput);
+    }
+}
+
+namespace {
+
+QString failureText(const ChildError& ce, const QString& program, const QString& folder)
+{
+    switch (ce.stage) {
+    case StageChdir:
+        return QStringLiteral("Cannot change to folder %1: %2").arg(folder, errnoText(ce.err));
+    case StageTerminal:
+        return QStringLiteral("Cannot attach the terminal: %1").arg(errnoText(ce.err));
+    default:
+        return QStringLiteral("Cannot run %1: %2").arg(program, errnoText(ce.err));
+    }
+}
+
+} // namespace
+
+void ChildProcess::readReports(bool block) const
+{
+    while (reportFd_ >= 0) {
+        if (!block) {
+            struct pollfd pf { reportFd_, POLLIN, 0 };
+            if (::poll(&pf, 1, 0) <= 0)
+                return;
+        }
+        ChildError ce {};
+        ssize_t n;
+        do {
+            n = ::read(reportFd_, &ce, sizeof ce);
+        } while (n < 0 && errno == EINTR);
+        if (n == ssize_t(sizeof ce) && ce.stage == StagePid) {
+            pid_ = pid_t(ce.err);
+            continue;
+        }
+        if (n == ssize_t(sizeof ce))
+            error_ = failureText(ce, program_, folder_);
+        ::close(reportFd_);
+        reportFd_ = -1;
+    }
+}
+
+pid_t ChildProcess::pid() const
+{
+    if (pid_ <= 0 && reportFd_ >= 0)
+        readReports(true);
+    return pid_;
+}
+
+bool ChildProcess::reap(bool block)
+{
+    if (waited_ <= 0 || reaped_)
+        return reaped_;
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(waited_, &status, block ? 0 : WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == waited_) {
+        reaped_ = true;
+        if (WIFEXITED(status)) {
+            exitCode_ = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+            exitSignal_ = WTERMSIG(status);
+            exitCode_ = 128 + exitSignal_;
+        }
+    } else if (r < 0 && errno == ECHILD) {
+        reaped_ = true;   // reaped elsewhere; the status is lost
+    }
+    return reaped_;
+}
+
+bool ChildProcess::isAlive()
+{
+    if (waited_ <= 0)
+        return false;
+    readReports(false);
+    const bool alive = !reap(false);
+    if (!alive)
+        readReports(true);   // the keeper is gone: its report pipe has ended
+    return alive;
+}
+
+bool ChildProcess::waitForExit(int timeoutMs)
+{
+    if (waited_ <= 0)
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (!reap(false)) {
+        if (t.elapsed() >= timeoutMs)
+            return false;
+        sleepMs(2);
+    }
+    return true;
+}
+
+void ChildProcess::terminate(int graceMs)
+{
+    if (waited_ <= 0 || reaped_)
+        return;
+    if (supervised_) {
+        // The keeper ends every process of the run and then itself; it is killed only when it does not.
+        ::kill(waited_, SIGTERM);
+        if (!waitForExit(graceMs + 2000)) {
+            ::kill(waited_, SIGKILL);
+            if (!waitForExit(1000))
+                unreaped().push_back(waited_), reaped_ = true;
+        }
+        closeStdinNow();
+        return;
+    }
+    // The leader is only looked at (WNOWAIT) until the group has been killed: while it is unreaped its
+    // number cannot be given to another process, so the group signals reach only our processes.
+    auto leaderEnded = [this] {
+        siginfo_t info {};
+        return ::waitid(P_PID, id_t(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+    };
+    ::kill(-pid_, SIGTERM);
+    ::kill(-pid_, SIGCONT);
+    QElapsedTimer t;
+    t.start();
+    while (!leaderEnded() && t.elapsed() < graceMs)
+        sleepMs(2);
+    ::kill(-pid_, SIGKILL);
+    if (!waitForExit(1000))
+        unreaped().push_back(pid_), reaped_ = true;
+    closeStdinNow();
+}
+
+bool ChildProcess::write(const QByteArray& data)
+{
+    if (stdinFd_ < 0 || closeAfterFlush_)
+        return false;
+    if (data.isEmpty())
+        return true;
+    pending_.append(data);
+    flushInput();
+    return stdinFd_ >= 0;
+}
+
+void ChildProcess::flushInput()
+{
+    if (stdinFd_ < 0)
+        return;
+    while (pendingOffset_ < pending_.size()) {
+        const ssize_t n = writeNoSigpipe(stdinFd_, pending_.constData() + pendingOffset_,
+                                         size_t(pending_.size() - pendingOffset_));
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
+            // The child closed its end (or ended): what is left cannot be delivered.
+            closeStdinNow();
+            return;
+        }
+        pendingOffset_ += n;
+    }
+    if (pendingOffset_ >= pending_.size()) {
+        pending_.clear();
+        pendingOffset_ = 0;
+        if (writeNotifier_)
+            writeNotifier_->setEnabled(false);
+        if (closeAfterFlush_)
+            closeStdinNow();
+        emit inputWritten();
+    } else {
+        // Free what was written once it is a large part of the buffer.
+        if (pendingOffset_ > 1024 * 1024 && pendingOffset_ > pending_.size() / 2) {
+            pending_.remove(0, pendingOffset_);
+            pendingOffset_ = 0;
+        }
+        if (writeNotifier_)
+            writeNotifier_->setEnabled(true);
+    }
+}
+
+void ChildProcess::closeStdin()
+{
+    if (stdinFd_ < 0)
+        return;
+    if (pendingInput() > 0)
+        closeAfterFlush_ = true;
+    else
+        closeStdinNow();
+}
+
+void ChildProcess::closeStdinNow()
+{
+    if (writeNotifier_) {
+        writeNotifier_->setEnabled(false);
+        writeNotifier_->deleteLater();   // may be running its own activated() right now
+        writeNotifier_ = nullptr;
+    }
+    closeFd(stdinFd_);
+    pending_.clear();
+    pendingOffset_ = 0;
+    closeAfterFlush_ = false;
+}
+
+} // namespace nv

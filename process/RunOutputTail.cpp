@@ -1,0 +1,358 @@
+#include "process/RunOutputTail.h"
+
+#include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QLocale>
+#include <cstring>
+#include <vector>
+
+namespace nv {
+namespace {
+
+bool isAscii(const char* data, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString RunOutputTail::decodeLine(const QByteArray& bytes)
+{
+    if (isAscii(bytes.constData(), bytes.size()))
+        return QString::fromLatin1(bytes);
+    if (TextCodec::isValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return TextCodec::fromWindows1252(bytes);
+}
+
+void RunOutputTail::clearShown(TailView& view)
+{
+    lines_.clear();
+    keptBytes_ = 0;
+    keptShownBytes_ = 0;
+    partial_.clear();
+    partialSize_ = 0;
+    partialStart_ = fileOffset_;
+    partialCut_ = false;
+    partialShown_ = false;
+    noteShown_ = false;
+    noteInline_ = false;
+    viewLines_ = 0;
+    view.clear();
+}
+
+void RunOutputTail::reset(TailView& view)
+{
+    fileOffset_ = 0;
+    clearShown(view);
+    leftOutBytes_ = 0;
+}
+
+QString RunOutputTail::note() const
+{
+    if (leftOutBytes_ <= 0)
+        return {};
+    return QStringLiteral("[The first %1 bytes of this output are not shown; the whole output is in %2]")
+        .arg(QLocale::c().toString(leftOutBytes_), source_);
+}
+
+QString RunOutputTail::lineNote(const Line& line) const
+{
+    return QStringLiteral("[The first %1 bytes of this line are not shown; the whole line is in %2]")
+        .arg(QLocale::c().toString(line.bodyEnd - line.start - line.shownBytes), source_);
+}
+
+QString RunOutputTail::shownText(const Line& line, bool first) const
+{
+    if (line.start < 0 && first && noteInline_)
+        return note() + QLatin1Char(' ') + line.tail;
+    if (line.cut && line.start >= 0)
+        return lineNote(line) + QLatin1Char(' ') + line.tail;
+    return line.tail;
+}
+
+namespace {
+
+// The last `size` bytes of `bytes`, begun on a character boundary (no UTF-8 continuation byte first).
+QByteArray lastBytes(const QByteArray& bytes, qint64 size)
+{
+    if (bytes.size() <= size)
+        return bytes;
+    qsizetype from = bytes.size() - qsizetype(size);
+    for (int i = 0; i < 3 && from < bytes.size() && (static_cast<unsigned char>(bytes.at(from)) & 0xC0) == 0x80; ++i)
+        ++from;
+    return bytes.mid(from);
+}
+
+} // namespace
+
+void RunOutputTail::appendToPartial(const char* data, qsizetype size)
+{
+    partial_.append(data, size);
+    partialSize_ += size;
+    fileOffset_ += size;
+    if (partial_.size() <= MaxLineBytes)
+        return;
+    // Too long to be shown whole: only its last part is kept, and it is dropped from the front at most
+    // once per MaxLineBytes added, so the work stays in proportion to what arrives.
+    const qsizetype drop = partial_.size() - lastBytes(partial_, LongLineShownBytes).size();
+    partial_.remove(0, drop);
+    partialCut_ = true;
+    if (partialStart_ < 0) {
+        // A line begun in left-out bytes: what goes of it is left out too.
+        leftOutBytes_ += drop;
+        partialSize_ -= drop;
+    }
+}
+
+RunOutputTail::Line RunOutputTail::partialLine() const
+{
+    Line line;
+    QByteArray body = partial_;
+    if (body.endsWith('\r'))
+        body.chop(1);
+    line.size = partialSize_;
+    line.start = partialStart_;
+    line.cut = partialCut_;
+    line.bodyEnd = fileOffset_ - (partial_.size() - body.size());
+    if (partialCut_)
+        body = lastBytes(body, LongLineShownBytes);
+    line.shownBytes = body.size();
+    line.tail = decodeLine(body);
+    return line;
+}
+
+void RunOutputTail::setNote(TailView& view, bool firstIsNew, bool firstContinued)
+{
+    if (leftOutBytes_ <= 0)
+        return;
+    if (firstContinued) {
+        // The first line began in left-out bytes: the note is its beginning.
+        if (noteShown_ && !noteInline_) {
+            view.removeLines(0, 1, viewLines_);
+            --viewLines_;
+        }
+        if (!firstIsNew && !lines_.empty())
+            view.replaceFirst(shownText(lines_.front(), true));
+        noteShown_ = true;
+        noteInline_ = true;
+        return;
+    }
+    if (!noteShown_ || noteInline_) {
+        view.insertFirst(note(), viewLines_);
+        ++viewLines_;
+        noteShown_ = true;
+        noteInline_ = false;
+    } else {
+        view.replaceFirst(note());
+    }
+}
+
+struct RunOutputTail::Segment {
+    Line line;
+    QByteArray body;   // the bytes to show (the last part of a cut line)
+};
+
+void RunOutputTail::add(const QByteArray& bytes, qint64 skipped, TailView& view, bool midLine)
+{
+    if (skipped > 0) {
+        // Everything kept so far came before the skipped bytes.
+        leftOutBytes_ += keptBytes_ + partialSize_ + skipped;
+        fileOffset_ += skipped;
+        clearShown(view);
+        partialStart_ = midLine ? -1 : fileOffset_;
+    }
+    if (partialShown_) {
+        view.removeLines(viewLines_ - 1, 1, viewLines_);
+        --viewLines_;
+        partialShown_ = false;
+        if (viewLines_ == 0)
+            noteShown_ = noteInline_ = false;
+    }
+
+    // The lines ended in `bytes`.
+    std::vector<Segment> complete;
+    const char* d = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        const auto* nl = static_cast<const char*>(std::memchr(d + pos, '\n', size_t(n - pos)));
+        if (!nl) {
+            appendToPartial(d + pos, n - pos);
+            break;
+        }
+        const qsizetype end = nl - d + 1;
+        Segment seg;
+        if (partial_.isEmpty()) {
+            seg.line.size = end - pos;
+            seg.line.start = partialStart_;
+            seg.body = bytes.mid(pos, end - pos);
+            fileOffset_ += end - pos;
+        } else {
+            appendToPartial(d + pos, end - pos);
+            seg.line.size = partialSize_;
+            seg.line.start = partialStart_;
+            seg.line.cut = partialCut_;
+            seg.body = partial_;
+            partial_.clear();
+            partialSize_ = 0;
+            partialCut_ = false;
+        }
+        partialStart_ = fileOffset_;
+        const qsizetype full = seg.body.size();
+        seg.body.chop(1);
+        if (seg.body.endsWith('\r'))
+            seg.body.chop(1);
+        seg.line.bodyEnd = fileOffset_ - (full - seg.body.size());
+        if (seg.line.cut || seg.body.size() > MaxLineBytes) {
+            seg.line.cut = true;
+            const qsizetype before = seg.body.size();
+            seg.body = lastBytes(seg.body, LongLineShownBytes);
+            seg.line.shownBytes = seg.body.size();
+            if (seg.line.start < 0) {
+                // Begun in left-out bytes: what is not shown of it is left out too (as for the partial line).
+                leftOutBytes_ += before - seg.body.size();
+                seg.line.size -= before - seg.body.size();
+            }
+        } else {
+            seg.line.shownBytes = seg.line.size;
+        }
+        complete.push_back(std::move(seg));
+        pos = end;
+    }
+
+    // What has to go so that the kept lines, the new ones and the unfinished one fit the bounds.
+    const qint64 partialShownBytes = partialCut_ ? std::min<qint64>(partial_.size(), LongLineShownBytes) : partial_.size();
+    const qint64 lineBudget = maxLines_ - (partial_.isEmpty() ? 0 : 1);
+    const qint64 byteBudget = maxBytes_ - partialShownBytes;
+    qint64 count = qint64(lines_.size()) + qint64(complete.size());
+    qint64 total = keptShownBytes_;
+    for (const Segment& seg : complete)
+        total += seg.line.shownBytes;
+    int oldDrop = 0;
+    while (oldDrop < int(lines_.size()) && (count > lineBudget || total > byteBudget)) {
+        total -= lines_[size_t(oldDrop)].shownBytes;
+        --count;
+        ++oldDrop;
+    }
+    size_t newDrop = 0;
+    while (newDrop < complete.size() && (count > lineBudget || total > byteBudget)) {
+        total -= complete[newDrop].line.shownBytes;
+        --count;
+        ++newDrop;
+    }
+    if (oldDrop > 0) {
+        view.removeLines(noteShown_ && !noteInline_ ? 1 : 0, oldDrop, viewLines_);
+        viewLines_ -= oldDrop;
+        if (noteInline_)
+            noteShown_ = noteInline_ = false;   // it went with the first line
+        for (int i = 0; i < oldDrop; ++i) {
+            leftOutBytes_ += lines_.front().size;
+            keptBytes_ -= lines_.front().size;
+            keptShownBytes_ -= lines_.front().shownBytes;
+            lines_.pop_front();
+        }
+    }
+    for (size_t i = 0; i < newDrop; ++i)
+        leftOutBytes_ += complete[i].line.size;
+
+    const bool firstIsNew = lines_.empty();
+    bool firstContinued = false;
+    if (!lines_.empty())
+        firstContinued = lines_.front().start < 0;
+    else if (newDrop < complete.size())
+        firstContinued = complete[newDrop].line.start < 0;
+    else if (!partial_.isEmpty())
+        firstContinued = partialStart_ < 0;
+    setNote(view, firstIsNew, firstContinued);
+
+    QStringList shown;
+    shown.reserve(qsizetype(complete.size() - newDrop) + 1);
+    for (size_t i = newDrop; i < complete.size(); ++i) {
+        Segment& seg = complete[i];
+        Line& line = seg.line;
+        const bool first = lines_.empty();
+        if (line.cut || line.start < 0) {
+            line.tail = decodeLine(seg.body);
+            shown.append(shownText(line, first));
+        } else if (isAscii(seg.body.constData(), seg.body.size())) {
+            shown.append(QString::fromLatin1(seg.body));
+        } else if (TextCodec::isValidUtf8(seg.body)) {
+            shown.append(QString::fromUtf8(seg.body));
+        } else {
+            shown.append(TextCodec::fromWindows1252(seg.body));
+            line.raw = seg.body;
+        }
+        keptBytes_ += line.size;
+        keptShownBytes_ += line.shownBytes;
+        lines_.push_back(std::move(line));
+    }
+    if (!partial_.isEmpty()) {
+        shown.append(shownText(partialLine(), lines_.empty()));
+        partialShown_ = true;
+    }
+    if (!shown.isEmpty()) {
+        view.append(shown, viewLines_);
+        viewLines_ += int(shown.size());
+    }
+}
+
+QByteArray RunOutputTail::wholeLine(const Line& line) const
+{
+    QFile file(source_);
+    if (source_.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    qint64 start = line.start;
+    if (start < 0) {
+        // It began in left-out bytes: after the last line end before its kept part.
+        start = 0;
+        constexpr qint64 Block = 64 * 1024;
+        for (qint64 at = line.bodyEnd; at > 0 && start == 0;) {
+            const qint64 from = std::max<qint64>(0, at - Block);
+            if (!file.seek(from))
+                return {};
+            const QByteArray block = file.read(at - from);
+            if (block.size() != at - from)
+                return {};
+            const qsizetype nl = block.lastIndexOf('\n');
+            if (nl >= 0)
+                start = from + nl + 1;
+            at = from;
+        }
+    }
+    if (!file.seek(start))
+        return {};
+    const QByteArray bytes = file.read(line.bodyEnd - start);
+    return bytes.size() == line.bodyEnd - start && !bytes.contains('\n') ? bytes : QByteArray();
+}
+
+QHash<QString, QByteArray> RunOutputTail::rawLines() const
+{
+    QHash<QString, QByteArray> raw;
+    auto addWhole = [&](const Line& line, bool first) {
+        const QByteArray whole = wholeLine(line);
+        if (!whole.isEmpty())
+            raw.insert(shownText(line, first), whole);
+    };
+    bool first = true;
+    for (const Line& line : lines_) {
+        if (line.cut || line.start < 0)
+            addWhole(line, first);
+        else if (!line.raw.isEmpty())
+            raw.insert(TextCodec::fromWindows1252(line.raw), line.raw);
+        first = false;
+    }
+    if (!partial_.isEmpty()) {
+        if (partialCut_ || partialStart_ < 0)
+            addWhole(partialLine(), first);
+        else if (!TextCodec::isValidUtf8(partial_))
+            raw.insert(TextCodec::fromWindows1252(partial_), partial_);
+    }
+    return raw;
+}
+
+} // namespace nv

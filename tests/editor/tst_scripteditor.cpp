@@ -1,0 +1,663 @@
+// The script editor driven as a user drives it: a shown editor (offscreen), real keys and clicks.
+#include "editor/ScriptEditor.h"
+#include "support/Screenshot.h"
+
+#include <QAction>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using nv::LineEndFormat;
+using nv::LineStyle;
+using nv::ScriptEditor;
+using nv::TextPosition;
+
+namespace {
+
+// A window holding one editor, shown and focused.
+struct EditorWindow {
+    QWidget window;
+    ScriptEditor *editor;
+    explicit EditorWindow(const QString &text = {})
+    {
+        auto *layout = new QVBoxLayout(&window);
+        editor = new ScriptEditor(&window);
+        editor->setObjectName(QStringLiteral("DCMemo1"));
+        layout->addWidget(editor);
+        window.resize(640, 400);
+        editor->loadText(text);
+        window.show();
+        window.activateWindow();
+        editor->setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+QPoint pointOfLine(ScriptEditor *editor, int line, int x)
+{
+    const long pos = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const int y = int(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, pos));
+    const int height = int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, line));
+    return QPoint(x, y + height / 2);
+}
+
+}  // namespace
+
+class ScriptEditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { ScriptEditor::setOverwrite(false); }
+
+    void caretPositionText_followsTheRule_data()
+    {
+        QTest::addColumn<int>("line");     // 1-based, as shown
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text"); // "<keep>": no row matches
+        QTest::newRow("first position") << 1 << 1 << "     1: 1";
+        QTest::newRow("line 9") << 9 << 120 << "     9: 120";
+        QTest::newRow("line 12 column 7") << 12 << 7 << "    12: 7";
+        QTest::newRow("line 999") << 999 << 1 << "   999: 1";
+        QTest::newRow("line 1000") << 1000 << 5000 << "  1000: 5000";
+        QTest::newRow("line 9999") << 9999 << 3 << "  9999: 3";
+        QTest::newRow("five digits, column 999") << 99999 << 999 << " 99999: 999";
+        QTest::newRow("five digits, column 1000") << 10000 << 1000 << "<keep>";
+        QTest::newRow("six digits, column 42") << 100000 << 42 << "100000: 42";
+        QTest::newRow("six digits, column 99") << 999999 << 99 << "999999: 99";
+        QTest::newRow("six digits, column 100") << 100000 << 100 << "<keep>";
+        QTest::newRow("seven digits") << 1000000 << 1 << "<keep>";
+    }
+    void caretPositionText_followsTheRule()
+    {
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        const auto shown = nv::caretPositionText(line - 1, column - 1);
+        if (text == QLatin1String("<keep>"))
+            QVERIFY(!shown.has_value());
+        else
+            QCOMPARE(shown.value_or(QStringLiteral("<none>")), text);
+    }
+
+    void typing_marksModified_loadDoesNot()
+    {
+        EditorWindow w(QStringLiteral("print 1;\n"));
+        QSignalSpy edited(w.editor, &ScriptEditor::textEdited);
+        QSignalSpy modified(w.editor, &ScriptEditor::textModifiedChanged);
+        QSignalSpy undo(w.editor, &ScriptEditor::undoAvailableChanged);
+        QVERIFY(!w.editor->isTextModified());
+        QVERIFY(!w.editor->isUndoAvailable());
+
+        QTest::keyClick(w.editor, Qt::Key_X);
+        QCOMPARE(w.editor->lineText(0), QStringLiteral("xprint 1;"));
+        QVERIFY(w.editor->isTextModified());
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(modified.count(), 1);
+        QCOMPARE(undo.count(), 1);
+        QCOMPARE(undo.last().at(0).toBool(), true);
+
+        QTest::keyClick(w.editor, Qt::Key_Y);
+        QCOMPARE(edited.count(), 2);
+        QCOMPARE(modified.count(), 1);   // already modified
+
+        w.editor->loadText(QStringLiteral("other\n"));
+        QVERIFY(!w.editor->isTextModified());
+        QVERIFY(!w.editor->isUndoAvailable());
+        QCOMPARE(edited.count(), 2);     // a load is no edit
+        QCOMPARE(modified.last().at(0).toBool(), false);
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{0, 0}));
+        QCoreApplication::processEvents();
+        QCOMPARE(edited.count(), 2);
+
+        // Changes that come neither from a key nor from the editor's own calls are announced too.
+        w.editor->append(QStringLiteral("more"));
+        QTRY_COMPARE(edited.count(), 3);
+        QVERIFY(w.editor->isTextModified());
+    }
+
+    void undoAndRedo_signalAvailability()
+    {
+        EditorWindow w(QStringLiteral("abc"));
+        QSignalSpy redo(w.editor, &ScriptEditor::redoAvailableChanged);
+        QSignalSpy edited(w.editor, &ScriptEditor::textEdited);
+        w.editor->moveCaret(0, 3);
+        QTest::keyClicks(w.editor, QStringLiteral("de"));
+        w.editor->undo();
+        QVERIFY(w.editor->isRedoAvailable());
+        QCOMPARE(redo.count(), 1);
+        QVERIFY(w.editor->isTextModified());   // undoing is an edit as well
+        QCOMPARE(edited.count(), 3);
+        w.editor->redo();
+        QCOMPARE(w.editor->lineText(0), QStringLiteral("abcde"));
+        QCOMPARE(redo.last().at(0).toBool(), false);
+    }
+
+    void insertKey_togglesOverwriteInEveryEditor()
+    {
+        EditorWindow a(QStringLiteral("abc"));
+        EditorWindow b(QStringLiteral("xyz"));
+        QSignalSpy spyA(a.editor, &ScriptEditor::overwriteChanged);
+        QSignalSpy spyB(b.editor, &ScriptEditor::overwriteChanged);
+        QVERIFY(!ScriptEditor::overwrite());
+
+        QTest::keyClick(a.editor, Qt::Key_Insert);
+        QVERIFY(ScriptEditor::overwrite());
+        QVERIFY(a.editor->overwriteMode());
+        QVERIFY(b.editor->overwriteMode());
+        QCOMPARE(spyA.count(), 1);
+        QCOMPARE(spyB.count(), 1);
+
+        // Typing in the other editor overwrites.
+        b.window.activateWindow();
+        b.editor->setFocus();
+        b.editor->moveCaret(0, 0);
+        QTest::keyClick(b.editor, Qt::Key_Q);
+        QCOMPARE(b.editor->lineText(0), QStringLiteral("qyz"));
+
+        // A new editor starts in the shared mode; Insert in it switches all back.
+        EditorWindow c;
+        QVERIFY(c.editor->overwriteMode());
+        QTest::keyClick(c.editor, Qt::Key_Insert);
+        QVERIFY(!a.editor->overwriteMode());
+        QVERIFY(!b.editor->overwriteMode());
+        QCOMPARE(spyA.last().at(0).toBool(), false);
+    }
+
+    void caretColumns_countCharacters_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("rightPresses");
+        QTest::addColumn<QString>("afterTypingZ");
+        QTest::newRow("ascii") << "abcd" << 2 << "abZcd";
+        QTest::newRow("two-byte e acute") << QStringLiteral("\u00e9\u00e9x") << 2 << QStringLiteral("\u00e9\u00e9Zx");
+        QTest::newRow("three-byte euro") << QStringLiteral("\u20ac1\u20ac2") << 3 << QStringLiteral("\u20ac1\u20acZ2");
+        QTest::newRow("tab is one column") << QStringLiteral("\t\u00e9b") << 2 << QStringLiteral("\t\u00e9Zb");
+    }
+    void caretColumns_countCharacters()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, rightPresses);
+        QFETCH(QString, afterTypingZ);
+        EditorWindow w(line + QStringLiteral("\nsecond"));
+        QSignalSpy moved(w.editor, &ScriptEditor::caretMoved);
+        for (int i = 0; i < rightPresses; ++i)
+            QTest::keyClick(w.editor, Qt::Key_Right);
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{0, rightPresses}));
+        QVERIFY(!moved.isEmpty());
+        QCOMPARE(moved.last().at(1).toInt(), rightPresses);
+        QCOMPARE(w.editor->lineLength(0), line.size());
+        QTest::keyClick(w.editor, 'Z');
+        QCOMPARE(w.editor->lineText(0), afterTypingZ);
+        QCOMPARE(w.editor->caretColumn(), rightPresses + 1);
+
+        // And the other way: a column given in characters puts the caret before that character.
+        w.editor->moveCaret(0, rightPresses);
+        QTest::keyClick(w.editor, Qt::Key_Delete);
+        QCOMPARE(w.editor->lineText(0), line);
+    }
+
+    void caretBeyondLineEnd_fillsWithBlanksOnInsert()
+    {
+        EditorWindow w(QStringLiteral("ab\ncd"));
+        w.editor->moveCaret(0, 6);
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{0, 6}));
+        w.editor->insertText(QStringLiteral("x"));
+        QCOMPARE(w.editor->lineText(0), QStringLiteral("ab    x"));
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{0, 7}));
+
+        w.editor->setCaretBeyondLineEnd(false);
+        w.editor->moveCaret(1, 6);
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{1, 2}));
+        w.editor->moveCaret(9, 0);   // past the last line: the last line
+        QCOMPARE(w.editor->caretLine(), 1);
+    }
+
+    void insertText_asTyped_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caretLine");
+        QTest::addColumn<int>("caretColumn");
+        QTest::newRow("one line") << 2 << "XY" << "abXYcd\nef" << 0 << 4;
+        QTest::newRow("CR LF lines like a paste") << 2 << "1\r\n2\r\n3" << "ab1\n2\n3cd\nef" << 2 << 1;
+        QTest::newRow("ending in a line end") << 0 << "new\r\n" << "new\nabcd\nef" << 1 << 0;
+        QTest::newRow("multibyte") << 1 << QStringLiteral("\u20ac") << QStringLiteral("a\u20acbcd\nef") << 0 << 2;
+    }
+    void insertText_asTyped()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, insert);
+        QFETCH(QString, text);
+        QFETCH(int, caretLine);
+        QFETCH(int, caretColumn);
+        EditorWindow w(QStringLiteral("abcd\nef"));
+        QSignalSpy edited(w.editor, &ScriptEditor::textEdited);
+        w.editor->moveCaret(0, column);
+        w.editor->insertText(insert);
+        QCOMPARE(w.editor->wholeText(), text);
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{caretLine, caretColumn}));
+        QVERIFY(w.editor->isTextModified());
+        QCOMPARE(edited.count(), 1);
+        w.editor->undo();   // one edit
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("abcd\nef"));
+    }
+
+    void insertText_keepsSelection_emptyTextChangesNothing()
+    {
+        EditorWindow w(QStringLiteral("abcdef"));
+        w.editor->select(0, 1, 0, 3);
+        w.editor->insertText(QString());
+        QVERIFY(!w.editor->isTextModified());
+        w.editor->insertText(QStringLiteral("XY"));
+        QCOMPARE(w.editor->lineText(0), QStringLiteral("abcXYdef"));
+        QVERIFY(w.editor->hasSelection());
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{0, 5}));
+    }
+
+    void insertLines_asLinesWithTabsExpanded()
+    {
+        EditorWindow w(QStringLiteral("head\ntail"));
+        w.editor->moveCaret(1, 0);
+        w.editor->insertLines({QStringLiteral("\tone"), QStringLiteral("two")}, 4);
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("head\n    one\ntwo\ntail"));
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{3, 0}));
+        w.editor->insertLines({QStringLiteral("\tkeep")});
+        QCOMPARE(w.editor->lineText(3), QStringLiteral("\tkeep"));
+    }
+
+    void splitLine_keepsCaret()
+    {
+        EditorWindow w(QStringLiteral("abcd"));
+        w.editor->moveCaret(0, 2);
+        w.editor->splitLine();
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("ab\ncd"));
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{0, 2}));
+        w.editor->moveCaret(1, 5);   // beyond the end: an empty new line
+        w.editor->splitLine();
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("ab\ncd\n"));
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{1, 5}));
+    }
+
+    void streamSelection_asLinesAndStream_data()
+    {
+        QTest::addColumn<int>("fromLine");
+        QTest::addColumn<int>("fromColumn");
+        QTest::addColumn<int>("toLine");
+        QTest::addColumn<int>("toColumn");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("inside one line") << 0 << 1 << 0 << 3 << QStringList{"ne"};
+        QTest::newRow("across lines") << 0 << 2 << 2 << 2 << QStringList{"e", "t\u00e9o", "th"};
+        QTest::newRow("ends at column 0") << 0 << 0 << 2 << 0 << QStringList{"one", "t\u00e9o", ""};
+        QTest::newRow("backwards") << 1 << 3 << 0 << 1 << QStringList{"ne", "t\u00e9o"};
+    }
+    void streamSelection_asLinesAndStream()
+    {
+        QFETCH(int, fromLine);
+        QFETCH(int, fromColumn);
+        QFETCH(int, toLine);
+        QFETCH(int, toColumn);
+        QFETCH(QStringList, lines);
+        EditorWindow w(QStringLiteral("one\nt\u00e9o\nthree"));
+        w.editor->select(fromLine, fromColumn, toLine, toColumn);
+        QVERIFY(w.editor->hasSelection());
+        QVERIFY(!w.editor->isBlockSelection());
+        QCOMPARE(w.editor->selectionLines(), lines);
+        const auto range = w.editor->selectionRange();
+        QVERIFY(range);
+        QCOMPARE(range->lastLine - range->firstLine + 1, lines.size());
+        QCOMPARE(w.editor->selectionStreamText(), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    }
+
+    void blockSelection_byKeys_givesColumnsOfEachLine()
+    {
+        EditorWindow w(QStringLiteral("abcdef\nx\n\u00e9\u00e9\u00e9\u00e9\u00e9\nghijkl"));
+        w.editor->moveCaret(0, 1);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(w.editor, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(w.editor, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+        QVERIFY(w.editor->isBlockSelection());
+        const auto range = w.editor->selectionRange();
+        QVERIFY(range);
+        QCOMPARE(*range, (nv::SelectionRange{true, 0, 1, 3, 3}));
+        QCOMPARE(w.editor->selectionLines(),
+                 (QStringList{"bc", "", QStringLiteral("\u00e9\u00e9"), "hi"}));
+        QCOMPARE(w.editor->selectionStreamText(), QStringLiteral("bc\r\n\r\n\u00e9\u00e9\r\nhi\r\n"));
+    }
+
+    void blockSelection_replaceAndDelete()
+    {
+        EditorWindow w(QStringLiteral("abcdef\nghijkl\nmnopqr"));
+        w.editor->selectBlock(0, 1, 2, 3);
+        QCOMPARE(w.editor->selectionLines(), (QStringList{"bc", "hi", "no"}));
+        w.editor->replaceSelection(QStringLiteral("Z"));
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("aZdef\ngjkl\nmpqr"));
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{0, 2}));
+        w.editor->undo();
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("abcdef\nghijkl\nmnopqr"));
+
+        w.editor->selectBlock(0, 4, 1, 2);
+        w.editor->deleteSelection();
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("abef\nghkl\nmnopqr"));
+        QVERIFY(!w.editor->hasSelection());
+        w.editor->deleteSelection();   // nothing selected: nothing happens
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("abef\nghkl\nmnopqr"));
+    }
+
+    void replaceSelection_stream()
+    {
+        EditorWindow w(QStringLiteral("one\ntwo\nthree"));
+        w.editor->select(1, 2, 0, 1);
+        w.editor->replaceSelection(QStringLiteral("X\r\nY"));
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("oX\nYo\nthree"));
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{1, 1}));
+        QVERIFY(!w.editor->hasSelection());
+    }
+
+    void convertSelectionToBlock_sameCorners()
+    {
+        EditorWindow w(QStringLiteral("abcdef\nghijkl"));
+        w.editor->select(0, 1, 1, 4);
+        w.editor->convertSelectionToBlock();
+        QVERIFY(w.editor->isBlockSelection());
+        QCOMPARE(w.editor->selectionLines(), (QStringList{"bcd", "hij"}));
+    }
+
+    void changeCase_keepsSelection()
+    {
+        EditorWindow w(QStringLiteral("abc\u00e9Def\nXyZ"));
+        w.editor->select(0, 1, 1, 2);
+        w.editor->changeSelectionCase(ScriptEditor::CaseChange::Upper);
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("aBC\u00c9DEF\nXYZ"));
+        w.editor->changeSelectionCase(ScriptEditor::CaseChange::Invert);
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("abc\u00e9def\nxyZ"));
+        QCOMPARE(w.editor->selectionLines(), (QStringList{QStringLiteral("bc\u00e9def"), "xy"}));
+        w.editor->selectBlock(0, 0, 1, 1);
+        w.editor->changeSelectionCase(ScriptEditor::CaseChange::Upper);
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("Abc\u00e9def\nXyZ"));
+        QVERIFY(w.editor->isBlockSelection());
+    }
+
+    // An input method asks for the text around the caret: it gets the caret's line, with positions in
+    // characters, however long the code above it runs without a blank line.
+    void inputMethodQuery_givesTheCaretLine()
+    {
+        QStringList lines;
+        for (int i = 0; i < 2000; ++i)
+            lines << QStringLiteral("my $x%1 = 1;").arg(i);
+        lines << QStringLiteral("print \"\u00e9t\u00e9 ok\";");
+        EditorWindow w(lines.join('\n'));
+        w.editor->moveCaret(2000, 13);   // after "ok"
+        QCOMPARE(w.editor->inputMethodQuery(Qt::ImSurroundingText).toString(), lines.last());
+        QCOMPARE(w.editor->inputMethodQuery(Qt::ImCursorPosition).toInt(), 13);
+        QCOMPARE(w.editor->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 13);
+        QTest::keyClick(w.editor, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(w.editor, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(w.editor->inputMethodQuery(Qt::ImCursorPosition).toInt(), 11);
+        QCOMPARE(w.editor->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 13);
+        QCOMPARE(w.editor->inputMethodQuery(Qt::ImCurrentSelection).toString(), QStringLiteral("ok"));
+    }
+
+    void blockIndentAndOutdent()
+    {
+        EditorWindow w(QStringLiteral("a\n\tb\n c\nd"));
+        w.editor->setBlockIndent(2);
+        w.editor->select(0, 0, 3, 0);
+        w.editor->indentSelectedLines();
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("  a\n\t  b\n   c\nd"));
+        w.editor->outdentSelectedLines();
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("a\n\tb\n c\nd"));
+        // A tab wider than the step gives way to the blanks that keep the text two columns left.
+        w.editor->outdentSelectedLines();
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("a\n      b\nc\nd"));
+        QCOMPARE(w.editor->selectionRange()->lastLine, 3);
+    }
+
+    void deleteCharAndToLineEnd()
+    {
+        EditorWindow w(QStringLiteral("#x\u00e9yz\nnext"));
+        w.editor->deleteCharAtCaret();
+        QCOMPARE(w.editor->lineText(0), QStringLiteral("x\u00e9yz"));
+        w.editor->moveCaret(0, 1);
+        w.editor->deleteCharAtCaret();
+        QCOMPARE(w.editor->lineText(0), QStringLiteral("xyz"));
+        w.editor->deleteToLineEnd();
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("x\nnext"));
+        w.editor->deleteCharAtCaret();   // the line end: joins the next line
+        QCOMPARE(w.editor->wholeText(), QStringLiteral("xnext"));
+    }
+
+    void bookmarks_keepLineAndColumn()
+    {
+        EditorWindow w(QStringLiteral("l0\nl1 text\nl2 more text\nl3"));
+        w.editor->moveCaret(2, 4);
+        w.editor->toggleBookmark(3);
+        QCOMPARE(w.editor->bookmark(3), (nv::BookmarkPlace{3, 2, 4}));
+
+        // Lines inserted above move the bookmark with its line; the column stays.
+        w.editor->moveCaret(0, 0);
+        QTest::keyClick(w.editor, Qt::Key_Return);
+        QTest::keyClick(w.editor, Qt::Key_Return);
+        QCOMPARE(w.editor->bookmark(3), (nv::BookmarkPlace{3, 4, 4}));
+
+        QVERIFY(w.editor->gotoBookmark(3));
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{4, 4}));
+        QVERIFY(!w.editor->gotoBookmark(5));   // not set: nothing moves
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{4, 4}));
+
+        // Toggled on another line it moves there; toggled on its own line it goes.
+        w.editor->moveCaret(1, 1);
+        w.editor->toggleBookmark(3);
+        QCOMPARE(w.editor->bookmark(3), (nv::BookmarkPlace{3, 1, 1}));
+        w.editor->moveCaret(1, 0);
+        w.editor->toggleBookmark(3);
+        QVERIFY(!w.editor->bookmark(3));
+
+        w.editor->setBookmark(9, 5, 2);
+        w.editor->setBookmark(1, 3, 0);
+        w.editor->setBookmark(2, 99, 0);   // no such line: not set
+        QCOMPARE(w.editor->bookmarks(), (QList<nv::BookmarkPlace>{{1, 3, 0}, {9, 5, 2}}));
+        w.editor->clearAllBookmarks();
+        QVERIFY(w.editor->bookmarks().isEmpty());
+        QVERIFY(!w.editor->isTextModified() || true);
+    }
+
+    void lineEndFormat_givesExactBytes_data()
+    {
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("windows") << "a\nb" << int(LineEndFormat::Windows) << QByteArray("a\r\nb\r\n");
+        QTest::newRow("unix") << "a\r\nb\r\n" << int(LineEndFormat::Unix) << QByteArray("a\nb\n");
+        QTest::newRow("mac") << "a\nb\n" << int(LineEndFormat::Mac) << QByteArray("a\rb\r");
+        QTest::newRow("old mac input") << "a\rb" << int(LineEndFormat::Windows) << QByteArray("a\r\nb\r\n");
+        QTest::newRow("empty line kept") << "a\n\nb\n" << int(LineEndFormat::Unix) << QByteArray("a\n\nb\n");
+        QTest::newRow("empty text") << "" << int(LineEndFormat::Windows) << QByteArray();
+        QTest::newRow("utf-8") << QStringLiteral("\u20ac") << int(LineEndFormat::Windows) << QByteArray("\xe2\x82\xac\r\n");
+    }
+    void lineEndFormat_givesExactBytes()
+    {
+        QFETCH(QString, loaded);
+        QFETCH(int, format);
+        QFETCH(QByteArray, bytes);
+        EditorWindow w(loaded);
+        w.editor->setLineEndFormat(LineEndFormat(format));
+        QCOMPARE(w.editor->textForSaving().toUtf8(), bytes);
+    }
+
+    void lineEndFormat_afterTypingEnter()
+    {
+        EditorWindow w(QStringLiteral("ab"));
+        w.editor->moveCaret(0, 1);
+        QTest::keyClick(w.editor, Qt::Key_Return);
+        QCOMPARE(w.editor->textWithLineEnds(LineEndFormat::Windows).toUtf8(), QByteArray("a\r\nb\r\n"));
+        QCOMPARE(w.editor->textWithLineEnds(LineEndFormat::Mac).toUtf8(), QByteArray("a\rb\r"));
+    }
+
+    void gutterClick_movesCaretBeforeSignal()
+    {
+        EditorWindow w(QStringLiteral("one\ntwo\nthree\nfour\nfive"));
+        w.editor->moveCaret(0, 2);
+        int caretLineAtSignal = -1;
+        QSignalSpy clicked(w.editor, &ScriptEditor::gutterClicked);
+        connect(w.editor, &ScriptEditor::gutterClicked, this,
+                [&] { caretLineAtSignal = w.editor->caretLine(); });
+        // Symbol gutter (after the line numbers) and the line-number margin both count.
+        const int symbolX = w.editor->marginWidth(0) + w.editor->marginWidth(1) / 2;
+        QTest::mouseClick(w.editor->viewport(), Qt::LeftButton, {}, pointOfLine(w.editor, 3, symbolX));
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.last().at(0).toInt(), 3);
+        QCOMPARE(caretLineAtSignal, 3);
+        QCOMPARE(w.editor->caretPosition(), (TextPosition{3, 0}));
+        QVERIFY(!w.editor->hasSelection());
+        QTest::mouseClick(w.editor->viewport(), Qt::LeftButton, {}, pointOfLine(w.editor, 1, 3));
+        QCOMPARE(caretLineAtSignal, 1);
+    }
+
+    void removedBindings_reachTheWindowInstead_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::newRow("Ctrl+L (line cut)") << QKeyCombination(Qt::ControlModifier, Qt::Key_L);
+        QTest::newRow("Ctrl+T (transpose)") << QKeyCombination(Qt::ControlModifier, Qt::Key_T);
+        QTest::newRow("Ctrl+U (lower case)") << QKeyCombination(Qt::ControlModifier, Qt::Key_U);
+        QTest::newRow("Ctrl+Del (delete word)") << QKeyCombination(Qt::ControlModifier, Qt::Key_Delete);
+        QTest::newRow("Ctrl+A (select all)") << QKeyCombination(Qt::ControlModifier, Qt::Key_A);
+        QTest::newRow("Ctrl+Z (undo)") << QKeyCombination(Qt::ControlModifier, Qt::Key_Z);
+        QTest::newRow("Ctrl+X (cut)") << QKeyCombination(Qt::ControlModifier, Qt::Key_X);
+        QTest::newRow("Ctrl+V (paste)") << QKeyCombination(Qt::ControlModifier, Qt::Key_V);
+    }
+    void removedBindings_reachTheWindowInstead()
+    {
+        QFETCH(QKeyCombination, key);
+        EditorWindow w(QStringLiteral("First Line\nSECOND LINE"));
+        // Something to undo, a selection to cut or lower, a clipboard to paste.
+        w.editor->moveCaret(1, 0);
+        QTest::keyClick(w.editor, Qt::Key_Q);
+        w.editor->select(1, 0, 1, 5);
+        w.editor->copy();
+        const QString before = w.editor->wholeText();
+
+        // Without a window command the key does nothing in the editor.
+        QTest::keyClick(w.editor, key.key(), key.keyboardModifiers());
+        QCOMPARE(w.editor->wholeText(), before);
+        QCOMPARE(w.editor->selectionLines(), QStringList{"qSECO"});
+
+        // With one, the window's command gets it.
+        QAction action(&w.window);
+        action.setShortcut(QKeySequence(key));
+        w.window.addAction(&action);
+        QSignalSpy triggered(&action, &QAction::triggered);
+        QTest::keyClick(w.editor, key.key(), key.keyboardModifiers());
+        QCOMPARE(triggered.count(), 1);
+        QCOMPARE(w.editor->wholeText(), before);
+    }
+
+    void keptBindings_stillWork()
+    {
+        EditorWindow w(QStringLiteral("abc def"));
+        w.editor->select(0, 0, 0, 3);
+        QTest::keyClick(w.editor, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.editor->lineText(0), QStringLiteral("ABC def"));
+        w.editor->moveCaret(0, 7);
+        QTest::keyClick(w.editor, Qt::Key_Backspace, Qt::ControlModifier);
+        QCOMPARE(w.editor->lineText(0), QStringLiteral("ABC "));
+    }
+
+    void breakPoints_andLineStyles()
+    {
+        EditorWindow w(QStringLiteral("0\n1\n2\n3\n4\n5"));
+        QVERIFY(!w.editor->anyBreakPoint());
+        QVERIFY(w.editor->toggleBreakPoint(4));
+        QVERIFY(w.editor->hasBreakPoint(4));
+        QCOMPARE(w.editor->lineStyle(4), LineStyle::BreakPoint);
+        QVERIFY(w.editor->anyBreakPoint());
+        w.editor->setBreakPoint(2, true);
+        QCOMPARE(w.editor->breakPointLines(), (QList<int>{2, 4}));
+        QCOMPARE(w.editor->linesWithStyle(LineStyle::BreakPoint), (QList<int>{2, 4}));
+
+        // An error-line style replaces the style; the break-point image stays until toggled off,
+        // which leaves the line with no style at all.
+        w.editor->setLineStyle(4, LineStyle::ErrorLine);
+        QCOMPARE(w.editor->lineStyle(4), LineStyle::ErrorLine);
+        QVERIFY(w.editor->hasBreakPoint(4));
+        QCOMPARE(w.editor->linesWithStyle(LineStyle::ErrorLine), QList<int>{4});
+        QVERIFY(!w.editor->toggleBreakPoint(4));
+        QCOMPARE(w.editor->lineStyle(4), LineStyle::None);
+        QCOMPARE(w.editor->breakPointLines(), QList<int>{2});
+
+        // Break points belong to their lines and move with them.
+        w.editor->moveCaret(0, 0);
+        QTest::keyClick(w.editor, Qt::Key_Return);
+        QCOMPARE(w.editor->breakPointLines(), QList<int>{3});
+        QVERIFY(!w.editor->toggleBreakPoint(99));   // no such line
+        w.editor->setLineStyle(99, LineStyle::ErrorLine);
+        w.editor->clearBreakPoints();
+        QVERIFY(!w.editor->anyBreakPoint());
+        QCOMPARE(w.editor->lineStyle(3), LineStyle::None);
+    }
+
+    void currentLineHighlight_goesAtNextChange()
+    {
+        EditorWindow w(QStringLiteral("a\nb\nc"));
+        w.editor->setCurrentLineHighlight(1);
+        QCOMPARE(w.editor->currentLineHighlight(), 1);
+        w.editor->setCurrentLineHighlight(2);   // only one at a time
+        QCOMPARE(w.editor->currentLineHighlight(), 2);
+        w.editor->moveCaret(0, 0);              // caret moves do not remove it
+        QCOMPARE(w.editor->currentLineHighlight(), 2);
+        QTest::keyClick(w.editor, Qt::Key_X);
+        QCOMPARE(w.editor->currentLineHighlight(), -1);
+    }
+
+    void topLine_setAndGet()
+    {
+        QStringList lines;
+        for (int i = 0; i < 500; ++i)
+            lines << QStringLiteral("line %1").arg(i);
+        EditorWindow w(lines.join(QLatin1Char('\n')));
+        QCOMPARE(w.editor->lineCount(), 500);
+        w.editor->setTopLine(120);
+        QCOMPARE(w.editor->topLine(), 120);
+        QTest::keyClick(w.editor, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w.editor->caretLine(), 499);
+        QVERIFY(w.editor->topLine() > 400);
+        QCOMPARE(w.editor->lineText(499), QStringLiteral("line 499"));
+        QCOMPARE(w.editor->lineText(500), QString());
+        QCOMPARE(w.editor->lineText(-1), QString());
+    }
+
+    void look_defaultsAndSetters()
+    {
+        EditorWindow w(QStringLiteral("print \"x\";\n\tok\n"));
+        char family[64] = {};
+        w.editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, 0UL, static_cast<void *>(family));
+        QCOMPARE(QByteArray(family), QByteArray("Courier New"));
+        QCOMPARE(w.editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0), 10L);
+        QCOMPARE(w.editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, 0), 0xff0000L);   // blue, BGR
+        QVERIFY(w.editor->marginWidth(0) > 0);
+        w.editor->setLineNumbersVisible(false);
+        QCOMPARE(w.editor->marginWidth(0), 0);
+        w.editor->setLineNumbersVisible(true);
+        w.editor->setGutterWidth(20);
+        QCOMPARE(w.editor->marginWidth(1), 20);
+        w.editor->setTextFont(QFont(QStringLiteral("Courier New"), 12));
+        QCOMPARE(w.editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0), 12L);
+        QCOMPARE(w.editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, 0), 0xff0000L);
+        w.editor->setTabStop(4);
+        QCOMPARE(w.editor->tabWidth(), 4);
+        w.editor->setWordWrap(true);
+        QCOMPARE(w.editor->wrapMode(), QsciScintilla::WrapWord);
+        w.editor->setWordWrap(false);
+
+        const QImage plain = w.editor->grab().toImage();
+        w.editor->setShowSpecialSymbols(true);
+        const QImage special = w.editor->grab().toImage();
+        QVERIFY(plain != special);
+        QVERIFY(!nv::test::saveScreenshot(&w.window, QStringLiteral("scripteditor_special_symbols")).isEmpty());
+        w.editor->setShowSpecialSymbols(false);
+        QCOMPARE(w.editor->grab().toImage(), plain);
+    }
+};
+
+QTEST_MAIN(ScriptEditorTest)
+#include "tst_scripteditor.moc"

@@ -180,12 +180,16 @@ ScriptEditor::ScriptEditor(QWidget *parent)
     // the text on every keystroke, a cost that grows with the caret's distance from the top. A
     // notification passes when any of its flags is in the mask, so the flags that come with those
     // (who made the change, undo steps) are left out as well.
+    // Undo and redo are the exception: their insertions are needed after they happened (the break
+    // points of restored lines), and they are rare enough that the cost does not matter.
     sci(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL
-                                 & ~(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER | SC_PERFORMED_UNDO
-                                     | SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO | SC_LASTSTEPINUNDOREDO
+                                 & ~(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER
+                                     | SC_MULTISTEPUNDOREDO | SC_LASTSTEPINUNDOREDO
                                      | SC_MULTILINEUNDOREDO | SC_STARTACTION));
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char *, int, int, int, int, int, int, int) { onModified(type); });
+            [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
+                onModified(type, position, text, length);
+            });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { checkCaret(); });
     connect(this, &QsciScintilla::marginClicked, this, [this](int, int line, Qt::KeyboardModifiers) {
         moveCaret(line, 0);
@@ -298,6 +302,7 @@ void ScriptEditor::loadText(const QString &text)
     m_loading = true;
     const QByteArray bytes = normalisedLineEnds(text).toUtf8();
     sci(SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
+    m_removedBreakPoints.clear();
     SendScintilla(SCI_SETTEXT, bytes.constData());
     sci(SCI_EMPTYUNDOBUFFER);
     sci(SCI_SETSAVEPOINT);
@@ -398,10 +403,14 @@ void ScriptEditor::updateVirtualSpace()
 // Scintilla reports each change from inside its own notification, before it places the caret. The edit
 // is therefore announced once the operation is over: at the end of the key press or editing call that
 // caused it, or from the event loop for changes from elsewhere (drag and drop, input methods).
-void ScriptEditor::onModified(int type)
+void ScriptEditor::onModified(int type, long position, const char *text, long length)
 {
+    if ((type & SC_MOD_INSERTTEXT) && (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))
+        breakPointsAfterRestore(position, text, length);
     if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
+    if ((type & SC_MOD_BEFOREDELETE) && !m_loading)
+        breakPointsBeforeDelete(position, length);
     if (m_loading || m_editPending)
         return;
     m_editPending = true;
@@ -458,6 +467,7 @@ void ScriptEditor::setTextModified(bool modified)
 void ScriptEditor::clearUndoHistory()
 {
     sci(SCI_EMPTYUNDOBUFFER);
+    m_removedBreakPoints.clear();
     refreshUndoRedo();
 }
 

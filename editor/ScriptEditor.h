@@ -162,6 +162,10 @@ public:
     QList<BookmarkPlace> bookmarks() const;   // the set ones, by number
 
     // ---- line styles and the break-point state -----------------------------------------------
+    // A break point belongs to its line's text: it moves with the line when lines are inserted or
+    // deleted above it or when text is inserted at the line's start; a line that is deleted whole takes
+    // its break point with it (no neighbour inherits it), and undo or redo that brings the line back
+    // brings its break point back. Two lines joined into one keep a break point when either had one.
     void setLineStyle(int line, LineStyle style);   // replaces the line's style; the gutter image stays
     LineStyle lineStyle(int line) const;
     QList<int> linesWithStyle(LineStyle style) const;
@@ -249,7 +253,11 @@ private:
     void updateLineNumberWidth(bool force = false);
     void updateVirtualSpace();
     void applyOverwrite(bool on);
-    void onModified(int type);
+    void onModified(int type, long position, const char *text, long length);
+    // The break points of the lines a deletion removes whole go with them; what the lines had is kept
+    // aside so that undo or redo restoring the same text at the same place restores it too.
+    void breakPointsBeforeDelete(long position, long length);
+    void breakPointsAfterRestore(long position, const char *text, long length);
     void flushEdit();
     void checkCaret();
     void refreshUndoRedo();
@@ -258,6 +266,16 @@ private:
     std::array<int, 9> m_bookmarkHandle{};   // marker handle, -1 when not set
     std::array<int, 9> m_bookmarkColumn{};
     int m_currentLineHandle = -1;
+    // The break points of the lines a deletion joined or removed, as they were before it: where the
+    // text was, the text, how many lines it touched and which of them (counted from the line holding
+    // `position`) had one. Newest last; bounded.
+    struct RemovedBreakPoints {
+        long position = 0;
+        QByteArray text;
+        int span = 0;
+        QList<int> lines;
+    };
+    QList<RemovedBreakPoints> m_removedBreakPoints;
     int m_blockIndent = 2;
     int m_lineNumberDigits = 0;
     int m_gutterWidth = 16;

@@ -243,6 +243,67 @@ void ScriptEditor::clearBreakPoints()
         setBreakPoint(line, false);
 }
 
+void ScriptEditor::breakPointsBeforeDelete(long position, long length)
+{
+    if (length <= 0)
+        return;
+    const long end = position + length;
+    const int first = int(sci(SCI_LINEFROMPOSITION, position));
+    const int last = int(sci(SCI_LINEFROMPOSITION, end));
+    if (first == last)
+        return;   // no line end goes: every line stays
+    const int mask = 1 << BreakPointImage;
+    int line = int(sci(SCI_MARKERNEXT, first, mask));
+    if (line < 0 || line > last)
+        return;
+    const int count = lineCount();
+    const long textLength = sci(SCI_GETLENGTH);
+    RemovedBreakPoints removed;
+    removed.span = last - first + 1;
+    for (; line >= 0 && line <= last; line = int(sci(SCI_MARKERNEXT, line + 1, mask))) {
+        removed.lines.append(line - first);
+        // A line goes when its text and its line end are deleted; the last line, which has no line end,
+        // goes when the line end before it is deleted with its text. What is left of the others is one
+        // line, which keeps a break point that either of them had.
+        const long start = lineStartPos(line);
+        const bool hasEnd = line + 1 < count;
+        const long next = hasEnd ? lineStartPos(line + 1) : textLength;
+        if ((hasEnd ? start >= position : start > position) && next <= end) {
+            sci(SCI_MARKERDELETE, line, BreakPointImage);
+            sci(SCI_MARKERDELETE, line, BreakPointStyle);
+        }
+    }
+    removed.position = position;
+    removed.text = QByteArray(qsizetype(length) + 1, '\0');
+    SendScintilla(SCI_GETTEXTRANGE, position, end, removed.text.data());
+    removed.text.chop(1);
+    m_removedBreakPoints.append(std::move(removed));
+    constexpr qsizetype Kept = 200;
+    if (m_removedBreakPoints.size() > Kept)
+        m_removedBreakPoints.remove(0, m_removedBreakPoints.size() - Kept);
+}
+
+void ScriptEditor::breakPointsAfterRestore(long position, const char *text, long length)
+{
+    if (m_removedBreakPoints.isEmpty() || !text || length <= 0)
+        return;
+    const QByteArray inserted = QByteArray::fromRawData(text, qsizetype(length));
+    for (qsizetype i = m_removedBreakPoints.size() - 1; i >= 0; --i) {
+        const RemovedBreakPoints &removed = m_removedBreakPoints.at(i);
+        if (removed.position != position || removed.text != inserted)
+            continue;
+        // The lines are back as they were before the deletion, and so are their break points.
+        const int first = int(sci(SCI_LINEFROMPOSITION, position));
+        for (int offset = 0; offset < removed.span; ++offset) {
+            const bool on = removed.lines.contains(offset);
+            if (hasBreakPoint(first + offset) != on)
+                setBreakPoint(first + offset, on);
+        }
+        m_removedBreakPoints.removeAt(i);
+        return;
+    }
+}
+
 void ScriptEditor::setCurrentLineHighlight(int line, LineStyle style)
 {
     clearCurrentLineHighlight();

@@ -88,4 +88,24 @@ QList<int> matchLines(const QStringList& older, const QStringList& newer, int ma
     return match;
 }
 
+QList<int> alignLines(const QStringList& older, const QStringList& newer, int maxEdits)
+{
+    QList<int> match = matchLines(older, newer, maxEdits);
+    // Each gap between kept lines: newer lines j0..j1-1 facing older lines i0..i1-1.
+    int i0 = 0;
+    int j0 = 0;
+    const int n = int(newer.size());
+    for (int j = 0; j <= n; ++j) {
+        if (j < n && match[j] < 0)
+            continue;
+        const int i1 = j < n ? match[j] : int(older.size());
+        if (j - j0 == i1 - i0)
+            for (int k = 0; k < j - j0; ++k)
+                match[j0 + k] = i0 + k;
+        i0 = i1 + 1;
+        j0 = j + 1;
+    }
+    return match;
+}
+
 } // namespace nv

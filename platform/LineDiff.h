@@ -12,4 +12,9 @@ namespace nv {
 // and its lines count as changed.
 QList<int> matchLines(const QStringList& older, const QStringList& newer, int maxEdits = 2000);
 
+// matchLines, and where as many lines of `newer` stand between two kept lines (or an end) as of `older`,
+// each of them stands for the older line at its place: a line edited in place keeps its older line, a
+// line inserted, deleted, joined or split has none.
+QList<int> alignLines(const QStringList& older, const QStringList& newer, int maxEdits = 2000);
+
 } // namespace nv

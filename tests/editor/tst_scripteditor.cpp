@@ -3,6 +3,8 @@
 #include "support/Screenshot.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -594,6 +596,99 @@ private slots:
         w.editor->clearBreakPoints();
         QVERIFY(!w.editor->anyBreakPoint());
         QCOMPARE(w.editor->lineStyle(3), LineStyle::None);
+    }
+
+    // A break point belongs to the text of its line: an edit moves it with the line, a line deleted whole
+    // takes it along (the line below does not inherit it), and undo and redo give each line back the
+    // break point it had.
+    void breakPoints_followTheirLinesThroughEdits_data()
+    {
+        QTest::addColumn<QList<int>>("marks");     // before the edit
+        QTest::addColumn<QString>("edit");         // what the user does (keys at a line, 0-based)
+        QTest::addColumn<QStringList>("text");     // the lines after the edit
+        QTest::addColumn<QList<int>>("after");     // the break points after the edit
+        QTest::newRow("marked line deleted") << QList<int>{3} << "delete line 3"
+                                             << QStringList{"0", "1", "2", "4", "5"} << QList<int>{};
+        QTest::newRow("line above a mark deleted") << QList<int>{3, 5} << "delete line 2"
+                                                   << QStringList{"0", "1", "3", "4", "5"} << QList<int>{2, 4};
+        QTest::newRow("marked lines among deleted ones") << QList<int>{1, 3, 4} << "delete lines 2-4"
+                                                         << QStringList{"0", "1", "5"} << QList<int>{1};
+        QTest::newRow("last line deleted") << QList<int>{5} << "delete last line"
+                                           << QStringList{"0", "1", "2", "3", "4"} << QList<int>{};
+        QTest::newRow("marked line joined to the one above") << QList<int>{3} << "backspace at line 3"
+                                                             << QStringList{"0", "1", "23", "4", "5"} << QList<int>{2};
+        QTest::newRow("next line joined to a marked one") << QList<int>{3} << "delete at end of line 3"
+                                                          << QStringList{"0", "1", "2", "34", "5"} << QList<int>{3};
+        QTest::newRow("marked line split") << QList<int>{3} << "return in line 3"
+                                           << QStringList{"0", "1", "2", "3", "", "4", "5"} << QList<int>{3};
+        QTest::newRow("line inserted above a mark") << QList<int>{3} << "return at start of line 3"
+                                                    << QStringList{"0", "1", "2", "", "3", "4", "5"} << QList<int>{4};
+        QTest::newRow("lines pasted above a mark") << QList<int>{3} << "paste at start of line 3"
+                                                   << QStringList{"0", "1", "2", "x", "y", "3", "4", "5"} << QList<int>{5};
+    }
+    void breakPoints_followTheirLinesThroughEdits()
+    {
+        QFETCH(QList<int>, marks);
+        QFETCH(QString, edit);
+        QFETCH(QStringList, text);
+        QFETCH(QList<int>, after);
+        EditorWindow w(QStringLiteral("0\n1\n2\n3\n4\n5"));
+        for (int line : marks)
+            w.editor->setBreakPoint(line, true);
+        const QString before = w.editor->wholeText();
+
+        const QStringList words = edit.split(' ');
+        const int line = words.last().section('-', 0, 0).toInt();
+        if (edit.startsWith("delete line") || edit.startsWith("delete lines")) {
+            const int to = words.last().contains('-') ? words.last().section('-', 1).toInt() : line;
+            w.editor->moveCaret(line, 0);
+            for (int i = line; i <= to; ++i)
+                QTest::keyClick(w.editor, Qt::Key_Down, Qt::ShiftModifier);
+            QTest::keyClick(w.editor, Qt::Key_Delete);
+        } else if (edit == "delete last line") {
+            w.editor->moveCaret(4, 1);
+            QTest::keyClick(w.editor, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+            QTest::keyClick(w.editor, Qt::Key_Delete);
+        } else if (edit.startsWith("backspace at")) {
+            w.editor->moveCaret(line, 0);
+            QTest::keyClick(w.editor, Qt::Key_Backspace);
+        } else if (edit.startsWith("delete at end")) {
+            w.editor->moveCaret(line, 1);
+            QTest::keyClick(w.editor, Qt::Key_Delete);
+        } else if (edit.startsWith("return in")) {
+            w.editor->moveCaret(line, 1);
+            QTest::keyClick(w.editor, Qt::Key_Return);
+        } else if (edit.startsWith("return at start")) {
+            w.editor->moveCaret(line, 0);
+            QTest::keyClick(w.editor, Qt::Key_Return);
+        } else if (edit.startsWith("paste at start")) {
+            QApplication::clipboard()->setText(QStringLiteral("x\ny\n"));
+            w.editor->moveCaret(line, 0);
+            w.editor->paste();
+        } else {
+            QFAIL(qPrintable(edit));
+        }
+        QCOMPARE(w.editor->wholeText().split('\n'), text);
+        QCOMPARE(w.editor->breakPointLines(), after);
+        QCOMPARE(w.editor->linesWithStyle(LineStyle::BreakPoint), after);
+
+        // Undo (the editor's own, as a key bound in the component does it, and the Edit command's) gives
+        // every line its break point back; redo takes the edit's result again; and once more.
+        for (int round = 0; round < 2; ++round) {
+            if (round == 0)
+                w.editor->SendScintilla(QsciScintillaBase::SCI_UNDO);
+            else
+                w.editor->undo();
+            QCOMPARE(w.editor->wholeText(), before);
+            QCOMPARE(w.editor->breakPointLines(), marks);
+            QCOMPARE(w.editor->linesWithStyle(LineStyle::BreakPoint), marks);
+            if (round == 0)
+                w.editor->SendScintilla(QsciScintillaBase::SCI_REDO);
+            else
+                w.editor->redo();
+            QCOMPARE(w.editor->wholeText().split('\n'), text);
+            QCOMPARE(w.editor->breakPointLines(), after);
+        }
     }
 
     void currentLineHighlight_goesAtNextChange()

@@ -67,6 +67,34 @@ private slots:
         checkConsistent(older, newer, got);
     }
 
+    void alignLines_pairsLinesEditedInPlace_data()
+    {
+        QTest::addColumn<QStringList>("older");
+        QTest::addColumn<QStringList>("newer");
+        QTest::addColumn<QList<int>>("match");
+        const QStringList five{"a", "b", "c", "d", "e"};
+        QTest::newRow("same") << five << five << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("line changed") << five << QStringList{"a", "b", "C", "d", "e"} << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("two lines changed") << five << QStringList{"a", "B", "C", "d", "e"} << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("first and last changed") << five << QStringList{"A", "b", "c", "d", "E"}
+                                                << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("line inserted") << five << QStringList{"a", "b", "new", "c", "d", "e"}
+                                       << QList<int>{0, 1, -1, 2, 3, 4};
+        QTest::newRow("line deleted") << five << QStringList{"a", "c", "d", "e"} << QList<int>{0, 2, 3, 4};
+        QTest::newRow("two lines joined") << five << QStringList{"a", "bc", "d", "e"} << QList<int>{0, -1, 3, 4};
+        QTest::newRow("line split") << five << QStringList{"a", "b", "c1", "c2", "d", "e"}
+                                    << QList<int>{0, 1, -1, -1, 3, 4};
+        QTest::newRow("changed and inserted elsewhere") << five << QStringList{"a", "B", "c", "new", "d", "e"}
+                                                        << QList<int>{0, 1, 2, -1, 3, 4};
+    }
+    void alignLines_pairsLinesEditedInPlace()
+    {
+        QFETCH(QStringList, older);
+        QFETCH(QStringList, newer);
+        QFETCH(QList<int>, match);
+        QCOMPARE(nv::alignLines(older, newer), match);
+    }
+
     void bigFile_fewEditsFarApart_matchesEveryOtherLine()
     {
         const QStringList older = numbered(20000);

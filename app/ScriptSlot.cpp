@@ -53,6 +53,9 @@ void ScriptSlot::release()
     PendingDebuggerCommand.clear();
     LastDebugLine = 0;
     DebugCopyLines.clear();
+    SessionBreakLines.clear();
+    SessionUnplacedMarks = 0;
+    RunScriptName.clear();
     EditedSinceDebugStart = false;
     EditedSinceRun = false;
     if (!process_ || !process_->isAlive())

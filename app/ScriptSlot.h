@@ -7,6 +7,7 @@
 //
 // The window is held as a plain QWidget: the script window's own layer gives it its type.
 #include "app/RunListPosition.h"
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -82,6 +83,9 @@ public:
     QString PendingDebuggerCommand;
     int LastDebugLine = 0;            // the line last marked as the debugger's current line
     QStringList DebugCopyLines;       // the editor's lines the running debug session's copy was made of
+    QList<int> SessionBreakLines;     // the copy's lines (1-based) the running session was told to stop at
+    int SessionUnplacedMarks = 0;     // marks on lines the running session's copy does not have, as last told
+    QString RunScriptName;            // the name perl gives the last start's copy: the script's file, or the copy's
     bool EditedSinceDebugStart = false;
     bool EditedSinceRun = false;
     QString folder;                   // entry k of ExecutionDirectories: the script's folder, "" if untitled

@@ -200,6 +200,71 @@ int openOutput(const QString& path, ChildProcess::Output mode, QString* error)
     return fd;
 }
 
+// The interpreter a "#!" program names, as the kernel reads it: the first line's text after "#!" and
+// any blanks, up to the next blank or the line end; "" when the program is no such script.
+QByteArray scriptInterpreter(const QByteArray& exePath)
+{
+    const int fd = ::open(exePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    char head[256];
+    ssize_t n;
+    do {
+        n = ::read(fd, head, sizeof head);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n < 2 || head[0] != '#' || head[1] != '!')
+        return {};
+    ssize_t i = 2;
+    while (i < n && (head[i] == ' ' || head[i] == '\t'))
+        ++i;
+    const ssize_t from = i;
+    while (i < n && head[i] != ' ' && head[i] != '\t' && head[i] != '\n' && head[i] != '\0')
+        ++i;
+    return QByteArray(head + from, qsizetype(i - from));
+}
+
+// Why the program cannot be executed (errno `err` of its execution): a "#!" program whose interpreter is
+// missing or not executable says so, as the kernel gives only ENOENT or EACCES for it.
+QString cannotRunText(const QString& program, const QByteArray& exePath, int err)
+{
+    if (err == ENOENT || err == EACCES || err == ENOEXEC) {
+        // A relative interpreter is looked up from the child's folder: only an absolute one is told.
+        const QByteArray interpreter = scriptInterpreter(exePath);
+        if (interpreter.startsWith('/')) {
+            struct stat st {};
+            int why = 0;
+            if (::stat(interpreter.constData(), &st) != 0)
+                why = errno;
+            else if (!S_ISREG(st.st_mode) || ::access(interpreter.constData(), X_OK) != 0)
+                why = EACCES;
+            if (why != 0)
+                return QStringLiteral("Cannot run %1: its interpreter %2 (on its \"#!\" line) cannot be executed: %3")
+                    .arg(program, QFile::decodeName(interpreter), errnoText(why));
+        }
+    }
+    return QStringLiteral("Cannot run %1: %2").arg(program, errnoText(err));
+}
+
+// The line a start that cannot run leaves on the child's standard error, as a shell says it.
+QByteArray notRunLine(const QString& reason)
+{
+    return (reason + QStringLiteral(" (exit code 127)\n")).toLocal8Bit();
+}
+
+void writeWhole(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}
+
 } // namespace
 
 ChildProcess::ChildProcess(QObject* parent)
@@ -271,6 +336,24 @@ bool ChildProcess::start(const Options& o)
         error_ = QStringLiteral("The process is still running");
         return false;
     }
+    // The child's standard error file hears why it did not run, now or (found only by the keeper) later.
+    stderrNote_ = o.terminalFd < 0 && o.stderrMode != Output::Null ? o.stderrPath : QString();
+    if (launch(o))
+        return true;
+    if (!stderrNote_.isEmpty()) {
+        QString ignored;
+        const int fd = openOutput(stderrNote_, o.stderrMode, &ignored);
+        if (fd >= 0) {
+            writeWhole(fd, notRunLine(error_));
+            ::close(fd);
+        }
+        stderrNote_.clear();
+    }
+    return false;
+}
+
+bool ChildProcess::launch(const Options& o)
+{
     stopEndWatch();
     closeStdinNow();
     closeFd(reportFd_);
@@ -305,6 +388,14 @@ bool ChildProcess::start(const Options& o)
             || (!S_ISREG(st.st_mode) && (errno = EACCES))) {
             error_ = QStringLiteral("Cannot run %1: %2").arg(o.program, errnoText(errno));
             return false;
+        }
+        // A "#!" program whose interpreter is missing: the kernel would refuse it only in the keeper.
+        if (const QByteArray interpreter = scriptInterpreter(native); interpreter.startsWith('/')) {
+            if (::access(interpreter.constData(), X_OK) != 0 || ::stat(interpreter.constData(), &st) != 0
+                || !S_ISREG(st.st_mode)) {
+                error_ = cannotRunText(o.program, native, ENOENT);
+                return false;
+            }
         }
         const QByteArray dir = QFile::encodeName(o.workingFolder);
         if (!dir.isEmpty() && (::stat(dir.constData(), &st) != 0 || (!S_ISDIR(st.st_mode) && (errno = ENOTDIR))
@@ -476,6 +567,7 @@ bool ChildProcess::start(const Options& o)
     closeFd(termFd);
     closeFd(report[1]);
     program_ = o.program;
+    exePath_ = exePath;
     folder_ = o.workingFolder;
     if (spawned) {
         // The keeper's report is read later (pid(), isAlive()): the caller goes on at once.
@@ -519,7 +611,7 @@ bool ChildProcess::start(const Options& o)
             error_ = QStringLiteral("Cannot attach the terminal: %1").arg(errnoText(ce.err));
             break;
         default:
-            error_ = QStringLiteral("Cannot run %1: %2").arg(o.program, errnoText(ce.err));
+            error_ = cannotRunText(o.program, exePath, ce.err);
             break;
         }
         return false;
@@ -544,7 +636,7 @@ void ChildProcess::adoptStarted(pid_t program, pid_t waited, int stdinFd, bool s
 
 namespace {
 
-QString failureText(const ChildError& ce, const QString& program, const QString& folder)
+QString failureText(const ChildError& ce, const QString& program, const QByteArray& exePath, const QString& folder)
 {
     switch (ce.stage) {
     case StageChdir:
@@ -552,7 +644,7 @@ QString failureText(const ChildError& ce, const QString& program, const QString&
     case StageTerminal:
         return QStringLiteral("Cannot attach the terminal: %1").arg(errnoText(ce.err));
     default:
-        return QStringLiteral("Cannot run %1: %2").arg(program, errnoText(ce.err));
+        return cannotRunText(program, exePath, ce.err);
     }
 }
 
@@ -575,8 +667,18 @@ void ChildProcess::readReports(bool block) const
             pid_ = pid_t(ce.err);
             continue;
         }
-        if (n == ssize_t(sizeof ce))
-            error_ = failureText(ce, program_, folder_);
+        if (n == ssize_t(sizeof ce)) {
+            error_ = failureText(ce, program_, exePath_, folder_);
+            // The program never ran: its standard error file says why, after what is there already.
+            if (!stderrNote_.isEmpty()) {
+                QString ignored;
+                const int fd = openOutput(stderrNote_, Output::Append, &ignored);
+                if (fd >= 0) {
+                    writeWhole(fd, notRunLine(error_));
+                    ::close(fd);
+                }
+            }
+        }
         ::close(reportFd_);
         reportFd_ = -1;
     }

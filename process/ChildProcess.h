@@ -53,8 +53,10 @@ public:
     // Starts the child. False when it could not be started (the program could not be executed, a file
     // could not be opened, the folder does not exist...); errorString() then says why. The start does
     // not wait for the program to be executed: a failure found only then (rare: the checks before
-    // cover a missing or not executable program and folder) ends the child with exit code 127 and
-    // sets errorString().
+    // cover a missing or not executable program and folder, and the interpreter a "#!" program names)
+    // ends the child with exit code 127 and sets errorString(). Either way, as a shell would, the reason
+    // and "(exit code 127)" go on a line of the child's standard-error file when it has one (after what
+    // the file holds when it is appended to).
     bool start(const Options& options);
     QString errorString() const { return error_; }
 
@@ -94,6 +96,7 @@ signals:
     void ended();
 
 private:
+    bool launch(const Options& options);
     void flushInput();
     void closeStdinNow();
     bool reap(bool block);
@@ -109,6 +112,8 @@ private:
     mutable pid_t pid_ = 0;
     mutable int reportFd_ = -1;
     QString program_, folder_;
+    QByteArray exePath_;
+    QString stderrNote_;   // the standard-error file that hears why the program did not run
     pid_t waited_ = 0;
     bool supervised_ = false;
     int exitCode_ = -1;

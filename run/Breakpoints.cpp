@@ -47,18 +47,14 @@ void toggleCaretLine(ScriptEditor* editor, int slot)
     editor->toggleBreakPoint(line);
     if (!sessionRuns(slot))
         return;
-    const bool set = editor->breakPointLines().contains(line);
-    const int copyLine = RunningCopyLine(slot, line);
-    if (copyLine == 0) {
+    if (RunningCopyLine(slot, line) == 0) {
+        const bool set = editor->hasBreakPoint(line);
         AppendPagerLine(slot, QStringLiteral("Line %1 is not in the running script (it was edited after the debug session "
                                              "started): the breakpoint %2 from the next session on.")
                                   .arg(line + 1)
                                   .arg(set ? QStringLiteral("takes effect") : QStringLiteral("is removed")));
-        return;
     }
-    const QString note = copyLine == line + 1 ? QString()
-                                              : QStringLiteral("   (line %1 in the editor)").arg(line + 1);
-    TypeAppendedCommand(slot, QStringLiteral("%1 %2").arg(set ? QLatin1Char('b') : QLatin1Char('B')).arg(copyLine), note);
+    SyncSessionBreakpoints(slot, false);
 }
 
 } // namespace
@@ -97,10 +93,8 @@ void ClearallBreakpointClick()
     }
     nv::workbench()->FocusSlotByPosition(1);
     if (TMF_Cod* w = openWindow(slot); w && w->editor()) {
-        const bool had = w->editor()->anyBreakPoint();
         w->editor()->clearBreakPoints();
-        if (had && sessionRuns(slot))
-            TypeAppendedCommand(slot, QStringLiteral("B *"));
+        SyncSessionBreakpoints(slot, false);
     }
     setClearItem(false);
 }
@@ -111,10 +105,8 @@ void ClearAllBreakpoints()
         return;
     for (int k = 0; k < nv::Workbench::SlotCount; ++k)
         if (TMF_Cod* w = openWindow(k); w && w->editor()) {
-            const bool had = w->editor()->anyBreakPoint();
             w->editor()->clearBreakPoints();
-            if (had && sessionRuns(k))
-                TypeAppendedCommand(k, QStringLiteral("B *"));
+            SyncSessionBreakpoints(k, false);
         }
 }
 
@@ -138,6 +130,13 @@ void SendBreakpoints(int slot)
     // reply ("Line 6 not breakable.") goes to the pager.
     for (const QString& command : BreakpointCommands(slot))
         TypeToConsole(slot, QLatin1Char('|') + command);
+    if (nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount) {
+        ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+        s.SessionBreakLines.clear();
+        for (int line : BreakpointLines(slot))
+            s.SessionBreakLines.append(line + 1);
+        s.SessionUnplacedMarks = 0;
+    }
 }
 
 namespace {
@@ -163,7 +162,15 @@ QList<int> editorToCopy(int slot)
             map.append(i);
         return map;
     }
-    return matchLines(copy, lines);
+    return alignLines(copy, lines);
+}
+
+QString lineList(const QList<int>& lines)
+{
+    QStringList numbers;
+    for (int line : lines)
+        numbers.append(QString::number(line + 1));
+    return numbers.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -171,6 +178,68 @@ QList<int> editorToCopy(int slot)
 int RunningCopyLine(int slot, int editorLine)
 {
     return editorToCopy(slot).value(editorLine, -1) + 1;
+}
+
+int EditorLineOfCopy(int slot, int copyLine)
+{
+    if (copyLine < 1)
+        return -1;
+    const QList<int> map = editorToCopy(slot);
+    const qsizetype at = map.indexOf(copyLine - 1);
+    return at < 0 ? -1 : int(at);
+}
+
+void SyncSessionBreakpoints(int slot, bool noteUnplaced)
+{
+    if (!sessionRuns(slot))
+        return;
+    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    const QList<int> map = editorToCopy(slot);
+    QList<int> wanted;        // copy lines, ascending (the map keeps the order)
+    QList<int> editorLineOf;  // the editor line of each wanted one
+    QList<int> unplaced;      // marked editor lines the copy does not have
+    for (int line : BreakpointLines(slot)) {
+        const int at = map.value(line, -1);
+        if (at < 0) {
+            unplaced.append(line);
+            continue;
+        }
+        wanted.append(at + 1);
+        editorLineOf.append(line);
+    }
+    QList<int> gone;
+    for (int copyLine : s.SessionBreakLines)
+        if (!wanted.contains(copyLine))
+            gone.append(copyLine);
+    if (wanted.isEmpty() && gone.size() > 1) {
+        TypeAppendedCommand(slot, QStringLiteral("B *"));
+    } else {
+        for (int copyLine : gone) {
+            // A running line the editor no longer shows (deleted, joined, split): its stop goes too.
+            const bool shown = map.contains(copyLine - 1);
+            TypeAppendedCommand(slot, QStringLiteral("B %1").arg(copyLine),
+                                shown ? QString() : QStringLiteral("   (line %1 of the running script is no longer in the editor)").arg(copyLine));
+        }
+    }
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (s.SessionBreakLines.contains(wanted[i]))
+            continue;
+        const int editorLine = editorLineOf[i] + 1;
+        TypeAppendedCommand(slot, QStringLiteral("b %1").arg(wanted[i]),
+                            editorLine == wanted[i] ? QString() : QStringLiteral("   (line %1 in the editor)").arg(editorLine));
+    }
+    s.SessionBreakLines = wanted;
+    // A mark that an edit left on a line the running script does not have (a joined or split line) stays
+    // in the editor for the next session; the pager says so once.
+    if (noteUnplaced && unplaced.size() > s.SessionUnplacedMarks)
+        AppendPagerLine(slot, unplaced.size() == 1
+                                  ? QStringLiteral("Line %1 is not in the running script (it was edited after the debug session "
+                                                   "started): its breakpoint takes effect from the next session on.")
+                                        .arg(lineList(unplaced))
+                                  : QStringLiteral("Lines %1 are not in the running script (they were edited after the debug "
+                                                   "session started): their breakpoints take effect from the next session on.")
+                                        .arg(lineList(unplaced)));
+    s.SessionUnplacedMarks = int(unplaced.size());
 }
 
 QList<int> RunningBreakpointLines(int slot)

@@ -4,10 +4,13 @@
 // carries one (runs replace it); any other line may.
 //
 // Every marked line is in effect in every debug session of its script: each debug start types one
-// "b N" command per marked line before its first command, and while a session runs, toggling a line or
-// clearing them all types the matching "b N", "B N" or "B *" into it. The debugger's replies show in
-// the pager. After the editor was changed during a session, a toggled line goes to the line of the
-// running copy it still is (a line diff of the copy and the editor), or the pager says it is not there.
+// "b N" command per marked line before its first command, and while a session runs, every change of the
+// marks (toggling a line, clearing them all, an edit that deletes, joins or splits a marked line, undo
+// and redo) types the matching "b N", "B N" or "B *" into it. The debugger's replies show in the pager.
+// After the editor was changed during a session, a marked line goes to the line of the running copy it
+// still is (a line diff of the copy and the editor, a line edited in place standing for the line it
+// was); a mark on a line the copy does not have takes effect from the next session on, and the pager
+// says so.
 #include <QList>
 #include <QStringList>
 
@@ -39,5 +42,13 @@ void SendBreakpoints(int slot);
 int RunningCopyLine(int slot, int editorLine);
 // The copy's lines (1-based) of the editor's breakpoints that are in the running copy.
 QList<int> RunningBreakpointLines(int slot);
+// The 0-based editor line that holds the running copy's line `copyLine` (1-based); -1 when the editor no
+// longer has it.
+int EditorLineOfCopy(int slot, int copyLine);
+// Brings the running session's breakpoints in line with the editor's marks (what SendBreakpoints and
+// earlier calls told it): "B N" for a line no longer marked or no longer in the editor, "b N" for a newly
+// marked one, each with its reply in the pager. With `noteUnplaced`, the pager also says when a mark
+// stands on a line the running script does not have. Nothing without a running session.
+void SyncSessionBreakpoints(int slot, bool noteUnplaced = true);
 
 } // namespace nv

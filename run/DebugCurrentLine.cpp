@@ -2,6 +2,8 @@
 
 #include "app/Workbench.h"
 #include "editor/ScriptEditor.h"
+#include "run/Breakpoints.h"
+#include "run/DebugSession.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
 #include "scriptwin/ScriptWindow.h"
@@ -11,9 +13,19 @@
 
 namespace nv {
 
+QString DebuggerLocationName(int slot)
+{
+    if (nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount) {
+        const QString& name = nv::workbench()->scriptSlots()[size_t(slot)].RunScriptName;
+        if (!name.isEmpty() && name != tempScriptPath(slot))
+            return name;
+    }
+    return tempScriptName(slot);
+}
+
 int DebuggerLocationLine(const QString& firstLine, int slot)
 {
-    const QString key = tempScriptName(slot) + QLatin1Char(':');
+    const QString key = DebuggerLocationName(slot) + QLatin1Char(':');
     const qsizetype at = firstLine.indexOf(key, 0, Qt::CaseSensitive);
     if (at < 0)
         return 0;
@@ -59,18 +71,41 @@ void TrackDebuggerLine(int slot, int reset)
     if (w && w->isClosed())
         w = nullptr;
     if (w && w->pagerPane() && w->editor() && w->pagerPane()->lines() > 0) {
+        // n is a line of the running copy: after edits the editor shows it where the line diff puts it,
+        // and not at all when the editor no longer has it.
         const int n = DebuggerPaneLocation(w->pagerPane(), slot);
-        if (n != 0 && n != s.LastDebugLine && !s.EditedSinceDebugStart) {
-            w->editor()->moveCaret(n - 1, 0);
-            w->editor()->setCurrentLineHighlight(n - 1);
-            w->editor()->ensureLineVisible(n - 1);
+        if (n != 0 && n != s.LastDebugLine) {
+            const int line = EditorLineOfCopy(slot, n);
+            if (line >= 0) {
+                w->editor()->moveCaret(line, 0);
+                w->editor()->setCurrentLineHighlight(line);
+                w->editor()->ensureLineVisible(line);
+            } else {
+                w->editor()->clearCurrentLineHighlight();
+            }
             s.LastDebugLine = n;
         }
     }
     if (reset) {
+        ShowErrorsOfSilentSession(slot);
         s.LastDebugLine = 0;
         s.EditedSinceDebugStart = false;
     }
+}
+
+void RemarkDebuggerLine(int slot)
+{
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+        return;
+    const ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    TMF_Cod* w = s.SlotInUse ? MF_Cod(slot) : nullptr;
+    if (!w || w->isClosed() || !w->editor() || s.LastDebugLine <= 0 || s.SlotRunState != RunState::Debugging)
+        return;
+    const int line = EditorLineOfCopy(slot, s.LastDebugLine);
+    if (line < 0)
+        w->editor()->clearCurrentLineHighlight();
+    else if (w->editor()->currentLineHighlight() != line)
+        w->editor()->setCurrentLineHighlight(line);
 }
 
 } // namespace nv

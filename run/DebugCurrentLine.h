@@ -1,18 +1,26 @@
 #pragma once
 // The debugger's current line: the run monitor hands every reloaded pager pane to TrackDebuggerLine
 // (RunService.h), which marks the line the debugger stands at in the script's editor: the last location
-// the pane shows.
+// the pane shows. The location is a line of the running copy; while the editor differs from the copy,
+// the mark stands on the editor line that holds it (Breakpoints.h: EditorLineOfCopy), also after each
+// further edit, and on no line when the editor no longer has it.
 #include <QString>
 
 class QsciScintilla;
 
 namespace nv {
 
-// The line number in the debugger's location text of the slot ("temp" + (slot + 1) + ".cgi:", digits,
+// The file name the debugger gives the slot's running script in its locations: the script's file that
+// the copy names (RunFiles.h: runningScriptName), or "temp" + (slot + 1) + ".cgi" when it is the copy.
+QString DebuggerLocationName(int slot);
+// The line number in the debugger's location text of the slot (DebuggerLocationName + ":", digits,
 // then some other character) in the given first pager line; 0 when there is none, the digits end the
 // line, or the number does not fit an int.
 int DebuggerLocationLine(const QString& firstLine, int slot);
 // The last location line of the pane (DebuggerLocationLine of its lines, last first); 0 when none.
 int DebuggerPaneLocation(QsciScintilla* pane, int slot);
+// Puts the current-line mark of the slot's running session back on the editor line that holds the
+// debugger's line (an edit of the text removes it).
+void RemarkDebuggerLine(int slot);
 
 } // namespace nv

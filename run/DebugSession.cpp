@@ -420,12 +420,35 @@ void InstallDebugger(CommandTable& commands, DebuggerAccess& debugger)
     debugger.sendInput = [](int slot, const QString& text) { return SendToDebugger(slot, text); };
 }
 
+void ShowErrorsOfSilentSession(int slot)
+{
+    DebuggerPty* pty = SessionTerminal(slot);
+    if (pty && !pty->promptSeen() && errorsWritten(slot))
+        if (TMF_Cod* w = openWindow(slot); w && w->errorTabs())
+            w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
+}
+
+void FollowEditInSession(int slot)
+{
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount
+        || nv::workbench()->scriptSlots()[size_t(slot)].SlotRunState != RunState::Debugging)
+        return;
+    SyncSessionBreakpoints(slot);
+    RemarkDebuggerLine(slot);
+}
+
 void AttachDebugger(TMF_Cod* window)
 {
     if (!window || !window->editor() || window->property("nvDebuggerAttached").toBool())
         return;
     window->setProperty("nvDebuggerAttached", true);
     QObject::connect(window->editor(), &ScriptEditor::gutterClicked, window, [window](int) { GutterClick(window); });
+    // During a session every edit (undo and redo too) may move, take or bring back marked lines and the
+    // debugger's current line.
+    QObject::connect(window->editor(), &ScriptEditor::textEdited, window, [window] {
+        if (!window->isClosed())
+            FollowEditInSession(window->SlotIndex);
+    });
 }
 
 } // namespace nv

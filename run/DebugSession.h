@@ -53,6 +53,13 @@ void BreakpointRun(int slot);
 // typed; false when the session's terminal could not be taken (error shown by AcquireConsole).
 bool SendToDebugger(int slot, const QString& text);
 
+// At the end of a session: when the debugger never prompted (the interpreter could not be run, or
+// stopped before the debugger did) and the error file holds text, the Std. Error tab comes to the front.
+void ShowErrorsOfSilentSession(int slot);
+// After an edit of the slot's script during its session: the debugger's breakpoints follow the marks
+// (Breakpoints.h: SyncSessionBreakpoints) and the current-line mark goes back on its line.
+void FollowEditInSession(int slot);
+
 // Binds the debugger's commands into the main window's table and sets its part of Run/Continue and the
 // input line (the run subsystem's construction).
 void InstallDebugger(CommandTable& commands, DebuggerAccess& debugger);

@@ -2,6 +2,7 @@
 
 #include "app/Workbench.h"
 #include "editor/ScriptEditor.h"
+#include "run/RunFiles.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <QTableWidget>
@@ -15,16 +16,27 @@ const char* const AttachedProperty = "nvErrorLineJumpAttached";
 
 } // namespace
 
-int ErrorRowLine(const QString& row, int slot, const QString& caption)
+int ErrorRowLine(const QString& row, int slot, const QString& caption, const QString& scriptFile)
 {
+    // The grid shows a tab as four blanks, also in a file name.
+    QString fileMarker;
+    if (!scriptFile.isEmpty()) {
+        fileMarker = scriptFile + QStringLiteral(" line ");
+        fileMarker.replace(QLatin1Char('\t'), QStringLiteral("    "));
+    }
     const QString tempMarker = QStringLiteral("temp%1.cgi line ").arg(slot + 1);
     const QString captionMarker = caption + QStringLiteral(" line ");
-    qsizetype at = row.indexOf(tempMarker, 0, Qt::CaseSensitive);
+    qsizetype at = fileMarker.isEmpty() ? -1 : row.indexOf(fileMarker, 0, Qt::CaseSensitive);
     qsizetype from = -1;
     if (at >= 0) {
+        from = at + fileMarker.size();
+    } else if ((at = row.indexOf(tempMarker, 0, Qt::CaseSensitive)) >= 0) {
         from = at + tempMarker.size();
     } else {
-        at = row.indexOf(captionMarker, 0, Qt::CaseSensitive);
+        // The caption alone: not the end of another file's path ("/lib/test.cgi line 3" is that file's).
+        for (at = row.indexOf(captionMarker, 0, Qt::CaseSensitive); at > 0 && row.at(at - 1) == QLatin1Char('/');
+             at = row.indexOf(captionMarker, at + 1, Qt::CaseSensitive)) {
+        }
         if (at < 0)
             return 0;
         from = at + captionMarker.size();
@@ -75,7 +87,12 @@ void ErrorGridDoubleClick(TMF_Cod* w)
         return;
     const QTableWidgetItem* cell = grid->item(row, 0);
     const QString text = cell ? cell->text() : QString();
-    const int line = ErrorRowLine(text, w->SlotIndex, w->windowTitle());
+    QString scriptFile;
+    if (nv::workbench() && w->SlotIndex >= 0 && w->SlotIndex < nv::Workbench::SlotCount)
+        scriptFile = nv::workbench()->scriptSlots()[size_t(w->SlotIndex)].RunScriptName;
+    if (scriptFile == tempScriptPath(w->SlotIndex))
+        scriptFile.clear();   // the grid shows the caption in its place
+    const int line = ErrorRowLine(text, w->SlotIndex, w->windowTitle(), scriptFile);
     if (line > 0)
         JumpToErrorLine(w, line);
 }

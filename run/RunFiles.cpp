@@ -81,15 +81,39 @@ bool startsWithInterpreterLine(const QStringList& editorLines)
     return isInterpreterLine(editorLines.first());
 }
 
-QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines, Encoding encoding)
+QString lineDirectiveName(const QString& scriptFile)
+{
+    if (scriptFile.isEmpty() || scriptFile.contains(QLatin1Char('\n')) || scriptFile.contains(QLatin1Char('\r')))
+        return QString();
+    if (!scriptFile.contains(QLatin1Char('"')))
+        return QLatin1Char('"') + scriptFile + QLatin1Char('"');
+    // Unquoted, perl takes the name up to the first white space (its isSPACE: blank, tab, vertical tab,
+    // form feed), and a name that begins with '"' would be read as a quoted one.
+    for (const QChar c : scriptFile)
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\v') || c == QLatin1Char('\f'))
+            return QString();
+    return scriptFile.startsWith(QLatin1Char('"')) ? QString() : scriptFile;
+}
+
+QString runningScriptName(int slot, const QString& scriptFile)
+{
+    return lineDirectiveName(scriptFile).isEmpty() ? tempScriptPath(slot) : scriptFile;
+}
+
+QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines, Encoding encoding,
+                           const QString& scriptFile)
 {
     // The first line carries file names: their bytes are the file system's, whatever the script's encoding.
     QByteArray bytes = QFile::encodeName(redirect);
     bytes += '\n';
     const qsizetype count = editorLines.size();
     const qsizetype from = startsWithInterpreterLine(editorLines) ? 1 : 0;
-    if (from == 0)
-        bytes += "#line 1\n";   // the next line is the editor's line 1
+    // The next line is the editor's line 1 (or 2 after a "#!" line, which the redirecting line replaced).
+    const QString name = lineDirectiveName(scriptFile);
+    if (!name.isEmpty())
+        bytes += "#line " + QByteArray::number(from + 1) + ' ' + QFile::encodeName(name) + '\n';
+    else if (from == 0)
+        bytes += "#line 1\n";
     if (count > from) {
         // The editor's lines joined by LF and nothing after the last one: a text that ends with a line
         // break has an empty last line already, so the copy ends exactly where the editor's text ends
@@ -119,7 +143,8 @@ bool writeTempScript(int slot, RedirectVariant variant, const QStringList& edito
         return false;
     }
     return writeTempFile(tempScriptName(slot),
-                         tempScriptBytes(redirectLine(slot, variant, folder, scriptFile), editorLines, encoding), error);
+                         tempScriptBytes(redirectLine(slot, variant, folder, scriptFile), editorLines, encoding, scriptFile),
+                         error);
 }
 
 QByteArray prewrittenRunFileBytes()

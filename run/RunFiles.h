@@ -10,7 +10,12 @@
 // Every editor line runs: the redirecting line is followed by a "#line 1" directive, so the line numbers
 // perl reports for the copy are the editor's line numbers. A "#!" line 1 is the exception: it is replaced
 // by the redirecting line (it is a comment, and its switches must not take part: perl would read them
-// from a "#!" line numbered 1), which keeps the numbering without the directive.
+// from a "#!" line numbered 1), and the directive says "#line 2" for the editor's line 2.
+//
+// The directive also names the script's saved file, so __FILE__, caller, die and warn (and the debugger's
+// locations) name the user's script and not the copy. perl reads the name up to the next '"' when it is
+// quoted and up to the first blank when it is not, and a line break ends the directive: a name with a
+// line break, or with both a '"' and a blank, cannot be given, and the copy then keeps its own name.
 #include "platform/TextCodec.h"
 
 #include <QByteArray>
@@ -53,12 +58,20 @@ QString redirectLine(int slot, RedirectVariant variant, const QString& folder = 
 // True when the editor's line 1 is a "#!" line (blanks before the "#!" allowed, as perl allows them).
 bool startsWithInterpreterLine(const QStringList& editorLines);
 
+// The file name as a "#line" directive gives it: in double quotes, or bare when it holds a '"' (and no
+// blank); "" when it cannot be given (empty, a line break, a '"' together with a blank).
+QString lineDirectiveName(const QString& scriptFile);
+// The name perl gives the lines of the slot's copy (__FILE__, the debugger's locations, its messages):
+// the script's saved file when the directive can name it, else the copy's own path.
+QString runningScriptName(int slot, const QString& scriptFile);
+
 // Bytes of the temporary script: the redirecting line (file-name bytes), then "#line 1" and every editor
-// line, or, when line 1 is a "#!" line, the editor's lines 2..n; the editor's lines in the given encoding,
-// joined by LF, with no line end after the last one (the lines of a text that ends with a line break end
-// with an empty one, so the copy ends as the editor's text does).
+// line, or, when line 1 is a "#!" line, "#line 2" and the editor's lines 2..n; the directive names
+// `scriptFile` when lineDirectiveName can give it (its bytes are the file system's). The editor's lines
+// are in the given encoding, joined by LF, with no line end after the last one (the lines of a text that
+// ends with a line break end with an empty one, so the copy ends as the editor's text does).
 QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines,
-                           Encoding encoding = Encoding::Utf8);
+                           Encoding encoding = Encoding::Utf8, const QString& scriptFile = QString());
 
 // Writes the slot's temporary script into the temporary folder, replacing any previous copy.
 // False with a reason when it cannot be written, or when the folder holds a line break (which would move

@@ -546,6 +546,26 @@ void RunMonitor::enableStop()
             c->setEnabled(alive);
 }
 
+void ShowErrorFile(int slot, const QString& whenBlank)
+{
+    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+        return;
+    QFile file(errFilePath(slot));
+    QStringList lines;
+    if (file.open(QIODevice::ReadOnly)) {
+        QString text = QString::fromUtf8(file.read(ChunkBytes));
+        text.remove(QLatin1Char('\r'));
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        if (!text.isEmpty())
+            lines = text.split(QLatin1Char('\n'));
+    }
+    if (lines.join(QString()).trimmed().isEmpty())
+        lines = whenBlank.isEmpty() ? QStringList() : QStringList{whenBlank};
+    nv::workbench()->scriptSlots()[size_t(slot)].StdErrLines = lines;
+    fillErrorGrid(slot, openWindow(slot));
+}
+
 QString RenameTempPathInLine(QString line, const QString& caption, const QString& tempScriptPath)
 {
     line.replace(QLatin1Char('\t'), QStringLiteral("    "));

@@ -73,6 +73,11 @@ void FollowRun(int slot, RunState runState);
 // Forgets what the monitor has read of the slot's run files (kept by the slot: ScriptSlot::runFiles()).
 void ForgetRunOutput(int slot);
 
+// Reads the slot's error file whole into its error lines and shows them in its Std. Error grid (a start
+// that did not run, which the monitor does not follow); `whenBlank` stands in for a file with nothing
+// but blanks.
+void ShowErrorFile(int slot, const QString& whenBlank = QString());
+
 // Tabs become four blanks; every occurrence of the temporary script's full path becomes the caption.
 QString RenameTempPathInLine(QString line, const QString& caption, const QString& tempScriptPath);
 

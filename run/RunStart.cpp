@@ -11,6 +11,7 @@
 #include "editor/ScriptEditor.h"
 #include "platform/TextRules.h"
 #include "run/DebuggerAccess.h"
+#include "run/RunFiles.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
 #include "run/RunSlots.h"
@@ -68,6 +69,19 @@ void clearOutputViews(TMF_Cod* w)
     setPaneText(w->outputPane(), QStringLiteral(" "));
 }
 
+
+// A start that did not run leaves its reason in the error file (platform/ChildProcess.h): the window shows
+// it on its Std. Error tab, so the user sees why and never an empty window.
+void showNotStarted(int slot, const QString& reason)
+{
+    if (TMF_Cod* w = openWindow(slot)) {
+        w->setPage(TMF_Cod::PageStdOutput);
+        nv::workbench()->RefreshScriptState(TMF_Cod::PageStdOutput, slot);
+        if (w->errorTabs())
+            w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
+    }
+    ShowErrorFile(slot, reason.isEmpty() ? QString() : reason + QStringLiteral(" (exit code 127)"));
+}
 
 } // namespace
 
@@ -155,6 +169,8 @@ StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports
 
     clearOutputViews(w);
     outcome = startScriptProcess(slot, start, nv::workbench()->scriptSlots()[size_t(slot)].processHandle());
+    if (outcome.status != StartStatus::RunFilesNotWritten)
+        s.RunScriptName = runningScriptName(slot, start.scriptFile);
     switch (outcome.status) {
     case StartStatus::RunFilesNotWritten:
         prompts().message(outcome.error, Prompts::Icon::Error, Prompts::Ok);
@@ -164,6 +180,7 @@ StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports
             ShowErrorCode(start.post ? reports.postVariablesError : reports.getVariablesError);
         if (!reports.notStartedMessage.isEmpty())
             prompts().message(reports.notStartedMessage, Prompts::Icon::Error, Prompts::Ok);
+        showNotStarted(slot, outcome.error);
         break;
     case StartStatus::Started:
         if (outcome.requestVariablesFailed)

@@ -49,7 +49,9 @@ StartOutcome startScriptProcess(int slot, const ScriptStart& request, std::uniqu
     options.environment = environment.toStringList();
     options.stdinPipe = true;
     options.stderrPath = errFilePath(slot);
-    options.stderrMode = ChildProcess::Output::Append;
+    // Opened anew: what perl says before the first line runs is all the file holds (no blank line of the
+    // pre-written text before it), and so is the reason when the interpreter cannot be run at all.
+    options.stderrMode = ChildProcess::Output::Truncate;
     options.terminalFd = request.terminalFd;
     options.controllingTerminalFd = request.controllingTerminalFd;
     // Stop, closing the window and leaving end every process the script started, also those it left

@@ -8,8 +8,9 @@
 // execution directory, with the EnvModel environment plus the request variables. Its standard
 // input is a pipe (the POST body is queued first and written as the script reads, never blocking the
 // caller; later input goes after it), its standard output /dev/null (the first line sends the script's
-// output to the output file) and its standard error the error file opened for appending, so what perl
-// says before the first line runs (a bad switch, an unreadable script) lands there too.
+// output to the output file) and its standard error the error file, opened anew, so what perl says
+// before the first line runs (a bad switch, an unreadable script) lands there alone, and so does why
+// the interpreter could not be run at all ("Cannot run ...: ... (exit code 127)").
 //
 // "Alive" means that the interpreter or any process it started still lives (the run is not over while
 // a background child it left behind runs). Termination ends all of them, also those that left the

@@ -1,5 +1,6 @@
-// The debugger's current line: the location in the first pager line moves the editor's caret and mark,
-// only when it changes, never while the script was edited since the session started.
+// The debugger's current line: the location in the pager moves the editor's caret and mark, only when it
+// changes; after the script was edited during the session, the mark goes on the editor line that holds
+// the running line, and on none when the editor no longer has it.
 #include "RunFixture.h"
 
 #include "run/DebugCurrentLine.h"
@@ -135,17 +136,38 @@ private slots:
         QCOMPARE(MF_Start->scriptSlots()[9].LastDebugLine, 7);
     }
 
-    void editedScript_isNotTracked_untilReset()
+    void editedScript_marksTheLineThatHoldsTheLocation_data()
     {
+        QTest::addColumn<int>("location");   // the running copy's line
+        QTest::addColumn<int>("marked");     // the editor's line (1-based), 0: none
+        QTest::newRow("below the inserted lines") << 9 << 11;
+        QTest::newRow("above them") << 2 << 2;
+        QTest::newRow("a line edited in place") << 5 << 7;
+        QTest::newRow("a deleted line") << 15 << 0;
+    }
+    void editedScript_marksTheLineThatHoldsTheLocation()
+    {
+        QFETCH(int, location);
+        QFETCH(int, marked);
         RunProgram program;
         TMF_Cod* w = program.open(0, lines(20));
-        w->editor()->moveCaret(0, 0);
-        w->editor()->insertText("# ");   // a real edit: the change handler sets the flag
+        MF_Start->scriptSlots()[0].DebugCopyLines = lines(20);   // what the session runs
+        // Real edits: two lines inserted after line 2, line 5 changed, line 15 deleted.
+        w->editor()->moveCaret(2, 0);
+        w->editor()->insertText("# one\n# two\n");
+        w->editor()->moveCaret(6, 0);
+        w->editor()->insertText("  ");
+        w->editor()->select(16, 0, 17, 0);
+        w->editor()->deleteSelection();
         QVERIFY(MF_Start->scriptSlots()[0].EditedSinceDebugStart);
-        setPager(w, "main::(/x/temp1.cgi:9):\n");
+        QCOMPARE(w->editor()->lineText(10), QString("my $v9 = 9;"));
+        w->editor()->moveCaret(0, 0);
+
+        setPager(w, QStringLiteral("main::(/x/temp1.cgi:%1):\n").arg(location));
         TrackDebuggerLine(0, 0);
-        QCOMPARE(w->editor()->currentLineHighlight(), -1);
-        QCOMPARE(MF_Start->scriptSlots()[0].LastDebugLine, 0);
+        QCOMPARE(MF_Start->scriptSlots()[0].LastDebugLine, location);
+        QCOMPARE(w->editor()->currentLineHighlight(), marked - 1);
+        QCOMPARE(w->editor()->caretLine(), marked ? marked - 1 : 0);
 
         TrackDebuggerLine(0, 1);   // the session's end
         QVERIFY(!MF_Start->scriptSlots()[0].EditedSinceDebugStart);

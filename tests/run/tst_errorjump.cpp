@@ -139,31 +139,48 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("row");
         QTest::addColumn<int>("line");
-        QTest::newRow("caption marker") << 0 << "mine.cgi" << "Global symbol at mine.cgi line 12, near" << 12;
-        QTest::newRow("temporary marker") << 0 << "mine.cgi" << "at /tmp/x/temp1.cgi line 7." << 7;
+        QTest::addColumn<QString>("file");   // the script's file the run copy named ("": none)
+        const QString mine = QStringLiteral("/home/u/cgi/mine.cgi");
+        QTest::newRow("script's file") << 0 << "mine.cgi" << "Global symbol at /home/u/cgi/mine.cgi line 12, near" << 12 << mine;
+        QTest::newRow("script's file with blanks") << 0 << "a b.pl" << "died at /home/u/my cgi/a b.pl line 6." << 6
+                                                   << "/home/u/my cgi/a b.pl";
+        QTest::newRow("script's file with a tab, shown as blanks") << 0 << "a.pl" << "died at /home/u/x    y/a.pl line 6." << 6
+                                                                   << "/home/u/x\ty/a.pl";
+        QTest::newRow("a used module's own error") << 0 << "mine.cgi" << "syntax error at /home/u/cgi/lib/Shop.pm line 3, near \"= ;\""
+                                                   << 0 << mine;
+        QTest::newRow("the script's use of it") << 0 << "mine.cgi"
+                                                << "Compilation failed in require at /home/u/cgi/mine.cgi line 5." << 5 << mine;
+        QTest::newRow("a module named like the script") << 0 << "mine.cgi" << "oops at /home/u/cgi/lib/mine.cgi line 3." << 0 << mine;
+        QTest::newRow("the module, then the script") << 0 << "mine.cgi"
+                                                     << "at /usr/lib/mine.cgi line 3 from /home/u/cgi/mine.cgi line 9." << 9 << mine;
+        QTest::newRow("caption after another path, then alone") << 0 << "mine.cgi" << "/lib/mine.cgi line 3, mine.cgi line 4." << 4 << "";
+        QTest::newRow("caption marker") << 0 << "mine.cgi" << "Global symbol at mine.cgi line 12, near" << 12 << "";
+        QTest::newRow("temporary marker") << 0 << "mine.cgi" << "at /tmp/x/temp1.cgi line 7." << 7 << "";
         QTest::newRow("temporary marker decides, after") << 0 << "mine.cgi" << "mine.cgi line 3 and temp1.cgi line 9."
-                                                         << 9;
+                                                         << 9 << "";
         QTest::newRow("temporary marker decides, before") << 0 << "mine.cgi" << "temp1.cgi line 9 and mine.cgi line 3."
-                                                          << 9;
-        QTest::newRow("slot 9 marker") << 9 << "nine.pl" << "error at temp10.cgi line 4." << 4;
-        QTest::newRow("slot 9 ignores temp1") << 9 << "nine.pl" << "error at temp1.cgi line 4." << 0;
-        QTest::newRow("slot 0 ignores temp10") << 0 << "a.pl" << "error at temp10.cgi line 4." << 0;
-        QTest::newRow("first caption marker") << 0 << "a.pl" << "a.pl line 2, a.pl line 5." << 2;
-        QTest::newRow("caption with blanks") << 0 << "my file.pl" << "at my file.pl line 31." << 31;
-        QTest::newRow("leading zeros") << 0 << "a.pl" << "a.pl line 007." << 7;
-        QTest::newRow("digits to the end") << 0 << "a.pl" << "a.pl line 8" << 8;
-        QTest::newRow("too big") << 0 << "a.pl" << "a.pl line 99999999999." << 0;
-        QTest::newRow("largest") << 0 << "a.pl" << "a.pl line 2147483647." << 2147483647;
-        QTest::newRow("blank before number") << 0 << "a.pl" << "a.pl line  4." << 0;
-        QTest::newRow("minus") << 0 << "a.pl" << "a.pl line -4." << 0;
+                                                          << 9 << "";
+        QTest::newRow("slot 9 marker") << 9 << "nine.pl" << "error at temp10.cgi line 4." << 4 << "";
+        QTest::newRow("slot 9 ignores temp1") << 9 << "nine.pl" << "error at temp1.cgi line 4." << 0 << "";
+        QTest::newRow("slot 0 ignores temp10") << 0 << "a.pl" << "error at temp10.cgi line 4." << 0 << "";
+        QTest::newRow("first caption marker") << 0 << "a.pl" << "a.pl line 2, a.pl line 5." << 2 << "";
+        QTest::newRow("caption with blanks") << 0 << "my file.pl" << "at my file.pl line 31." << 31 << "";
+        QTest::newRow("leading zeros") << 0 << "a.pl" << "a.pl line 007." << 7 << "";
+        QTest::newRow("digits to the end") << 0 << "a.pl" << "a.pl line 8" << 8 << "";
+        QTest::newRow("too big") << 0 << "a.pl" << "a.pl line 99999999999." << 0 << "";
+        QTest::newRow("largest") << 0 << "a.pl" << "a.pl line 2147483647." << 2147483647 << "";
+        QTest::newRow("blank before number") << 0 << "a.pl" << "a.pl line  4." << 0 << "";
+        QTest::newRow("minus") << 0 << "a.pl" << "a.pl line -4." << 0 << "";
     }
+
     void rowLine_markers()
     {
         QFETCH(int, slot);
         QFETCH(QString, caption);
         QFETCH(QString, row);
         QFETCH(int, line);
-        QCOMPARE(ErrorRowLine(row, slot, caption), line);
+        QFETCH(QString, file);
+        QCOMPARE(ErrorRowLine(row, slot, caption, file), line);
     }
 
     void slot9_jumpByTemporaryMarker_beyondTheEndStaysInText()

@@ -159,7 +159,8 @@ private slots:
         RunContinueClick();
         QVERIFY(p.tickUntilIdle(2));
         const QStringList rows = RunProgram::errorRows(w);
-        QVERIFY2(rows.contains("Can't open perl script: no such file"), qPrintable(rows.join('|')));
+        // All the grid shows: no blank row of the pre-written error file before it.
+        QCOMPARE(rows, QStringList{"Can't open perl script: no such file"});
     }
 
     void wrongInterpreter_showsError1095_andRunFilesExist()

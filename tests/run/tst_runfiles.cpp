@@ -134,6 +134,37 @@ private slots:
         QCOMPARE(tempScriptBytes(redirect, lines), redirect.toUtf8() + '\n' + rest);
     }
 
+    void tempScriptBytes_nameTheSavedScript_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("rest");
+        QTest::newRow("code on line 1") << "/home/u/a.pl" << QStringList{"print 1;", "print 2;"}
+                                        << QByteArray("#line 1 \"/home/u/a.pl\"\nprint 1;\nprint 2;");
+        QTest::newRow("#! line 1: the next line is line 2") << "/home/u/a.pl" << QStringList{"#!perl -w", "print 2;"}
+                                                            << QByteArray("#line 2 \"/home/u/a.pl\"\nprint 2;");
+        QTest::newRow("blank in the name") << "/home/u/my cgi/a.pl" << QStringList{"x"}
+                                           << QByteArray("#line 1 \"/home/u/my cgi/a.pl\"\nx");
+        QTest::newRow("quote in the name: bare") << "/home/u/say\"hi\"/a.pl" << QStringList{"x"}
+                                                 << QByteArray("#line 1 /home/u/say\"hi\"/a.pl\nx");
+        QTest::newRow("quote and blank: the copy's name") << "/home/u/say \"hi\"/a.pl" << QStringList{"x"}
+                                                          << QByteArray("#line 1\nx");
+        QTest::newRow("line break: the copy's name") << "/home/u/a\nb.pl" << QStringList{"x"} << QByteArray("#line 1\nx");
+        QTest::newRow("untitled") << "" << QStringList{"#!perl", "x"} << QByteArray("x");
+        QTest::newRow("non-ASCII name: file-system bytes") << QString::fromUtf8("/home/u/d\u00e9j\u00e0.pl") << QStringList{"x"}
+                                                           << QByteArray("#line 1 \"/home/u/d\xC3\xA9j\xC3\xA0.pl\"\nx");
+    }
+    void tempScriptBytes_nameTheSavedScript()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, rest);
+        const QString redirect = redirectLine(0, RedirectVariant::RunOrCheck, QStringLiteral("/t/"), file);
+        QCOMPARE(tempScriptBytes(redirect, lines, Encoding::Windows1252, file), QFile::encodeName(redirect) + '\n' + rest);
+        QCOMPARE(runningScriptName(0, file), rest.startsWith("#line 1 ") || rest.startsWith("#line 2 ") ? file
+                                                                                                       : tempScriptPath(0));
+    }
+
     void redirectLine_namesTheSavedScriptInDollarZero_data()
     {
         QTest::addColumn<QString>("file");

@@ -1,12 +1,15 @@
 // What runs is what the editor shows: every editor line runs, is checked and is debugged with the
 // editor's line numbers (a "#!" line 1 stays a comment whose switches take no part), and $0 names the
-// saved script before its code compiles, so FindBin and dirname($0) point beside the script.
+// saved script before its code compiles, so FindBin and dirname($0) point beside the script. The copy's
+// lines carry the saved script's name too: __FILE__, caller, warn and die name it (a name perl's "#line"
+// cannot carry leaves the copy's own), and a double-click on such a message still reaches its line.
 #include "RunFixture.h"
 
 #include "run/ErrorLineJump.h"
 #include "run/SyntaxCheck.h"
 
 #include <QCheckBox>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -169,6 +172,94 @@ private slots:
         // The data lands beside the script, not in the run folder.
         QVERIFY(QFile::exists(folder + "/guestbook.txt"));
         QVERIFY(!QFile::exists(p.temp + "guestbook.txt"));
+    }
+
+    void fileAndMessages_nameTheSavedScript_andTheGridJumps_data()
+    {
+        QTest::addColumn<QString>("folderName");
+        QTest::addColumn<bool>("named");   // the copy's lines carry the script's name
+        QTest::newRow("plain folder") << "cgi-bin" << true;
+        QTest::newRow("blank and quote in the folder") << "my 'cgi' bin" << true;
+        QTest::newRow("double quote in the folder") << "say\"hi\"" << true;
+        // perl's "#line" cannot name a file with both: the copy keeps its own name, the grid its caption.
+        QTest::newRow("double quote and blank") << "say \"hi\"" << false;
+    }
+    void fileAndMessages_nameTheSavedScript_andTheGridJumps()
+    {
+        QFETCH(QString, folderName);
+        QFETCH(bool, named);
+        RunProgram p;
+        QTemporaryDir home;
+        const QString folder = QDir(home.path()).absoluteFilePath(folderName);
+        QVERIFY(QDir().mkpath(folder));
+        QFile helper(folder + "/helper.pl");
+        QVERIFY(helper.open(QIODevice::WriteOnly));
+        helper.write("sub helped { 'helped' } 1;\n");
+        helper.close();
+        const QString path = folder + "/guest.cgi";
+        TMF_Cod* w = p.openSaved(2, path,
+                                 {"#!/usr/bin/perl", "use File::Basename;", "do(dirname(__FILE__) . '/helper.pl');",
+                                  "print 'file=', __FILE__, \"\\n\", defined &helped ? helped() : 'alone', \"\\n\";",
+                                  "sub where { my @c = caller; print \"caller=$c[1]:$c[2]\\n\" }", "where();",
+                                  "warn 'careful';", "die 'stopped';"});
+        QVERIFY(w);
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(2));
+        const QString file = named ? path : p.temp + "temp3.cgi";
+        const QString shown = named ? path : QStringLiteral("guest.cgi");   // the grid shows the caption for the copy
+        // The file beside the script is found through __FILE__ when the copy's lines carry its name.
+        QVERIFY2(RunProgram::output(w) == QString("file=%1\n%2\ncaller=%1:6").arg(file, named ? "helped" : "alone"),
+                 qPrintable(RunProgram::output(w) + "|" + RunProgram::errorRows(w).join('|')));
+        QCOMPARE(RunProgram::errorRows(w),
+                 (QStringList{QString("careful at %1 line 7.").arg(shown), QString("stopped at %1 line 8.").arg(shown)}));
+
+        // A double-click on "die"'s row shows the script at line 8.
+        QTableWidget* grid = w->errorGrid();
+        const QRect cell = grid->visualRect(grid->model()->index(1, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
+        QCOMPARE(w->editor()->caretLine(), 7);
+        QCOMPARE(w->editor()->currentLineHighlight(), 7);
+    }
+
+    void errorsOfAUsedModule_jumpOnlyToTheScriptsOwnLine()
+    {
+        // A module beside the script (found through __FILE__) that does not compile: its own row names
+        // the module and leads nowhere; the row that names the script's "use" line leads there, also when
+        // the module has the script's file name.
+        RunProgram p;
+        QTemporaryDir home;
+        QVERIFY(QDir().mkpath(home.path() + "/lib"));
+        QFile module(home.path() + "/lib/shop.pm");
+        QVERIFY(module.open(QIODevice::WriteOnly));
+        module.write("package shop;\n\nmy $x = ;\n1;\n");
+        module.close();
+        const QString path = home.path() + "/shop.pm";
+        TMF_Cod* w = p.openSaved(6, path,
+                                 {"use strict;", "use File::Basename;", "use lib dirname(__FILE__) . '/lib';", "",
+                                  "use shop;", "print 'never';"});
+        QVERIFY(w);
+        SyntaxCheckClick();
+        QVERIFY(p.tickUntilIdle(6));
+        const QStringList rows = RunProgram::errorRows(w);
+        const qsizetype moduleRow = rows.indexOf("syntax error at " + home.path() + "/lib/shop.pm line 3, near \"= ;\"");
+        const qsizetype scriptRow = rows.indexOf("BEGIN failed--compilation aborted at " + path + " line 5.");
+        QVERIFY2(moduleRow >= 0 && scriptRow >= 0, qPrintable(rows.join('|')));
+
+        QTableWidget* grid = w->errorGrid();
+        const auto doubleClick = [grid](int row) {
+            grid->scrollToItem(grid->item(row, 0));
+            const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        doubleClick(int(moduleRow));
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
+        QCOMPARE(w->editor()->currentLineHighlight(), -1);
+        doubleClick(int(scriptRow));
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
+        QCOMPARE(w->editor()->caretLine(), 4);
     }
 
     void dollarZero_ofAnUntitledScript_isTheTemporaryCopy()

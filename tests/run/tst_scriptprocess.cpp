@@ -216,7 +216,8 @@ private slots:
         QVERIFY(waitForEnd(p));
         QVERIFY(p.pollExitCode() != 0);
         const QByteArray err = readAll(folder_ + "Err12.txt");
-        QVERIFY2(err.startsWith(" \r\n") && err.contains("Illegal switch in PERL5OPT: -Q"), err.constData());
+        // What perl says is all the error file holds: no blank line of the pre-written text before it.
+        QVERIFY2(err.startsWith("Illegal switch in PERL5OPT: -Q"), err.constData());
         QCOMPARE(readAll(folder_ + "Out12.txt"), QByteArray(" \r\n"));
     }
 
@@ -438,7 +439,9 @@ private slots:
         QVERIFY(!o.error.isEmpty());
         QCOMPARE(readAll(folder_ + "temp10.cgi"), redirectLine(9, RedirectVariant::Debug).toUtf8() + "\nprint 1;");
         QCOMPARE(readAll(folder_ + "Out19.txt"), QByteArray(" \r\n"));
-        QCOMPARE(readAll(folder_ + "Err19.txt"), QByteArray(" \r\n"));
+        // The error file says why, as a shell would.
+        QCOMPARE(readAll(folder_ + "Err19.txt"), (o.error + " (exit code 127)\n").toUtf8());
+        QVERIFY(o.error.contains(tmp_->path() + "/no/perl"));
         QVERIFY(p.runHandlesOpen());
         QVERIFY(!p.isAlive());
         QCOMPARE(p.pollExitCode(), 0);

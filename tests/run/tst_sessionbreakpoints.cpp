@@ -96,22 +96,30 @@ private slots:
     {
         QTest::addColumn<QStringList>("script");
         QTest::addColumn<int>("line");
-        QTest::newRow("code on line 1") << Script << 1;
+        QTest::addColumn<bool>("saved");   // a saved script: the debugger names its file
+        QTest::newRow("code on line 1") << Script << 1 << false;
         QStringList withInterpreter = Script;
         withInterpreter.prepend("#!/usr/bin/perl -w");
-        QTest::newRow("#! line first") << withInterpreter << 2;
+        QTest::newRow("#! line first") << withInterpreter << 2 << false;
+        QTest::newRow("saved script") << Script << 1 << true;
+        QTest::newRow("saved script, #! line first") << withInterpreter << 2 << true;
     }
     void debug_marksTheFirstStopAtOnce()
     {
         QFETCH(QStringList, script);
         QFETCH(int, line);
+        QFETCH(bool, saved);
         RunProgram program;
-        TMF_Cod* w = program.open(0, script);
+        QTemporaryDir home;
+        const QString path = home.path() + "/my scripts/shop.pl";
+        QVERIFY(QDir().mkpath(home.path() + "/my scripts"));
+        TMF_Cod* w = saved ? program.openSaved(0, path, script) : program.open(0, script);
+        QVERIFY(w);
         enableDebugCommands();
         QVERIFY(mainItem("Run2")->click());   // F5
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == line; }, 15000),
                  qPrintable(w->pagerPane()->text()));
-        QVERIFY(w->pagerPane()->text().contains(QStringLiteral("temp1.cgi:%1)").arg(line)));
+        QVERIFY(w->pagerPane()->text().contains(QStringLiteral("%1:%2)").arg(saved ? path : "temp1.cgi").arg(line)));
         QCOMPARE(w->editor()->currentLineHighlight(), line - 1);
         QCOMPARE(w->editor()->caretLine(), line - 1);
         StopClick();
@@ -298,6 +306,98 @@ private slots:
         RunContinueClick();
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
+        StopClick();
+    }
+
+    void markedLineEditedDuringTheSession_theDebuggerFollows_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QList<int>>("marks");   // 1-based, after the edit
+        QTest::addColumn<QString>("typed");      // the last command typed for it
+        QTest::addColumn<QString>("note");       // what the pager says
+        QTest::addColumn<int>("stop");           // where Run/Continue stops next (running line)
+        QTest::addColumn<int>("shownAt");        // the editor line marked there (1-based)
+        QTest::newRow("deleted") << "delete" << QList<int>{7} << "|B 5\n"
+                                 << "  DB> B 5   (line 5 of the running script is no longer in the editor)" << 8 << 7;
+        QTest::newRow("joined to the line above") << "join" << QList<int>{4, 7} << "|B 5\n"
+                                                  << "Line 4 is not in the running script" << 8 << 7;
+        QTest::newRow("deleted, then undone") << "delete, undo" << QList<int>{5, 8} << "|b 5\n" << "  DB> b 5" << 5 << 5;
+        QTest::newRow("deleted, undone, redone") << "delete, undo, redo" << QList<int>{7} << "|B 5\n" << "  DB> B 5" << 8 << 7;
+    }
+    void markedLineEditedDuringTheSession_theDebuggerFollows()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QList<int>, marks);
+        QFETCH(QString, typed);
+        QFETCH(QString, note);
+        QFETCH(int, stop);
+        QFETCH(int, shownAt);
+        RunProgram program;
+        TMF_Cod* w = program.open(0, Script);
+        toggleAt(w, 5);   // "    return $x + 2;"
+        toggleAt(w, 8);
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem13")->click());
+        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 1; }, 15000));
+
+        // With the keys: the whole line 5 selected and deleted, or joined to line 4 by Backspace.
+        ScriptEditor* editor = w->editor();
+        editor->moveCaret(4, 0);
+        if (edit.startsWith("delete")) {
+            QTest::keyClick(editor, Qt::Key_Down, Qt::ShiftModifier);
+            QTest::keyClick(editor, Qt::Key_Delete);
+        } else {
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        }
+        if (edit.contains("undo"))
+            editor->undo();
+        if (edit.contains("redo"))
+            editor->redo();
+        QList<int> shown;
+        for (int line : editor->breakPointLines())
+            shown.append(line + 1);
+        QCOMPARE(shown, marks);
+        QCOMPARE(SessionTerminal(0)->typed().last(), typed);
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(note); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
+
+        // The script stops where the marks say, and the mark of the current line is on its editor line.
+        RunContinueClick();
+        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == stop; }, 15000), qPrintable(w->pagerPane()->text()));
+        QCOMPARE(editor->currentLineHighlight(), shownAt - 1);
+        QCOMPARE(editor->caretLine(), shownAt - 1);
+        QVERIFY(!program.output(w).contains("d="));
+        StopClick();
+    }
+
+    void currentLineMark_followsAnInsertionAbove()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, Script);
+        toggleAt(w, 7);
+        RunContinueClick();
+        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 7; }, 15000), qPrintable(w->pagerPane()->text()));
+        ScriptEditor* editor = w->editor();
+        QCOMPARE(editor->currentLineHighlight(), 6);
+
+        // Two lines typed above line 1: the mark stays on "my $c = f();", now line 9.
+        editor->moveCaret(0, 0);
+        QTest::keyClicks(editor, "# one");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, "# two");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(editor->lineText(8), QString("my $c = f();"));
+        QCOMPARE(editor->currentLineHighlight(), 8);
+        QCOMPARE(editor->breakPointLines(), QList<int>{8});
+        // The breakpoint still stands where it stood: nothing was typed for the insertion.
+        QVERIFY(!SessionTerminal(0)->typed().last().startsWith("|B"));
+
+        // The next step's line is shown where the editor has it.
+        enableDebugCommands();
+        QVERIFY(mainItem("StepOver1")->click());   // F8
+        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
+        QCOMPARE(editor->currentLineHighlight(), 9);
+        QCOMPARE(editor->caretLine(), 9);
         StopClick();
     }
 

@@ -254,6 +254,66 @@ private slots:
         QVERIFY(!p.isAlive());
     }
 
+    void programThatCannotRun_saysWhyOnItsStandardError_data()
+    {
+        QTest::addColumn<QByteArray>("program");   // the program file's text; "" none at all
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("refusedAtOnce");   // start() fails; else the child ends with 127
+        QTest::addColumn<QString>("reason");       // after "Cannot run <program>"
+        const QByteArray missing("#!/nonexistent/interp\nexit 0\n");
+        const QString missingReason = ": its interpreter /nonexistent/interp (on its \"#!\" line) cannot be executed: "
+                                      "No such file or directory";
+        const int truncate = int(ChildProcess::Output::Truncate), append = int(ChildProcess::Output::Append);
+        QTest::newRow("no program, file replaced") << QByteArray() << truncate << true << ": No such file or directory";
+        QTest::newRow("#! interpreter missing, file replaced") << missing << truncate << true << missingReason;
+        QTest::newRow("#! interpreter missing, file appended to") << missing << append << true << missingReason;
+        QTest::newRow("no known format, file replaced") << QByteArray("no program\n") << truncate << false
+                                                        << ": Exec format error";
+        QTest::newRow("no known format, file appended to") << QByteArray("no program\n") << append << false
+                                                           << ": Exec format error";
+    }
+    void programThatCannotRun_saysWhyOnItsStandardError()
+    {
+        QFETCH(QByteArray, program);
+        QFETCH(int, mode);
+        QFETCH(bool, refusedAtOnce);
+        QFETCH(QString, reason);
+        const QString exe = path("cannot-run");
+        QFile::remove(exe);
+        if (!program.isEmpty()) {
+            QFile f(exe);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(program);
+            f.close();
+            QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+        }
+        const QString err = path("cannot-run.err");
+        {
+            QFile f(err);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("old\n");
+        }
+        ChildProcess p;
+        ChildProcess::Options o;
+        o.program = exe;
+        o.stderrPath = err;
+        o.stderrMode = ChildProcess::Output(mode);
+        o.superviseDescendants = true;
+        const QByteArray line = ("Cannot run " + exe + reason + " (exit code 127)\n").toUtf8();
+        const QByteArray before = mode == int(ChildProcess::Output::Append) ? QByteArray("old\n") : QByteArray();
+        if (refusedAtOnce) {
+            QVERIFY(!p.start(o));
+            QCOMPARE(p.errorString() + " (exit code 127)\n", QString::fromUtf8(line));
+        } else {
+            QVERIFY(p.start(o));
+            QVERIFY(p.waitForExit(10000));
+            QVERIFY(!p.isAlive());   // reads the keeper's report
+            QCOMPARE(p.exitCode(), 127);
+            QCOMPARE(p.errorString() + " (exit code 127)\n", QString::fromUtf8(line));
+        }
+        QCOMPARE(readAll(err), before + line);
+    }
+
     void exitStatus_data()
     {
         QTest::addColumn<QString>("code");

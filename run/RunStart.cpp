@@ -70,7 +70,7 @@ void clearOutputViews(TMF_Cod* w)
 }
 
 
-// A start that did not run leaves its reason in the error file (platform/ChildProcess.h): the window shows
+// A start that did not run leaves its reason in the error file (process/ChildProcess.h): the window shows
 // it on its Std. Error tab, so the user sees why and never an empty window.
 void showNotStarted(int slot, const QString& reason)
 {

@@ -798,6 +798,7 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
             }
             closedBrace = false;
             subName = isSub;
+            subscriptable = i > 0 && p[i - 1] == '$';   // the name of $$r{k}, @$r{...}
             i = j;
             continue;
         }

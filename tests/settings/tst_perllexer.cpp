@@ -366,6 +366,8 @@ void PerlLexerTest::traps_data()
         << QStringLiteral("my $avg = $h{total}\n    / $h{count}; # '\n") << 1 << QStringLiteral("    c cccccccccc m m");
     QTest::newRow("division at the next line's start after ->[]{}")
         << QStringLiteral("my $avg = $r->[0]{total}\n    / $n; # '\n") << 1 << QStringLiteral("    c ccc m m");
+    QTest::newRow("division at the next line's start after $$r{}")
+        << QStringLiteral("my $avg = $$r{total}\n    / $n; # '\n") << 1 << QStringLiteral("    c ccc m m");
     QTest::newRow("pattern after a block that ends a line")
         << QStringLiteral("if (1) { $h{x} }\n/'/ and f();\n") << 1 << QStringLiteral("sss ccc cccc");
     QTest::newRow("q at a line's end: its delimiter on the next line")

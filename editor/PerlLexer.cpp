@@ -582,6 +582,13 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
                 term();
                 continue;
             }
+            // The shift operator ("$j<<1"): its second "<" opens no line read.
+            fill(i, i + 2, t.symbol);
+            i += 2;
+            word = nullptr;
+            expect = Expect::Term;
+            closedBrace = subName = false;
+            continue;
         }
         // Where perl expects a term, "<" opens a line read or glob (<STDIN>, <$fh>, <*.c>) that is a term.
         // So it does after a block ("grep { -d } <$dir/*>").

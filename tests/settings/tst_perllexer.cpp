@@ -368,6 +368,12 @@ void PerlLexerTest::traps_data()
         << QStringLiteral("my $avg = $r->[0]{total}\n    / $n; # '\n") << 1 << QStringLiteral("    c ccc m m");
     QTest::newRow("division at the next line's start after $$r{}")
         << QStringLiteral("my $avg = $$r{total}\n    / $n; # '\n") << 1 << QStringLiteral("    c ccc m m");
+    QTest::newRow("shift is no line read")
+        << QStringLiteral("my $k = unpack('@'.($j<<1).'n', $d)>>3;\n") << 0
+        << QStringLiteral("cc cc c cccccccssscccccccccsssc ccccccc");
+    QTest::newRow("shift with blanks is no line read")
+        << QStringLiteral("$r -= (1 << 32) if ($t eq \"l\" && $r >= 1 << 31);\n") << 0
+        << QStringLiteral("cc cc cc cc ccc cc ccc cc sss cc cc cc c cc cccc");
     QTest::newRow("pattern after a block that ends a line")
         << QStringLiteral("if (1) { $h{x} }\n/'/ and f();\n") << 1 << QStringLiteral("sss ccc cccc");
     QTest::newRow("q at a line's end: its delimiter on the next line")

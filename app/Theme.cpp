@@ -26,6 +26,7 @@ QMenuBar { background: #d4d0c8; color: black; border-bottom: 1px solid #a0a0a0; 
 QMenuBar::item { background: transparent; padding: 2px 8px 1px 8px; border: 1px solid transparent; }
 QMenuBar::item:selected { background: #d4d0c8; border: 1px solid; border-color: white #808080 #808080 white; }
 QMenuBar::item:pressed { background: #d4d0c8; border: 1px solid; border-color: #808080 white white #808080; }
+QMenuBar::item:disabled { color: #808080; }
 QMenu { background: #d4d0c8; color: black; border: 2px outset #d4d0c8; }
 QMenu::item { padding: 3px 24px 3px 24px; }
 QMenu::item:selected { background: #0a246a; color: white; }
@@ -46,6 +47,7 @@ QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7f6f2, s
 QMenuBar::item { background: transparent; padding: 2px 8px 1px 8px; border: 1px solid transparent; }
 QMenuBar::item:selected { background: #c1d2ee; border: 1px solid #316ac5; }
 QMenuBar::item:pressed { background: #f5f4f1; border: 1px solid #8a867a; }
+QMenuBar::item:disabled { color: #a7a69c; }
 QMenu { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #e8e5d4, stop:0.11 #e8e5d4, stop:0.111 #fcfcf9, stop:1 #fcfcf9); color: black; border: 1px solid #8a867a; }
 QMenu::item { padding: 3px 24px 3px 28px; border: 1px solid transparent; background: transparent; }
 QMenu::item:selected { background: #c1d2ee; border: 1px solid #316ac5; color: black; }
@@ -67,6 +69,7 @@ QMenuBar { background: qlineargradient(spread:repeat, x1:0, y1:0, x2:0, y2:0.16,
 QMenuBar::item { background: transparent; padding: 2px 8px 1px 8px; border: 1px solid transparent; }
 QMenuBar::item:selected { background: #ffe3b3; border: 1px solid #e2a23a; }
 QMenuBar::item:pressed { background: #ffd28a; border: 1px solid #c58318; }
+QMenuBar::item:disabled { color: #9aa0ab; }
 QMenu { background: qlineargradient(spread:repeat, x1:0, y1:0, x2:0, y2:0.035, stop:0 #f6f7fa, stop:0.5 #f6f7fa, stop:0.501 #eaedf3, stop:1 #eaedf3); color: black; border: 1px solid #8e98ab; }
 QMenu::item { padding: 3px 24px 3px 28px; border: 1px solid transparent; background: transparent; }
 QMenu::item:selected { background: #ffe3b3; border: 1px solid #e2a23a; color: black; }

@@ -1,8 +1,10 @@
 // Search > Replace, "Replace All" of `self` by `this` (case sensitive, whole words, no prompt) in a
 // 100,000-line Perl module opened with File > Open: about 9,000 matches, with `selfish` and `$self_x`
 // that whole words leave alone. Times the replace (wall and CPU) and one Ctrl+Z after it, and, before
-// that, the first Ctrl+End after the file was opened (until the editor has painted). Runs offscreen
-// unless a platform is given; uses a private HOME and settings.
+// that, the first Ctrl+End after the file was opened (until the editor has painted). Then "Replace All"
+// without case of a word beyond ASCII (`größe`, also written `Größe` and `GRÖßE`) in modules of
+// 100,000 and 200,000 lines: twice the lines should take about twice the time. Runs offscreen unless
+// a platform is given; uses a private HOME and settings.
 #include "BenchSupport.h"
 
 #include "editing/FileService.h"
@@ -23,10 +25,14 @@
 
 namespace {
 
-// Answers the "Replace Text" dialog with `self` -> `this`, case sensitive, whole words, no prompt,
-// entire scope, "Replace All"; message boxes are counted and answered OK.
+// Answers the "Replace Text" dialog with `find` -> `with` (at first `self` -> `this`, case sensitive,
+// whole words), no prompt, entire scope, "Replace All"; message boxes are counted and answered OK.
 class BenchPrompts final : public nv::DecliningPrompts {
 public:
+    QString find = QStringLiteral("self");
+    QString with = QStringLiteral("this");
+    bool caseSensitive = true;
+    bool wholeWords = true;
     int messages = 0;
     int message(const QString& text, Icon, int, const QString&) override
     {
@@ -40,10 +46,10 @@ public:
         auto* d = qobject_cast<TMF_Replace*>(dialog);
         if (!d)
             return 0;
-        d->ComboBox1->setEditText(QStringLiteral("self"));
-        d->ComboBox2->setEditText(QStringLiteral("this"));
-        d->CheckBox1->setChecked(true);
-        d->CheckBox2->setChecked(true);
+        d->ComboBox1->setEditText(find);
+        d->ComboBox2->setEditText(with);
+        d->CheckBox1->setChecked(caseSensitive);
+        d->CheckBox2->setChecked(wholeWords);
         d->CheckBox3->setChecked(false);
         d->CheckBox4->setChecked(false);
         d->RadioButton6->setChecked(true);
@@ -80,6 +86,36 @@ QByteArray module(int lines, int* hits)
                 break;
             *hits += int(line.count("$self") - line.count("$self_"));
             text += line + '\n';
+        }
+    }
+    return text;
+}
+
+// A module whose every block holds the word `größe` in three spellings, beyond ASCII all of them,
+// among other text beyond ASCII; `größer` holds it too.
+QByteArray germanModule(int lines, int* hits)
+{
+    QByteArray text;
+    text.reserve(lines * 46);
+    *hits = 0;
+    text += "package Maße::Tabelle;\nuse strict;\nuse utf8;\n";
+    int n = 3;
+    for (int sub = 0; n < lines; ++sub) {
+        const QByteArray s = QByteArray::number(sub);
+        const QByteArray block[][2] = {
+            {"# Größe " + s + ": die Maße der Fläche, nicht größer", "2"},
+            {"sub flaeche_" + s + " {", "0"},
+            {"    my ($self, %größe) = @_;", "1"},
+            {"    my $breite = $größe{breite} // 0;", "1"},
+            {"    return $breite * ($GRÖßE{höhe} || 1);", "1"},
+            {"}", "0"},
+            {"", "0"},
+        };
+        for (const auto& line : block) {
+            if (n++ >= lines)
+                break;
+            *hits += line[1].toInt();
+            text += line[0] + '\n';
         }
     }
     return text;
@@ -188,6 +224,67 @@ int main(int argc, char** argv)
     std::sort(walls.begin(), walls.end());
     std::sort(cpus.begin(), cpus.end());
     std::printf("Replace All median: %.1f ms wall, %.1f ms CPU\n", walls[walls.size() / 2], cpus[cpus.size() / 2]);
+
+    // Without case, beyond ASCII: `größe` -> `maß` at two sizes.
+    prompts->find = QStringLiteral("größe");
+    prompts->with = QStringLiteral("maß");
+    prompts->caseSensitive = false;
+    prompts->wholeWords = false;
+    double medianAt[2] = {0, 0}, cpuMedianAt[2] = {0, 0};
+    const int sizes[2] = {100000, 200000};
+    for (int k = 0; k < 2; ++k) {
+        int germanHits = 0;
+        const QByteArray german = germanModule(sizes[k], &germanHits);
+        prompts->path = home.path() + QStringLiteral("/Maße%1.pm").arg(k);
+        {
+            QFile f(prompts->path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(german) != german.size())
+                return 2;
+        }
+        std::vector<double> times, cpuTimes;
+        for (int run = 0; run < runs; ++run) {
+            open->click();
+            const int slot = nv::workbench()->ActiveSlot();
+            nv::ScriptEditor* e = slot >= 0 ? MF_Cod(slot)->editor() : nullptr;
+            if (!e)
+                return 3;
+            bench::PaintCounter counter;
+            e->viewport()->installEventFilter(&counter);
+            bench::waitForPaint(e->viewport(), counter);
+            e->moveCaret(0, 0);
+            settle();
+            const int before = prompts->messages;
+            QElapsedTimer timer;
+            const double cpu0 = cpuSeconds();
+            timer.start();
+            replace->click();
+            bench::waitForPaint(e->viewport(), counter);
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            cpuTimes.push_back((cpuSeconds() - cpu0) * 1000);
+            const QString after = e->wholeText();
+            ok = ok && prompts->messages == before && nv::lastReplaceCount() == germanHits
+                 && !after.contains(QStringLiteral("größe"), Qt::CaseInsensitive)
+                 && after.count(QStringLiteral("maß")) == germanHits && after.contains(QStringLiteral("maßr"));
+            std::printf("without case, beyond ASCII, %d lines, run %d: Replace All %d matches: %.1f ms wall, %.1f ms CPU\n",
+                        sizes[k], run, nv::lastReplaceCount(), times.back(), cpuTimes.back());
+            e->undo();
+            e->moveCaret(0, 0);
+            settle();
+            e->viewport()->removeEventFilter(&counter);
+            MF_Cod(slot)->ScriptModified = false;
+            e->setTextModified(false);
+            MF_Cod(slot)->close();
+            settle();
+        }
+        std::sort(times.begin(), times.end());
+        std::sort(cpuTimes.begin(), cpuTimes.end());
+        medianAt[k] = times[times.size() / 2];
+        cpuMedianAt[k] = cpuTimes[cpuTimes.size() / 2];
+    }
+    std::printf("Replace All without case, beyond ASCII, median: %.1f ms wall (%.1f ms CPU) at 100,000 lines, "
+                "%.1f ms wall (%.1f ms CPU) at 200,000 lines: x%.2f wall, x%.2f CPU\n",
+                medianAt[0], cpuMedianAt[0], medianAt[1], cpuMedianAt[1], medianAt[0] > 0 ? medianAt[1] / medianAt[0] : 0.0,
+                cpuMedianAt[0] > 0 ? cpuMedianAt[1] / cpuMedianAt[0] : 0.0);
     std::printf("%s\n", ok ? "results as expected" : "UNEXPECTED RESULTS");
     delete nv::mainWidget();
     return ok ? 0 : 1;

@@ -3,6 +3,8 @@
 // the search started with.
 #include "editing/SearchEngine.h"
 
+#include "editing/FoldedSearch.h"
+
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
 #include "settings/EditorAppliers.h"
@@ -109,58 +111,55 @@ Range targetSearch(ScriptEditor& e, const QByteArray& pattern, long from, long l
     return {sci(e, SB::SCI_GETTARGETSTART), sci(e, SB::SCI_GETTARGETEND)};
 }
 
-bool isAscii(const char* p, long n)
+long firstNonAscii(const char* p, long from, long limit)
 {
-    long i = 0;
-    for (; i + 8 <= n; i += 8) {
+    long i = from;
+    for (; i + 8 <= limit; i += 8) {
         quint64 word;
         std::memcpy(&word, p + i, 8);
         if (word & 0x8080808080808080ULL)
-            return false;
+            break;
     }
-    for (; i < n; ++i)
+    for (; i < limit; ++i)
         if (p[i] & 0x80)
-            return false;
-    return true;
+            return i;
+    return limit;
 }
 
-// While a Replace All gathers its matches the text does not change: what was found to be ASCII from
-// some position to the limit stays so, and the searches that follow (from later positions) need not
-// look again.
-struct AsciiMemo {
+// While a Replace All gathers its matches the text does not change: whether its scope is all ASCII is
+// looked at once, and every search of the gathering takes the same way (the searches without case
+// that are not all ASCII take the folding one, which is right for ASCII too).
+struct AsciiScope {
     const char* doc = nullptr;
-    long limit = -1;
-    long asciiFrom = -1;   // the text from here to limit is ASCII; -1: not known
+    long start = 0;
+    long end = 0;
+    bool ascii = false;
 };
-AsciiMemo* g_asciiMemo = nullptr;
+AsciiScope* g_asciiScope = nullptr;
 
+// Whether doc[from, limit) is all ASCII.
 bool asciiText(const char* doc, long from, long limit)
 {
-    AsciiMemo* memo = g_asciiMemo;
-    if (memo && memo->doc == doc && memo->limit == limit && memo->asciiFrom >= 0 && from >= memo->asciiFrom)
-        return true;
-    const bool ascii = isAscii(doc + from, limit - from);
-    if (memo && ascii) {
-        memo->doc = doc;
-        memo->limit = limit;
-        memo->asciiFrom = from;
-    }
-    return ascii;
+    const AsciiScope* scope = g_asciiScope;
+    if (scope && scope->doc == doc && from >= scope->start && limit <= scope->end)
+        return scope->ascii;
+    return firstNonAscii(doc, from, limit) >= limit;
 }
+
+bool isAscii(const QByteArray& bytes) { return firstNonAscii(bytes.constData(), 0, bytes.size()) == bytes.size(); }
+
+const char* documentBytes(ScriptEditor& e) { return reinterpret_cast<const char*>(e.SendScintilla(SB::SCI_GETCHARACTERPOINTER)); }
 
 // A plain forward search over the document's bytes that finds the places where a match can start;
 // Scintilla then decides at each of them (whole words, its own case rules). Exact: a case-sensitive
 // match is the same bytes, and without case a match in ASCII text of an ASCII pattern is the same bytes
-// but for ASCII letter case. Other searches answer nothing here and go to Scintilla's own search.
-std::optional<Range> quickForward(ScriptEditor& e, const EditorSearchOptions& o, const QByteArray& pattern, long from,
-                                  long limit)
+// but for ASCII letter case (the caller sends every other search without case elsewhere).
+Range quickForward(ScriptEditor& e, const EditorSearchOptions& o, const QByteArray& pattern, long from, long limit)
 {
-    const char* doc = reinterpret_cast<const char*>(e.SendScintilla(SB::SCI_GETCHARACTERPOINTER));
+    const char* doc = documentBytes(e);
     if (!doc || limit <= from)
-        return std::nullopt;
+        return {-1, -1};
     const bool exact = o.CaseSensitive;
-    if (!exact && (!isAscii(pattern.constData(), pattern.size()) || !asciiText(doc, from, limit)))
-        return std::nullopt;
     auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
     const std::boyer_moore_horspool_searcher exactSearcher(pattern.cbegin(), pattern.cend());
     const std::boyer_moore_horspool_searcher foldSearcher(
@@ -200,40 +199,23 @@ bool validPattern(const QByteArray& pattern)
     return lastValid;
 }
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark(); }
-
-// A search without case for a text with letters beyond ASCII: Scintilla folds only ASCII letters, so
-// this one compares with Unicode case folding over the range's text.
+// A search without case in a text or for a pattern beyond ASCII: Scintilla folds only ASCII letters
+// fully, so this one compares by Unicode case folding, reading the document where it lies.
 Range foldedSearch(ScriptEditor& e, const EditorSearchOptions& o, long from, long limit)
 {
-    const bool forward = limit >= from;
-    const long lo = forward ? from : limit, hi = forward ? limit : from;
-    const char* doc = reinterpret_cast<const char*>(e.SendScintilla(SB::SCI_GETCHARACTERPOINTER));
-    if (!doc || hi <= lo)
-        return {-1, -1};
-    const QByteArray bytes(doc + lo, hi - lo);
-    const QString text = QString::fromUtf8(bytes);
-    const QString& p = o.TextToFind;
-    auto wholeWordAt = [&](qsizetype at) {
-        if (!o.WholeWordsOnly)
-            return true;
-        const bool startOk = at == 0 || !isWordChar(text.at(at - 1)) || !isWordChar(p.front());
-        const qsizetype end = at + p.size();
-        const bool endOk = end >= text.size() || !isWordChar(text.at(end)) || !isWordChar(p.back());
-        return startOk && endOk;
-    };
-    qsizetype at = forward ? text.indexOf(p, 0, Qt::CaseInsensitive) : text.lastIndexOf(p, -1, Qt::CaseInsensitive);
-    while (at >= 0 && !wholeWordAt(at)) {
-        if (forward)
-            at = text.indexOf(p, at + 1, Qt::CaseInsensitive);
-        else
-            at = at == 0 ? -1 : text.lastIndexOf(p, at - 1, Qt::CaseInsensitive);
+    static std::optional<FoldedPattern> compiled;
+    static QString compiledText;
+    static bool compiledWholeWords = false;
+    if (!compiled || compiledText != o.TextToFind || compiledWholeWords != o.WholeWordsOnly) {
+        compiled.emplace(o.TextToFind, o.WholeWordsOnly);
+        compiledText = o.TextToFind;
+        compiledWholeWords = o.WholeWordsOnly;
     }
-    if (at < 0)
-        return {-1, -1};
-    const long start = lo + long(QStringView(text).left(at).toUtf8().size());
-    const long end = start + long(QStringView(text).mid(at, p.size()).toUtf8().size());
-    return {start, end};
+    const char* doc = documentBytes(e);
+    const long length = sci(e, SB::SCI_GETLENGTH);
+    const TextRange m = limit >= from ? compiled->firstIn(doc, length, from, limit)
+                                      : compiled->lastIn(doc, length, from, limit);
+    return m.found() ? Range{m.start, m.end} : Range{-1, -1};
 }
 
 // Searches from `from` towards `limit` (limit < from searches backward). Returns the match, a start of
@@ -246,11 +228,13 @@ Range searchIn(ScriptEditor& e, const EditorSearchOptions& o, long from, long li
     sci(e, SB::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(searchFlags(o)));
     if (o.RegularExpr && !validPattern(pattern))
         return {-2, -2};
-    if (!o.RegularExpr && !o.CaseSensitive && !isAscii(pattern.constData(), pattern.size()))
-        return foldedSearch(e, o, from, limit);
+    if (!o.RegularExpr && !o.CaseSensitive) {
+        const char* doc = documentBytes(e);
+        if (!doc || !isAscii(pattern) || !asciiText(doc, std::min(from, limit), std::max(from, limit)))
+            return foldedSearch(e, o, from, limit);
+    }
     if (!o.RegularExpr && limit > from)
-        if (const std::optional<Range> m = quickForward(e, o, pattern, from, limit))
-            return *m;
+        return quickForward(e, o, pattern, from, limit);
     sci(e, SB::SCI_SETTARGETSTART, static_cast<unsigned long>(from));
     sci(e, SB::SCI_SETTARGETEND, static_cast<unsigned long>(limit));
     const long at = e.SendScintilla(SB::SCI_SEARCHINTARGET, static_cast<unsigned long>(pattern.size()), pattern.constData());
@@ -361,8 +345,10 @@ long replaceAllAtOnce(ScriptEditor& e, const EditorSearchOptions& o, long pos, R
 {
     std::vector<Range> matches;
     {
-        AsciiMemo memo;
-        g_asciiMemo = &memo;
+        AsciiScope ascii;
+        if (const char* doc = documentBytes(e))
+            ascii = AsciiScope{doc, scope.start, scope.end, firstNonAscii(doc, scope.start, scope.end) >= scope.end};
+        g_asciiScope = &ascii;
         bool skipEmpty = skipEmptyAtFirst;
         for (;;) {
             const Range m = searchOnce(e, o, pos, scope, skipEmpty);
@@ -377,7 +363,7 @@ long replaceAllAtOnce(ScriptEditor& e, const EditorSearchOptions& o, long pos, R
                 pos = nextPosition(e, pos);
             }
         }
-        g_asciiMemo = nullptr;
+        g_asciiScope = nullptr;
     }
     if (matches.empty())
         return -1;

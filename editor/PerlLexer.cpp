@@ -41,6 +41,29 @@ inline bool isWordByte(unsigned char c)
 
 inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
+// Open braces of one line: whether each closes as a term. Deeper than it remembers, a brace counts
+// as a block.
+class BraceStack {
+public:
+    void push(bool term)
+    {
+        if (depth_ < kKept) terms_[depth_] = term;
+        ++depth_;
+    }
+    // Whether the brace that closes now encloses a term (false when it opened on an earlier line).
+    bool pop()
+    {
+        if (depth_ == 0) return false;
+        --depth_;
+        return depth_ < kKept && terms_[depth_];
+    }
+
+private:
+    static constexpr int kKept = 32;
+    bool terms_[kKept] = {};
+    int depth_ = 0;
+};
+
 inline bool isHexDigit(unsigned char c)
 {
     return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -441,9 +464,11 @@ int PerlLexer::lexLine(const char* p, int len, int state, char* styles) const
         fillLine(t.comment);
         return kDataState;
     }
+    // Any directive starts POD where a statement may start, "=cut" too: perl then passes over the
+    // lines up to the next "=cut".
     if (state == 0 && isPodDirective(p, len)) {
         fillLine(t.comment);
-        return isPodCut(p, len) ? 0 : kPodState;
+        return kPodState;
     }
     std::vector<HereDoc> hereDocs;
     const int next = lexCode(p, len, lineState, styles, hereDocs);
@@ -460,9 +485,15 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
     // What perl expects next: after a term a "/" divides, after an operator it opens a pattern. A
     // line starts expecting a term unless the line before ended on one.
     Expect expect = state == kTermState ? Expect::Operator : Expect::Term;
-    // The last token closed a brace: at a line's end that is most often a block's end, after which
-    // a statement (and so a term) begins.
+    // The last token closed a block's brace: at a line's end a statement (and so a term) begins next.
     bool closedBrace = false;
+    // The braces opened on this line, innermost last: whether each encloses a subscript or a
+    // dereference ($h{k}, $r->{k}, @{$r}, ${^NAME}), whose "}" leaves a term, or a block. A brace
+    // opened on an earlier line closes as a block.
+    BraceStack braces;
+    // The last token can take a subscript (a variable, "->", a subscript's "]" or "}"): a "{" right
+    // after it opens one.
+    bool subscriptable = false;
     // The word before was "sub": the next word is a name, never a quote-like operator.
     bool subName = false;
     // The last token was this bare word: what it leaves perl expecting is looked up only when a
@@ -486,7 +517,9 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
     auto quoteToEnd = [&](int from, QuoteScan q, int* end) {
         const int e = scanQuote(p, len, from, q);
         std::memset(styles + from, quoteStyle(q.kind), size_t(e - from));
-        *end = e;
+        // A comment before the delimiter of the next part: that comes on a later line.
+        if (e < len && q.parts > 0) std::memset(styles + e, t.comment, size_t(len - e));
+        *end = q.parts > 0 ? len : e;
         return q.parts > 0 ? kQuoteBase + stateNumber(encode(q)) : 0;
     };
     auto fill = [&](int from, int to, int style) { std::memset(styles + from, style, size_t(to - from)); };
@@ -502,9 +535,24 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
     if (state >= kQuoteBase) {
         QuoteScan q;
         if (decode(stateKey(state - kQuoteBase), &q)) {
-            const int open = quoteToEnd(0, q, &i);
-            if (open) return open;
-            term();
+            bool comment = false, hashKey = false;
+            const int k = q.needOpen ? delimiterAhead(p, len, q, &comment, &hashKey) : 0;
+            if (q.needOpen && (k >= len || comment)) {
+                // Still looking for the delimiter: perl passes over blank lines and comments.
+                fill(0, k, t.text);
+                fill(k, len, t.comment);
+                return state;
+            }
+            if (hashKey) {
+                // "=>" after the operator word: that was a hash key.
+                fill(0, k, t.text);
+                i = k;
+                term();
+            } else {
+                const int open = quoteToEnd(0, q, &i);
+                if (open) return open;
+                term();
+            }
         }
     } else if (state > 0 && state <= int(t.ranges.size())) {
         bool closed = false, metaAtEnd = false;
@@ -522,6 +570,8 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
             i = j;
             continue;
         }
+        const bool afterSubscriptable = subscriptable;
+        subscriptable = false;
         if (c == '<' && i + 1 < len && p[i + 1] == '<') {
             HereDoc doc;
             const int j = hereDocAt(p, len, i, &doc);
@@ -532,11 +582,20 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
                 term();
                 continue;
             }
+            // The shift operator ("$j<<1"): its second "<" opens no line read.
+            fill(i, i + 2, t.symbol);
+            i += 2;
+            word = nullptr;
+            expect = Expect::Term;
+            closedBrace = subName = false;
+            continue;
         }
         // Where perl expects a term, "<" opens a line read or glob (<STDIN>, <$fh>, <*.c>) that is a term.
-        if (c == '<' && (word || expect != Expect::Operator)) {
+        // So it does after a block ("grep { -d } <$dir/*>").
+        if (c == '<' && (word || expect != Expect::Operator || closedBrace)) {
+            const bool afterBlock = closedBrace;
             settle();
-            if (expect != Expect::Operator) {
+            if (expect != Expect::Operator || afterBlock) {
                 const char* close = static_cast<const char*>(std::memchr(p + i + 1, '>', size_t(len - i - 1)));
                 if (close) {
                     const int j = int(close - p) + 1;
@@ -574,6 +633,18 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
             closedBrace = subName = false;
             continue;
         }
+        // A postfix dereference ($r->@*, $r->%*, $r->$#*) is a term.
+        if (i >= 2 && p[i - 1] == '>' && p[i - 2] == '-' && std::strchr("$@%&*", c)) {
+            const int n = c == '$' && i + 2 < len && p[i + 1] == '#' && p[i + 2] == '*' ? 3
+                          : i + 1 < len && p[i + 1] == '*'                                 ? 2
+                                                                                            : 0;
+            if (n > 0) {
+                fill(i, i + n, t.ident);
+                i += n;
+                term();
+                continue;
+            }
+        }
         if (t.opens[c]) {
             int best = -1;
             for (size_t k = 0; k < t.ranges.size(); ++k)
@@ -602,6 +673,7 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
                 fill(i, j, kw >= 0 ? kw : t.ident);
                 i = j;
                 term();
+                subscriptable = true;
                 continue;
             }
         }
@@ -624,6 +696,7 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
                 fill(i, i + matched, style);
                 i += matched;
                 term();
+                subscriptable = c == '$' || c == '@' || c == '%';   // $#{$r}, @ARGV[1], $_{k}
                 continue;
             }
         }
@@ -633,14 +706,20 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
                 fill(i, i + n, t.ident);
                 i += n;
                 term();
+                subscriptable = true;
                 continue;
             }
         }
         if (t.usePrefixedIdents && t.identPrefix[c] && i + 1 < len &&
             t.firstIdent[static_cast<unsigned char>(p[i + 1])]) {
             fill(i, i + 2, t.ident);
+            const bool block = p[i + 1] == '{';   // ${...}, @{...}: its "}" leaves a term
             i += 2;
             term();
+            if (block)
+                braces.push(true);
+            else
+                subscriptable = true;
             continue;
         }
         if (t.useNumbers && (isDigit(c) || t.numPrefixStart[c])) {
@@ -698,6 +777,11 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
             const int d = subName ? -1 : quoteOperatorAt(p, len, i, j, &q);
             if (d >= 0) {
                 fill(j, d, t.text);
+                if (d > j && d < len && p[d] == '#') {
+                    // A comment, then the delimiter on a later line.
+                    fill(d, len, t.comment);
+                    return kQuoteBase + stateNumber(encode(q));
+                }
                 const int open = quoteToEnd(d, q, &i);
                 if (open) return open;
                 term();
@@ -721,6 +805,7 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
             }
             closedBrace = false;
             subName = isSub;
+            subscriptable = i > 0 && p[i - 1] == '$';   // the name of $$r{k}, @$r{...}
             i = j;
             continue;
         }
@@ -737,7 +822,16 @@ int PerlLexer::lexCode(const char* p, int len, int state, char* styles,
         }
         word = nullptr;
         expect = c == ')' || c == ']' || c == '}' ? Expect::Operator : Expect::Term;
-        closedBrace = c == '}';
+        closedBrace = false;
+        if (c == '{') {
+            braces.push(afterSubscriptable);
+        } else if (c == '}') {
+            const bool closesTerm = braces.pop();
+            closedBrace = !closesTerm;
+            subscriptable = closesTerm;   // $h{a}{b}
+        } else if (c == ']' || (c == '>' && i > 0 && p[i - 1] == '-')) {
+            subscriptable = true;         // $a[0]{k}, $r->{k}
+        }
         subName = false;
         ++i;
     }

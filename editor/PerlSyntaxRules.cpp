@@ -77,20 +77,20 @@ int quoteOperatorAt(const char* p, int len, int i, int j, QuoteScan* q)
     int d = j;
     while (d < len && isBlank(p[d]))
         ++d;
-    if (d >= len)
-        return -1;
-    const char c = p[d];
-    // "," and ";" serve as delimiters right after the word (s,a,b, qw;x;); a closing bracket never
-    // does here, so "(s)" and "{y}" stay words.
-    if (isWord(c) || c == '\0' || std::strchr(")]}>", c) || (d > j && (c == ',' || c == ';')))
-        return -1;
-    if (c == '=' && d + 1 < len && p[d + 1] == '>')
-        return -1;   // a hash key: y => 1
-    if (d > j && (c == '#' || std::strchr("=-+*.<?:|&^~!%", c)))
-        return -1;   // after blanks these are a comment or an operator
-    // {y} is a hash key.
-    if (i > 0 && p[i - 1] == '{' && c == '}')
-        return -1;
+    // Nothing but blanks, or blanks and a comment, to the line's end: perl looks for the delimiter
+    // on the lines that follow (and there "=>" would make the word a hash key after all).
+    const bool later = d >= len || (d > j && p[d] == '#');
+    if (!later) {
+        const char c = p[d];
+        // "," and ";" serve as delimiters right after the word (s,a,b, qw;x;); a closing bracket
+        // never does here, so "(s)" and "{y}" stay words.
+        if (isWord(c) || c == '\0' || std::strchr(")]}>", c) || (d > j && (c == ',' || c == ';')))
+            return -1;
+        if (c == '=' && d + 1 < len && p[d + 1] == '>')
+            return -1;   // a hash key: y => 1
+        if (d > j && std::strchr("=-+*.<?:|&^~!%", c))
+            return -1;   // after blanks these are an operator
+    }
     QuoteScan scan;
     scan.parts = (word == "s" || word == "tr" || word == "y") ? 2 : 1;
     scan.needOpen = true;
@@ -100,6 +100,16 @@ int quoteOperatorAt(const char* p, int len, int i, int j, QuoteScan* q)
                                               : QuoteKind::Interpolating;
     *q = scan;
     return d;
+}
+
+int delimiterAhead(const char* p, int len, const QuoteScan& q, bool* comment, bool* word)
+{
+    int k = 0;
+    while (k < len && isBlank(p[k]))
+        ++k;
+    *comment = k < len && p[k] == '#';
+    *word = q.open == 0 && k + 1 < len && p[k] == '=' && p[k + 1] == '>';
+    return k;
 }
 
 Expect expectAfterWord(const char* p, int len)
@@ -219,10 +229,14 @@ int scanQuote(const char* p, int len, int from, QuoteScan& q)
     int j = from;
     while (q.parts > 0) {
         if (q.needOpen) {
+            const int blanks = j;
             while (j < len && isBlank(p[j]))
                 ++j;
             if (j >= len)
                 return len;
+            if (j > blanks && p[j] == '#')
+                return j;   // a comment; the delimiter follows on a later line
+
             q.open = p[j];
             q.close = closerOf(p[j]);
             q.depth = 0;

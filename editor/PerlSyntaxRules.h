@@ -42,8 +42,14 @@ bool isDataMarker(const char* p, int len);
 
 // The word p[i, j) starts a quote-like construct: fills `q` and returns the offset of its first
 // delimiter (after blanks), or -1 when the word is an ordinary word here (a hash key, a method name,
-// a file test, "y => 1").
+// a file test, "y => 1"). When only blanks follow the word on its line, or blanks and a comment, the
+// delimiter comes on a later line: the result is then len, or the offset of the comment's "#".
 int quoteOperatorAt(const char* p, int len, int i, int j, QuoteScan* q);
+// A line read while a quote-like construct waits for the delimiter of its next part (QuoteScan
+// needOpen): the offset of the first byte that is no blank, len when there is none. `comment` tells
+// that it starts a comment, which perl passes over as it looks for the delimiter; `word` that the
+// construct had no part yet and "=>" follows, so its operator word was a hash key ("y\n => 1").
+int delimiterAhead(const char* p, int len, const QuoteScan& q, bool* comment, bool* word);
 // What perl expects after a token: a term (a "/" opens a pattern), an operator (after a term: "/"
 // divides, "//" is defined-or), or a term where "//" is still defined-or (after shift and pop).
 enum class Expect { Term, Operator, TermOrDefinedOr };
@@ -65,7 +71,8 @@ bool formatStartsAt(const char* p, int len, int i, int j);
 // The line ends a format body: a "." alone (blanks may follow).
 bool endsFormat(const char* p, int len);
 // Scans a quote-like construct from `from` (the first delimiter when q.needOpen, else inside a part);
-// returns the offset after it, or len with q telling how it stays open.
+// returns the offset after it, or len with q telling how it stays open. Where blanks and a comment
+// stand before the delimiter of a part (q still needOpen), it returns the offset of the "#".
 int scanQuote(const char* p, int len, int from, QuoteScan& q);
 
 // "<<" at i starts a here-document: fills `doc` and returns the offset after its introducer, or -1.

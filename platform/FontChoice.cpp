@@ -9,11 +9,13 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QListView>
 #include <QStringListModel>
+#include <QStyle>
 
 #include <algorithm>
 #include <cstdlib>
@@ -191,6 +193,24 @@ void limitSizes(QFontDialog* dialog, const FontRequest& request)
     }
 }
 
+// The dialog's sample line takes its height from the row it shares with the effects group: with the
+// effects hidden, or a large size chosen, it would be too low to show its text. It is kept high enough
+// for a line in the largest size offered.
+void keepSampleHighEnough(QFontDialog* dialog, const QFont& start, const FontRequest& request)
+{
+    auto* sample = dialog->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+    if (!sample)
+        return;
+    QFont largest = start;
+    largest.setPointSize(request.maxSize > 0 ? request.maxSize : std::max(start.pointSize(), 24));
+    largest.setBold(true);
+    const QMargins margins = sample->textMargins();
+    // The frame and the line edit's own inner margin (QLineEditPrivate's vertical margin, 1 pixel
+    // on either side) come on top of a line of text.
+    const int frame = sample->hasFrame() ? 2 * sample->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, sample) : 0;
+    sample->setMinimumHeight(QFontMetrics(largest).height() + margins.top() + margins.bottom() + frame + 4);
+}
+
 } // namespace
 
 bool coversWindows1252(const QString& family)
@@ -275,6 +295,7 @@ bool chooseFont(QFont& font, const FontRequest& request, QWidget* parent,
                                                      request.maxSize > 0 ? request.maxSize : 512, edit));
     }
     dialog.setCurrentFont(start);
+    keepSampleHighEnough(&dialog, start, request);
     const DialogLists lists = dialogLists(&dialog);
     limitFaces(&dialog, lists, request);
     limitSizes(&dialog, request);

@@ -105,14 +105,16 @@ void leaveNoHighlightBehind(QMenuBar* bar)
     }
 }
 
-// The first item a keyboard user lands on in a menu.
-QAction* firstActiveItem(const QMenu* menu)
+// Highlights the first item of a menu just dropped down, as an access key does in the bar's own
+// window, without opening it when it is a submenu: the next letter must reach the menu's own items.
+// (QMenu::setActiveAction opens a submenu at once.) Down arrow in a menu with no highlighted item
+// highlights its first usable item and opens nothing.
+void highlightFirstItem(QMenu* menu)
 {
-    for (QAction* a : menu->actions()) {
-        if (!a->isSeparator() && a->isVisible() && a->isEnabled())
-            return a;
-    }
-    return nullptr;
+    if (menu->activeAction())
+        return;
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &down);
 }
 
 } // namespace
@@ -257,10 +259,8 @@ bool ShortcutDispatcher::openMainMenu(QKeyCombination key)
         // active one, so the chosen command acts on what the user was looking at.
         leaveNoHighlightBehind(bar);
         bar->setActiveAction(a);
-        if (QMenu* menu = a->menu(); menu && menu->isVisible()) {
-            if (QAction* first = firstActiveItem(menu))
-                menu->setActiveAction(first);
-        }
+        if (QMenu* menu = a->menu(); menu && menu->isVisible())
+            highlightFirstItem(menu);
         return true;
     }
     return false;

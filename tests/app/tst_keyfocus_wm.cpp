@@ -2,7 +2,8 @@
 // (File > Open, Reopen, the command line, a second start's hand-over, the Window menu, Next, Previous
 // and Last Visited, closing another window, closing a dialog, the start-up tip closing), the keys the
 // user types next land in its editor, and Ctrl+S saves what was typed. Alt+letter typed in a script
-// window drops down the main window's menu and types nothing.
+// window drops down the main window's menu and types nothing; the letters of that menu's items then
+// reach them, from a script window as from the side panel.
 #include <QtTest>
 
 #include "app/MainWindowDisplay.h"
@@ -11,6 +12,7 @@
 #include "platform/Prompts.h"
 #include "sidepanel/SidePanelService.h"
 
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -251,6 +253,84 @@ private slots:
         QCOMPARE(Ide::bytesOf(a), QByteArray("zqprint 1;\n"));
         QVERIFY(!w->ScriptModified);
         QVERIFY(editorHasTheKeys(w));
+    }
+
+    // Alt and a menu's letter, typed in a script window or in the side panel, drops down that menu
+    // itself, never a submenu of its first item; the letters of the menu's items then reach them:
+    // a command runs, a submenu opens.
+    void altLetter_dropsDownThatMenu_whoseItemsAnswerTheirLetters_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("menuKey");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<int>("itemKey");
+        QTest::addColumn<QString>("submenu");   // the menu the item opens; empty: the item is a command
+        QTest::newRow("script window: Alt+V, L (Line Numbers)") << "script" << int(Qt::Key_V) << "View1"
+                                                                 << int(Qt::Key_L) << "";
+        QTest::newRow("script window: Alt+V, A (Additional Window)") << "script" << int(Qt::Key_V) << "View1"
+                                                                      << int(Qt::Key_A) << "N16";
+        QTest::newRow("script window: Alt+V, T (Themes)") << "script" << int(Qt::Key_V) << "View1"
+                                                           << int(Qt::Key_T) << "TBXSubmenuItem2";
+        QTest::newRow("script window: Alt+E, K (Bookmarks)") << "script" << int(Qt::Key_E) << "Edit1"
+                                                              << int(Qt::Key_K) << "Bookmark1";
+        QTest::newRow("script window: Alt+P, X (Execution Directory)") << "script" << int(Qt::Key_P) << "Perl1"
+                                                                        << int(Qt::Key_X) << "TBXSubmenuItem3";
+        QTest::newRow("script window: Alt+R, W (-w)") << "script" << int(Qt::Key_R) << "Run1" << int(Qt::Key_W)
+                                                      << "";
+        QTest::newRow("side panel: Alt+V, L (Line Numbers)") << "side panel" << int(Qt::Key_V) << "View1"
+                                                              << int(Qt::Key_L) << "";
+        QTest::newRow("side panel: Alt+V, A (Additional Window)") << "side panel" << int(Qt::Key_V) << "View1"
+                                                                   << int(Qt::Key_A) << "N16";
+    }
+    void altLetter_dropsDownThatMenu_whoseItemsAnswerTheirLetters()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, menuKey);
+        QFETCH(QString, menu);
+        QFETCH(int, itemKey);
+        QFETCH(QString, submenu);
+        Program p;
+        QApplication::clipboard()->clear();   // Alt+V is Paste while the clipboard holds text
+        const QString a = p.script("a.pl");
+        p.open(a);
+        TMF_Cod* w = MF_Cod(0);
+        QVERIFY(editorHasTheKeys(w));
+        if (window == "side panel") {
+            QVERIFY(MF_Sub);
+            MF_Sub->activateWindow();
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(MF_Sub), ActivationTimeout);
+        }
+        const bool lineNumbers = w->editor()->lineNumbersVisible();
+        const bool warnings = p.command("wWarnings1")->isChecked();
+
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QTest::keyClick(focus, Qt::Key(menuKey), Qt::AltModifier);
+        QWidget* open = QApplication::activePopupWidget();
+        QVERIFY(open);
+        QCOMPARE(open->objectName(), menu);
+        auto* dropped = qobject_cast<QMenu*>(open);
+        QVERIFY(dropped);
+        QVERIFY(dropped->activeAction());   // the first item is highlighted, as in the bar's own window
+        QVERIFY(!dropped->activeAction()->menu() || !dropped->activeAction()->menu()->isVisible());
+
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key(itemKey));
+        if (!submenu.isEmpty()) {
+            QWidget* sub = QApplication::activePopupWidget();
+            QVERIFY(sub);
+            QCOMPARE(sub->objectName(), submenu);
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QCOMPARE(w->editor()->lineNumbersVisible(), lineNumbers);
+            return;
+        }
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        if (menu == "View1")
+            QCOMPARE(w->editor()->lineNumbersVisible(), !lineNumbers);
+        else
+            QCOMPARE(p.command("wWarnings1")->isChecked(), !warnings);
+        QCOMPARE(Ide::bytesOf(a), QByteArray("print 1;\n"));   // no letter was typed into the script
+        QVERIFY(!w->ScriptModified);
     }
 
     void altLetter_thenEscape_leavesNothingOfTheMenuBehind()

@@ -221,6 +221,53 @@ private slots:
         QCOMPARE(p.table(3)->imageVariant(), nv::ImageList::Variant::HighColour);
     }
 
+    // With no script open, Edit, Search and Window are disabled: their titles are drawn in a lighter
+    // ink than the enabled ones, in every theme.
+    void theme_disabledMenuTitlesLookDisabled_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("Office 2000") << "TBXItem28";
+        QTest::newRow("OfficeXP") << "TBXItem29";
+        QTest::newRow("Stripes") << "TBXItem30";
+    }
+    void theme_disabledMenuTitlesLookDisabled()
+    {
+        QFETCH(QString, item);
+        Program p;
+        p.start();
+        QVERIFY(MF_Start->commands()->command(item)->click());
+        QMenuBar* bar = MF_Start->menuBar();
+        QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
+        const QImage image = bar->grab().toImage();
+        auto titleOf = [&](const char* name) -> QAction* {
+            for (QAction* a : bar->actions())
+                if (a->menu() && a->menu()->objectName() == QLatin1String(name))
+                    return a;
+            return nullptr;
+        };
+        // The darkest pixel of a title: the ink its caption is written in.
+        auto ink = [&](const char* name) {
+            QAction* title = titleOf(name);
+            if (!title)
+                return -1;
+            const QRect r = bar->actionGeometry(title).intersected(bar->rect());
+            const qreal dpr = image.devicePixelRatio();
+            int darkest = 256;
+            for (int y = int(r.top() * dpr); y < int((r.bottom() + 1) * dpr); ++y)
+                for (int x = int(r.left() * dpr); x < int((r.right() + 1) * dpr); ++x)
+                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
+            return darkest;
+        };
+        for (const char* enabled : {"File1", "View1", "Help1"}) {
+            QVERIFY2(titleOf(enabled) && titleOf(enabled)->isEnabled(), enabled);
+            QVERIFY2(ink(enabled) >= 0 && ink(enabled) < 60, enabled);
+        }
+        for (const char* disabled : {"Edit1", "Search1", "TBXSubmenuItem4"}) {
+            QVERIFY2(titleOf(disabled) && !titleOf(disabled)->isEnabled(), disabled);
+            QVERIFY2(ink(disabled) >= 110, qPrintable(QStringLiteral("%1: ink %2").arg(disabled).arg(ink(disabled))));
+        }
+    }
+
     void fullScreen_flipsAndIsStoredAtExit()
     {
         Program p;

@@ -32,6 +32,10 @@ private slots:
         QTest::newRow("non-ASCII any case") << QString("# é\nmy $Größe = 2;\n") << QString("GRÖßE") << false << false << false << 1 << 4 << QString("Größe");
         QTest::newRow("non-ASCII columns count characters") << QString("# é größe\n") << QString("größe") << true << false << false << 0 << 4 << QString("größe");
         QTest::newRow("ss is not sharp s") << QString("my $größe;\n") << QString("GRÖSSE") << false << false << false << -1 << 0 << "";
+        QTest::newRow("Greek any case") << QString("# x\nmy $ΣΟΦΊΑ;\n") << QString("σοφία") << false << false << false << 1 << 4 << QString("ΣΟΦΊΑ");
+        QTest::newRow("ASCII pattern in text beyond ASCII") << QString("# é\nmy $CAFÉ = $Cafe;\n") << QString("cafe") << false << false << false << 1 << 12 << QString("Cafe");
+        QTest::newRow("non-ASCII whole word") << QString("größer _größe Größe") << QString("GRÖßE") << false << true << false << 0 << 14 << QString("Größe");
+        QTest::newRow("outside the basic plane") << QString("a \U00010400b") << QString("\U00010428B") << false << false << false << 0 << 2 << QString("\U00010400b");
         QTest::newRow("whole word among many parts") << QString("ab abc xab ab_ ab") << "ab" << true << true << false << 0 << 0 << "ab";
         QTest::newRow("whole word only at the end") << QString("abc xab ab_ ab") << "ab" << true << true << false << 0 << 12 << "ab";
     }

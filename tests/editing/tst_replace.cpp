@@ -68,6 +68,53 @@ private slots:
         QCOMPARE(textOf(0), original);
     }
 
+    // "Replace All" without case in text of any script: letters compare by Unicode case folding, the
+    // pattern or the text (or both) beyond ASCII, forward and backward, whole words or not.
+    void replaceAll_withoutCase_anyScript_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("with");
+        QTest::addColumn<bool>("wholeWords");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("German") << "Größe GRÖßE größer\n" << "größe" << "Maß" << false << false << "Maß Maß Maßr\n";
+        QTest::newRow("German, whole words") << "größe größer _Größe Größe\n" << "GRÖSSE" << "x" << true << false
+                                             << "größe größer _Größe Größe\n";
+        QTest::newRow("German, whole words, found") << "größe größer _Größe Größe\n" << "GRÖßE" << "x" << true
+                                                    << false << "x größer _Größe x\n";
+        QTest::newRow("Greek") << "ΣΟΦΊΑ σοφία Σοφία\n" << "σοφία" << "x" << false << false << "x x x\n";
+        QTest::newRow("Cyrillic, backward") << "Мир МИР мир\n" << "мИр" << "m" << false << true << "m m m\n";
+        QTest::newRow("ASCII pattern, text beyond ASCII") << "café CAFE Cafe\n" << "cafe" << "tea" << false
+                                                          << false << "café tea tea\n";
+        QTest::newRow("ASCII pattern, word beside a letter beyond ASCII")
+            << "écat cat catè CAT\n" << "cat" << "dog" << true << false << "écat dog catè dog\n";
+        QTest::newRow("overlapping, forward") << "äää x\n" << "ÄÄ" << "b" << false << false << "bä x\n";
+        QTest::newRow("overlapping, backward") << "äää x\n" << "ÄÄ" << "b" << false << true << "äb x\n";
+        QTest::newRow("outside the basic plane") << "\U00010400\U00010428 \U00010428\U00010400\n"
+                                                 << "\U00010428\U00010428" << "x" << false << false << "x x\n";
+    }
+    void replaceAll_withoutCase_anyScript()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, find);
+        QFETCH(QString, with);
+        QFETCH(bool, wholeWords);
+        QFETCH(bool, backward);
+        QFETCH(QString, expected);
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, text);
+        ide.replace({.text = find, .replaceWith = with, .wholeWords = wholeWords, .backward = backward,
+                     .entireScope = true, .close = Answer::Close::ReplaceAll});
+        QCOMPARE(textOf(0), expected);
+        if (expected == text)
+            return;
+        QVERIFY(ide.messages().isEmpty());
+        SearchIde::editor(0)->undo();
+        QCOMPARE(textOf(0), text);
+    }
+
     // "Prompt on replace": Yes, No, then All replaces the rest without asking.
     void replaceAll_prompted_yesNoAll()
     {

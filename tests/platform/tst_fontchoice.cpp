@@ -11,6 +11,8 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QStringListModel>
@@ -203,6 +205,71 @@ private slots:
         QCOMPARE(font.pointSize(), 14);
         QVERIFY(!font.underline() && !font.strikeOut());
         QVERIFY(!font.italic() && !font.bold());
+    }
+
+    // The Sample box shows text in the face, style and size chosen, from the start and after each
+    // choice.
+    void sampleShowsTheChosenFaceStyleAndSize()
+    {
+        QFont font("DejaVu Sans Mono", 12);
+        font.setBold(true);
+        bool reached = false;
+        struct Seen {
+            QString text;
+            QString face;
+            int size = 0;
+            bool bold = false;
+            bool visible = false;
+            bool roomForText = false;   // the box is tall enough for a line of its font
+            bool inked = false;         // dark pixels are painted in it: the text is seen
+        };
+        QList<Seen> seen;
+        QString chosenFace;
+        auto look = [&](QFontDialog* d) {
+            Seen s;
+            if (auto* sample = d->findChild<QLineEdit*>("qt_fontDialog_sampleEdit")) {
+                s.text = sample->text();
+                s.face = QFontInfo(sample->font()).family();
+                s.size = sample->font().pointSize();
+                s.bold = sample->font().bold();
+                s.visible = sample->isVisibleTo(d);
+                s.roomForText = sample->contentsRect().height() >= QFontMetrics(sample->font()).height();
+                const QImage image = sample->grab().toImage();
+                for (int y = 0; y < image.height() && !s.inked; ++y)
+                    for (int x = 0; x < image.width() && !s.inked; ++x)
+                        s.inked = qGray(image.pixel(x, y)) < 80;
+            }
+            seen << s;
+        };
+        whenShown(
+            [&](QFontDialog* d) {
+                look(d);
+                const Lists l = listsOf(d);
+                chosenFace = otherFixedFace(entries(l.faces), "DejaVu Sans Mono");
+                if (!chosenFace.isEmpty())
+                    clickEntry(l.faces, chosenFace);
+                clickEntry(listsOf(d).sizes, "18");
+                look(d);
+                clickOk(d);
+            },
+            &reached);
+        QVERIFY(nv::prompts().font(font, editorFontRequest()));
+        QVERIFY(reached);
+        QVERIFY(!chosenFace.isEmpty());
+        QCOMPARE(seen.size(), 2);
+        QVERIFY(seen[0].visible);
+        QVERIFY(!seen[0].text.trimmed().isEmpty());
+        QVERIFY(seen[0].roomForText);
+        QVERIFY(seen[0].inked);
+        QCOMPARE(seen[0].face, QString("DejaVu Sans Mono"));
+        QCOMPARE(seen[0].size, 12);
+        QVERIFY(seen[0].bold);
+        QVERIFY(!seen[1].text.trimmed().isEmpty());
+        QVERIFY(seen[1].roomForText);
+        QVERIFY(seen[1].inked);
+        QCOMPARE(seen[1].face, QFontInfo(QFont(chosenFace)).family());
+        QCOMPARE(seen[1].size, 18);
+        QVERIFY(seen[1].bold);   // the style chosen so far stays with the new face
     }
 
     // Picking only another face hands back the style the dialog started with, not the face's first

@@ -72,6 +72,26 @@ my $line = <STDIN> // '';
 my $out = $in{name} x 2 / 1;
 print "done: $out, $line\n";
 
+my %tot = (total => 10, count => 4);
+my $avg = $tot{total}
+    / $tot{count}; # it's a division
+my $aref = [1, 2, 3];
+my $mid = $aref->$#* / 2; # it's one
+my $last = $#{$aref} / 2; # it's one too
+my $quoted = q
+{it's # no comment};
+my @dirs = grep { -d } <$0/local/lib/x/*>;
+my @more = map { $_ } <$0/c/*>; # it's a glob
+print "$avg $mid $last $quoted @dirs @more\n";
+
+=cut
+
+print "not run: perl reads a lone =cut as the start of POD\n";
+
+=cut
+
+print "run again\n";
+
 __END__
 
 =head1 NAME

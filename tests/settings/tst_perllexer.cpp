@@ -344,6 +344,15 @@ void PerlLexerTest::traps_data()
     after("sub named s", "sub s { 1 }");
     after("y =>", "my %h = (y => 1);");
     after("q in a hash", "$h{q} = 'x';");
+    after("division after a postfix last index", "my $h = $r->$#* / 2;");
+    after("division after a postfix array", "my $n = $r->@* / 2;");
+    after("division after $#{}", "my $h = $#{$r} / 2;");
+    after("division after ${}", "my $h = ${$r} / 2;");
+    after("glob after a block", "my @d = grep { -d } <$root/a/b/*>;");
+    after("glob after a block, one slash", "my @d = map { $_ } <$root/*>;");
+    after("glob after a block, a built-in's name in the path", "my @d = grep { -d } <$root/log/*>;");
+    after("glob after a block, s in the path", "my @d = grep { -f } <$root/s/*.pl>;");
+    after("less than after a subscript", "if ($h{n} < 2 and $m > 1) { 1 }");
 
     QTest::newRow("list separator: its own line")
         << QStringLiteral("local $\" = \", \";\n") << 0 << QStringLiteral("ccccc cc c ss sc");
@@ -353,6 +362,45 @@ void PerlLexerTest::traps_data()
         << QStringLiteral("$man =~ s,/+,::,g; # x\n") << 0 << QStringLiteral("cccc cc cssssssssc m m");
     QTest::newRow("division at the next line's start")
         << QStringLiteral("my $avg = $sum\n    / $n; # '\n") << 1 << QStringLiteral("    c ccc m m");
+    QTest::newRow("division at the next line's start after a subscript")
+        << QStringLiteral("my $avg = $h{total}\n    / $h{count}; # '\n") << 1 << QStringLiteral("    c cccccccccc m m");
+    QTest::newRow("division at the next line's start after ->[]{}")
+        << QStringLiteral("my $avg = $r->[0]{total}\n    / $n; # '\n") << 1 << QStringLiteral("    c ccc m m");
+    QTest::newRow("division at the next line's start after $$r{}")
+        << QStringLiteral("my $avg = $$r{total}\n    / $n; # '\n") << 1 << QStringLiteral("    c ccc m m");
+    QTest::newRow("shift is no line read")
+        << QStringLiteral("my $k = unpack('@'.($j<<1).'n', $d)>>3;\n") << 0
+        << QStringLiteral("cc cc c cccccccssscccccccccsssc ccccccc");
+    QTest::newRow("shift with blanks is no line read")
+        << QStringLiteral("$r -= (1 << 32) if ($t eq \"l\" && $r >= 1 << 31);\n") << 0
+        << QStringLiteral("cc cc cc cc ccc cc ccc cc sss cc cc cc c cc cccc");
+    QTest::newRow("pattern after a block that ends a line")
+        << QStringLiteral("if (1) { $h{x} }\n/'/ and f();\n") << 1 << QStringLiteral("sss ccc cccc");
+    QTest::newRow("q at a line's end: its delimiter on the next line")
+        << QStringLiteral("my $s = q\n{it's # x};\nfoo($x); # it's\n") << 1 << QStringLiteral("sssss s ssc");
+    QTest::newRow("q at a line's end: after it")
+        << QStringLiteral("my $s = q\n{it's # x};\nfoo($x); # it's\n") << 2 << code;
+    QTest::newRow("qq, a blank line, then its delimiter")
+        << QStringLiteral("my $s = qq\n\n  (it's);\nfoo($x); # it's\n") << 2 << QStringLiteral("  ssssssc");
+    QTest::newRow("q and a comment: the comment")
+        << QStringLiteral("print q #c'\n(x), 1;\nfoo($x); # it's\n") << 0 << QStringLiteral("ccccc c mmm");
+    QTest::newRow("q and a comment: its delimiter on the next line")
+        << QStringLiteral("print q #c'\n(x), 1;\nfoo($x); # it's\n") << 1 << QStringLiteral("sssc cc");
+    QTest::newRow("qw, a comment line, then its delimiter: the comment")
+        << QStringLiteral("my @a = qw\n# it's\n(p q);\nfoo($x); # it's\n") << 1 << QStringLiteral("m mmmm");
+    QTest::newRow("qw, a comment line, then its delimiter: the list")
+        << QStringLiteral("my @a = qw\n# it's\n(p q);\nfoo($x); # it's\n") << 2 << QStringLiteral("ss ssc");
+    QTest::newRow("s{} and a comment between its parts")
+        << QStringLiteral("s{a'} # it's\n  {b}x;\nfoo($x); # it's\n") << 1 << QStringLiteral("  ssssc");
+    QTest::newRow("y at a line's end, then =>")
+        << QStringLiteral("my %h = (y\n => 1); # it's\nfoo($x); # it's\n") << 1 << QStringLiteral(" cc ccc m mmmm");
+    QTest::newRow("lone =cut: POD to the next =cut")
+        << QStringLiteral("=cut\nfoo($x); # it's\n=cut\nfoo($x); # it's\n") << 1 << QStringLiteral("mmmmmmmm m mmmm");
+    QTest::newRow("lone =cut: code after the next =cut")
+        << QStringLiteral("=cut\nfoo($x); # it's\n=cut\nfoo($x); # it's\n") << 3 << code;
+    QTest::newRow("glob after a block, an odd number of slashes: its own line")
+        << QStringLiteral("my @d = grep { -d } <$root/local/lib/x/*>;\n") << 0
+        << QStringLiteral("cc cc c cccc c cc c cccccccccccccccccccccc");
     QTest::newRow("pattern after a block")
         << QStringLiteral("if (1) { 1 }\n/'/ and f();\n") << 1 << QStringLiteral("sss ccc cccc");
     QTest::newRow("format: body")

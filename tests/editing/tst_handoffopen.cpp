@@ -59,7 +59,7 @@ private slots:
         QTRY_VERIFY(readAll(firstLog).contains("path: " + here + "/a.pl\n"));
         // A missing one: the running instance names the absolute path in its message.
         QCOMPARE(runSecond("./gone.cgi"), 0);
-        QTRY_VERIFY(readAll(firstLog).contains("message: Cannot open file\\r\\n" + here + "/sub/gone.cgi.\n"));
+        QTRY_VERIFY(readAll(firstLog).contains("message: Cannot open file\\r\\n" + here + "/sub/gone.cgi.\\r\\n" + QString::fromLocal8Bit(std::strerror(ENOENT)) + "\n"));
         QCOMPARE(readAll(firstLog).count("message: "), 1);
 
         first.terminate();
@@ -69,3 +69,5 @@ private slots:
 
 QTEST_MAIN(HandoffOpenTest)
 #include "tst_handoffopen.moc"
+#include <cerrno>
+#include <cstring>

@@ -106,7 +106,7 @@ private slots:
         ide.open(gone);
         QCOMPARE(ide.openCount(), 0);
         const auto box = ide.prompts().messages().last();
-        QCOMPARE(box.text, "Cannot open file\r\n" + gone + ".");
+        QCOMPARE(box.text, "Cannot open file\r\n" + gone + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
         QCOMPARE(box.icon, nv::Prompts::Icon::Error);
         QCOMPARE(box.buttons, int(nv::Prompts::Ok));
     }
@@ -133,7 +133,7 @@ private slots:
         ide.prompts().clearShown();
         ide.click("N111");   // entry 2: b
         QCOMPARE(ide.openCount(), 0);
-        QCOMPARE(ide.prompts().messageTexts(), QStringList{"Cannot open file\r\n" + b + "."});
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{"Cannot open file\r\n" + b + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT))});
         QCOMPARE(ide.reopenMenu(), (QStringList{c, a}));
         QCOMPARE(ide.reopenValue("File2"), a);
         QCOMPARE(ide.reopenValue("File15"), QString("-"));
@@ -303,3 +303,5 @@ private slots:
 
 QTEST_MAIN(OpenScriptsTest)
 #include "tst_openscripts.moc"
+#include <cerrno>
+#include <cstring>

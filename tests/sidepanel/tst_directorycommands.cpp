@@ -230,7 +230,7 @@ private slots:
         f.list(f.files);
         QVERIFY(QFile::remove(path));
         f.doubleClick("gone.pl");
-        QCOMPARE(f.prompts().messageTexts(), QStringList{"Cannot open file\r\n" + path + "."});
+        QCOMPARE(f.prompts().messageTexts(), QStringList{"Cannot open file\r\n" + path + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT))});
         QCOMPARE(f.prompts().last().buttons, int(nv::Prompts::Ok));
         f.select("gone.pl");
         QVERIFY(f.panelItem("TBXItem7")->click());
@@ -615,3 +615,5 @@ private slots:
 
 QTEST_MAIN(DirectoryCommandsTest)
 #include "tst_directorycommands.moc"
+#include <cerrno>
+#include <cstring>

@@ -19,6 +19,8 @@
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -376,5 +378,3 @@ private slots:
 
 QTEST_MAIN(HandoffTest)
 #include "tst_handoff.moc"
-#include <cerrno>
-#include <cstring>

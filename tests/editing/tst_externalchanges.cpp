@@ -108,12 +108,15 @@ private slots:
         const QString b = ide.write("b.pl", "b;\n");
         ide.open(a);
         ide.open(b);
+        Ide::type(0, "x");
+        Ide::type(1, "y");
         QVERIFY(shell("echo more >> " + quoted(a)));
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
         nv::SaveAll1Click();
         QCOMPARE(ide.prompts().messageTexts(), QStringList{overwriteQuestion(a)});
         QCOMPARE(Ide::bytesOf(a), QByteArray("a;\nmore\n"));
-        QCOMPARE(Ide::bytesOf(b), QByteArray("b;\n"));
+        QCOMPARE(Ide::bytesOf(b), QByteArray("yb;\n"));
+        QVERIFY(MF_Cod(0)->ScriptModified);
     }
 
     // Closing with "Save changes?" Yes, then No to writing over the other program's change: the window

@@ -3,6 +3,8 @@
 #include <QtTest>
 #include "app/Entry.h"
 #include "platform/SingleInstance.h"
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -69,5 +71,3 @@ private slots:
 
 QTEST_MAIN(HandoffOpenTest)
 #include "tst_handoffopen.moc"
-#include <cerrno>
-#include <cstring>

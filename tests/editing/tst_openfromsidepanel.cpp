@@ -9,6 +9,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include "help/HtmlView.h"
+#include <cerrno>
+#include <cstring>
 
 using namespace filetest;
 using nv::Prompts;
@@ -333,5 +335,3 @@ private slots:
 
 QTEST_MAIN(OpenFromSidePanelTest)
 #include "tst_openfromsidepanel.moc"
-#include <cerrno>
-#include <cstring>

@@ -8,6 +8,8 @@
 #include "support/Screenshot.h"
 
 #include <QMenu>
+#include <cerrno>
+#include <cstring>
 
 using filetest::Ide;
 
@@ -303,5 +305,3 @@ private slots:
 
 QTEST_MAIN(OpenScriptsTest)
 #include "tst_openscripts.moc"
-#include <cerrno>
-#include <cstring>

@@ -15,6 +15,9 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
+#include "support/SmallDisk.h"
+#include <cerrno>
+#include <cstring>
 
 using namespace nv;
 using namespace nv::test;
@@ -245,7 +248,3 @@ private slots:
 
 QTEST_MAIN(StdOutputTest)
 #include "tst_stdoutput.moc"
-#include "support/SmallDisk.h"
-
-#include <cerrno>
-#include <cstring>

@@ -11,6 +11,8 @@
 #include <QTreeView>
 
 #include <optional>
+#include <cerrno>
+#include <cstring>
 
 using filetest::Ide;
 
@@ -615,5 +617,3 @@ private slots:
 
 QTEST_MAIN(DirectoryCommandsTest)
 #include "tst_directorycommands.moc"
-#include <cerrno>
-#include <cstring>

@@ -27,6 +27,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include "help/HtmlView.h"
 
 namespace nv {
@@ -97,9 +100,14 @@ QByteArray crlfRunBytes(const QByteArray& bytes)
 // at a time (the output of a long run can be far larger than what the pane keeps).
 bool copyRunFile(AtomicFileWriter& file, const QString& runFile, qint64 size)
 {
-    QFile in(runFile);
-    if (!in.open(QIODevice::ReadOnly))
+    // The run file is ours, in the private folder: opened without following a link.
+    const int fd = ::open(QFile::encodeName(runFile).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    QFile in;
+    if (fd < 0 || !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
+    }
     QByteArray carry;   // a CR at a piece's end: its LF may begin the next piece
     qint64 left = size;
     while (left > 0) {

@@ -92,7 +92,10 @@ void TMF_Start::FormCreate()
 
     // The program folder is the user's own; its first start copies the shipped working files there.
     ExecutableFolder = withoutTrailingSlash(nv::programFolder());
-    nv::prepareProgramFolder(ExecutableFolder, nv::sharedDataFolder());
+    if (const QStringList missing = nv::prepareProgramFolder(ExecutableFolder, nv::sharedDataFolder()); !missing.isEmpty())
+        nv::prompts().message(QStringLiteral("These files could not be copied into ") + ExecutableFolder
+                                  + QStringLiteral(":\r\n") + missing.join(QStringLiteral("\r\n")),
+                              nv::Prompts::Icon::Warning, nv::Prompts::Ok);
     TempFolder = nv::tempFolder();
     TempFolderNoSlash = withoutTrailingSlash(TempFolder);
     // Boxes about the settings file (set aside, unreadable, cannot be written) are shown as they come.

@@ -12,13 +12,17 @@
 
 namespace nv {
 
-// What Save of the output pane can write of a slot's run. `exact`: the bytes the run monitor has read of
-// the output file, which the pane shows whole (nothing left out), in `bytes`. `unfinished`: the output's
-// last line had no line end.
+// What Save of the output pane can write of a slot's run. `exact`: the pane shows what the run monitor
+// has read of the output file: those bytes are in `bytes`, or, when the pane left the first
+// `leftOutBytes` of them out, in the first `wholeSize` bytes of the file `wholeFile` (read there while
+// saving). `unfinished`: the output's last line had no line end.
 struct OutputSource {
     bool exact = false;
     QByteArray bytes;
     bool unfinished = false;
+    qint64 leftOutBytes = 0;
+    QString wholeFile;
+    qint64 wholeSize = 0;
 };
 
 struct RunAccess {

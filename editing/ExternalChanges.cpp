@@ -17,7 +17,8 @@ namespace nv {
 
 namespace {
 
-// The stamp of a change the user chose not to reload: not offered again until the file changes again.
+// The stamp of a change the user chose not to reload, or whose reload failed (a folder put in place of
+// the file): not offered again until the file changes again.
 const char* const DeclinedProperty = "nvDeclinedReloadStamp";
 
 // Asks the stamp of the editor's file whether the file changed; a change of its owner or permissions
@@ -37,16 +38,17 @@ QVariant stampKey(const FileStamp& s)
     return QStringLiteral("%1:%2:%3:%4:%5").arg(s.device).arg(s.inode).arg(s.size).arg(s.mtimeNs).arg(s.ctimeNs);
 }
 
-void reload(int slot, const QString& path)
+// False (after the error box) when the file cannot be read.
+bool reload(int slot, const QString& path)
 {
     TMF_Cod* window = MF_Cod(slot);
     if (!window || !window->editor())
-        return;
+        return false;
     ScriptEditor* editor = window->editor();
     const ScriptFileText file = readScriptFile(path);
     if (!file.ok) {
         showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + file.error);
-        return;
+        return false;
     }
     const int line = editor->caretLine();
     const int column = editor->caretColumn();
@@ -65,6 +67,7 @@ void reload(int slot, const QString& path)
     editor->setTextModified(false);
     window->setStatusText(1, QString());
     nv::workbench()->UpdateSaveCommands(false);
+    return true;
 }
 
 void offerNow(int slot)
@@ -84,8 +87,8 @@ void offerNow(int slot)
     const int answer = prompts().message(path + QStringLiteral(" was changed by another program. Reload it?"),
                                          Prompts::Icon::Question, Prompts::Yes | Prompts::No);
     if (answer == Prompts::Yes) {
-        editor->setProperty(DeclinedProperty, QVariant());
-        reload(slot, path);
+        // A failed reload keeps the state it found, as a No would: the offer waits for the next change.
+        editor->setProperty(DeclinedProperty, reload(slot, path) ? QVariant() : stampKey(now));
     } else {
         editor->setProperty(DeclinedProperty, stampKey(now));
     }

@@ -143,7 +143,8 @@ bool SaveScript(int slot, const QString& path);
 // and the Reopen list. Returns true when the script was written.
 bool SaveScriptAs(int slot);
 // File > Save, Save As, Save All (and their toolbar buttons). Save1Click returns true when the active
-// script is on disk and unmodified afterwards (written now, or nothing to write).
+// script is on disk and unmodified afterwards (written now, or nothing to write). Save All writes the
+// edited scripts and asks a name for the new ones; a script nobody edited is never rewritten.
 bool Save1Click();
 // File > Save for one slot (what Save1Click does for the active script).
 bool SaveSlot(int slot);

@@ -1,5 +1,6 @@
 // The "Find Text" dialog.
 #include "editing/FindDialog.h"
+#include "platform/HistoryBox.h"
 #include "platform/WindowFrame.h"
 
 #include "help/HelpSystem.h"
@@ -31,6 +32,7 @@ TMF_Search::TMF_Search(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
     ui_->setupUi(this);
     setWindowFlags(nv::fixedDialogFlags());
     ComboBox1 = ui_->ComboBox1;
+    nv::keepTypedText(ComboBox1);
     CheckBox1 = ui_->CheckBox1;
     CheckBox2 = ui_->CheckBox2;
     CheckBox3 = ui_->CheckBox3;

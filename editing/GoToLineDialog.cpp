@@ -1,5 +1,6 @@
 // The "Go to Line Number" dialog; its text box keeps the "G" history of the search dialogs.
 #include "editing/GoToLineDialog.h"
+#include "platform/HistoryBox.h"
 #include "platform/WindowFrame.h"
 
 #include "help/HelpSystem.h"
@@ -26,6 +27,7 @@ TMF_GotoLineNumber::TMF_GotoLineNumber(QWidget* parent)
 {
     ui_->setupUi(this);
     ComboBox1 = ui_->ComboBox1;
+    nv::keepTypedText(ComboBox1);
     Button1 = ui_->Button1;
     Button2 = ui_->Button2;
     Button3 = ui_->Button3;

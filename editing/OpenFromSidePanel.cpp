@@ -12,6 +12,7 @@
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/NativePath.h"
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
 #include "platform/TextCodec.h"
@@ -294,8 +295,8 @@ void OpenInCurrentWindowClick()
     if (chosen.isEmpty())
         return;
     const QString path = cleanAbsolutePath(chosen);
-    if (!QFileInfo(path).isFile()) {
-        showError(QStringLiteral("Cannot open file\r\n") + chosen + QLatin1Char('.'));
+    if (const QString reason = notAFileReason(path); !reason.isEmpty()) {
+        showError(QStringLiteral("Cannot open file\r\n") + chosen + QStringLiteral(".\r\n") + reason);
         return;
     }
     LastOpenFolder() = FolderOfPath(path);

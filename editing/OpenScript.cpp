@@ -97,7 +97,8 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
             reopen::remove(settings(), entry);
             LoadReopenList();
         }
-        showError(QStringLiteral("Cannot open file\r\n") + (path.isEmpty() ? givenPath : path) + QLatin1Char('.'));
+        showError(QStringLiteral("Cannot open file\r\n") + (path.isEmpty() ? givenPath : path) + QStringLiteral(".\r\n")
+                  + notAFileReason(path));
         return;
     }
 

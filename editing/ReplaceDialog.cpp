@@ -1,5 +1,6 @@
 // The "Replace Text" dialog.
 #include "editing/ReplaceDialog.h"
+#include "platform/HistoryBox.h"
 #include "platform/WindowFrame.h"
 
 #include "help/HelpSystem.h"
@@ -39,6 +40,7 @@ TMF_Replace::TMF_Replace(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
     Button3 = ui_->Button3;
     Button4 = ui_->Button4;
     for (QComboBox* box : {ComboBox1, ComboBox2}) {
+        nv::keepTypedText(box);
         box->installEventFilter(this);
         if (box->lineEdit())
             box->lineEdit()->installEventFilter(this);

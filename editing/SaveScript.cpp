@@ -105,6 +105,13 @@ bool saveInPlace(int slot, const QString& path)
     return true;
 }
 
+// True when the slot's script was changed in the editor since it was read or saved.
+bool isEdited(int slot)
+{
+    TMF_Cod* window = slotWindow(slot);
+    return window && (window->ScriptModified || (window->editor() && window->editor()->isTextModified()));
+}
+
 // True when the slot's script was read from or written to a file (a new script has none).
 bool hadFile(int slot)
 {
@@ -282,8 +289,10 @@ void SaveAll1Click()
             return;
         }
         if (isExistingFile(path)) {
-            // Written whether or not it is modified; a failure is reported and the others still go.
-            saveInPlace(slot, path);
+            // Only a script somebody edited is written: the file of an untouched one already holds
+            // its bytes, whatever they are. A failure is reported and the others still go.
+            if (isEdited(slot))
+                saveInPlace(slot, path);
         } else {
             fileDialogMemory().saveTitle = QStringLiteral("Save: ") + slotWindow(slot)->windowTitle();
             if (hadFile(slot))

@@ -303,7 +303,9 @@ void ScriptEditor::loadText(const QString &text)
     const QByteArray bytes = normalisedLineEnds(text).toUtf8();
     sci(SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
     m_removedBreakPoints.clear();
-    SendScintilla(SCI_SETTEXT, bytes.constData());
+    // By length, not as a C string: a NUL byte in a script is text like any other.
+    sci(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
     sci(SCI_EMPTYUNDOBUFFER);
     sci(SCI_SETSAVEPOINT);
     sci(SCI_GOTOPOS, 0);

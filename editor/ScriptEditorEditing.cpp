@@ -195,7 +195,9 @@ void ScriptEditor::insertPlain(const QString &text)
         pos += virtualSpace;
     }
     const QByteArray bytes = normalised(text).toUtf8();
-    SendScintilla(SCI_INSERTTEXT, uintptr_t(pos), bytes.constData());
+    // By length (a NUL byte in the text is inserted too).
+    sci(SCI_SETTARGETRANGE, pos, pos);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
     const long newCaret = pos + bytes.size();
     if (keepSelection)
         sci(SCI_SETSELECTION, newCaret, sci(SCI_GETANCHOR));

@@ -1,27 +1,80 @@
 #pragma once
 // Replacing a file's contents so that a reader never sees it half written and a failed write leaves
-// the old file whole.
+// the old file whole. Every file the program writes outside its temporary folder goes through here:
+// each write's own result is checked, the bytes are synced to the disk before the rename, and a failure
+// (a full disk, a quota, a read-only folder) is returned with the system's reason.
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 namespace nv {
 
-// Writes bytes in place of the file at path: a temporary file in the same folder receives them, is
-// flushed to disk, takes the permissions of the file it replaces (a new file gets the usual mode for
-// new files) and is renamed over it. A symbolic link at path stays a link; its target is replaced.
-// A file that may not be written is refused, as a direct write would refuse it.
-// Returns "" on success, else the system's reason; the old file is then unchanged and no temporary
-// file is left behind.
-// The temporary file is named "." + the file's name + "." + six letters or digits. After a successful
-// write, such files that an earlier write left behind when its process was killed are removed: only
-// plain files of this user not newer than the new file (another write still under way is newer).
-QString writeFileAtomically(const QString& path, const QByteArray& bytes);
+struct AtomicWriteOptions {
+    // The permissions of the written file when it is not 0: always these (a private file). Otherwise a
+    // replaced file keeps its own and a new file gets the usual mode for new files.
+    mode_t fixedMode = 0;
+};
 
-// True when name is a temporary name that writeFileAtomically uses for a file named fileName.
+// Writes a file in place of path piece by piece: a temporary file in the same folder receives the
+// pieces, and commit() syncs it to disk, gives it the permissions of the file it replaces (or the
+// options' mode) and renames it over the file. A symbolic link at path stays a link; its target is
+// replaced. A file that may not be written is refused, as a direct write would refuse it. Nothing of
+// the file changes until commit() succeeds; a writer destroyed without a successful commit() removes
+// its temporary file.
+//
+// The temporary file is named "." + the file's name + ".nvsave-" + six letters or digits, and carries
+// the extended attribute "user.norvane.partial" holding the file's name while it is written. After a
+// successful commit, such files that an earlier write left behind when its process was killed are
+// removed: only plain files of this user that carry the attribute for this very name and are not newer
+// than the new file (another write still under way is newer). A name of the user's (".t.cgi.backup")
+// is never touched; where the file system keeps no extended attributes nothing is removed.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const QString& path, const AtomicWriteOptions& options = {});
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Adds bytes at the end. False once any write failed (the first failure's reason is kept).
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Puts the file in place. "" on success, else the reason of the first failure; the old file is then
+    // unchanged and no temporary file is left behind.
+    QString commit();
+    // The reason of the first failure so far ("" while none).
+    QString error() const { return error_; }
+
+private:
+    void fail(int error);
+    void discard();
+
+    QByteArray target_;
+    QByteArray folder_;
+    QByteArray baseName_;
+    QByteArray temp_;
+    AtomicWriteOptions options_;
+    int fd_ = -1;
+    bool replacing_ = false;
+    mode_t oldMode_ = 0;
+    uid_t oldUid_ = 0;
+    gid_t oldGid_ = 0;
+    qint64 written_ = 0;
+    QString error_;
+};
+
+// Writes bytes in place of the file at path (one AtomicFileWriter). Returns "" on success, else the
+// system's reason; the old file is then unchanged and no temporary file is left behind.
+QString writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options = {});
+
+// True when name has the form of a temporary name that writeFileAtomically uses for a file named
+// fileName (whether such a file is really one of ours is told by its attribute).
 bool isAtomicWriteTemporaryName(const QByteArray& name, const QByteArray& fileName);
+// The name of the extended attribute that marks a temporary file as ours.
+inline constexpr char AtomicWriteMarker[] = "user.norvane.partial";
 
-// Test hook: when set (>= 0), writeFileAtomically fails with "Input/output error" after writing that many
-// bytes of the temporary file, as a full disk would. -1 switches it off.
+// Test hook: when set (>= 0), writes fail with "Input/output error" after writing that many bytes of
+// the temporary file, as a full disk would. -1 switches it off.
 void setWriteFailureAfterBytesForTest(qint64 bytes);
 // Test hook: when set (>= 0), the process kills itself (SIGKILL) after writing that many bytes of the
 // temporary file, as a write ended by the system would. -1 switches it off.

@@ -1,5 +1,7 @@
 #include "platform/FileSettingsStore.h"
 
+#include "platform/AtomicWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,59 +96,16 @@ void restrictFolder(const QString& folder)
         ::chmod(native.constData(), st.st_mode & 0700);
 }
 
-// Replaces the file with the data, durably: a new file beside it (0600) is written and synced,
-// renamed over the old one, and the folder is synced. On failure the old file is untouched.
-void writeFileAtomically(const QString& path, const QByteArray& data)
+// Replaces the file with the data, durably and privately (0600); on failure the old file is untouched.
+void writeSettingsFile(const QString& path, const QByteArray& data)
 {
     const QString folder = QFileInfo(path).absolutePath();
     makeFolders(folder);
     restrictFolder(folder);
-    QByteArray tmpl = QFile::encodeName(path) + ".XXXXXX";
-    const int fd = ::mkstemp(tmpl.data());  // created 0600, never through a link
-    if (fd < 0)
-        failErrno(QStringLiteral("Cannot write settings file"), path);
-    auto cleanupAndFail = [&](const QString& what) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(tmpl.constData());
-        errno = err;
-        failErrno(what, path);
-    };
-    if (::fchmod(fd, 0600) != 0)
-        cleanupAndFail(QStringLiteral("Cannot write settings file"));
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            cleanupAndFail(QStringLiteral("Cannot write settings file"));
-        }
-        p += n;
-        left -= n;
-    }
-    if (::fsync(fd) != 0)
-        cleanupAndFail(QStringLiteral("Cannot write settings file"));
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmpl.constData());
-        errno = err;
-        failErrno(QStringLiteral("Cannot write settings file"), path);
-    }
-    if (::rename(tmpl.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int err = errno;
-        ::unlink(tmpl.constData());
-        errno = err;
-        failErrno(QStringLiteral("Cannot replace settings file"), path);
-    }
-    const int dfd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    AtomicWriteOptions options;
+    options.fixedMode = 0600;
+    if (const QString error = writeFileAtomically(path, data, options); !error.isEmpty())
+        fail(QStringLiteral("Cannot write settings file %1: %2").arg(path, error));
 }
 
 } // namespace
@@ -206,7 +165,7 @@ void FileSettingsStore::save()
     const QByteArray data = serialize(root());
     if (data.size() > MaxFileBytes)
         fail(QStringLiteral("Cannot write settings file %1: the settings would be larger than %2 MB").arg(path_, megabytes()));
-    writeFileAtomically(path_, data);
+    writeSettingsFile(path_, data);
 }
 
 template <typename Op>

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include <QHash>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +48,26 @@ bool isNativeFile(const QString& path)
 {
     struct stat st {};
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QString notAFileReason(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty())
+        return QString::fromLocal8Bit(std::strerror(ENOENT));
+    if (::stat(nativePath(path).constData(), &st) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QString::fromLocal8Bit(std::strerror(EISDIR));
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("Is a named pipe");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("Is a socket");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("Is a device");
+    return QStringLiteral("Is not a plain file");
 }
 
 QByteArray absoluteNativePath(const QByteArray& bytes)

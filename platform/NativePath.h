@@ -14,6 +14,10 @@ QString pathFromNativeBytes(const QByteArray& bytes);
 QByteArray nativePath(const QString& path);
 // A plain file (links followed) by its native bytes.
 bool isNativeFile(const QString& path);
+// Why the path is no plain file, in the system's words where it has them ("No such file or directory",
+// "Too many levels of symbolic links", "Is a directory") and else in ours ("Is a named pipe"); "" when
+// it is one.
+QString notAFileReason(const QString& path);
 // The bytes of a path given from outside (the command line, a later start's hand-over) made absolute from
 // the current folder (its bytes as the system gives them) and cleaned like cleanAbsolutePath; no byte
 // of a name is decoded or changed.

@@ -1,10 +1,15 @@
 #include "platform/ProgramFolder.h"
 
+#include "platform/AtomicWrite.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
 
 namespace nv {
 
@@ -75,33 +80,55 @@ bool hasSyntaxFolder(const QString& folder)
     return QFileInfo(withSlash(folder) + QLatin1String("Syntax")).isDir();
 }
 
-bool copyFolderMissing(const QString& from, const QString& to, const QStringList& only)
+namespace {
+
+QStringList copyMissing(const QString& from, const QString& to, const QString& shownAs, const QStringList& only)
 {
     const QDir source(from);
     if (!source.exists())
-        return false;
+        return {shownAs + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOENT))};
     if (!QDir().mkpath(to))
-        return false;
+        return {shownAs + QStringLiteral(": the folder cannot be made")};
     QFile::setPermissions(to, QFile::permissions(to) | FolderPermissions);
-    bool ok = true;
+    QStringList failed;
     const auto filters = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
     for (const QFileInfo& entry : source.entryInfoList(filters)) {
         if (entry.isSymLink())
             continue;
         const QString target = to + QLatin1Char('/') + entry.fileName();
+        const QString shown = shownAs.isEmpty() ? entry.fileName() : shownAs + QLatin1Char('/') + entry.fileName();
         if (entry.isDir()) {
             if (only.isEmpty())
-                ok = copyFolderMissing(entry.filePath(), target) && ok;
+                failed += copyMissing(entry.filePath(), target, shown, {});
             continue;
         }
         if (!only.isEmpty() && !only.contains(entry.fileName()))
             continue;
         if (QFileInfo::exists(target))
             continue;
-        if (!QFile::copy(entry.filePath(), target) || !QFile::setPermissions(target, FilePermissions))
-            ok = false;
+        QFile in(entry.filePath());
+        if (!in.open(QIODevice::ReadOnly)) {
+            failed << shown + QStringLiteral(": ") + in.errorString();
+            continue;
+        }
+        const QByteArray bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError) {
+            failed << shown + QStringLiteral(": ") + in.errorString();
+            continue;
+        }
+        AtomicWriteOptions options;
+        options.fixedMode = 0644;
+        if (const QString error = writeFileAtomically(target, bytes, options); !error.isEmpty())
+            failed << shown + QStringLiteral(": ") + error;
     }
-    return ok;
+    return failed;
+}
+
+} // namespace
+
+QStringList copyFolderMissing(const QString& from, const QString& to, const QStringList& only)
+{
+    return copyMissing(from, to, QDir(to).dirName(), only);
 }
 
 } // namespace nv

@@ -24,9 +24,10 @@ void setSharedDataFolderOverride(const QString& folder);
 bool hasSyntaxFolder(const QString& folder);
 
 // Copies the folder `from` into `to` (files and sub-folders, no links), leaving whatever `to` already
-// holds. Copies are owner-writable whatever the permissions of the source. `only`, when not empty,
-// names the files of `from` itself that are copied (sub-folders are then skipped). False when a copy
-// failed.
-bool copyFolderMissing(const QString& from, const QString& to, const QStringList& only = {});
+// holds. Copies are owner-writable whatever the permissions of the source, and each is written whole or
+// not at all (a full disk leaves no empty or cut copy). `only`, when not empty, names the files of
+// `from` itself that are copied (sub-folders are then skipped). Returns what was not copied, one entry
+// per file or folder: its path below `to`, ": " and the reason; empty when everything was copied.
+QStringList copyFolderMissing(const QString& from, const QString& to, const QStringList& only = {});
 
 } // namespace nv

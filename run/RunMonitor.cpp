@@ -591,8 +591,16 @@ OutputSource OutputSaveSource(int slot)
     TMF_Cod* w = openWindow(slot);
     QsciScintilla* pane = w ? w->outputPane() : nullptr;
     const qint64 size = files.outReader.offset();
-    if (!pane || size <= 0 || files.out.leftOutBytes() > 0 || pane->lines() != std::max(1, files.out.viewLines()))
+    source.leftOutBytes = files.out.leftOutBytes();
+    if (!pane || size <= 0 || pane->lines() != std::max(1, files.out.viewLines()))
         return source;
+    if (source.leftOutBytes > 0) {
+        // The pane holds only the end: the whole output is read from the run file while it is saved.
+        source.exact = true;
+        source.wholeFile = outFilePath(slot);
+        source.wholeSize = size;
+        return source;
+    }
     const int fd = ::open(QFile::encodeName(outFilePath(slot)).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return source;

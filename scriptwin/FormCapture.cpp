@@ -1,5 +1,6 @@
 #include "scriptwin/FormCapture.h"
 
+#include "platform/AtomicWrite.h"
 #include "platform/ErrorBox.h"
 #include "forms/ScriptItems.h"
 #include "forms/ScriptWindowCommands.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
@@ -64,12 +64,7 @@ QByteArray sourceBytes(TMF_Cod* w)
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return writeFileAtomically(path, bytes).isEmpty();
 }
 
 // Loads a file into the source view; false when it cannot be read.

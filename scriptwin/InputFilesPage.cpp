@@ -5,6 +5,7 @@
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/NativePath.h"
 #include "platform/Prompts.h"
 #include "platform/TextCodec.h"
 #include "scriptwin/ScriptWindow.h"
@@ -291,8 +292,9 @@ void EditInputFileClick(TMF_Cod* w)
         return;
     const QString path = rowPath(w, selected);
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        showError(QStringLiteral("Cannot open file\r\n") + path + QLatin1Char('.'));
+    if (const QString reason = notAFileReason(path); !reason.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n")
+                  + (reason.isEmpty() ? file.errorString() : reason));
         return;
     }
     const DecodedText decoded = TextCodec::decode(file.readAll());

@@ -1,8 +1,8 @@
 #include "scriptwin/QueryFile.h"
+#include "platform/AtomicWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace nv::query {
 
@@ -190,17 +190,11 @@ ReadStatus readQueryFile(const QString& path, QueryFileContents& out)
 WriteStatus writeQueryFile(const QString& path, const QueryRows& rows, Encoding encoding)
 {
     const bool existed = QFileInfo::exists(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicFileWriter file(path);
+    if (!file.error().isEmpty())
         return existed ? WriteStatus::WriteFailed : WriteStatus::CreateFailed;
-    const QByteArray bytes = encodeQueryFile(rows, encoding);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return WriteStatus::WriteFailed;
-    }
-    if (!file.commit())
-        return WriteStatus::WriteFailed;
-    return WriteStatus::Ok;
+    file.write(encodeQueryFile(rows, encoding));
+    return file.commit().isEmpty() ? WriteStatus::Ok : WriteStatus::WriteFailed;
 }
 
 QString withQueryExtension(const QString& path)

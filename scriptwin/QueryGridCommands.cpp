@@ -2,6 +2,7 @@
 // request method, the checked-state toggles, the query-string files and the pane's popup menu.
 #include "scriptwin/QueryGrid.h"
 
+#include "platform/AtomicWrite.h"
 #include "platform/ErrorBox.h"
 #include "forms/ScriptItems.h"
 #include "forms/ScriptWindowCommands.h"
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -256,18 +256,10 @@ namespace {
 
 bool savePaneText(const QString& path, const QString& text, Encoding encoding)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QString lines = text;
     if (!lines.isEmpty())
         lines += QLatin1Char('\n');
-    const QByteArray bytes = TextCodec::encode(lines, encoding);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileAtomically(path, TextCodec::encode(lines, encoding)).isEmpty();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // window shows.
 #include "scriptwin/ScriptWindow.h"
 
+#include "platform/HistoryBox.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/CommandTable.h"
 #include "editor/ScriptEditor.h"
@@ -468,6 +469,7 @@ void TMF_Cod::buildStdOutputPage()
         ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
         ComboBox1->setEditable(true);
         ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+        nv::keepTypedText(ComboBox1);
         ComboBox1->lineEdit()->setMaxLength(55);
         ComboBox1->setGeometry(130, 6, 808 - 249, 23);
         BitBtn1 = new QPushButton(QStringLiteral("Enter"), Panel1);

@@ -1,6 +1,7 @@
 #include "scriptwin/StdOutputPage.h"
 
 #include "platform/ErrorBox.h"
+#include "platform/AtomicWrite.h"
 #include "app/RunAccess.h"
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
@@ -21,11 +22,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QLocale>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include "help/HtmlView.h"
 
 namespace nv {
@@ -92,31 +96,72 @@ QByteArray crlfRunBytes(const QByteArray& bytes)
     return out;
 }
 
-// What Save writes: the run's bytes while the pane shows them unchanged; else the pane's lines (a line
-// the script printed in bytes that are not UTF-8 as those bytes), each followed by CR LF except a last
-// line that had none in the output.
-QByteArray outputSaveBytes(TMF_Cod* w)
+// Copies the first `size` bytes of the run file into the writer as crlfRunBytes converts them, a piece
+// at a time (the output of a long run can be far larger than what the pane keeps).
+bool copyRunFile(AtomicFileWriter& file, const QString& runFile, qint64 size)
 {
-    const OutputSource source = runs::outputSource(w->SlotIndex);
-    if (source.exact && w->SynEdit4 && !w->SynEdit4->isModified())
-        return crlfRunBytes(source.bytes);
-    QByteArray bytes = crlfBytes(w, OutputPaneLines(w));
-    if (source.unfinished && bytes.endsWith("\r\n"))
-        bytes.chop(2);
-    return bytes;
-}
-
-bool writeOutput(TMF_Cod* w, const QString& path)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = outputSaveBytes(w);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    // The run file is ours, in the private folder: opened without following a link.
+    const int fd = ::open(QFile::encodeName(runFile).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    QFile in;
+    if (fd < 0 || !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
+    QByteArray carry;   // a CR at a piece's end: its LF may begin the next piece
+    qint64 left = size;
+    while (left > 0) {
+        QByteArray piece = in.read(std::min<qint64>(left, 1 << 20));
+        if (piece.isEmpty())
+            return false;   // the file is shorter than what was read of it: not the run's output any more
+        left -= piece.size();
+        piece.prepend(carry);
+        carry.clear();
+        if (left > 0 && piece.endsWith('\r')) {
+            carry = "\r";
+            piece.chop(1);
+        }
+        if (!file.write(crlfRunBytes(piece)))
+            return false;
+    }
+    return file.write(crlfRunBytes(carry));
+}
+
+// Writes what Save writes: the run's bytes while the pane shows them unchanged (read from the run file
+// when the pane keeps only their end); else the pane's lines (a line the script printed in bytes that
+// are not UTF-8 as those bytes), each followed by CR LF except a last line that had none in the output.
+// "" on success, else the reason; the old file is then whole. *leftOut: the bytes of the run's output
+// that the written file lacks (the pane left them out and was edited since).
+QString writeOutput(TMF_Cod* w, const QString& path, qint64* leftOut = nullptr)
+{
+    const OutputSource source = runs::outputSource(w->SlotIndex);
+    const bool unchanged = source.exact && w->SynEdit4 && !w->SynEdit4->isModified();
+    AtomicFileWriter file(path);
+    if (unchanged && !source.wholeFile.isEmpty()) {
+        if (!copyRunFile(file, source.wholeFile, source.wholeSize) && file.error().isEmpty())
+            return QStringLiteral("The run's output file %1 cannot be read whole.").arg(source.wholeFile);
+    } else if (unchanged) {
+        file.write(crlfRunBytes(source.bytes));
+    } else {
+        QByteArray bytes = crlfBytes(w, OutputPaneLines(w));
+        if (source.unfinished && bytes.endsWith("\r\n"))
+            bytes.chop(2);
+        file.write(bytes);
+        if (leftOut)
+            *leftOut = source.leftOutBytes;
+    }
     return file.commit();
+}
+
+// After a save that lacks the start of the run's output: says so, and where the whole output is.
+void reportLeftOut(const QString& path, qint64 leftOut)
+{
+    if (leftOut <= 0)
+        return;
+    prompts().message(path + QStringLiteral(" holds the output as the pane shows it: the first ")
+                          + QLocale::system().toString(leftOut)
+                          + QStringLiteral(" bytes of the run's output, which the pane leaves out, are not in it."),
+                      Prompts::Icon::Information, Prompts::Ok);
 }
 
 QString folderOf(const QString& path)
@@ -136,10 +181,12 @@ bool saveThroughDialog(TMF_Cod* w, int errorNumber)
         return false;
     w->SaveDialog3.initialDir = folderOf(path);
     path = OutputSavePath(path, request.filterIndex);
-    if (!writeOutput(w, path)) {
-        ShowErrorCode(errorNumber);
+    qint64 leftOut = 0;
+    if (const QString error = writeOutput(w, path, &leftOut); !error.isEmpty()) {
+        ShowErrorCode(errorNumber, QStringLiteral("Cannot save file\r\n") + path + QStringLiteral(".\r\n") + error);
         return false;
     }
+    reportLeftOut(path, leftOut);
     if (Command* save = item(w, scriptitem::OutputSave))
         save->setEnabled(false);
     w->OutputFileName = path;
@@ -293,10 +340,12 @@ void StdOutputSaveAsClick(TMF_Cod* w)
 void StdOutputSaveClick(TMF_Cod* w)
 {
     if (!w->OutputFileName.isEmpty() && QFileInfo::exists(w->OutputFileName)) {
-        if (!writeOutput(w, w->OutputFileName)) {
-            ShowErrorCode(1223);
+        qint64 leftOut = 0;
+        if (const QString error = writeOutput(w, w->OutputFileName, &leftOut); !error.isEmpty()) {
+            ShowErrorCode(1223, QStringLiteral("Cannot save file\r\n") + w->OutputFileName + QStringLiteral(".\r\n") + error);
             return;
         }
+        reportLeftOut(w->OutputFileName, leftOut);
         if (Command* save = item(w, scriptitem::OutputSave))
             save->setEnabled(false);
         return;

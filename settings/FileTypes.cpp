@@ -1,5 +1,6 @@
 // File-type registration with user-level freedesktop data (see FileTypes.h).
 #include "settings/FileTypes.h"
+#include "platform/AtomicWrite.h"
 #include "platform/ProgramFolder.h"
 #include "settings/IdeSettings.h"
 #include "settings/OptionsCommand.h"
@@ -12,7 +13,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -44,6 +44,19 @@ QString readText(const QString& path)
 
 // Set when a run changed a file, so the desktop's caches are refreshed only then.
 bool filesChanged = false;
+// The files a registration could not write (path, ": ", reason), reported at its end.
+QStringList notWritten;
+
+// Names the files the last registration could not write, in one box.
+void reportNotWritten()
+{
+    if (notWritten.isEmpty())
+        return;
+    prompts().message(QStringLiteral("The file types are not registered completely. These files could not be written:\r\n")
+                          + notWritten.join(QStringLiteral("\r\n")),
+                      Prompts::Icon::Warning, Prompts::Ok);
+    notWritten.clear();
+}
 
 // Writes only when the content differs; temporary file + rename.
 bool writeIfDifferent(const QString& path, const QByteArray& data)
@@ -52,14 +65,16 @@ bool writeIfDifferent(const QString& path, const QByteArray& data)
     if (old.open(QIODevice::ReadOnly) && old.readAll() == data)
         return true;
     old.close();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        notWritten << QFileInfo(path).absolutePath() + QStringLiteral(": the folder cannot be made");
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    }
+    if (const QString error = writeFileAtomically(path, data); !error.isEmpty()) {
+        notWritten << path + QStringLiteral(": ") + error;
         return false;
-    f.write(data);
+    }
     filesChanged = true;
-    return f.commit();
+    return true;
 }
 
 // The [Default Applications] section of mimeapps.list, edited in place: every other line and section
@@ -377,6 +392,7 @@ std::array<QString, FileTypeCount> RegisterFileTypes(int count, const QString& i
                                                      const QString& programPath, const FileTypeFolders& folders)
 {
     const FileTypeFolders f = resolved(folders);
+    notWritten.clear();
     std::array<QString, FileTypeCount> previous;
     MimeAppsList list(mimeAppsPath(f));
     // The previous associations are all read before any is changed (types may share a MIME type).
@@ -411,6 +427,7 @@ std::array<QString, FileTypeCount> RegisterFileTypes(int count, const QString& i
     }
     list.save();
     refreshDesktopCaches(f);
+    reportNotWritten();
     return previous;
 }
 
@@ -431,6 +448,7 @@ void RestoreFileTypes(SettingsStore& store, const FileTypeFolders& folders)
     if (!store.keyExists(BackupKey))
         return;
     const FileTypeFolders f = resolved(folders);
+    notWritten.clear();
     MimeAppsList list(mimeAppsPath(f));
     QStringList done;
     // Types that share a MIME type are restored once, from the first kept association.
@@ -454,6 +472,7 @@ void RestoreFileTypes(SettingsStore& store, const FileTypeFolders& folders)
     if (!anyTypeStillOurs(list) && !packageIsTheUsersFolder(f))
         removeInstalledFiles(f);
     refreshDesktopCaches(f);
+    reportNotWritten();
 }
 
 void registerFileTypesAtStartup(IdeSettings& settings, const QString& executableFolder)
@@ -483,7 +502,7 @@ void installFileTypes()
     OptionsRestoreFileTypesHook() = [] {
         try {
             RestoreFileTypes(settings());
-        } catch (const SettingsError& e) {
+            } catch (const SettingsError& e) {
             prompts().message(QString::fromStdString(e.what()), Prompts::Icon::Error, Prompts::Ok);
         }
     };

@@ -56,7 +56,8 @@ QByteArray mimePackageText();
 // Registers the first `count` types (6 at start-up, 4 from Options) for the program file, with the
 // icons of iconFolder + "/Icons". Returns the previous association of each extension: the desktop
 // id it had, "===" when it was already the IDE's, "" when there was none. Unchanged data is not
-// rewritten; every file is replaced atomically.
+// rewritten; every file is replaced atomically (a full disk leaves the old file whole), and one warning
+// box names the files that could not be written.
 std::array<QString, FileTypeCount> RegisterFileTypes(int count, const QString& iconFolder,
                                                      const QString& programPath,
                                                      const FileTypeFolders& folders = {});

@@ -1,9 +1,9 @@
 #include "settings/SchemeFile.h"
 
+#include "platform/AtomicWrite.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <variant>
@@ -272,9 +272,8 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error)
     if (old.open(QIODevice::ReadOnly) && !TextCodec::isValidUtf8(old.readAll()))
         bytes = TextCodec::encode(QString::fromUtf8(data), Encoding::Windows1252);
     old.close();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, f.errorString());
+    if (const QString reason = writeFileAtomically(path, bytes); !reason.isEmpty()) {
+        if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, reason);
         return false;
     }
     return true;

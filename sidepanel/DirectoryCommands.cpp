@@ -6,6 +6,7 @@
 
 #include "app/Workbench.h"
 #include "editing/FileService.h"
+#include "platform/NativePath.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -123,7 +124,7 @@ void DirectoryWindow::lstvwVirtualListDblClick()
     }
     const QString path = item->path;
     if (!QFileInfo::exists(path)) {
-        errorBox(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral("."));
+        errorBox(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + notAFileReason(path));
         return;
     }
     if (isProjectPath(path)) {
@@ -142,7 +143,7 @@ void DirectoryWindow::OpenButtonClick(PanelFileKind kind)
         return;
     const QString path = item->path;
     if (!QFileInfo::exists(path)) {
-        errorBox(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral("."));
+        errorBox(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + notAFileReason(path));
         return;
     }
     openFile(path, kind);

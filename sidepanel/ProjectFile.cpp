@@ -1,11 +1,11 @@
 // Reading and writing the ".ppr" project records.
 #include "sidepanel/ProjectFile.h"
 
+#include "platform/AtomicWrite.h"
 #include "platform/NativePath.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace nv::project {
 
@@ -79,16 +79,11 @@ bool appendPath(const QString& projectPath, const QString& path)
 
 bool writeRecords(const QString& projectPath, const QList<QByteArray>& records)
 {
-    QSaveFile file(projectPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QByteArray& r : records) {
-        if (file.write(r) != r.size()) {
-            file.cancelWriting();
+    AtomicFileWriter file(projectPath);
+    for (const QByteArray& r : records)
+        if (!file.write(r))
             return false;
-        }
-    }
-    return file.commit();
+    return file.commit().isEmpty();
 }
 
 bool createEmpty(const QString& projectPath)

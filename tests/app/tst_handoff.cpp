@@ -19,6 +19,8 @@
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -90,7 +92,7 @@ private slots:
         MF_Start->ReceiveHandoff(path.toUtf8());
         // The file does not exist: the opening names the path it was given.
         QCOMPARE(r.messages().size(), 1);
-        QCOMPARE(r.messages().first(), "Cannot open file\r\n" + path + ".");
+        QCOMPARE(r.messages().first(), "Cannot open file\r\n" + path + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
         QVERIFY(MF_Start->handoffBuffer().isEmpty());
     }
 
@@ -123,7 +125,7 @@ private slots:
         QVERIFY(MF_Start->handoffBuffer().isEmpty());
         MF_Start->ReceiveHandoff(QByteArray("/nowhere/s.cgi"));
         QCOMPARE(r.messages().size(), 2);
-        QCOMPARE(r.messages().last(), QString("Cannot open file\r\n/nowhere/s.cgi."));
+        QCOMPARE(r.messages().last(), "Cannot open file\r\n/nowhere/s.cgi.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
     }
 
     void receiver_existingProject_isOpened()
@@ -182,7 +184,7 @@ private slots:
         QCOMPARE(MF_Start->handoffs()->pending(), 2);
         box.close();
         QTRY_COMPARE(r.messages().size(), 2);
-        QCOMPARE(r.messages(), (QStringList{"Cannot open file\r\n/nowhere/one.pl.", "Cannot open file\r\n/nowhere/two.cgi."}));
+        QCOMPARE(r.messages(), (QStringList{"Cannot open file\r\n/nowhere/one.pl.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)), "Cannot open file\r\n/nowhere/two.cgi.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT))}));
         QCOMPARE(MF_Start->handoffs()->pending(), 0);
     }
 
@@ -198,7 +200,7 @@ private slots:
         });
         nested.exec();
         QCOMPARE(seenInside, 0);
-        QTRY_COMPARE(r.messages(), QStringList{"Cannot open file\r\n/nowhere/x.pl."});
+        QTRY_COMPARE(r.messages(), QStringList{"Cannot open file\r\n/nowhere/x.pl.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT))});
     }
 
     void queue_aHandlerThatShowsABox_holdsTheNextPathBack()
@@ -274,13 +276,13 @@ private slots:
         QVERIFY(!readAll(log).contains("path: " + script));
 
         // Once the box is closed the queued paths are opened, one box at a time.
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("gone-too.cgi.\nclosed"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("gone-too.cgi.\\r\\n" + QString::fromLocal8Bit(std::strerror(ENOENT)) + "\nclosed"), 20000);
         const QStringList lines = readAll(log).split('\n', Qt::SkipEmptyParts);
         const QStringList expected = {
             "path: " + dir.path() + "/gone.ppr", "message: \\r\\n   Error: 1273     ", "closed",
-            "path: " + script, "message: Cannot open file\\r\\n" + script + ".", "closed",
+            "path: " + script, "message: Cannot open file\\r\\n" + script + ".\\r\\n" + QString::fromLocal8Bit(std::strerror(ENOENT)), "closed",
             "path: " + dir.path() + "/gone-too.cgi",
-            "message: Cannot open file\\r\\n" + dir.path() + "/gone-too.cgi.", "closed"};
+            "message: Cannot open file\\r\\n" + dir.path() + "/gone-too.cgi.\\r\\n" + QString::fromLocal8Bit(std::strerror(ENOENT)), "closed"};
         QCOMPARE(lines, expected);
         QCOMPARE(first.state(), QProcess::Running);   // no crash
         QCOMPARE(runSecond({dir.path() + "/after.pl"}), 0);   // and still serving
@@ -354,7 +356,7 @@ private slots:
         const QString script = dir.path() + "/dossier é/a b.pl";
         QCOMPARE(runSecond({script}), 0);
         QTRY_VERIFY(readAll(firstLog).contains("path: " + script + '\n'));
-        QVERIFY(readAll(firstLog).contains("message: Cannot open file\\r\\n" + script + ".\n"));
+        QVERIFY(readAll(firstLog).contains("message: Cannot open file\\r\\n" + script + ".\\r\\n" + QString::fromLocal8Bit(std::strerror(ENOENT)) + "\n"));
         // A missing project: error 1273 in the first instance.
         QCOMPARE(runSecond({dir.path() + "/gone.ppr"}), 0);
         QTRY_VERIFY(readAll(firstLog).contains("message: \\r\\n   Error: 1273     "));

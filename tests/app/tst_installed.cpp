@@ -21,6 +21,12 @@
 #include <QPushButton>
 #include <QDirIterator>
 
+#include "support/SmallDisk.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray bytesOf(const QString& path)
@@ -84,7 +90,8 @@ struct Installed : nv::test::ProgramFixture {
     QStringList before;
     std::unique_ptr<filetest::WithoutFolderOverride> asUser;
 
-    Installed() : ProgramFixture(Options{.folder = Folder::Own, .start = false})
+    // dataHome: $XDG_DATA_HOME ("" a folder in the fixture's root).
+    explicit Installed(const QString& dataHome = {}) : ProgramFixture(Options{.folder = Folder::Own, .start = false})
     {
         prefix = qEnvironmentVariable("NORVANE_INSTALLED_PREFIX");
         if (prefix.isEmpty()) {
@@ -94,8 +101,9 @@ struct Installed : nv::test::ProgramFixture {
             nv::setSharedDataFolderOverride(prefix + "/share/norvane");
         }
         shared = QDir::cleanPath(prefix + "/share/norvane");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + "/home/.local/share"));
-        user = root.path() + "/home/.local/share/norvane";
+        const QString home = dataHome.isEmpty() ? root.path() + "/home/.local/share" : dataHome;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+        user = home + "/norvane";
         before = snapshot(prefix);
         asUser = std::make_unique<filetest::WithoutFolderOverride>();   // root could write anywhere
         start();
@@ -137,6 +145,43 @@ private slots:
         QCOMPARE(QDir::cleanPath(nv::help::folder()), p.shared + "/help");
         QVERIFY(!nv::help::topicFile("7004").isEmpty());
         QCOMPARE(snapshot(p.prefix), p.before);
+    }
+
+    // A full disk at the first start: every file is copied whole or not at all, and the start names each
+    // file it could not copy.
+    void firstStart_fullDisk_namesWhatWasNotCopied()
+    {
+        nv::test::SmallDisk disk(48 * 1024);
+        SMALL_DISK_OR_SKIP(disk);
+        // The disk is mounted by root; the program runs as its user, who owns the folder.
+        QVERIFY(::chmod(QFile::encodeName(disk.path()).constData(), 0777) == 0);
+        Installed p(disk.path());
+        QVERIFY(MF_Start->creationState() == TMF_Start::Creation::Complete);
+        QStringList shipped;
+        for (const char* name : {nv::SyntaxFiles::Scheme, nv::SyntaxFiles::TextStyles, nv::SyntaxFiles::CodeTemplates})
+            shipped << QStringLiteral("Syntax/") + QString::fromLatin1(name);
+        QDirIterator it(p.shared + "/Code Library", QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            shipped << "Code Library" + it.next().mid(p.shared.size() + 13);
+        QString box;
+        for (const QString& shown : p.errors())
+            if (shown.startsWith("These files could not be copied"))
+                box = shown;
+        QVERIFY2(box.startsWith("These files could not be copied into " + p.user + ":\r\n"), qPrintable(box));
+        const QStringList named = box.split("\r\n").mid(1);
+        int copied = 0;
+        for (const QString& file : shipped) {
+            const QString mine = p.user + "/" + file;
+            if (QFileInfo::exists(mine)) {
+                QVERIFY2(bytesOf(mine) == bytesOf(p.shared + "/" + file), qPrintable(file));   // whole, never cut
+                QVERIFY2(!box.contains(file + ": "), qPrintable(file));
+                ++copied;
+            } else {
+                QVERIFY2(named.contains(file + ": " + QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(file));
+            }
+        }
+        QVERIFY(copied > 0);
+        QVERIFY(copied < shipped.size());
     }
 
     void optionsOk_writesTheUsersSyntaxFilesOnly()

@@ -182,7 +182,7 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(logText().contains("gone.pl."), 30000);
         for (const QString& line : logText().split('\n'))
-            QVERIFY2(!line.contains("Cannot open") || line.endsWith("/gone.pl."), qPrintable(line));
+            QVERIFY2(!line.contains("Cannot open") || line.contains("/gone.pl.\\r\\n"), qPrintable(line));
         first.terminate();
         QVERIFY(first.waitForFinished(20000));
     }

@@ -4,6 +4,9 @@
 
 #include "editing/ScriptFileIO.h"
 
+#include <cerrno>
+#include <cstring>
+
 using filetest::Ide;
 
 namespace {
@@ -105,12 +108,15 @@ private slots:
         const QString b = ide.write("b.pl", "b;\n");
         ide.open(a);
         ide.open(b);
+        Ide::type(0, "x");
+        Ide::type(1, "y");
         QVERIFY(shell("echo more >> " + quoted(a)));
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
         nv::SaveAll1Click();
         QCOMPARE(ide.prompts().messageTexts(), QStringList{overwriteQuestion(a)});
         QCOMPARE(Ide::bytesOf(a), QByteArray("a;\nmore\n"));
-        QCOMPARE(Ide::bytesOf(b), QByteArray("b;\n"));
+        QCOMPARE(Ide::bytesOf(b), QByteArray("yb;\n"));
+        QVERIFY(MF_Cod(0)->ScriptModified);
     }
 
     // Closing with "Save changes?" Yes, then No to writing over the other program's change: the window
@@ -177,6 +183,36 @@ private slots:
         QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(ide.prompts().messageTexts().last(), overwriteQuestion(path));
         QCOMPARE(Ide::bytesOf(path), QByteArray("theirs\n"));
+    }
+
+    // A folder put in place of the script: Yes to the offer fails with the reason, and the offer is not
+    // made again for that same folder; once it changes, it is made again.
+    void activation_folderInPlace_failedReloadIsNotOfferedAgain()
+    {
+        Ide ide;
+        const QString path = ide.write("f.pl", "mine;\n");
+        ide.open(path);
+        QVERIFY(shell("rm " + quoted(path) + " && mkdir " + quoted(path)));
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        ide.prompts().pushMessageAnswer(nv::Prompts::Ok);
+        MF_Cod(0)->FormActivate();
+        QTRY_COMPARE(ide.prompts().messageTexts().size(), 2);
+        QCOMPARE(ide.prompts().messageTexts(),
+                 (QStringList{reloadQuestion(path),
+                              "Cannot open file\r\n" + path + ".\r\n" + QString::fromLocal8Bit(std::strerror(EISDIR))}));
+        QCOMPARE(Ide::editor(0)->lineText(0), QString("mine;"));
+        for (int i = 0; i < 3; ++i) {
+            MF_Cod(0)->FormActivate();
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(ide.prompts().messageTexts().size(), 2);   // not again for the same folder
+        // The folder changes: offered again.
+        QVERIFY(shell("touch " + quoted(path + "/new") + " && touch -d '+1 hour' " + quoted(path)));
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        MF_Cod(0)->FormActivate();
+        QTRY_COMPARE(ide.prompts().messageTexts().size(), 3);
+        QCOMPARE(ide.prompts().messageTexts().last(), reloadQuestion(path));
     }
 
     void activation_editedScript_offersNothing()

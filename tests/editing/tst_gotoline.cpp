@@ -228,6 +228,53 @@ private slots:
         QCOMPARE(second.preset, QString("5"));
     }
 
+    // The history only proposes: a typed "3" with "30" in the history goes to line 3, whether the user
+    // presses Enter in the box or leaves it with Tab and clicks OK.
+    void typedPrefixOfAnEntry_goesToTheTypedLine_data()
+    {
+        QTest::addColumn<bool>("tabFirst");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("Tab, then OK") << true;
+    }
+    void typedPrefixOfAnEntry_goesToTheTypedLine()
+    {
+        QFETCH(bool, tabFirst);
+        Ide ide;
+        TMF_Cod* w = newScript(ide, fortyLines());
+        QVERIFY(w);
+        MF_Start->show();
+        ide.store().write(SearchKey, "G1", "30");
+        for (int n = 2; n <= 10; ++n)
+            ide.store().write(SearchKey, QStringLiteral("G%1").arg(n), "-");
+        QString shown;
+        ide.prompts().setDialogHook([&](QWidget* dialog) {
+            auto* d = qobject_cast<TMF_GotoLineNumber*>(dialog);
+            if (!d)
+                return int(QDialog::Rejected);
+            d->show();
+            d->activateWindow();
+            if (!QTest::qWaitForWindowActive(d))
+                return -1;
+            d->ComboBox1->setFocus();
+            QLineEdit* edit = d->ComboBox1->lineEdit();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, "3");
+            shown = edit->text();
+            if (tabFirst) {
+                QTest::keyClick(edit, Qt::Key_Tab);
+                QTest::mouseClick(d->Button1, Qt::LeftButton);
+            } else {
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+            return d->result();
+        });
+        QTest::keyClick(w->editor(), Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(shown, QString("3"));
+        QCOMPARE(w->editor()->caretPosition(), (nv::TextPosition{2, 0}));
+        QCOMPARE(ide.store().read(SearchKey, "G1"), QString("3"));
+    }
+
     void missingHistory_isWrittenAsEmptyEntries()
     {
         Ide ide;

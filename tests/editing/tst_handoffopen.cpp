@@ -3,6 +3,8 @@
 #include <QtTest>
 #include "app/Entry.h"
 #include "platform/SingleInstance.h"
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -59,7 +61,7 @@ private slots:
         QTRY_VERIFY(readAll(firstLog).contains("path: " + here + "/a.pl\n"));
         // A missing one: the running instance names the absolute path in its message.
         QCOMPARE(runSecond("./gone.cgi"), 0);
-        QTRY_VERIFY(readAll(firstLog).contains("message: Cannot open file\\r\\n" + here + "/sub/gone.cgi.\n"));
+        QTRY_VERIFY(readAll(firstLog).contains("message: Cannot open file\\r\\n" + here + "/sub/gone.cgi.\\r\\n" + QString::fromLocal8Bit(std::strerror(ENOENT)) + "\n"));
         QCOMPARE(readAll(firstLog).count("message: "), 1);
 
         first.terminate();

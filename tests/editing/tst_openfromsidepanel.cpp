@@ -9,6 +9,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include "help/HtmlView.h"
+#include <cerrno>
+#include <cstring>
 
 using namespace filetest;
 using nv::Prompts;
@@ -319,7 +321,7 @@ private slots:
         // A chosen file that does not exist.
         ide.prompts().pushFile(ide.files + "/gone.pl");
         QVERIFY(MF_Cod(slot)->item("Open1")->click());
-        QCOMPARE(ide.prompts().messageTexts(), QStringList{"Cannot open file\r\n" + ide.files + "/gone.pl."});
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{"Cannot open file\r\n" + ide.files + "/gone.pl.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT))});
         QCOMPARE(MF_Cod(slot)->windowTitle(), QString("b.pl"));
     }
 

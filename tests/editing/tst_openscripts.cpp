@@ -8,6 +8,8 @@
 #include "support/Screenshot.h"
 
 #include <QMenu>
+#include <cerrno>
+#include <cstring>
 
 using filetest::Ide;
 
@@ -106,7 +108,7 @@ private slots:
         ide.open(gone);
         QCOMPARE(ide.openCount(), 0);
         const auto box = ide.prompts().messages().last();
-        QCOMPARE(box.text, "Cannot open file\r\n" + gone + ".");
+        QCOMPARE(box.text, "Cannot open file\r\n" + gone + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
         QCOMPARE(box.icon, nv::Prompts::Icon::Error);
         QCOMPARE(box.buttons, int(nv::Prompts::Ok));
     }
@@ -133,7 +135,7 @@ private slots:
         ide.prompts().clearShown();
         ide.click("N111");   // entry 2: b
         QCOMPARE(ide.openCount(), 0);
-        QCOMPARE(ide.prompts().messageTexts(), QStringList{"Cannot open file\r\n" + b + "."});
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{"Cannot open file\r\n" + b + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT))});
         QCOMPARE(ide.reopenMenu(), (QStringList{c, a}));
         QCOMPARE(ide.reopenValue("File2"), a);
         QCOMPARE(ide.reopenValue("File15"), QString("-"));

@@ -233,6 +233,46 @@ private slots:
         QCOMPARE(ide.seen.last().text, QString("q"));   // the Find dialog shows the replace dialog's text
     }
 
+    // The histories only propose: a typed case-variant of an entry ("SELF" with "self" in the list) stays
+    // what was typed when the user leaves the box with Tab, and Replace All acts on it.
+    void replaceAll_typedCaseVariantOfAnEntry_staysAsTyped()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        MF_Start->show();
+        SearchIde::fill(0, "my $self = $SELF;\n");
+        ide.store().write("\\Search", "T1", "self");
+        ide.store().write("\\Search", "R1", "obj");
+        QStringList shown;
+        ide.prompts().setDialogHook([&](QWidget* w) {
+            auto* d = qobject_cast<TMF_Replace*>(w);
+            if (!d)
+                return int(QDialog::Rejected);
+            d->show();
+            d->activateWindow();
+            if (!QTest::qWaitForWindowActive(d))
+                return -1;
+            for (auto [box, text] : {std::pair{d->ComboBox1, QString("SELF")}, std::pair{d->ComboBox2, QString("OBJ")}}) {
+                box->setFocus();
+                box->lineEdit()->selectAll();
+                QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+                QTest::keyClicks(box->lineEdit(), text);
+                QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+                shown << box->currentText();
+            }
+            searchtest::setCheck(d->CheckBox1, true);
+            searchtest::setCheck(d->CheckBox4, false);
+            searchtest::choose(d->RadioButton6);
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+            return d->result();
+        });
+        ide.click("Replace2");
+        QCOMPARE(shown, (QStringList{"SELF", "OBJ"}));
+        QCOMPARE(textOf(0), QString("my $self = $OBJ;\n"));
+        QCOMPARE(ide.store().read("\\Search", "T1"), QString("SELF"));
+        QCOMPARE(ide.store().read("\\Search", "T2"), QString("self"));
+    }
+
     // After a Replace Find Next is off; after a cancelled Replace the first F3 only disables it.
     void findNext_afterReplace()
     {

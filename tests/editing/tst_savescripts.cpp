@@ -5,8 +5,13 @@
 #include "platform/PathRules.h"
 #include "editing/ScriptFileIO.h"
 
+#include "support/SmallDisk.h"
+
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 using filetest::Ide;
 
@@ -83,11 +88,17 @@ private slots:
         nv::Save1Click();
         QCOMPARE(Ide::bytesOf(a), QByteArray("changed on disk\n"));
         QCOMPARE(ide.reopenMenu(), (QStringList{b, a}));
-        // Save All writes it all the same (once the user agrees to write over the other program's change).
+        // Save All leaves it too: nobody edited it, and the other program's change stays.
+        nv::SaveAll1Click();
+        QCOMPARE(Ide::bytesOf(a), QByteArray("changed on disk\n"));
+        QVERIFY(ide.prompts().messageTexts().isEmpty());
+        // Once edited, Save All writes it (after the user agrees to write over the other program's change).
+        MF_Start->FocusSlotByPosition(1);
+        Ide::type(0, "#");
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         nv::SaveAll1Click();
         QCOMPARE(ide.prompts().messageTexts().last(), a + " was changed by another program. Overwrite it?");
-        QCOMPARE(Ide::bytesOf(a), QByteArray("1;\r\n"));
+        QCOMPARE(Ide::bytesOf(a), QByteArray("#1;\r\n"));
     }
 
     void save_trimsTheCaretLineOnly()
@@ -324,8 +335,9 @@ private slots:
         Ide ide;
         QVERIFY(ide.click("Unix1"));
         const QString path = ide.write("s.pl", "1;\n");
-        const QString left = ide.files + "/.s.pl.Q7fK2a";
-        ide.write(".s.pl.Q7fK2a", "half of a sav");
+        const QString left = ide.files + "/.s.pl.nvsave-Q7fK2a";
+        ide.write(".s.pl.nvsave-Q7fK2a", "half of a sav");
+        QVERIFY(::setxattr(QFile::encodeName(left).constData(), nv::AtomicWriteMarker, "s.pl", 4, 0) == 0);
         const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
         QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(left).constData(), old, 0) == 0);
         ide.open(path);
@@ -333,6 +345,99 @@ private slots:
         QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(Ide::bytesOf(path), QByteArray("x1;\n"));
         QCOMPARE(QDir(ide.files).entryList(QDir::Files | QDir::Hidden), QStringList{"s.pl"});
+    }
+
+    // Files of the user's beside the script, named like a save's leftovers or not, stay.
+    void save_leavesTheUsersFilesBesideTheScript()
+    {
+        Ide ide;
+        QVERIFY(ide.click("Unix1"));
+        const QString path = ide.write("t.cgi", "1;\n");
+        const QStringList mine{".t.cgi.backup", ".t.cgi.before", ".t.cgi.nvsave-aB3xY9", "t.cgi.backup"};
+        const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        for (const QString& name : mine) {
+            ide.write(name, "the user's " + name.toUtf8());
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(ide.files + "/" + name).constData(), old, 0) == 0);
+        }
+        ide.open(path);
+        Ide::type(0, "x");
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Ide::bytesOf(path), QByteArray("x1;\n"));
+        for (const QString& name : mine)
+            QCOMPARE(Ide::bytesOf(ide.files + "/" + name), "the user's " + name.toUtf8());
+    }
+
+    // Every byte of a script stays from open to save, NUL bytes included, in both encodings it is read in.
+    void nulBytes_roundTripThroughOpenEditAndSave_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-8") << QByteArray("print \"top\\n\";\nprint while <DATA>;\n__DATA__\nA\0B\nend\n", 52);
+        QTest::newRow("Windows-1252") << QByteArray("# caf\xe9\n\0\0\nA\0B\xff\n\0\n", 17);
+        QTest::newRow("UTF-8, NUL last") << QByteArray("x;\n\xc3\xa9\0\n", 7);
+    }
+    void nulBytes_roundTripThroughOpenEditAndSave()
+    {
+        QFETCH(QByteArray, bytes);
+        Ide ide;
+        QVERIFY(ide.click("Unix1"));
+        const QString path = ide.write("data.pl", bytes);
+        ide.open(path);
+        QCOMPARE(Ide::editor(0)->wholeText().count(QChar(0)), bytes.count('\0'));
+        Ide::editor(0)->moveCaret(0, 0);
+        Ide::type(0, "#");
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Ide::bytesOf(path), "#" + bytes);
+        // The edit taken back and saved again: the file is what it was.
+        QTest::keyClick(Ide::editor(0), Qt::Key_Backspace);
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Ide::bytesOf(path), bytes);
+    }
+
+    // Save All leaves a script nobody edited exactly as it is on disk (a binary file included), and
+    // writes the edited one.
+    void saveAll_leavesAnUntouchedScriptUnchanged()
+    {
+        Ide ide;
+        QVERIFY(ide.click("Windows1"));
+        QByteArray binary;
+        for (int i = 0; i < 35664; ++i)
+            binary += char((i * 131 + i / 7) & 0xff);
+        const QString bin = ide.write("bin.pl", binary);
+        const QString edited = ide.write("e.pl", "1;\n");
+        const nv::FileStamp before = nv::fileStamp(bin);
+        ide.open(bin);
+        ide.open(edited);
+        Ide::type(1, "x");
+        QVERIFY(ide.click("SaveAll1"));
+        QVERIFY(Ide::bytesOf(bin) == binary);
+        QCOMPARE(nv::fileStamp(bin), before);   // not even rewritten with the same bytes
+        QCOMPARE(Ide::bytesOf(edited), QByteArray("x1;\r\n"));
+        QVERIFY(ide.prompts().messageTexts().isEmpty());
+    }
+
+    // A save onto a full file system says so and leaves the old file whole, with nothing beside it.
+    void save_fullFileSystem_reportsAndKeepsTheOldFile()
+    {
+        nv::test::SmallDisk disk;
+        SMALL_DISK_OR_SKIP(disk);
+        Ide ide;
+        QVERIFY(ide.click("Unix1"));
+        const QByteArray old = QByteArray(20000, 'a') + "\n";
+        const QString path = disk.path() + "/s.pl";
+        QVERIFY(disk.fill("s.pl", old));
+        ide.open(path);
+        disk.fillUp();
+        Ide::type(0, "x");
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ide.prompts().messageTexts(),
+                 QStringList{"Cannot save file\r\n" + path + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOSPC))});
+        QVERIFY(Ide::bytesOf(path) == old);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "s.pl"}));
+        QVERIFY(MF_Cod(0)->ScriptModified);
+        // With room again, the same command saves.
+        QVERIFY(QFile::remove(disk.path() + "/filler"));
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Ide::bytesOf(path), "x" + old);
     }
 
     void saveAll_savesEveryScript_askingOnceForTheUntitledOne()
@@ -358,7 +463,7 @@ private slots:
         QCOMPARE(files.size(), 1);
         QCOMPARE(files.first().request.caption, QString("Save: Untitled1"));
         QCOMPARE(Ide::bytesOf(a), QByteArray("1a\n"));
-        QCOMPARE(Ide::bytesOf(c), QByteArray("c\n"));   // rewritten although unchanged
+        QCOMPARE(Ide::bytesOf(c), QByteArray("c\r\n"));   // not edited: not rewritten
         QVERIFY(!MF_Cod(0)->ScriptModified);
         QVERIFY(MF_Cod(1)->ScriptModified);
         // The title is empty again for the next Save As.

@@ -2,6 +2,7 @@
 // write that leaves the old file whole when the write fails.
 #include <QtTest>
 #include "editing/ScriptFileIO.h"
+#include "support/SmallDisk.h"
 
 #include <csignal>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -241,29 +243,37 @@ private slots:
         QCOMPARE(folderEntries(dir.path()), QStringList{"s.pl"});
     }
 
-    // Only our own leftovers of this very file go: what could be someone else's, or a write still under
-    // way, stays.
+    // Only our own leftovers of this very file go: a name of ours that carries our mark for this file.
+    // What could be someone else's (no mark, another name, a link, a folder, another owner), or a write
+    // still under way, stays.
     void write_removesOnlyItsOwnStaleTemporaries_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");   // old, newer, link, folder, foreign (another owner)
+        QTest::addColumn<QString>("mark");   // the mark's value ("" none)
         QTest::addColumn<bool>("removed");
-        QTest::newRow("ours, older") << ".s.pl.aB3xY9" << "old" << true;
-        QTest::newRow("ours, complete and older") << ".s.pl.ZZZZZZ" << "old" << true;
-        QTest::newRow("newer than the file: a write under way") << ".s.pl.aB3xY9" << "newer" << false;
-        QTest::newRow("a link") << ".s.pl.aB3xY9" << "link" << false;
-        QTest::newRow("a folder") << ".s.pl.aB3xY9" << "folder" << false;
-        QTest::newRow("another user's") << ".s.pl.aB3xY9" << "foreign" << false;
-        QTest::newRow("five letters") << ".s.pl.aB3xY" << "old" << false;
-        QTest::newRow("seven letters") << ".s.pl.aB3xY9z" << "old" << false;
-        QTest::newRow("not a letter") << ".s.pl.aB3x-9" << "old" << false;
-        QTest::newRow("another file's") << ".t.pl.aB3xY9" << "old" << false;
-        QTest::newRow("not hidden") << "s.pl.aB3xY9" << "old" << false;
+        QTest::newRow("ours, older") << ".s.pl.nvsave-aB3xY9" << "old" << "s.pl" << true;
+        QTest::newRow("ours, complete and older") << ".s.pl.nvsave-ZZZZZZ" << "old" << "s.pl" << true;
+        QTest::newRow("our name, no mark") << ".s.pl.nvsave-aB3xY9" << "old" << "" << false;
+        QTest::newRow("our name, another file's mark") << ".s.pl.nvsave-aB3xY9" << "old" << "t.pl" << false;
+        QTest::newRow("newer than the file: a write under way") << ".s.pl.nvsave-aB3xY9" << "newer" << "s.pl" << false;
+        QTest::newRow("a link") << ".s.pl.nvsave-aB3xY9" << "link" << "" << false;
+        QTest::newRow("a folder") << ".s.pl.nvsave-aB3xY9" << "folder" << "s.pl" << false;
+        QTest::newRow("another user's") << ".s.pl.nvsave-aB3xY9" << "foreign" << "s.pl" << false;
+        QTest::newRow("the user's backup, marked") << ".s.pl.backup" << "old" << "s.pl" << false;
+        QTest::newRow("the user's backup") << ".s.pl.backup" << "old" << "" << false;
+        QTest::newRow("six letters after the name") << ".s.pl.aB3xY9" << "old" << "s.pl" << false;
+        QTest::newRow("five letters") << ".s.pl.nvsave-aB3xY" << "old" << "s.pl" << false;
+        QTest::newRow("seven letters") << ".s.pl.nvsave-aB3xY9z" << "old" << "s.pl" << false;
+        QTest::newRow("not a letter") << ".s.pl.nvsave-aB3x-9" << "old" << "s.pl" << false;
+        QTest::newRow("another file's") << ".t.pl.nvsave-aB3xY9" << "old" << "t.pl" << false;
+        QTest::newRow("not hidden") << "s.pl.nvsave-aB3xY9" << "old" << "s.pl" << false;
     }
     void write_removesOnlyItsOwnStaleTemporaries()
     {
         QFETCH(QString, name);
         QFETCH(QString, kind);
+        QFETCH(QString, mark);
         QFETCH(bool, removed);
         QTemporaryDir dir;
         const QString path = dir.path() + "/s.pl";
@@ -272,11 +282,17 @@ private slots:
         const QByteArray native = QFile::encodeName(stale);
         if (kind == "link") {
             writeBytes(dir.path() + "/elsewhere", "x");
+            QVERIFY(::setxattr(QFile::encodeName(dir.path() + "/elsewhere").constData(), nv::AtomicWriteMarker, "s.pl", 4, 0) == 0);
             QVERIFY(QFile::link(dir.path() + "/elsewhere", stale));
         } else if (kind == "folder") {
             QVERIFY(QDir().mkdir(stale));
         } else {
             writeBytes(stale, "half");
+        }
+        if (!mark.isEmpty() && kind != "link") {
+            const QByteArray value = mark.toUtf8();
+            if (::setxattr(native.constData(), nv::AtomicWriteMarker, value.constData(), size_t(value.size()), 0) != 0)
+                QSKIP("this file system keeps no extended attributes");
         }
         if (kind == "foreign") {
             if (::geteuid() != 0)
@@ -293,6 +309,80 @@ private slots:
         QCOMPARE(!QFileInfo(stale).exists() && !QFileInfo(stale).isSymLink(), removed);
         if (kind == "link")
             QVERIFY(QFileInfo::exists(dir.path() + "/elsewhere"));
+        // The written file carries no mark.
+        QCOMPARE(::getxattr(QFile::encodeName(path).constData(), nv::AtomicWriteMarker, nullptr, 0), ssize_t(-1));
+    }
+
+    // The writer takes the bytes in pieces; nothing shows at the path before the commit, and a writer
+    // given up leaves the old file and nothing beside it.
+    void writer_piecesAppearOnlyOnCommit()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/s.pl";
+        writeBytes(path, "the old text\n");
+        {
+            nv::AtomicFileWriter writer(path);
+            QVERIFY(writer.write("given ", 6));
+            QVERIFY(writer.write(QByteArray("up\n")));
+            QCOMPARE(readBytes(path), QByteArray("the old text\n"));
+        }
+        QCOMPARE(folderEntries(dir.path()), QStringList{"s.pl"});
+        nv::AtomicFileWriter writer(path);
+        QVERIFY(writer.write("new ", 4));
+        QVERIFY(writer.write(QByteArray("text\n")));
+        QCOMPARE(readBytes(path), QByteArray("the old text\n"));
+        QCOMPARE(writer.commit(), QString());
+        QCOMPARE(readBytes(path), QByteArray("new text\n"));
+        QCOMPARE(folderEntries(dir.path()), QStringList{"s.pl"});
+    }
+
+    // A private file keeps its fixed mode whatever the file it replaces had.
+    void write_fixedMode_isKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/settings";
+        writeBytes(path, "old");
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        nv::AtomicWriteOptions options;
+        options.fixedMode = 0600;
+        QCOMPARE(nv::writeFileAtomically(path, "new", options), QString());
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    }
+
+    // A real full disk (a small file system of its own): the reason, the old file whole, nothing left.
+    void write_fullFileSystem_leavesTheOldFileWhole_data()
+    {
+        QTest::addColumn<bool>("inPieces");
+        QTest::newRow("whole") << false;
+        QTest::newRow("in pieces") << true;
+    }
+    void write_fullFileSystem_leavesTheOldFileWhole()
+    {
+        QFETCH(bool, inPieces);
+        nv::test::SmallDisk disk;
+        SMALL_DISK_OR_SKIP(disk);
+        const QString path = disk.path() + "/s.pl";
+        const QByteArray old(30000, 'o');
+        QVERIFY(disk.fill("s.pl", old));
+        const QByteArray big(40000, 'n');
+        QString error;
+        if (inPieces) {
+            nv::AtomicFileWriter writer(path);
+            for (qsizetype at = 0; at < big.size(); at += 1000)
+                writer.write(big.constData() + at, 1000);
+            error = writer.commit();
+        } else {
+            error = nv::writeFileAtomically(path, big);
+        }
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QVERIFY(readBytes(path) == old);
+        QCOMPARE(folderEntries(disk.path()), QStringList{"s.pl"});
+        // What fits is written.
+        QCOMPARE(nv::writeFileAtomically(path, QByteArray(20000, 'n')), QString());
+        QVERIFY(readBytes(path) == QByteArray(20000, 'n'));
+        QCOMPARE(folderEntries(disk.path()), QStringList{"s.pl"});
     }
 
     void write_readOnlyFile_isNotReplaced()

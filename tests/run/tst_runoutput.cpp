@@ -285,6 +285,52 @@ private slots:
                                                   QChar(0) + QString("tail")}));
     }
 
+    // A script holding NUL bytes runs whole: its copy has every byte of the editor's text.
+    void run_scriptWithNulBytes_runsWhole()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(2, {"", "binmode STDOUT;", "print \"top\\n\";", "print while <DATA>;", "__DATA__",
+                                QString("A") + QChar(0) + "B", "end"});
+        QCOMPARE(w->editor()->lineText(5), QString("A") + QChar(0) + "B");
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(2));
+        const QString path = p.root.filePath("saved.txt");
+        p.fakes.prompts->pushSaveFile(path, 0);
+        StdOutputSaveAsClick(w);
+        QCOMPARE(readAll(path), bytes("top\r\nA\0B\r\nend"));
+    }
+
+    // Output past the pane's bound: Save writes all of it from the run file, as the script printed it;
+    // once the user edited the pane, its text is saved and a box says how much of the start is missing.
+    void save_ofATrimmedPane_writesTheWholeOutput()
+    {
+        RunProgram p;
+        const int lines = RunOutputTail::DefaultMaxLines + 5000;
+        TMF_Cod* w = p.open(2, {"", "binmode STDOUT;", QString("print \"line $_\\n\" for 1 .. %1;").arg(lines)});
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(2, 120000));
+        QVERIFY(OutputPaneLines(w).first().contains(outFilePath(2)));   // the pane was trimmed
+        QByteArray expected;
+        for (int i = 1; i <= lines; ++i)
+            expected += "line " + QByteArray::number(i) + "\r\n";
+        const QString path = p.root.filePath("whole.txt");
+        p.fakes.prompts->pushSaveFile(path, 0);
+        StdOutputSaveAsClick(w);
+        QVERIFY(readAll(path) == expected);
+        QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
+
+        QsciScintilla* pane = w->outputPane();
+        pane->setCursorPosition(pane->lines() - 1, 0);
+        QTest::keyClick(pane, 'X');
+        StdOutputSaveClick(w);
+        const QByteArray edited = readAll(path);
+        QVERIFY(edited.endsWith("Xline " + QByteArray::number(lines) + "\r\n"));
+        QVERIFY(edited.size() < expected.size());
+        QCOMPARE(p.fakes.prompts->messageTexts().size(), 1);
+        const QString box = p.fakes.prompts->messageTexts().first();
+        QVERIFY2(box.startsWith(path + " holds the output as the pane shows it: the first "), qPrintable(box));
+    }
+
     // Two million lines: the pane keeps a bounded tail under a note line naming the output file, the
     // last line printed is shown, and the window takes keys while the flood goes on.
     void flood_boundedPaneWithNote_andTheIdeAnswers()

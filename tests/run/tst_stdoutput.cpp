@@ -15,6 +15,9 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
+#include "support/SmallDisk.h"
+#include <cerrno>
+#include <cstring>
 
 using namespace nv;
 using namespace nv::test;
@@ -90,7 +93,9 @@ private slots:
         // No file yet: the dialog; a failing write is 1224.
         p.fakes.prompts->pushSaveFile(p.root.filePath("missing/folder/x.txt"));
         QVERIFY(w->item("TBXItem9")->click());
-        QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{"\r\n   Error: 1224     "});
+        const QString gone = QString::fromLocal8Bit(std::strerror(ENOENT));
+        QCOMPARE(p.fakes.prompts->messageTexts(),
+                 QStringList{"\r\n   Error: 1224     \r\nCannot save file\r\n" + p.root.filePath("missing/folder/x.txt") + ".\r\n" + gone});
         QVERIFY(w->OutputFileName.isEmpty());
         QVERIFY(w->item("TBXItem9")->isEnabled());
 
@@ -112,8 +117,31 @@ private slots:
         // Save As failing: 1222, the name stays.
         p.fakes.prompts->pushSaveFile(p.root.filePath("missing/y.txt"));
         QVERIFY(w->item("TBXItem8")->click());
-        QCOMPARE(p.fakes.prompts->messageTexts().last(), QString("\r\n   Error: 1222     "));
+        QCOMPARE(p.fakes.prompts->messageTexts().last(),
+                 "\r\n   Error: 1222     \r\nCannot save file\r\n" + p.root.filePath("missing/y.txt") + ".\r\n" + gone);
         QCOMPARE(w->OutputFileName, p.root.filePath("x.txt"));
+    }
+
+    // Save As over an existing file on a full disk: the error with its reason, the old file whole.
+    void saveAs_fullDisk_reportsAndKeepsTheOldFile()
+    {
+        nv::test::SmallDisk disk;
+        SMALL_DISK_OR_SKIP(disk);
+        RunProgram p;
+        TMF_Cod* w = p.open(0, {""});
+        setOutput(w, QString(20000, 'o'));
+        const QString path = disk.path() + "/out.txt";
+        const QByteArray old(30000, 'x');
+        QVERIFY(disk.fill("out.txt", old));
+        disk.fillUp();
+        p.fakes.prompts->pushSaveFile(path);
+        QVERIFY(w->item("TBXItem8")->click());
+        QCOMPARE(p.fakes.prompts->messageTexts(),
+                 QStringList{"\r\n   Error: 1222     \r\nCannot save file\r\n" + path + ".\r\n"
+                             + QString::fromLocal8Bit(std::strerror(ENOSPC))});
+        QVERIFY(fileBytes(path) == old);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "out.txt"}));
+        QVERIFY(w->item("TBXItem9")->isEnabled());
     }
 
     void popups_disabledWhilePaneReadOnly()

@@ -14,6 +14,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 using namespace nv;
 using namespace nv::test;
@@ -320,7 +322,7 @@ private slots:
         QFile::remove(b);
         clickRow(t.w, 2);
         clickButton(t.w, "TBXItem5");
-        QCOMPARE(t.messages(), QStringList{"Cannot open file\r\n" + b + "."});
+        QCOMPARE(t.messages(), QStringList{"Cannot open file\r\n" + b + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT))});
         QCOMPARE(t.w->inputFilePane()->text(), QString("first"));
         QCOMPARE(t.w->EditedInputFile, a);
     }

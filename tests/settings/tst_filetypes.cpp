@@ -9,6 +9,12 @@
 #include "settings/FileTypes.h"
 #include "platform/ProgramFolder.h"
 #include "settings/IdeSettings.h"
+#include "support/ScriptedPrompts.h"
+#include "support/SmallDisk.h"
+#include "support/TestEnv.h"
+
+#include <cerrno>
+#include <cstring>
 
 using nv::FileTypeFolders;
 
@@ -399,6 +405,33 @@ private slots:
         nv::RestoreFileTypes(store, folders_);
         QCOMPARE(snapshot(), before);
         QVERIFY(!store.keyExists("\\IconBack"));
+    }
+
+    // A registration onto a full disk: every file the desktop reads stays whole (the old launcher and
+    // MIME package, never a cut or empty one), and one box names the files that could not be written.
+    void fullDisk_keepsTheOldFilesWholeAndNamesTheOthers()
+    {
+        nv::test::SmallDisk disk(512 * 1024);
+        SMALL_DISK_OR_SKIP(disk);
+        nv::test::Fakes fakes = nv::test::installFakes();
+        folders_ = {disk.path() + "/data", disk.path() + "/config", {}};
+        nv::RegisterFileTypes(nv::FileTypeCount, iconFolder_, program_, folders_);
+        QVERIFY(fakes.prompts->messageTexts().isEmpty());
+        const QMap<QString, QString> before = snapshot();
+        QVERIFY(before.contains(desktopPath()));
+        disk.fillUp();
+        nv::RegisterFileTypes(nv::FileTypeCount, iconFolder_, program_ + "-moved", folders_);
+        QCOMPARE(fakes.prompts->messageTexts().size(), 1);
+        const QString box = fakes.prompts->messageTexts().first();
+        const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        QVERIFY2(box.startsWith("The file types are not registered completely. These files could not be written:\r\n"),
+                 qPrintable(box));
+        QVERIFY2(box.contains(desktopPath() + ": " + full), qPrintable(box));
+        QVERIFY2(box.contains(packagePath() + ": " + full) || readAll(packagePath()) == before.value(packagePath()),
+                 qPrintable(box));
+        QMap<QString, QString> after = snapshot();
+        after.remove(disk.path() + "/filler");
+        QCOMPARE(after, before);   // nothing written half, nothing emptied
     }
 
     void startupNeedsIconsFolder()

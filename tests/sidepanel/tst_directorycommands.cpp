@@ -11,6 +11,8 @@
 #include <QTreeView>
 
 #include <optional>
+#include <cerrno>
+#include <cstring>
 
 using filetest::Ide;
 
@@ -230,7 +232,7 @@ private slots:
         f.list(f.files);
         QVERIFY(QFile::remove(path));
         f.doubleClick("gone.pl");
-        QCOMPARE(f.prompts().messageTexts(), QStringList{"Cannot open file\r\n" + path + "."});
+        QCOMPARE(f.prompts().messageTexts(), QStringList{"Cannot open file\r\n" + path + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT))});
         QCOMPARE(f.prompts().last().buttons, int(nv::Prompts::Ok));
         f.select("gone.pl");
         QVERIFY(f.panelItem("TBXItem7")->click());

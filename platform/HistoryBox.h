@@ -1,0 +1,15 @@
+#pragma once
+// Editable drop-down boxes that remember what was typed before (the search texts, the line numbers of
+// Go to Line, the input line): the history is offered, never forced. Typing shows the entries that begin
+// with the typed text in a list under the box; the text changes only when the user picks one (a click,
+// or the arrow keys and Enter). Tab and Enter keep what was typed, and leaving the box never swaps the
+// text for an entry that differs from it in case.
+class QComboBox;
+
+namespace nv {
+
+// Gives the box that completion (case-sensitive: an entry is proposed only when it begins with exactly
+// the typed text). The box must be editable.
+void keepTypedText(QComboBox* box);
+
+} // namespace nv

@@ -71,10 +71,22 @@ ScriptFileText readScriptFile(const QString& path)
         return result;
     }
     result.stamp.digest = contentDigest(bytes);
-    const DecodedText decoded = TextCodec::decode(bytes);
     result.ok = true;
-    result.text = decoded.text;
-    result.encoding = decoded.encoding;
+    if (TextCodec::isValidUtf8(bytes)) {
+        result.encoding = Encoding::Utf8;
+        result.utf8 = bytes;
+        if (result.utf8.contains('\r')) {
+            result.utf8.replace("\r\n", "\n");
+            result.utf8.replace('\r', '\n');
+        }
+    } else {
+        const DecodedText decoded = TextCodec::decode(bytes);
+        result.encoding = decoded.encoding;
+        QString text = decoded.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        result.utf8 = text.toUtf8();
+    }
     return result;
 }
 

@@ -465,9 +465,10 @@ void AttachFormCapture(TMF_Cod* w)
             c->setHandler([w, name](Command*) { RequestMethodClick(w, QLatin1String(name)); });
     if (w->Timer1)
         QObject::connect(w->Timer1, &QTimer::timeout, w, [w] { WriteInputDataPage(w); });
-    if (w->SynEdit3)
+    w->whenBuilt(ScriptPart::HtmlSource, [w] {
         QObject::connect(w->SynEdit3, &QsciScintilla::textChanged, w, [w] { setEnabled(w, scriptitem::FormSave, true); });
-    bindSourcePopup(w);
+        bindSourcePopup(w);
+    });
     if (w->CppWebBrowser2)
         ConnectFormBrowser(w);
 }

@@ -171,6 +171,8 @@ void makePaneWritable(TMF_Cod* w)
     pane->setPaper(pane->palette().color(QPalette::Base));
 }
 
+void attachInputFilesControls(TMF_Cod* w);
+
 } // namespace
 
 void NumberInputFileRows(TMF_Cod* w)
@@ -356,18 +358,31 @@ void InputFilePanePopup(TMF_Cod* w)
 
 void AttachInputFilesPage(TMF_Cod* w)
 {
-    if (!w || !w->StringGrid3 || !w->SynEdit2 || w->property(AttachedProperty).toBool())
+    if (!w || w->property(AttachedProperty).toBool())
         return;
     w->setProperty(AttachedProperty, true);
+    {
+        const auto bind = [w](Command* c, void (*handler)(TMF_Cod*)) {
+            if (c)
+                c->setHandler([w, handler](Command*) { handler(w); });
+        };
+        bind(toolbarItem(w, scriptitem::InputFileAdd), AddInputFileClick);
+        bind(toolbarItem(w, scriptitem::InputFileRemove), RemoveInputFileClick);
+        bind(toolbarItem(w, scriptitem::InputFileEdit), EditInputFileClick);
+        bind(toolbarItem(w, scriptitem::InputFileSave), SaveInputFileClick);
+    }
+    w->whenBuilt(ScriptPart::InputFiles, [w] { attachInputFilesControls(w); });
+}
 
+// The page's own controls, once they are made.
+namespace {
+
+void attachInputFilesControls(TMF_Cod* w)
+{
     const auto bind = [w](Command* c, void (*handler)(TMF_Cod*)) {
         if (c)
             c->setHandler([w, handler](Command*) { handler(w); });
     };
-    bind(toolbarItem(w, scriptitem::InputFileAdd), AddInputFileClick);
-    bind(toolbarItem(w, scriptitem::InputFileRemove), RemoveInputFileClick);
-    bind(toolbarItem(w, scriptitem::InputFileEdit), EditInputFileClick);
-    bind(toolbarItem(w, scriptitem::InputFileSave), SaveInputFileClick);
 
     QTableWidget* grid = w->StringGrid3;
     grid->verticalHeader()->setDefaultSectionSize(15);
@@ -426,5 +441,7 @@ void AttachInputFilesPage(TMF_Cod* w)
     });
     bind(popupItem(w, scriptitem::InputFileSelectAll), [](TMF_Cod* win) { win->SynEdit2->selectAll(); });
 }
+
+} // namespace
 
 } // namespace nv

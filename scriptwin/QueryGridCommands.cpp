@@ -80,8 +80,6 @@ void QueryGrid::bindCommands()
         });
     }
     bind(popup, "CheckedUnchecked1Click", [this] { CheckedUnchecked1Click(); });
-    if (QMenu* menu = w_->PopupMenus[6])
-        connect(menu, &QMenu::aboutToHide, this, [this] { grid_->viewport()->update(); });
 
     // The hundred choice items: TBXItem145 is choice index 0, TBXItem46 index 99.
     for (int k = 145; k >= 46; --k) {

@@ -326,6 +326,8 @@ void AttachStdOutputPage(TMF_Cod* w)
     bind(w, scriptitem::OutputSaveAs, StdOutputSaveAsClick);
     bind(w, scriptitem::OutputSave, StdOutputSaveClick);
 
+    // The panes' own items, once the page is made.
+    w->whenBuilt(ScriptPart::OutputPage, [w] {
     if (QsciScintilla* pane = w->SynEdit4) {
         QObject::connect(pane, &QsciScintilla::textChanged, w, [w] {
             if (Command* save = item(w, scriptitem::OutputSave))
@@ -364,6 +366,7 @@ void AttachStdOutputPage(TMF_Cod* w)
                 pager->setReadOnly(true);
             });
     }
+    });
     if (QMenu* menu = w->PopupMenus[3])
         QObject::connect(menu, &QMenu::aboutToShow, w, [w] { popupTextPane(w); });
     if (QMenu* menu = w->PopupMenus[7])
@@ -373,15 +376,17 @@ void AttachStdOutputPage(TMF_Cod* w)
     if (CommandTable* table = w->PopupTables[7])
         table->bindHandler(QStringLiteral("TBXPopupMenu7Popup"), [w](Command*) { popupPagerPane(w); });
 
-    auto* events = new PageEvents(w);
-    if (w->PageControl4)
-        w->PageControl4->installEventFilter(events);
-    if (QComboBox* line = w->ComboBox1) {
-        line->installEventFilter(events);
-        if (line->lineEdit())
-            line->lineEdit()->installEventFilter(events);
-        QObject::connect(line, &QComboBox::editTextChanged, w, [w](const QString&) { StdOutputInputLineChange(w); });
-    }
+    w->whenBuilt(ScriptPart::OutputPage, [w] {
+        auto* events = new PageEvents(w);
+        if (w->PageControl4)
+            w->PageControl4->installEventFilter(events);
+        if (QComboBox* line = w->ComboBox1) {
+            line->installEventFilter(events);
+            if (line->lineEdit())
+                line->lineEdit()->installEventFilter(events);
+            QObject::connect(line, &QComboBox::editTextChanged, w, [w](const QString&) { StdOutputInputLineChange(w); });
+        }
+    });
 }
 
 } // namespace nv

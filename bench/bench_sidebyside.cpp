@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -251,6 +252,20 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s showed no window\n", qPrintable(p->name));
             return 1;
         }
+    // Norvane's tip of the day is turned off, as a user who has seen it does: the open tip would hold the
+    // hand-over of a file until it is closed, and Geany shows none.
+    {
+        QFile settings(programs.front()->home.path() + QStringLiteral("/config/norvane/settings"));
+        QByteArray json;
+        if (settings.open(QIODevice::ReadOnly))
+            json = settings.readAll();
+        settings.close();
+        const QByteArray before = json;
+        QString text = QString::fromUtf8(before);
+        text.replace(QRegularExpression(QStringLiteral("(\"DTip\"\\s*:\\s*)\"f\"")), QStringLiteral("\\1\"t\""));
+        if (text.toUtf8() == before || !settings.open(QIODevice::WriteOnly) || settings.write(text.toUtf8()) < 0)
+            std::printf("(the tip of the day could not be turned off: the hand-over waits for it)\n");
+    }
     for (int i = 0; i < rounds; ++i) {
         for (auto& p : programs) {
             round(*p, display, big, small, true);

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QVariant>
 
 #include <cerrno>
@@ -38,6 +39,12 @@ QString systemReason(int error)
 }
 
 } // namespace
+
+QString ScriptFileText::text() const
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
 
 ScriptFileText readScriptFile(const QString& path)
 {

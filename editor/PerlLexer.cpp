@@ -768,7 +768,14 @@ void PerlLexer::styleText(int start, int end)
     const int lineCount = int(ed->SendScintilla(SB::SCI_GETLINECOUNT));
     const int stopPos = lastLine + 1 >= lineCount
         ? docLen : int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine + 1)));
-    if (lastLine - line > kJumpLines && m_colorSyntax && !m_wholeText) {
+    // Only a request for the lines about to be shown (a scroll or a paint asks up to the end of the
+    // view) is a jump; one for more (a whole recolouring) is styled whole.
+    const auto viewEndLine = [&] {
+        const long top = ed->SendScintilla(SB::SCI_GETFIRSTVISIBLELINE);
+        const long shown = ed->SendScintilla(SB::SCI_LINESONSCREEN);
+        return int(ed->SendScintilla(SB::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(top + shown + 1)));
+    };
+    if (lastLine - line > kJumpLines && m_colorSyntax && !m_wholeText && lastLine <= viewEndLine() + 1) {
         // A jump far ahead: the lines to be shown now, from a guessed state; the rest in the background.
         line = lastLine - kJumpWindow;
         m_pendingTo = std::max(m_pendingTo, stopPos);

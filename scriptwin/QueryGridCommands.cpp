@@ -87,11 +87,12 @@ void QueryGrid::bindCommands()
         if (t)
             t->bindHandler(QStringLiteral("TBXItem%1Click").arg(k), [this, index](Command*) { ApplyDropDownChoice(index); });
     }
-    if (t) {
-        if (Command* choices = t->command(QLatin1String(scriptitem::QueryDropDownMenu)))
+    // The drop-down's menu comes with the Std. Input page's toolbar.
+    w_->whenBuilt(ScriptPart::InputPage, [this, t] {
+        if (Command* choices = t ? t->command(QLatin1String(scriptitem::QueryDropDownMenu)) : nullptr)
             if (QMenu* menu = choices->menuView())
                 connect(menu, &QMenu::aboutToShow, this, [this] { TBXSubmenuItem2Popup(); });
-    }
+    });
 
     // The query-string pane's popup.
     CommandTable* panePopup = w_->PopupTables[5];

@@ -5,9 +5,9 @@
 //   start:        processor time (all threads) from the process start until it is idle after its
 //                 first window was mapped, and its resident memory two seconds after the start;
 //   50,000 lines: the same with a 50,000-line Perl file named on the command line;
-//   further:      in a running program, the processor time and resident memory one more 2,000-line
-//                 file costs when it is handed over by a second start (Norvane: a further script
-//                 window; Geany: a further tab; the floor has none);
+//   further:      in a running program that shows one 2,000-line file already, the processor time and
+//                 resident memory a second one costs when it is handed over by a second start (Norvane:
+//                 a further script window; Geany: a further tab; the floor has none);
 //   ten:          the resident memory with ten such files open.
 // The medians over the rounds follow, with the ratios to the floor and to Geany and the targets.
 //
@@ -177,10 +177,12 @@ bool round(Program& p, XvfbDisplay& display, const QString& big, const QStringLi
         QThread::msleep(2000);
         record(p, "start RSS MB", memoryOf(r.pid()).first, keep);
         if (p.handsOver) {
-            const auto [cpu, rss] = r.handOver(small.front());
+            // The first file makes the first window (or tab); the second is the further one measured.
+            r.handOver(small[0]);
+            const auto [cpu, rss] = r.handOver(small[1]);
             record(p, "further CPU ms", cpu, keep);
             record(p, "further RSS MB", rss, keep);
-            for (int i = 1; i < small.size(); ++i)
+            for (int i = 2; i < small.size(); ++i)
                 r.handOver(small[i]);
             QThread::msleep(500);
             record(p, "ten RSS MB", memoryOf(r.pid()).first, keep);

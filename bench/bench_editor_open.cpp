@@ -2,7 +2,9 @@
 // near the end (each until the editor has painted). Runs offscreen unless a platform is given.
 #include "BenchSupport.h"
 
+#include "editing/ScriptFileIO.h"
 #include "editor/ScriptEditor.h"
+#include "settings/EditorAppliers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,14 +57,13 @@ void run(int lines, const QString &folder)
 
     QElapsedTimer timer;
     timer.start();
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    const QString text = QString::fromUtf8(file.readAll());
+    const nv::ScriptFileText file = nv::readScriptFile(path);   // as the program reads a script
     nv::ScriptEditor editor;
     bench::PaintCounter counter;
     editor.viewport()->installEventFilter(&counter);
     editor.resize(800, 600);
-    editor.loadText(text);
+    nv::preparePerlEditor(&editor);
+    editor.loadUtf8(file.utf8);
     editor.show();
     bench::waitForPaint(editor.viewport(), counter);
     const double openMs = timer.nsecsElapsed() / 1e6;
@@ -81,6 +82,21 @@ void run(int lines, const QString &folder)
     bench::waitForPaint(editor.viewport(), counter);
     const double typeMs = timer.nsecsElapsed() / 1e6;
 
+    // What a jump left to the background is styled in small slices while the event loop runs.
+    QElapsedTimer rest;
+    rest.start();
+    const int length = int(editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    int middle = editor.lineCount() / 2;
+    while (!editor.lineText(middle).startsWith(QLatin1Char('#')))
+        ++middle;   // a comment line: its style is not the plain text's
+    const auto lineStart = [&](int line) { return editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line); };
+    const long at = lineStart(middle);
+    // The first comment line was styled with the first screen.
+    const int comment = int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, lineStart(3)));
+    while (rest.elapsed() < 20000 && int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, at)) != comment)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double restMs = rest.nsecsElapsed() / 1e6;
+    std::printf("%7d lines (%.1f MB): the middle styled in the background after %.0f ms\n", lines, length / 1e6, restMs);
     std::printf("%7d lines: open to first paint %7.1f ms, Ctrl+End %6.1f ms, typing %6.1f ms (key handled in %.1f ms)"
                 " (lines %d, modified %s)\n",
                 lines, openMs, endMs, typeMs, keyMs, editor.lineCount(), editor.isTextModified() ? "yes" : "no");
@@ -104,5 +120,6 @@ int main(int argc, char **argv)
     std::printf("budget: 50,000 lines open < 400 ms, Ctrl+End < 100 ms, typing immediate\n");
     run(50000, folder.path());
     run(100000, folder.path());
+    run(500000, folder.path());   // about 20 MB
     return 0;
 }

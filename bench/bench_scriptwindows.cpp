@@ -19,7 +19,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -60,12 +62,15 @@ int main(int argc, char** argv)
     nv::Command* newItem = nv::workbench()->commands()->command(QStringLiteral("TBXItem1"));
     QElapsedTimer timer;
     double firstMs = 0;
+    std::vector<double> cpu;
     timer.start();
     for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
         QElapsedTimer one;
         one.start();
+        const double cpuBefore = bench::threadCpuMs();
         newItem->click();
         settle();
+        cpu.push_back(bench::threadCpuMs() - cpuBefore);
         if (k == 0) {
             firstMs = one.nsecsElapsed() / 1e6;
             std::printf("after 1 window:   VmRSS %6ld kB   Pss %6ld kB\n", procValue("/proc/self/status", "VmRSS"),
@@ -83,6 +88,10 @@ int main(int argc, char** argv)
     std::printf("after %d windows: VmRSS %6ld kB   Pss %6ld kB   (+%ld kB per window)\n", open, rss, pss,
                 open ? (rss - rssMain) / open : 0);
     std::printf("first window %.1f ms, ten windows %.1f ms (%.1f ms each)\n", firstMs, allMs, allMs / 10);
+    std::vector<double> further(cpu.begin() + 1, cpu.end());
+    std::sort(further.begin(), further.end());
+    std::printf("processor time: first window %.1f ms, each further window %.1f ms (median of %zu)\n", cpu.front(),
+                further[further.size() / 2], further.size());
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
         delete MF_Cod(k);
     delete nv::mainWidget();

@@ -1,6 +1,7 @@
 // Capturing an editor's styled text for the exporters and the printer.
 #include "editing/ExportConverter.h"
 
+#include "editor/PerlLexer.h"
 #include "editor/ScriptEditor.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -56,7 +57,7 @@ StyledDocument captureStyledText(ScriptEditor* editor, int from, int to)
     if (from > to)
         from = to;
     // The highlighter styles lazily, only what was shown: style the rest now.
-    editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    PerlLexer::styleWholeText(editor);
 
     document.base = lookOf(editor, QsciScintillaBase::STYLE_DEFAULT);
     // bytes() adds the terminating NUL of Scintilla's buffer.

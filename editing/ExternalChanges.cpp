@@ -55,7 +55,7 @@ bool reload(int slot, const QString& path)
     const int top = editor->topLine();
     const bool suppressed = nv::workbench()->suppressChange();
     nv::workbench()->suppressChange() = true;
-    editor->loadText(file.text);
+    editor->loadUtf8(file.utf8);
     nv::workbench()->suppressChange() = suppressed;
     setScriptEncoding(editor, file.encoding);
     setScriptStamp(editor, file.stamp);

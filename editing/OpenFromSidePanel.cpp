@@ -91,7 +91,7 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
     w->setWindowTitle(nv::Workbench::FileNameOfPath(path));
     const bool suppressed = nv::workbench()->suppressChange();
     nv::workbench()->suppressChange() = true;
-    w->editor()->loadText(file.text);
+    w->editor()->loadUtf8(file.utf8);
     nv::workbench()->suppressChange() = suppressed;
     setScriptEncoding(w->editor(), file.encoding);
     setScriptStamp(w->editor(), file.stamp);

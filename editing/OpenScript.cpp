@@ -130,7 +130,7 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
     // While a Reopen entry opens, the window is shown only once its caret and bookmarks are back.
     SlotOpening opening;
     opening.caption = caption;
-    opening.text = file.text;
+    opening.utf8 = file.utf8;
     opening.name = path;
     opening.executionFolder = FolderOfPath(path);
     opening.dialogFolder = fallbackFolder;

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QVariant>
 
 #include <cerrno>
@@ -39,6 +40,12 @@ QString systemReason(int error)
 
 } // namespace
 
+QString ScriptFileText::text() const
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
 ScriptFileText readScriptFile(const QString& path)
 {
     ScriptFileText result;
@@ -71,10 +78,22 @@ ScriptFileText readScriptFile(const QString& path)
         return result;
     }
     result.stamp.digest = contentDigest(bytes);
-    const DecodedText decoded = TextCodec::decode(bytes);
     result.ok = true;
-    result.text = decoded.text;
-    result.encoding = decoded.encoding;
+    if (TextCodec::isValidUtf8(bytes)) {
+        result.encoding = Encoding::Utf8;
+        result.utf8 = bytes;
+        if (result.utf8.contains('\r')) {
+            result.utf8.replace("\r\n", "\n");
+            result.utf8.replace('\r', '\n');
+        }
+    } else {
+        const DecodedText decoded = TextCodec::decode(bytes);
+        result.encoding = decoded.encoding;
+        QString text = decoded.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        result.utf8 = text.toUtf8();
+    }
     return result;
 }
 

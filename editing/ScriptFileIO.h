@@ -38,7 +38,10 @@ bool fileChangedSince(FileStamp& known, const QString& path);
 
 struct ScriptFileText {
     bool ok = false;
-    QString text;
+    // The text as the editor holds it: UTF-8 with "\n" line ends. A UTF-8 file with "\n" line ends is
+    // its own bytes, neither decoded nor copied (a large file goes to the editor in one piece).
+    QByteArray utf8;
+    QString text() const;   // decoded; a byte order mark stays in it as U+FEFF
     Encoding encoding = Encoding::Utf8;
     FileStamp stamp;     // the file as it was read
     QString error;       // the system's reason when ok is false

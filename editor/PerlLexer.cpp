@@ -1,6 +1,7 @@
 #include "editor/PerlLexer.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +17,12 @@ constexpr int kStyleDefault = 32;  // Scintilla's STYLE_DEFAULT
 // Lines lexed past the requested range while their start state keeps differing from the stored
 // one; past this the rest is left to later requests.
 constexpr int kFollowCap = 2000;
+// A request that starts more lines than this before its last line is a jump: only the last
+// kJumpWindow lines of it are styled at once (the lines on screen and some above them).
+constexpr int kJumpLines = 10000;
+constexpr int kJumpWindow = 300;
+// Bytes styled per turn of the event loop by the background styling (a few milliseconds).
+constexpr int kBackgroundSlice = 256 * 1024;
 // Line states of Perl's own multi-line constructs; the scheme's open ranges are 1 + their index.
 // Code after a term (a "/" at the next line's start divides) is kTermState; code expecting a term is 0.
 constexpr int kTermState = 1 << 19;
@@ -243,6 +250,7 @@ void PerlLexer::restyleAll()
 {
     m_validTo = 0;
     m_dirtyEnd = 0;
+    m_pendingTo = 0;
     QsciScintilla* ed = editor();
     if (!ed) return;
     // Everything is stale: Scintilla asks again for what it shows.
@@ -256,6 +264,7 @@ void PerlLexer::setEditor(QsciScintilla* ed)
     QsciLexerCustom::setEditor(ed);
     m_validTo = 0;
     m_dirtyEnd = 0;
+    m_pendingTo = 0;
     if (ed) connect(ed, &QsciScintillaBase::SCN_MODIFIED, this, &PerlLexer::onModified);
 }
 
@@ -265,6 +274,7 @@ void PerlLexer::onModified(int position, int type, const char*, int length, int,
     // length, and the script editor asks only for them.
     if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT) {
         if (m_validTo > position) m_validTo += length;
+        if (m_pendingTo > position) m_pendingTo += length;
         if (m_dirtyEnd > position) m_dirtyEnd += length;
         m_dirtyEnd = std::max(m_dirtyEnd, position + length);
     } else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
@@ -273,6 +283,7 @@ void PerlLexer::onModified(int position, int type, const char*, int length, int,
             else if (p > position) p = position;
         };
         shift(m_validTo);
+        shift(m_pendingTo);
         shift(m_dirtyEnd);
         m_dirtyEnd = std::max(m_dirtyEnd, position);
     }
@@ -844,15 +855,102 @@ void PerlLexer::styleText(int start, int end)
     if (!ed) return;
     using SB = QsciScintillaBase;
     const int docLen = int(ed->SendScintilla(SB::SCI_GETLENGTH));
-    const int lineCount = int(ed->SendScintilla(SB::SCI_GETLINECOUNT));
     end = std::min(end, docLen);
     int line = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start)));
+    const int from = int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+    const int lastLine = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(std::max(from, end - 1))));
+    const int lineCount = int(ed->SendScintilla(SB::SCI_GETLINECOUNT));
+    const int stopPos = lastLine + 1 >= lineCount
+        ? docLen : int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine + 1)));
+    // Only a request for the lines about to be shown (a scroll or a paint asks up to the end of the
+    // view) is a jump; one for more (a whole recolouring) is styled whole.
+    const auto viewEndLine = [&] {
+        const long top = ed->SendScintilla(SB::SCI_GETFIRSTVISIBLELINE);
+        const long shown = ed->SendScintilla(SB::SCI_LINESONSCREEN);
+        return int(ed->SendScintilla(SB::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(top + shown + 1)));
+    };
+    if (lastLine - line > kJumpLines && m_colorSyntax && !m_wholeText && lastLine <= viewEndLine() + 1) {
+        // A jump far ahead: the lines to be shown now, from a guessed state; the rest in the background.
+        line = lastLine - kJumpWindow;
+        m_pendingTo = std::max(m_pendingTo, stopPos);
+        if (!m_background) {
+            m_background = new QTimer(this);
+            m_background->setSingleShot(true);
+            m_background->setInterval(0);
+            connect(m_background, &QTimer::timeout, this, &PerlLexer::styleInBackground);
+        }
+        m_background->start();
+    }
+    styleLines(line, stopPos);
+}
+
+void PerlLexer::styleWholeText()
+{
+    QsciScintilla* ed = editor();
+    if (!ed) return;
+    using SB = QsciScintillaBase;
+    m_wholeText = true;
+    ed->SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+    const int docLen = int(ed->SendScintilla(SB::SCI_GETLENGTH));
+    if (m_validTo < std::min(m_pendingTo, docLen)) {
+        const int endStyled = int(ed->SendScintilla(SB::SCI_GETENDSTYLED));
+        styleLines(int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(m_validTo))), docLen);
+        if (endStyled > int(ed->SendScintilla(SB::SCI_GETENDSTYLED)))
+            startStyling(endStyled);
+    }
+    m_pendingTo = 0;
+    m_wholeText = false;
+}
+
+void PerlLexer::styleWholeText(QsciScintilla* editor)
+{
+    if (!editor) return;
+    if (auto* perl = qobject_cast<PerlLexer*>(editor->lexer()))
+        perl->styleWholeText();
+    else
+        editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+}
+
+void PerlLexer::styleInBackground()
+{
+    QsciScintilla* ed = editor();
+    if (!ed || m_validTo >= m_pendingTo) {
+        m_pendingTo = 0;
+        return;
+    }
+    using SB = QsciScintillaBase;
+    const int docLen = int(ed->SendScintilla(SB::SCI_GETLENGTH));
+    m_pendingTo = std::min(m_pendingTo, docLen);
+    const int line = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(m_validTo)));
+    const int lineCount = int(ed->SendScintilla(SB::SCI_GETLINECOUNT));
+    const int target = std::min(m_pendingTo, int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))) + kBackgroundSlice);
+    const int lastLine = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(std::max(0, target - 1))));
+    const int stopPos = lastLine + 1 >= lineCount
+        ? docLen : int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine + 1)));
+    // Scintilla's own styled end stays where it is: what it asks for later is asked for as before.
+    const int endStyled = int(ed->SendScintilla(SB::SCI_GETENDSTYLED));
+    const int validBefore = m_validTo;
+    styleLines(line, stopPos);
+    if (endStyled > int(ed->SendScintilla(SB::SCI_GETENDSTYLED)))
+        startStyling(endStyled);
+    if (m_validTo < m_pendingTo && m_validTo > validBefore)
+        m_background->start();
+    else
+        m_pendingTo = 0;
+}
+
+void PerlLexer::styleLines(int line, int stopPos)
+{
+    QsciScintilla* ed = editor();
+    if (!ed) return;
+    using SB = QsciScintillaBase;
+    const int docLen = int(ed->SendScintilla(SB::SCI_GETLENGTH));
+    const int lineCount = int(ed->SendScintilla(SB::SCI_GETLINECOUNT));
     const int from = int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
     auto lineStart = [&](int l) {
         return l >= lineCount ? docLen : int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(l)));
     };
-    const int lastLine = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(std::max(from, end - 1))));
-    const int stopPos = lineStart(lastLine + 1);
+    const int lastLine = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(std::max(from, stopPos - 1))));
 
     // Without insert and delete notifications nothing tells which old styles still hold.
     const long mask = ed->SendScintilla(SB::SCI_GETMODEVENTMASK);
@@ -908,7 +1006,11 @@ void PerlLexer::styleText(int start, int end)
         styledTo = m_validTo;
         startStyling(styledTo);
     }
-    m_validTo = std::max(m_validTo, styledTo);
+    // Styles are right only when lexed on from right ones; text styled past a gap is pending.
+    if (from <= m_validTo)
+        m_validTo = std::max(m_validTo, styledTo);
+    else
+        m_pendingTo = std::max(m_pendingTo, styledTo);
     if (styledTo >= m_dirtyEnd) m_dirtyEnd = 0;
     if (m_buf.size() > (size_t(1) << 20)) std::vector<char>().swap(m_buf);  // after a jump to the end
 }

@@ -16,11 +16,17 @@
 // from the changed line and stops as soon as a line's start state equals the one stored before
 // and the text after it is unchanged: the styles from there on are still right.
 //
+// A request far past the styled text (the first jump to the end of a large file) styles only the
+// lines about to be shown, from a state guessed at their start; the text before them is styled in the
+// background afterwards, a slice per turn of the event loop, which puts right what the guess got wrong.
+//
 // Attach it before loading a large text: QsciScintilla::setLexer colours the whole document.
 #include "editor/PerlSyntaxRules.h"
 #include "editor/SyntaxScheme.h"
 
 #include <Qsci/qscilexercustom.h>
+
+class QTimer;
 
 #include <memory>
 #include <string>
@@ -57,6 +63,12 @@ public:
     // The Scintilla style of the item at this position of the font table.
     static int styleForIndex(int index);
 
+    // Styles the whole text now, the part a jump left to the background included (the exporters and
+    // the bracket search read every style).
+    void styleWholeText();
+    // The same for any editor: through its PerlLexer when it has one, else Scintilla's own colouring.
+    static void styleWholeText(QsciScintilla* editor);
+
     // Lines lexed since construction: tests and benchmarks read how much work an edit caused.
     qint64 linesLexed() const { return m_linesLexed; }
 
@@ -71,6 +83,11 @@ public:
 
 private:
     struct Tables;
+
+    // Styles from the start of `line` to stopPos (a line start or the end of the text).
+    void styleLines(int line, int stopPos);
+    // One slice of the background styling; rearms itself until the styles are right to m_pendingTo.
+    void styleInBackground();
 
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
                     int foldNow, int foldPrev, int token, int annotationLinesAdded);
@@ -96,6 +113,11 @@ private:
     // changed since it was last styled.
     int m_validTo = 0;
     int m_dirtyEnd = 0;
+    // Text beyond m_validTo up to here was styled from a guessed state (a jump ahead): the background
+    // styling goes on until m_validTo reaches it.
+    int m_pendingTo = 0;
+    QTimer* m_background = nullptr;
+    bool m_wholeText = false;   // no jumps: every request styled whole
     std::vector<char> m_buf;
     mutable std::vector<std::string> m_stateKeys;
     mutable std::unordered_map<std::string, int> m_stateNumbers;

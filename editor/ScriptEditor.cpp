@@ -299,13 +299,21 @@ void ScriptEditor::setCaret(const TextPosition &at, bool allowVirtual)
 
 void ScriptEditor::loadText(const QString &text)
 {
+    loadUtf8(normalisedLineEnds(text).toUtf8());
+}
+
+void ScriptEditor::loadUtf8(const QByteArray &bytes)
+{
     m_loading = true;
-    const QByteArray bytes = normalisedLineEnds(text).toUtf8();
     sci(SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
     m_removedBreakPoints.clear();
-    // By length, not as a C string: a NUL byte in a script is text like any other.
+    // By its length: the text's own NUL bytes stay, and nothing counts the bytes again. The undo
+    // history, emptied right after, keeps no copy of the text meanwhile.
+    const bool collecting = sci(SCI_GETUNDOCOLLECTION) != 0;
+    sci(SCI_SETUNDOCOLLECTION, 0);
     sci(SCI_CLEARALL);
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
+    sci(SCI_SETUNDOCOLLECTION, collecting ? 1 : 0);
     sci(SCI_EMPTYUNDOBUFFER);
     sci(SCI_SETSAVEPOINT);
     sci(SCI_GOTOPOS, 0);

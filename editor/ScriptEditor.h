@@ -80,6 +80,8 @@ public:
     // Loads a text as the editor's content: not an edit (no textEdited, modified cleared), undo history
     // emptied, caret at the start, markers, bookmarks and the current-line highlight removed.
     void loadText(const QString &text);
+    // The same from UTF-8 bytes with "\n" line ends, handed to the editor as they are.
+    void loadUtf8(const QByteArray &utf8);
     QString wholeText() const;                  // "\n" between lines, as held
     int lineCount() const;                      // at least 1 (an empty text has one empty line)
     QString lineText(int line) const;           // without line end; "" for a line that does not exist

@@ -1,6 +1,7 @@
 // ScriptEditor: the matching-bracket jump and the marked line (a marker for the background and an
 // indicator for the text colour, removed at the next change of the text).
 #include "editor/ScriptEditorBrackets.h"
+#include "editor/PerlLexer.h"
 
 namespace nv {
 
@@ -90,7 +91,7 @@ bool EditorJumpToMatchingBracket(ScriptEditor &editor, BracketDirection directio
     // text is brought up to date first.
     const bool filter = ignored && editor.lexer();
     if (filter) {
-        sci(editor, QsciScintillaBase::SCI_COLOURISE, 0, -1);
+        PerlLexer::styleWholeText(&editor);
         text = reinterpret_cast<const char *>(sci(editor, QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     }
     const auto hidden = [&](long pos) {

@@ -99,12 +99,14 @@ void ErrorGridDoubleClick(TMF_Cod* w)
 
 void AttachErrorLineJump(TMF_Cod* w)
 {
-    if (!w || !w->errorGrid() || w->property(AttachedProperty).toBool())
+    if (!w || w->property(AttachedProperty).toBool())
         return;
     w->setProperty(AttachedProperty, true);
-    QObject::connect(w->errorGrid(), &QTableWidget::cellDoubleClicked, w, [w](int row, int column) {
-        w->errorGrid()->setCurrentCell(row, column);
-        ErrorGridDoubleClick(w);
+    w->whenBuilt(ScriptPart::OutputPage, [w] {
+        QObject::connect(w->errorGrid(), &QTableWidget::cellDoubleClicked, w, [w](int row, int column) {
+            w->errorGrid()->setCurrentCell(row, column);
+            ErrorGridDoubleClick(w);
+        });
     });
 }
 

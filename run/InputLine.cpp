@@ -159,14 +159,16 @@ void InputLineEnterClick(TMF_Cod* w)
 
 void AttachInputLine(TMF_Cod* w)
 {
-    if (!w || !w->enterButton() || w->property(AttachedProperty).toBool())
+    if (!w || w->property(AttachedProperty).toBool())
         return;
     w->setProperty(AttachedProperty, true);
-    QObject::connect(w->enterButton(), &QPushButton::clicked, w, [w] { InputLineEnterClick(w); });
-    // No completion from the history while typing: "b 3" must not go as the "b 31" of an earlier line.
-    // The history stays one click away in the drop-down list.
-    if (w->inputLine() && w->inputLine()->isEditable())
-        w->inputLine()->setCompleter(nullptr);
+    w->whenBuilt(ScriptPart::OutputPage, [w] {
+        QObject::connect(w->enterButton(), &QPushButton::clicked, w, [w] { InputLineEnterClick(w); });
+        // No completion from the history while typing: "b 3" must not go as the "b 31" of an earlier
+        // line. The history stays one click away in the drop-down list.
+        if (w->inputLine()->isEditable())
+            w->inputLine()->setCompleter(nullptr);
+    });
 }
 
 } // namespace nv

@@ -153,26 +153,40 @@ void saveThroughDialog(TMF_Cod* w, int error)
 // The source pane's popup TBXPopupMenu2.
 void bindSourcePopup(TMF_Cod* w)
 {
-    QsciScintilla* ed = w->SynEdit3;
-    if (!ed)
-        return;
     const auto bind = [w](const char* name, std::function<void()> action) {
         if (Command* c = item(w, name))
             c->setHandler([action](Command*) { action(); });
     };
-    bind(scriptitem::FormSourceUndo, [ed] {
+    bind(scriptitem::FormSourceUndo, [w] {
+        QsciScintilla* ed = w->SynEdit3;
         if (ed->isReadOnly())
             return;
         for (int step = 0; step < 2 && ed->isUndoAvailable(); ++step)
             ed->undo();
     });
-    bind(scriptitem::FormSourceCut, [ed] { if (ed->hasSelectedText() && !ed->isReadOnly()) ed->cut(); });
-    bind(scriptitem::FormSourceCopy, [ed] { if (ed->hasSelectedText()) ed->copy(); });
-    bind(scriptitem::FormSourcePaste, [ed] { if (!ed->isReadOnly() && ed->SendScintilla(QsciScintilla::SCI_CANPASTE)) ed->paste(); });
-    bind(scriptitem::FormSourceDelete, [ed] { if (ed->hasSelectedText() && !ed->isReadOnly()) ed->removeSelectedText(); });
-    bind(scriptitem::FormSourceSelectAll, [ed] { if (!ed->text().isEmpty()) ed->selectAll(); });
+    bind(scriptitem::FormSourceCut, [w] {
+        QsciScintilla* ed = w->SynEdit3;
+        if (ed->hasSelectedText() && !ed->isReadOnly()) ed->cut();
+    });
+    bind(scriptitem::FormSourceCopy, [w] {
+        QsciScintilla* ed = w->SynEdit3;
+        if (ed->hasSelectedText()) ed->copy();
+    });
+    bind(scriptitem::FormSourcePaste, [w] {
+        QsciScintilla* ed = w->SynEdit3;
+        if (!ed->isReadOnly() && ed->SendScintilla(QsciScintilla::SCI_CANPASTE)) ed->paste();
+    });
+    bind(scriptitem::FormSourceDelete, [w] {
+        QsciScintilla* ed = w->SynEdit3;
+        if (ed->hasSelectedText() && !ed->isReadOnly()) ed->removeSelectedText();
+    });
+    bind(scriptitem::FormSourceSelectAll, [w] {
+        QsciScintilla* ed = w->SynEdit3;
+        if (!ed->text().isEmpty()) ed->selectAll();
+    });
     // Before it shows, the popup enables what applies to the pane now.
-    const auto refresh = [w, ed] {
+    const auto refresh = [w] {
+        QsciScintilla* ed = w->SynEdit3;
         const bool writable = !ed->isReadOnly();
         setEnabled(w, scriptitem::FormSourceUndo, ed->isUndoAvailable() && writable);
         setEnabled(w, scriptitem::FormSourceCut, ed->hasSelectedText() && writable);
@@ -460,8 +474,9 @@ void AttachFormCapture(TMF_Cod* w)
             c->setHandler([w, name](Command*) { RequestMethodClick(w, QLatin1String(name)); });
     if (w->Timer1)
         QObject::connect(w->Timer1, &QTimer::timeout, w, [w] { WriteInputDataPage(w); });
-    if (w->SynEdit3)
+    w->whenBuilt(ScriptPart::HtmlSource, [w] {
         QObject::connect(w->SynEdit3, &QsciScintilla::textChanged, w, [w] { setEnabled(w, scriptitem::FormSave, true); });
+    });
     bindSourcePopup(w);
     if (w->CppWebBrowser2)
         ConnectFormBrowser(w);

@@ -172,6 +172,8 @@ void makePaneWritable(TMF_Cod* w)
     pane->setPaper(pane->palette().color(QPalette::Base));
 }
 
+void attachInputFilesControls(TMF_Cod* w);
+
 } // namespace
 
 void NumberInputFileRows(TMF_Cod* w)
@@ -358,19 +360,62 @@ void InputFilePanePopup(TMF_Cod* w)
 
 void AttachInputFilesPage(TMF_Cod* w)
 {
-    if (!w || !w->StringGrid3 || !w->SynEdit2 || w->property(AttachedProperty).toBool())
+    if (!w || w->property(AttachedProperty).toBool())
         return;
     w->setProperty(AttachedProperty, true);
+    {
+        const auto bind = [w](Command* c, void (*handler)(TMF_Cod*)) {
+            if (c)
+                c->setHandler([w, handler](Command*) { handler(w); });
+        };
+        bind(toolbarItem(w, scriptitem::InputFileAdd), AddInputFileClick);
+        bind(toolbarItem(w, scriptitem::InputFileRemove), RemoveInputFileClick);
+        bind(toolbarItem(w, scriptitem::InputFileEdit), EditInputFileClick);
+        bind(toolbarItem(w, scriptitem::InputFileSave), SaveInputFileClick);
+        if (w->PopupTables[4])
+            w->PopupTables[4]->bindHandler(QStringLiteral("TBXPopupMenu4Popup"), [w](Command*) { InputFilePanePopup(w); });
 
-    const auto bind = [w](Command* c, void (*handler)(TMF_Cod*)) {
-        if (c)
-            c->setHandler([w, handler](Command*) { handler(w); });
-    };
-    bind(toolbarItem(w, scriptitem::InputFileAdd), AddInputFileClick);
-    bind(toolbarItem(w, scriptitem::InputFileRemove), RemoveInputFileClick);
-    bind(toolbarItem(w, scriptitem::InputFileEdit), EditInputFileClick);
-    bind(toolbarItem(w, scriptitem::InputFileSave), SaveInputFileClick);
+        bind(popupItem(w, scriptitem::InputFileUndo), [](TMF_Cod* win) {
+            QsciScintilla* p = win->SynEdit2;
+            if (!p->isUndoAvailable())
+                return;
+            p->undo();
+            if (p->isUndoAvailable())
+                p->undo();   // two undo steps a click
+        });
+        bind(popupItem(w, scriptitem::InputFileCut), [](TMF_Cod* win) {
+            if (win->SynEdit2->hasSelectedText())
+                win->SynEdit2->cut();
+        });
+        bind(popupItem(w, scriptitem::InputFileCopy), [](TMF_Cod* win) {
+            if (win->SynEdit2->hasSelectedText())
+                win->SynEdit2->copy();
+        });
+        bind(popupItem(w, scriptitem::InputFilePaste), [](TMF_Cod* win) {
+            if (canPaste(win->SynEdit2))
+                win->SynEdit2->paste();
+        });
+        bind(popupItem(w, scriptitem::InputFileDelete), [](TMF_Cod* win) {
+            if (win->SynEdit2->hasSelectedText())
+                win->SynEdit2->removeSelectedText();
+        });
+        bind(popupItem(w, scriptitem::InputFileSelectAll), [](TMF_Cod* win) { win->SynEdit2->selectAll(); });
+        const std::pair<const char*, QKeyCombination> clipboardKeys[] = {
+            {scriptitem::InputFileCut, Qt::CTRL | Qt::Key_X},
+            {scriptitem::InputFileCopy, Qt::CTRL | Qt::Key_C},
+            {scriptitem::InputFilePaste, Qt::CTRL | Qt::Key_V}};
+        for (const auto& [name, key] : clipboardKeys)
+            if (Command* c = popupItem(w, name))
+                c->setShortcut(QKeySequence(key));
+    }
+    w->whenBuilt(ScriptPart::InputFiles, [w] { attachInputFilesControls(w); });
+}
 
+// The page's own controls, once they are made.
+namespace {
+
+void attachInputFilesControls(TMF_Cod* w)
+{
     QTableWidget* grid = w->StringGrid3;
     grid->verticalHeader()->setDefaultSectionSize(15);
     grid->verticalHeader()->setMinimumSectionSize(15);
@@ -392,41 +437,8 @@ void AttachInputFilesPage(TMF_Cod* w)
                 setEnabled(popupItem(w, name), true);
         });
     }
-    const std::pair<const char*, QKeyCombination> clipboardKeys[] = {
-        {scriptitem::InputFileCut, Qt::CTRL | Qt::Key_X},
-        {scriptitem::InputFileCopy, Qt::CTRL | Qt::Key_C},
-        {scriptitem::InputFilePaste, Qt::CTRL | Qt::Key_V}};
-    for (const auto& [name, key] : clipboardKeys)
-        if (Command* c = popupItem(w, name))
-            c->setShortcut(QKeySequence(key));
-    if (w->PopupTables[4])
-        w->PopupTables[4]->bindHandler(QStringLiteral("TBXPopupMenu4Popup"), [w](Command*) { InputFilePanePopup(w); });
-
-    bind(popupItem(w, scriptitem::InputFileUndo), [](TMF_Cod* win) {
-        QsciScintilla* p = win->SynEdit2;
-        if (!p->isUndoAvailable())
-            return;
-        p->undo();
-        if (p->isUndoAvailable())
-            p->undo();   // two undo steps a click
-    });
-    bind(popupItem(w, scriptitem::InputFileCut), [](TMF_Cod* win) {
-        if (win->SynEdit2->hasSelectedText())
-            win->SynEdit2->cut();
-    });
-    bind(popupItem(w, scriptitem::InputFileCopy), [](TMF_Cod* win) {
-        if (win->SynEdit2->hasSelectedText())
-            win->SynEdit2->copy();
-    });
-    bind(popupItem(w, scriptitem::InputFilePaste), [](TMF_Cod* win) {
-        if (canPaste(win->SynEdit2))
-            win->SynEdit2->paste();
-    });
-    bind(popupItem(w, scriptitem::InputFileDelete), [](TMF_Cod* win) {
-        if (win->SynEdit2->hasSelectedText())
-            win->SynEdit2->removeSelectedText();
-    });
-    bind(popupItem(w, scriptitem::InputFileSelectAll), [](TMF_Cod* win) { win->SynEdit2->selectAll(); });
 }
+
+} // namespace
 
 } // namespace nv

@@ -33,7 +33,10 @@ TMF_Cod* OpenScriptSlot(int slot, const SlotOpening& opening)
     window->setWindowTitle(opening.caption);
     if (opening.beforeText)
         opening.beforeText(window->editor());
-    window->editor()->loadText(opening.text);
+    if (!opening.utf8.isEmpty())
+        window->editor()->loadUtf8(opening.utf8);
+    else
+        window->editor()->loadText(opening.text);
     if (opening.afterText)
         opening.afterText(window->editor());
     window->ScriptModified = false;

@@ -23,6 +23,7 @@ class ScriptEditor;
 struct SlotOpening {
     QString caption;              // the window's title
     QString text;                 // the editor's text
+    QByteArray utf8;              // in place of `text` when not empty: UTF-8 with "\n" line ends
     QString name;                 // the Window menu's and Run list's name: a file's path, a new script's caption
     QString executionFolder;      // the slot's execution folder ("" for a script not yet saved)
     QString dialogFolder;         // the file dialogs' folder where none is stored

@@ -38,6 +38,12 @@ QueryGrid::QueryGrid(TMF_Cod* window)
     : QObject(window), w_(window), grid_(window->MLStringGrid1), pane_(window->MemoEx1)
 {
     setObjectName(QStringLiteral("QueryGrid"));
+    bindCommands();
+    window->whenBuilt(ScriptPart::QueryEditor, [this] { attachGrid(); });
+}
+
+void QueryGrid::attachGrid()
+{
     QTableWidget* g = grid_;
     {
         Updating u(updating_);
@@ -82,13 +88,16 @@ QueryGrid::QueryGrid(TMF_Cod* window)
         MLStringGrid1RowMoved(oldVisual + 1, newVisual + 1);
     });
     connect(g, &QTableWidget::cellDoubleClicked, this, [this](int, int) { MLStringGrid1Click(); });
-    bindCommands();
+    if (QMenu* menu = w_->PopupMenus[6])
+        connect(menu, &QMenu::aboutToHide, this, [this] { grid_->viewport()->update(); });
 }
 
 void QueryGrid::detach()
 {
-    grid_->removeEventFilter(this);
-    grid_->viewport()->removeEventFilter(this);
+    if (QTableWidget* g = grid_.ifBuilt()) {
+        g->removeEventFilter(this);
+        g->viewport()->removeEventFilter(this);
+    }
     viewport_ = nullptr;
 }
 
@@ -99,7 +108,7 @@ QueryGrid* QueryGrid::of(const TMF_Cod* window)
 
 QueryGrid* AttachQueryGrid(TMF_Cod* window)
 {
-    if (!window || !window->MLStringGrid1 || !window->MemoEx1)
+    if (!window)
         return nullptr;
     if (QueryGrid* q = QueryGrid::of(window))
         return q;

@@ -5,6 +5,7 @@
 // the window's fields (QueryFileName, QueryModified, PopupRow, MarkedRow, ...).
 #include "platform/TextCodec.h"
 #include "scriptwin/QueryRows.h"
+#include "scriptwin/ScriptWindowParts.h"
 
 #include <QAbstractItemView>
 #include <QObject>
@@ -97,6 +98,7 @@ protected:
 
 private:
     void bindCommands();
+    void attachGrid();   // the grid's and the pane's own set-up, once they are made
     void forwardKey(QKeyEvent* key);
     bool editorOpen() const;
     bool handleGridKey(QKeyEvent* key);
@@ -115,10 +117,12 @@ private:
     void saveQueryStringAs(int writeError);
 
     TMF_Cod* w_;
-    QTableWidget* grid_;
+    // The window's grid and query-string pane: made when first asked for (the commands are bound at
+    // once; the grid's own set-up runs when it is made, attachGrid).
+    const ScriptPartControl<QTableWidget>& grid_;
     const QObject* viewport_ = nullptr;   // compared only, never asked for while the grid is destroyed
-    QPlainTextEdit* pane_;
-    QueryCellDelegate* delegate_;
+    const ScriptPartControl<QPlainTextEdit>& pane_;
+    QueryCellDelegate* delegate_ = nullptr;
     int updating_ = 0;
     bool redirecting_ = false;
     Encoding fileEncoding_ = Encoding::Utf8;

@@ -80,8 +80,6 @@ void QueryGrid::bindCommands()
         });
     }
     bind(popup, "CheckedUnchecked1Click", [this] { CheckedUnchecked1Click(); });
-    if (QMenu* menu = w_->PopupMenus[6])
-        connect(menu, &QMenu::aboutToHide, this, [this] { grid_->viewport()->update(); });
 
     // The hundred choice items: TBXItem145 is choice index 0, TBXItem46 index 99.
     for (int k = 145; k >= 46; --k) {
@@ -89,11 +87,12 @@ void QueryGrid::bindCommands()
         if (t)
             t->bindHandler(QStringLiteral("TBXItem%1Click").arg(k), [this, index](Command*) { ApplyDropDownChoice(index); });
     }
-    if (t) {
-        if (Command* choices = t->command(QLatin1String(scriptitem::QueryDropDownMenu)))
+    // The drop-down's menu comes with the Std. Input page's toolbar.
+    w_->whenBuilt(ScriptPart::InputPage, [this, t] {
+        if (Command* choices = t ? t->command(QLatin1String(scriptitem::QueryDropDownMenu)) : nullptr)
             if (QMenu* menu = choices->menuView())
                 connect(menu, &QMenu::aboutToShow, this, [this] { TBXSubmenuItem2Popup(); });
-    }
+    });
 
     // The query-string pane's popup.
     CommandTable* panePopup = w_->PopupTables[5];

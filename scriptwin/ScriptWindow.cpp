@@ -19,6 +19,7 @@
 #include "scriptwin/InputFilesPage.h"
 #include "scriptwin/ScriptWindowServices.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
+#include "settings/EditorAppliers.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -83,6 +84,75 @@ TMF_Cod::~TMF_Cod()
     FormDestroy();
     if (SlotIndex >= 0 && SlotIndex < SlotCount && nv::workbench())
         nv::workbench()->scriptSlots()[size_t(SlotIndex)].forgetWindow(this);
+}
+
+// ---- parts made when first needed ----------------------------------------------------------------
+
+void nv::buildScriptPart(const TMF_Cod* window, ScriptPart part)
+{
+    if (window)
+        const_cast<TMF_Cod*>(window)->buildPart(part);
+}
+
+namespace {
+
+const char* const BuildsPartProperty = "nvBuildsPart";
+
+// Widgets added to a page that is on screen are shown with it at once (a page's first showing builds it).
+void showNewChildren(QWidget* page)
+{
+    if (!page->isVisible())
+        return;
+    for (QObject* o : page->children())
+        if (auto* child = qobject_cast<QWidget*>(o))
+            if (!child->isWindow() && !(child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+                child->show();
+}
+
+} // namespace
+
+void TMF_Cod::buildWhenShown(QWidget* page, nv::ScriptPart part)
+{
+    page->setProperty(BuildsPartProperty, int(part));
+    page->installEventFilter(this);
+}
+
+void TMF_Cod::buildPart(nv::ScriptPart part)
+{
+    using nv::ScriptPart;
+    const size_t index = size_t(part);
+    if (partBuilt_[index])
+        return;
+    if (part == ScriptPart::QueryEditor || part == ScriptPart::InputFiles || part == ScriptPart::HtmlSource)
+        buildPart(ScriptPart::InputPage);   // their pages sit in the Std. Input page's stack
+    partBuilt_[index] = true;
+    QWidget* page = nullptr;
+    switch (part) {
+    case ScriptPart::InputPage: buildInputPagePart(); page = TabSheet1; break;
+    case ScriptPart::QueryEditor: buildQueryEditorPart(); page = TabSheet5.ifBuilt(); break;
+    case ScriptPart::InputFiles: buildInputFilesPart(); page = TabSheet11.ifBuilt(); break;
+    case ScriptPart::HtmlSource: buildHtmlSourcePart(); page = TabSheet12.ifBuilt(); break;
+    case ScriptPart::OutputPage: buildOutputPagePart(); page = TabSheet3; break;
+    }
+    bindPartEvents(part);
+    // What other files attach to the part's controls, in the order they asked.
+    std::vector<std::function<void()>> hooks;
+    hooks.swap(partHooks_[index]);
+    for (const auto& hook : hooks)
+        hook();
+    runCreateSteps(part);
+    if (page)
+        showNewChildren(page);
+}
+
+void TMF_Cod::whenBuilt(nv::ScriptPart part, std::function<void()> hook)
+{
+    if (!hook)
+        return;
+    if (isPartBuilt(part))
+        hook();
+    else
+        partHooks_[size_t(part)].push_back(std::move(hook));
 }
 
 nv::Command* TMF_Cod::item(const QString& name) const
@@ -159,20 +229,13 @@ void TMF_Cod::FormCreate()
 {
     // A window made while a reopened script is restored stays unshown until its caret, top line and
     // bookmarks are in place (CreateScriptWindow with show = false); it is never parked off the screen.
-    MLStringGrid1->setHorizontalHeaderLabels(
-        {QStringLiteral(" Component"), QStringLiteral(" Key"), QStringLiteral(" Value"), QStringLiteral(" Comment")});
-    QStringList numbers;
-    for (int r = 1; r <= 100; ++r)
-        numbers << QString::number(r);
-    MLStringGrid1->setVerticalHeaderLabels(numbers);
+    // The query grid's and the input files' headers, row numbers and current cell come with their
+    // grids, when those are made (buildQueryEditorPart, buildInputFilesPart).
     BrowserPageLines.clear();
     InputDataPageLines.clear();
     FormBrowserUnused = true;
     TabMovedHome = false;
     ShiftTabMoved = false;
-    StringGrid3->setHorizontalHeaderLabels({QStringLiteral(" File"), QStringLiteral(" Path")});
-    StringGrid3->setVerticalHeaderLabels({QString()});
-    MLStringGrid1->setCurrentCell(0, 1);   // the " Key" cell of row 1
     MarkedRow = 0;
     MaximizedHeight = 0;
 
@@ -196,6 +259,24 @@ void TMF_Cod::FormCreate()
     DCMemo1->setHighlighter(lexer);
 }
 
+// The steps of FormCreate on a part's controls, run when the part is made (after what the other files
+// attach to it, as FormCreate ran after them).
+void TMF_Cod::runCreateSteps(nv::ScriptPart part)
+{
+    if (part == nv::ScriptPart::QueryEditor) {
+        MLStringGrid1->setHorizontalHeaderLabels(
+            {QStringLiteral(" Component"), QStringLiteral(" Key"), QStringLiteral(" Value"), QStringLiteral(" Comment")});
+        QStringList numbers;
+        for (int r = 1; r <= 100; ++r)
+            numbers << QString::number(r);
+        MLStringGrid1->setVerticalHeaderLabels(numbers);
+        MLStringGrid1->setCurrentCell(0, 1);   // the " Key" cell of row 1
+    } else if (part == nv::ScriptPart::InputFiles) {
+        StringGrid3->setHorizontalHeaderLabels({QStringLiteral(" File"), QStringLiteral(" Path")});
+        StringGrid3->setVerticalHeaderLabels({QString()});
+    }
+}
+
 void TMF_Cod::FormDestroy()
 {
     BrowserPageLines.clear();
@@ -204,19 +285,24 @@ void TMF_Cod::FormDestroy()
 
 void TMF_Cod::FormCanResize(int newWidth)
 {
-    if (newWidth > 330)
-        TBXAlignmentPanel2->setMaximumWidth(newWidth - 18);
+    // Parts not made yet take the width when they are made.
+    canResizeWidth_ = newWidth;
+    if (QWidget* panel = TBXAlignmentPanel2.ifBuilt(); panel && newWidth > 330)
+        panel->setMaximumWidth(newWidth - 18);
     // The input line and "Enter" keep their distances from the right edge.
-    ComboBox1->setGeometry(ComboBox1->x(), ComboBox1->y(), std::max(20, newWidth - 249), ComboBox1->height());
-    BitBtn1->move(newWidth - 114, BitBtn1->y());
+    if (QComboBox* line = ComboBox1.ifBuilt())
+        line->setGeometry(line->x(), line->y(), std::max(20, newWidth - 249), line->height());
+    if (QPushButton* enter = BitBtn1.ifBuilt())
+        enter->move(newWidth - 114, enter->y());
 }
 
 void TMF_Cod::PageControl1Change()
 {
     const int page = pageIndex();
-    if (page == PageStdInput && PageControl2->currentIndex() == InputFormBrowser)
+    // A page not made yet shows its first view (the query editor, the output as text).
+    if (page == PageStdInput && PageControl2.ifBuilt() && PageControl2.ifBuilt()->currentIndex() == InputFormBrowser)
         formBrowser();
-    if (page == PageStdOutput && PageControl3->currentIndex() == OutputInBrowser)
+    if (page == PageStdOutput && PageControl3.ifBuilt() && PageControl3.ifBuilt()->currentIndex() == OutputInBrowser)
         outputBrowser();
     emit pageChanged(page);
     if (!nv::workbench())
@@ -245,16 +331,6 @@ void TMF_Cod::ShowErrorCode(int number)
 void TMF_Cod::bindEvents()
 {
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) { PageControl1Change(); });
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
-    // A browser page brings its browser with it the first time it is shown.
-    connect(PageControl2, &QStackedWidget::currentChanged, this, [this](int index) {
-        if (index == InputFormBrowser && pageIndex() == PageStdInput)
-            formBrowser();
-    });
-    connect(PageControl3, &QStackedWidget::currentChanged, this, [this](int index) {
-        if (index == OutputInBrowser && pageIndex() == PageStdOutput)
-            outputBrowser();
-    });
 
     // The editor.
     DCMemo1->installEventFilter(this);
@@ -263,37 +339,9 @@ void TMF_Cod::bindEvents()
     connect(DCMemo1, &nv::ScriptEditor::caretMoved, this, [this](int, int) { DCMemo1StateChange(true); });
     connect(DCMemo1, &nv::ScriptEditor::overwriteChanged, this, [this](bool) { DCMemo1StateChange(false); });
 
-    // Popup menus: each answers its keys while the focus is in its pane.
-    struct PanePopup { int popup; QWidget* pane; };
-    const PanePopup panes[] = {{1, DCMemo1}, {2, SynEdit3}, {3, SynEdit4}, {4, SynEdit2}, {5, MemoEx1}, {7, SynEdit1}};
-    for (const PanePopup& p : panes) {
-        QMenu* menu = PopupMenus[size_t(p.popup)];
-        PopupTables[size_t(p.popup)]->attach(p.pane);
-        p.pane->setContextMenuPolicy(Qt::CustomContextMenu);
-        QWidget* pane = p.pane;
-        connect(pane, &QWidget::customContextMenuRequested, menu, [menu, pane](const QPoint& at) {
-            QWidget* origin = pane;
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(pane))
-                origin = area->viewport();
-            menu->popup(origin->mapToGlobal(at));
-        });
-    }
+    attachPanePopup(1, DCMemo1);
     PopupTables[1]->bindHandler(QStringLiteral("Delete3Click"), [this](nv::Command*) { Delete3Click(); });
-
-    // Moving the mouse over the panes and toolbars clears the side panel's status line.
-    for (const char* name : {"DCMemo1", "PageControl1", "StatusBar1", "PageControl3", "TBDock3", "TBXToolbar3", "Panel1",
-                             "PageControl4", "SynEdit1", "StringGrid1", "MLStringGrid1", "TBXToolbar4", "TBDock4",
-                             "TBDock1", "TBXToolbar1", "MemoEx1", "TabSheet6", "StringGrid3", "TBDock2", "TBXToolbar2",
-                             "SynEdit2", "TabSheet12", "SynEdit4", "SynEdit3"}) {
-        QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
-        if (!w)
-            continue;
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
-            w = area->viewport();
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
-        w->setProperty("nvClearsSidePanelStatus", true);
-    }
+    trackMouseMoves();
 
     // The editor popup's items other than Open1 and Delete3 click the main window's items.
     if (nv::workbench() && nv::workbench()->commands()) {
@@ -323,8 +371,93 @@ void TMF_Cod::bindEvents()
     }
 }
 
+// What the window itself binds on a part's controls once they are made.
+void TMF_Cod::bindPartEvents(nv::ScriptPart part)
+{
+    using nv::ScriptPart;
+    switch (part) {
+    case ScriptPart::InputPage:
+        // A browser page brings its browser with it the first time it is shown.
+        connect(PageControl2, &QStackedWidget::currentChanged, this, [this](int index) {
+            if (index == InputFormBrowser && pageIndex() == PageStdInput)
+                formBrowser();
+        });
+        if (canResizeWidth_ > 330)
+            TBXAlignmentPanel2->setMaximumWidth(canResizeWidth_ - 18);
+        break;
+    case ScriptPart::QueryEditor:
+        attachPanePopup(5, MemoEx1);
+        nv::applyEditorFontToPane(DCMemo1, MemoEx1);
+        break;
+    case ScriptPart::InputFiles:
+        attachPanePopup(4, SynEdit2);
+        nv::applyEditorFontToPane(DCMemo1, SynEdit2);
+        break;
+    case ScriptPart::HtmlSource:
+        attachPanePopup(2, SynEdit3);
+        nv::applyEditorFontToPane(DCMemo1, SynEdit3);
+        break;
+    case ScriptPart::OutputPage:
+        connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+        connect(PageControl3, &QStackedWidget::currentChanged, this, [this](int index) {
+            if (index == OutputInBrowser && pageIndex() == PageStdOutput)
+                outputBrowser();
+        });
+        attachPanePopup(3, SynEdit4);
+        attachPanePopup(7, SynEdit1);
+        nv::applyEditorFontToPane(DCMemo1, SynEdit1);
+        nv::applyEditorFontToPane(DCMemo1, SynEdit4);
+        if (canResizeWidth_ > 0)
+            FormCanResize(canResizeWidth_);
+        if (inputHistoryRead_)
+            fillInputLine();
+        break;
+    }
+    trackMouseMoves();
+}
+
+// A popup menu answers its keys while the focus is in its pane and opens on the pane's context click.
+void TMF_Cod::attachPanePopup(int popup, QWidget* pane)
+{
+    QMenu* menu = PopupMenus[size_t(popup)];
+    PopupTables[size_t(popup)]->attach(pane);
+    pane->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pane, &QWidget::customContextMenuRequested, menu, [menu, pane](const QPoint& at) {
+        QWidget* origin = pane;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(pane))
+            origin = area->viewport();
+        menu->popup(origin->mapToGlobal(at));
+    });
+}
+
+// Moving the mouse over the panes and toolbars clears the side panel's status line (the ones made so
+// far; each part's making runs this again).
+void TMF_Cod::trackMouseMoves()
+{
+    for (const char* name : {"DCMemo1", "PageControl1", "StatusBar1", "PageControl3", "TBDock3", "TBXToolbar3", "Panel1",
+                             "PageControl4", "SynEdit1", "StringGrid1", "MLStringGrid1", "TBXToolbar4", "TBDock4",
+                             "TBDock1", "TBXToolbar1", "MemoEx1", "TabSheet6", "StringGrid3", "TBDock2", "TBXToolbar2",
+                             "SynEdit2", "TabSheet12", "SynEdit4", "SynEdit3"}) {
+        QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
+        if (!w)
+            continue;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+            w = area->viewport();
+        if (w->property("nvClearsSidePanelStatus").toBool())
+            continue;
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+        w->setProperty("nvClearsSidePanelStatus", true);
+    }
+}
+
 bool TMF_Cod::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show) {
+        const QVariant part = watched->property(BuildsPartProperty);
+        if (part.isValid())
+            buildPart(nv::ScriptPart(part.toInt()));
+    }
     if (event->type() == QEvent::MouseMove && watched->property("nvClearsSidePanelStatus").toBool())
         nv::ClearSidePanelStatus();
     if (watched == DCMemo1) {

@@ -12,6 +12,7 @@
 // events and the status bar.
 #include "forms/ScriptWindowPages.h"
 #include "platform/TextCodec.h"
+#include "scriptwin/ScriptWindowParts.h"
 #include "scriptwin/StdInputModes.h"
 #include <QPointer>
 #include <QString>
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -108,51 +110,51 @@ public:
     QWidget* TabSheet3 = nullptr;             // "Std. Output"
 
     // "Std. Input" page.
-    QWidget* TBXAlignmentPanel2 = nullptr;    // holds TBXToolbar4, over the inner page buttons
-    QToolBar* TBXToolbar4 = nullptr;
-    QStackedWidget* PageControl2 = nullptr;
-    QWidget* TabSheet5 = nullptr;             // 0: query editor
-    QWidget* TabSheet6 = nullptr;             // 1: interactive I/O
-    QWidget* TabSheet4 = nullptr;             // 2: form in browser
-    QWidget* TabSheet11 = nullptr;            // 3: input files
-    QWidget* TabSheet12 = nullptr;            // 4: HTML source
+    nv::ScriptPartControl<QWidget> TBXAlignmentPanel2{this, nv::ScriptPart::InputPage};    // holds TBXToolbar4, over the inner page buttons
+    nv::ScriptPartControl<QToolBar> TBXToolbar4{this, nv::ScriptPart::InputPage};
+    nv::ScriptPartControl<QStackedWidget> PageControl2{this, nv::ScriptPart::InputPage};
+    nv::ScriptPartControl<QWidget> TabSheet5{this, nv::ScriptPart::InputPage};             // 0: query editor
+    nv::ScriptPartControl<QWidget> TabSheet6{this, nv::ScriptPart::InputPage};             // 1: interactive I/O
+    nv::ScriptPartControl<QWidget> TabSheet4{this, nv::ScriptPart::InputPage};             // 2: form in browser
+    nv::ScriptPartControl<QWidget> TabSheet11{this, nv::ScriptPart::InputPage};            // 3: input files
+    nv::ScriptPartControl<QWidget> TabSheet12{this, nv::ScriptPart::InputPage};            // 4: HTML source
     // The grids with a fixed first row and column show them as Qt's header sections: cell (column c,
     // row r) of MLStringGrid1 (rows 1..100, columns 1..4: Component, Key, Value, Comment) and of
     // StringGrid3 (File, Path) is item (r - 1, c - 1); the row numbers are vertical header labels.
-    QTableWidget* MLStringGrid1 = nullptr;    // the query grid: 100 rows, 4 columns
-    QSplitter* Splitter2 = nullptr;
-    QToolBar* TBXToolbar1 = nullptr;
-    QPlainTextEdit* MemoEx1 = nullptr;        // the query string
-    QLabel* Label1 = nullptr;
+    nv::ScriptPartControl<QTableWidget> MLStringGrid1{this, nv::ScriptPart::QueryEditor};    // the query grid: 100 rows, 4 columns
+    nv::ScriptPartControl<QSplitter> Splitter2{this, nv::ScriptPart::QueryEditor};
+    nv::ScriptPartControl<QToolBar> TBXToolbar1{this, nv::ScriptPart::QueryEditor};
+    nv::ScriptPartControl<QPlainTextEdit> MemoEx1{this, nv::ScriptPart::QueryEditor};        // the query string
+    nv::ScriptPartControl<QLabel> Label1{this, nv::ScriptPart::InputPage};
     nv::HtmlView* CppWebBrowser2 = nullptr; // created when the form page is first shown
-    QTableWidget* StringGrid3 = nullptr;      // input files
-    QSplitter* Splitter3 = nullptr;
-    QToolBar* TBXToolbar2 = nullptr;
-    QsciScintilla* SynEdit2 = nullptr;        // input file text (read-only at start)
-    QsciScintilla* SynEdit3 = nullptr;        // HTML source of the form
-    QsciLexer* SynHTMLSyn1 = nullptr;
+    nv::ScriptPartControl<QTableWidget> StringGrid3{this, nv::ScriptPart::InputFiles};      // input files
+    nv::ScriptPartControl<QSplitter> Splitter3{this, nv::ScriptPart::InputFiles};
+    nv::ScriptPartControl<QToolBar> TBXToolbar2{this, nv::ScriptPart::InputFiles};
+    nv::ScriptPartControl<QsciScintilla> SynEdit2{this, nv::ScriptPart::InputFiles};        // input file text (read-only at start)
+    nv::ScriptPartControl<QsciScintilla> SynEdit3{this, nv::ScriptPart::HtmlSource};        // HTML source of the form
+    nv::ScriptPartControl<QsciLexer> SynHTMLSyn1{this, nv::ScriptPart::HtmlSource};
 
     // "Script" page.
     nv::ScriptEditor* DCMemo1 = nullptr;
 
     // "Std. Output" page.
-    QWidget* TBXAlignmentPanel1 = nullptr;
-    QToolBar* TBXToolbar3 = nullptr;
-    QStackedWidget* PageControl3 = nullptr;
-    QWidget* TabSheet7 = nullptr;             // 0: as text
-    QWidget* TabSheet8 = nullptr;             // 1: in browser
-    QsciScintilla* SynEdit4 = nullptr;        // the output text
-    QsciLexer* SynHTMLSyn2 = nullptr;
-    QSplitter* Splitter1 = nullptr;
-    QWidget* Panel1 = nullptr;                // the input-line strip
-    QCheckBox* CheckBox1 = nullptr;           // "  Interactive I/O:" / "  Debugger: |"
-    QComboBox* ComboBox1 = nullptr;           // the input line and its history
-    QPushButton* BitBtn1 = nullptr;           // "Enter"
-    QTabWidget* PageControl4 = nullptr;
-    QWidget* TabSheet9 = nullptr;             // "Std. Error"
-    QWidget* TabSheet10 = nullptr;            // " pager "
-    QTableWidget* StringGrid1 = nullptr;      // standard-error lines
-    QsciScintilla* SynEdit1 = nullptr;        // pager output
+    nv::ScriptPartControl<QWidget> TBXAlignmentPanel1{this, nv::ScriptPart::OutputPage};
+    nv::ScriptPartControl<QToolBar> TBXToolbar3{this, nv::ScriptPart::OutputPage};
+    nv::ScriptPartControl<QStackedWidget> PageControl3{this, nv::ScriptPart::OutputPage};
+    nv::ScriptPartControl<QWidget> TabSheet7{this, nv::ScriptPart::OutputPage};             // 0: as text
+    nv::ScriptPartControl<QWidget> TabSheet8{this, nv::ScriptPart::OutputPage};             // 1: in browser
+    nv::ScriptPartControl<QsciScintilla> SynEdit4{this, nv::ScriptPart::OutputPage};        // the output text
+    nv::ScriptPartControl<QsciLexer> SynHTMLSyn2{this, nv::ScriptPart::OutputPage};
+    nv::ScriptPartControl<QSplitter> Splitter1{this, nv::ScriptPart::OutputPage};
+    nv::ScriptPartControl<QWidget> Panel1{this, nv::ScriptPart::OutputPage};                // the input-line strip
+    nv::ScriptPartControl<QCheckBox> CheckBox1{this, nv::ScriptPart::OutputPage};           // "  Interactive I/O:" / "  Debugger: |"
+    nv::ScriptPartControl<QComboBox> ComboBox1{this, nv::ScriptPart::OutputPage};           // the input line and its history
+    nv::ScriptPartControl<QPushButton> BitBtn1{this, nv::ScriptPart::OutputPage};           // "Enter"
+    nv::ScriptPartControl<QTabWidget> PageControl4{this, nv::ScriptPart::OutputPage};
+    nv::ScriptPartControl<QWidget> TabSheet9{this, nv::ScriptPart::OutputPage};             // "Std. Error"
+    nv::ScriptPartControl<QWidget> TabSheet10{this, nv::ScriptPart::OutputPage};            // " pager "
+    nv::ScriptPartControl<QTableWidget> StringGrid1{this, nv::ScriptPart::OutputPage};      // standard-error lines
+    nv::ScriptPartControl<QsciScintilla> SynEdit1{this, nv::ScriptPart::OutputPage};        // pager output
     nv::HtmlView* CppWebBrowser1 = nullptr; // created when the output is first shown in the browser
 
     QTimer* Timer1 = nullptr;                 // disabled, 1000 ms
@@ -195,6 +197,16 @@ public:
     // InteractiveIO, BrowserForm ("Query from Browser", its HTML source shown or not), InputFiles, else
     // QueryEditor.
     nv::StdInputMode inputMode() const;
+
+    // ---- parts made when first needed (scriptwin/ScriptWindowParts.h) ----------------------------
+    // A new window has its frame, page control, status bar and "Script" page; the rest is made when
+    // first shown or first asked for.
+    bool isPartBuilt(nv::ScriptPart part) const { return partBuilt_[size_t(part)]; }
+    // Makes the part (and the part it sits in) unless it is made: the one place parts are made.
+    void buildPart(nv::ScriptPart part);
+    // Runs `hook` once the part's controls exist: at once when the part is made already, else right
+    // after it is made (before it is first shown).
+    void whenBuilt(nv::ScriptPart part, std::function<void()> hook);
 
     // ---- pages and embedded browsers -----------------------------------------------------------
     int pageIndex() const;                    // PageControl1's page
@@ -257,12 +269,29 @@ protected:
 
 private:
     void buildForm();
-    void buildStdInputPage();
     void buildScriptPage();
-    void buildStdOutputPage();
     void buildMenus();
     void bindEvents();
+    // The parts' builders (ScriptWindowForm.cpp) and what the window binds on each (ScriptWindow.cpp).
+    void buildInputPagePart();
+    void buildQueryEditorPart();
+    void buildInputFilesPart();
+    void buildHtmlSourcePart();
+    void buildOutputPagePart();
+    void bindPartEvents(nv::ScriptPart part);
+    void runCreateSteps(nv::ScriptPart part);
+    void attachPanePopup(int popup, QWidget* pane);
+    void trackMouseMoves();
+    // A part's page: made when it is first shown.
+    void buildWhenShown(QWidget* page, nv::ScriptPart part);
     void loadInputHistory();
+    void fillInputLine();
+
+    std::array<bool, nv::ScriptPartCount> partBuilt_{};
+    std::array<std::vector<std::function<void()>>, nv::ScriptPartCount> partHooks_;
+    QStringList inputHistory_;      // the input line's history as FormShow read it
+    bool inputHistoryRead_ = false;
+    int canResizeWidth_ = 0;        // the width FormCanResize last had
     QWidget* shownPageFocusTarget() const;
 
     bool closed_ = false;

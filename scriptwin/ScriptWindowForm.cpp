@@ -188,9 +188,15 @@ void TMF_Cod::buildForm()
     column->addWidget(StatusBar1);
 
     buildMenus();
-    buildStdInputPage();
+    // "Std. Input" and "Std. Output" are made when first shown (or first asked for): their tabs hold
+    // empty pages until then.
+    TabSheet1 = namedWidget("TabSheet1", PageControl1);
+    bareColumn(TabSheet1);
+    buildWhenShown(TabSheet1, nv::ScriptPart::InputPage);
     buildScriptPage();
-    buildStdOutputPage();
+    TabSheet3 = namedWidget("TabSheet3", PageControl1);
+    bareColumn(TabSheet3);
+    buildWhenShown(TabSheet3, nv::ScriptPart::OutputPage);
 
     const auto& images = nv::scriptImageList();
     const auto v = nv::ImageList::Variant::Plain;
@@ -237,10 +243,11 @@ void TMF_Cod::buildMenus()
     }
 }
 
-void TMF_Cod::buildStdInputPage()
+// "Std. Input": the toolbar over the stack of mode pages. The query editor, the input files and the
+// HTML source are parts of their own, made when their page is first shown.
+void TMF_Cod::buildInputPagePart()
 {
-    TabSheet1 = namedWidget("TabSheet1", PageControl1);
-    auto* page = bareColumn(TabSheet1);
+    auto* page = qobject_cast<QVBoxLayout*>(TabSheet1->layout());
 
     TBXToolbar4 = Toolbars->buildToolBar(QStringLiteral("TBXToolbar4"), nullptr);
     dockToolbar(TBXToolbar4, true);
@@ -256,52 +263,8 @@ void TMF_Cod::buildStdInputPage()
 
     // 0: the query editor.
     TabSheet5 = namedWidget("TabSheet5", PageControl2);
-    {
-        auto* l = bareColumn(TabSheet5);
-        Splitter2 = new QSplitter(Qt::Vertical, TabSheet5);
-        Splitter2->setObjectName(QStringLiteral("Splitter2"));
-        Splitter2->setChildrenCollapsible(false);
-        l->addWidget(Splitter2);
-
-        QWidget* top = namedWidget("TabSheet5Grid", Splitter2);
-        auto* tl = bareColumn(top);
-        // Column 0 and row 0 of the grid are its fixed row numbers and header: cell (column c, row r)
-        // of the grid's rows 1..100 and columns 1..4 is item (r - 1, c - 1).
-        MLStringGrid1 = grid("MLStringGrid1", top, 100, 4);
-        const int widths[4] = {148, 127, 179, 155};
-        for (int c = 0; c < 4; ++c)
-            MLStringGrid1->setColumnWidth(c, widths[c]);
-        MLStringGrid1->verticalHeader()->setFixedWidth(30);
-        MLStringGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-        MLStringGrid1->verticalHeader()->setSectionsMovable(true);
-        MLStringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-        MLStringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-        MLStringGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        MLStringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
-        MLStringGrid1->setTabKeyNavigation(true);
-        MLStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-        MLStringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-        tl->addWidget(MLStringGrid1, 1);
-        TBXToolbar1 = Toolbars->buildToolBar(QStringLiteral("TBXToolbar1"), nullptr);
-        dockToolbar(TBXToolbar1);
-        tl->addWidget(toolbarHost("TBDock1", TBXToolbar1, top, 0));
-
-        MemoEx1 = new QPlainTextEdit(Splitter2);
-        MemoEx1->setObjectName(QStringLiteral("MemoEx1"));
-        MemoEx1->setReadOnly(true);
-        MemoEx1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        MemoEx1->setFont(paneFont());
-        MemoEx1->setTabStopDistance(QFontMetricsF(paneFont()).horizontalAdvance(QLatin1Char(' ')) * 8);
-        MemoEx1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        QPalette pal = MemoEx1->palette();
-        pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-        MemoEx1->setPalette(pal);
-        MemoEx1->setContextMenuPolicy(Qt::CustomContextMenu);
-        MemoEx1->setMinimumHeight(30);
-        Splitter2->setStretchFactor(0, 1);
-        Splitter2->setStretchFactor(1, 0);
-        Splitter2->setSizes({300, 89});
-    }
+    bareColumn(TabSheet5);
+    buildWhenShown(TabSheet5, nv::ScriptPart::QueryEditor);
     PageControl2->addWidget(TabSheet5);
 
     // 1: interactive I/O.
@@ -326,50 +289,106 @@ void TMF_Cod::buildStdInputPage()
 
     // 3: input files.
     TabSheet11 = namedWidget("TabSheet11", PageControl2);
-    {
-        auto* l = bareColumn(TabSheet11);
-        Splitter3 = new QSplitter(Qt::Vertical, TabSheet11);
-        Splitter3->setObjectName(QStringLiteral("Splitter3"));
-        Splitter3->setChildrenCollapsible(false);
-        l->addWidget(Splitter3);
-        QWidget* top = namedWidget("TabSheet11Grid", Splitter3);
-        auto* tl = bareColumn(top);
-        // Column 0 and row 0 are the fixed number column and header: cell (column c, row r) is item
-        // (r - 1, c - 1); one file row at start.
-        StringGrid3 = grid("StringGrid3", top, 1, 2);
-        StringGrid3->setColumnWidth(0, 124);
-        StringGrid3->setColumnWidth(1, 278);
-        StringGrid3->verticalHeader()->setFixedWidth(30);
-        StringGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
-        StringGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
-        StringGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        StringGrid3->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        StringGrid3->horizontalHeader()->setStretchLastSection(true);
-        tl->addWidget(StringGrid3, 1);
-        TBXToolbar2 = Toolbars->buildToolBar(QStringLiteral("TBXToolbar2"), nullptr);
-        dockToolbar(TBXToolbar2);
-        tl->addWidget(toolbarHost("TBDock2", TBXToolbar2, top, 0));
-        SynEdit2 = textPane("SynEdit2", Splitter3, true);
-        SynEdit2->setMinimumHeight(40);
-        Splitter3->setStretchFactor(0, 1);
-        Splitter3->setStretchFactor(1, 0);
-        Splitter3->setSizes({300, 100});
-    }
+    bareColumn(TabSheet11);
+    buildWhenShown(TabSheet11, nv::ScriptPart::InputFiles);
     PageControl2->addWidget(TabSheet11);
 
     // 4: the HTML source of the form.
     TabSheet12 = namedWidget("TabSheet12", PageControl2);
-    {
-        auto* l = bareColumn(TabSheet12);
-        SynEdit3 = textPane("SynEdit3", TabSheet12, false);
-        SynHTMLSyn1 = htmlHighlighter("SynHTMLSyn1", this);
-        SynEdit3->setLexer(SynHTMLSyn1);
-        SynEdit3->setMarginWidth(0, 0);
-        SynEdit3->setMarginWidth(1, 0);
-        l->addWidget(SynEdit3);
-    }
+    bareColumn(TabSheet12);
+    buildWhenShown(TabSheet12, nv::ScriptPart::HtmlSource);
     PageControl2->addWidget(TabSheet12);
     PageControl2->setCurrentIndex(InputQueryEditor);
+}
+
+void TMF_Cod::buildQueryEditorPart()
+{
+    QLayout* l = TabSheet5->layout();
+    Splitter2 = new QSplitter(Qt::Vertical, TabSheet5);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2->setChildrenCollapsible(false);
+    l->addWidget(Splitter2);
+
+    QWidget* top = namedWidget("TabSheet5Grid", Splitter2);
+    auto* tl = bareColumn(top);
+    // Column 0 and row 0 of the grid are its fixed row numbers and header: cell (column c, row r)
+    // of the grid's rows 1..100 and columns 1..4 is item (r - 1, c - 1).
+    MLStringGrid1 = grid("MLStringGrid1", top, 100, 4);
+    const int widths[4] = {148, 127, 179, 155};
+    for (int c = 0; c < 4; ++c)
+        MLStringGrid1->setColumnWidth(c, widths[c]);
+    MLStringGrid1->verticalHeader()->setFixedWidth(30);
+    MLStringGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    MLStringGrid1->verticalHeader()->setSectionsMovable(true);
+    MLStringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    MLStringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    MLStringGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    MLStringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    MLStringGrid1->setTabKeyNavigation(true);
+    MLStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    MLStringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    tl->addWidget(MLStringGrid1, 1);
+    TBXToolbar1 = Toolbars->buildToolBar(QStringLiteral("TBXToolbar1"), nullptr);
+    dockToolbar(TBXToolbar1);
+    tl->addWidget(toolbarHost("TBDock1", TBXToolbar1, top, 0));
+
+    MemoEx1 = new QPlainTextEdit(Splitter2);
+    MemoEx1->setObjectName(QStringLiteral("MemoEx1"));
+    MemoEx1->setReadOnly(true);
+    MemoEx1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemoEx1->setFont(paneFont());
+    MemoEx1->setTabStopDistance(QFontMetricsF(paneFont()).horizontalAdvance(QLatin1Char(' ')) * 8);
+    MemoEx1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette pal = MemoEx1->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    MemoEx1->setPalette(pal);
+    MemoEx1->setContextMenuPolicy(Qt::CustomContextMenu);
+    MemoEx1->setMinimumHeight(30);
+    Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 0);
+    Splitter2->setSizes({300, 89});
+}
+
+void TMF_Cod::buildInputFilesPart()
+{
+    QLayout* l = TabSheet11->layout();
+    Splitter3 = new QSplitter(Qt::Vertical, TabSheet11);
+    Splitter3->setObjectName(QStringLiteral("Splitter3"));
+    Splitter3->setChildrenCollapsible(false);
+    l->addWidget(Splitter3);
+    QWidget* top = namedWidget("TabSheet11Grid", Splitter3);
+    auto* tl = bareColumn(top);
+    // Column 0 and row 0 are the fixed number column and header: cell (column c, row r) is item
+    // (r - 1, c - 1); one file row at start.
+    StringGrid3 = grid("StringGrid3", top, 1, 2);
+    StringGrid3->setColumnWidth(0, 124);
+    StringGrid3->setColumnWidth(1, 278);
+    StringGrid3->verticalHeader()->setFixedWidth(30);
+    StringGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid3->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    StringGrid3->horizontalHeader()->setStretchLastSection(true);
+    tl->addWidget(StringGrid3, 1);
+    TBXToolbar2 = Toolbars->buildToolBar(QStringLiteral("TBXToolbar2"), nullptr);
+    dockToolbar(TBXToolbar2);
+    tl->addWidget(toolbarHost("TBDock2", TBXToolbar2, top, 0));
+    SynEdit2 = textPane("SynEdit2", Splitter3, true);
+    SynEdit2->setMinimumHeight(40);
+    Splitter3->setStretchFactor(0, 1);
+    Splitter3->setStretchFactor(1, 0);
+    Splitter3->setSizes({300, 100});
+}
+
+void TMF_Cod::buildHtmlSourcePart()
+{
+    QLayout* l = TabSheet12->layout();
+    SynEdit3 = textPane("SynEdit3", TabSheet12, false);
+    SynHTMLSyn1 = htmlHighlighter("SynHTMLSyn1", this);
+    SynEdit3->setLexer(SynHTMLSyn1);
+    SynEdit3->setMarginWidth(0, 0);
+    SynEdit3->setMarginWidth(1, 0);
+    l->addWidget(SynEdit3);
 }
 
 void TMF_Cod::buildScriptPage()
@@ -388,10 +407,11 @@ void TMF_Cod::buildScriptPage()
     l->addWidget(DCMemo1);
 }
 
-void TMF_Cod::buildStdOutputPage()
+// "Std. Output": the toolbar, the output as text with the input line, Std. Error and pager under it,
+// and the page for the browser.
+void TMF_Cod::buildOutputPagePart()
 {
-    TabSheet3 = namedWidget("TabSheet3", PageControl1);
-    auto* page = bareColumn(TabSheet3);
+    auto* page = qobject_cast<QVBoxLayout*>(TabSheet3->layout());
 
     TBXToolbar3 = Toolbars->buildToolBar(QStringLiteral("TBXToolbar3"), nullptr);
     dockToolbar(TBXToolbar3);

@@ -44,6 +44,18 @@ QWidget* TMF_Cod::shownPageFocusTarget() const
         return nullptr;
     if (page == TabSheet2)
         return DCMemo1;
+    // The page (and its inner page) is what the window shows: made now if it was not yet.
+    if (page == TabSheet3) {
+        nv::buildScriptPart(this, nv::ScriptPart::OutputPage);
+    } else if (page == TabSheet1) {
+        nv::buildScriptPart(this, nv::ScriptPart::InputPage);
+        switch (PageControl2->currentIndex()) {
+        case InputQueryEditor: nv::buildScriptPart(this, nv::ScriptPart::QueryEditor); break;
+        case InputFiles: nv::buildScriptPart(this, nv::ScriptPart::InputFiles); break;
+        case InputHtmlSource: nv::buildScriptPart(this, nv::ScriptPart::HtmlSource); break;
+        default: break;
+        }
+    }
     // On the other pages a control the user was in keeps the keys; else the page's first control.
     QWidget* current = focusWidget();
     if (current && page->isAncestorOf(current) && current->isVisibleTo(page) && current->isEnabled())

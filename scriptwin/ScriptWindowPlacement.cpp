@@ -102,13 +102,16 @@ void TMF_Cod::fitFrameToPlace()
         placeOuter(plannedFrame_);
 }
 
+// The history is read when the window is first shown; the input line takes it then, or when the
+// Std. Output page is made, whichever comes later.
 void TMF_Cod::loadInputHistory()
 {
     nv::SettingsStore& store = nv::settings();
+    inputHistory_.clear();
     try {
         if (!store.openKey(OutputKey))
             return;
-        ComboBox1->clear();
+        inputHistoryRead_ = true;
         nv::SettingsBatch batch(store);
         for (int n = 1; n <= 50; ++n) {
             const QString name = QStringLiteral("O%1").arg(n);
@@ -124,11 +127,19 @@ void TMF_Cod::loadInputHistory()
             }
             if (value == QLatin1String("-"))
                 continue;
-            ComboBox1->addItem(value);
+            inputHistory_ << value;
         }
     } catch (const nv::SettingsError&) {
         // The list keeps what it received so far.
     }
+    if (ComboBox1.ifBuilt())
+        fillInputLine();
+}
+
+void TMF_Cod::fillInputLine()
+{
+    ComboBox1->clear();
+    ComboBox1->addItems(inputHistory_);
     ComboBox1->setEditText(QString());
 }
 

@@ -375,39 +375,44 @@ void AttachStdOutputPage(TMF_Cod* w)
     bind(w, scriptitem::OutputSaveAs, StdOutputSaveAsClick);
     bind(w, scriptitem::OutputSave, StdOutputSaveClick);
 
-    if (QsciScintilla* pane = w->SynEdit4) {
-        QObject::connect(pane, &QsciScintilla::textChanged, w, [w] {
+    // The panes' own items (the panes are made when first asked for).
+    w->whenBuilt(ScriptPart::OutputPage, [w] {
+        QObject::connect(w->SynEdit4, &QsciScintilla::textChanged, w, [w] {
             if (Command* save = item(w, scriptitem::OutputSave))
                 save->setEnabled(true);
         });
+    });
+    {
         if (Command* c = item(w, scriptitem::OutputUndo))
-            c->setHandler([pane](Command*) {
+            c->setHandler([w](Command*) {
+                QsciScintilla* pane = w->SynEdit4;
                 if (pane->isUndoAvailable())
                     pane->undo();
                 if (pane->isUndoAvailable())
                     pane->undo();
             });
         if (Command* c = item(w, scriptitem::OutputCut))
-            c->setHandler([pane](Command*) { if (pane->hasSelectedText()) pane->cut(); });
+            c->setHandler([w](Command*) { if (w->SynEdit4->hasSelectedText()) w->SynEdit4->cut(); });
         if (Command* c = item(w, scriptitem::OutputCopy))
-            c->setHandler([pane](Command*) { if (pane->hasSelectedText()) pane->copy(); });
+            c->setHandler([w](Command*) { if (w->SynEdit4->hasSelectedText()) w->SynEdit4->copy(); });
         if (Command* c = item(w, scriptitem::OutputPaste))
-            c->setHandler([pane](Command*) {
-                if (pane->SendScintilla(QsciScintillaBase::SCI_CANPASTE))
-                    pane->paste();
+            c->setHandler([w](Command*) {
+                if (w->SynEdit4->SendScintilla(QsciScintillaBase::SCI_CANPASTE))
+                    w->SynEdit4->paste();
             });
         if (Command* c = item(w, scriptitem::OutputDelete))
-            c->setHandler([pane](Command*) { if (pane->hasSelectedText()) pane->removeSelectedText(); });
+            c->setHandler([w](Command*) { if (w->SynEdit4->hasSelectedText()) w->SynEdit4->removeSelectedText(); });
         if (Command* c = item(w, scriptitem::OutputSelectAll))
-            c->setHandler([pane](Command*) { pane->selectAll(); });
+            c->setHandler([w](Command*) { w->SynEdit4->selectAll(); });
     }
-    if (QsciScintilla* pager = w->SynEdit1) {
+    {
         if (Command* c = item(w, scriptitem::PagerCopy))
-            c->setHandler([pager](Command*) { if (pager->hasSelectedText()) pager->copy(); });
+            c->setHandler([w](Command*) { if (w->SynEdit1->hasSelectedText()) w->SynEdit1->copy(); });
         if (Command* c = item(w, scriptitem::PagerSelectAll))
-            c->setHandler([pager](Command*) { pager->selectAll(); });
+            c->setHandler([w](Command*) { w->SynEdit1->selectAll(); });
         if (Command* c = item(w, scriptitem::PagerClear))
-            c->setHandler([pager](Command*) {
+            c->setHandler([w](Command*) {
+                QsciScintilla* pager = w->SynEdit1;
                 pager->setReadOnly(false);
                 pager->clear();
                 pager->setReadOnly(true);
@@ -422,15 +427,17 @@ void AttachStdOutputPage(TMF_Cod* w)
     if (CommandTable* table = w->PopupTables[7])
         table->bindHandler(QStringLiteral("TBXPopupMenu7Popup"), [w](Command*) { popupPagerPane(w); });
 
-    auto* events = new PageEvents(w);
-    if (w->PageControl4)
-        w->PageControl4->installEventFilter(events);
-    if (QComboBox* line = w->ComboBox1) {
-        line->installEventFilter(events);
-        if (line->lineEdit())
-            line->lineEdit()->installEventFilter(events);
-        QObject::connect(line, &QComboBox::editTextChanged, w, [w](const QString&) { StdOutputInputLineChange(w); });
-    }
+    w->whenBuilt(ScriptPart::OutputPage, [w] {
+        auto* events = new PageEvents(w);
+        if (w->PageControl4)
+            w->PageControl4->installEventFilter(events);
+        if (QComboBox* line = w->ComboBox1) {
+            line->installEventFilter(events);
+            if (line->lineEdit())
+                line->lineEdit()->installEventFilter(events);
+            QObject::connect(line, &QComboBox::editTextChanged, w, [w](const QString&) { StdOutputInputLineChange(w); });
+        }
+    });
 }
 
 } // namespace nv

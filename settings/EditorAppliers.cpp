@@ -149,8 +149,16 @@ void applyEditorFonts(const EditorTargets& t, const IdeSettings& s)
         state->styles[index].fontName = font.family();
         state->styles[index].fontSize = size;
     }
+    state->paneFontGiven = true;
     for (QWidget* pane : t.panes)
         if (pane) applyPaneFont(pane, font.family(), size);
+}
+
+void applyEditorFontToPane(const ScriptEditor* editor, QWidget* pane)
+{
+    const EditorLookState* state = EditorLookState::find(editor);
+    if (pane && state && state->paneFontGiven)
+        applyPaneFont(pane, state->font.family(), state->font.pointSize());
 }
 
 LoadStatus loadSyntaxSchemeFile(const EditorTargets& t, const QString& programFolder)

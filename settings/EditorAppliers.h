@@ -60,6 +60,9 @@ EditorTargets findEditorTargets(QWidget* window);
 // Font and Size to the highlighter's default attribute, the editor, the text styles 13 .. 16 and
 // the panes. A Size that is no positive whole number gives 10 points everywhere.
 void applyEditorFonts(const EditorTargets& targets, const IdeSettings& settings);
+// A pane made after the editor's font was given (a script window's page made when first shown) takes
+// it as applyEditorFonts gives it to the panes; nothing before applyEditorFonts has run.
+void applyEditorFontToPane(const ScriptEditor* editor, QWidget* pane);
 // Reads "<programFolder>/Syntax/perl.sch" into the highlighter. A file that opens but is no scheme
 // first shows the highlighter's own error box naming the file. On failure the highlighter keeps its
 // scheme. Reports no error number (the slot routines do).

@@ -30,6 +30,7 @@ public:
     QColor color;                                      // the editor colour (EdColor)
     QString colorName = QStringLiteral("clWindow");    // as the styles store it
     QFont font;                                        // the editor font
+    bool paneFontGiven = false;                        // applyEditorFonts gave the panes the font
     int gutterWidth = 32;
     int marginPos = 80;
     int leftIndent = 4;

@@ -120,6 +120,9 @@ private slots:
         QVERIFY(MF_Sub);
         NewScriptWindow(QStringLiteral("Untitled1"), QStringLiteral("print 1;\n"));
         QVERIFY(nv::slotwin::window(0));
+        // The pages a script window makes when first shown are made here, so their controls are walked.
+        for (int part = 0; part < nv::ScriptPartCount; ++part)
+            MF_Cod(0)->buildPart(nv::ScriptPart(part));
         options_ = std::make_unique<TMF_Options>(&MF_Start->settings(), MF_Start->osCode());
 
         for (QWidget* top : QApplication::topLevelWidgets()) {

@@ -124,7 +124,7 @@ private slots:
         const nv::ScriptFileText file = nv::readScriptFile(path);
         QVERIFY(file.ok);
         QCOMPARE(int(file.encoding), encoding);
-        QCOMPARE(nv::writeFileAtomically(path, nv::scriptBytes(file.text, file.encoding, nv::LineEndFormat(format))), QString());
+        QCOMPARE(nv::writeFileAtomically(path, nv::scriptBytes(file.text(), file.encoding, nv::LineEndFormat(format))), QString());
         QCOMPARE(readBytes(path), bytes);
     }
 

@@ -28,7 +28,7 @@ void clickButton(TMF_Cod* w, const char* name)
     Command* c = w->item(QLatin1String(name));
     QVERIFY2(c, name);
     QApplication::processEvents();   // the toolbar lays out the items its mode shows
-    for (QToolBar* bar : {w->TBXToolbar4, w->TBXToolbar2}) {
+    for (QToolBar* bar : {w->TBXToolbar4.get(), w->TBXToolbar2.get()}) {
         for (QAction* a : c->views()) {
             if (QWidget* button = bar->widgetForAction(a)) {
                 QVERIFY2(button->isVisible(), name);

@@ -65,7 +65,8 @@ private slots:
         QCOMPARE(lexer->scheme(), nv::builtinPerlScheme());  // from "perl.sch"
         QCOMPARE(e->wrapMode(), QsciScintilla::WrapWord);
         QCOMPARE(nv::editorOptionSets(e), nv::editorOptionSetsFor(s.EditorFlags));
-        // The five panes take the font.
+        // The five panes take the font (asked for, the pages not shown yet are made).
+        QVERIFY(w->outputPane() && w->pagerPane() && w->queryStringPane() && w->inputFilePane() && w->formSourcePane());
         for (const QString& name : nv::editorFontPaneNames()) {
             QWidget* pane = w->findChild<QWidget*>(name);
             QVERIFY2(pane, qPrintable(name));

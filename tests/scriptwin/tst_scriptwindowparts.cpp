@@ -1,0 +1,212 @@
+// A script window builds what it shows: a new window has its "Script" page and nothing of the pages
+// behind the other tabs; each of those is made when first shown, or when code asks for one of its
+// controls (a run fills the output without showing it), and then holds the same controls, by the same
+// names, as a window that made everything at once.
+#include "run/RunFixture.h"
+
+#include "forms/ScriptItems.h"
+#include "run/RunService.h"
+#include "settings/EditorAppliers.h"
+
+#include "platform/MemorySettingsStore.h"
+
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace nv;
+using namespace nv::test;
+
+namespace {
+
+constexpr ScriptPart AllParts[] = {ScriptPart::InputPage, ScriptPart::QueryEditor, ScriptPart::InputFiles,
+                                   ScriptPart::HtmlSource, ScriptPart::OutputPage};
+
+QStringList builtParts(const TMF_Cod* w)
+{
+    static const char* const names[] = {"InputPage", "QueryEditor", "InputFiles", "HtmlSource", "OutputPage"};
+    QStringList built;
+    for (ScriptPart part : AllParts)
+        if (w->isPartBuilt(part))
+            built << QString::fromLatin1(names[int(part)]);
+    return built;
+}
+
+// A script window in slot k that is never shown (as a reopened script is until its caret is back).
+TMF_Cod* openUnshown(int k, const QStringList& lines)
+{
+    SlotOpening opening;
+    opening.caption = QStringLiteral("unshown.cgi");
+    opening.text = lines.join('\n');
+    opening.name = QStringLiteral("/scripts/unshown.cgi");
+    opening.show = false;
+    return OpenScriptSlot(k, opening);
+}
+
+} // namespace
+
+class ScriptWindowPartsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newWindow_makesNoHiddenPageUntilShown()
+    {
+        ProgramFixture p;
+        TMF_Cod* w = p.newScript();
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
+        // Settled: nothing is made behind the user's back either.
+        QCoreApplication::processEvents();
+        QCOMPARE(builtParts(w), QStringList());
+        for (const char* name : {"SynEdit1", "SynEdit2", "SynEdit3", "SynEdit4", "StringGrid1", "StringGrid3",
+                                 "MLStringGrid1", "MemoEx1", "ComboBox1", "PageControl2", "PageControl3"})
+            QVERIFY2(!w->findChild<QWidget*>(QLatin1String(name)), name);
+        // The three tabs are there all the same.
+        QCOMPARE(w->pages()->count(), 3);
+        QCOMPARE(w->pages()->tabText(TMF_Cod::PageStdInput), QString("Std. Input"));
+        QCOMPARE(w->pages()->tabText(TMF_Cod::PageStdOutput), QString("Std. Output"));
+
+        // The user opens "Std. Output": that page is made and shown, with its controls by their names.
+        QTest::mouseClick(w->pages()->tabBar(), Qt::LeftButton, {},
+                          w->pages()->tabBar()->tabRect(TMF_Cod::PageStdOutput).center());
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
+        QCOMPARE(builtParts(w), QStringList{"OutputPage"});
+        auto* output = w->findChild<QsciScintilla*>("SynEdit4");
+        QVERIFY(output);
+        QVERIFY(output->isVisible());
+        QVERIFY(w->findChild<QComboBox*>("ComboBox1")->isVisible());
+        QVERIFY(w->findChild<QsciScintilla*>("SynEdit1")->isVisible());   // the pager tab is in front
+        QCOMPARE(w->errorGrid()->rowCount(), 50);
+        QCOMPARE(w->inputTargetBox()->text(), QString("  Interactive I/O:"));
+
+        // "Std. Input": the page with the query editor in front; input files and the form's source wait.
+        QTest::mouseClick(w->pages()->tabBar(), Qt::LeftButton, {},
+                          w->pages()->tabBar()->tabRect(TMF_Cod::PageStdInput).center());
+        QCOMPARE(builtParts(w), (QStringList{"InputPage", "QueryEditor", "OutputPage"}));
+        QTableWidget* grid = w->findChild<QTableWidget*>("MLStringGrid1");
+        QVERIFY(grid && grid->isVisible());
+        QCOMPARE(grid->rowCount(), 100);
+        QCOMPARE(grid->horizontalHeaderItem(1)->text(), QString(" Key"));
+        QCOMPARE(grid->verticalHeaderItem(99)->text(), QString("100"));
+        QCOMPARE(grid->currentRow(), 0);
+        QCOMPARE(grid->currentColumn(), 1);
+
+        // The Input Files mode shows its page, made then.
+        QVERIFY(w->item(QLatin1String(scriptitem::InputFiles))->click());
+        QCOMPARE(w->inputPages()->currentIndex(), int(TMF_Cod::InputFiles));
+        QVERIFY(w->isPartBuilt(ScriptPart::InputFiles));
+        QVERIFY(w->findChild<QTableWidget*>("StringGrid3")->isVisible());
+        QCOMPARE(w->inputFilesGrid()->horizontalHeaderItem(0)->text(), QString(" File"));
+        QVERIFY(!w->isPartBuilt(ScriptPart::HtmlSource));
+    }
+
+    // Code that asks for a control of a page not made yet gets it, made but not shown.
+    void askingForAControl_makesItsPartUnshown_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::newRow("output pane") << int(ScriptPart::OutputPage);
+        QTest::newRow("query grid") << int(ScriptPart::QueryEditor);
+        QTest::newRow("input files grid") << int(ScriptPart::InputFiles);
+        QTest::newRow("form source") << int(ScriptPart::HtmlSource);
+    }
+    void askingForAControl_makesItsPartUnshown()
+    {
+        QFETCH(int, part);
+        ProgramFixture p;
+        TMF_Cod* w = p.newScript();
+        QVERIFY(w);
+        QWidget* control = nullptr;
+        switch (ScriptPart(part)) {
+        case ScriptPart::OutputPage: control = w->outputPane(); break;
+        case ScriptPart::QueryEditor: control = w->queryGrid(); break;
+        case ScriptPart::InputFiles: control = w->inputFilesGrid(); break;
+        case ScriptPart::HtmlSource: control = w->formSourcePane(); break;
+        default: break;
+        }
+        QVERIFY(control);
+        QVERIFY(w->isPartBuilt(ScriptPart(part)));
+        QVERIFY(!control->isVisible());
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
+        QVERIFY(w->editor()->isVisible());
+        // Made once: asking again gives the same control.
+        QCOMPARE(w->findChildren<QWidget*>(control->objectName()).size(), 1);
+    }
+
+    // A page made after the editor font was set takes it, as the panes made at once did.
+    void latePane_takesTheEditorFont()
+    {
+        ProgramFixture p;
+        MF_Start->settings().Font = QStringLiteral("Liberation Mono");
+        MF_Start->settings().Size = QStringLiteral("14");
+        TMF_Cod* w = p.newScript();
+        QVERIFY(w);
+        QVERIFY(!w->isPartBuilt(ScriptPart::QueryEditor));
+        QCOMPARE(w->queryStringPane()->font().pointSize(), 14);
+        QCOMPARE(w->queryStringPane()->font().family(), QString("Liberation Mono"));
+        QCOMPARE(int(w->pagerPane()->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 32UL)), 14);
+        QCOMPARE(w->outputPane()->lexer()->defaultFont().pointSize(), 14);
+    }
+
+    // The input line takes the history as the window's first showing read it.
+    void inputLine_takesTheHistoryReadAtFirstShow()
+    {
+        ProgramFixture p;
+        p.store().write(QStringLiteral("\\Output"), QStringLiteral("O1"), QStringLiteral("first"));
+        p.store().write(QStringLiteral("\\Output"), QStringLiteral("O2"), QStringLiteral("second"));
+        TMF_Cod* w = p.newScript();
+        QVERIFY(w);
+        QVERIFY(!w->isPartBuilt(ScriptPart::OutputPage));
+        // A later change of the stored history is not what this window read.
+        p.store().write(QStringLiteral("\\Output"), QStringLiteral("O3"), QStringLiteral("later"));
+        QComboBox* line = w->inputLine();
+        QCOMPARE(line->count(), 2);
+        QCOMPARE(line->itemText(0), QString("first"));
+        QCOMPARE(line->itemText(1), QString("second"));
+        QCOMPARE(line->currentText(), QString());
+    }
+
+    // A run fills the output and the error rows of a window whose output page was never shown exactly as
+    // it fills those of a window that shows it.
+    void run_fillsAnOutputPageNeverShown()
+    {
+        RunProgram p;
+        const QStringList script = {"#!/usr/bin/perl", "print \"one\\n\";", "print STDERR \"oops\\tthere\\n\";",
+                                    "print \"two\\n\";"};
+        TMF_Cod* hidden = openUnshown(0, script);
+        QVERIFY(hidden);
+        QVERIFY(!hidden->isVisible());
+        QCOMPARE(builtParts(hidden), QStringList());
+        p.readyToRun(0);
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(0));
+        QVERIFY(hidden->isPartBuilt(ScriptPart::OutputPage));
+        QVERIFY(!hidden->outputPane()->isVisible());
+
+        TMF_Cod* shown = p.open(1, script);
+        QVERIFY(shown->isVisible());
+        shown->setPage(TMF_Cod::PageStdOutput);
+        QVERIFY(shown->outputPane()->isVisible());
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(1));
+
+        QVERIFY2(RunProgram::output(hidden).contains("one"), qPrintable(RunProgram::output(hidden)));
+        QVERIFY(RunProgram::output(hidden).contains("two"));
+        QCOMPARE(RunProgram::output(hidden), RunProgram::output(shown));
+        QCOMPARE(RunProgram::errorRows(hidden), QStringList{"oops    there"});
+        QCOMPARE(RunProgram::errorRows(hidden), RunProgram::errorRows(shown));
+
+        // Shown later, the page shows what the run left.
+        hidden->show();
+        hidden->setPage(TMF_Cod::PageStdOutput);
+        QVERIFY(hidden->outputPane()->isVisible());
+        QCOMPARE(RunProgram::output(hidden), RunProgram::output(shown));
+    }
+};
+
+QTEST_MAIN(ScriptWindowPartsTest)
+#include "tst_scriptwindowparts.moc"

@@ -361,14 +361,17 @@ private slots:
         }
         QVERIFY(p.tickUntil([&] {
             for (TMF_Cod* w : windows)
-                if (!RunProgram::output(w).startsWith("kid=") || w->outputPane()->lines() < 100)
+                if (w->outputPane()->lines() < 100)
                     return false;
             return true;
         }, 30000));
         QList<qint64> pids;
         for (int i = 0; i < flooding.size(); ++i) {
-            const QByteArray out = readAll(outFilePath(flooding[i]));
-            pids << p.process(flooding[i])->pid() << out.mid(4, out.indexOf('\n') - 4).toLongLong();
+            QFile file(outFilePath(flooding[i]));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray first = file.readLine();
+            QVERIFY(first.startsWith("kid="));
+            pids << p.process(flooding[i])->pid() << first.mid(4).trimmed().toLongLong();
         }
         QVERIFY(!pids.contains(0));
         for (int k : flooding) {

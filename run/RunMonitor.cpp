@@ -517,6 +517,14 @@ void RunMonitor::watchProcessEnd(int slot)
     });
 }
 
+void RunMonitor::followStarted(int slot)
+{
+    if (slot < 0 || slot >= int(behind_.size()))
+        return;
+    behind_[size_t(slot)] = false;
+    shownAt_[size_t(slot)] = 0;
+}
+
 QTimer* runTimer1()
 {
     RunMonitor* monitor = liveMonitor();
@@ -552,6 +560,7 @@ void FollowRun(int slot, RunState runState)
     s.SlotRunState = runState;
     ForgetRunOutput(slot);
     if (RunMonitor* monitor = liveMonitor()) {
+        monitor->followStarted(slot);
         monitor->startTimer2();
         monitor->startTimer1();
         monitor->watchProcessEnd(slot);

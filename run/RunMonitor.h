@@ -50,6 +50,8 @@ public:
     void enableStop();
     // Ticks at once when the followed process of the slot ends.
     void watchProcessEnd(int slot);
+    // A start of the slot: its first refresh comes at the next tick, whatever its last run wrote.
+    void followStarted(int slot);
     // The slot the next tick reads first (0 at the start).
     int nextRoundStart() const { return firstSlot_; }
 

@@ -79,8 +79,11 @@ inline void programInMemory(const QString& root)
     nv::installSettings(std::make_unique<nv::MemorySettingsStore>());
 }
 
+// The program as a user has it: the shipped data (Syntax, help pages, Code Library, ...) read-only where an
+// install keeps it, the user's program folder filled from it at start-up, the temporary folder in `home`.
 inline void createIde(const QTemporaryDir& home)
 {
+    nv::setSharedDataFolderOverride(QStringLiteral(NORVANE_SOURCE_DIR "/data"));
     nv::installPrompts(std::make_unique<PrintedPrompts>());
     nv::setTempFolderOverride(home.path() + "/norvn/");
     nv::createWorkbench();

@@ -1,16 +1,34 @@
-// Output floods: scripts that print without end for a while (30 s by default; the first argument sets the
-// seconds) in one slot and then in ten slots at once, and one script that prints a steady 1.4 MB/s, with
-// the run monitor on its own timer as in the IDE. Reports the IDE's peak resident memory (budget: under
-// 400 MB) and the longest time the event loop was blocked (budget: 50 ms), and how long Stop took. To keep the disk from filling, each script
-// empties its output and error files after every 256 MB (the monitor then reads them from the start).
+// Output floods, with the script windows shown (so their panes paint as a user sees them) and the run
+// monitor on its own timers as in the IDE:
+//   - one slot printing without end, then Stop;
+//   - ten slots printing without end, then Stop of all ten;
+//   - a steady writer (5,000 lines every 0.5 s) that passes the output pane's bound, then Stop;
+//   - a 20 MB line and a 3 MB line, after which the script ends by itself.
+// For each: the longest time the event loop was blocked (budget 50 ms), the time Stop took to return to
+// the event loop (budget 50 ms), the time from the end (Stop, or the script's own end) until the program
+// is idle again with no timer of the run monitor left running (budget 1 s), the processor time the
+// program used in the second after that, and the peak resident memory (budget 400 MB).
+// Arguments: the seconds of each flood (30 by default), then "busy" to run one busy loop per core
+// beside it. To keep the disk from filling, the endless scripts empty their output and error files after
+// every 256 MB (the monitor then reads them from the start).
 #include "BenchSupport.h"
 
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
+#include "run/RunSlots.h"
 #include "run/RunStart.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QThread>
 #include <Qsci/qsciscintilla.h>
+#include <csignal>
+#include <functional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,72 +44,223 @@ const QStringList FloodScript{
     "}",
 };
 
-// About 1.4 MB/s: 14,000 bytes of lines every 10 ms.
+// 5,000 lines every half second: past the pane's 100,000-line bound after 10 s.
 const QStringList SteadyScript{
     "",
-    "$| = 1; my $n = 0;",
-    "my $block = join '', map { \"steady line $_ of a script that prints at a constant rate, some text\\n\" } 1 .. 175;",
-    "while (1) { print $block; select(undef, undef, undef, 0.01); }",
+    "my $n = 0;",
+    "while (1) {",
+    "    print join '', map { \"steady line \" . $n++ . \" of a script that prints at a constant rate\\n\" } 1 .. 5000;",
+    "    select(undef, undef, undef, 0.5);",
+    "}",
+};
+
+const QStringList LongLinesScript{
+    "",
+    "binmode STDOUT;",
+    "print 'ab' x 10_000_000, \" END OF THE 20 MB LINE\\n\";",
+    "print 'cd' x 1_500_000, \" END OF THE 3 MB LINE\\n\";",
+    "print \"the last line\\n\";",
 };
 
 struct Figures {
-    double peakMb = 0, longestBlockMs = 0, blockCpuMs = 0, longestCpuMs = 0, stopMs = 0;
+    double peakMb = 0, longestBlockMs = 0, blockCpuMs = 0, stopMs = -1, idleMs = -1, idleCpuMs = 0;
     int paneLines = 0;
+    QString lastLine;
+    double longestEventCpu = 0;
+    QString longestEvent;
 };
 
-Figures flood(int slotCount, int seconds, const QStringList& script = FloodScript)
+bool monitorTimersRunning()
+{
+    return (nv::runTimer1() && nv::runTimer1()->isActive()) || (nv::runTimer2() && nv::runTimer2()->isActive());
+}
+
+// Runs the event loop until `done` holds or `limitMs` passed; the milliseconds it took, -1 if never.
+double spinUntil(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > limitMs)
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!done())
+            QThread::usleep(500);
+    }
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The processor time the program's thread uses in one second of its event loop with nothing to do.
+double idleSecondCpuMs()
+{
+    const double before = bench::threadCpuMs();
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return bench::threadCpuMs() - before;
+}
+
+// The application, noting the event that took the most processor time and what received it.
+class TimedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const int depth = ++depth_;
+        const double before = depth == 1 ? bench::threadCpuMs() : 0;
+        const QEvent::Type type = event->type();
+        const QString who = depth == 1 ? QString::fromLatin1(receiver->metaObject()->className()) + " "
+                + receiver->objectName() : QString();
+        const bool result = QApplication::notify(receiver, event);
+        if (depth == 1) {
+            const double cpu = bench::threadCpuMs() - before;
+            if (cpu > longestCpu) {
+                longestCpu = cpu;
+                longestWhat = QStringLiteral("event %1 to %2").arg(int(type)).arg(who);
+            }
+        }
+        --depth_;
+        return result;
+    }
+    double longestCpu = 0;
+    QString longestWhat;
+
+private:
+    int depth_ = 0;
+};
+TimedApplication* g_app = nullptr;
+
+enum class Ending { Stop, ByItself };
+
+Figures flood(int slotCount, int seconds, const QStringList& script, Ending ending)
 {
     QList<TMF_Cod*> windows;
-    for (int k = 0; k < slotCount; ++k)
-        windows.append(bench::openScript(k, script));
+    for (int k = 0; k < slotCount; ++k) {
+        TMF_Cod* w = bench::openScript(k, script);
+        w->resize(700, 520);
+        w->move(20 * k, 20 * k);
+        w->show();
+        windows.append(w);
+    }
+    bench::spin(300);
     bench::resetPeak();
-    for (int k = 0; k < slotCount; ++k)
-        nv::StartPlainRun(k);
     bench::BlockMeter meter;
     meter.start();
-    bench::spin(seconds * 1000);
-    meter.stop();
+    g_app->longestCpu = 0;
+    for (int k = 0; k < slotCount; ++k)
+        nv::StartPlainRun(k);
     Figures f;
+    if (ending == Ending::Stop) {
+        bench::spin(seconds * 1000);
+        QElapsedTimer stop;
+        stop.start();
+        for (int k = 0; k < slotCount; ++k)
+            nv::TerminateScript(k);
+        f.stopMs = double(stop.nsecsElapsed()) / 1e6;
+    } else {
+        spinUntil([&] {
+            for (int k = 0; k < slotCount; ++k)
+                if (nv::processAlive(k))
+                    return false;
+            return true;
+        }, seconds * 1000 + 120000);
+    }
+    f.idleMs = spinUntil([] { return !monitorTimersRunning(); }, 120000);
+    meter.stop();
     f.longestBlockMs = meter.longestMs();
     f.blockCpuMs = meter.longestBlockCpuMs();
-    f.longestCpuMs = meter.longestCpuMs();
-    QElapsedTimer stop;
-    stop.start();
-    for (int k = 0; k < slotCount; ++k)
-        nv::TerminateScript(k);
-    f.stopMs = double(stop.nsecsElapsed()) / 1e6;
-    bench::spin(500);
+    f.longestEventCpu = g_app->longestCpu;
+    f.longestEvent = g_app->longestWhat;
+    f.idleCpuMs = idleSecondCpuMs();
     f.peakMb = bench::residentMb("VmHWM:");
-    f.paneLines = windows.first()->outputPane()->lines();
+    QsciScintilla* pane = windows.first()->outputPane();
+    f.paneLines = pane->lines();
+    f.lastLine = pane->text(std::max(0, pane->lines() - 2)).trimmed().right(40);
     for (int k = 0; k < slotCount; ++k) {
         windows[k]->ScriptModified = false;
         windows[k]->close();
     }
-    bench::spin(200);
+    bench::spin(300);
     return f;
+}
+
+// One busy loop per core, beside the program; ended by their process ids.
+class BusyLoops {
+public:
+    explicit BusyLoops(bool on)
+    {
+        if (!on)
+            return;
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i) {
+            char perl[] = "/usr/bin/perl", e[] = "-e", code[] = "1 while 1";
+            char* argv[] = {perl, e, code, nullptr};
+            pid_t pid = 0;
+            if (posix_spawn(&pid, perl, nullptr, nullptr, argv, environ) == 0)
+                pids_.push_back(pid);
+        }
+    }
+    ~BusyLoops()
+    {
+        for (pid_t pid : pids_) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    size_t count() const { return pids_.size(); }
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+// The offscreen platform says at every raise that it cannot raise a window.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(QLatin1String("does not support raise")))
+        return;
+    qt_message_output(type, context, text);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(quietHandler);
     QTemporaryDir home;
     bench::privateFolders(home);
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
+    g_app = &app;
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
+    const bool busy = argc > 2 && QByteArray(argv[2]) == "busy";   // anything else: none
     bench::createIde(home);
-    std::printf("resident before the runs: %.0f MB\n", bench::residentMb("VmRSS:"));
+    BusyLoops loops(busy);
+    std::printf("%s; resident before the runs: %.0f MB\n",
+                busy ? qPrintable(QStringLiteral("with %1 busy loops (one per core)").arg(loops.count()))
+                     : "no busy loops of its own", bench::residentMb("VmRSS:"));
     bool met = true;
     auto report = [&](const char* what, const Figures& f) {
-        std::printf("%s, %d s: peak resident %.0f MB, longest event-loop block %.1f ms "
-                    "(%.1f ms of it on the processor; most processor time between two turns %.1f ms), "
-                    "Stop of all %.0f ms, pane of slot 0 %d lines\n",
-                    what, seconds, f.peakMb, f.longestBlockMs, f.blockCpuMs, f.longestCpuMs, f.stopMs, f.paneLines);
-        met = met && f.peakMb < 400 && f.longestBlockMs < 50;
+        const QString stop = f.stopMs < 0 ? QStringLiteral("(ended by itself)") : QString::number(f.stopMs, 'f', 1) + " ms";
+        std::printf("%-34s longest block %6.1f ms (%.1f ms on the processor), Stop %s, idle after the end %s, "
+                    "processor in the idle second %.1f ms, peak resident %.0f MB, pane of slot 0 %d lines ending \"%s\"\n",
+                    what, f.longestBlockMs, f.blockCpuMs, qPrintable(stop),
+                    f.idleMs < 0 ? "NEVER" : qPrintable(QString::number(f.idleMs, 'f', 0) + " ms"), f.idleCpuMs,
+                    f.peakMb, f.paneLines, qPrintable(f.lastLine));
+        std::printf("%-34s the event that took the most processor time: %.1f ms, %s\n", "", f.longestEventCpu,
+                    qPrintable(f.longestEvent));
+        std::fflush(stdout);
+        met = met && f.peakMb < 400 && f.longestBlockMs < 50 && f.stopMs < 50 && f.idleMs >= 0 && f.idleMs < 1000;
     };
-    report(" 1 slot flooding", flood(1, seconds));
-    report("10 slots flooding", flood(10, seconds));
-    report(" 1 slot at a steady 1.4 MB/s", flood(1, seconds, SteadyScript));
-    std::printf("budget: peak under 400 MB and no block over 50 ms: %s\n", met ? "met" : "NOT met");
+    // A third argument runs only the scenarios whose names contain it ("flooding", "steady", "MB").
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    auto scenario = [&](const char* what, int slotCount, const QStringList& script, Ending ending) {
+        if (only.isEmpty() || QString::fromLatin1(what).contains(only))
+            report(what, flood(slotCount, seconds, script, ending));
+    };
+    scenario(" 1 slot flooding:", 1, FloodScript, Ending::Stop);
+    scenario("10 slots flooding:", 10, FloodScript, Ending::Stop);
+    scenario(" 1 slot, 10,000 lines/s steady:", 1, SteadyScript, Ending::Stop);
+    scenario(" 1 slot, a 20 MB and a 3 MB line:", 1, LongLinesScript, Ending::ByItself);
+    std::printf("budget: no block over 50 ms, Stop within 50 ms, idle within 1 s, peak under 400 MB: %s\n",
+                met ? "met" : "NOT met");
     return 0;
 }

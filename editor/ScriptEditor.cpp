@@ -2,13 +2,12 @@
 // Selection and editing operations are in ScriptEditorEditing.cpp, bookmarks and line styles in
 // ScriptEditorMarkers.cpp.
 #include "editor/ScriptEditor.h"
+#include "editor/PlainAccessible.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -27,34 +26,6 @@ QList<ScriptEditor *> &liveEditors()
 }
 
 bool g_overwrite = false;
-
-// QScintilla's accessible for an editor counts the characters from the start of the text up to the
-// caret whenever the view is updated, so typing gets slower the further down the caret is. While no
-// assistive technology listens, a script editor gets a plain accessible instead.
-QAccessibleInterface *plainEditorAccessible(const QString &className, QObject *object)
-{
-    if (className != QLatin1String(ScriptEditor::staticMetaObject.className()) || !object
-        || !object->isWidgetType() || QAccessible::isActive())
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
-}
-
-void usePlainAccessible(ScriptEditor *editor)
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(plainEditorAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    if (QAccessible::isActive())
-        return;
-    // One made while QScintilla's base class was being built goes.
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(editor);
-    if (iface && iface->textInterface()) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-        QAccessible::queryAccessibleInterface(editor);
-    }
-}
 
 // Every key the main window's menus, its action list and the editor's popup menu claim.
 QList<QKeySequence> defaultReservedKeys()

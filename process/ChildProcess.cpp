@@ -363,6 +363,7 @@ bool ChildProcess::launch(const Options& o)
     exitCode_ = -1;
     exitSignal_ = 0;
     reaped_ = false;
+    ending_ = false;
     pending_.clear();
     pendingOffset_ = 0;
     closeAfterFlush_ = false;
@@ -770,6 +771,39 @@ void ChildProcess::terminate(int graceMs)
     if (!waitForExit(1000))
         unreaped().push_back(pid_), reaped_ = true;
     closeStdinNow();
+}
+
+void ChildProcess::beginTermination(int graceMs)
+{
+    if (waited_ <= 0 || reap(false)) {
+        closeStdinNow();
+        return;
+    }
+    if (!supervised_) {
+        terminate(graceMs);
+        return;
+    }
+    if (ending_)
+        return;
+    ending_ = true;
+    ::kill(waited_, SIGTERM);
+    closeStdinNow();
+    reapWhenEnded();
+    // The keeper is killed only when it does not end by itself; one that cannot be reaped at all is
+    // left to the leftover reaping, as terminate() leaves it.
+    const pid_t ending = waited_;
+    QTimer::singleShot(graceMs + 2000, this, [this, ending] {
+        if (waited_ != ending || reap(false))
+            return;
+        ::kill(waited_, SIGKILL);
+        QTimer::singleShot(1000, this, [this, ending] {
+            if (waited_ != ending || reap(false))
+                return;
+            stopEndWatch();
+            unreaped().push_back(waited_);
+            reaped_ = true;
+        });
+    });
 }
 
 bool ChildProcess::write(const QByteArray& data)

@@ -84,6 +84,12 @@ public:
     bool waitForExit(int timeoutMs);
     // Kills the process group: SIGTERM, then SIGKILL after graceMs, then waits (bounded) for the reap.
     void terminate(int graceMs = 300);
+    // Starts the ending and returns at once (a supervised child: its keeper is told to end every process
+    // of the run); the child is reaped from the event loop once it has ended, and killed outright when it
+    // has not ended after the same bounds as terminate() waits. A child that is not supervised is ended
+    // as terminate() does. isEnding() holds from then until the reap.
+    void beginTermination(int graceMs = 300);
+    bool isEnding() const { return ending_ && !reaped_; }
 
     // Watches for the child's end from the event loop: once it has ended it is reaped at once (no zombie
     // waits for the next look at it) and ended() is emitted. Until start() is called again.
@@ -119,6 +125,7 @@ private:
     int exitCode_ = -1;
     int exitSignal_ = 0;
     bool reaped_ = false;
+    bool ending_ = false;         // beginTermination() was called for the running child
     int stdinFd_ = -1;
     bool closeAfterFlush_ = false;
     QByteArray pending_;

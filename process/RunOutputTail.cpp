@@ -142,14 +142,16 @@ void RunOutputTail::setNote(TailView& view, bool firstIsNew, bool firstContinued
         noteInline_ = true;
         return;
     }
+    const QString text = note();
     if (!noteShown_ || noteInline_) {
-        view.insertFirst(note(), viewLines_);
+        view.insertFirst(text, viewLines_);
         ++viewLines_;
         noteShown_ = true;
         noteInline_ = false;
-    } else {
-        view.replaceFirst(note());
+    } else if (text != shownNote_) {
+        view.replaceFirst(text);   // only when it changed: an edit at the view's start costs it most
     }
+    shownNote_ = text;
 }
 
 struct RunOutputTail::Segment {
@@ -233,14 +235,18 @@ void RunOutputTail::add(const QByteArray& bytes, qint64 skipped, TailView& view,
     qint64 total = keptShownBytes_;
     for (const Segment& seg : complete)
         total += seg.line.shownBytes;
+    // Over a bound: down to an eighth below both, so that the next trim is many reads away.
+    const bool over = count > lineBudget || total > byteBudget;
+    const qint64 lineTarget = over ? lineBudget - maxLines_ * TrimEighths / 8 : lineBudget;
+    const qint64 byteTarget = over ? byteBudget - maxBytes_ * TrimEighths / 8 : byteBudget;
     int oldDrop = 0;
-    while (oldDrop < int(lines_.size()) && (count > lineBudget || total > byteBudget)) {
+    while (oldDrop < int(lines_.size()) && (count > lineTarget || total > byteTarget)) {
         total -= lines_[size_t(oldDrop)].shownBytes;
         --count;
         ++oldDrop;
     }
     size_t newDrop = 0;
-    while (newDrop < complete.size() && (count > lineBudget || total > byteBudget)) {
+    while (newDrop < complete.size() && (count > lineTarget || total > byteTarget)) {
         total -= complete[newDrop].line.shownBytes;
         --count;
         ++newDrop;

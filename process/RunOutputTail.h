@@ -58,9 +58,13 @@ public:
     static constexpr int DefaultMaxLines = 100000;
     static constexpr qint64 DefaultMaxBytes = 4 * 1024 * 1024;
     // A line up to this long is shown whole. A longer one stays one line: the view shows a note and the
-    // line's last LongLineShownBytes; saving writes it whole from the run file (rawLines()).
-    static constexpr qint64 MaxLineBytes = 1024 * 1024;
-    static constexpr qint64 LongLineShownBytes = 64 * 1024;
+    // line's last LongLineShownBytes; saving writes it whole from the run file (rawLines()). A text pane
+    // lays out a whole line whenever it paints it, so a shown line stays short.
+    static constexpr qint64 MaxLineBytes = 8 * 1024;
+    static constexpr qint64 LongLineShownBytes = 2 * 1024;
+    // Once the kept lines pass a bound, the oldest go until they are this share (in eighths) below it,
+    // so the view is trimmed in a few large steps, not a little at every read.
+    static constexpr int TrimEighths = 1;
 
     explicit RunOutputTail(int maxLines = DefaultMaxLines, qint64 maxBytes = DefaultMaxBytes)
         : maxLines_(maxLines), maxBytes_(maxBytes) {}
@@ -81,6 +85,9 @@ public:
     int viewLines() const { return viewLines_; }
     // The last line shown had no line end yet (the output does not end with one).
     bool unfinishedLastLine() const { return !partial_.isEmpty(); }
+    // The unfinished last line is already longer than MaxLineBytes: what follows of it costs the view
+    // nothing until its end (only its last LongLineShownBytes are kept).
+    bool inLongLine() const { return partialCut_; }
     // Shown text -> bytes, for every kept line whose bytes are not UTF-8 and for every line the view
     // shows cut (read whole from the run file): saving writes these bytes.
     QHash<QString, QByteArray> rawLines() const;
@@ -127,6 +134,7 @@ private:
     bool partialShown_ = false;
     bool noteShown_ = false;
     bool noteInline_ = false;     // the note is the beginning of the first line (a line begun in left-out bytes)
+    QString shownNote_;           // the note as the view shows it on a line of its own
     int viewLines_ = 0;
     qint64 leftOutBytes_ = 0;
 };

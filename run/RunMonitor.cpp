@@ -45,6 +45,14 @@ namespace {
 constexpr qint64 ChunkBytes = 64 * 1024;
 constexpr qint64 TickBytes = 256 * 1024;
 constexpr qint64 TickMs = 10;
+// Within a line already too long to be shown whole, the bytes cost only a look for the line's end: they
+// are read in larger pieces (counted as one ordinary chunk), so the end of a line of many MB shows soon.
+constexpr qint64 LongLineChunkBytes = 1024 * 1024;
+// A slot whose output file holds more than was read is refreshed at most this often, with this many
+// chunks at once.
+constexpr qint64 BusyRefreshMs = 120;
+constexpr int BusyChunks = 3;
+constexpr int BusyPerTick = 3;
 
 // The live main window's monitor; null while none exists.
 RunMonitor* liveMonitor()
@@ -52,6 +60,32 @@ RunMonitor* liveMonitor()
     RunSubsystem* run = RunSubsystem::current();
     return run ? &run->monitor() : nullptr;
 }
+
+// An edit of the pane's text before `end` that leaves what follows it as it was: what the highlighter
+// had styled after the edit stays styled. (The pane otherwise styles again from the edit on, to the end
+// of what it shows: a trim at the start of a full pane cost a pass of the highlighter over all of it.)
+class KeepStyled {
+public:
+    KeepStyled(QsciScintilla* pane, long end)
+        : pane_(pane), end_(end)
+    {
+        styled_ = pane_->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+        length_ = pane_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    }
+    ~KeepStyled()
+    {
+        if (styled_ <= end_)
+            return;   // the edit reached into what was not styled yet: nothing to keep
+        const long shift = pane_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) - length_;
+        pane_->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(styled_ + shift), 0xffL);
+    }
+    KeepStyled(const KeepStyled&) = delete;
+    KeepStyled& operator=(const KeepStyled&) = delete;
+
+private:
+    QsciScintilla* pane_;
+    long end_, styled_ = 0, length_ = 0;
+};
 
 // The output pane as the view of a tail, edited in place with undo collection off.
 class PaneTailView final : public TailView {
@@ -74,18 +108,22 @@ public:
             clear();
             return;
         }
+        KeepStyled keep(pane_, end);
         pane_->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, begin, end - begin);
     }
     void insertFirst(const QString& line, int viewLines) override
     {
         const QByteArray bytes = encode(viewLines > 0 ? line + QLatin1Char('\n') : line);
+        KeepStyled keep(pane_, 0);
         pane_->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, bytes.constData());
     }
     void replaceFirst(const QString& line) override
     {
         const long end = pane_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0L);
+        KeepStyled keep(pane_, end);
         pane_->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0L, end);
-        insertFirst(line, 0);
+        const QByteArray bytes = encode(line);
+        pane_->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, bytes.constData());
     }
     void append(const QStringList& lines, int viewLines) override
     {
@@ -272,11 +310,11 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
             reader.forget();
     }
     RunFileReader::Chunk chunk;
-    const RunFileReader::Result result =
-        reader.read(path, &chunk, std::min(ChunkBytes, *budget), tail.maxBytes());
+    const qint64 want = tail.inLongLine() ? LongLineChunkBytes : std::min(ChunkBytes, *budget);
+    const RunFileReader::Result result = reader.read(path, &chunk, want, tail.maxBytes());
     if (result == RunFileReader::Result::Failed)
         return result;
-    *budget -= chunk.bytes.size();
+    *budget -= std::min<qint64>(chunk.bytes.size(), ChunkBytes);
     *caughtUp = !chunk.more;
     if (result == RunFileReader::Result::Unchanged)
         return result;
@@ -317,12 +355,17 @@ RunFileCache::Result refreshPager(int slot, bool always)
     return result;
 }
 
-void runningRefresh(int slot, qint64* budget)
+// True when the output file holds more than was read (the script writes faster than it is shown).
+bool runningRefresh(int slot, qint64* budget, int chunks)
 {
     ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     s.PollGuard = false;
     bool caughtUp = false;
-    if (followFile(slot, false, budget, &caughtUp) == RunFileReader::Result::Failed) {
+    RunFileReader::Result out = RunFileReader::Result::Unchanged;
+    for (int i = 0; i < chunks && !caughtUp && out != RunFileReader::Result::Failed; ++i)
+        out = followFile(slot, false, budget, &caughtUp);
+    const bool behind = !caughtUp;
+    if (out == RunFileReader::Result::Failed) {
         s.OutputPolled = false;
         ShowErrorCode(1100);
     }
@@ -341,10 +384,11 @@ void runningRefresh(int slot, qint64* budget)
             s.OutputPolled = false;
             s.PollGuard = true;
             ShowErrorCode(1102);
-            return;
+            return behind;
         }
     }
     s.PollGuard = true;
+    return behind;
 }
 
 // The end of a run: once everything the script wrote has been read (which may take more ticks after a
@@ -393,6 +437,7 @@ void endOfRunRefresh(int slot, qint64* budget)
 
 RunMonitor::RunMonitor(Workbench& workbench)
 {
+    since_.start();
     QMainWindow* window = workbench.mainWindow();
     timer1_ = new QTimer(window);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -412,9 +457,28 @@ RunMonitor::~RunMonitor()
             timer->stop();
 }
 
+bool RunMonitor::anyRunLive() const
+{
+    if (!nv::workbench())
+        return false;
+    for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
+        ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
+        if (s.OutputPolled || (!s.SlotInUse && s.SlotRunState != RunState::Idle)
+            || pollExitCode(s.process()) == ScriptSlot::StillActive)
+            return true;
+    }
+    return false;
+}
+
 void RunMonitor::startTimer1()
 {
-    if (timer1_ && !timer1_->isActive())
+    if (!timer1_)
+        return;
+    if (!anyRunLive()) {
+        enableStop();   // nothing runs: the Stop items are set once, and no timer is left running
+        return;
+    }
+    if (!timer1_->isActive())
         timer1_->start();
 }
 
@@ -422,6 +486,16 @@ void RunMonitor::startTimer2()
 {
     if (timer2_ && !timer2_->isActive())
         timer2_->start();
+}
+
+void RunMonitor::stopWhenIdle()
+{
+    if (anyRunLive())
+        return;
+    for (QTimer* timer : {timer1_.data(), timer2_.data()})
+        if (timer)
+            timer->stop();
+    enableStop();
 }
 
 // Ticks at once when a followed process ends (a process descriptor becomes readable), so the end of a
@@ -441,6 +515,14 @@ void RunMonitor::watchProcessEnd(int slot)
         ::close(fd);
         QTimer::singleShot(0, this, [this] { tick(); });
     });
+}
+
+void RunMonitor::followStarted(int slot)
+{
+    if (slot < 0 || slot >= int(behind_.size()))
+        return;
+    behind_[size_t(slot)] = false;
+    shownAt_[size_t(slot)] = 0;
 }
 
 QTimer* runTimer1()
@@ -478,7 +560,9 @@ void FollowRun(int slot, RunState runState)
     s.SlotRunState = runState;
     ForgetRunOutput(slot);
     if (RunMonitor* monitor = liveMonitor()) {
+        monitor->followStarted(slot);
         monitor->startTimer2();
+        monitor->startTimer1();
         monitor->watchProcessEnd(slot);
     }
 }
@@ -504,6 +588,7 @@ void RunMonitor::tick()
     clock.start();
     const int first = firstSlot_;
     firstSlot_ = (firstSlot_ + 1) % nv::Workbench::SlotCount;
+    int busyShown = 0;
     for (int i = 0; i < nv::Workbench::SlotCount; ++i) {
         const int k = (first + i) % nv::Workbench::SlotCount;
         if (clock.elapsed() >= TickMs)
@@ -511,8 +596,16 @@ void RunMonitor::tick()
         ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
         s.PolledExitCode = uint32_t(pollExitCode(s.process()));
         if (s.PolledExitCode == ScriptSlot::StillActive && s.OutputPolled) {
-            if (s.PollGuard)
-                runningRefresh(k, &budget);
+            // A slot that writes faster than it is shown is shown every few ticks, a few chunks at a
+            // time: its pane repaints a few times a second, not at every tick.
+            // At most BusyPerTick such slots in one tick, so that no more panes repaint after it.
+            const qint64 now = since_.elapsed();
+            const bool wasBehind = behind_[size_t(k)];
+            if (s.PollGuard && (!wasBehind || (now - shownAt_[size_t(k)] >= BusyRefreshMs && busyShown < BusyPerTick))) {
+                behind_[size_t(k)] = runningRefresh(k, &budget, wasBehind ? BusyChunks : 1);
+                shownAt_[size_t(k)] = now;
+                busyShown += wasBehind ? 1 : 0;
+            }
         } else if (s.OutputPolled && s.PollGuard) {
             endOfRunRefresh(k, &budget);
         } else if (!s.SlotInUse && s.SlotRunState != RunState::Idle && s.PolledExitCode != ScriptSlot::StillActive) {
@@ -521,6 +614,8 @@ void RunMonitor::tick()
             s.ConsoleOwner = false;
         }
     }
+    // The last run is over and everything it wrote is shown: the timers stop until the next start.
+    stopWhenIdle();
 }
 
 void Timer1Timer()
@@ -537,10 +632,14 @@ void RunMonitor::enableStop()
     for (int k = 0; k < nv::Workbench::SlotCount && active < 0; ++k)
         if (nv::workbench()->scriptSlots()[size_t(k)].RunListPosition == RunList::ActivePosition)
             active = k;
+    if (timer1_ && timer1_->isActive() && !anyRunLive())
+        timer1_->stop();
     if (active < 0)
         return;
+    ChildProcess* process = nv::workbench()->scriptSlots()[size_t(active)].process();
+    // A process that Stop is ending counts as ended.
     const bool alive = nv::workbench()->scriptSlots()[size_t(active)].RunHandlesOpen
-                       && pollExitCode(nv::workbench()->scriptSlots()[size_t(active)].process()) == ScriptProcess::StillActive;
+                       && pollExitCode(process) == ScriptProcess::StillActive && !process->isEnding();
     for (const char* name : {nv::mainitem::StopButton, nv::mainitem::Stop})
         if (Command* c = nv::workbench()->commands() ? nv::workbench()->commands()->command(QLatin1String(name)) : nullptr)
             c->setEnabled(alive);

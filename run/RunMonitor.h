@@ -11,11 +11,13 @@
 #include "app/RunAccess.h"
 #include "app/ScriptSlot.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 class QTimer;
 namespace nv { class Workbench; }
@@ -35,28 +37,41 @@ public:
 
     QTimer* timer1() const { return timer1_; }
     QTimer* timer2() const { return timer2_; }
-    // Switches a timer on (it then stays on).
+    // Switches a timer on. Both run only while a run, check or debug session of some slot is followed or
+    // its process (or a process it started) lives; the tick after the last one ends stops them. Timer1
+    // asked for while nothing runs only sets the Stop items once.
     void startTimer1();
     void startTimer2();
+    // A slot is followed, its process lives, or a closed slot still waits to be set idle.
+    bool anyRunLive() const;
     // One pass over the ten slots (Timer2).
     void tick();
     // Stop enabling (Timer1).
     void enableStop();
     // Ticks at once when the followed process of the slot ends.
     void watchProcessEnd(int slot);
+    // A start of the slot: its first refresh comes at the next tick, whatever its last run wrote.
+    void followStarted(int slot);
     // The slot the next tick reads first (0 at the start).
     int nextRoundStart() const { return firstSlot_; }
 
 private:
+    // Stops both timers and sets the Stop items when no run is live.
+    void stopWhenIdle();
+
     QPointer<QTimer> timer1_;
     QPointer<QTimer> timer2_;
     int firstSlot_ = 0;   // the slot read first in a tick, turning round so that no slot waits behind others
+    // Per slot: its output file held more than was read at its last refresh, and when that was.
+    QElapsedTimer since_;
+    std::array<bool, 10> behind_ {};
+    std::array<qint64, 10> shownAt_ {};
 };
 
 // The live main window's timers; null while none exists.
 QTimer* runTimer1();
 QTimer* runTimer2();
-// Switches a timer on (it then stays on).
+// Switches a timer on while a run is live (see RunMonitor::startTimer1).
 void StartTimer1();
 void StartTimer2();
 

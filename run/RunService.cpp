@@ -38,7 +38,7 @@ bool KillIfRunning(int slot)
     if (!processAlive(slot))
         return true;
     s.CheckedExitCode = ScriptSlot::StillActive;
-    // The termination waits, bounded, for the reap: no pause after it.
+    // No pause after it: the ending goes on by itself.
     return TerminateScript(slot);
 }
 
@@ -48,9 +48,12 @@ bool TerminateScript(int slot)
         return false;
     ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     if (ChildProcess* p = s.process()) {
+        // The keeper is told to end every process of the run and the reap follows from the event loop,
+        // so stopping any number of slots returns at once; the run monitor keeps its timers until the
+        // processes are gone. A start in the slot ends the old processes before it writes the run files.
         if (p->isAlive())
-            p->terminate();           // kills the process group and waits, bounded, for the reap
-        if (p->isAlive())
+            p->beginTermination();
+        if (p->isAlive() && !p->isEnding())
             return false;
     }
     s.SlotRunState = RunState::Idle;

@@ -14,9 +14,10 @@ namespace nv {
 
 // Stops the slot's script when it is still running. False only when the termination failed.
 bool KillIfRunning(int slot);
-// Terminates the slot's process group; on success the slot is idle again (RunState::Idle, "Enter"
-// disabled, ConsoleOwner, OutputPolled, EditedSinceDebugStart cleared, LastDebugLine 0).
-// False when the termination failed (nothing changed) or there is no main window.
+// Begins ending every process of the slot's run and returns at once (the reap follows from the event
+// loop); the slot is idle again (RunState::Idle, "Enter" disabled, ConsoleOwner, OutputPolled,
+// EditedSinceDebugStart cleared, LastDebugLine 0). False when the process could not be told to end
+// (nothing changed) or there is no main window.
 bool TerminateScript(int slot);
 // Closes the process and pipe of the slot's last start when RunHandlesOpen is set. A process that still
 // runs is ended first, so it never outlives its handles unreaped.

@@ -6,6 +6,7 @@
 #include "platform/HistoryBox.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/CommandTable.h"
+#include "editor/PlainAccessible.h"
 #include "editor/ScriptEditor.h"
 
 #include <Qsci/qscilexerhtml.h>
@@ -100,6 +101,10 @@ QsciScintilla* textPane(const char* name, QWidget* parent, bool readOnly)
     // The horizontal scroll bar only when a line is wider than the pane.
     e->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
     e->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
+    // A pane that a run fills: each paint costs no more than the lines it shows, and the layouts of the
+    // lines on screen are kept while their text stays.
+    nv::usePlainAccessible(e);
+    e->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
     return e;
 }
 

@@ -107,7 +107,8 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
     QVERIFY(w->outputPane()->text().startsWith(QStringLiteral("hello")));
     // The round moves on with every tick; one more when it came back to slot 0 by chance.
     QVERIFY(tickUntil([] { return nv::RunSubsystem::current()->monitor().nextRoundStart() != 0; }));
-    QVERIFY(nv::runTimer2()->isActive());
+    // The run is over: its timers stopped with it.
+    QVERIFY(!nv::runTimer1()->isActive() && !nv::runTimer2()->isActive());
 
     nv::ScriptWindowSubsystem::current()->dropDownValues()[0] = DropDownChoice;
     nv::debuggerAccess().continueSession = ReplacedContinue{};
@@ -363,7 +364,7 @@ private slots:
             const QStringList stale = staleScriptWindowAndRunState();
             QVERIFY2(stale.contains(QStringLiteral("untitled counter 11")), qPrintable(stale.join(", ")));
             QVERIFY2(stale.contains(QStringLiteral("debugger hook continueSession")), qPrintable(stale.join(", ")));
-            QVERIFY2(stale.contains(QStringLiteral("run timers on")), qPrintable(stale.join(", ")));
+            QVERIFY2(!stale.filter(QStringLiteral("run monitor round at slot")).isEmpty(), qPrintable(stale.join(", ")));
         }
     }
 

@@ -250,7 +250,7 @@ private slots:
         QVERIFY(pid > 0);
 
         QVERIFY(mainItem("StopReset1")->click());
-        QVERIFY(processGone(pid));
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
         QCOMPARE(slotOf(0).SlotRunState, RunState::Idle);
         QVERIFY(!slotOf(0).ConsoleOwner);
         QCOMPARE(slotOf(0).LastDebugLine, 0);

@@ -210,7 +210,7 @@ private slots:
 
         QCOMPARE(MF_Start->scriptSlots()[5].SlotRunState, RunState::Idle);
         QVERIFY(!MF_Start->scriptSlots()[5].OutputPolled);
-        QVERIFY(processGone(pid));
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
         QVERIFY(p.tickUntil([&] { return processGone(kid); }, 5000));
         QVERIFY(!w->outputPane()->isReadOnly());
         // No fixed pause: the stop waited for the reap only.
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(second != first);
         QCOMPARE(qint64(p.process(6)->pid()), second);
         StopClick();
-        QVERIFY(processGone(second));
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(second), 5000);
     }
 
     void interactiveMode_getsEmptyGet_andEnterEnabled()
@@ -390,7 +390,7 @@ private slots:
         QVERIFY(!processGone(pid));
 
         StopClick();
-        QVERIFY(processGone(pid));
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
         w->editor()->setBreakPoint(1, true);
         RunContinueClick();
         QCOMPARE(debugStarts, QList<int>{3});

@@ -6,6 +6,8 @@
 #include "process/RunFileCache.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
+#include "run/RunSlots.h"
+#include "run/SyntaxCheck.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -270,6 +272,68 @@ private slots:
         // Short enough that the end of a short run shows at once.
         QVERIFY(runTimer2()->interval() <= 50);
         QCOMPARE(runTimer1()->objectName(), QString("Timer1"));
+    }
+
+    // Idle means idle: the monitor's timers run while a run, a syntax check or a debug session of some
+    // slot goes on, not before and not after; they stop with the last one, and Stop is disabled then.
+    void timers_runOnlyWhileSomethingRuns_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("run") << "run";
+        QTest::newRow("syntax check") << "check";
+        QTest::newRow("debug session") << "debug";
+    }
+    void timers_runOnlyWhileSomethingRuns()
+    {
+        QFETCH(QString, command);
+        RunProgram p;
+        const QString gate = p.root.filePath("go");
+        TMF_Cod* waiting = p.open(2, {"", "select(undef, undef, undef, 0.02) until -e '" + gate + "';", "print \"gone\\n\";"});
+        QVERIFY(!runTimer1()->isActive());
+        QVERIFY(!runTimer2()->isActive());
+        TMF_Cod* other = p.open(6, {"#!/usr/bin/perl", "my $a = 1;", "print \"a=$a\\n\";"});
+        QVERIFY(!runTimer1()->isActive() && !runTimer2()->isActive());
+
+        p.makeActive(2);
+        RunContinueClick();
+        QVERIFY(runTimer1()->isActive());
+        QVERIFY(runTimer2()->isActive());
+
+        p.makeActive(6);
+        for (const char* name : {"TBXItem14", "StepInto1", "TBXItem16", "StopReset1"})
+            MF_Start->commands()->command(QLatin1String(name))->setEnabled(true);
+        const ScriptSlot& s6 = MF_Start->scriptSlots()[6];
+        if (command == "run") {
+            RunContinueClick();
+            QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(other), QString("a=1"), 15000);
+        } else if (command == "check") {
+            SyntaxCheckClick();
+            QTRY_VERIFY_WITH_TIMEOUT(RunProgram::errorRows(other).join(' ').contains("syntax OK"), 15000);
+        } else {
+            QVERIFY(MF_Start->commands()->command("StepInto1")->click());
+            QTRY_VERIFY_WITH_TIMEOUT(s6.LastDebugLine > 0, 15000);
+            QVERIFY(runTimer1()->isActive() && runTimer2()->isActive());
+            p.makeActive(6);   // a window shown by a start may have taken the activation meanwhile
+            StopClick();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(s6.SlotRunState == RunState::Idle && !s6.OutputPolled && !processAlive(6), 15000);
+        // Slot 2 still runs: so do the timers.
+        QVERIFY(processAlive(2));
+        QVERIFY(runTimer1()->isActive());
+        QVERIFY(runTimer2()->isActive());
+
+        p.makeActive(2);
+        Timer1Timer();
+        QVERIFY(MF_Start->commands()->command("TBXItem16")->isEnabled());
+        writeFile(gate, "");
+        QTRY_VERIFY_WITH_TIMEOUT(!runTimer1()->isActive() && !runTimer2()->isActive(), 15000);
+        QCOMPARE(RunProgram::output(waiting), QString("gone"));
+        QCOMPARE(MF_Start->scriptSlots()[2].SlotRunState, RunState::Idle);
+        QVERIFY(!MF_Start->commands()->command("TBXItem16")->isEnabled());
+        QVERIFY(!MF_Start->commands()->command("StopReset1")->isEnabled());
+        // Opening another script asks for Timer1 again: with nothing running it stays off.
+        p.open(7, {"", "print 1;"});
+        QVERIFY(!runTimer1()->isActive() && !runTimer2()->isActive());
     }
 };
 

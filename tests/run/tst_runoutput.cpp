@@ -382,13 +382,94 @@ private slots:
         QVERIFY(p.tickUntil([&] { return MF_Start->scriptSlots()[5].StdErrLines.size() > 10; }));
         const qint64 pid = p.process(5)->pid();
         StopClick();
-        QVERIFY(processGone(pid));
-        QVERIFY(!processAlive(5));
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(5), 5000);
         const QByteArray out = readAll(outFilePath(5));
         const qint64 kid = out.mid(4, out.indexOf('\n') - 4).toLongLong();
         QVERIFY(kid > 0);
         QTRY_VERIFY_WITH_TIMEOUT(processGone(kid), 5000);
         QVERIFY(p.tickUntilIdle(5));
+    }
+
+    // Stop of several flooding slots, one after the other as the user presses F4 in each window: each
+    // slot is idle as its Stop returns, every process of every run goes, and the monitor's timers stop.
+    void stopOfSeveralFloodingSlots_endsThemAll()
+    {
+        RunProgram p;
+        const QList<int> flooding{0, 3, 6, 9};
+        QList<TMF_Cod*> windows;
+        for (int k : flooding)
+            windows.append(p.open(k, {"", "$| = 1;", "my $kid = fork();", "if (!$kid) { sleep 1 while 1; }",
+                                      "print \"kid=$kid\\n\";", "print \"flood $_\\n\" for 1 .. 1e12;"}));
+        for (int k : flooding) {
+            p.makeActive(k);
+            RunContinueClick();
+        }
+        QVERIFY(p.tickUntil([&] {
+            for (TMF_Cod* w : windows)
+                if (w->outputPane()->lines() < 100)
+                    return false;
+            return true;
+        }, 30000));
+        QList<qint64> pids;
+        for (int i = 0; i < flooding.size(); ++i) {
+            QFile file(outFilePath(flooding[i]));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray first = file.readLine();
+            QVERIFY(first.startsWith("kid="));
+            pids << p.process(flooding[i])->pid() << first.mid(4).trimmed().toLongLong();
+        }
+        QVERIFY(!pids.contains(0));
+        for (int k : flooding) {
+            p.makeActive(k);
+            MF_Start->commands()->command("TBXItem16")->setEnabled(true);
+            StopClick();
+            QCOMPARE(MF_Start->scriptSlots()[size_t(k)].SlotRunState, RunState::Idle);
+            QVERIFY(!MF_Start->scriptSlots()[size_t(k)].OutputPolled);
+            QVERIFY(!windows[flooding.indexOf(k)]->outputPane()->isReadOnly());
+        }
+        for (qint64 pid : pids)
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
+        for (int k : flooding)
+            QVERIFY(!processAlive(k));
+        QTRY_VERIFY_WITH_TIMEOUT(!runTimer1()->isActive() && !runTimer2()->isActive(), 10000);
+        QVERIFY(!MF_Start->commands()->command("TBXItem16")->isEnabled());
+    }
+
+    // Output that goes on past the pane's bound: the pane stays bounded under its note, holds the newest
+    // lines without a gap, and a trim leaves what the highlighter styled before it styled.
+    void pastTheBound_newestLinesBoundedPane_andStylingKept()
+    {
+        RunProgram p;
+        const QString gate = p.root.filePath("more");
+        TMF_Cod* w = p.open(2, {"", "$| = 0;", "print \"line $_\\n\" for 1 .. 120_000;", "$| = 1;",
+                                 "select(undef, undef, undef, 0.02) until -e '" + gate + "';",
+                                "print \"line $_\\n\" for 120_001 .. 150_000;"});
+        RunContinueClick();
+        QsciScintilla* pane = w->outputPane();
+        QVERIFY(p.tickUntil([&] { return pane->text(pane->lines() - 1).startsWith("line 120000"); }, 60000));
+        QVERIFY(pane->lines() <= RunOutputTail::DefaultMaxLines + 1);
+        QVERIFY(pane->text(0).contains("not shown"));
+        // The highlighter has styled all of it (as a paint of the whole pane would).
+        pane->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+        QCOMPARE(pane->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), pane->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+        const QString firstNote = pane->text(0);
+
+        writeFile(gate, "");
+        QVERIFY(p.tickUntilIdle(2, 60000));
+        const QStringList lines = OutputPaneLines(w);
+        QVERIFY2(lines.size() <= RunOutputTail::DefaultMaxLines + 1, qPrintable(QString::number(lines.size())));
+        QVERIFY(lines.size() > RunOutputTail::DefaultMaxLines / 2);
+        QVERIFY(lines.first().contains("not shown"));
+        QVERIFY(lines.first().contains(outFilePath(2)));
+        QVERIFY(lines.first() != firstNote);
+        QCOMPARE(lines.last(), QString("line 150000"));
+        // Consecutive up to the last: nothing between the note and the end is left out.
+        const int firstShown = lines.at(1).mid(5).toInt();
+        for (int i = 1; i < lines.size(); ++i)
+            QCOMPARE(lines.at(i), QString("line %1").arg(firstShown + i - 1));
+        // What was styled before the trim is still styled: the highlighter only has the new lines to do.
+        QVERIFY(pane->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) > pane->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) / 4);
     }
 
     // The end of a run is shown when its process ends, without waiting for the monitor's timer.
@@ -475,7 +556,8 @@ private slots:
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines[0].endsWith("ababTHE END"));
         QVERIFY(lines[0].startsWith("["));
-        QVERIFY(lines[0].size() < 100000);
+        // Shown short, so the pane lays it out at no great cost.
+        QVERIFY(lines[0].size() < RunOutputTail::LongLineShownBytes + 300);
         const QString saved = p.root.filePath("huge.txt");
         p.fakes.prompts->pushSaveFile(saved, 0);
         StdOutputSaveAsClick(w);

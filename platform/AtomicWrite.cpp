@@ -183,6 +183,43 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
     return {};
 }
 
+QString writePrivateFileAtomically(const QByteArray& path, const QByteArray& bytes)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0 || slash + 1 >= path.size())
+        return systemReason(EINVAL);
+    const QByteArray folder = slash == 0 ? QByteArray("/") : path.left(slash);
+    QByteArray temp = folder + (folder.endsWith('/') ? "" : "/") + "." + path.mid(slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);   // 0600
+    if (fd < 0)
+        return systemReason(errno);
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return systemReason(error);
+    };
+    if (int error = writeAll(fd, bytes))
+        return fail(error);
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        return systemReason(error);
+    }
+    if (::rename(temp.constData(), path.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        return systemReason(error);
+    }
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return {};
+}
+
 void setWriteFailureAfterBytesForTest(qint64 bytes)
 {
     g_failAfterBytes = bytes;

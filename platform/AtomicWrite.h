@@ -17,6 +17,11 @@ namespace nv {
 // plain files of this user not newer than the new file (another write still under way is newer).
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// The same for a private file of the program's own (mode 0600) named by its bytes, in a folder of
+// its own: safe to call from any thread (nothing process-wide is read or changed). No link is followed
+// and no leftover of other writes is looked for.
+QString writePrivateFileAtomically(const QByteArray& path, const QByteArray& bytes);
+
 // True when name is a temporary name that writeFileAtomically uses for a file named fileName.
 bool isAtomicWriteTemporaryName(const QByteArray& name, const QByteArray& fileName);
 

@@ -94,7 +94,7 @@ public:
         QProcess p;
         p.setProcessEnvironment(environment());
         const QString pattern = "^" + QRegularExpression::escape(window) + "$";
-        QStringList args = {"search", "--sync", "--name", pattern, "windowactivate", "--sync"};
+        QStringList args = {"search", "--sync", "--onlyvisible", "--name", pattern, "windowactivate", "--sync"};
         args << (keyNames ? QStringList{"key", "--delay", "50"} : QStringList{"type", "--delay", "50"}) << keys;
         p.start("xdotool", args);
         return p.waitForFinished(120000) && p.exitCode() == 0;

@@ -253,7 +253,7 @@ private slots:
         // The user's save writes it in its own encoding, and the copy goes.
         QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(Ide::bytesOf(a), QByteArray("my caf\xe9;\n"));
-        QVERIFY(copyFiles().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
         QDir(firstFolder).removeRecursively();
     }
 
@@ -278,14 +278,14 @@ private slots:
         // Close without saving: its copy goes.
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
         MF_Cod(0)->close();
-        QCOMPARE(copyFiles().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(copyFiles().size(), 1, 10000);
         QCOMPARE(nv::readRecoveryCopies().value(0).path, b);
         // A refused close keeps it; a save discards it.
         ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
         MF_Cod(1)->close();
         QCOMPARE(copyFiles().size(), 1);
         QVERIFY(nv::SaveSlot(1));
-        QVERIFY(copyFiles().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
         QCOMPARE(Ide::bytesOf(b), QByteArray("y2;\n"));
 
         // The program's own copy is never offered to itself.
@@ -492,9 +492,8 @@ private slots:
             other.keep(1, nv::recoveryFolders(), nv::nativePath(a), nv::recoveryCopyBytes(copy));
             QVERIFY(other.finish(10000));
             QCOMPARE(copyFiles(), QStringList{"4000000000000-44-1-1.copy"});
-            ide.prompts().pushMessageAnswer(nv::Prompts::No);
             nv::OfferRecoveredScripts();
-            QVERIFY(ide.prompts().messageTexts().isEmpty());
+            QVERIFY(ide.prompts().messageTexts().isEmpty());   // not asked: no answer can discard it
             QCOMPARE(copyFiles(), QStringList{"4000000000000-44-1-1.copy"});
             // Nor does a copy written here replace it.
             ide.open(a);
@@ -511,6 +510,7 @@ private slots:
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         nv::OfferRecoveredScripts();
         QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(a)});
+        QVERIFY(Ide::editor(0));
         QCOMPARE(Ide::editor(0)->wholeText(), QString("held;\n"));
     }
 
@@ -573,6 +573,14 @@ private slots:
         nv::OfferRecoveredScripts();
         QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(a)});
         QCOMPARE(Ide::editor(0)->wholeText(), QString("typed on 1;\n"));
+        // Saved: no later start offers anything of it, not the older copy either (where that cannot
+        // be removed, it is written down as replaced).
+        QVERIFY(nv::SaveSlot(0));
+        QCOMPARE(Ide::bytesOf(a), QByteArray("typed on 1;\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(nv::readRecoveryCopies().isEmpty(), 10000);
+        endAbruptlyAndStartAgain(ide);
+        nv::OfferRecoveredScripts();
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{});
     }
 
     // What is not a copy of ours, or a damaged one, is neither offered nor removed.

@@ -7,10 +7,20 @@
 #include "platform/PathRules.h"
 #include "platform/Prompts.h"
 #include "platform/SingleInstance.h"
+#include "app/HandoffQueue.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <spawn.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace nv {
 
@@ -42,6 +52,61 @@ QString runtimeFolderMessage(const QString& reason)
                           "Norvane starts without the check; files given to a later start open in a "
                           "copy of their own.")
         .arg(reason);
+}
+
+// ---- A later start while the running instance ends ----------------------------------------------
+namespace {
+
+// How long a later start waits for a running instance that neither takes its file nor ends.
+constexpr int HandOverWaitMs = 60000;
+
+} // namespace
+
+HandOver handOver(SingleInstance& instance, const QByteArray& path)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QElapsedTimer attempt;
+        attempt.start();
+        // The path is made absolute by the caller: the running instance has a folder of its own.
+        if (SingleInstance::sendPath(path, 500))
+            return HandOver::Taken;
+        // No answer: the running instance is starting (its socket is not up yet) or ending (its
+        // socket is gone, its lock not yet). Once it has ended, this start is the first.
+        const SingleInstance::Lock lock = instance.tryLock();
+        if (lock != SingleInstance::Lock::HeldByAnother)
+            return HandOver::BecameFirst;
+        if (waited.elapsed() >= HandOverWaitMs)
+            return HandOver::NobodyAnswered;
+        // An ending instance that drops the connection at once is not asked again at once.
+        if (const qint64 left = 50 - attempt.elapsed(); left > 0) {
+            const struct timespec pause { 0, long(left) * 1000000L };
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+}
+
+void startAgainWith(const QByteArray& path)
+{
+    QByteArray program(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", program.data(), size_t(program.size()));
+    if (length <= 0 || length >= program.size()) {
+        std::fprintf(stderr, "norvane: %s was handed over as the program ended and cannot be opened: "
+                             "the program's own file is not known\n", path.constData());
+        return;
+    }
+    program.truncate(length);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);   // it outlives this program
+    char* const arguments[] = {program.data(), const_cast<char*>(path.constData()), nullptr};
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, program.constData(), nullptr, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0)
+        std::fprintf(stderr, "norvane: %s was handed over as the program ended and cannot be opened: %s\n",
+                     path.constData(), std::strerror(error));
 }
 
 // ---- Test hook (NORVANE_TEST_HANDOFF_LOG) -------------------------------------------------------
@@ -112,11 +177,19 @@ int runNorvane(int argc, char** argv)
             prompts().message(QString::fromLatin1(OneCopyMessage), Prompts::Icon::Information, Prompts::Ok);
             return 1;
         }
-        // No running instance answering within the retry time: nothing is sent and nothing is shown.
-        // The path is made absolute here: the running instance has a folder of its own.
-        // A path the running instance took is a success for whoever started this one (a launcher such
-        // as xdg-open reports any other exit code as a failure to open the file).
-        return SingleInstance::sendPath(absoluteNativePath(argument)) ? 0 : 1;
+        switch (handOver(instance, absoluteNativePath(argument))) {
+        case HandOver::Taken:
+            // A path the running instance took is a success for whoever started this one (a launcher
+            // such as xdg-open reports any other exit code as a failure to open the file).
+            return 0;
+        case HandOver::NobodyAnswered:
+            // No running instance answering within the time: nothing is sent and nothing is shown.
+            return 1;
+        case HandOver::BecameFirst:
+            break;   // the running instance has ended: this one starts with the file
+        }
+        if (!instance.isFirst())
+            prompts().message(runtimeFolderMessage(instance.errorString()), Prompts::Icon::Warning, Prompts::Ok);
     }
 
     setCommandLineArgument(argument);
@@ -137,9 +210,16 @@ int runNorvane(int argc, char** argv)
     if (const auto& afterStart = mainWindowAssembly().afterStart)
         QTimer::singleShot(0, MF_Start, afterStart);
     app.exec();
+    // Later starts no longer hand their files here; they wait for this program's end. Files handed
+    // over while it was ending go to a program started for them once this one has let go of the lock.
+    instance.stopListening();
+    const QList<QByteArray> handedOver = MF_Start->handoffs() ? MF_Start->handoffs()->takePending() : QList<QByteArray>();
     // The main window goes first, then the side panel (which stores the open project).
     delete MF_Start;
     panel::destroy();
+    instance.release();
+    for (const QByteArray& path : handedOver)
+        startAgainWith(path);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program entry: one instance at a time, hand-off of a file to the running instance, the start-up
 // windows and the event loop.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,17 @@ SecondInstanceAction secondInstanceAction(const QStringList& arguments);
 inline constexpr char OneCopyMessage[] = "You can work only with\r\none copy of the program.";
 // The box shown when the runtime folder cannot hold the single-instance lock (reason: which folder, why).
 QString runtimeFolderMessage(const QString& reason);
+
+class SingleInstance;
+
+// A later start given a file while another instance holds the lock: the running instance takes the
+// path (Taken), or it ends meanwhile and this start gets the lock (BecameFirst: it starts normally
+// with the file), or nothing answers for a long time (NobodyAnswered).
+enum class HandOver { Taken, BecameFirst, NobodyAnswered };
+HandOver handOver(SingleInstance& instance, const QByteArray& path);
+// Starts the program again, in a session of its own, with a path handed over while this one was
+// ending: the new program opens it (or hands it to one started meanwhile).
+void startAgainWith(const QByteArray& path);
 
 // Returns 0 for the first instance when its event loop ends; a second instance returns 0 when the
 // running one took its file, 1 when it refused the start or nothing answered.

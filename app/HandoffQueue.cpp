@@ -25,7 +25,7 @@ HandoffQueue::HandoffQueue(Handler handler, int outerLoopLevel, QObject* parent)
 void HandoffQueue::enqueue(const QByteArray& path)
 {
     queue_.enqueue(path);
-    if (!timer_->isActive())
+    if (!held_ && !timer_->isActive())
         timer_->start(0);
 }
 
@@ -38,9 +38,22 @@ bool HandoffQueue::idle() const
     return QThread::currentThread()->loopLevel() <= outerLoopLevel_;
 }
 
+void HandoffQueue::hold()
+{
+    held_ = true;
+    timer_->stop();
+}
+
+QList<QByteArray> HandoffQueue::takePending()
+{
+    QList<QByteArray> paths(queue_.begin(), queue_.end());
+    queue_.clear();
+    return paths;
+}
+
 void HandoffQueue::pump()
 {
-    if (queue_.isEmpty())
+    if (queue_.isEmpty() || held_)
         return;
     if (!idle()) {
         timer_->start(RetryMs);

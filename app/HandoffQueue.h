@@ -27,6 +27,11 @@ public:
     bool handling() const { return handling_; }
     // True when a path could be handled now.
     bool idle() const;
+    // The program is ending: no path is handled any more; those that wait stay for takePending.
+    void hold();
+    bool held() const { return held_; }
+    // The paths still waiting, in the order they arrived (the queue is empty afterwards).
+    QList<QByteArray> takePending();
 
 private:
     void pump();
@@ -35,6 +40,7 @@ private:
     int outerLoopLevel_;
     QQueue<QByteArray> queue_;
     bool handling_ = false;
+    bool held_ = false;
     QTimer* timer_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/ErrorBox.h"
 #include "app/PerlDocumentation.h"
 #include "help/HelpSystem.h"
+#include "app/HandoffQueue.h"
 #include "app/MainWindow.h"
 #include "app/RunAccess.h"
 #include "app/SlotWindowAccess.h"
@@ -68,6 +69,9 @@ void TMF_Start::FormClose()
     if (ShutdownDone)
         return;
     ShutdownDone = true;
+    // A file handed over from now on is not opened here: the program's end hands it on.
+    if (Handoffs)
+        Handoffs->hold();
 
     // A MySQL server the IDE started and that still runs gets the stop command and its time to end.
     if (MySQLServerStarted) {

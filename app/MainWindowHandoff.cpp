@@ -11,6 +11,8 @@ void TMF_Start::QueueHandoff(const QByteArray& path, int outerLoopLevel)
 {
     if (!Handoffs)
         Handoffs = new nv::HandoffQueue([this](const QByteArray& p) { ReceiveHandoff(p); }, outerLoopLevel, this);
+    if (ShutdownDone)
+        Handoffs->hold();   // kept for the program's end to hand on
     Handoffs->enqueue(path);
 }
 

@@ -109,6 +109,8 @@ void connectSlotEvents(TMF_Start& window, ProgramSubsystems& subsystems)
     QObject::connect(&events, &nv::SlotEvents::slotClosing, &subsystems, [run](int slot) { run->scriptClosing(slot); });
     // A search across windows ends with the last script window.
     QObject::connect(&events, &nv::SlotEvents::slotClosed, editing, &nv::EditingSubsystem::slotClosed);
+    // Every script window's edits are kept as a recovery copy a moment after typing pauses.
+    QObject::connect(&events, &nv::SlotEvents::slotOpened, editing, [](int slot) { nv::watchForRecovery(slot); });
 }
 
 // Every subsystem's commands, in the order the main window's menus expect them.

@@ -3,6 +3,7 @@
 #include "app/Workbench.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
+#include "editing/Recovery.h"
 #include "editing/ScriptFileIO.h"
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
@@ -67,6 +68,7 @@ bool reload(int slot, const QString& path)
     editor->setTextModified(false);
     window->setStatusText(1, QString());
     nv::workbench()->UpdateSaveCommands(false);
+    discardRecoveryCopy(slot);   // the window holds the file's text now
     return true;
 }
 

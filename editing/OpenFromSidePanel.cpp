@@ -5,6 +5,7 @@
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
 #include "editing/FileService.h"
+#include "editing/Recovery.h"
 #include "platform/PathRules.h"
 #include "editing/ScriptFileIO.h"
 #include "forms/MainItems.h"
@@ -101,6 +102,7 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
 
     w->ScriptModified = false;
     w->setStatusText(1, QString());
+    discardRecoveryCopy(s);   // the window holds another file's text now
 
     bool entryFound = false;
     for (int e = 0; e < nv::Workbench::SlotCount && !entryFound; ++e) {

@@ -1,5 +1,6 @@
 // Opening script files into the ten slots: File > Open, the Reopen items, the command line and the
 // hand-over of a second instance all come through OpenScriptFile.
+#include "app/Entry.h"
 #include "app/Workbench.h"
 #include "app/SidePanelView.h"
 #include "app/SlotWindowAccess.h"
@@ -158,6 +159,7 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
     // The opened script is where the user looks next: its window comes up with the editor focused,
     // also when the open came from another window (the side panel, a second start).
     slotwin::giveFocus(k);
+    appendToHandoffLog(QStringLiteral("opened: ") + path);   // a test watching a real process
 }
 
 void Open1Click()

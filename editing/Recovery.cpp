@@ -4,29 +4,33 @@
 #include "app/Workbench.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
-#include "platform/AtomicWrite.h"
+#include "editing/RecoveryKeeper.h"
 #include "platform/NativePath.h"
 #include "platform/PathRules.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
 #include "platform/TempFolder.h"
 #include "platform/TerminationSignals.h"
 #include "scriptwin/ScriptWindow.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace nv {
 
 namespace {
 
-const char* const CopyProperty = "nvRecoveryCopy";
-const char* const WatchedProperty = "nvRecoveryWatched";
-const QByteArray Magic = "Norvane recovery copy 1";
+// How long an end waits for the copies to reach the disk.
+constexpr int FinalWriteMs = 10000;
 
 std::function<void(int)>& endForTest()
 {
@@ -41,64 +45,25 @@ TMF_Cod* windowOf(int slot)
     return MF_Cod(slot);
 }
 
-QByteArray formatCode(LineEndFormat format)
+// The keeper of the running program (made at its first use); null while no main window exists.
+RecoveryKeeper* keeper()
 {
-    return format == LineEndFormat::Windows ? "W" : format == LineEndFormat::Mac ? "M" : "U";
+    EditingSubsystem* editing = EditingSubsystem::current();
+    if (!editing)
+        return nullptr;
+    RecoveryState& state = editing->recovery;
+    if (!state.keeper)
+        state.keeper = std::make_unique<RecoveryKeeper>(state.owner);
+    return state.keeper.get();
 }
 
-// The copy of a closing window goes with it (a close without saving is the user's word).
-void watchClose(TMF_Cod* window)
+QString newOwner()
 {
-    if (window->property(WatchedProperty).toBool())
-        return;
-    window->setProperty(WatchedProperty, true);
-    QObject::connect(window, &TMF_Cod::closing, window, [window] {
-        if (recoveryState().final)
-            return;
-        const QString file = window->property(CopyProperty).toString();
-        if (!file.isEmpty())
-            ::unlink(QFile::encodeName(file).constData());
-        window->setProperty(CopyProperty, QVariant());
-    });
-}
-
-QString newCopyName(int slot)
-{
-    const QString base = QStringLiteral("%1-%2-%3")
-                             .arg(QDateTime::currentMSecsSinceEpoch(), 13, 10, QLatin1Char('0'))
-                             .arg(::getpid())
-                             .arg(slot);
-    QString name = base + QStringLiteral(".copy");
-    for (int n = 1; QFileInfo::exists(recoveryFolder() + name); ++n)
-        name = base + QStringLiteral("-%1.copy").arg(n);
-    return recoveryFolder() + name;
-}
-
-bool writeCopyOf(int slot)
-{
-    TMF_Cod* window = windowOf(slot);
-    if (!window || !window->editor() || !window->ScriptModified)
-        return false;
-    ScriptEditor* editor = window->editor();
-    RecoveryCopy copy;
-    copy.path = nv::workbench()->PathOfSlot(slot);
-    copy.caption = window->windowTitle();
-    copy.encoding = scriptEncoding(editor);
-    copy.format = editor->lineEndFormat();
-    copy.stamp = scriptStamp(editor);
-    copy.text = editor->wholeText();
-    QString file = window->property(CopyProperty).toString();
-    if (file.isEmpty())
-        file = newCopyName(slot);
-    if (const QString error = writeFileAtomically(file, recoveryCopyBytes(copy)); !error.isEmpty()) {
-        // Said where a user who ended the program from a terminal sees it.
-        qWarning("norvane: the unsaved text of %s cannot be kept in %s: %s", qPrintable(copy.path), qPrintable(file),
-                 qPrintable(error));
-        return false;
-    }
-    window->setProperty(CopyProperty, file);
-    watchClose(window);
-    return true;
+    static std::atomic<int> count{0};
+    return QStringLiteral("%1-%2-%3")
+        .arg(QDateTime::currentMSecsSinceEpoch(), 13, 10, QLatin1Char('0'))
+        .arg(::getpid())
+        .arg(++count);
 }
 
 int slotOfPath(const QString& path)
@@ -118,24 +83,27 @@ bool freeSlotLeft()
 }
 
 // Opens the copy as a modified script: over its file when that is there (already open or not), else in
-// a new window that keeps the script's path (a save then asks whether to write it there again).
-bool openCopy(const RecoveryCopy& copy)
+// a new window that keeps the script's path (a save then asks whether to write it there again). A name
+// that the program cannot tell from another file's (the same name shown for other bytes) opens as a new
+// script without a path: nothing is written over the other file.
+TMF_Cod* openCopy(const RecoveryCopy& copy)
 {
+    const bool ownName = nativePath(copy.path) == copy.scriptKey();
     int slot = -1;
-    if (copy.stamp.valid && isNativeFile(copy.path)) {
+    if (copy.stamp.valid && ownName && isNativeFile(copy.path)) {
         slot = slotOfPath(copy.path);
         if (slot < 0) {
             if (!freeSlotLeft())
-                return false;
+                return nullptr;
             OpenScriptFile(OpenMode::Path, copy.path);
             slot = slotOfPath(copy.path);
         }
     } else {
         if (!freeSlotLeft())
-            return false;
+            return nullptr;
         New1Click();
         slot = nv::workbench()->ActiveSlot();
-        if (slot >= 0 && copy.stamp.valid) {
+        if (slot >= 0 && copy.stamp.valid && ownName) {
             nv::workbench()->ExecutionDirectory(slot) = FolderOfPath(copy.path);
             if (TMF_Cod* w = windowOf(slot))
                 w->setWindowTitle(FileNameOfPath(copy.path));
@@ -144,7 +112,7 @@ bool openCopy(const RecoveryCopy& copy)
     }
     TMF_Cod* window = windowOf(slot);
     if (!window || !window->editor())
-        return false;
+        return nullptr;
     ScriptEditor* editor = window->editor();
     // One edit over the whole text: Undo goes back to what the file holds.
     if (editor->wholeText() != copy.text) {
@@ -158,10 +126,56 @@ bool openCopy(const RecoveryCopy& copy)
     setScriptEncoding(editor, copy.encoding);
     editor->setLineEndFormat(copy.format);
     // The file as it was when the text was kept: a change since then is asked about before a save.
-    setScriptStamp(editor, copy.stamp);
-    window->setProperty(CopyProperty, copy.file);
-    watchClose(window);
-    return true;
+    if (ownName)
+        setScriptStamp(editor, copy.stamp);
+    return window;
+}
+
+// The copies no running program holds, by script: the copies of one file together (newest last), each
+// copy of a script without a file alone; the groups in the order of their newest copies.
+QList<QList<RecoveryCopy>> offerableCopies()
+{
+    const QString self = recoveryState().owner;
+    QHash<QString, bool> live;   // folder + owner -> held by a running program
+    QList<QList<RecoveryCopy>> groups;
+    QHash<QByteArray, qsizetype> groupOfScript;
+    for (const RecoveryCopy& copy : readRecoveryCopies()) {
+        const QString folder = QFileInfo(copy.file).path() + QLatin1Char('/');
+        const QString owner = recoveryCopyOwner(copy.file);
+        const QString ownerKey = folder + QLatin1Char('\n') + owner;
+        if (!live.contains(ownerKey))
+            live.insert(ownerKey, owner == self || recoveryOwnerIsLive(folder, owner));
+        if (live.value(ownerKey))
+            continue;
+        const QByteArray key = copy.scriptKey();
+        if (!key.isEmpty() && groupOfScript.contains(key)) {
+            groups[groupOfScript.value(key)] << copy;
+            continue;
+        }
+        if (!key.isEmpty())
+            groupOfScript.insert(key, groups.size());
+        groups << QList<RecoveryCopy>{copy};
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const QList<RecoveryCopy>& a, const QList<RecoveryCopy>& b) {
+        return a.last().savedMs < b.last().savedMs;
+    });
+    return groups;
+}
+
+// Lock files of programs that ended with no copy left, in every folder, and replaced copies that
+// can be removed now.
+void removeLeftLocks()
+{
+    tidyRetiredRecoveryCopies();
+    for (const QString& folder : recoveryFolders()) {
+        if (!isPrivateFolder(folder))
+            continue;
+        for (const QString& name : QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files)) {
+            const QString owner = name.chopped(5);
+            if (owner != recoveryState().owner)
+                removeDeadOwnerLeftovers(folder, owner);
+        }
+    }
 }
 
 // While the program ends after a signal nobody is there to answer a box: each is answered at once
@@ -179,135 +193,95 @@ void endDefault(int sig)
     TerminationSignals::endBySignal(sig);
 }
 
+// Qt says so on its way out when the display connection breaks (then it ends the process at once).
+QtMessageHandler g_previousMessageHandler = nullptr;
+
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_previousMessageHandler)
+        g_previousMessageHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    static bool inside = false;
+    if (inside || type != QtWarningMsg || !message.contains(QLatin1String("X11 connection broke")))
+        return;
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return;
+    inside = true;
+    keepCopiesAtLostDisplay();
+    inside = false;
+}
+
+// Any other end through exit() while the main window is still there (a library that gives up) keeps
+// the copies as well.
+void atExit()
+{
+    if (EditingSubsystem::current() && !recoveryState().final)
+        keepCopiesAtLostDisplay();
+}
+
 } // namespace
 
-QString recoveryFolder()
-{
-    return programFolder() + QStringLiteral("Recovery/");
-}
-
-QByteArray recoveryCopyBytes(const RecoveryCopy& copy)
-{
-    QByteArray out = Magic + '\n';
-    out += "path " + nativePath(copy.path).toPercentEncoding() + '\n';
-    out += "caption " + copy.caption.toUtf8().toPercentEncoding() + '\n';
-    out += QByteArray("encoding ") + (copy.encoding == Encoding::Windows1252 ? "Windows-1252" : "UTF-8") + '\n';
-    out += "line-end " + formatCode(copy.format) + '\n';
-    if (copy.stamp.valid) {
-        const FileStamp& s = copy.stamp;
-        out += "stamp " + QByteArray::number(s.device) + ' ' + QByteArray::number(s.inode) + ' '
-            + QByteArray::number(s.size) + ' ' + QByteArray::number(s.mtimeNs) + ' ' + QByteArray::number(s.ctimeNs)
-            + ' ' + (s.digest.isEmpty() ? QByteArray("-") : s.digest.toHex()) + '\n';
-    } else {
-        out += "stamp -\n";
-    }
-    out += '\n';
-    out += copy.text.toUtf8();
-    return out;
-}
-
-bool parseRecoveryCopy(const QByteArray& bytes, RecoveryCopy* copy)
-{
-    const qsizetype end = bytes.indexOf("\n\n");
-    if (end < 0 || !bytes.startsWith(Magic + '\n'))
-        return false;
-    RecoveryCopy c;
-    bool havePath = false;
-    for (const QByteArray& line : bytes.left(end).split('\n').mid(1)) {
-        const qsizetype space = line.indexOf(' ');
-        const QByteArray key = line.left(space);
-        const QByteArray value = space < 0 ? QByteArray() : line.mid(space + 1);
-        if (key == "path") {
-            c.path = QFile::decodeName(QByteArray::fromPercentEncoding(value));
-            havePath = !c.path.isEmpty();
-        } else if (key == "caption") {
-            c.caption = QString::fromUtf8(QByteArray::fromPercentEncoding(value));
-        } else if (key == "encoding") {
-            c.encoding = value == "Windows-1252" ? Encoding::Windows1252 : Encoding::Utf8;
-        } else if (key == "line-end") {
-            c.format = value == "W" ? LineEndFormat::Windows : value == "M" ? LineEndFormat::Mac : LineEndFormat::Unix;
-        } else if (key == "stamp" && value != "-") {
-            const QList<QByteArray> f = value.split(' ');
-            if (f.size() != 6)
-                return false;
-            bool ok[5] = {};
-            c.stamp.device = f[0].toULongLong(&ok[0]);
-            c.stamp.inode = f[1].toULongLong(&ok[1]);
-            c.stamp.size = f[2].toLongLong(&ok[2]);
-            c.stamp.mtimeNs = f[3].toLongLong(&ok[3]);
-            c.stamp.ctimeNs = f[4].toLongLong(&ok[4]);
-            if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
-                return false;
-            c.stamp.digest = f[5] == "-" ? QByteArray() : QByteArray::fromHex(f[5]);
-            c.stamp.valid = true;
-        }
-    }
-    if (!havePath)
-        return false;
-    c.text = QString::fromUtf8(bytes.mid(end + 2));
-    *copy = c;
-    return true;
-}
-
-QList<RecoveryCopy> readRecoveryCopies()
-{
-    QList<RecoveryCopy> copies;
-    const QDir folder(recoveryFolder());
-    for (const QString& name : folder.entryList({QStringLiteral("*.copy")}, QDir::Files, QDir::Name)) {
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        RecoveryCopy copy;
-        if (parseRecoveryCopy(file.readAll(), &copy)) {
-            copy.file = file.fileName();
-            copies << copy;
-        }
-    }
-    return copies;
-}
+RecoveryState::RecoveryState() : owner(newOwner()) {}
+RecoveryState::~RecoveryState() = default;
 
 int writeRecoveryCopies()
 {
-    if (!nv::workbench())
-        return 0;
-    bool anyModified = false;
-    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-        if (TMF_Cod* w = windowOf(k); w && w->ScriptModified)
-            anyModified = true;
-    if (!anyModified || !ensurePrivateFolder(recoveryFolder()))
-        return 0;
-    int written = 0;
-    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-        if (writeCopyOf(k))
-            ++written;
-    return written;
+    RecoveryKeeper* k = keeper();
+    return k ? k->keepAll(FinalWriteMs) : 0;
 }
 
 void discardRecoveryCopy(int slot)
 {
-    TMF_Cod* window = windowOf(slot);
-    if (!window || recoveryState().final)
+    if (recoveryState().final)
         return;
-    const QString file = window->property(CopyProperty).toString();
-    if (file.isEmpty())
-        return;
-    ::unlink(QFile::encodeName(file).constData());
-    window->setProperty(CopyProperty, QVariant());
+    if (RecoveryKeeper* k = keeper())
+        k->discard(windowOf(slot));
+}
+
+void watchForRecovery(int slot)
+{
+    if (RecoveryKeeper* k = keeper())
+        k->watch(windowOf(slot));
+}
+
+void keepEditedScriptsNow()
+{
+    if (RecoveryKeeper* k = keeper())
+        k->keepEdited();
+}
+
+void setRecoveryDelaysForTest(int idleMs, int maxMs)
+{
+    RecoveryKeeper::setDelays(idleMs, maxMs);
 }
 
 void OfferRecoveredScripts()
 {
-    for (const RecoveryCopy& copy : readRecoveryCopies()) {
+    removeLeftLocks();
+    for (const QList<RecoveryCopy>& group : offerableCopies()) {
         if (!nv::workbench() || !freeSlotLeft())
             return;
+        const RecoveryCopy& copy = group.last();   // the newest text of the script
         const int answer = prompts().message(
             copy.path + QStringLiteral(" was not saved when Norvane ended.\r\nOpen the unsaved text again?\r\n"
                                        "(No discards it; Cancel keeps it for the next start.)"),
             Prompts::Icon::Question, Prompts::Yes | Prompts::No | Prompts::Cancel);
-        if (answer == Prompts::Yes && openCopy(copy))
+        if (answer == Prompts::Yes) {
+            TMF_Cod* window = openCopy(copy);
+            if (!window)
+                continue;
+            // The copy is this program's now; the older ones of the same script are out of date.
+            if (RecoveryKeeper* k = keeper())
+                k->adopt(window, copy.file);
+            for (qsizetype i = 0; i + 1 < group.size(); ++i)
+                retireRecoveryCopy(group[i].file);
             appendToHandoffLog(QStringLiteral("recovered: ") + copy.path);   // a test watching a real process
-        else if (answer == Prompts::No)
-            ::unlink(QFile::encodeName(copy.file).constData());
+        } else if (answer == Prompts::No) {
+            for (const RecoveryCopy& c : group)
+                retireRecoveryCopy(c.file);
+        }
     }
 }
 
@@ -347,6 +321,15 @@ void keepCopiesAtQuit()
     recoveryState().final = true;
 }
 
+void keepCopiesAtLostDisplay()
+{
+    if (recoveryState().final)
+        return;
+    recoveryState().displayLost = true;
+    writeRecoveryCopies();
+    recoveryState().final = true;
+}
+
 void installRecovery()
 {
     static bool installed = false;
@@ -354,6 +337,8 @@ void installRecovery()
         return;
     installed = true;
     QObject::connect(TerminationSignals::instance(), &TerminationSignals::received, &EndAfterSignal);
+    g_previousMessageHandler = qInstallMessageHandler(&messageHandler);
+    std::atexit(&atExit);
 }
 
 void setRecoveryEndForTest(std::function<void(int)> end)

@@ -1,58 +1,69 @@
 #pragma once
-// Recovery copies of unsaved scripts. When the program is ended from outside (SIGTERM, SIGHUP, SIGINT,
-// the end of the desktop session), the text of every modified script is kept in the user's data folder
-// ($XDG_DATA_HOME/norvane/Recovery/), with its path, caption, encoding, line-end format and the stamp of
-// its file; then the run files go and the program ends. The next start offers each copy back: Yes opens
-// it as a modified script, No discards it, Cancel keeps it for a later start. A normal save or close of
-// the script discards its copy. Nothing is written into the script's own file here.
-#include "editing/ScriptFileIO.h"
+// Recovery copies of unsaved scripts, so that no way the program ends loses more than a few seconds of
+// typing. While the program runs, the text of every modified script is kept in the background a moment
+// after typing pauses (editing/RecoveryKeeper.h), atomically, in the user's data folder
+// ($XDG_DATA_HOME/norvane/Recovery/) or, where that cannot be written, in a fallback folder the user is
+// told of (editing/RecoveryCopy.h). So a program killed outright (SIGKILL, the out-of-memory killer, a
+// power cut) leaves the copies of a moment ago. When the program is ended from outside in a way it
+// hears (SIGTERM, SIGHUP, SIGINT, the end of the desktop session, the loss of its display), the copies
+// are brought up to date before it ends. A save, a reload or a close without saving discards the copy.
+//
+// The next start offers each script's newest copy back: Yes opens it as a modified script, No discards
+// every copy of that script, Cancel keeps them for a later start. Copies that another running program
+// holds are not offered. Nothing is written into the script's own file here.
+#include "editing/RecoveryCopy.h"
 
-#include <QList>
-#include <QString>
 #include <functional>
+#include <memory>
 
 namespace nv {
 
-struct RecoveryCopy {
-    QString file;          // the copy's own file
-    QString path;          // the script's file (or its "Untitled" name when it has none)
-    QString caption;       // its window's caption
-    Encoding encoding = Encoding::Utf8;
-    LineEndFormat format = LineEndFormat::Unix;
-    FileStamp stamp;       // its file as last read or saved (invalid: no file)
-    QString text;          // the unsaved text ("\n" between lines)
-};
+class RecoveryKeeper;
 
-// The folder of the copies (with a trailing '/').
-QString recoveryFolder();
-// The bytes of a copy's file, and the copy read back from them (nullopt-like: ok false when damaged).
-QByteArray recoveryCopyBytes(const RecoveryCopy& copy);
-bool parseRecoveryCopy(const QByteArray& bytes, RecoveryCopy* copy);
-// Every readable copy in the folder, oldest first. Damaged files are left where they are.
-QList<RecoveryCopy> readRecoveryCopies();
+// The pause after typing (milliseconds) before the copies are written, read at the start: a test of the
+// real program sets it (a long one shows what the end itself keeps).
+inline constexpr char RecoveryDelayVariable[] = "NORVANE_RECOVERY_DELAY_MS";
 
-// Writes a copy of every modified script (each atomically). Returns how many were written.
+// Writes a copy of every modified script now and waits for it. Returns how many were written.
 int writeRecoveryCopies();
-// Discards the copy of the slot's script, if it has one (a save or a close).
+// Discards the copy of the slot's script, if it has one (a save, a reload).
 void discardRecoveryCopy(int slot);
+// Follows the edits of the slot's new script window (the slot table's "opened" event).
+void watchForRecovery(int slot);
+// Writes the copies of the scripts edited since their last copy now (what the pause after typing runs).
+void keepEditedScriptsNow();
+// Test hook: the pause after the last edit and the longest wait of an edit for its copy (-1, -1: the
+// program's own).
+void setRecoveryDelaysForTest(int idleMs, int maxMs);
 
-// Offers each copy back, one question each:
+// Offers each script's copy back, one question each:
 // "<path> was not saved when Norvane ended.\r\nOpen the unsaved text again?\r\n(No discards it; Cancel
 // keeps it for the next start.)". Stops when every slot is taken.
 void OfferRecoveredScripts();
 
-// What the recovery keeps for one program: set once the program is ending with its copies written, so
-// that the windows' own ends no longer discard them.
+// What the recovery keeps for one program.
 struct RecoveryState {
-    bool final = false;
+    RecoveryState();
+    ~RecoveryState();
+    RecoveryState(const RecoveryState&) = delete;
+    RecoveryState& operator=(const RecoveryState&) = delete;
+
+    bool final = false;         // the program is ending with its copies written: windows no longer discard them
+    bool displayLost = false;   // the display went away: no box can be shown
+    QString owner;              // this program's name on its copies and locks
+    std::unique_ptr<RecoveryKeeper> keeper;   // made at its first use
 };
 // The running program's (EditingSubsystem::current()); a scratch value while no main window exists.
 RecoveryState& recoveryState();
 // Writes the copies and marks the program as ending (the program is quit without the close question).
 void keepCopiesAtQuit();
+// The display connection is lost and the program is about to end: the copies are written while the
+// script windows are still there (no box can be shown).
+void keepCopiesAtLostDisplay();
 
-// Connects, once for the process, the termination signals to EndAfterSignal (the editing subsystem's
-// construction calls it; the program's quit and the session's end are connected by each subsystem).
+// Connects, once for the process, the termination signals to EndAfterSignal and the loss of the
+// display to keepCopiesAtLostDisplay (the editing subsystem's construction calls it; the program's quit
+// and the session's end are connected by each subsystem).
 void installRecovery();
 // Test seam: what ends the program once the copies are kept and the shutdown ran (default: the signal's
 // own default action). Empty restores the default.

@@ -1,6 +1,10 @@
 #include "editing/ReopenList.h"
 
+#include "platform/NativePath.h"
 #include "platform/PathRules.h"
+#include "platform/TextCodec.h"
+
+#include <QFile>
 #include "platform/SettingsStore.h"
 
 namespace nv::reopen {
@@ -42,6 +46,7 @@ EntryValues readEntry(SettingsStore& store, int n)
     v.line = store.read(k, name("Line", n));
     v.column = store.read(k, name("Char", n));
     v.top = store.read(k, name("Top", n));
+    v.fileBytes = store.read(k, name("FileBytes", n));
     for (int b = 1; b <= BookmarkCount; ++b) {
         v.bookmarkLine[size_t(b - 1)] = store.read(k, bookmarkName("BkmL", n, b));
         v.bookmarkColumn[size_t(b - 1)] = store.read(k, bookmarkName("BkmCh", n, b));
@@ -56,10 +61,42 @@ void writeEntry(SettingsStore& store, int n, const EntryValues& v)
     store.write(k, name("Line", n), v.line);
     store.write(k, name("Char", n), v.column);
     store.write(k, name("Top", n), v.top);
+    if (!v.fileBytes.isEmpty())
+        store.write(k, name("FileBytes", n), v.fileBytes);
+    else if (store.valueExists(k, name("FileBytes", n)))
+        store.deleteValue(k, name("FileBytes", n));
     for (int b = 1; b <= BookmarkCount; ++b) {
         store.write(k, bookmarkName("BkmL", n, b), v.bookmarkLine[size_t(b - 1)]);
         store.write(k, bookmarkName("BkmCh", n, b), v.bookmarkColumn[size_t(b - 1)]);
     }
+}
+
+QString storedBytesOf(const QString& path)
+{
+    const QByteArray native = nativePath(path);
+    return native == path.toUtf8() ? QString() : QString::fromLatin1(native.toPercentEncoding());
+}
+
+QString pathOfStoredBytes(const QString& value)
+{
+    const QByteArray bytes = QByteArray::fromPercentEncoding(value.toLatin1());
+    return bytes.startsWith('/') ? pathFromKnownNativeBytes(bytes) : QString();
+}
+
+void rememberEntryBytes(const QString& path, const QString& storedBytes)
+{
+    if (path.isEmpty())
+        return;
+    if (!storedBytes.isEmpty()) {
+        pathOfStoredBytes(storedBytes);
+        return;
+    }
+    if (isNativeFile(path))
+        return;
+    bool fits = false;
+    const QByteArray old = TextCodec::toWindows1252(path, &fits);
+    if (fits && !TextCodec::isValidUtf8(old))
+        pathFromNativeBytes(old);   // remembered only when a file has these bytes and none the UTF-8 ones
 }
 
 QString entryPath(const QString& stored)
@@ -88,10 +125,12 @@ void push(SettingsStore& store, const QString& path, int line, int column)
         if (found) {
             head = readEntry(store, found);
             head.file = path;
+            head.fileBytes = storedBytesOf(path);
             from = found;
         } else {
             head = emptyEntry();
             head.file = path;
+            head.fileBytes = storedBytesOf(path);
             head.line = QString::number(line);
             head.column = QString::number(column);
         }

@@ -3,6 +3,9 @@
 // Entry n holds "File"+n (the path, "-" when empty), "Line"+n, "Char"+n, "Top"+n (caret line, caret
 // column, first visible line, 0-based) and for k = 1..9 "BkmL"+n+"_"+k and "BkmCh"+n+"_"+k (bookmark k,
 // "-1" when not set), all as text. Paths are compared exactly (byte for byte, letter case counts).
+// A path whose bytes are not UTF-8 is stored as the name shown (Windows-1252) in "File"+n and by its
+// bytes (percent-encoded) in "FileBytes"+n, so that it opens after a restart; other paths have no
+// "FileBytes"+n.
 // These routines work on the store only; the File > Reopen menu is rebuilt by LoadReopenList().
 #include <QString>
 #include <QStringList>
@@ -22,6 +25,7 @@ QString key();   // "\File\ReOpen"
 // Every value of one entry, as stored (a missing value reads as "").
 struct EntryValues {
     QString file, line, column, top;
+    QString fileBytes;   // "" for a path whose bytes are its UTF-8 form
     std::array<QString, BookmarkCount> bookmarkLine, bookmarkColumn;
 };
 
@@ -30,6 +34,14 @@ EntryValues emptyEntry();
 // Reads or writes all values of entry n (1..15). Throw SettingsError on a store failure.
 EntryValues readEntry(SettingsStore& store, int n);
 void writeEntry(SettingsStore& store, int n, const EntryValues& values);
+
+// The stored bytes of a path ("" when they are its UTF-8 form), and the path they name (the name
+// shown, its bytes remembered for the opening: platform/NativePath.h); "" when the value is damaged.
+QString storedBytesOf(const QString& path);
+QString pathOfStoredBytes(const QString& value);
+// Remembers the bytes of the path an entry shows: the stored ones, else (an entry written before the
+// bytes were stored) the Windows-1252 bytes of the name when only they name a file.
+void rememberEntryBytes(const QString& path, const QString& storedBytes);
 
 // The path of an entry as the menu shows it: "-" and "" mean an empty entry (returned as "").
 // A stored path that is not absolute and clean is shown made absolute and clean.

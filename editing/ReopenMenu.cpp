@@ -32,6 +32,15 @@ int entryShowing(const QString& path)
     return 0;
 }
 
+QString storedBytes(SettingsStore& store, int n)
+{
+    try {
+        return store.read(reopen::key(), QStringLiteral("FileBytes%1").arg(n));
+    } catch (const SettingsError&) {
+        return {};
+    }
+}
+
 } // namespace
 
 QStringList LoadReopenList(SettingsStore& store)
@@ -72,9 +81,11 @@ void LoadReopenList(nv::Workbench& window)
 {
     const QStringList stored = LoadReopenList(settings());
     QStringList shown;
-    for (const QString& entry : stored) {
-        const QString path = reopen::entryPath(entry);
+    for (qsizetype n = 0; n < stored.size(); ++n) {
+        const QString path = reopen::entryPath(stored[n]);
         shown << (path.isEmpty() ? QStringLiteral("-") : path);
+        // A name that is not UTF-8 opens by its bytes, also after a restart.
+        reopen::rememberEntryBytes(path, storedBytes(settings(), int(n + 1)));
     }
     window.reopenList() = shown;
     if (!window.commands())

@@ -29,6 +29,36 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Writes all bytes to fd (the test hooks below apply); 0 or the error.
+int writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    qint64 written = 0;
+    while (left > 0) {
+        qint64 chunk = left;
+        if (g_killAfterBytes >= 0) {
+            if (written >= g_killAfterBytes)
+                ::kill(::getpid(), SIGKILL);
+            chunk = std::min(chunk, g_killAfterBytes - written);
+        }
+        if (g_failAfterBytes >= 0) {
+            if (written >= g_failAfterBytes)
+                return EIO;
+            chunk = std::min(chunk, g_failAfterBytes - written);
+        }
+        const ssize_t n = ::write(fd, data + written, size_t(chunk));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        written += n;
+        left -= n;
+    }
+    return 0;
+}
+
 mode_t modeForNewFile()
 {
     const mode_t mask = ::umask(0);
@@ -256,6 +286,43 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes, const 
     AtomicFileWriter writer(path, options);
     writer.write(bytes);
     return writer.commit();
+}
+
+QString writePrivateFileAtomically(const QByteArray& path, const QByteArray& bytes)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0 || slash + 1 >= path.size())
+        return systemReason(EINVAL);
+    const QByteArray folder = slash == 0 ? QByteArray("/") : path.left(slash);
+    QByteArray temp = folder + (folder.endsWith('/') ? "" : "/") + "." + path.mid(slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);   // 0600
+    if (fd < 0)
+        return systemReason(errno);
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return systemReason(error);
+    };
+    if (int error = writeAll(fd, bytes))
+        return fail(error);
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        return systemReason(error);
+    }
+    if (::rename(temp.constData(), path.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        return systemReason(error);
+    }
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return {};
 }
 
 void setWriteFailureAfterBytesForTest(qint64 bytes)

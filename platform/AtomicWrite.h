@@ -67,6 +67,11 @@ private:
 // system's reason; the old file is then unchanged and no temporary file is left behind.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options = {});
 
+// The same for a private file of the program's own (mode 0600) named by its bytes, in a folder of
+// its own: safe to call from any thread (nothing process-wide is read or changed). No link is followed
+// and no leftover of other writes is looked for.
+QString writePrivateFileAtomically(const QByteArray& path, const QByteArray& bytes);
+
 // True when name has the form of a temporary name that writeFileAtomically uses for a file named
 // fileName (whether such a file is really one of ours is told by its attribute).
 bool isAtomicWriteTemporaryName(const QByteArray& name, const QByteArray& fileName);

@@ -38,6 +38,16 @@ QString pathFromNativeBytes(const QByteArray& bytes)
     return decoded.text;
 }
 
+QString pathFromKnownNativeBytes(const QByteArray& bytes)
+{
+    const DecodedText decoded = TextCodec::decode(bytes);
+    if (decoded.encoding == Encoding::Utf8)
+        return decoded.text;
+    if (!existsByBytes(QFile::encodeName(decoded.text)))
+        remembered().insert(decoded.text, bytes);
+    return decoded.text;
+}
+
 QByteArray nativePath(const QString& path)
 {
     const auto it = remembered().constFind(path);

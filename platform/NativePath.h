@@ -10,6 +10,11 @@ namespace nv {
 // The path to show for these bytes: UTF-8 when valid, else Windows-1252. When they are not UTF-8 and a
 // file exists by these very bytes (and none by the name shown), the bytes are remembered for that path.
 QString pathFromNativeBytes(const QByteArray& bytes);
+// The same for bytes the program wrote down itself (a recovery copy, the Reopen list): they name the
+// file even when it is gone now (a save writes it again there). The bytes are remembered unless a file
+// exists by the UTF-8 spelling of the name shown: the name shown then stays that file's, and
+// nativePath() of the result tells (it differs from these bytes).
+QString pathFromKnownNativeBytes(const QByteArray& bytes);
 // The bytes to open a path by: the remembered ones, else its UTF-8 form.
 QByteArray nativePath(const QString& path);
 // A plain file (links followed) by its native bytes.

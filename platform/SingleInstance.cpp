@@ -86,13 +86,7 @@ SingleInstance::SingleInstance(QObject* parent)
 
 SingleInstance::~SingleInstance()
 {
-    if (server_) {
-        server_->close();
-        delete server_;
-        server_ = nullptr;
-    }
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
+    release();
 }
 
 QString SingleInstance::runtimeFolder(QString* error)
@@ -164,6 +158,31 @@ bool SingleInstance::listen()
     }
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
     return true;
+}
+
+void SingleInstance::stopListening()
+{
+    // A sender whose path has not arrived whole gets no answer: it looks for the lock again.
+    const QList<QLocalSocket*> sockets = buffers_.keys();
+    buffers_.clear();
+    for (QLocalSocket* socket : sockets) {
+        socket->disconnect(this);
+        socket->abort();
+    }
+    if (server_) {
+        server_->close();   // removes the socket file
+        delete server_;     // and the connections with it
+        server_ = nullptr;
+    }
+}
+
+void SingleInstance::release()
+{
+    stopListening();
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
 }
 
 void SingleInstance::onNewConnection()

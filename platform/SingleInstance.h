@@ -32,10 +32,16 @@ public:
     bool isFirst() const { return lockFd_ >= 0; }
     // Starts accepting hand-overs (first instance only). False when the socket cannot be set up.
     bool listen();
+    // The program is ending: no more hand-overs are taken (the socket goes, and so do the connections
+    // whose path has not arrived whole; their senders wait for the lock, see sendPath).
+    void stopListening();
+    // stopListening, then lets go of the lock: a later start becomes the first instance.
+    void release();
     QString errorString() const { return error_; }
 
     // Hands a path to the first instance and waits for its answer (up to answerMs). While the socket is not
-    // up yet it retries for retryMs; then gives up silently. True when the first instance answered.
+    // up yet (the first instance is starting, or has stopped listening as it ends) it retries for retryMs;
+    // then gives up silently. True when the first instance answered: it has taken the path.
     static bool sendPath(const QByteArray& path, int retryMs = 2000, int answerMs = 30000);
 
     // The private runtime folder (created 0700 and checked on use); "" and an error when it is unsafe.

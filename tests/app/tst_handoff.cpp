@@ -4,6 +4,7 @@
 #include "app/Entry.h"
 #include "app/HandoffQueue.h"
 #include <QDialog>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include "editor/ScriptEditor.h"
 #include "scriptwin/ScriptWindow.h"
@@ -223,6 +224,84 @@ private slots:
         queue.enqueue("second");
         QTRY_COMPARE(order, (QStringList{"first", "second"}));
         QCOMPARE(depthAtSecond, 0);
+    }
+
+    // The program's shutdown has begun: a path handed over now is not opened by it but kept, in order,
+    // for the program's end to hand on.
+    void shutdownBegun_handedOverPathsAreKeptForTheEnd()
+    {
+        nv::test::ProgramFixture p;
+        QTemporaryDir dir;
+        const QString a = dir.path() + "/a.pl";
+        QFile f(a);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1;\n");
+        f.close();
+        MF_Start->QueueHandoff(QFile::encodeName(a), 0);
+        MF_Start->FormClose();
+        MF_Start->QueueHandoff("/b.pl", 0);
+        QCoreApplication::processEvents();
+        QTest::qWait(100);   // a queue that still ran would have opened them by now
+        QVERIFY(!MF_Start->scriptSlots()[0].SlotInUse);
+        QCOMPARE(MF_Start->handoffs()->takePending(), (QList<QByteArray>{QFile::encodeName(a), "/b.pl"}));
+    }
+
+    // A later start given a file while the running program ends (its lock still held, its socket gone
+    // or dropping the connection unanswered) does not give up: once the lock is free it starts as the
+    // program and opens the file.
+    void laterStart_whileTheRunningOneEnds_waitsThenOpensTheFile_data()
+    {
+        QTest::addColumn<bool>("dropping");
+        QTest::newRow("socket gone") << false;
+        QTest::newRow("connection dropped unanswered") << true;
+    }
+    void laterStart_whileTheRunningOneEnds_waitsThenOpensTheFile()
+    {
+        QFETCH(bool, dropping);
+        QTemporaryDir dir;
+        const QString log = dir.path() + "/log";
+        const QString script = dir.path() + "/a.pl";
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1;\n");
+        f.close();
+        auto ending = std::make_unique<nv::SingleInstance>();
+        QCOMPARE(ending->tryLock(), nv::SingleInstance::Lock::Taken);
+        QLocalServer dropper;
+        int dropped = 0;
+        if (dropping) {
+            QLocalServer::removeServer(nv::SingleInstance::socketPath());
+            QVERIFY(dropper.listen(nv::SingleInstance::socketPath()));
+            connect(&dropper, &QLocalServer::newConnection, this, [&] {
+                while (QLocalSocket* s = dropper.nextPendingConnection()) {
+                    s->abort();
+                    s->deleteLater();
+                    ++dropped;
+                }
+            });
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert(nv::HandoffLogVariable, log);
+        env.remove(nv::AnswerVariable);
+        QProcess later;
+        later.setProcessEnvironment(env);
+        later.start(QStringLiteral(NORVANE_BIN_DIR "/norvane"), {script});
+        QVERIFY(later.waitForStarted());
+        if (dropping)
+            QTRY_VERIFY_WITH_TIMEOUT(dropped >= 2, 30000);   // asked again, not given up
+        else
+            QTest::qWait(1500);   // time for several looks at the socket and the lock
+        QCOMPARE(later.state(), QProcess::Running);
+        QVERIFY(!readAll(log).contains("opened"));
+
+        dropper.close();
+        ending.reset();   // the running program has ended
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("opened: " + script), 60000);
+        QCOMPARE(later.state(), QProcess::Running);   // it is the program now
+        later.terminate();
+        QVERIFY(later.waitForFinished(30000));
+        QFile::remove(nv::SingleInstance::socketPath());
     }
 
     // Two real processes of the program.

@@ -74,9 +74,10 @@ struct Desktop {
 };
 
 // A copy as a first program left it, with a line of its own that a rewrite by the program drops.
-QByteArray plantedCopy(const QString& path, const QString& text)
+QByteArray plantedCopy(const QString& path, const QString& text, qint64 savedMs = 0)
 {
     nv::RecoveryCopy copy;
+    copy.savedMs = savedMs;
     copy.path = path;
     copy.caption = QFileInfo(path).fileName();
     copy.stamp = nv::fileStamp(path);
@@ -126,8 +127,10 @@ private slots:
         QCOMPARE(first.exitStatus(), QProcess::CrashExit);   // ended by the signal itself
         QFile::remove(desk.runtime + "/norvane/instance.sock");   // the socket file of a process gone
 
-        // Both texts kept, rewritten from the program's editors (the planted line is gone).
-        QCOMPARE(desk.copies(), (QStringList{"1-1-0.copy", "1-1-1.copy"}));
+        // Both texts kept, rewritten from the program's editors (the planted line is gone), under the
+        // names of the program that held them.
+        QCOMPARE(desk.copies().size(), 2);
+        QVERIFY(!desk.copies().contains("1-1-0.copy") && !desk.copies().contains("1-1-1.copy"));
         QList<nv::RecoveryCopy> copies;
         for (const QString& name : desk.copies()) {
             QFile f(desk.recovery + name);
@@ -138,6 +141,7 @@ private slots:
             QVERIFY(nv::parseRecoveryCopy(bytes, &copy));
             copies << copy;
         }
+        std::sort(copies.begin(), copies.end(), [](const nv::RecoveryCopy& x, const nv::RecoveryCopy& y) { return x.path < y.path; });
         QCOMPARE(copies[0].path, a);
         QCOMPARE(copies[0].text, QString("print 'unsaved a';\na;\n"));
         QCOMPARE(copies[1].path, b);
@@ -162,6 +166,46 @@ private slots:
         second.terminate();
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(desk.copies().size(), 2);   // nothing modified: the copies are as they were
+    }
+
+    // Two programs of one user at once (each with a runtime folder of its own, so each runs as the
+    // first): the second is not offered the copy the first holds open, and its No leaves that copy
+    // alone; a copy left by a program that has ended is offered to it.
+    void realProcess_copyHeldByALiveProgram_isNotOfferedToASecondOne()
+    {
+        Desktop desk;
+        const QString a = desk.dir.path() + "/a.pl";
+        const QString b = desk.dir.path() + "/b.pl";
+        QVERIFY(writeFile(a, "a;\n"));
+        QVERIFY(writeFile(b, "b;\n"));
+        QVERIFY(writeFile(desk.recovery + "1-1-0.copy", plantedCopy(a, "unsaved a;\n", 1000)));
+        QProcess first;
+        QVERIFY(desk.start(first, "Yes"));
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains("recovered: " + a), 30000);
+        // The first program holds the copy now (under its own name).
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.copies().contains("1-1-0.copy"), 10000);
+        QCOMPARE(desk.copies().size(), 1);
+        const QString held = desk.copies().value(0);
+
+        // A copy that an ended program left, newer than the held one: offered (and discarded) last.
+        QVERIFY(writeFile(desk.recovery + "2-2-0.copy", plantedCopy(b, "unsaved b;\n", 2000)));
+        const QString secondLog = desk.dir.path() + "/second.log";
+        QProcess second;
+        QProcessEnvironment env = desk.env("No");
+        env.insert("XDG_RUNTIME_DIR", desk.dir.path() + "/runtime2");
+        env.insert(nv::HandoffLogVariable, secondLog);
+        QDir().mkpath(desk.dir.path() + "/runtime2");
+        ::chmod(QFile::encodeName(desk.dir.path() + "/runtime2").constData(), 0700);
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(NORVANE_BIN_DIR "/norvane"), {});
+        QVERIFY(second.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(secondLog).contains("message: " + b + " was not saved"), 30000);
+        QVERIFY2(!readAll(secondLog).contains(a), qPrintable(readAll(secondLog)));
+        QTRY_COMPARE_WITH_TIMEOUT(desk.copies(), QStringList{held}, 10000);   // b's went with the No, a's stays
+        second.terminate();
+        first.terminate();
+        QVERIFY(second.waitForFinished(30000));
+        QVERIFY(first.waitForFinished(30000));
     }
 
     // A program killed outright (nothing can be kept then) leaves its run files; the next start removes

@@ -5,11 +5,15 @@
 #include "editing/FileFixture.h"
 #include "platform/PathRules.h"
 #include "editing/ReopenList.h"
+#include "platform/NativePath.h"
 #include "support/Screenshot.h"
 
 #include <QMenu>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using filetest::Ide;
 
@@ -236,6 +240,70 @@ private slots:
         Ide::flushDeletes();
         for (auto it = before.begin(); it != before.end(); ++it)
             QCOMPARE(ide.reopenValue(it.key()), it.value());
+    }
+
+    // File > Reopen of a name that is not UTF-8, in the program's next run (nothing of the name is
+    // remembered in memory then): the list keeps the name's bytes, so the entry opens that very file and
+    // a save goes into it. An entry stored before the bytes were kept (the name shown only) opens the
+    // file too, when only its Windows-1252 bytes name one. A UTF-8 name keeps no bytes of its own.
+    void reopen_nonUtf8Name_inTheNextRun_opensAndSaves_data()
+    {
+        QTest::addColumn<bool>("bytesStored");
+        QTest::newRow("bytes stored with the entry") << true;
+        QTest::newRow("an entry of an earlier version") << false;
+    }
+    void reopen_nonUtf8Name_inTheNextRun_opensAndSaves()
+    {
+        QFETCH(bool, bytesStored);
+        Ide ide;
+        const QByteArray bytes = QFile::encodeName(ide.files) + "/caf\xe9.pl";
+        const QByteArray utf8Spelling = QFile::encodeName(ide.files) + "/caf\xc3\xa9.pl";
+        {
+            const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "1;\n", 3), ssize_t(3));
+            ::close(fd);
+        }
+        const QString shown = nv::pathFromNativeBytes(bytes);
+        ide.open(shown);
+        QCOMPARE(MF_Start->PathOfSlot(0), shown);
+        QCOMPARE(ide.reopenValue("File1"), shown);
+        QVERIFY(!ide.reopenValue("FileBytes1").isEmpty());
+
+        // The next run: nothing of the name is remembered when the program starts.
+        ide.restart(nv::test::ProgramFixture::Rebuild::No);
+        nv::clearNativePaths();
+        ide.restart(nv::test::ProgramFixture::Rebuild::Yes);
+        MF_Start->settings().TipsOff = true;
+        if (!bytesStored) {
+            ide.store().deleteValue(filetest::ReopenKey, "FileBytes1");
+            nv::LoadReopenList();
+        }
+        QCOMPARE(ide.reopenMenu().value(0), shown);
+        QVERIFY(ide.click("N110"));
+        QCOMPARE(MF_Start->PathOfSlot(0), shown);
+        QCOMPARE(Ide::editor(0)->wholeText(), QString("1;\n"));
+        Ide::type(0, "x");
+        QVERIFY(nv::Save1Click());
+        for (const QString& m : ide.prompts().messageTexts())
+            QVERIFY2(!m.contains("Cannot") && !m.contains("no longer"), qPrintable(m));
+        const int fd = ::open(bytes.constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        char buffer[16] = {};
+        QCOMPARE(::read(fd, buffer, sizeof buffer), ssize_t(4));
+        ::close(fd);
+        QCOMPARE(QByteArray(buffer, 4), QByteArray("x1;\n"));
+        struct stat st {};
+        QVERIFY(::lstat(utf8Spelling.constData(), &st) != 0);
+
+        // A UTF-8 name keeps no bytes; the odd one moves down with its own.
+        const QString plain = ide.write("plain.pl", "2;\n");
+        ide.open(plain);
+        QCOMPARE(ide.reopenValue("File1"), plain);
+        QVERIFY(!ide.store().valueExists(filetest::ReopenKey, "FileBytes1"));
+        QCOMPARE(ide.reopenValue("File2"), shown);
+        QCOMPARE(ide.reopenValue("FileBytes2").isEmpty(), !bytesStored);
+        ::unlink(bytes.constData());
     }
 
     void tenSlotsInUse_informsAndLeavesTheListAlone()

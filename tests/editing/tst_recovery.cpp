@@ -1,12 +1,21 @@
-// Recovery copies: a termination signal keeps the text of every modified script (the real handler,
-// through its pipe), the next start offers each back, and a save or close discards the copy. Nothing
-// is written into a script's own file without the user's word.
+// Recovery copies: the text of a modified script is kept in the background a moment after typing
+// pauses, a termination signal keeps every one (the real handler, through its pipe), the next start
+// offers each script's newest copy back, and a save or close discards the copies. Copies held by
+// another running program are left alone; a folder that cannot take them is replaced by another and
+// the user is told. Nothing is written into a script's own file without the user's word.
 #include "FileFixture.h"
 
 #include "editing/Recovery.h"
+#include "editing/RecoveryWriter.h"
 #include "editing/ScriptFileIO.h"
+#include "platform/NativePath.h"
 
+#include <QMutex>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using filetest::Ide;
 
@@ -22,6 +31,112 @@ QStringList copyFiles()
 {
     return QDir(nv::recoveryFolder()).entryList({"*.copy"}, QDir::Files, QDir::Name);
 }
+
+// Every copy file in every folder, by full path.
+QStringList allCopyFiles()
+{
+    QStringList files;
+    for (const QString& folder : nv::recoveryFolders())
+        for (const QString& name : QDir(folder).entryList({"*.copy"}, QDir::Files, QDir::Name))
+            files << folder + name;
+    return files;
+}
+
+// The program ends as a killed one does (its copies stay as they are, its locks go with it) and starts
+// again: in this process the copies are set aside while the windows close, then put back, and the
+// names remembered for bytes are forgotten as by a new process.
+void endAbruptlyAndStartAgain(Ide& ide)
+{
+    QHash<QString, QByteArray> kept;
+    for (const QString& file : allCopyFiles()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        kept.insert(file, f.readAll());
+    }
+    ide.restart(nv::test::ProgramFixture::Rebuild::Yes);
+    nv::clearNativePaths();
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        if (QFileInfo::exists(it.key()))
+            continue;   // still there (the closing windows took only their own)
+        QFile f(it.key());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(it.value()), it.value().size());
+    }
+    ide.prompts().clearShown();
+}
+
+// A copy as another program left it: owner and window in its name, the text kept at `savedMs`.
+QString plantCopy(const QString& folder, const QString& name, const QString& path, const QString& text, qint64 savedMs)
+{
+    nv::RecoveryCopy copy;
+    copy.path = path;
+    copy.caption = QFileInfo(path).fileName();
+    copy.stamp = nv::fileStamp(path);
+    copy.savedMs = savedMs;
+    copy.text = text;
+    QDir().mkpath(folder);
+    QFile f(folder + name);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(nv::recoveryCopyBytes(copy));
+    return f.fileName();
+}
+
+// Warnings written from any thread, while it lives.
+class CaughtWarnings {
+public:
+    CaughtWarnings()
+    {
+        current_ = this;
+        previous_ = qInstallMessageHandler(&handler);
+    }
+    ~CaughtWarnings()
+    {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    QStringList lines() const
+    {
+        QMutexLocker lock(&mutex_);
+        return lines_;
+    }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (CaughtWarnings* self = current_) {
+            QMutexLocker lock(&self->mutex_);
+            self->lines_ << message;
+        }
+        if (type != QtWarningMsg && previous_)
+            previous_(type, context, message);
+    }
+    static inline CaughtWarnings* current_ = nullptr;
+    static inline QtMessageHandler previous_ = nullptr;
+    mutable QMutex mutex_;
+    QStringList lines_;
+};
+
+// A small file system of its own over a folder (a read-only one, or a full one), while it lives.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const QString& folder, const QByteArray& options) : folder_(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    bool makeReadOnly() { return ::mount(nullptr, folder_.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+};
 
 // Moves the copies a first "run" left into the folder of the next one (each fixture has its own).
 void carryCopies(const QString& fromFolder)
@@ -138,7 +253,7 @@ private slots:
         // The user's save writes it in its own encoding, and the copy goes.
         QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(Ide::bytesOf(a), QByteArray("my caf\xe9;\n"));
-        QVERIFY(copyFiles().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
         QDir(firstFolder).removeRecursively();
     }
 
@@ -163,24 +278,30 @@ private slots:
         // Close without saving: its copy goes.
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
         MF_Cod(0)->close();
-        QCOMPARE(copyFiles().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(copyFiles().size(), 1, 10000);
         QCOMPARE(nv::readRecoveryCopies().value(0).path, b);
         // A refused close keeps it; a save discards it.
         ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
         MF_Cod(1)->close();
         QCOMPARE(copyFiles().size(), 1);
         QVERIFY(nv::SaveSlot(1));
-        QVERIFY(copyFiles().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
         QCOMPARE(Ide::bytesOf(b), QByteArray("y2;\n"));
 
-        // Cancel at the offer keeps a copy for a later start.
+        // The program's own copy is never offered to itself.
         Ide::type(1, "w");
         QCOMPARE(nv::writeRecoveryCopies(), 1);
         ide.prompts().clearShown();
-        ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
         nv::OfferRecoveredScripts();
-        QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(b)});
-        QCOMPARE(copyFiles().size(), 1);
+        QVERIFY(ide.prompts().messageTexts().isEmpty());
+        // Cancel at the next start's offer keeps the copy for a later start, which offers it again.
+        for (int start = 0; start < 2; ++start) {
+            endAbruptlyAndStartAgain(ide);
+            ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
+            nv::OfferRecoveredScripts();
+            QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(b)});
+            QCOMPARE(copyFiles().size(), 1);
+        }
     }
 
     // The file was changed by another program, or deleted, after the text was kept: the recovered
@@ -196,18 +317,8 @@ private slots:
         Ide::type(0, "x");
         Ide::type(1, "y");
         QCOMPARE(nv::writeRecoveryCopies(), 2);
-        // As at a new start: the windows go (their copies stay), the files change behind them.
-        nv::setRecoveryEndForTest([](int) {});
-        const QStringList kept = copyFiles();
-        for (const QString& name : kept)
-            QFile::copy(nv::recoveryFolder() + name, nv::recoveryFolder() + name + ".keep");
-        ide.prompts().pushMessageAnswer(nv::Prompts::No);
-        ide.prompts().pushMessageAnswer(nv::Prompts::No);
-        MF_Cod(0)->close();
-        MF_Cod(1)->close();
-        for (const QString& name : kept)
-            QVERIFY(QFile::rename(nv::recoveryFolder() + name + ".keep", nv::recoveryFolder() + name));
-        nv::setRecoveryEndForTest({});
+        // A new start: the files changed behind the copies.
+        endAbruptlyAndStartAgain(ide);
         ide.write("a.pl", "changed;\n");
         QVERIFY(QFile::remove(gone));
 
@@ -232,6 +343,244 @@ private slots:
         QVERIFY(nv::SaveSlot(1));
         QCOMPARE(ide.prompts().messageTexts(), QStringList{gone + " no longer exists. Save it again there?"});
         QCOMPARE(Ide::bytesOf(gone), QByteArray("y2;\n"));
+    }
+
+    // Typing that pauses, and typing that goes on past the longest wait: either way the copy is
+    // written in the background with the text typed, without any end of the program; an untouched
+    // script gets none; a save removes the copy, more typing brings one back, a close without saving
+    // removes it again.
+    void background_copyFollowsTyping_saveAndCloseRemoveIt_data()
+    {
+        QTest::addColumn<int>("idleMs");
+        QTest::addColumn<int>("maxMs");
+        QTest::newRow("typing pauses") << 50 << 60000;
+        QTest::newRow("typing goes on") << 60000 << 100;
+    }
+    void background_copyFollowsTyping_saveAndCloseRemoveIt()
+    {
+        QFETCH(int, idleMs);
+        QFETCH(int, maxMs);
+        nv::setRecoveryDelaysForTest(idleMs, maxMs);
+        Ide ide;
+        const QString a = ide.write("a.pl", "1;\n");
+        const QString b = ide.write("b.pl", "2;\n");
+        ide.open(a);
+        ide.open(b);
+        Ide::type(0, "typed ");
+        QTRY_COMPARE_WITH_TIMEOUT(nv::readRecoveryCopies().size(), 1, 10000);
+        nv::RecoveryCopy copy = nv::readRecoveryCopies().value(0);
+        QCOMPARE(copy.path, a);
+        QCOMPARE(copy.text, QString("typed 1;\n"));
+        QVERIFY(copy.savedMs > 0);
+        QCOMPARE(Ide::bytesOf(a), QByteArray("1;\n"));   // the script's own file is not touched
+        // More typing: the same copy, brought up to date.
+        Ide::type(0, "more ");
+        QTRY_COMPARE_WITH_TIMEOUT(nv::readRecoveryCopies().value(0).text, QString("typed more 1;\n"), 10000);
+        QCOMPARE(copyFiles().size(), 1);
+        // Saved: gone. Typed into again: back. Closed without saving: gone.
+        QVERIFY(nv::SaveSlot(0));
+        QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
+        Ide::type(0, "x");
+        QTRY_COMPARE_WITH_TIMEOUT(copyFiles().size(), 1, 10000);
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        MF_Cod(0)->close();
+        QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
+        QCOMPARE(Ide::bytesOf(a), QByteArray("typed more 1;\n"));
+    }
+
+    // A script named by bytes that are not UTF-8: its copy names it by those bytes, and after a new
+    // start the recovered text saves into that very file (also when the file was deleted meanwhile);
+    // no second file under the UTF-8 spelling of the name appears.
+    void nonUtf8Name_recoversAndSavesIntoTheSameFile_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("file still there") << false;
+        QTest::newRow("file deleted since") << true;
+    }
+    void nonUtf8Name_recoversAndSavesIntoTheSameFile()
+    {
+        QFETCH(bool, deleted);
+        Ide ide;
+        const QByteArray bytes = QFile::encodeName(ide.files) + "/caf\xe9.pl";
+        const QByteArray utf8Spelling = QFile::encodeName(ide.files) + "/caf\xc3\xa9.pl";
+        {
+            const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "1;\n", 3), ssize_t(3));
+            ::close(fd);
+        }
+        const QString shown = nv::pathFromNativeBytes(bytes);
+        ide.open(shown);
+        QCOMPARE(MF_Start->PathOfSlot(0), shown);
+        Ide::type(0, "x");
+        QCOMPARE(nv::writeRecoveryCopies(), 1);
+        endAbruptlyAndStartAgain(ide);
+        if (deleted)
+            QVERIFY(::unlink(bytes.constData()) == 0);
+
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        nv::OfferRecoveredScripts();
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(shown)});
+        QCOMPARE(MF_Start->PathOfSlot(0), shown);
+        QCOMPARE(Ide::editor(0)->wholeText(), QString("x1;\n"));
+        ide.prompts().clearShown();
+        if (deleted)
+            ide.prompts().pushMessageAnswer(nv::Prompts::Yes);   // write it there again
+        QVERIFY(nv::SaveSlot(0));
+        QCOMPARE(ide.prompts().messageTexts(),
+                 deleted ? QStringList{shown + " no longer exists. Save it again there?"} : QStringList{});
+        struct stat st {};
+        QVERIFY(::stat(bytes.constData(), &st) == 0);
+        const int fd = ::open(bytes.constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        char buffer[16] = {};
+        QCOMPARE(::read(fd, buffer, sizeof buffer), ssize_t(4));
+        ::close(fd);
+        QCOMPARE(QByteArray(buffer, 4), QByteArray("x1;\n"));
+        QVERIFY(::lstat(utf8Spelling.constData(), &st) != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(allCopyFiles().isEmpty(), 10000);
+        ::unlink(bytes.constData());
+    }
+
+    // Two copies of one script that two ended programs left (the first kept at a start that was
+    // cancelled, the second at a later end): one question, with the newest text; taking it leaves one
+    // copy, and the save removes it, so no later start asks again. A copy of a script that is written
+    // anew (the user opened the file and typed) replaces the old ones as well.
+    void twoCopiesOfOneScript_oneOffer_newestText_noneLeftAfterSave()
+    {
+        Ide ide;
+        const QString a = ide.write("a.pl", "1;\n");
+        plantCopy(nv::recoveryFolder(), "1000000000000-11-1-1.copy", a, "old;\n", 1000);
+        plantCopy(nv::recoveryFolder(), "2000000000000-22-1-4.copy", a, "new;\n", 2000);
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        nv::OfferRecoveredScripts();
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(a)});
+        QCOMPARE(Ide::editor(0)->wholeText(), QString("new;\n"));
+        QCOMPARE(allCopyFiles().size(), 1);
+        QVERIFY(nv::SaveSlot(0));
+        QCOMPARE(Ide::bytesOf(a), QByteArray("new;\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(allCopyFiles().isEmpty(), 10000);
+        endAbruptlyAndStartAgain(ide);
+        nv::OfferRecoveredScripts();
+        QVERIFY(ide.prompts().messageTexts().isEmpty());
+
+        // Cancelled at a start; then the user opens the file and types: the new copy replaces it.
+        plantCopy(nv::recoveryFolder(), "3000000000000-33-1-2.copy", a, "older;\n", 3000);
+        ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
+        nv::OfferRecoveredScripts();
+        QCOMPARE(allCopyFiles().size(), 1);
+        ide.open(a);
+        Ide::type(0, "z");
+        QCOMPARE(nv::writeRecoveryCopies(), 1);
+        QCOMPARE(allCopyFiles().size(), 1);
+        QCOMPARE(nv::readRecoveryCopies().value(0).text, QString("znew;\n"));
+    }
+
+    // A copy that another running program holds (its lock is taken) is not offered, and so cannot be
+    // discarded by a No here; once that program has ended it is offered.
+    void copyHeldByAnotherRunningProgram_isNotOffered()
+    {
+        Ide ide;
+        const QString a = ide.write("a.pl", "1;\n");
+        nv::RecoveryCopy copy;
+        copy.path = a;
+        copy.stamp = nv::fileStamp(a);
+        copy.savedMs = 5;
+        copy.text = "held;\n";
+        {
+            nv::RecoveryWriter other("4000000000000-44-1", nv::recoveryFolders(), {});
+            other.keep(1, nv::recoveryFolders(), nv::nativePath(a), nv::recoveryCopyBytes(copy));
+            QVERIFY(other.finish(10000));
+            QCOMPARE(copyFiles(), QStringList{"4000000000000-44-1-1.copy"});
+            nv::OfferRecoveredScripts();
+            QVERIFY(ide.prompts().messageTexts().isEmpty());   // not asked: no answer can discard it
+            QCOMPARE(copyFiles(), QStringList{"4000000000000-44-1-1.copy"});
+            // Nor does a copy written here replace it.
+            ide.open(a);
+            Ide::type(0, "mine ");
+            QCOMPARE(nv::writeRecoveryCopies(), 1);
+            QCOMPARE(copyFiles().size(), 2);
+            QVERIFY(copyFiles().contains("4000000000000-44-1-1.copy"));
+            ide.prompts().pushMessageAnswer(nv::Prompts::No);
+            MF_Cod(0)->close();
+            QTRY_COMPARE_WITH_TIMEOUT(copyFiles(), QStringList{"4000000000000-44-1-1.copy"}, 10000);
+        }
+        // That program has ended (its copy stays): now it is offered.
+        ide.prompts().clearShown();
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        nv::OfferRecoveredScripts();
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(a)});
+        QVERIFY(Ide::editor(0));
+        QCOMPARE(Ide::editor(0)->wholeText(), QString("held;\n"));
+    }
+
+    // The recovery folder cannot take the copy (a read-only or full file system, a file in its place):
+    // the copy goes to the first fallback folder, and the user is told where, on standard error and in
+    // a box (once, not at every copy). The next start offers it from there, and only the newest text
+    // of the script, not an older copy left in the recovery folder.
+    void recoveryFolderUnusable_copyKeptElsewhere_userToldWhere_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read-only file system") << "read-only";
+        QTest::newRow("full file system") << "full";
+        QTest::newRow("a file in its place") << "file";
+    }
+    void recoveryFolderUnusable_copyKeptElsewhere_userToldWhere()
+    {
+        QFETCH(QString, how);
+        nv::setRecoveryDelaysForTest(50, 200);
+        Ide ide;
+        const QString a = ide.write("a.pl", "1;\n");
+        const QString fallback = nv::recoveryFolders().value(1);
+        std::unique_ptr<SmallFileSystem> fs;
+        if (how == "file") {
+            QFile blocker(nv::recoveryFolder().chopped(1));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.write("not a folder");
+        } else {
+            fs = std::make_unique<SmallFileSystem>(nv::recoveryFolder(), "size=64k,mode=0700");
+            if (!fs->mounted())
+                QSKIP("this test needs to mount a small file system (root, or a user namespace)");
+            // An older copy of the same script stays behind in the recovery folder.
+            QVERIFY(!plantCopy(nv::recoveryFolder(), "1000000000000-11-1-1.copy", a, "stale;\n", 1000).isEmpty());
+            if (how == "read-only") {
+                QVERIFY(fs->makeReadOnly());
+            } else {
+                QFile filler(nv::recoveryFolder() + "filler");
+                QVERIFY(filler.open(QIODevice::WriteOnly));
+                while (filler.write(QByteArray(4096, 'x')) == 4096 && filler.flush()) {
+                }
+            }
+        }
+        CaughtWarnings warnings;
+        ide.open(a);
+        Ide::type(0, "typed ");
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(fallback).entryList({"*.copy"}, QDir::Files).size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ide.prompts().messageTexts().isEmpty(), 10000);
+        const QString told = ide.prompts().messageTexts().value(0);
+        QVERIFY2(told.startsWith("Unsaved text cannot be kept in the recovery folder:\r\n"), qPrintable(told));
+        QVERIFY2(told.contains(nv::recoveryFolder().chopped(1)), qPrintable(told));
+        QVERIFY2(told.endsWith("\r\nIt is kept in " + fallback + " instead."), qPrintable(told));
+        QTRY_VERIFY_WITH_TIMEOUT(!warnings.lines().filter("It is kept in " + fallback + " instead.").isEmpty(), 10000);
+        // Typed on: the copy follows, and nobody is told twice.
+        Ide::type(0, "on ");
+        QTRY_COMPARE_WITH_TIMEOUT(nv::readRecoveryCopies().last().text, QString("typed on 1;\n"), 10000);
+        QCOMPARE(ide.prompts().messageTexts().size(), 1);
+
+        // The next start: one question, the newest text.
+        endAbruptlyAndStartAgain(ide);
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        nv::OfferRecoveredScripts();
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(a)});
+        QCOMPARE(Ide::editor(0)->wholeText(), QString("typed on 1;\n"));
+        // Saved: no later start offers anything of it, not the older copy either (where that cannot
+        // be removed, it is written down as replaced).
+        QVERIFY(nv::SaveSlot(0));
+        QCOMPARE(Ide::bytesOf(a), QByteArray("typed on 1;\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(nv::readRecoveryCopies().isEmpty(), 10000);
+        endAbruptlyAndStartAgain(ide);
+        nv::OfferRecoveredScripts();
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{});
     }
 
     // What is not a copy of ours, or a damaged one, is neither offered nor removed.

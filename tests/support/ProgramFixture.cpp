@@ -4,6 +4,7 @@
 #include "app/Theme.h"
 #include "app/WindowMenu.h"
 #include "editing/FileService.h"
+#include "editing/Recovery.h"
 #include "platform/AtomicWrite.h"
 #include "help/HelpSystem.h"
 #include "platform/NativePath.h"
@@ -83,6 +84,8 @@ ProgramFixture::ProgramFixture(const Options& options) : options_(options)
     if (!exe.isEmpty())
         nv::setExecutableFolderOverride(exe);
     nv::setTempFolderOverride(temp);
+    // The recovery copies' fallback folders are the case's own too.
+    nv::setRecoveryFallbackFoldersForTest({root.path() + "/state/norvane/Recovery/", temp + "Recovery/"});
     nv::setOsCode(0);
     nv::EnvModel::instance().reset(options.systemEnvironment ? QProcessEnvironment::systemEnvironment()
                                                              : QProcessEnvironment());
@@ -237,6 +240,8 @@ void ProgramFixture::resetGlobalState()
     nv::setExecutableFolderOverride({});
     nv::setSharedDataFolderOverride({});
     nv::setTempFolderOverride({});
+    nv::setRecoveryFallbackFoldersForTest({});
+    nv::setRecoveryDelaysForTest(-1, -1);
     nv::setOsCode(0);
     nv::theme::setScreenDepthOverride(-1);
     nv::windowmenu::setScreenSizeOverride({});

@@ -1,0 +1,219 @@
+#include "editing/RecoveryKeeper.h"
+
+#include "app/Workbench.h"
+#include "editing/Recovery.h"
+#include "editing/RecoveryCopy.h"
+#include "platform/NativePath.h"
+#include "platform/Prompts.h"
+#include "editor/ScriptEditor.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <QDateTime>
+
+#include <atomic>
+
+namespace nv {
+
+namespace {
+
+const char* const SerialProperty = "nvRecoverySerial";
+const char* const EditedProperty = "nvRecoveryEdited";
+const char* const KeptProperty = "nvRecoveryKept";
+
+int g_idleMs = -1;
+int g_maxMs = -1;
+
+int idleMs()
+{
+    if (g_idleMs >= 0)
+        return g_idleMs;
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue(RecoveryDelayVariable, &ok);
+    return ok && fromEnvironment >= 0 ? fromEnvironment : 2000;
+}
+
+int maxMs()
+{
+    return g_maxMs >= 0 ? g_maxMs : std::max(idleMs(), 10000);
+}
+
+int slotOf(const TMF_Cod* window)
+{
+    if (!nv::workbench())
+        return -1;
+    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
+        if (nv::workbench()->scriptSlots()[size_t(k)].SlotInUse && MF_Cod(k) == window)
+            return k;
+    return -1;
+}
+
+QString joinedReasons(const QStringList& reasons)
+{
+    return reasons.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+RecoveryKeeper::RecoveryKeeper(QString owner)
+    : writer_(std::move(owner), recoveryFolders(), [this](const RecoveryWriter::Report& r) { report(r); })
+{
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &RecoveryKeeper::keepEdited);
+}
+
+RecoveryKeeper::~RecoveryKeeper() = default;
+
+void RecoveryKeeper::setDelays(int idle, int max)
+{
+    g_idleMs = idle;
+    g_maxMs = max;
+}
+
+quint64 RecoveryKeeper::serialOf(TMF_Cod* window)
+{
+    bool ok = false;
+    quint64 serial = window->property(SerialProperty).toULongLong(&ok);
+    if (!ok || serial == 0) {
+        serial = nextSerial_++;
+        window->setProperty(SerialProperty, serial);
+    }
+    return serial;
+}
+
+void RecoveryKeeper::watch(TMF_Cod* window)
+{
+    if (!window || !window->editor() || window->property(SerialProperty).isValid())
+        return;
+    serialOf(window);
+    QPointer<TMF_Cod> w(window);
+    connect(window->editor(), &ScriptEditor::textEdited, this, [this, w] {
+        if (w)
+            edited(w);
+    });
+    // The copy of a closing window goes with it (a close without saving is the user's word), unless
+    // the program is ending and keeps it.
+    connect(window, &TMF_Cod::closing, this, [this, w] {
+        if (w && !recoveryState().final)
+            discard(w);
+    });
+}
+
+void RecoveryKeeper::edited(TMF_Cod* window)
+{
+    window->setProperty(EditedProperty, true);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (firstPendingMs_ == 0)
+        firstPendingMs_ = now;
+    // Typing goes on: the copy waits for a pause, but not beyond the longest wait.
+    const qint64 dueByMax = firstPendingMs_ + maxMs() - now;
+    timer_.start(int(std::clamp<qint64>(std::min<qint64>(idleMs(), dueByMax), 0, idleMs())));
+}
+
+bool RecoveryKeeper::keepWindow(TMF_Cod* window, std::function<void(bool)> done)
+{
+    const int slot = slotOf(window);
+    if (slot < 0 || !window->editor() || !window->ScriptModified)
+        return false;
+    ScriptEditor* editor = window->editor();
+    RecoveryCopy copy;
+    copy.path = nv::workbench()->PathOfSlot(slot);
+    copy.caption = window->windowTitle();
+    copy.encoding = scriptEncoding(editor);
+    copy.format = editor->lineEndFormat();
+    copy.stamp = scriptStamp(editor);
+    copy.pathBytes = copy.stamp.valid ? nativePath(copy.path) : copy.path.toUtf8();
+    copy.savedMs = QDateTime::currentMSecsSinceEpoch();
+    copy.text = editor->wholeText();
+    window->setProperty(EditedProperty, false);
+    window->setProperty(KeptProperty, true);
+    writer_.keep(serialOf(window), recoveryFolders(), copy.scriptKey(), recoveryCopyBytes(copy), std::move(done));
+    return true;
+}
+
+void RecoveryKeeper::keepEdited()
+{
+    timer_.stop();
+    firstPendingMs_ = 0;
+    if (!nv::workbench() || recoveryState().final)
+        return;
+    for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
+        if (!nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
+            continue;
+        TMF_Cod* window = MF_Cod(k);
+        if (!window)
+            continue;
+        if (window->ScriptModified) {
+            if (window->property(EditedProperty).toBool())
+                keepWindow(window);
+        } else if (window->property(KeptProperty).toBool()) {
+            discard(window);   // the text went back to the file's by a way that kept no copy
+        }
+    }
+}
+
+int RecoveryKeeper::keepAll(int timeoutMs)
+{
+    timer_.stop();
+    firstPendingMs_ = 0;
+    if (!nv::workbench())
+        return 0;
+    auto written = std::make_shared<std::atomic<int>>(0);
+    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
+        if (nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
+            if (TMF_Cod* window = MF_Cod(k))
+                keepWindow(window, [written](bool ok) {
+                    if (ok)
+                        ++*written;
+                });
+    writer_.finish(timeoutMs);
+    return written->load();
+}
+
+void RecoveryKeeper::discard(TMF_Cod* window)
+{
+    if (!window || !window->property(SerialProperty).isValid())
+        return;
+    window->setProperty(EditedProperty, false);
+    window->setProperty(KeptProperty, false);
+    writer_.discard(serialOf(window));
+}
+
+QString RecoveryKeeper::adopt(TMF_Cod* window, const QString& file)
+{
+    const QString taken = writer_.adopt(serialOf(window), file, 10000);
+    if (!taken.isEmpty())
+        window->setProperty(KeptProperty, true);
+    return taken;
+}
+
+// On the writer's thread: the line on standard error at once (the program may be ending), the box
+// from the event loop.
+void RecoveryKeeper::report(const RecoveryWriter::Report& r)
+{
+    QString text;
+    switch (r.kind) {
+    case RecoveryWriter::Report::Kind::Kept:
+        qWarning("norvane: unsaved text is kept in %s again", qPrintable(recoveryFolder()));
+        return;
+    case RecoveryWriter::Report::Kind::KeptElsewhere:
+        text = QStringLiteral("Unsaved text cannot be kept in the recovery folder:\r\n") + joinedReasons(r.reasons)
+            + QStringLiteral("\r\nIt is kept in ") + r.folder + QStringLiteral(" instead.");
+        break;
+    case RecoveryWriter::Report::Kind::NotKept:
+        text = QStringLiteral("Unsaved text cannot be kept anywhere:\r\n") + joinedReasons(r.reasons)
+            + QStringLiteral("\r\nSave the modified scripts to keep their changes.");
+        break;
+    }
+    qWarning("norvane: %s", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+    QMetaObject::invokeMethod(
+        this,
+        [text] {
+            // A box only while somebody can see it: not once the display is gone or the program ends.
+            if (recoveryState().final || recoveryState().displayLost)
+                return;
+            prompts().message(text, Prompts::Icon::Warning, Prompts::Ok);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace nv

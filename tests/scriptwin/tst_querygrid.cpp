@@ -606,6 +606,8 @@ private slots:
         w->QueryModified = false;
         p.prompts().pushFile(base);
         w->item("TBXItem31")->click();
+        // The dialog takes "q1" for "q1.mrb" (the real dialog's rule is tested with the prompts).
+        QCOMPARE(p.prompts().last().request.defaultSuffix, QString("mrb"));
         QCOMPARE(q->rows(), rows);
         QCOMPARE(q->rowHeight(1), TallRowHeight);
         QCOMPARE(q->rowHeight(2), SingleRowHeight);

@@ -65,6 +65,13 @@ const char* const WatcherSource = R"JS(
         name = String(name || document.characterSet).toLowerCase();
         return /^utf-16/.test(name) ? 'utf-8' : name;
     }
+    // The engine's own spelling of an encoding's name.
+    var spelled = {'utf-8': 'UTF-8', 'shift_jis': 'Shift_JIS', 'euc-jp': 'EUC-JP', 'euc-kr': 'EUC-KR', 'big5': 'Big5',
+                   'gbk': 'GBK', 'iso-2022-jp': 'ISO-2022-JP', 'koi8-r': 'KOI8-R', 'koi8-u': 'KOI8-U', 'ibm866': 'IBM866'};
+    function charsetName(encoding) {
+        if (spelled[encoding]) return spelled[encoding];
+        return /^iso-8859-/.test(encoding) ? encoding.toUpperCase() : encoding;
+    }
     var singleByte = /^(ibm866|iso-8859-\d+|koi8-[ru]|macintosh|windows-874|windows-125\d|x-mac-cyrillic)$/;
     var tables = {};
     // The bytes of one character that is not ASCII, in a legacy encoding; a character the encoding
@@ -145,6 +152,14 @@ const char* const WatcherSource = R"JS(
                 entries.push([crlf(key), crlf(typeof value === 'string' ? value : (value && value.name) || '')]);
             });
             var encoding = formEncoding(form);
+            // A hidden field named "_charset_" sends the encoding's name.
+            var charsetFields = Array.prototype.filter.call(form.elements, function (el) {
+                return el.tagName === 'INPUT' && String(el.type).toLowerCase() === 'hidden'
+                    && String(el.name).toLowerCase() === '_charset_';
+            }).map(function (el) { return el.name; });
+            entries.forEach(function (entry) {
+                if (charsetFields.indexOf(entry[0]) >= 0) entry[1] = charsetName(encoding);
+            });
             if (encoding === 'utf-8') {
                 var params = new URLSearchParams();
                 entries.forEach(function (entry) { params.append(entry[0], entry[1]); });

@@ -352,8 +352,15 @@ private slots:
         QTest::newRow("unknown accept-charset: the page's")
             << cp1252 << QByteArray("method=\"get\" accept-charset=\"no-such-charset\"") << submit
             << QString::fromUtf8("\u00e9") << QString() << false << "";
+        const QByteArray charsetField = "<input type=\"hidden\" name=\"_charset_\">";
+        QTest::newRow("windows-1252 page, _charset_ field") << cp1252 << QByteArray("method=\"get\"") << submit + charsetField
+                                                            << QString("a") << QString() << false
+                                                            << "who=a&note=&act=Send&_charset_=windows-1252";
+        QTest::newRow("ISO-8859-2 form, _charset_ field")
+            << cp1252 << QByteArray("method=\"get\" accept-charset=\"latin2\"") << submit + charsetField << QString("a")
+            << QString() << false << "";
         QTest::newRow("Shift_JIS page") << QByteArray("<meta charset=\"shift_jis\">") << QByteArray("method=\"post\"")
-                                        << submit << QString::fromUtf8("\u65e5\u672c\u8a9e \u00fc") << QString("~*") << false << "";
+                                        << submit + charsetField << QString::fromUtf8("\u65e5\u672c\u8a9e \u00fc") << QString("~*") << false << "";
         QTest::newRow("image button, POST") << cp1252 << QByteArray("method=\"post\"") << image << QString("a")
                                             << QString() << true << "who=a&note=&go.x=7&go.y=5";
         QTest::newRow("image button with a value, GET")

@@ -20,12 +20,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QPointer>
 #include <QUrl>
 #include "help/HtmlView.h"
 

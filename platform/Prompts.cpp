@@ -90,7 +90,7 @@ private:
 };
 
 // The open dialog of a request with a default suffix: a typed name that names no file is taken when
-// the name with the suffix does ("q1" for "q1.mrb", "notes.txt" for "notes.txt.mrb").
+// the name with the suffix does (q1 for q1.mrb, notes.txt for notes.txt.mrb).
 class OpenFileDialog final : public QFileDialog {
 public:
     OpenFileDialog(QWidget* parent, const QString& suffix) : QFileDialog(parent), suffix_(suffix) {}

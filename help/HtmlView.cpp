@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPluginLoader>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace nv {
@@ -96,8 +97,15 @@ HtmlView::HtmlView(QWidget* parent)
         if (!backend_)
             module().reason = factory->unavailableReason();
     }
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("BrowserStatus"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+    status_->setContentsMargins(4, 2, 4, 2);
+    status_->hide();
     if (backend_) {
-        layout->addWidget(backend_->widget());
+        layout->addWidget(backend_->widget(), 1);
+        layout->addWidget(status_);
         setFocusProxy(backend_->widget());
         return;
     }
@@ -109,7 +117,19 @@ HtmlView::HtmlView(QWidget* parent)
     missing_->setText(QStringLiteral("This page needs the embedded browser, which could not be loaded:\n%1\n\n"
                                      "Install the Qt WebEngine packages (libqt6webenginewidgets6) to see it.")
                           .arg(unavailableReason()));
-    layout->addWidget(missing_);
+    layout->addWidget(missing_, 1);
+    layout->addWidget(status_);
+}
+
+void HtmlView::setStatusText(const QString& text)
+{
+    status_->setText(text);
+    status_->setVisible(!text.isEmpty());
+}
+
+QString HtmlView::statusText() const
+{
+    return status_->text();
 }
 
 HtmlView::~HtmlView()
@@ -239,6 +259,11 @@ bool HtmlView::acceptNavigation(const QUrl& url, HtmlNavigation type, bool isMai
     const QUrl current = documentOf(this->url());
     if (url.toString() == QLatin1String("about:blank") || (url.isLocalFile() && documentOf(url) == current))
         return true;
+    if (isMainFrame && allowed_ && allowed_(url)) {
+        // Local pages may not open other files themselves, so the view opens the allowed one for them.
+        QTimer::singleShot(0, this, [this, url] { setUrl(url); });
+        return false;
+    }
     ++refused_;
     emit navigationRefused(url);
     return false;

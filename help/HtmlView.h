@@ -15,7 +15,8 @@
 // command-state handler (command 1 forward, 2 back), as the old browser control did.
 //
 // A confined view (the default) refuses navigations that a page starts by itself (links, forms,
-// redirects, scripts) to anything but the document it shows: no other file, no network.
+// redirects, scripts) to anything but the document it shows (no other file, no network), except those
+// of the main frame that its owner allows (setAllowedPageNavigation).
 #include "help/HtmlViewBackend.h"
 
 #include <QByteArray>
@@ -65,6 +66,13 @@ public:
 
     bool confined() const { return confined_; }
     void setConfined(bool on) { confined_ = on; }
+    // Main-frame navigations a page starts (links, forms) that a confined view lets through all the
+    // same: those to a URL this answers true for.
+    void setAllowedPageNavigation(std::function<bool(const QUrl&)> allowed) { allowed_ = std::move(allowed); }
+
+    // A line of status text under the page (hidden while empty).
+    void setStatusText(const QString& text);
+    QString statusText() const;
 
     // Number of navigations refused by the confinement (for diagnostics and tests).
     int refusedCount() const { return refused_; }
@@ -88,6 +96,8 @@ private:
     BeforeNavigate beforeNavigate_;
     CommandStateChange commandState_;
     bool confined_ = true;
+    std::function<bool(const QUrl&)> allowed_;
+    QLabel* status_ = nullptr;
     int refused_ = 0;
     QUrl announcedPost_;   // a POST already reported through the watcher; its navigation is not reported again
     QUrl announcedGet_;    // the same for a GET submission

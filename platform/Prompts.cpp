@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -88,6 +89,36 @@ private:
     QPointer<QWidget> before_;
 };
 
+// The open dialog of a request with a default suffix: a typed name that names no file is taken when
+// the name with the suffix does (q1 for q1.mrb, notes.txt for notes.txt.mrb).
+class OpenFileDialog final : public QFileDialog {
+public:
+    OpenFileDialog(QWidget* parent, const QString& suffix) : QFileDialog(parent), suffix_(suffix) {}
+    const QString& withSuffix() const { return withSuffix_; }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!suffix_.isEmpty() && files.size() == 1 && !QFileInfo::exists(files.constFirst())) {
+            QString typed = files.constFirst();
+            // The dialog has put the suffix on a name without a dot already.
+            if (typed.endsWith(QLatin1Char('.') + suffix_) && !QFileInfo::exists(typed))
+                typed.chop(suffix_.size() + 1);
+            const QFileInfo with(typed + QLatin1Char('.') + suffix_);
+            if (with.isFile()) {
+                withSuffix_ = with.filePath();
+                QDialog::done(QDialog::Accepted);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString suffix_;
+    QString withSuffix_;
+};
+
 class QtPrompts final : public Prompts {
 public:
     int message(const QString& text, Icon icon, int buttons, const QString& caption) override
@@ -149,11 +180,15 @@ public:
     QString openFile(FileRequest& request) override
     {
         const ActiveWindowReturn keep;
-        QFileDialog dlg(dialogParent());
+        OpenFileDialog dlg(dialogParent(), request.defaultSuffix);
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(QFileDialog::ExistingFile);
         prepareFileDialog(dlg, request);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        if (dlg.exec() != QDialog::Accepted)
+            return {};
+        if (!dlg.withSuffix().isEmpty())
+            return dlg.withSuffix();
+        if (dlg.selectedFiles().isEmpty())
             return {};
         takeFilterIndex(dlg, request);
         return dlg.selectedFiles().constFirst();

@@ -28,7 +28,7 @@ public:
         QString fileName;      // initial file name
         QString filter;        // "Perl files (*.pl *.cgi);;All files (*)"
         int filterIndex = 0;   // in: initial filter, out: chosen filter (0-based)
-        QString defaultSuffix; // without the dot
+        QString defaultSuffix; // without the dot; an open dialog also takes a typed name whose file has it
         bool confirmOverwrite = true;  // save dialog: the dialog itself asks before replacing a file
     };
 

@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 
 using namespace nv;
 using nv::query::isBlank;
@@ -21,6 +24,27 @@ namespace dd = nv::dropdown;
 namespace {
 constexpr int kRows = 100;
 QString nameValue(int n) { return QStringLiteral("Name%1").arg(n); }
+
+// The choice grid's cell editor: a cell entered shows its text selected, so typing replaces it; F2 or a
+// double-click puts the caret at the end of the text to edit it.
+class ChoiceCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+            const bool f2 = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2;
+            if (f2 || event->type() == QEvent::MouseButtonDblClick) {
+                edit->deselect();
+                edit->end(false);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+};
 } // namespace
 
 TMF_DropDownM::TMF_DropDownM(QWidget* parent)
@@ -45,6 +69,7 @@ TMF_DropDownM::TMF_DropDownM(QWidget* parent)
     g->horizontalHeader()->setStretchLastSection(true);
     g->setEditTriggers(QAbstractItemView::AllEditTriggers);
     g->setTabKeyNavigation(true);
+    g->setItemDelegate(new ChoiceCellDelegate(g));
     g->setWordWrap(false);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < 2; ++c)

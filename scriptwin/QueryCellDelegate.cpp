@@ -35,6 +35,8 @@ QWidget* QueryCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
     editor->setTabChangesFocus(false);
     editor->document()->setDocumentMargin(1);
     editor->installEventFilter(const_cast<QueryCellDelegate*>(this));
+    editor->viewport()->installEventFilter(const_cast<QueryCellDelegate*>(this));
+    editor->setProperty("nvFresh", true);
     // Every keystroke reaches the grid at once.
     connect(editor, &QPlainTextEdit::textChanged, this, [this, editor] {
         if (!editor->property("nvLoading").toBool())
@@ -50,11 +52,19 @@ void QueryCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     if (!e)
         return;
     const QString text = toEditor(index.data(Qt::EditRole).toString());
-    if (e->toPlainText() == text)
+    // A cell entered (by Tab, the arrows, a click or a typed key) has its text selected, so typing
+    // replaces it; a later reload of the open editor keeps the caret at the end.
+    const bool fresh = e->property("nvFresh").toBool();
+    e->setProperty("nvFresh", false);
+    if (e->toPlainText() == text && !fresh)
         return;
     e->setProperty("nvLoading", true);
-    e->setPlainText(text);
-    e->moveCursor(QTextCursor::End);
+    if (e->toPlainText() != text)
+        e->setPlainText(text);
+    if (fresh)
+        e->selectAll();
+    else
+        e->moveCursor(QTextCursor::End);
     e->setProperty("nvLoading", false);
 }
 
@@ -81,12 +91,23 @@ QString QueryCellDelegate::displayText(const QVariant& value, const QLocale& loc
 
 bool QueryCellDelegate::eventFilter(QObject* watched, QEvent* event)
 {
+    // A double-click edits at the end of the text.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (auto* owner = qobject_cast<QPlainTextEdit*>(watched->parent());
+            owner && owner->viewport() == watched && owner->objectName() == QLatin1String("QueryCellEditor")) {
+            owner->moveCursor(QTextCursor::End);
+            return true;
+        }
+    }
     auto* editor = qobject_cast<QPlainTextEdit*>(watched);
     if (!editor || event->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     const QTextCursor cur = editor->textCursor();
+    // The cell as it was entered, its whole text selected: the arrows move in the grid at once.
+    const bool entered = cur.hasSelection() && cur.selectionStart() == 0
+                         && cur.selectionEnd() == editor->document()->characterCount() - 1;
     const auto leave = [&](QKeyEvent* forwarded) {
         emit commitData(editor);
         emit closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -95,6 +116,10 @@ bool QueryCellDelegate::eventFilter(QObject* watched, QEvent* event)
         return true;
     };
     switch (key->key()) {
+    case Qt::Key_F2:
+        // F2 edits at the end of the text.
+        editor->moveCursor(QTextCursor::End);
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (mods & Qt::ControlModifier) {
@@ -116,20 +141,23 @@ bool QueryCellDelegate::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_PageDown:
         return leave(key);
     case Qt::Key_Up:
-        if (!cur.hasSelection() && cur.block() == editor->document()->firstBlock() && !(mods & Qt::ShiftModifier))
+        if (!(mods & Qt::ShiftModifier)
+            && (entered || (!cur.hasSelection() && cur.block() == editor->document()->firstBlock())))
             return leave(key);
         break;
     case Qt::Key_Down:
-        if (!cur.hasSelection() && cur.block() == editor->document()->lastBlock() && !(mods & Qt::ShiftModifier))
+        if (!(mods & Qt::ShiftModifier)
+            && (entered || (!cur.hasSelection() && cur.block() == editor->document()->lastBlock())))
             return leave(key);
         break;
     case Qt::Key_Left:
-        if ((mods & Qt::ControlModifier) || (!cur.hasSelection() && cur.position() == 0 && !(mods & Qt::ShiftModifier)))
+        if ((mods & Qt::ControlModifier)
+            || (!(mods & Qt::ShiftModifier) && (entered || (!cur.hasSelection() && cur.position() == 0))))
             return leave(key);
         break;
     case Qt::Key_Right:
         if ((mods & Qt::ControlModifier)
-            || (!cur.hasSelection() && cur.atEnd() && !(mods & Qt::ShiftModifier)))
+            || (!(mods & Qt::ShiftModifier) && (entered || (!cur.hasSelection() && cur.atEnd()))))
             return leave(key);
         break;
     default:

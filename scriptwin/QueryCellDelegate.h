@@ -2,7 +2,9 @@
 // The query grid's cell editor: a multi-line text box in the cell. Enter starts a new line inside the
 // cell, Ctrl+Enter ends the edit; every keystroke hands the text to the grid at once, so the query
 // string follows the typing. Line breaks are CR LF in the grid's cells. Tab, Shift+Tab and the arrow
-// keys at the edges of the text leave the editor and move in the grid.
+// keys at the edges of the text leave the editor and move in the grid. A cell entered shows its text
+// selected, so typing replaces it (and the arrows move on at once); F2 or a double-click puts the caret
+// at the end of the text to edit it.
 #include <QStyledItemDelegate>
 #include <functional>
 

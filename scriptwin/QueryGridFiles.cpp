@@ -233,6 +233,7 @@ void QueryGrid::OpenQueryFileClick()
     req.caption = QStringLiteral("Open");
     req.folder = queryFolder(true);
     req.filter = dialogFilter(kQueryFilter);
+    req.defaultSuffix = QStringLiteral("mrb");   // a name typed without it opens the file with it
     const QString path = prompts().openFile(req);
     if (path.isEmpty())
         return;

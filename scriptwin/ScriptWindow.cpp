@@ -16,6 +16,7 @@
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/FormCapture.h"
 #include "help/HtmlView.h"
+#include "scriptwin/StdOutputPage.h"
 #include "scriptwin/InputFilesPage.h"
 #include "scriptwin/ScriptWindowServices.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
@@ -198,6 +199,7 @@ nv::HtmlView* TMF_Cod::outputBrowser()
         CppWebBrowser1 = browserFactory()(TabSheet8);
         CppWebBrowser1->setObjectName(QStringLiteral("CppWebBrowser1"));
         TabSheet8->layout()->addWidget(CppWebBrowser1);
+        nv::ConnectOutputBrowser(this);
     }
     return CppWebBrowser1;
 }

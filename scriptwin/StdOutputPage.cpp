@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QLocale>
 #include <QStackedWidget>
@@ -311,6 +312,32 @@ void StdOutputInBrowserClick(TMF_Cod* w)
     if (QFileInfo::exists(path))
         if (nv::HtmlView* browser = w->outputBrowser())
             browser->setUrl(QUrl::fromLocalFile(path));
+}
+
+void ConnectOutputBrowser(TMF_Cod* w)
+{
+    nv::HtmlView* view = w ? w->CppWebBrowser1 : nullptr;
+    if (!view)
+        return;
+    // The output page is a local file: its links and forms lead to other local files, which are shown
+    // as a browser shows them. The network and files that do not exist are not reached; the status says so.
+    view->setAllowedPageNavigation([](const QUrl& url) { return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile(); });
+    QPointer<nv::HtmlView> guarded(view);
+    view->setBeforeNavigate([guarded](const QString&, const QByteArray*, bool&) {
+        if (guarded)
+            guarded->setStatusText(QString());
+    });
+    QObject::connect(view, &nv::HtmlView::navigationRefused, view, [view](const QUrl& url) {
+        const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+        if (url.isLocalFile())
+            view->setStatusText(QStringLiteral("Not shown: there is no file %1. Links and forms of the output "
+                                               "page lead only to local files; no web server runs the script.")
+                                    .arg(target));
+        else
+            view->setStatusText(QStringLiteral("Not shown: %1 is not a local file. The output view shows local "
+                                               "pages only (View in External Browser opens the page in your browser).")
+                                    .arg(target));
+    });
 }
 
 void StdOutputExternalBrowserClick(TMF_Cod* w)

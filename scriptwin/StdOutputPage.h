@@ -12,6 +12,10 @@ namespace nv {
 // Binds the page's handlers to the window's items and controls (once per window; later calls do nothing).
 void AttachStdOutputPage(TMF_Cod* w);
 
+// Hooks a newly made output browser (CppWebBrowser1) to the window: a link or a form followed in the
+// page goes to a local file as a browser goes there; where it cannot, the view's status line says why.
+void ConnectOutputBrowser(TMF_Cod* w);
+
 // The handlers, callable directly.
 void StdOutputAsTextClick(TMF_Cod* w);          // TBXItem11Click
 void StdOutputInBrowserClick(TMF_Cod* w);       // TBXItem10Click

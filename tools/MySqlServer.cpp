@@ -30,50 +30,58 @@ namespace {
 constexpr int MySQLServerEntry = 10;
 constexpr int MySQLStopEntry = 11;
 
-// What the server prints while it starts goes to this file of the private temporary folder, which is
-// unlinked as soon as the server holds it: only the IDE's reading descriptor and the server keep it.
+// What the server prints while it starts, and what the stop command prints, goes to a file of the
+// private temporary folder, which is unlinked as soon as the process holds it: only the IDE's reading
+// descriptor and the process keep it.
 const char* const ServerOutputName = "MySQL.txt";
+const char* const StopOutputName = "MySQLStop.txt";
 // The last bytes of that output shown when the server ends at once.
 constexpr qint64 ShownOutputBytes = 2000;
 
 // The server's first seconds: when it ends within them, unsuccessfully, the user is told with what it
 // printed (a server that cannot start says why on its output and exits). A server that ends with exit
 // code 0 (a starter that put the server in the background) or by SIGTERM or SIGKILL (someone stopped it)
-// is not reported. Owned by the server's process object.
-class ServerWatch final : public QObject {
+// is not reported. The stop command is watched for its whole life by the same rule: a stop that fails
+// (no server to stop, a refused login) says so with what it printed. Owned by the process object.
+class EndWatch final : public QObject {
 public:
-    ServerWatch(ChildProcess* server, int outputFd)
-        : QObject(server), server_(server), fd_(outputFd), window_(new QTimer(this))
+    enum class Kind { Server, Stop };
+
+    EndWatch(ChildProcess* process, int outputFd, Kind kind)
+        : QObject(process), process_(process), fd_(outputFd), kind_(kind), window_(new QTimer(this))
     {
-        window_->setObjectName(QLatin1String(MySQLServerWatchName));
-        window_->setSingleShot(true);
-        window_->setInterval(MySQLServerEarlyEndMs);
-        connect(window_, &QTimer::timeout, this, [this] { closeOutput(); });
-        connect(server, &ChildProcess::ended, this, [this] { serverEnded(); });
-        window_->start();
+        connect(process, &ChildProcess::ended, this, [this] { ended(); });
+        if (kind_ == Kind::Server) {
+            window_->setObjectName(QLatin1String(MySQLServerWatchName));
+            window_->setSingleShot(true);
+            window_->setInterval(MySQLServerEarlyEndMs);
+            connect(window_, &QTimer::timeout, this, [this] { closeOutput(); });
+            window_->start();
+        }
     }
-    ~ServerWatch() override { closeOutput(); }
+    ~EndWatch() override { closeOutput(); }
 
 private:
-    void serverEnded()
+    void ended()
     {
-        const bool early = window_->isActive();
+        const bool watched = kind_ == Kind::Stop || window_->isActive();
         window_->stop();
-        const int sig = server_->exitSignal();
-        const bool failed = server_->exitCode() != 0 && sig != SIGTERM && sig != SIGKILL;
-        const QString printed = early && failed ? output() : QString();
+        const int sig = process_->exitSignal();
+        const bool failed = process_->exitCode() != 0 && sig != SIGTERM && sig != SIGKILL;
+        const QString printed = watched && failed ? output() : QString();
         closeOutput();
-        if (!early || !failed)
+        if (!watched || !failed)
             return;
-        QString text = QStringLiteral("The MySQL server ended right after it was started (%1).")
-                           .arg(sig ? QStringLiteral("signal %1").arg(sig)
-                                       : QStringLiteral("exit code %1").arg(server_->exitCode()));
+        const QString how = sig ? QStringLiteral("signal %1").arg(sig) : QStringLiteral("exit code %1").arg(process_->exitCode());
+        QString text = kind_ == Kind::Server
+                           ? QStringLiteral("The MySQL server ended right after it was started (%1).").arg(how)
+                           : QStringLiteral("The command to stop the MySQL server failed (%1).").arg(how);
         text += printed.isEmpty() ? QStringLiteral("\r\nIt printed nothing.")
                                   : QStringLiteral("\r\nIt printed:\r\n\r\n") + printed;
         prompts().message(text, Prompts::Icon::Error, Prompts::Ok);
     }
 
-    // The end of what the server printed, its line ends as the box shows them.
+    // The end of what the process printed, its line ends as the box shows them.
     QString output() const
     {
         if (fd_ < 0)
@@ -98,20 +106,21 @@ private:
         fd_ = -1;
     }
 
-    ChildProcess* server_;
+    ChildProcess* process_;
     int fd_;
+    Kind kind_;
     QTimer* window_;
 };
 
-// A fresh output file for the server: the path to give it and a descriptor to read it by (-1 when the
-// temporary folder cannot hold it; the server then prints to nowhere, as before).
-int newServerOutput(QString* path)
+// A fresh output file for a process: the path to give it and a descriptor to read it by (-1 when the
+// temporary folder cannot hold it; the process then prints to nowhere).
+int newProcessOutput(const char* name, QString* path)
 {
-    const int created = openTempFile(QLatin1String(ServerOutputName), true);
+    const int created = openTempFile(QLatin1String(name), true);
     if (created < 0)
         return -1;
     ::close(created);
-    *path = tempFolder() + QLatin1String(ServerOutputName);
+    *path = tempFolder() + QLatin1String(name);
     const int fd = ::open(QFile::encodeName(*path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         ::unlink(QFile::encodeName(*path).constData());
@@ -132,15 +141,12 @@ bool startEntry(int entry, const QString& commandLine)
     ChildProcess::Options options;
     options.program = words.first();
     options.arguments = words.mid(1);
-    int outputFd = -1;
-    if (entry == MySQLServerEntry) {
-        // Both output streams into one file, each write appended whole.
-        QString path;
-        outputFd = newServerOutput(&path);
-        if (outputFd >= 0) {
-            options.stdoutPath = options.stderrPath = path;
-            options.stdoutMode = options.stderrMode = ChildProcess::Output::Append;
-        }
+    // Both output streams into one file, each write appended whole.
+    QString path;
+    const int outputFd = newProcessOutput(entry == MySQLServerEntry ? ServerOutputName : StopOutputName, &path);
+    if (outputFd >= 0) {
+        options.stdoutPath = options.stderrPath = path;
+        options.stdoutMode = options.stderrMode = ChildProcess::Output::Append;
     }
     const bool started = process->start(options);
     if (!options.stdoutPath.isEmpty())
@@ -150,8 +156,8 @@ bool startEntry(int entry, const QString& commandLine)
             ::close(outputFd);
         return false;
     }
-    if (entry == MySQLServerEntry)
-        new ServerWatch(process.get(), outputFd);
+    new EndWatch(process.get(), outputFd,
+                 entry == MySQLServerEntry ? EndWatch::Kind::Server : EndWatch::Kind::Stop);
     // An ended server or stop command is reaped at once.
     process->reapWhenEnded();
     std::unique_ptr<ChildProcess>& slot = nv::workbench()->processes()[size_t(entry)];

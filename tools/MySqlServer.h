@@ -11,7 +11,8 @@ void StartMySQLServer1Click();
 // with the end of what it printed. Every ended server and stop command is reaped as soon as it ends.
 inline constexpr int MySQLServerEarlyEndMs = 5000;
 inline constexpr char MySQLServerWatchName[] = "MySQLServerWatch";
-// Database > Stop MySQL Server: runs the stop command line in entry 11, whatever runs.
+// Database > Stop MySQL Server: runs the stop command line in entry 11, whatever runs. A stop command
+// that ends unsuccessfully is reported in an error box with the end of what it printed.
 void StopMySQLServer1Click();
 // Database > MySQL Properties...: edits both command lines and stores them under "\Database".
 void MySQLProperties1Click();

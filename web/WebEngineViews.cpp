@@ -32,7 +32,8 @@ const QString LinkMarker = QStringLiteral("\u0001nv-link\u0001");
 // Watches form submissions in every document. A form sent with POST or GET asks the view, through the
 // page's prompt channel (synchronous, before the submission leaves the page), whether it may go on; the
 // view answers "cancel" to keep the page. The message carries the encoded form data (the GET query string
-// byte for byte as the browser builds it).
+// byte for byte as the browser builds it): in the form's encoding (its accept-charset, else the page's),
+// an image button's click position included.
 // form.submit() fires no submit event, so it is watched as well. A plain click on a link of the top
 // document asks the same way with the link's URL as the page holds it (its query's escapes kept).
 const char* const WatcherSource = R"JS(
@@ -44,25 +45,131 @@ const char* const WatcherSource = R"JS(
     var postMarker = '\u0001nv-post\u0001';
     var getMarker = '\u0001nv-get\u0001';
     var linkMarker = '\u0001nv-link\u0001';
+    // Where the last click on an image button fell (its offset in the button, as the engine takes it;
+    // 0,0 for a click without a position, from the keyboard or a script).
+    var imageClick = null;
+    window.addEventListener('click', function (e) {
+        var t = e.target;
+        if (t && t.tagName === 'INPUT' && String(t.type).toLowerCase() === 'image')
+            imageClick = {button: t, x: Math.trunc(e.offsetX) || 0, y: Math.trunc(e.offsetY) || 0};
+    }, true);
+    // The encoding the engine sends a form in: the first label of accept-charset it knows, else the
+    // page's own; UTF-16 forms go as UTF-8.
+    function formEncoding(form) {
+        var labels = String(form.getAttribute('accept-charset') || '').split(/[ ,]+/);
+        var name = null;
+        for (var i = 0; i < labels.length && !name; ++i) {
+            if (!labels[i]) continue;
+            try { name = new TextDecoder(labels[i]).encoding; } catch (e) {}
+        }
+        name = String(name || document.characterSet).toLowerCase();
+        return /^utf-16/.test(name) ? 'utf-8' : name;
+    }
+    // The engine's own spelling of an encoding's name.
+    var spelled = {'utf-8': 'UTF-8', 'shift_jis': 'Shift_JIS', 'euc-jp': 'EUC-JP', 'euc-kr': 'EUC-KR', 'big5': 'Big5',
+                   'gbk': 'GBK', 'iso-2022-jp': 'ISO-2022-JP', 'koi8-r': 'KOI8-R', 'koi8-u': 'KOI8-U', 'ibm866': 'IBM866'};
+    function charsetName(encoding) {
+        if (spelled[encoding]) return spelled[encoding];
+        return /^iso-8859-/.test(encoding) ? encoding.toUpperCase() : encoding;
+    }
+    var singleByte = /^(ibm866|iso-8859-\d+|koi8-[ru]|macintosh|windows-874|windows-125\d|x-mac-cyrillic)$/;
+    var tables = {};
+    // The bytes of one character that is not ASCII, in a legacy encoding; a character the encoding
+    // lacks becomes "&#N;" as the engine sends it.
+    function legacyBytes(ch, encoding) {
+        var bytes = [];
+        if (singleByte.test(encoding)) {
+            var table = tables[encoding];
+            if (!table) {
+                table = tables[encoding] = {};
+                var all = new Uint8Array(128);
+                for (var b = 0; b < 128; ++b) all[b] = 128 + b;
+                var text = new TextDecoder(encoding).decode(all);
+                for (var k = 0; k < text.length; ++k)
+                    if (text.charCodeAt(k) !== 0xFFFD && !(text[k] in table)) table[text[k]] = 128 + k;
+            }
+            if (ch in table) return [table[ch]];
+        } else if (encoding === String(document.characterSet).toLowerCase()) {
+            // A multi-byte encoding of the page: the page's own URL encoder has it.
+            var a = document.createElement('a');
+            a.href = '?' + ch;
+            var q = a.search.substring(1);
+            for (var j = 0; j < q.length; ++j) {
+                if (q[j] === '%') { bytes.push(parseInt(q.substr(j + 1, 2), 16)); j += 2; }
+                else bytes.push(q.charCodeAt(j));
+            }
+            return bytes;
+        }
+        var ref = '&#' + ch.codePointAt(0) + ';';
+        for (var r = 0; r < ref.length; ++r) bytes.push(ref.charCodeAt(r));
+        return bytes;
+    }
+    // application/x-www-form-urlencoded in a legacy encoding.
+    function legacyEncoded(text, encoding) {
+        var out = '';
+        var put = function (b) {
+            if ((b >= 0x30 && b <= 0x39) || (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A)
+                || b === 0x2A || b === 0x2D || b === 0x2E || b === 0x5F) out += String.fromCharCode(b);
+            else if (b === 0x20) out += '+';
+            else out += '%' + (b < 16 ? '0' : '') + b.toString(16).toUpperCase();
+        };
+        for (var ch of String(text)) {
+            var code = ch.codePointAt(0);
+            if (code < 0x80) put(code);
+            else legacyBytes(ch, encoding).forEach(put);
+        }
+        return out;
+    }
     function bodyOf(form, submitter) {
-        var extra = null;
-        if (submitter && submitter.name && !submitter.disabled) {
-            extra = document.createElement('input');
+        var extras = [];
+        var add = function (name, value) {
+            var extra = document.createElement('input');
             extra.type = 'hidden';
-            extra.name = submitter.name;
-            extra.value = submitter.value;
-            if (form.contains(submitter)) submitter.after(extra); else form.appendChild(extra);
+            extra.name = name;
+            extra.value = value;
+            extras.push(extra);
+        };
+        if (submitter && !submitter.disabled) {
+            if (submitter.tagName === 'INPUT' && String(submitter.type).toLowerCase() === 'image') {
+                // An image button sends where it was clicked, never its value.
+                var at = imageClick && imageClick.button === submitter ? imageClick : {x: 0, y: 0};
+                var prefix = submitter.name ? submitter.name + '.' : '';
+                add(prefix + 'x', String(at.x));
+                add(prefix + 'y', String(at.y));
+            } else if (submitter.name) {
+                add(submitter.name, submitter.value);
+            }
+        }
+        if (extras.length) {
+            if (form.contains(submitter)) submitter.after.apply(submitter, extras);
+            else extras.forEach(function (extra) { form.appendChild(extra); });
         }
         try {
-            var params = new URLSearchParams();
             // Line breaks are sent as CR LF, as the browser's own form encoding does.
             var crlf = function (text) { return String(text).replace(/\r\n|\r|\n/g, '\r\n'); };
+            var entries = [];
             new FormData(form).forEach(function (value, key) {
-                params.append(crlf(key), crlf(typeof value === 'string' ? value : (value && value.name) || ''));
+                entries.push([crlf(key), crlf(typeof value === 'string' ? value : (value && value.name) || '')]);
             });
-            return params.toString();
+            var encoding = formEncoding(form);
+            // A hidden field named "_charset_" sends the encoding's name.
+            var charsetFields = Array.prototype.filter.call(form.elements, function (el) {
+                return el.tagName === 'INPUT' && String(el.type).toLowerCase() === 'hidden'
+                    && String(el.name).toLowerCase() === '_charset_';
+            }).map(function (el) { return el.name; });
+            entries.forEach(function (entry) {
+                if (charsetFields.indexOf(entry[0]) >= 0) entry[1] = charsetName(encoding);
+            });
+            if (encoding === 'utf-8') {
+                var params = new URLSearchParams();
+                entries.forEach(function (entry) { params.append(entry[0], entry[1]); });
+                return params.toString();
+            }
+            return entries.map(function (entry) {
+                return legacyEncoded(entry[0], encoding) + '=' + legacyEncoded(entry[1], encoding);
+            }).join('&');
         } finally {
-            if (extra) extra.remove();
+            extras.forEach(function (extra) { extra.remove(); });
         }
     }
     function goesOn(form, submitter) {

@@ -217,6 +217,53 @@ private slots:
         QCOMPARE(r.filterIndex, 0);
     }
 
+    // An open dialog with a default suffix takes a typed name whose file exists only with the suffix;
+    // a name that names no file either way is refused by the dialog, which stays up.
+    void openFile_nameWithoutItsSuffix_opensTheFileWithIt_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("no extension") << "q1" << "q1.mrb";
+        QTest::newRow("another extension") << "notes.txt" << "notes.txt.mrb";
+        QTest::newRow("with the extension") << "q1.mrb" << "q1.mrb";
+        QTest::newRow("a name without a dot takes the suffix") << "plain" << "plain.mrb";
+        QTest::newRow("no such file") << "q2" << "";
+    }
+    void openFile_nameWithoutItsSuffix_opensTheFileWithIt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        for (const char* name : {"q1.mrb", "notes.txt.mrb", "plain", "plain.mrb"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        bool stayedUp = false;
+        whenShown<QFileDialog>([&](QFileDialog* dlg) {
+            auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
+            QTest::keyClicks(name, typed);
+            // A refused name shows the dialog's own "File not found" box; it is closed, then the dialog.
+            QTimer::singleShot(0, dlg, [&, dlg] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    stayedUp = true;
+                    box->accept();
+                }
+                QTimer::singleShot(0, dlg, [dlg] {
+                    if (dlg->isVisible())
+                        dlg->reject();
+                });
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        Prompts::FileRequest r;
+        r.folder = dir.path();
+        r.filter = "Input Values (*.mrb)";
+        r.defaultSuffix = "mrb";
+        const QString result = nv::prompts().openFile(r);
+        QCOMPARE(result, chosen.isEmpty() ? QString() : dir.filePath(chosen));
+        QCOMPARE(stayedUp, chosen.isEmpty());
+    }
+
     void openFile_cancel_keepsFilterIndex()
     {
         whenShown<QFileDialog>([](QFileDialog* dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });

@@ -105,6 +105,66 @@ private slots:
                  QByteArray("\r\n<p>caf\xe9 1252</p>\r\n<p>na\xc3\xafve UTF-8</p>\r\n"));
     }
 
+    // A link or a form followed in the output page goes where a browser goes when that is a local file
+    // (the view shows it); elsewhere the view's status says why it stays.
+    void inBrowser_linksAndFormsFollowedOrExplained_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("shown");    // the page text shown after the click ("" when it stays)
+        QTest::addColumn<QString>("status");   // a part of the status line ("" when none)
+        QTest::newRow("link to a local page") << "local" << "Next page" << "";
+        QTest::newRow("GET form to a local page") << "getsend" << "Next page" << "";
+        QTest::newRow("POST form to a local page") << "postsend" << "Next page" << "";
+        QTest::newRow("link to a missing script") << "missing" << "" << "there is no file " ;
+        QTest::newRow("link to the network") << "net" << "" << "http://127.0.0.1:9/x is not a local file";
+    }
+    void inBrowser_linksAndFormsFollowedOrExplained()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, shown);
+        QFETCH(QString, status);
+        RunProgram p;
+        QFile next(p.temp + "next.htm");
+        QVERIFY(next.open(QIODevice::WriteOnly));
+        QVERIFY(next.write("<html><body><p>Next page</p></body></html>") > 0);
+        next.close();
+        TMF_Cod* w = p.open(3, {"#!/usr/bin/perl",
+                                "print \"Content-type: text/html\\n\\n\";",
+                                "print qq{<html><body><h1>Links</h1>\\n};",
+                                "print qq{<a id='local' href='next.htm'>next</a>\\n};",
+                                "print qq{<a id='missing' href='gone.cgi?x=1'>gone</a>\\n};",
+                                "print qq{<a id='net' href='http://127.0.0.1:9/x'>net</a>\\n};",
+                                "print qq{<form method='get' action='next.htm'><input name='q' value='1'>};",
+                                "print qq{<input type='submit' id='getsend'></form>\\n};",
+                                "print qq{<form method='post' action='next.htm'><input name='r' value='2'>};",
+                                "print qq{<input type='submit' id='postsend'></form></body></html>\\n};"},
+                            "links.cgi");
+        w->resize(700, 500);
+        w->show();
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(3));
+        QVERIFY(w->item("TBXItem10")->click());
+        nv::HtmlView* view = w->CppWebBrowser1;
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(view).startsWith("Links"), 15000);
+        QVERIFY(view->statusText().isEmpty());
+        QSignalSpy refused(view, &nv::HtmlView::navigationRefused);
+        view->runJavaScript(QStringLiteral("document.getElementById('%1').click(); true").arg(element), [](const QVariant&) {});
+        if (!shown.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(pageText(view), shown, 15000);
+            QCOMPARE(view->url().toLocalFile(), p.temp + "next.htm");
+            QVERIFY(view->statusText().isEmpty());
+            QCOMPARE(refused.count(), 0);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(refused.count() == 1, 15000);
+            QVERIFY2(view->statusText().contains(status), qPrintable(view->statusText()));
+            QVERIFY(view->findChild<QWidget*>("BrowserStatus")->isVisible());
+            QVERIFY(pageText(view).startsWith("Links"));
+            if (element == "missing")
+                QVERIFY(view->statusText().contains(p.temp + "gone.cgi"));
+        }
+    }
+
     void multiStep_showsNextPageInFormBrowser()
     {
         RunProgram p;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTableWidget>
 
 namespace {
@@ -120,6 +121,41 @@ private slots:
         QVERIFY(f.s.valueExists("\\Input", "CurrList"));
         QCOMPARE(f.s.read("\\Input", "CurrList"), QString());
         QCOMPARE(f.s.read("\\Input", "CurrMenu"), QString());
+    }
+
+    // Tab into a filled cell and typing replaces its text, as in the query grid; F2 edits at its end.
+    void tabIntoAFilledCell_typingReplacesIt_data()
+    {
+        QTest::addColumn<bool>("f2");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Tab, type") << false << "9";
+        QTest::newRow("Tab, F2, type") << true << "19";
+    }
+    void tabIntoAFilledCell_typingReplacesIt()
+    {
+        QFETCH(bool, f2);
+        QFETCH(QString, expected);
+        Fixture f;
+        TMF_DropDownM* d = f.open();
+        f.addList("Colours");
+        f.addMenu("Primary");
+        setCell(d, 0, 0, "red");
+        setCell(d, 0, 1, "1");
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+        auto* g = child<QTableWidget>(d, "StringGrid1");
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
+        QTRY_VERIFY(QApplication::focusWidget() && g->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(g->currentColumn(), 1);
+        if (f2)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && g->isAncestorOf(editor));
+        QTest::keyClicks(editor, "9");
+        QCOMPARE(editor->text(), expected);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(cell(d, 0, 1), expected);
     }
 
     void addListMenuAndChoices_okStoresThemAndTheCurrentMenu()

@@ -10,8 +10,13 @@
 #include "support/Screenshot.h"
 #include "forms/ScriptWindowCommands.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
 
@@ -139,6 +144,93 @@ struct FormPage {
     }
 };
 
+// A web server on the loopback address for one test: it serves the form page and records the first
+// request made to "/cgi" (method, the query of its URL and its body) exactly as the engine sent it.
+class LoopbackServer : public QObject {
+public:
+    explicit LoopbackServer(QByteArray page) : page_(std::move(page))
+    {
+        server_.listen(QHostAddress::LocalHost, 0);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    bool listening() const { return server_.isListening(); }
+    QUrl url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path));
+    }
+
+    bool received = false;
+    QByteArray method;
+    QByteArray query;
+    QByteArray body;
+
+private:
+    void read(QTcpSocket* socket)
+    {
+        QByteArray& buffer = buffers_[socket];
+        buffer += socket->readAll();
+        const qsizetype end = buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QList<QByteArray> lines = buffer.left(end).split('\n');
+        const QList<QByteArray> request = lines.value(0).trimmed().split(' ');
+        qsizetype length = 0;
+        for (const QByteArray& line : lines)
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        if (buffer.size() < end + 4 + length)
+            return;
+        const QByteArray target = request.value(1);
+        QByteArray reply = "ok";
+        if (target == "/form.htm") {
+            reply = page_;
+        } else if (target.startsWith("/cgi") && !received) {
+            received = true;
+            method = request.value(0);
+            query = target.contains('?') ? target.mid(target.indexOf('?') + 1) : QByteArray();
+            body = buffer.mid(end + 4, length);
+        }
+        buffers_.remove(socket);
+        socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(reply.size())
+                      + "\r\nConnection: close\r\n\r\n" + reply);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer server_;
+    QByteArray page_;
+    QHash<QTcpSocket*, QByteArray> buffers_;
+};
+
+// The widget of a web view that takes the mouse.
+QWidget* inputWidget(QWidget* view)
+{
+    QWidget* w = view;
+    while (w->focusProxy())
+        w = w->focusProxy();
+    return w;
+}
+
+// Presses the element: a real click at (7, 5) inside it when `mouse`, else element.click().
+void pressElement(nv::HtmlView* view, const QString& id, bool mouse)
+{
+    if (!mouse) {
+        evalJs(view, QStringLiteral("document.getElementById('%1').click(); true").arg(id));
+        return;
+    }
+    const QJsonObject r = QJsonDocument::fromJson(
+        evalJs(view, QStringLiteral("JSON.stringify(document.getElementById('%1').getBoundingClientRect())").arg(id))
+            .toString().toUtf8()).object();
+    const QPoint at(int(r.value("x").toDouble()) + 7, int(r.value("y").toDouble()) + 5);
+    QWidget* target = inputWidget(view);
+    QTest::mouseMove(target, at);
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+}
+
 } // namespace
 
 class FormCaptureWebTest : public QObject {
@@ -228,6 +320,104 @@ private slots:
         QCOMPARE(valueOf(out, "REQUEST_METHOD"), QString(post ? "POST" : "GET"));
         QCOMPARE(valueOf(out, "BODY"), post ? query : QString());
         QCOMPARE(valueOf(out, "QUERY_STRING"), post ? QString() : query);
+    }
+
+    // The captured request is the one the same engine sends to a web server: the same page is submitted
+    // once in the form page (captured) and once to a server on the loopback address, and the bytes match.
+    void submit_capturesWhatTheEngineSendsToAServer_data()
+    {
+        QTest::addColumn<QByteArray>("head");       // the page's <head> content (its charset)
+        QTest::addColumn<QByteArray>("form");       // the form's attributes beyond its action
+        QTest::addColumn<QByteArray>("button");     // the submit control (id "send")
+        QTest::addColumn<QString>("who");           // the values typed into the two fields
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("mouse");            // a real click on the button
+        QTest::addColumn<QString>("expected");      // the request as a browser is known to send it ("" unchecked)
+        const QByteArray cp1252 = "<meta charset=\"windows-1252\">";
+        const QByteArray submit = "<input type=\"submit\" id=\"send\" name=\"act\" value=\"Send\">";
+        const QByteArray image = "<input type=\"image\" id=\"send\" name=\"go\" alt=\"Go\" width=\"60\" height=\"30\" "
+                                 "style=\"border:0; padding:0\">";
+        QTest::newRow("windows-1252 page, POST") << cp1252 << QByteArray("method=\"post\"") << submit
+                                                 << QString::fromUtf8("J\u00fcrgen") << QString::fromUtf8("\u20ac 5") << false
+                                                 << "who=J%FCrgen&note=%80+5&act=Send";
+        QTest::newRow("windows-1252 page, GET") << cp1252 << QByteArray("method=\"get\"") << submit
+                                                << QString::fromUtf8("J\u00fcrgen") << QString::fromUtf8("\u20ac 5") << false
+                                                << "who=J%FCrgen&note=%80+5&act=Send";
+        QTest::newRow("windows-1252 page, a character it lacks")
+            << cp1252 << QByteArray("method=\"post\"") << submit << QString::fromUtf8("\u0142\u00f3d\u017a")
+            << QString::fromUtf8("a\nb \U0001F600") << false << "";
+        QTest::newRow("accept-charset on a UTF-8 page")
+            << QByteArray("<meta charset=\"utf-8\">") << QByteArray("method=\"post\" accept-charset=\"ISO-8859-2\"")
+            << submit << QString::fromUtf8("\u0142\u00f3d\u017a") << QString::fromUtf8("\u20ac") << false << "";
+        QTest::newRow("unknown accept-charset: the page's")
+            << cp1252 << QByteArray("method=\"get\" accept-charset=\"no-such-charset\"") << submit
+            << QString::fromUtf8("\u00e9") << QString() << false << "";
+        const QByteArray charsetField = "<input type=\"hidden\" name=\"_charset_\">";
+        QTest::newRow("windows-1252 page, _charset_ field") << cp1252 << QByteArray("method=\"get\"") << submit + charsetField
+                                                            << QString("a") << QString() << false
+                                                            << "who=a&note=&act=Send&_charset_=windows-1252";
+        QTest::newRow("ISO-8859-2 form, _charset_ field")
+            << cp1252 << QByteArray("method=\"get\" accept-charset=\"latin2\"") << submit + charsetField << QString("a")
+            << QString() << false << "";
+        QTest::newRow("Shift_JIS page") << QByteArray("<meta charset=\"shift_jis\">") << QByteArray("method=\"post\"")
+                                        << submit + charsetField << QString::fromUtf8("\u65e5\u672c\u8a9e \u00fc") << QString("~*") << false << "";
+        QTest::newRow("image button, POST") << cp1252 << QByteArray("method=\"post\"") << image << QString("a")
+                                            << QString() << true << "who=a&note=&go.x=7&go.y=5";
+        QTest::newRow("image button with a value, GET")
+            << QByteArray("<meta charset=\"utf-8\">") << QByteArray("method=\"get\"")
+            << QByteArray("<input type=\"image\" id=\"send\" name=\"go\" value=\"v\" alt=\"Go\" width=\"60\" height=\"30\" "
+                          "style=\"border:0; padding:0\">")
+            << QString("b") << QString() << true << "who=b&note=&go.x=7&go.y=5";
+        QTest::newRow("image button without a name")
+            << cp1252 << QByteArray("method=\"post\"")
+            << QByteArray("<input type=\"image\" id=\"send\" alt=\"Go\" width=\"60\" height=\"30\" style=\"border:0\">")
+            << QString("c") << QString() << true << "who=c&note=&x=7&y=5";
+    }
+    void submit_capturesWhatTheEngineSendsToAServer()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, form);
+        QFETCH(QByteArray, button);
+        QFETCH(QString, who);
+        QFETCH(QString, note);
+        QFETCH(bool, mouse);
+        QFETCH(QString, expected);
+        const QByteArray page = "<html><head>" + head + "<title>Charset form</title></head><body>\n<form action=\"/cgi\" "
+                                + form + ">\n<input id=\"who\" name=\"who\"> <textarea id=\"note\" name=\"note\"></textarea>\n"
+                                + button + "\n</form></body></html>\n";
+        const QString fill = QStringLiteral("document.getElementById('who').value = %1; "
+                                            "document.getElementById('note').value = %2; document.characterSet")
+                                 .arg(QString::fromUtf8(QJsonDocument(QJsonArray{who}).toJson(QJsonDocument::Compact)).mid(1).chopped(1),
+                                      QString::fromUtf8(QJsonDocument(QJsonArray{note}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
+
+        // Captured in the form page.
+        FormPage f;
+        QVERIFY(writeText(f.form, page));
+        QVERIFY(f.openForm());
+        const QString charset = evalJs(f.view, fill).toString();
+        f.w->CapturedQuery = "<untouched>";
+        pressElement(f.view, "send", mouse);
+        QTRY_VERIFY_WITH_TIMEOUT(f.w->CapturedQuery != "<untouched>", 15000);
+        const bool capturedPost = f.w->CapturedPost;
+        const QString captured = f.w->CapturedQuery;
+
+        // Sent by the same engine to a web server.
+        LoopbackServer server(page);
+        QVERIFY(server.listening());
+        nv::HtmlView real;
+        real.setConfined(false);
+        real.resize(700, 400);
+        real.show();
+        real.setUrl(server.url("/form.htm"));
+        QTRY_VERIFY_WITH_TIMEOUT(evalJs(&real, "document.readyState + document.title").toString() == "completeCharset form", 15000);
+        QCOMPARE(evalJs(&real, fill).toString(), charset);
+        pressElement(&real, "send", mouse);
+        QTRY_VERIFY_WITH_TIMEOUT(server.received, 15000);
+
+        QCOMPARE(capturedPost, server.method == "POST");
+        QCOMPARE(captured.toLatin1(), capturedPost ? server.body : server.query);
+        if (!expected.isEmpty())
+            QCOMPARE(captured, expected);
     }
 
     void linkOutsideTheDocument_isRefused_data()

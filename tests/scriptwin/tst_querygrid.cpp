@@ -164,6 +164,72 @@ private slots:
         QVERIFY(!nv::test::saveScreenshot(w, "querygrid_typed").isEmpty());
     }
 
+    // A filled cell entered by Tab, Shift+Tab, an arrow, a click or a typed key shows its text selected:
+    // typing replaces it. F2 or a double-click edits at the end of the text: typing appends.
+    void enteringAFilledCell_selectsItsText_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Tab") << "tab" << "9" << "9";
+        QTest::newRow("Shift+Tab") << "backtab" << "9" << "9";
+        QTest::newRow("Down") << "down" << "9" << "9";
+        QTest::newRow("click") << "click" << "9" << "9";
+        QTest::newRow("typed into a closed cell") << "closed" << "9" << "9";
+        QTest::newRow("F2") << "f2" << "9" << "19";
+        QTest::newRow("double-click") << "doubleclick" << "9" << "19";
+    }
+    void enteringAFilledCell_selectsItsText()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTableWidget* g = w->queryGrid();
+        clickCell(g, 0, 1);
+        type(g, "k");
+        key(g, Qt::Key_Tab);
+        type(g, "1");
+        key(g, Qt::Key_Tab);
+        type(g, "c");
+        QCOMPARE(text(g, 0, 2), QString("1"));
+        // Now into the Value cell of row 1 (it holds "1").
+        if (how == "tab") {
+            clickCell(g, 0, 1);
+            key(g, Qt::Key_Tab);
+        } else if (how == "backtab") {
+            key(g, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (how == "down") {
+            clickCell(g, 1, 2);
+            key(g, Qt::Key_Up);
+        } else if (how == "click") {
+            clickCell(g, 0, 2);
+        } else if (how == "closed") {
+            clickCell(g, 0, 2);
+            key(g, Qt::Key_Return, Qt::ControlModifier);   // ends the edit
+            QVERIFY(!cellEditor(g));
+            g->setFocus();
+        } else if (how == "f2") {
+            clickCell(g, 0, 2);
+            key(g, Qt::Key_F2);
+        } else if (how == "doubleclick") {
+            clickCell(g, 0, 2);
+            QPlainTextEdit* e = cellEditor(g);
+            QVERIFY(e);
+            QTest::mouseDClick(e->viewport(), Qt::LeftButton, {}, QPoint(2, 4));
+        }
+        QCOMPARE(g->currentRow(), 0);
+        QCOMPARE(g->currentColumn(), 2);
+        if (how != "closed") {
+            QVERIFY(cellEditor(g));
+            QCOMPARE(cellEditor(g)->textCursor().hasSelection(), how != "f2" && how != "doubleclick");
+        }
+        type(g, typed);
+        QCOMPARE(text(g, 0, 2), expected);
+        QCOMPARE(w->queryStringPane()->toPlainText(), "k=" + expected);
+    }
+
     void tabAndHome_followTheGridRules()
     {
         Program p;
@@ -540,6 +606,8 @@ private slots:
         w->QueryModified = false;
         p.prompts().pushFile(base);
         w->item("TBXItem31")->click();
+        // The dialog takes "q1" for "q1.mrb" (the real dialog's rule is tested with the prompts).
+        QCOMPARE(p.prompts().last().request.defaultSuffix, QString("mrb"));
         QCOMPARE(q->rows(), rows);
         QCOMPARE(q->rowHeight(1), TallRowHeight);
         QCOMPARE(q->rowHeight(2), SingleRowHeight);

@@ -283,6 +283,43 @@ private slots:
         entry(10)->terminate();
     }
 
+    // Stop MySQL Server with no server running: the stop command fails and says so with what it printed;
+    // a stop that ends well says nothing.
+    void stopCommandFailing_isReportedWithItsOutput_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("message");   // "" when nothing is reported
+        QTest::newRow("no server to stop")
+            << QByteArray("echo \"mysqladmin: connect to server at 'localhost' failed\" >&2\n"
+                          "echo \"error: 'Can't connect to local MySQL server'\" >&2\nexit 1\n")
+            << "The command to stop the MySQL server failed (exit code 1).\r\nIt printed:\r\n\r\nmysqladmin: connect to "
+               "server at 'localhost' failed\r\nerror: 'Can't connect to local MySQL server'";
+        QTest::newRow("prints nothing") << QByteArray("exit 2\n")
+                                        << "The command to stop the MySQL server failed (exit code 2).\r\nIt printed nothing.";
+        QTest::newRow("stops the server") << QByteArray("echo stopped\nexit 0\n") << "";
+    }
+    void stopCommandFailing_isReportedWithItsOutput()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, message);
+        Ide ide;
+        const QString stop = ide.write("fake-mysqladmin", "#!/bin/sh\n" + script);
+        QVERIFY(QFile::setPermissions(stop, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        MF_Start->settings().MySQLStopCommand = stop + " -u root shutdown";
+        QVERIFY(ide.click("StopMySQLServer1"));
+        QVERIFY(MF_Start->mySqlStopStarted());
+        QVERIFY(entry(11));
+        const pid_t pid = entry(11)->pid();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), 30000);
+        if (message.isEmpty()) {
+            QCOMPARE(ide.prompts().messageTexts(), QStringList{});
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(ide.prompts().messageTexts(), QStringList{message}, 30000);
+            QCOMPARE(ide.prompts().last().icon, nv::Prompts::Icon::Error);
+        }
+        QVERIFY(!QFileInfo::exists(ide.temp + "MySQLStop.txt"));
+    }
+
     // A server still running after its first seconds is not reported when it ends later, and is reaped
     // at once then; so is every stop command.
     void laterEnds_notReported_andEveryEndedChildIsReaped()

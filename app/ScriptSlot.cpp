@@ -1,5 +1,7 @@
 #include "app/ScriptSlot.h"
 
+#include <QCoreApplication>
+
 #include "app/SlotRunFiles.h"
 #include "process/ChildProcess.h"
 #include "process/DebuggerPty.h"
@@ -58,6 +60,13 @@ void ScriptSlot::release()
     RunScriptName.clear();
     EditedSinceDebugStart = false;
     EditedSinceRun = false;
+    if (process_ && process_->isAlive() && process_->isEnding()) {
+        // Its ending goes on by itself: the slot lets go of it, and it is deleted once reaped (or with
+        // the application, should it never be).
+        nv::ChildProcess* ending = process_.release();
+        ending->setParent(QCoreApplication::instance());
+        QObject::connect(ending, &nv::ChildProcess::ended, ending, &QObject::deleteLater);
+    }
     if (!process_ || !process_->isAlive())
         resetProcessSide();
 }

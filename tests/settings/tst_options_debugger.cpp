@@ -95,7 +95,7 @@ private slots:
         QVERIFY(!nv::test::processGone(pid));
         QVERIFY(p.process(3)->isAlive());
         QVERIFY(nv::KillIfRunning(3));
-        QVERIFY(nv::test::processGone(pid));
+        QVERIFY(p.tickUntil([&] { return nv::test::processGone(pid); }, 5000));   // the ending is asynchronous
     }
 
     void otherChoiceThenDefault_debugsWithPerl5db_data()

@@ -430,8 +430,9 @@ private slots:
         }
         for (qint64 pid : pids)
             QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
+        // The keepers end after their scripts, and are reaped from the event loop.
         for (int k : flooding)
-            QVERIFY(!processAlive(k));
+            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(k), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!runTimer1()->isActive() && !runTimer2()->isActive(), 10000);
         QVERIFY(!MF_Start->commands()->command("TBXItem16")->isEnabled());
     }

@@ -1,6 +1,7 @@
 #include "scriptwin/FormCapture.h"
 
 #include "platform/AtomicWrite.h"
+#include "platform/NativePath.h"
 #include "platform/ErrorBox.h"
 #include "forms/ScriptItems.h"
 #include "forms/ScriptWindowCommands.h"
@@ -68,16 +69,21 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 }
 
 // Loads a file into the source view; false when it cannot be read.
-bool loadSource(TMF_Cod* w, const QString& path)
+// Shows the page's source in the HTML pane. "" when it was read, else why not.
+QString loadSource(TMF_Cod* w, const QString& path)
 {
+    if (const QString reason = notAFileReason(path); !reason.isEmpty())
+        return reason;
     QFile file(path);
-    if (!w->SynEdit3 || !file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    if (!w->SynEdit3)
+        return QStringLiteral("No source pane");
     const DecodedText source = TextCodec::decode(file.readAll());
     w->SynEdit3->setText(source.text);
     w->SynEdit3->setModified(false);
     w->FormSourceEncoding = source.encoding;
-    return true;
+    return {};
 }
 
 void navigateForm(TMF_Cod* w, const QString& path)
@@ -101,6 +107,11 @@ void resetRequestMethod(TMF_Cod* w)
 void cannotOpen(const QString& text)
 {
     prompts().message(text, Prompts::Icon::Error, Prompts::Ok);
+}
+
+void cannotOpenFile(const QString& path, const QString& reason)
+{
+    cannotOpen(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + reason);
 }
 
 // Back from the source view to the browser; `error` is reported when the form file is gone.
@@ -310,8 +321,8 @@ bool OpenFormFile(TMF_Cod* w, const QString& path)
         return false;
     resetRequestMethod(w);
     if (isChecked(w, scriptitem::EditForm)) {
-        if (!loadSource(w, path)) {
-            cannotOpen(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral("."));
+        if (const QString reason = loadSource(w, path); !reason.isEmpty()) {
+            cannotOpenFile(path, reason);
             return false;
         }
     } else {
@@ -341,8 +352,8 @@ void FormEditClick(TMF_Cod* w)
             return;
         }
         const QString path = locationPath(location);
-        if (!QFileInfo(path).isFile() || !loadSource(w, path)) {
-            cannotOpen(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral("."));
+        if (const QString reason = loadSource(w, path); !reason.isEmpty()) {
+            cannotOpenFile(path, reason);
             edit->setChecked(false);
             return;
         }

@@ -1,5 +1,6 @@
 // Times the script editor on large Perl files: load to first paint, Ctrl+End, and typing a character
 // near the end (each until the editor has painted). Runs offscreen unless a platform is given.
+#include "PerlSample.h"
 #include "BenchSupport.h"
 
 #include "editing/ScriptFileIO.h"
@@ -17,34 +18,6 @@
 
 namespace {
 
-QString perlScript(int lines)
-{
-    QString text;
-    text.reserve(lines * 40);
-    text += QStringLiteral("#!/usr/bin/perl -w\nuse strict;\nuse CGI qw(:standard);\n");
-    int n = 3;
-    for (int sub = 0; n < lines; ++sub) {
-        const QString block[] = {
-            QStringLiteral("# Routine %1: adds up its arguments").arg(sub),
-            QStringLiteral("sub routine_%1 {").arg(sub),
-            QStringLiteral("    my ($first, @rest) = @_;"),
-            QStringLiteral("    my %seen = (name => \"r%1\", count => %1);").arg(sub),
-            QStringLiteral("    foreach my $item (@rest) {"),
-            QStringLiteral("\t$first += $item if defined $item; # caf\u00e9 \u20ac"),
-            QStringLiteral("    }"),
-            QStringLiteral("    print \"Content-type: text/html\\r\\n\\r\\n\" unless $seen{count};"),
-            QStringLiteral("    return $first;"),
-            QStringLiteral("}"),
-        };
-        for (const QString &line : block) {
-            if (n++ >= lines)
-                break;
-            text += line + QLatin1Char('\n');
-        }
-    }
-    return text;
-}
-
 void run(int lines, const QString &folder)
 {
     // The file goes through disk and UTF-8 decoding as a script being opened does.
@@ -52,7 +25,7 @@ void run(int lines, const QString &folder)
     {
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        file.write(perlScript(lines).toUtf8());
+        file.write(bench::perlScript(lines).toUtf8());
     }
 
     QElapsedTimer timer;

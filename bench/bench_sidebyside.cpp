@@ -12,6 +12,7 @@
 // The medians over the rounds follow, with the ratios to the floor and to Geany and the targets.
 //
 //   bench_sidebyside [rounds]        (default 7)
+#include "PerlSample.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,34 +35,6 @@
 namespace {
 
 using namespace bench;
-
-QString perlScript(int lines)
-{
-    QString text;
-    text.reserve(lines * 40);
-    text += QStringLiteral("#!/usr/bin/perl -w\nuse strict;\nuse CGI qw(:standard);\n");
-    int n = 3;
-    for (int sub = 0; n < lines; ++sub) {
-        const QString block[] = {
-            QStringLiteral("# Routine %1: adds up its arguments").arg(sub),
-            QStringLiteral("sub routine_%1 {").arg(sub),
-            QStringLiteral("    my ($first, @rest) = @_;"),
-            QStringLiteral("    my %seen = (name => \"r%1\", count => %1);").arg(sub),
-            QStringLiteral("    foreach my $item (@rest) {"),
-            QStringLiteral("\t$first += $item if defined $item; # caf\u00e9 \u20ac"),
-            QStringLiteral("    }"),
-            QStringLiteral("    print \"Content-type: text/html\\r\\n\\r\\n\" unless $seen{count};"),
-            QStringLiteral("    return $first;"),
-            QStringLiteral("}"),
-        };
-        for (const QString& line : block) {
-            if (n++ >= lines)
-                break;
-            text += line + QLatin1Char('\n');
-        }
-    }
-    return text;
-}
 
 struct Program {
     QString name;
@@ -215,9 +188,9 @@ int main(int argc, char** argv)
     QStringList small;
     {
         QFile f(big);
-        if (!f.open(QIODevice::WriteOnly) || f.write(perlScript(50000).toUtf8()) < 0)
+        if (!f.open(QIODevice::WriteOnly) || f.write(bench::perlScript(50000).toUtf8()) < 0)
             return 1;
-        const QByteArray text = perlScript(2000).toUtf8();
+        const QByteArray text = bench::perlScript(2000).toUtf8();
         for (int i = 1; i <= 10; ++i) {
             small << files.filePath(QStringLiteral("small%1.pl").arg(i));
             QFile s(small.last());

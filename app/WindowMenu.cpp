@@ -154,13 +154,11 @@ void Cascade()
         ++n;
         if (!w)
             continue;
-        // Normal first, so a minimised or maximised window takes the new bounds as its normal ones.
-        if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
-            if (w->isMinimized())
-                restored << w;
-            w->showNormal();
-        }
-        setOuterGeometry(*w, QRect(p.left, p.top, p.width, p.height), guess);
+        // Normal first, so a minimised or maximised window takes the new bounds as its normal ones (a
+        // maximised one for the frame of its normal state).
+        if (w->isMinimized())
+            restored << w;
+        setNormalOuterGeometry(*w, QRect(p.left, p.top, p.width, p.height), guess);
         slotwin::giveFocus(slot);
         last = slot;
     }

@@ -23,7 +23,9 @@
 #include "support/TestEnv.h"
 #include "support/WmProgram.h"
 #include "support/X11Frames.h"
+#include <QFile>
 #include <QFileDialog>
+#include <QTemporaryDir>
 #include <QScreen>
 #include <QTabWidget>
 #include <functional>
@@ -183,6 +185,29 @@ private slots:
         QCOMPARE(frame, expected);
     }
 
+    // Started with a script named on its command line (`norvane a.pl`, or xdg-open with no program
+    // running): the window takes its slot's place from the strip's real frame, however late the window
+    // manager frames the strip.
+    void commandLine_atStart_firstWindowAtTheSlotPlace()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/a.pl";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write("print 1;\n") > 0);
+        }
+        Program p(Program::Start{.commandLineFile = path});
+        QVERIFY(QTest::qWaitFor([] { return MF_Cod(0) != nullptr; }, 60000));
+        TMF_Cod* w = MF_Cod(0);
+        QCOMPARE(w->windowTitle(), QStringLiteral("a.pl"));
+        QVERIFY(Program::framed(w));
+        stripFrame();
+        const QRect expected = firstSlotFrame();
+        const QRect frame = settledAt(w, expected);
+        QCOMPARE(frame, expected);
+    }
+
     void maximise_fillsTheWorkAreaBelowTheStrip_restoreReturns_data()
     {
         QTest::addColumn<int>("page");
@@ -277,6 +302,42 @@ private slots:
             QCOMPARE(f.topLeft(), QPoint(211 + 21 * k, MF_Start->mainWindowHeight() + 4 + 22 * k));
             QCOMPARE(f.width(), screen().width() - 212 - 21 * k);
         }
+    }
+
+    // A maximised window among them: Cascade gives it its normal state back and places it for the
+    // frame of that state (a window manager may frame a maximised window without side borders), as
+    // exactly as the others.
+    void cascade_withAMaximisedWindow_everyWindowAtItsPlace()
+    {
+        Program p;
+        stripFrame();
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(p.newScript());
+        for (int k = 0; k < 3; ++k) {
+            TMF_Cod* w = MF_Cod(k);
+            QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000));
+        }
+        TMF_Cod* maximised = MF_Cod(1);
+        const QMargins normalFrame = nv::test::x11FrameExtents(maximised);
+        maximised->showMaximized();
+        QVERIFY(QTest::qWaitFor([maximised] {
+            return nv::test::x11Maximised(maximised) && nv::test::x11MaximisedPlaceFault(maximised).isEmpty();
+        }, 60000));
+        settled(maximised);
+        qDebug() << "frame normal" << normalFrame << "maximised" << nv::test::x11FrameExtents(maximised);
+
+        nv::windowmenu::Cascade();
+        for (int k = 0; k < 3; ++k) {
+            const int top = MF_Start->mainWindowHeight() + 4 + 22 * k;
+            const int height = screen().height() < top + 517 ? screen().height() - top - 37 : 479;
+            const QRect expected(211 + 21 * k, top, screen().width() - 212 - 21 * k, height);
+            const QRect frame = settledAt(MF_Cod(k), expected);
+            QVERIFY2(frame == expected, qPrintable(QString("slot %1: %2,%3 %4x%5").arg(k).arg(frame.x()).arg(frame.y())
+                                                       .arg(frame.width()).arg(frame.height())));
+        }
+        QVERIFY(!nv::test::x11Maximised(maximised));
+        QVERIFY(!maximised->isMaximized());
+        QCOMPARE(MF_Start->ActiveSlot(), 2);
     }
 
     void folderPicker_besideTheSidePanel()

@@ -566,9 +566,9 @@ public:
             const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
             // A size the window was never meant to have is not passed on: Qt would paint the window
             // at that size.
+            bandWindowChanged(configure->window);
             if (refuseSizeOutOfBounds(configure->window, QSize(configure->width, configure->height)))
                 return true;
-            bandWindowChanged(configure->window);
             placerWindowChanged(configure->window, QSize(configure->width, configure->height));
             return false;
         }

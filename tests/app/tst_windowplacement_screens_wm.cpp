@@ -228,6 +228,9 @@ private slots:
         // stopped asking (a maximise on the way is followed by the same size again).
         QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000));
         QCOMPARE(settled(w), before);
+        // The window manager takes the band the strip reserves into its work area in its own time
+        // (fluxbox a moment after the strip's last change).
+        (void)QTest::qWaitFor([strip] { return nv::test::x11WorkArea().top() > strip.bottom(); }, 60000);
 
         w->showMaximized();
         // Maximised, it fills the work area the window manager leaves below the strip: the frame is the

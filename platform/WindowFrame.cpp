@@ -90,12 +90,12 @@ QRect deviceToLogical(const QWidget& window, const QRect& device)
     return QRect(topLeft, QSize(toLogical(device.width(), f), toLogical(device.height(), f)));
 }
 
-// The size a window is meant to have, within its own limits and the screen: the program never asks
-// for another. On a small screen the screen wins over a smallest size.
+// The size a window is meant to have, within its own limits and, under X11, the screen: the program
+// never asks a window manager for another. On a small screen the screen wins over a smallest size.
 QSize withinLimits(const QWidget& window, QSize size)
 {
-    const QSize screen = screenRectOf(&window).size();
-    return size.expandedTo(window.minimumSize()).boundedTo(window.maximumSize()).boundedTo(screen);
+    const QSize limited = size.expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
+    return x11Connection() ? limited.boundedTo(screenRectOf(&window).size()) : limited;
 }
 
 } // namespace

@@ -321,13 +321,11 @@ private slots:
             QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000));
         }
         TMF_Cod* maximised = MF_Cod(1);
-        const QMargins normalFrame = nv::test::x11FrameExtents(maximised);
         maximised->showMaximized();
         QVERIFY(QTest::qWaitFor([maximised] {
             return nv::test::x11Maximised(maximised) && nv::test::x11MaximisedPlaceFault(maximised).isEmpty();
         }, 60000));
         settled(maximised);
-        qDebug() << "frame normal" << normalFrame << "maximised" << nv::test::x11FrameExtents(maximised);
 
         nv::windowmenu::Cascade();
         for (int k = 0; k < 3; ++k) {

@@ -314,9 +314,14 @@ public:
         : QObject(window), window_(window), outer_(outer), maximisedFrame_(frameMargins(*window))
         , watch_(new FrameWatch(window, [this](const QMargins& m) { changed(m); }))
     {
+        window->setProperty("nvLeavingMaximised", true);
         QTimer::singleShot(BoundMs, this, [this] { deleteLater(); });
     }
-    ~NormalFramePlacer() override { delete watch_.data(); }
+    ~NormalFramePlacer() override
+    {
+        window_->setProperty("nvLeavingMaximised", false);
+        delete watch_.data();
+    }
 
 private:
     static constexpr int BoundMs = 30000;
@@ -333,6 +338,7 @@ private:
         if (x11MaximisedOrFullScreen(*window_))
             return;
         done_ = true;
+        window_->setProperty("nvLeavingMaximised", false);
         qCDebug(lcPlace) << window_->objectName() << "normal frame" << m << "placing at" << outer_;
         if (outerGeometry(*window_) != outer_)
             setOuterGeometry(*window_, outer_);

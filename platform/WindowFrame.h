@@ -30,6 +30,8 @@ void setOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess = {
 // rectangle r. A window manager may frame a maximised window otherwise than a normal one (without side
 // borders): a maximised window is placed for the frame it had when last seen in its normal state, and
 // once more for the frame the window manager reports when it has given the window that state back.
+// While the window manager has not yet framed such a window for its normal state, the window's
+// property "nvLeavingMaximised" is true.
 void setNormalOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess = {});
 // Moves a top-level widget so that its frame's top-left corner is at p.
 void moveOuter(QWidget& window, QPoint p, const QMargins& guess = {});

@@ -59,6 +59,10 @@ QRect settled(QWidget* w, const std::function<bool(const QRect&)>& wanted = {})
 
 QRect settledAt(QWidget* w, const QRect& expected)
 {
+    // A new window asks for its size once its frame is known, by a step aside (one unit taller) and
+    // back; a window manager may answer the wanted size before the step (fluxbox): the frame that
+    // counts is the one after the program stopped asking.
+    (void)QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000);
     return settled(w, [expected](const QRect& frame) { return frame == expected; });
 }
 
@@ -242,9 +246,9 @@ private slots:
         const QRect client = maximised.marginsRemoved(nv::test::x11FrameExtents(w));
         QVERIFY2(work.top() > strip.bottom() && client.top() > strip.bottom()
                      && maximised.top() + nv::test::x11FrameExtents(w).bottom() > strip.bottom(),
-                 qPrintable(QString("maximised top %1, strip bottom %2, extents top %3, work area top %4")
+                 qPrintable(QString("maximised top %1, strip bottom %2, extents top %3, work area top %4, band %5")
                            .arg(maximised.top()).arg(strip.bottom()).arg(nv::test::x11FrameExtents(w).top())
-                           .arg(work.top())));
+                           .arg(work.top()).arg(nv::test::x11StrutTop(MF_Start))));
         // Down to the screen's bottom edge where no panel of the window manager's holds that edge.
         if (work.bottom() == screen().height() - 1)
             QVERIFY(maximised.bottom() >= screen().height() - 1);

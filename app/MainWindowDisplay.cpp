@@ -16,7 +16,9 @@
 #include "platform/WindowFrame.h"
 #include "app/SidePanelView.h"
 #include <QCoreApplication>
+#include <functional>
 #include <optional>
+#include <vector>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
@@ -151,13 +153,27 @@ namespace {
 
 // A window manager frames the strip only once it has taken it over: when the frame arrives (or
 // changes), the strip is laid out again for it, with the side panel under its new bottom edge. A moved
-// strip updates the band it reserves.
+// strip updates the band it reserves. What waits for the strip's real frame (the first script window
+// placed from the strip's height) runs once the strip is laid out for it.
 class StripFrameWatch final : public QObject {
 public:
     explicit StripFrameWatch(TMF_Start* w)
         : QObject(w), w_(w), watch_(new FrameWatch(w, [this](const QMargins& m) { frameChanged(m); }))
     {
         w->installEventFilter(this);
+    }
+
+    // Runs `then` once the strip is laid out for the frame the window manager put around it: at once
+    // when it already is or no window manager runs, at the latest after a bound (a window manager that
+    // never reports its frames).
+    void afterFrame(std::function<void()> then)
+    {
+        if (!frameMargins(*w_).isNull() || !windowManagerRunning()) {
+            QTimer::singleShot(0, w_, std::move(then));
+            return;
+        }
+        pending_.push_back(std::move(then));
+        QTimer::singleShot(FrameBoundMs, this, [this] { runPending(); });
     }
 
 protected:
@@ -169,15 +185,28 @@ protected:
     }
 
 private:
+    static constexpr int FrameBoundMs = 5000;
+
     void frameChanged(const QMargins& m)
     {
         if (m.isNull())
             return;
         placeMainWindowStrip(*w_, m);
+        if (!pending_.empty())
+            QTimer::singleShot(0, this, [this] { runPending(); });
+    }
+
+    void runPending()
+    {
+        std::vector<std::function<void()>> due;
+        due.swap(pending_);
+        for (auto& f : due)
+            f();
     }
 
     TMF_Start* w_;
     FrameWatch* watch_;
+    std::vector<std::function<void()>> pending_;
 };
 
 } // namespace
@@ -211,7 +240,7 @@ void TMF_Start::FormShow()
     // never changes (the width may grow freely and shrink to 480). The side panel goes under it and
     // the script windows are placed from ScriptTopBase.
     nv::placeMainWindowStrip(*this, nv::frameMargins(*this));
-    new nv::StripFrameWatch(this);
+    auto* stripWatch = new nv::StripFrameWatch(this);
 
     // The tool bar pictures for the screen's colour depth.
     nv::chooseToolbarPictures(*this, screen ? screen->depth() : 0);
@@ -235,8 +264,18 @@ void TMF_Start::FormShow()
     if (sidePanel) {
         sidePanel->panelWidget()->show();
     }
-    if (!Settings.TipsOff)
-        nv::StartTipTimer(this);
-    if (const QString file = nv::commandLineFile(); !file.isEmpty())
-        QTimer::singleShot(0, this, [file] { nv::openCommandLineFile(file); });
+    // The file's window is placed from the strip's height, which the strip's frame decides: it opens
+    // once the window manager has framed the strip, and the tip's timer starts after it, as it would
+    // have without the wait.
+    const QString file = nv::commandLineFile();
+    if (file.isEmpty()) {
+        if (!Settings.TipsOff)
+            nv::StartTipTimer(this);
+        return;
+    }
+    stripWatch->afterFrame([this, file] {
+        nv::openCommandLineFile(file);
+        if (!Settings.TipsOff)
+            nv::StartTipTimer(this);
+    });
 }

@@ -154,24 +154,24 @@ void Cascade()
         ++n;
         if (!w)
             continue;
-        // Normal first, so a minimised or maximised window takes the new bounds as its normal ones.
-        if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
-            if (w->isMinimized())
-                restored << w;
-            w->showNormal();
-        }
-        setOuterGeometry(*w, QRect(p.left, p.top, p.width, p.height), guess);
+        // Normal first, so a minimised or maximised window takes the new bounds as its normal ones (a
+        // maximised one for the frame of its normal state).
+        const bool back = w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+        setNormalOuterGeometry(*w, QRect(p.left, p.top, p.width, p.height), guess);
+        if (back)
+            restored << w;
         slotwin::giveFocus(slot);
         last = slot;
     }
     if (last < 0 || restored.isEmpty())
         return;
-    // A window manager maps a window back from its minimised state in its own time and may then
-    // activate it: once the restored windows are back on screen, the highest slot is focused again, so
-    // it ends up the active script.
+    // A window manager maps a window back from its minimised state, or gives a maximised one its
+    // normal frame, in its own time and may then activate it: once the restored windows are back on
+    // screen in their normal frames, the highest slot is focused again, so it ends up the active script.
     waits().waitFor([&restored] {
         for (QWidget* w : restored) {
-            if (w->isMinimized() || !w->windowHandle() || !w->windowHandle()->isExposed())
+            if (w->isMinimized() || !w->windowHandle() || !w->windowHandle()->isExposed()
+                || w->property("nvLeavingMaximised").toBool())
                 return false;
         }
         return true;

@@ -124,8 +124,10 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
         return;
     }
 
-    if (k == 0 && sidePanel && sidePanel->ScriptTopBase == 0 && nv::workbench()->captionMetric() >= 8
-        && nv::workbench()->menuBarHeight() >= 8)
+    // Only while the strip has not set it: once it has, 0 is its value (a strip 74 high), and the
+    // strip's own figure counts the tool bar row as it is drawn.
+    if (k == 0 && sidePanel && sidePanel->ScriptTopBase == 0 && nv::workbench()->mainWindowHeight() == 0
+        && nv::workbench()->captionMetric() >= 8 && nv::workbench()->menuBarHeight() >= 8)
         sidePanel->ScriptTopBase = nv::workbench()->captionMetric() + nv::workbench()->menuBarHeight() - 48;
 
     // While a Reopen entry opens, the window is shown only once its caret and bookmarks are back.

@@ -90,6 +90,14 @@ QRect deviceToLogical(const QWidget& window, const QRect& device)
     return QRect(topLeft, QSize(toLogical(device.width(), f), toLogical(device.height(), f)));
 }
 
+// The size a window is meant to have, within its own limits and, under X11, the screen: the program
+// never asks a window manager for another. On a small screen the screen wins over a smallest size.
+QSize withinLimits(const QWidget& window, QSize size)
+{
+    const QSize limited = size.expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
+    return x11Connection() ? limited.boundedTo(screenRectOf(&window).size()) : limited;
+}
+
 } // namespace
 
 QMargins frameMargins(const QWidget& window);
@@ -142,6 +150,34 @@ QMargins frameMargins(const QWidget& window)
     return handle->frameMargins();
 }
 
+namespace {
+
+// Whether the window manager shows the window maximised (in either direction) or full screen, as its
+// _NET_WM_STATE says; false without a window manager's word.
+bool x11MaximisedOrFullScreen(const QWidget& window)
+{
+    const xcb_window_t id = x11Window(window);
+    if (!id)
+        return false;
+    xcb_connection_t* c = x11Connection();
+    static const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
+    static const xcb_atom_t vert = internAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    static const xcb_atom_t horz = internAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    static const xcb_atom_t full = internAtom(c, "_NET_WM_STATE_FULLSCREEN");
+    auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 32), nullptr);
+    bool result = false;
+    if (r && r->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        const int n = xcb_get_property_value_length(r) / 4;
+        for (int i = 0; i < n; ++i)
+            result = result || atoms[i] == vert || atoms[i] == horz || atoms[i] == full;
+    }
+    free(r);
+    return result;
+}
+
+} // namespace
+
 QRect outerGeometry(const QWidget& window)
 {
     // Qt's idea of a framed window's position can lag behind (a reparented window's configure events
@@ -189,8 +225,9 @@ namespace {
 
 // Sets the inner geometry. Qt skips a request that matches the place it believes the window has;
 // under X11 that belief can lag behind, so the request also goes to the window itself.
-void setInnerGeometry(QWidget& window, const QRect& inner)
+void setInnerGeometry(QWidget& window, const QRect& wanted)
 {
+    const QRect inner(wanted.topLeft(), withinLimits(window, wanted.size()));
     qCDebug(lcPlace) << window.objectName() << "inner" << inner << "margins" << frameMargins(window);
     window.setProperty("nvWantedSize", inner.size());
     window.setProperty("nvWantedPlace", inner.topLeft());
@@ -227,8 +264,9 @@ bool frameUnknownUnderWindowManager(const QWidget& window)
 
 void placeByClientOnceFramed(QWidget& window);
 
-void setFrameCornerGeometry(QWidget& window, QPoint corner, QSize inner)
+void setFrameCornerGeometry(QWidget& window, QPoint corner, QSize wanted)
 {
+    const QSize inner = withinLimits(window, wanted);
     qCDebug(lcPlace) << window.objectName() << "corner" << corner << inner << "created" << bool(window.windowHandle());
     window.setProperty("nvCorner", corner);
     window.setProperty("nvWantedSize", inner);
@@ -263,6 +301,75 @@ void setOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess)
         return;
     }
     setInnerGeometry(window, QRect(inner.topLeft(), size));
+}
+
+namespace {
+
+// Places a window that has just been asked to leave its maximised state once more when the window
+// manager reports the frame of its normal state; gone after that, or when the window is maximised
+// again, or after a bound (a window manager that frames both states alike reports nothing).
+class NormalFramePlacer final : public QObject {
+public:
+    NormalFramePlacer(QWidget* window, const QRect& outer)
+        : QObject(window), window_(window), outer_(outer), maximisedFrame_(frameMargins(*window))
+        , watch_(new FrameWatch(window, [this](const QMargins& m) { changed(m); }))
+    {
+        window->setProperty("nvLeavingMaximised", true);
+        QTimer::singleShot(BoundMs, this, [this] { deleteLater(); });
+    }
+    ~NormalFramePlacer() override
+    {
+        window_->setProperty("nvLeavingMaximised", false);
+        delete watch_.data();
+    }
+
+private:
+    static constexpr int BoundMs = 30000;
+
+    void changed(const QMargins& m)
+    {
+        if (done_ || m.isNull() || m == maximisedFrame_)
+            return;
+        if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            done_ = true;
+            deleteLater();
+            return;
+        }
+        if (x11MaximisedOrFullScreen(*window_))
+            return;
+        done_ = true;
+        window_->setProperty("nvLeavingMaximised", false);
+        qCDebug(lcPlace) << window_->objectName() << "normal frame" << m << "placing at" << outer_;
+        if (outerGeometry(*window_) != outer_)
+            setOuterGeometry(*window_, outer_);
+        deleteLater();
+    }
+
+    QWidget* window_;
+    QRect outer_;
+    QMargins maximisedFrame_;
+    QPointer<FrameWatch> watch_;
+    bool done_ = false;
+};
+
+} // namespace
+
+void setNormalOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess)
+{
+    const Qt::WindowStates state = window.windowState();
+    const bool maximised = state & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        window.showNormal();
+    if (!maximised || frameUnknownUnderWindowManager(window) || !x11Window(window)) {
+        setOuterGeometry(window, r, guess);
+        return;
+    }
+    // The frame the window manager still reports is the maximised one.
+    const QVariant normal = window.property("nvNormalFrame");
+    const QMargins m = normal.isValid() ? normal.value<QMargins>() : guess;
+    const QRect inner = r.marginsRemoved(m);
+    setInnerGeometry(window, QRect(inner.topLeft(), inner.size().expandedTo(fitMinimumToFrame(window, m))));
+    new NormalFramePlacer(&window, r);
 }
 
 void setOuterMinimumSize(QWidget& window, QSize outer)
@@ -369,6 +476,21 @@ void keepFrameAt(QWidget& window, QPoint p)
     new FramePlacer(&window, p);
 }
 
+bool windowManagerRunning()
+{
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK", true);
+    if (check == XCB_ATOM_NONE)
+        return false;
+    auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool running = r && r->format == 32 && xcb_get_property_value_length(r) >= 4;
+    free(r);
+    return running;
+}
+
 Qt::WindowFlags fixedDialogFlags()
 {
     // Without CustomizeWindowHint the X11 window manager is told to offer every button.
@@ -394,6 +516,45 @@ std::vector<TopBand*>& liveBands()
 void bandWindowChanged(xcb_window_t id);
 void placerWindowChanged(xcb_window_t id, QSize device);
 
+// A window manager may answer a request with a size far beyond the screen (fluxbox on a scaled display
+// has resized a window to 65534 x 65534 device pixels): Qt would take that size and paint the window at
+// it, gigabytes of backing store. Such a report of one of the program's top-level windows, beyond the
+// screen or beyond the window's own largest size, is kept from Qt, and the window asks for the size it
+// is meant to have. True when the report was refused.
+constexpr int MaxSizeRefusals = 8;
+
+bool refuseSizeOutOfBounds(xcb_window_t id, QSize device)
+{
+    QWidget* window = QWidget::find(WId(id));
+    if (!window || !window->isWindow())
+        return false;
+    const qreal f = scaleOf(*window);
+    const QRect screen = screenRectOf(window);
+    const QSize largest = QSize(toDevice(screen.width(), f), toDevice(screen.height(), f))
+                              .boundedTo(QSize(toDevice(std::min(window->maximumWidth(), 1 << 20), f) + 1,
+                                               toDevice(std::min(window->maximumHeight(), 1 << 20), f) + 1));
+    const bool beyondScreen = device.width() > toDevice(screen.width(), f) || device.height() > toDevice(screen.height(), f);
+    if (device.width() <= largest.width() && device.height() <= largest.height()) {
+        window->setProperty("nvRefusedSizes", 0);
+        return false;
+    }
+    // A window manager that keeps answering with the same size is not asked for ever: a size beyond
+    // the window's own limits then stands, one beyond the screen is still kept from Qt.
+    const int refused = window->property("nvRefusedSizes").toInt() + 1;
+    window->setProperty("nvRefusedSizes", refused);
+    if (refused > MaxSizeRefusals)
+        return beyondScreen;
+    const QVariant wanted = window->property("nvWantedSize");
+    const QSize size = withinLimits(*window, wanted.isValid() ? wanted.toSize() : window->size());
+    qCWarning(lcPlace) << window->objectName() << "the window manager gave the size" << device
+                       << "(device pixels); asking for" << size;
+    xcb_connection_t* c = x11Connection();
+    const uint32_t values[2] = {uint32_t(toDevice(size.width(), f)), uint32_t(toDevice(size.height(), f))};
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(c);
+    return true;
+}
+
 // The window manager may report a frame without the window moving or being resized (a busy machine,
 // a window manager that starts late, a modal box in front): its _NET_FRAME_EXTENTS property change is
 // what tells the watches to look again. A window that reserves a band hears of every change of its
@@ -409,7 +570,11 @@ public:
         const uint8_t kind = event->response_type & ~0x80;
         if (kind == XCB_CONFIGURE_NOTIFY) {
             const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            // A size the window was never meant to have is not passed on: Qt would paint the window
+            // at that size.
             bandWindowChanged(configure->window);
+            if (refuseSizeOutOfBounds(configure->window, QSize(configure->width, configure->height)))
+                return true;
             placerWindowChanged(configure->window, QSize(configure->width, configure->height));
             return false;
         }
@@ -546,6 +711,10 @@ void FrameWatch::check()
     if (m == margins_)
         return;
     margins_ = m;
+    // The frame of the window's normal state, for placing it when it leaves another state.
+    if (!m.isNull() && !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        && !x11MaximisedOrFullScreen(*window_))
+        window_->setProperty("nvNormalFrame", QVariant::fromValue(m));
     if (changed_)
         changed_(m);
 }
@@ -685,6 +854,7 @@ private:
         const QSize minimum = fitMinimumToFrame(*window_, m);
         if (const QVariant outer = window_->property("nvOuterSize"); outer.isValid())
             window_->setProperty("nvWantedSize", outer.toSize().shrunkBy(m).expandedTo(minimum));
+        window_->setProperty("nvWantedSize", withinLimits(*window_, window_->property("nvWantedSize").toSize()));
         // The place asked for last, by its frame's corner or (placed again since, now that its own
         // frame or another window's was known) by its client area: the window manager may not have
         // moved it there yet.
@@ -731,6 +901,7 @@ private:
     // and Qt follows the window manager's answer.
     void ask(QSize wanted)
     {
+        wanted = withinLimits(*window_, wanted);
         QWindow* handle = window_->windowHandle();
         const QVariant planned = window_->property("nvWantedPlace");
         const QPoint place = planned.isValid() ? planned.toPoint()

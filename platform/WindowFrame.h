@@ -26,6 +26,13 @@ QRect outerGeometry(const QWidget& window);
 // Gives a top-level widget the outer rectangle r (the inner size never goes below the minimum size).
 // With the frame still unknown, `guess` stands for it (another window's frame, usually).
 void setOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess = {});
+// Gives a top-level widget its normal state (out of maximised, full screen or minimised) and the outer
+// rectangle r. A window manager may frame a maximised window otherwise than a normal one (without side
+// borders): a maximised window is placed for the frame it had when last seen in its normal state, and
+// once more for the frame the window manager reports when it has given the window that state back.
+// While the window manager has not yet framed such a window for its normal state, the window's
+// property "nvLeavingMaximised" is true.
+void setNormalOuterGeometry(QWidget& window, const QRect& r, const QMargins& guess = {});
 // Moves a top-level widget so that its frame's top-left corner is at p.
 void moveOuter(QWidget& window, QPoint p, const QMargins& guess = {});
 
@@ -44,6 +51,10 @@ QRect workAreaOf(const QWidget* window);
 // again once the window manager's frame arrives; the window is moved back inside the work area where
 // it would reach beyond it.
 void keepFrameAt(QWidget& window, QPoint p);
+
+// Whether a window manager runs on the X11 display (it announces itself on the root window); false
+// without an X11 connection (offscreen).
+bool windowManagerRunning();
 
 // Window flags of a dialog with a fixed border: title bar and close button, no minimise or maximise
 // button, not resizable by the window manager.

@@ -14,9 +14,14 @@ TMF_Cod* OpenScriptSlot(int slot, const SlotOpening& opening)
     if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
         return nullptr;
     nv::Workbench& m = *nv::workbench();
-    TMF_Cod* window = CreateScriptWindow(slot, opening.show);
+    TMF_Cod* window = CreateScriptWindow(slot, false);
     if (!window)
         return nullptr;
+    // The caption before the first showing: a window manager may read it only when it takes the
+    // window over (fluxbox keeps the design caption in the title bar and the task bar otherwise).
+    window->setWindowTitle(opening.caption);
+    if (opening.show)
+        ShowScriptWindow(window);
     window->SlotIndex = slot;
     window->ProgramFolder = opening.programFolder;
     files::applySavingFormat(slot);
@@ -30,7 +35,6 @@ TMF_Cod* OpenScriptSlot(int slot, const SlotOpening& opening)
     if (othersInUse)
         m.EnableLastVisited();
 
-    window->setWindowTitle(opening.caption);
     if (opening.beforeText)
         opening.beforeText(window->editor());
     if (!opening.utf8.isEmpty())

@@ -3,14 +3,18 @@
 // report is in device pixels; the program works in device-independent units: the two must meet.
 #include <QtTest>
 #include "app/MainWindow.h"
+#include "app/TipOfDay.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/Waits.h"
 #include "scriptwin/ScriptWindow.h"
 #include "support/WmProgram.h"
+#include "sidepanel/SidePanelService.h"
+#include "support/WindowSizeLog.h"
 #include "support/X11Frames.h"
 #include <QScreen>
+#include <QTimer>
 #include <functional>
 
 using nv::test::x11FrameGeometry;
@@ -102,6 +106,46 @@ private slots:
         QVERIFY2(QGuiApplication::primaryScreen()->devicePixelRatio() > 1.0, "run with QT_SCALE_FACTOR set");
     }
 
+    // The start as a user meets it, with the tip of the day: while the tip's modal loop runs, the
+    // window manager frames the strip and the side panel, and each is laid out for its frame. No
+    // window is ever given a size beyond the screen or its own largest size, the side panel ends at
+    // its place below the strip, and the program answers (the tip closes).
+    void start_withTheTip_everyWindowKeepsItsSize()
+    {
+        nv::test::WindowSizeLog sizes;
+        Program p(Program::Start{.tip = true});
+        bool tipSeen = false;
+        bool tipClosed = false;
+        QRect panel;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!MF_Tips || !MF_Tips->isVisible())
+                return;
+            tipSeen = true;
+            const bool ready = nv::test::x11FrameExtents(MF_Tips).top() > 0 && placedForItsFrame(MF_Start)
+                && placedForItsFrame(MF_Sub) && !MF_Sub->property("nvSizePending").toBool();
+            if (!ready && poll.property("ticks").toInt() < 1200) {
+                poll.setProperty("ticks", poll.property("ticks").toInt() + 1);
+                return;
+            }
+            panel = x11FrameGeometry(MF_Sub);
+            poll.stop();
+            MF_Tips->close();
+            tipClosed = true;
+        });
+        poll.start();
+        QVERIFY(QTest::qWaitFor([&] { return tipClosed; }, 120000));
+        QVERIFY(tipSeen);
+        QVERIFY2(sizes.faults().isEmpty(), qPrintable(sizes.faults().join("; ")));
+        // The panel's frame: one unit right of the screen's edge, 205 units wide, below the strip.
+        const QRect strip = stripFrame();
+        QVERIFY2(panel.top() > strip.bottom(), qPrintable(text(panel) + " strip " + text(strip)));
+        QVERIFY2(qAbs(panel.width() / scale() - 205) <= 1, qPrintable(text(panel)));
+        QVERIFY2(deviceScreen().contains(panel), qPrintable(text(panel)));
+        QVERIFY2(sizes.faults().isEmpty(), qPrintable(sizes.faults().join("; ")));
+    }
+
     void strip_reservesExactlyItsFrame_inDevicePixels()
     {
         Program p;
@@ -153,7 +197,8 @@ private slots:
         QVERIFY2(screen.contains(maximised), qPrintable(text(maximised)));
         QVERIFY2(maximised.top() > strip.bottom(), qPrintable(text(maximised) + " strip " + text(strip)));
         QVERIFY2(maximised.width() >= screen.width() - 2, qPrintable(text(maximised)));
-        QCOMPARE(maximised.bottom(), screen.bottom());
+        // Down to the work area's bottom edge: the screen's, or a panel's top (fluxbox's tool bar).
+        QCOMPARE(maximised.bottom(), nv::test::x11WorkArea().bottom());
         QCOMPARE(x11FrameGeometry(MF_Start), strip);
 
         w->showNormal();

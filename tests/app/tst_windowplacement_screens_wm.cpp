@@ -23,7 +23,9 @@
 #include "support/TestEnv.h"
 #include "support/WmProgram.h"
 #include "support/X11Frames.h"
+#include <QFile>
 #include <QFileDialog>
+#include <QTemporaryDir>
 #include <QScreen>
 #include <QTabWidget>
 #include <functional>
@@ -57,6 +59,10 @@ QRect settled(QWidget* w, const std::function<bool(const QRect&)>& wanted = {})
 
 QRect settledAt(QWidget* w, const QRect& expected)
 {
+    // A new window asks for its size once its frame is known, by a step aside (one unit taller) and
+    // back; a window manager may answer the wanted size before the step (fluxbox): the frame that
+    // counts is the one after the program stopped asking.
+    (void)QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000);
     return settled(w, [expected](const QRect& frame) { return frame == expected; });
 }
 
@@ -183,6 +189,29 @@ private slots:
         QCOMPARE(frame, expected);
     }
 
+    // Started with a script named on its command line (`norvane a.pl`, or xdg-open with no program
+    // running): the window takes its slot's place from the strip's real frame, however late the window
+    // manager frames the strip.
+    void commandLine_atStart_firstWindowAtTheSlotPlace()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/a.pl";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write("print 1;\n") > 0);
+        }
+        Program p(Program::Start{.commandLineFile = path});
+        QVERIFY(QTest::qWaitFor([] { return MF_Cod(0) != nullptr; }, 60000));
+        TMF_Cod* w = MF_Cod(0);
+        QCOMPARE(w->windowTitle(), QStringLiteral("a.pl"));
+        QVERIFY(Program::framed(w));
+        stripFrame();
+        const QRect expected = firstSlotFrame();
+        const QRect frame = settledAt(w, expected);
+        QCOMPARE(frame, expected);
+    }
+
     void maximise_fillsTheWorkAreaBelowTheStrip_restoreReturns_data()
     {
         QTest::addColumn<int>("page");
@@ -203,6 +232,9 @@ private slots:
         // stopped asking (a maximise on the way is followed by the same size again).
         QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000));
         QCOMPARE(settled(w), before);
+        // The window manager takes the band the strip reserves into its work area in its own time
+        // (fluxbox a moment after the strip's last change).
+        (void)QTest::qWaitFor([strip] { return nv::test::x11WorkArea().top() > strip.bottom(); }, 60000);
 
         w->showMaximized();
         // Maximised, it fills the work area the window manager leaves below the strip: the frame is the
@@ -214,9 +246,9 @@ private slots:
         const QRect client = maximised.marginsRemoved(nv::test::x11FrameExtents(w));
         QVERIFY2(work.top() > strip.bottom() && client.top() > strip.bottom()
                      && maximised.top() + nv::test::x11FrameExtents(w).bottom() > strip.bottom(),
-                 qPrintable(QString("maximised top %1, strip bottom %2, extents top %3, work area top %4")
+                 qPrintable(QString("maximised top %1, strip bottom %2, extents top %3, work area top %4, band %5")
                            .arg(maximised.top()).arg(strip.bottom()).arg(nv::test::x11FrameExtents(w).top())
-                           .arg(work.top())));
+                           .arg(work.top()).arg(nv::test::x11StrutTop(MF_Start))));
         // Down to the screen's bottom edge where no panel of the window manager's holds that edge.
         if (work.bottom() == screen().height() - 1)
             QVERIFY(maximised.bottom() >= screen().height() - 1);
@@ -277,6 +309,40 @@ private slots:
             QCOMPARE(f.topLeft(), QPoint(211 + 21 * k, MF_Start->mainWindowHeight() + 4 + 22 * k));
             QCOMPARE(f.width(), screen().width() - 212 - 21 * k);
         }
+    }
+
+    // A maximised window among them: Cascade gives it its normal state back and places it for the
+    // frame of that state (a window manager may frame a maximised window without side borders), as
+    // exactly as the others.
+    void cascade_withAMaximisedWindow_everyWindowAtItsPlace()
+    {
+        Program p;
+        stripFrame();
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(p.newScript());
+        for (int k = 0; k < 3; ++k) {
+            TMF_Cod* w = MF_Cod(k);
+            QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000));
+        }
+        TMF_Cod* maximised = MF_Cod(1);
+        maximised->showMaximized();
+        QVERIFY(QTest::qWaitFor([maximised] {
+            return nv::test::x11Maximised(maximised) && nv::test::x11MaximisedPlaceFault(maximised).isEmpty();
+        }, 60000));
+        settled(maximised);
+
+        nv::windowmenu::Cascade();
+        for (int k = 0; k < 3; ++k) {
+            const int top = MF_Start->mainWindowHeight() + 4 + 22 * k;
+            const int height = screen().height() < top + 517 ? screen().height() - top - 37 : 479;
+            const QRect expected(211 + 21 * k, top, screen().width() - 212 - 21 * k, height);
+            const QRect frame = settledAt(MF_Cod(k), expected);
+            QVERIFY2(frame == expected, qPrintable(QString("slot %1: %2,%3 %4x%5").arg(k).arg(frame.x()).arg(frame.y())
+                                                       .arg(frame.width()).arg(frame.height())));
+        }
+        QVERIFY(!nv::test::x11Maximised(maximised));
+        QVERIFY(!maximised->isMaximized());
+        QCOMPARE(MF_Start->ActiveSlot(), 2);
     }
 
     void folderPicker_besideTheSidePanel()

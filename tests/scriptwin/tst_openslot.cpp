@@ -51,6 +51,30 @@ int openTheWay(Ide& ide, Way way, const QString& path)
     return -1;
 }
 
+// The caption each script window had when it was first shown: a window manager may read it only when
+// it takes the window over.
+class FirstShownCaptions final : public QObject {
+public:
+    FirstShownCaptions() { qApp->installEventFilter(this); }
+    QStringList captions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && qobject_cast<TMF_Cod*>(w) && !seen_.contains(w)) {
+                seen_ << w;
+                captions << w->windowTitle();
+            }
+        }
+        return false;
+    }
+
+private:
+    QList<QObject*> seen_;
+};
+
 } // namespace
 
 class OpenSlotTest : public QObject {
@@ -75,6 +99,7 @@ private slots:
         const QString path = ide.write(QStringLiteral("hello.pl"), "print \"hello\\n\";\n");
         QVERIFY(nv::panel::current() == nullptr);   // the program runs without a side panel here
 
+        FirstShownCaptions shown;
         const int k = openTheWay(ide, Way(way), path);
         QCOMPARE(k, 0);
         TMF_Cod* w = MF_Cod(0);
@@ -87,6 +112,8 @@ private slots:
         QCOMPARE(slot.RunListPosition, 1);
         QVERIFY(!w->ScriptModified);
         QCOMPARE(w->windowTitle(), isFile ? QStringLiteral("hello.pl") : QStringLiteral("Untitled1"));
+        // Shown with that caption already, not with the form's own.
+        QCOMPARE(shown.captions.value(shown.captions.size() - 1), w->windowTitle());
         QCOMPARE(MF_Start->PathOfSlot(0), isFile ? path : QStringLiteral("Untitled1"));
         QCOMPARE(slot.folder, isFile ? ide.files : QString());
         if (isFile)

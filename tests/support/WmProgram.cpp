@@ -1,25 +1,38 @@
 #include "support/WmProgram.h"
 
 #include "app/MainWindow.h"
+#include "app/MainWindowDisplay.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/MemorySettingsStore.h"
+#include "platform/Prompts.h"
 #include "platform/Waits.h"
 #include "scriptwin/ScriptWindow.h"
 #include "support/X11Frames.h"
 
+#include <QFile>
 #include <QTest>
 #include <QWidget>
 
 namespace nv::test {
 
-WmProgram::WmProgram() : ProgramFixture(Options{.sidePanel = true, .start = false})
+WmProgram::WmProgram() : WmProgram(Start{}) {}
+
+WmProgram::WmProgram(const Start& how) : ProgramFixture(Options{.sidePanel = true, .start = false})
 {
     nv::installWaits(nullptr);
     fakes.waits = nullptr;
-    fakes.settings->write("\\Tips", "DTip", "t");
+    fakes.settings->write("\\Tips", "DTip", how.tip ? "f" : "t");
+    if (how.tip)
+        nv::installPrompts(nullptr);   // the real modal tip
+    nv::setCommandLineArgument(QFile::encodeName(how.commandLineFile));
     start();
     MF_Start->show();
+}
+
+WmProgram::~WmProgram()
+{
+    nv::setCommandLineArgument({});
 }
 
 TMF_Cod* WmProgram::newScript()

@@ -4,13 +4,22 @@
 // and places from X11.
 #include "support/ProgramFixture.h"
 
+#include <QString>
+
 class QWidget;
 class TMF_Cod;
 
 namespace nv::test {
 
 struct WmProgram : ProgramFixture {
+    // How the program starts: a file named on its command line, the tip of the day at start.
+    struct Start {
+        QString commandLineFile;
+        bool tip = false;
+    };
     WmProgram();
+    explicit WmProgram(const Start& how);
+    ~WmProgram() override;
 
     // File > New: the new window, once the window manager framed it; nullptr if it never was.
     TMF_Cod* newScript();

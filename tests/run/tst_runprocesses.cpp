@@ -75,7 +75,7 @@ private slots:
 
         QVERIFY(mainItem("TBXItem16")->click());
         for (qint64 pid : pids)
-            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 20000);   // ended from the event loop; slow under the sanitizers
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(2), 5000);   // the keeper ends after them
         QVERIFY(p.tickUntilIdle(2));
         Timer1Timer();
@@ -145,7 +145,7 @@ private slots:
         w->ScriptModified = false;
         w->close();
         for (qint64 pid : pids)
-            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 20000);   // ended from the event loop; slow under the sanitizers
         for (const QString& path : {outFilePath(6), errFilePath(6), tempScriptPath(6)})
             QVERIFY2(!QFile::exists(path), qPrintable(path));
     }
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(QFile::exists(outFilePath(7)));
         MF_Start->FormClose();
         for (qint64 pid : first)
-            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 20000);   // ended from the event loop; slow under the sanitizers
         const QStringList left = QDir(folder).entryList(QDir::Files);
         for (const QString& name : left)
             QVERIFY2(!name.startsWith("Out1") && !name.startsWith("Err1") && !name.startsWith("Pag1")

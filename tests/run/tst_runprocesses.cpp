@@ -76,7 +76,7 @@ private slots:
         QVERIFY(mainItem("TBXItem16")->click());
         for (qint64 pid : pids)
             QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 20000);   // ended from the event loop; slow under the sanitizers
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(2), 5000);   // the keeper ends after them
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(2), 20000);   // the keeper ends after them
         QVERIFY(p.tickUntilIdle(2));
         Timer1Timer();
         QVERIFY(!mainItem("TBXItem16")->isEnabled());

@@ -8,6 +8,7 @@
 // kept (counters, the run monitor, the dialogs' memory, the search, the hooks they set) goes with them,
 // so a program made after another starts fresh.
 #include "app/MainWindow.h"
+#include "app/ProgramSubsystems.h"
 #include "app/SlotEvents.h"
 #include "app/SlotWindowAccess.h"
 #include "app/WindowMenu.h"
@@ -30,22 +31,38 @@
 
 #include <memory>
 
+namespace nv {
+
+ProgramSubsystems::ProgramSubsystems(QWidget& window) : QObject(&window)
+{
+    setObjectName(QStringLiteral("ProgramSubsystems"));
+}
+
+ProgramSubsystems::~ProgramSubsystems()
+{
+    // The reverse of the layer order: what a higher subsystem reaches as it goes still exists.
+    tools.reset();
+    sidePanel.reset();
+    editing.reset();
+    run.reset();
+    scriptWindows.reset();
+}
+
+ProgramSubsystems* ProgramSubsystems::of(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    for (QObject* child : window->children())
+        if (auto* subsystems = dynamic_cast<ProgramSubsystems*>(child))
+            return subsystems;
+    return nullptr;
+}
+
+} // namespace nv
+
 namespace {
 
-// The subsystems of one main window, in layer order (destroyed in the reverse order).
-class ProgramSubsystems final : public QObject {
-public:
-    explicit ProgramSubsystems(TMF_Start& window) : QObject(&window)
-    {
-        setObjectName(QStringLiteral("ProgramSubsystems"));
-    }
-
-    std::unique_ptr<nv::ScriptWindowSubsystem> scriptWindows;
-    std::unique_ptr<nv::RunSubsystem> run;
-    std::unique_ptr<nv::EditingSubsystem> editing;
-    std::unique_ptr<nv::SidePanelSubsystem> sidePanel;
-    std::unique_ptr<nv::ToolsSubsystem> tools;
-};
+using nv::ProgramSubsystems;
 
 // The script slots in use, in slot order.
 std::vector<int> openSlots()

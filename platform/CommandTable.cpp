@@ -191,6 +191,16 @@ int CommandTable::bindHandler(const QString& handlerName, Command::Handler handl
     return n;
 }
 
+int CommandTable::bindItem(const QString& itemName, Command::Handler handler)
+{
+    const Command* item = command(itemName);
+    if (!item || item->handlerName().isEmpty()) {
+        qWarning("%s: no item %s with a handler to bind", qPrintable(formName()), qPrintable(itemName));
+        return 0;
+    }
+    return bindHandler(item->handlerName(), std::move(handler));
+}
+
 int CommandTable::bindHandlers(const std::map<QString, Command::Handler>& handlers)
 {
     int n = 0;

@@ -73,6 +73,10 @@ public:
     // binds each handler name to the receiver's slot or invokable of that name taking (QObject*) or
     // nothing. Unbound handlers do nothing. Both return how many items they bound.
     int bindHandler(const QString& handlerName, Command::Handler handler);
+    // Binds the handler of the named item (an item constant of forms/*Items.h, so that a misspelt name
+    // does not build) and of every item that shares its handler name (a toolbar button and its menu
+    // twin). An unknown item, or one without a handler name, is a table fault: reported, 0 returned.
+    int bindItem(const QString& itemName, Command::Handler handler);
     int bindHandlers(const std::map<QString, Command::Handler>& handlers);
     int bindHandlers(QObject* receiver);
     QStringList unboundHandlers() const;

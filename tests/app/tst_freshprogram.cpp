@@ -10,6 +10,7 @@
 
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
+#include "app/ProgramSubsystems.h"
 #include "app/Workbench.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/ExportCommands.h"
@@ -106,11 +107,11 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
     QVERIFY(tickUntil([&] { return slot.SlotRunState == RunState::Idle && !slot.OutputPolled; }));
     QVERIFY(w->outputPane()->text().startsWith(QStringLiteral("hello")));
     // The round moves on with every tick; one more when it came back to slot 0 by chance.
-    QVERIFY(tickUntil([] { return nv::RunSubsystem::current()->monitor().nextRoundStart() != 0; }));
+    QVERIFY(tickUntil([] { return nv::ProgramSubsystems::of(MF_Start)->run.get()->monitor().nextRoundStart() != 0; }));
     // The run is over: its timers stopped with it.
     QVERIFY(!nv::runTimer1()->isActive() && !nv::runTimer2()->isActive());
 
-    nv::ScriptWindowSubsystem::current()->dropDownValues()[0] = DropDownChoice;
+    nv::ProgramSubsystems::of(MF_Start)->scriptWindows.get()->dropDownValues()[0] = DropDownChoice;
     nv::debuggerAccess().continueSession = ReplacedContinue{};
     nv::scriptWindowServices().canSendInput = ReplacedCanSend{};
     nv::slotWindowAccess().giveFocus = ReplacedGiveFocus{};
@@ -122,8 +123,8 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
 QStringList staleScriptWindowAndRunState()
 {
     QStringList stale;
-    nv::ScriptWindowSubsystem* scriptWindows = nv::ScriptWindowSubsystem::current();
-    nv::RunSubsystem* run = nv::RunSubsystem::current();
+    nv::ScriptWindowSubsystem* scriptWindows = nv::ProgramSubsystems::of(MF_Start)->scriptWindows.get();
+    nv::RunSubsystem* run = nv::ProgramSubsystems::of(MF_Start)->run.get();
     if (!scriptWindows || !run)
         return {QStringLiteral("no subsystem")};
     if (UntitledCounter() != 0)
@@ -173,7 +174,7 @@ QStringList staleOf(std::initializer_list<Piece> pieces)
 // program's.
 QStringList staleEditingState()
 {
-    nv::EditingSubsystem* editing = nv::EditingSubsystem::current();
+    nv::EditingSubsystem* editing = nv::ProgramSubsystems::of(MF_Start)->editing.get();
     if (!editing)
         return {QStringLiteral("no editing subsystem")};
     const nv::FileDialogMemory dialogs;
@@ -326,7 +327,7 @@ QStringList staleSidePanelState(const PanelView& fresh)
         stale << QStringLiteral("the table of characters shown");
     if (now.folder != fresh.folder)
         stale << QStringLiteral("the directory window's folder");
-    const nv::SidePanelSubsystem* side = nv::SidePanelSubsystem::current();
+    const nv::SidePanelSubsystem* side = nv::ProgramSubsystems::of(MF_Start)->sidePanel.get();
     if (!side)
         return stale << QStringLiteral("no side panel subsystem");
     if (side->directoryOpenObserver)

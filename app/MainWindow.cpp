@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/SidePanelView.h"
 #include "process/ChildProcess.h"
 #include "platform/SettingsStore.h"
 #include "settings/SaveExitSettings.h"
@@ -8,11 +9,24 @@
 static_assert(nv::ProcessTable::SlotEntries == size_t(TMF_Start::SlotCount)
               && nv::ProcessTable::Size == size_t(TMF_Start::ProcessEntryCount));
 
-QString& TMF_Start::ExecutionDirectory(int k)
+QString TMF_Start::ExecutionDirectory(int k) const
 {
     if (k >= 0 && k < SlotCount)
         return Slots[size_t(k)].folder;
     return Settings.menu.executionDirectory;
+}
+
+void TMF_Start::setExecutionDirectory(int k, const QString& folder)
+{
+    if (k >= 0 && k < SlotCount)
+        Slots[size_t(k)].folder = folder;
+    else
+        Settings.menu.executionDirectory = folder;
+}
+
+nv::SidePanelView* TMF_Start::sidePanel() const
+{
+    return nv::panel::current();
 }
 
 void TMF_Start::BringToFront()

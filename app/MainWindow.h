@@ -47,7 +47,8 @@ public:
     void BringToFront();
     // Entry k of ExecutionDirectories: 0 .. 9 the slot's script folder, 10 the current execution
     // directory (held in Settings.menu.executionDirectory).
-    QString& ExecutionDirectory(int k) override;
+    QString ExecutionDirectory(int k) const override;
+    void setExecutionDirectory(int k, const QString& folder) override;
 
     // ---- The script slot table: the Run/Continue list (TBXItem18 .. TBXItem27), the Window-menu
     // entries (N1001 .. N1091 with their hidden twins TBXItem39 .. TBXItem48) and the visit order.
@@ -122,21 +123,33 @@ public:
     const QString& executableFolder() const override { return ExecutableFolder; }
     const QString& tempFolderNoSlash() const override { return TempFolderNoSlash; }
     int osCode() const override { return OsCode; }
-    QStringList& reopenList() override { return ReopenList; }
-    QString& exportFolderHtml() override { return ExportFolderHtml; }
-    QString& exportFolderRtf() override { return ExportFolderRtf; }
+    QStringList reopenList() const override { return ReopenList; }
+    void setReopenList(const QStringList& list) override { ReopenList = list; }
+    QString exportFolderHtml() const override { return ExportFolderHtml; }
+    void setExportFolderHtml(const QString& folder) override { ExportFolderHtml = folder; }
+    QString exportFolderRtf() const override { return ExportFolderRtf; }
+    void setExportFolderRtf(const QString& folder) override { ExportFolderRtf = folder; }
     int captionMetric() const override { return CaptionMetric; }
     int menuBarHeight() const override { return MenuBarHeight; }
     int mainWindowHeight() const override { return MainWindowHeight; }
     int scriptTopBase() const override { return ScriptTopBase; }
-    bool& suppressChange() override { return SuppressChange; }
-    bool& blankLineIndent() override { return BlankLineIndent; }
-    bool& blankLineIndentPending() override { return BlankLineIndentPending; }
-    int& blankLineIndentColumn() override { return BlankLineIndentColumn; }
-    bool& mayClose() override { return MayClose; }
-    bool& mySqlServerStarted() override { return MySQLServerStarted; }
-    bool& mySqlStopStarted() override { return MySQLStopStarted; }
-    bool& podRendererStarted() override { return PodRendererStarted; }
+    nv::SidePanelView* sidePanel() const override;
+    bool suppressChange() const override { return SuppressChange; }
+    void setSuppressChange(bool suppress) override { SuppressChange = suppress; }
+    bool blankLineIndent() const override { return BlankLineIndent; }
+    void setBlankLineIndent(bool on) override { BlankLineIndent = on; }
+    bool blankLineIndentPending() const override { return BlankLineIndentPending; }
+    void setBlankLineIndentPending(bool pending) override { BlankLineIndentPending = pending; }
+    int blankLineIndentColumn() const override { return BlankLineIndentColumn; }
+    void setBlankLineIndentColumn(int column) override { BlankLineIndentColumn = column; }
+    bool mayClose() const override { return MayClose; }
+    void setMayClose(bool may) override { MayClose = may; }
+    bool mySqlServerStarted() const override { return MySQLServerStarted; }
+    void setMySqlServerStarted(bool started) override { MySQLServerStarted = started; }
+    bool mySqlStopStarted() const override { return MySQLStopStarted; }
+    void setMySqlStopStarted(bool started) override { MySQLStopStarted = started; }
+    bool podRendererStarted() const override { return PodRendererStarted; }
+    void setPodRendererStarted(bool started) override { PodRendererStarted = started; }
 
     // ---- What the rest of app/ and the tests read besides.
     const std::array<ScriptSlot, SlotCount>& scriptSlots() const { return Slots; }
@@ -231,6 +244,7 @@ struct MainWindowAssembly {
     std::function<void(TMF_Start&)> installSubsystems;   // at construction, after the menus and slot table
     std::function<void(TMF_Start&)> loadReopenList;      // in the creation handler: ReopenList and File > Reopen
     std::function<void()> afterStart;                    // once the program's event loop runs: start-up offers
+    std::function<void(TMF_Start&)> beforeDestroy;       // at destruction, once the window is no longer the program's
 };
 MainWindowAssembly& mainWindowAssembly();
 } // namespace nv

@@ -60,6 +60,8 @@ TMF_Start::~TMF_Start()
     FormDestroy();
     if (MF_Start == this)
         MF_Start = nullptr;
+    if (const auto& release = nv::mainWindowAssembly().beforeDestroy)
+        release(*this);
 }
 
 void TMF_Start::clearSlots()

@@ -12,6 +12,7 @@
 #include "app/SlotEvents.h"
 #include "app/SlotWindowAccess.h"
 #include "app/WindowMenu.h"
+#include "editing/EditCommands.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "editing/Recovery.h"
@@ -40,7 +41,10 @@ ProgramSubsystems::ProgramSubsystems(QWidget& window) : QObject(&window)
 
 ProgramSubsystems::~ProgramSubsystems()
 {
-    // The reverse of the layer order: what a higher subsystem reaches as it goes still exists.
+    // The reverse of the layer order: what a higher subsystem reaches as it goes still exists. The
+    // script windows left open no longer reach the main window meanwhile.
+    if (scriptWindows)
+        scriptWindows->detachWindows();
     tools.reset();
     sidePanel.reset();
     editing.reset();
@@ -140,6 +144,10 @@ void installSubsystems(TMF_Start& window)
     subsystems->run = std::make_unique<nv::RunSubsystem>(window, *window.commands(), *subsystems->scriptWindows);
     // File, Export, Edit and Search commands; the dialogs' memory, the search state, the recovery
     subsystems->editing = std::make_unique<nv::EditingSubsystem>(window, *window.commands());
+    // the script windows' editor popup: its open handler and mirrored items, "Open in the Current Window"
+    nv::ScriptWindowServices& services = subsystems->scriptWindows->services();
+    services.installEditorPopup = [](TMF_Cod& w) { nv::installEditorPopup(w); };
+    services.openInCurrentWindow = [] { nv::OpenInCurrentWindowClick(); };
     nv::installWindowViewHelpMenus(&window);   // Window, View and Help menus
     nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->settings().HelpFolder : QString(); });
     // fonts, syntax files, colour, metrics, options of every new script window
@@ -157,6 +165,11 @@ void installSubsystems(TMF_Start& window)
 const bool assembled = [] {
     nv::MainWindowAssembly& assembly = nv::mainWindowAssembly();
     assembly.installSubsystems = &installSubsystems;
+    // The script windows left open let go of the main window as it goes.
+    assembly.beforeDestroy = [](TMF_Start& window) {
+        if (nv::ProgramSubsystems* subsystems = nv::ProgramSubsystems::of(&window); subsystems && subsystems->scriptWindows)
+            subsystems->scriptWindows->detachWindows();
+    };
     assembly.loadReopenList = [](TMF_Start& window) { nv::LoadReopenList(window); };
     assembly.afterStart = &nv::OfferRecoveredScripts;   // scripts kept when the program was ended from outside
     return true;

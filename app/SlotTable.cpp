@@ -52,7 +52,7 @@ nv::Command* menuItem(const TMF_Start& m, const QString& name)
 
 } // namespace
 
-QString nv::Workbench::FileNameOfPath(const QString& path)
+QString nv::ScriptSlotTable::FileNameOfPath(const QString& path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }

@@ -15,6 +15,7 @@
 #include "run/RunSlots.h"
 #include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,7 +99,7 @@ inline TMF_Cod* openScript(int k, const QStringList& lines)
     opening.text = lines.join(QLatin1Char('\n'));
     opening.name = QStringLiteral("/bench/bench%1.cgi").arg(k);
     opening.show = false;
-    return nv::OpenScriptSlot(k, opening);
+    return nv::ScriptWindowSubsystem::of(*nv::workbench())->openSlot(k, opening);
 }
 
 // Resident memory in MB: now (VmRSS) or the peak since the last resetPeak() (VmHWM).

@@ -27,7 +27,7 @@ bool FormCloseQuery(int slot)
     else if (answer == Prompts::No)
         mayClose = true;
     if (!mayClose && nv::workbench())
-        nv::workbench()->mayClose() = false;
+        nv::workbench()->setMayClose(false);
     return mayClose;
 }
 

@@ -192,7 +192,7 @@ void PasteCommand()
 void MFLAction8Execute()
 {
     if (nv::workbench())
-        nv::workbench()->blankLineIndent() = !nv::workbench()->blankLineIndent();
+        nv::workbench()->setBlankLineIndent(!nv::workbench()->blankLineIndent());
 }
 
 void PopupMenu3Popup(TMF_Cod& window)

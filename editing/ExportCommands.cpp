@@ -25,7 +25,8 @@ struct ExportKind {
     QString storedName;          // the value of "\EditorDir" kept from earlier runs
     QString extension;
     QString& (*runFolder)();
-    QString& (nv::Workbench::*dialogFolder)();
+    QString (nv::SettingsAndFolders::*dialogFolder)() const;
+    void (nv::SettingsAndFolders::*setDialogFolder)(const QString&);
     QString (*exporter)(int, const QString&);
 };
 
@@ -71,11 +72,12 @@ void exportActiveScript(const ExportKind& kind)
     }
     nv::workbench()->FocusSlotByPosition(1);
     const QString stored = storedExportFolder(kind.storedName);
-    QString& dialogFolder = (nv::workbench()->*kind.dialogFolder)();
+    QString dialogFolder = (nv::workbench()->*kind.dialogFolder)();
     if (!kind.runFolder().isEmpty())
         dialogFolder = kind.runFolder();
     else if (!stored.isEmpty() && stored != QLatin1String("-"))
         dialogFolder = stored;
+    (nv::workbench()->*kind.setDialogFolder)(dialogFolder);
 
     Prompts::FileRequest request;
     request.folder = dialogFolder;
@@ -97,7 +99,8 @@ void exportActiveScript(const ExportKind& kind)
 const ExportKind& htmlKind()
 {
     static const ExportKind kind{1294, QStringLiteral("HTML Files (*.html *.htm)"), QStringLiteral("Save4"),
-                                 QStringLiteral(".html"), &LastHtmlExportFolder, &nv::Workbench::exportFolderHtml,
+                                 QStringLiteral(".html"), &LastHtmlExportFolder, &nv::SettingsAndFolders::exportFolderHtml,
+                                 &nv::SettingsAndFolders::setExportFolderHtml,
                                  &ExportScriptHtml};
     return kind;
 }
@@ -105,7 +108,8 @@ const ExportKind& htmlKind()
 const ExportKind& rtfKind()
 {
     static const ExportKind kind{1296, QStringLiteral("Rich Text Format (*.rtf)"), QStringLiteral("Save5"),
-                                 QStringLiteral(".rtf"), &LastRtfExportFolder, &nv::Workbench::exportFolderRtf,
+                                 QStringLiteral(".rtf"), &LastRtfExportFolder, &nv::SettingsAndFolders::exportFolderRtf,
+                                 &nv::SettingsAndFolders::setExportFolderRtf,
                                  &ExportScriptRtf};
     return kind;
 }

@@ -55,9 +55,9 @@ bool reload(int slot, const QString& path)
     const int column = editor->caretColumn();
     const int top = editor->topLine();
     const bool suppressed = nv::workbench()->suppressChange();
-    nv::workbench()->suppressChange() = true;
+    nv::workbench()->setSuppressChange(true);
     editor->loadUtf8(file.utf8);
-    nv::workbench()->suppressChange() = suppressed;
+    nv::workbench()->setSuppressChange(suppressed);
     setScriptEncoding(editor, file.encoding);
     setScriptStamp(editor, file.stamp);
     const int lastLine = std::max(0, editor->lineCount() - 1);

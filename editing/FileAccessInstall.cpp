@@ -1,8 +1,6 @@
-// The file commands' side of app/FileAccess.h and of the script window's services.
+// The file commands' side of app/FileAccess.h.
 #include "app/FileAccess.h"
-#include "editing/EditCommands.h"
 #include "editing/FileService.h"
-#include "scriptwin/ScriptWindowServices.h"
 
 namespace nv {
 
@@ -20,10 +18,6 @@ void installFileAccess()
     a.storeBookmark = [](const QString& path, int bookmark, int column, int line) {
         StoreBookmark(path, bookmark, column, line);
     };
-
-    ScriptWindowServices& w = scriptWindowServices();
-    w.installEditorPopup = [](TMF_Cod& window) { installEditorPopup(window); };
-    w.openInCurrentWindow = [] { OpenInCurrentWindowClick(); };
 }
 
 } // namespace nv

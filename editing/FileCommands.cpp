@@ -6,7 +6,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "editor/ScriptEditor.h"
-#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 #include "scriptwin/ScriptWindow.h"
 #include "settings/DebuggerChoice.h"
 
@@ -46,7 +46,8 @@ LineEndFormat chosenFormat()
 void New1Click()
 {
     // The same routine and "Untitled" counter as the toolbar's New.
-    ::NewUntitledScriptClick();
+    if (ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(*nv::workbench()))
+        scriptWindows->newUntitledScript();
 }
 
 void EnableFileCommands(const QString& reason)

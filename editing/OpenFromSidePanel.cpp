@@ -18,7 +18,7 @@
 #include "editor/ScriptEditor.h"
 #include "platform/TextCodec.h"
 #include "run/ExecutionDirectory.h"
-#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/StdInputModes.h"
@@ -50,8 +50,8 @@ void clickNew()
 {
     if (Command* item = mainItem(QLatin1String(mainitem::NewButton)))
         item->click();
-    else
-        NewUntitledScriptClick();
+    else if (ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(*nv::workbench()))
+        scriptWindows->newUntitledScript();
 }
 
 // The save question of a modified script: false when the user cancelled.
@@ -91,13 +91,13 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
 
     w->setWindowTitle(nv::Workbench::FileNameOfPath(path));
     const bool suppressed = nv::workbench()->suppressChange();
-    nv::workbench()->suppressChange() = true;
+    nv::workbench()->setSuppressChange(true);
     w->editor()->loadUtf8(file.utf8);
-    nv::workbench()->suppressChange() = suppressed;
+    nv::workbench()->setSuppressChange(suppressed);
     setScriptEncoding(w->editor(), file.encoding);
     setScriptStamp(w->editor(), file.stamp);
 
-    nv::workbench()->ExecutionDirectory(s) = FolderOfPath(path);
+    nv::workbench()->setExecutionDirectory(s, FolderOfPath(path));
     ShowExecutionDirectory(s);
 
     w->ScriptModified = false;
@@ -230,13 +230,16 @@ void OpenFromSidePanel(SidePanelOpen mode, const QString& givenPath)
     const QString path = cleanAbsolutePath(givenPath);
     const bool newWindow = mode == SidePanelOpen::FormInNew || mode == SidePanelOpen::QueryInNew;
     if (newWindow) {
-        NewWindowFailed() = false;
+        ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(*nv::workbench());
+        if (scriptWindows)
+            scriptWindows->setNewWindowFailed(false);
         clickNew();
-        if (NewWindowFailed()) {
-            NewWindowFailed() = false;   // the ten-scripts message has been shown
+        if (scriptWindows && scriptWindows->newWindowFailed()) {
+            scriptWindows->setNewWindowFailed(false);   // the ten-scripts message has been shown
             return;
         }
-        NewWindowFailed() = false;
+        if (scriptWindows)
+            scriptWindows->setNewWindowFailed(false);
     }
     int s = nv::workbench()->ActiveSlot();
     if (s < 0) {

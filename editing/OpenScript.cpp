@@ -17,6 +17,7 @@
 #include "run/RunMonitor.h"
 #include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 #include "settings/EditorAppliers.h"
 
 #include "platform/NativePath.h"
@@ -111,7 +112,8 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
     const QString caption = FileNameOfPath(path);
     EnableFileCommands(QStringLiteral("Open"));
 
-    const int k = LowestFreeSlot();
+    ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(*nv::workbench());
+    const int k = scriptWindows ? scriptWindows->lowestFreeSlot() : -1;
     if (k < 0) {
         showInformation(QStringLiteral("At present you can work\r\nwith 10 scripts only."));
         return;
@@ -151,7 +153,7 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
         PushReopenEntry(path, 0, 0);
         LoadReopenList();
     };
-    TMF_Cod* window = OpenScriptSlot(k, opening);
+    TMF_Cod* window = scriptWindows->openSlot(k, opening);
     if (!window)
         return;
     if (restoring) {

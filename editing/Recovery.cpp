@@ -104,7 +104,7 @@ TMF_Cod* openCopy(const RecoveryCopy& copy)
         New1Click();
         slot = nv::workbench()->ActiveSlot();
         if (slot >= 0 && copy.stamp.valid && ownName) {
-            nv::workbench()->ExecutionDirectory(slot) = FolderOfPath(copy.path);
+            nv::workbench()->setExecutionDirectory(slot, FolderOfPath(copy.path));
             if (TMF_Cod* w = windowOf(slot))
                 w->setWindowTitle(FileNameOfPath(copy.path));
             nv::workbench()->RenameScriptEntries(slot, copy.path);

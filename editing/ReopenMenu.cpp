@@ -87,7 +87,7 @@ void LoadReopenList(nv::Workbench& window)
         // A name that is not UTF-8 opens by its bytes, also after a restart.
         reopen::rememberEntryBytes(path, storedBytes(settings(), int(n + 1)));
     }
-    window.reopenList() = shown;
+    window.setReopenList(shown);
     if (!window.commands())
         return;
     for (int i = 1; i <= reopen::EntryCount; ++i) {

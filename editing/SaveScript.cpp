@@ -193,7 +193,7 @@ bool SaveScript(int slot, const QString& path)
     TrimCaretLineEnd(slot);
     if (!writeSlotFile(slot, path))
         return false;
-    nv::workbench()->ExecutionDirectory(slot) = FolderOfPath(path);
+    nv::workbench()->setExecutionDirectory(slot, FolderOfPath(path));
     showExecutionDirectory(slot);
     window->setWindowTitle(FileNameOfPath(path));
     markSaved(slot);

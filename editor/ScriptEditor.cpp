@@ -27,40 +27,6 @@ QList<ScriptEditor *> &liveEditors()
 
 bool g_overwrite = false;
 
-// Every key the main window's menus, its action list and the editor's popup menu claim.
-QList<QKeySequence> defaultReservedKeys()
-{
-    QList<QKeySequence> keys;
-    const char *const names[] = {
-        // File
-        "Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+F4", "Ctrl+P", "Alt+F4",
-        // Edit
-        "Ctrl+Z", "Ctrl+Y", "Alt+X", "Alt+C", "Alt+V", "Ctrl+A", "Alt+S", "Ctrl+B", "Ctrl+I", "Ctrl+T",
-        "Ctrl+E", "Ctrl+U", "Ctrl+Alt+U", "Ctrl+Alt+L", "Ctrl+Alt+I", "Ctrl+Alt+E", "Ctrl+Alt+D", "Ctrl+L",
-        // Search, View, Run, Database, Window, Help
-        "Ctrl+F", "F3", "Ctrl+R", "Ctrl+G", "Ctrl+F11", "F9", "F5", "F7", "F8", "F4", "F12", "F6",
-        "Ctrl+F9", "Ctrl+F8", "Ctrl+W", "Ctrl+Shift+W", "Ctrl+F12", "Ctrl+Tab", "Ctrl+Shift+Tab", "F1",
-        "Ctrl+F1",
-        // keyboard-only actions
-        "Ctrl+Shift+G", "Ctrl+Shift+F8",
-        // the editor's popup menu
-        "Alt+O", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+Del",
-    };
-    for (const char *name : names)
-        keys.append(QKeySequence(QString::fromLatin1(name)));
-    for (int k = 1; k <= 9; ++k) {
-        keys.append(QKeySequence(QStringLiteral("Ctrl+%1").arg(k)));        // go to bookmark k
-        keys.append(QKeySequence(QStringLiteral("Ctrl+Shift+%1").arg(k)));  // toggle bookmark k
-    }
-    return keys;
-}
-
-QList<QKeySequence> &reservedKeyList()
-{
-    static QList<QKeySequence> keys = defaultReservedKeys();
-    return keys;
-}
-
 int digitCount(int n)
 {
     int digits = 1;
@@ -143,7 +109,7 @@ ScriptEditor::ScriptEditor(QWidget *parent)
     applyPlainStyles();
     setupMargins();
     setupMarkers();
-    removeClashingBindings();
+    reserveKeys({});
     applyOverwrite(g_overwrite);
 
     // Changes are followed through the notifications sent before each insertion and deletion. The
@@ -509,20 +475,10 @@ void ScriptEditor::applyOverwrite(bool on)
 
 // ---- keys ---------------------------------------------------------------------------------------
 
-QList<QKeySequence> ScriptEditor::reservedKeys()
-{
-    return reservedKeyList();
-}
-
-void ScriptEditor::setReservedKeys(const QList<QKeySequence> &keys)
-{
-    reservedKeyList() = keys;
-}
-
-void ScriptEditor::removeClashingBindings()
+void ScriptEditor::reserveKeys(const QList<QKeySequence> &keys)
 {
     QSet<int> reserved;
-    for (const QKeySequence &key : reservedKeyList())
+    for (const QKeySequence &key : keys)
         if (!key.isEmpty())
             reserved.insert(key[0].toCombined());
     const QList<QsciCommand *> commands = standardCommands()->commands();

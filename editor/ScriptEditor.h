@@ -209,10 +209,11 @@ public:
     void setHighlighter(QsciLexer *lexer);
 
     // ---- keys ----------------------------------------------------------------------------------
-    // The keys the application's menus and actions claim. Editors created afterwards drop every built-in
-    // binding to one of them, so the application's shortcut dispatcher receives those keys.
-    static QList<QKeySequence> reservedKeys();
-    static void setReservedKeys(const QList<QKeySequence> &keys);
+    // The keys the window's commands claim (the menus' shortcuts, the popup menu's): the editor drops
+    // every built-in binding to one of them, so a key the command does not take now (disabled) does
+    // nothing here rather than an edit of the editor's own. Insert is never bound: it switches the
+    // overwrite state of all editors.
+    void reserveKeys(const QList<QKeySequence> &keys);
 
     // Input methods get the caret's line as the surrounding text (QScintilla gives the whole
     // paragraph, in code without blank lines everything from the top of the file).
@@ -249,7 +250,6 @@ private:
     void insertPlain(const QString &text);  // the body of insertText, inside an undo step
     void setupMargins();
     void setupMarkers();
-    void removeClashingBindings();
     void applyPlainStyles();
     void applyMarginLook();
     void updateLineNumberWidth(bool force = false);

@@ -34,6 +34,7 @@ inline constexpr auto RunContinue = "TBXSubmenuItem1";
 inline constexpr auto RunListFirst = "TBXItem18";
 
 // File.
+inline constexpr auto New = "New1";
 inline constexpr auto ReopenMenu = "ReOpen1";
 inline constexpr auto Save = "Save1";
 inline constexpr auto SaveAs = "SaveAs1";
@@ -155,7 +156,7 @@ inline constexpr const char* All[] = {
     MainToolBar, NewButton, SaveButton, SaveAllButton, UndoButton, RedoButton, CutButton, CopyButton,
     PasteButton, BlockOutdentButton, BlockIndentButton, ToggleCommentButton, DebugButton, StepIntoButton,
     StepOverButton, StopButton, RunContinue, RunListFirst,
-    ReopenMenu, Save, SaveAs, SaveAll, SavingFormatWindows, SavingFormatUnix, SavingFormatMac, ExportMenu,
+    New, ReopenMenu, Save, SaveAs, SaveAll, SavingFormatWindows, SavingFormatUnix, SavingFormatMac, ExportMenu,
     ExportHtml, ExportRtf, Close, CloseAll, Print,
     EditMenu, Undo, Redo, Cut, Copy, Paste, SelectMenu, SelectAll, ColumnSelect, BlockOutdent, BlockIndent,
     ToggleComment, NextBracket, PreviousBracket, BookmarksMenu, ToggleBookmarksMenu, GotoBookmarksMenu,

@@ -293,6 +293,15 @@ void CommandTable::rebuildKeys() const
     keysDirty_ = false;
 }
 
+QList<QKeySequence> CommandTable::shortcuts() const
+{
+    QList<QKeySequence> keys;
+    for (const Command* c : order_)
+        if (!c->shortcut().isEmpty())
+            keys.append(c->shortcut());
+    return keys;
+}
+
 bool CommandTable::hasKey(QKeyCombination key) const
 {
     if (keysDirty_)

@@ -97,6 +97,9 @@ public:
     Command* commandForKey(QKeyCombination key) const;
     // Whether any command of the table carries the key, taking it now or not.
     bool hasKey(QKeyCombination key) const;
+    // The keys the table's commands carry, in table order (an editor in the table's window leaves them
+    // to the commands).
+    QList<QKeySequence> shortcuts() const;
 
 private:
     friend class Command;

@@ -66,12 +66,12 @@ bool JumpToErrorLine(TMF_Cod* w, int line)
     ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
     if (s.EditedSinceRun)
         return false;
-    nv::workbench()->suppressChange() = true;
+    nv::workbench()->setSuppressChange(true);
     w->setPage(TMF_Cod::PageScript);
     nv::workbench()->RefreshScriptState(TMF_Cod::PageScript, k);
     w->editor()->moveCaret(line - 1, 0);
     w->editor()->setCurrentLineHighlight(line - 1, LineStyle::ErrorLine);
-    nv::workbench()->suppressChange() = false;
+    nv::workbench()->setSuppressChange(false);
     s.EditedSinceDebugStart = false;
     s.EditedSinceRun = false;
     return true;

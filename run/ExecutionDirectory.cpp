@@ -38,10 +38,10 @@ void setShown(const QString& folder)
 // Entry 10 and, with an active script, that slot's entry become `folder`.
 void takeFolder(const QString& folder)
 {
-    nv::workbench()->ExecutionDirectory(10) = folder;
+    nv::workbench()->setExecutionDirectory(10, folder);
     const int active = ActiveScriptSlot();
     if (active >= 0)
-        nv::workbench()->ExecutionDirectory(active) = folder;
+        nv::workbench()->setExecutionDirectory(active, folder);
 }
 
 // Registry failures here are ignored: the menu and the folders are already updated.

@@ -14,6 +14,7 @@
 #include "platform/Waits.h"
 #include "scriptwin/ScriptWindowServices.h"
 #include "scriptwin/ScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 #include "scriptwin/StdInputModes.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -298,8 +299,9 @@ void WriteInputDataPage(TMF_Cod* w)
     } else if (w->Timer1) {
         w->Timer1->stop();
     }
-    if (const auto& runScript = scriptWindowServices().runScript; autorun && runScript)
-        runScript(w, w->SlotIndex);
+    if (autorun && w->owner())
+        if (const auto& runScript = w->owner()->services().runScript)
+            runScript(w, w->SlotIndex);
 }
 
 void FormOpenClick(TMF_Cod* w)

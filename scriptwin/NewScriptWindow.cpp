@@ -26,56 +26,23 @@ bool isFolder(const QString& path)
     return !path.isEmpty() && path != QLatin1String("-") && QFileInfo(path).isDir();
 }
 
-// Without a main window there is nothing to count or remember: a fresh value each time.
-template <typename T>
-T& detached()
-{
-    static T none;
-    none = T{};
-    return none;
-}
-
 } // namespace
 
-int& UntitledCounter()
-{
-    nv::ScriptWindowSubsystem* scriptWindows = nv::ScriptWindowSubsystem::current();
-    return scriptWindows ? scriptWindows->untitledCounter() : detached<int>();
-}
+namespace nv {
 
-bool& NewWindowFailed()
+void ScriptWindowSubsystem::newScript(const QString& caption, const QString& text)
 {
-    nv::ScriptWindowSubsystem* scriptWindows = nv::ScriptWindowSubsystem::current();
-    return scriptWindows ? scriptWindows->newWindowFailed() : detached<bool>();
-}
-
-std::function<void(int)>& ScriptWindowSettingsAppliers()
-{
-    nv::ScriptWindowSubsystem* scriptWindows = nv::ScriptWindowSubsystem::current();
-    return scriptWindows ? scriptWindows->settingsAppliers() : detached<std::function<void(int)>>();
-}
-
-void NewUntitledScriptClick()
-{
-    if (nv::ScriptWindowSubsystem* scriptWindows = nv::ScriptWindowSubsystem::current())
-        scriptWindows->newUntitledScript();
-}
-
-void NewScriptWindow(const QString& caption, const QString& text)
-{
-    if (!nv::workbench())
-        return;
-    nv::Workbench& m = *nv::workbench();
-    nv::runs::startMonitor();
-    nv::files::enableFileCommands(QStringLiteral("New"));
-    if (nv::SidePanelView* sidePanel = nv::panel::current())
+    Workbench& m = workbench_;
+    runs::startMonitor();
+    files::enableFileCommands(QStringLiteral("New"));
+    if (SidePanelView* sidePanel = m.sidePanel())
         sidePanel->RestoringFromReopen = false;
 
-    const int k = LowestFreeSlot();
+    const int k = lowestFreeSlot();
     if (k < 0) {
-        nv::prompts().message(QStringLiteral("At present you can work\r\nwith 10 scripts only."),
-                              nv::Prompts::Icon::Information, nv::Prompts::Ok);
-        NewWindowFailed() = true;
+        prompts().message(QStringLiteral("At present you can work\r\nwith 10 scripts only."), Prompts::Icon::Information,
+                          Prompts::Ok);
+        newWindowFailed_ = true;
         return;
     }
 
@@ -85,7 +52,7 @@ void NewScriptWindow(const QString& caption, const QString& text)
     opening.name = caption;
     opening.dialogFolder = m.ExecutionDirectory(10);
     opening.programFolder = m.settings().ProgramFolder.isEmpty() ? m.executableFolder() : m.settings().ProgramFolder;
-    TMF_Cod* w = nv::OpenScriptSlot(k, opening);
+    TMF_Cod* w = openSlot(k, opening);
     if (!w)
         return;
 
@@ -99,7 +66,7 @@ void NewScriptWindow(const QString& caption, const QString& text)
     w->FormActivate();
 }
 
-void LoadDialogFolders(int slot, const QString& fallbackIn)
+void ScriptWindowSubsystem::loadDialogFolders(int slot, const QString& fallbackIn)
 {
     const QString fallback = isFolder(fallbackIn) ? fallbackIn : QString();
     const char* const names[6] = {"Open1", "Open2", "Open3", "Save1", "Save2", "Save3"};
@@ -114,8 +81,8 @@ void LoadDialogFolders(int slot, const QString& fallbackIn)
     for (QString& v : values)
         if (!isFolder(v))
             v = fallback;
-    TMF_Cod* w = MF_Cod(slot);
-    if (slot < 0 || slot >= TMF_Cod::SlotCount || !w)
+    TMF_Cod* w = window(slot);
+    if (!w)
         return;
     // In the order Save1, Save2, Save3, Open1, Open2, Open3.
     ScriptFileDialog* dialogs[6] = {&w->OpenDialog2, &w->OpenDialog3, &w->OpenDialog4,
@@ -124,6 +91,8 @@ void LoadDialogFolders(int slot, const QString& fallbackIn)
         if (!values[i].isEmpty())
             dialogs[i]->initialDir = values[i];
 }
+
+} // namespace nv
 
 void SaveDialogFolders(const QString& open1, const QString& open2, const QString& open3, const QString& save1,
                        const QString& save2, const QString& save3)

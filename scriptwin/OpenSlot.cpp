@@ -5,16 +5,18 @@
 #include "editor/ScriptEditor.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 #include "settings/EditorAppliers.h"
 
 namespace nv {
 
-TMF_Cod* OpenScriptSlot(int slot, const SlotOpening& opening)
+// Returns the window, nullptr when the slot is outside 0..9 or taken.
+TMF_Cod* ScriptWindowSubsystem::openSlot(int slot, const SlotOpening& opening)
 {
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+    if (slot < 0 || slot >= Workbench::SlotCount)
         return nullptr;
-    nv::Workbench& m = *nv::workbench();
-    TMF_Cod* window = CreateScriptWindow(slot, false);
+    Workbench& m = workbench_;
+    TMF_Cod* window = createWindow(slot, false);
     if (!window)
         return nullptr;
     // The caption before the first showing: a window manager may read it only when it takes the
@@ -44,19 +46,19 @@ TMF_Cod* OpenScriptSlot(int slot, const SlotOpening& opening)
     if (opening.afterText)
         opening.afterText(window->editor());
     window->ScriptModified = false;
-    if (const auto& appliers = ScriptWindowSettingsAppliers())
-        appliers(slot);
+    if (settingsAppliers_)
+        settingsAppliers_(slot);
     else
         applyAllEditorSettings(window, slot, m.settings());
     m.EnableScriptMenus();
 
     m.RegisterScriptWindow(slot, opening.name);
     m.AfterWindowCreated(slot);
-    m.ExecutionDirectory(slot) = opening.executionFolder;
+    m.setExecutionDirectory(slot, opening.executionFolder);
     m.ActivateSlot(slot);
     if (opening.afterActivation)
         opening.afterActivation(slot);
-    LoadDialogFolders(slot, opening.dialogFolder);
+    loadDialogFolders(slot, opening.dialogFolder);
     m.RefreshScriptState(TMF_Cod::PageScript, slot);
     return window;
 }

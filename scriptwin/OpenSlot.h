@@ -1,7 +1,8 @@
 #pragma once
 // The one way a script window comes into a slot: New, File > Open, the Reopen items, the command line,
 // the hand-over of a second start, the side panel, the test and the benchmark programs all open through
-// OpenScriptSlot. The caller chooses the slot (LowestFreeSlot() or a given one) and what the window
+// ScriptWindowSubsystem::openSlot (scriptwin/ScriptWindowSubsystem.h). The caller chooses the slot
+// (lowestFreeSlot() or a given one) and what the window
 // holds; what is common to every opening happens here, in this order:
 //   the window is made (shown at once unless `show` is false) and takes the slot, the program folder
 //   and the saving format; the slot is in use (the last-visited command is enabled when another slot
@@ -33,9 +34,5 @@ struct SlotOpening {
     std::function<void(ScriptEditor* editor)> afterText;    // e.g. the file's encoding and stamp
     std::function<void(int slot)> afterActivation;          // e.g. the Reopen list's caret and bookmarks
 };
-
-// Opens a script window into `slot` (0..9, free). Returns the window, nullptr when there is no main
-// window, the slot is outside 0..9 or taken.
-TMF_Cod* OpenScriptSlot(int slot, const SlotOpening& opening);
 
 } // namespace nv

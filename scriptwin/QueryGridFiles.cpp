@@ -91,7 +91,7 @@ void QueryGrid::TBXSubmenuItem2Popup()
         if (Command* c = w_->item(scriptitem::dropDownChoiceItem(n)))
             c->setVisible(false);
     // The values are shared by the program's script windows; without a main window none are kept.
-    ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::current();
+    ScriptWindowSubsystem* scriptWindows = w_->owner();
     if (scriptWindows)
         scriptWindows->dropDownValues().fill(QString());
     w_->MultipleChoiceMenu = false;
@@ -119,7 +119,7 @@ void QueryGrid::ApplyDropDownChoice(int index)
     const int row = currentRow();
     if (cell(row, ColComponent) != DropDownMenu)
         return;
-    ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::current();
+    ScriptWindowSubsystem* scriptWindows = w_->owner();
     const QString v = scriptWindows ? scriptWindows->dropDownValues()[size_t(index)] : QString();
     setCell(row, ColValue, applyChoice(cell(row, ColValue), v, w_->MultipleChoiceMenu));
     BuildQueryString(true);

@@ -44,20 +44,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-nv::ScriptWindowServices& nv::scriptWindowServices()
+nv::Workbench* TMF_Cod::host() const
 {
-    if (ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::current())
-        return scriptWindows->services();
-    static ScriptWindowServices none;   // no main window: no services
-    none = {};
-    return none;
-}
-
-TMF_Cod* MF_Cod(int slot)
-{
-    if (!nv::workbench() || slot < 0 || slot >= TMF_Cod::SlotCount)
-        return nullptr;
-    return qobject_cast<TMF_Cod*>(nv::workbench()->scriptSlots()[size_t(slot)].window());
+    return owner_ ? &owner_->host() : nullptr;
 }
 
 std::function<nv::HtmlView*(QWidget*)>& TMF_Cod::browserFactory()
@@ -66,11 +55,17 @@ std::function<nv::HtmlView*(QWidget*)>& TMF_Cod::browserFactory()
     return factory;
 }
 
-TMF_Cod::TMF_Cod(int slot, QWidget* parent)
+TMF_Cod::TMF_Cod(int slot, nv::ScriptWindowSubsystem* owner, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , SlotIndex(slot)
+    , owner_(owner)
 {
     buildForm();
+    // The editor leaves the keys of the main window's commands and of its own popup menu to them.
+    QList<QKeySequence> commandKeys = PopupTables[1]->shortcuts();
+    if (host() && host()->commands())
+        commandKeys += host()->commands()->shortcuts();
+    DCMemo1->reserveKeys(commandKeys);
     bindEvents();
     nv::AttachQueryGrid(this);   // the query editor's behaviour (scriptwin/QueryGrid)
     nv::AttachFormCapture(this);  // the form page (scriptwin/FormCapture)
@@ -83,8 +78,8 @@ TMF_Cod::~TMF_Cod()
     if (nv::QueryGrid* query = nv::QueryGrid::of(this))
         query->detach();
     FormDestroy();
-    if (SlotIndex >= 0 && SlotIndex < SlotCount && nv::workbench())
-        nv::workbench()->scriptSlots()[size_t(SlotIndex)].forgetWindow(this);
+    if (SlotIndex >= 0 && SlotIndex < SlotCount && host())
+        host()->scriptSlots()[size_t(SlotIndex)].forgetWindow(this);
 }
 
 // ---- parts made when first needed ----------------------------------------------------------------
@@ -230,7 +225,7 @@ void TMF_Cod::showCaretStatus()
 void TMF_Cod::FormCreate()
 {
     // A window made while a reopened script is restored stays unshown until its caret, top line and
-    // bookmarks are in place (CreateScriptWindow with show = false); it is never parked off the screen.
+    // bookmarks are in place (made unshown by its opening); it is never parked off the screen.
     // The query grid's and the input files' headers, row numbers and current cell come with their
     // grids, when those are made (buildQueryEditorPart, buildInputFilesPart).
     BrowserPageLines.clear();
@@ -244,8 +239,8 @@ void TMF_Cod::FormCreate()
     // Toolbar pictures: the high-colour list unless the "Office 2000" theme is chosen or the screen has
     // fewer than 24 bits per pixel.
     bool office2000 = false;
-    if (nv::workbench() && nv::workbench()->commands())
-        if (nv::Command* theme = nv::workbench()->commands()->command(QLatin1String(nv::mainitem::ThemeOffice2000)))
+    if (host() && host()->commands())
+        if (nv::Command* theme = host()->commands()->command(QLatin1String(nv::mainitem::ThemeOffice2000)))
             office2000 = theme->isChecked();
     int depth = 0;
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -307,18 +302,18 @@ void TMF_Cod::PageControl1Change()
     if (page == PageStdOutput && PageControl3.ifBuilt() && PageControl3.ifBuilt()->currentIndex() == OutputInBrowser)
         outputBrowser();
     emit pageChanged(page);
-    if (!nv::workbench())
+    if (!host())
         return;
-    const int active = nv::workbench()->ActiveSlot();
+    const int active = host()->ActiveSlot();
     if (active < 0)
         return;
-    nv::workbench()->RefreshScriptState(page, active);
+    host()->RefreshScriptState(page, active);
 }
 
 void TMF_Cod::CheckBox1Click()
 {
-    const auto& canSendInput = nv::scriptWindowServices().canSendInput;
-    BitBtn1->setEnabled(canSendInput && canSendInput(this, SlotIndex));
+    const bool canSend = owner_ && owner_->services().canSendInput && owner_->services().canSendInput(this, SlotIndex);
+    BitBtn1->setEnabled(canSend);
     ComboBox1->setEditText(QString());
     CheckBox1->setText(CheckBox1->isChecked() ? QStringLiteral("  Interactive I/O:") : QStringLiteral("  Debugger: |"));
 }
@@ -346,11 +341,12 @@ void TMF_Cod::bindEvents()
     trackMouseMoves();
 
     // The editor popup's items other than Open1 and Delete3 click the main window's items.
-    if (nv::workbench() && nv::workbench()->commands()) {
+    if (host() && host()->commands()) {
         nv::CommandTable* t = PopupTables[1];
+        nv::CommandTable* mainCommands = host()->commands();
         const auto forward = [&](const QString& mine, const QString& mains) {
             nv::Command* a = t->command(mine);
-            nv::Command* b = nv::workbench()->commands()->command(mains);
+            nv::Command* b = mainCommands->command(mains);
             if (a && b)
                 a->setForwardTarget(b);
         };
@@ -490,69 +486,6 @@ bool TMF_Cod::eventFilter(QObject* watched, QEvent* event)
 }
 
 // ---- creation ------------------------------------------------------------------------------------------
-
-int LowestFreeSlot()
-{
-    for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
-        const bool inUse = nv::workbench() ? nv::workbench()->scriptSlots()[size_t(k)].SlotInUse : false;
-        if (!inUse && !MF_Cod(k))
-            return k;
-    }
-    return -1;
-}
-
-void InstallSlotWindowAccess()
-{
-    nv::SlotWindowAccess& access = nv::slotWindowAccess();
-    access = {};
-    access.window = [](int slot) -> QWidget* { return MF_Cod(slot); };
-    access.editor = [](int slot) -> nv::ScriptEditor* { return MF_Cod(slot) ? MF_Cod(slot)->DCMemo1 : nullptr; };
-    access.pageIndex = [](int slot) { return MF_Cod(slot) ? MF_Cod(slot)->pageIndex() : 1; };
-    access.scriptModified = [](int slot) { return MF_Cod(slot) ? MF_Cod(slot)->ScriptModified : false; };
-    access.setStatusText = [](int slot, int panel, const QString& text) {
-        if (TMF_Cod* w = MF_Cod(slot))
-            w->setStatusText(panel, text);
-    };
-    access.hasFocus = [](int slot) {
-        TMF_Cod* w = MF_Cod(slot);
-        return w && QApplication::activeWindow() == w;
-    };
-    access.giveFocus = [](int slot) {
-        TMF_Cod* w = MF_Cod(slot);
-        if (!w)
-            return;
-        if (w->isMinimized())
-            w->showNormal();
-        w->raise();
-        w->activateWindow();
-        // Activation under a window manager comes later, if at all: run the activation handler now.
-        w->FormActivate();
-    };
-    access.close = [](int slot) {
-        TMF_Cod* w = MF_Cod(slot);
-        if (!w)
-            return true;
-        return w->close();
-    };
-}
-
-TMF_Cod* CreateScriptWindow(int slot, bool show)
-{
-    if (slot < 0 || slot >= TMF_Cod::SlotCount || MF_Cod(slot))
-        return nullptr;
-    auto* window = new TMF_Cod(slot);
-    if (nv::workbench())
-        nv::workbench()->scriptSlots()[size_t(slot)].setWindow(window);
-    if (const auto& installPopup = nv::scriptWindowServices().installEditorPopup)
-        installPopup(*window);   // the editor popup's open handler and mirrored items
-    window->PopupTables[1]->bindHandler(QStringLiteral("Open1Click"), [](nv::Command*) {
-        if (const auto& open = nv::scriptWindowServices().openInCurrentWindow)
-            open();
-    });
-    if (show)
-        ShowScriptWindow(window);
-    return window;
-}
 
 void ShowScriptWindow(TMF_Cod* window)
 {

@@ -2,8 +2,9 @@
 // The script window TMF_Cod: a top-level window of its own for one script, with the pages "Std. Input",
 // "Script" and "Std. Output". One class serves the ten slots; each window carries its slot index k
 // (0..9) and lives in form object k (MF_Cod_10 .. MF_Cod_19, also reachable as MF_Cod(k)). A slot's
-// window is created by OpenScriptSlot (scriptwin/OpenSlot.h), the one opening that New and every open
-// of a file go through, and frees itself when it closes (FormClose).
+// window is created by its main window's script windows' subsystem (ScriptWindowSubsystem::openSlot,
+// scriptwin/OpenSlot.h), the one opening that New and every open of a file go through, and frees itself
+// when it closes (FormClose). It reaches its main window through that subsystem, its owner.
 //
 // The controls keep their system names (also their objectName). The Std. Input and Std. Output pages
 // hold inner page stacks (PageControl2, PageControl3) that only the toolbar items switch. Behaviour of
@@ -46,7 +47,9 @@ namespace nv {
 class Command;
 class CommandTable;
 class ScriptEditor;
+class ScriptWindowSubsystem;
 class FrameWatch;
+class Workbench;
 }
 
 // A file dialog of the window: its filter (in the dialogs' form "Text (*.txt);;All Files (*)") and its
@@ -71,8 +74,9 @@ public:
     using enum nv::scriptpages::OutputPage;
     using enum nv::scriptpages::ErrorPage;
 
-    // Builds the whole form for slot k (0..9) and runs FormCreate. The window is not shown yet.
-    explicit TMF_Cod(int slot, QWidget* parent = nullptr);
+    // Builds the whole form for slot k (0..9) of the owner's main window and runs FormCreate. The
+    // window is not shown yet.
+    TMF_Cod(int slot, nv::ScriptWindowSubsystem* owner, QWidget* parent = nullptr);
     ~TMF_Cod() override;
 
     // ---- fields ------------------------------------------------------------------------------
@@ -254,6 +258,12 @@ public:
     // Whether FormClose has run (the window is on its way out).
     bool isClosed() const { return closed_; }
 
+    // The main window the window belongs to, through its owner; null once the owner let it go (the
+    // main window is being destroyed).
+    nv::Workbench* host() const;
+    nv::ScriptWindowSubsystem* owner() const { return owner_; }
+    void detachFromOwner() { owner_ = nullptr; }
+
 signals:
     void pageChanged(int page);
     // The window is closing for good (its close was not refused); emitted before it leaves its slot.
@@ -294,6 +304,7 @@ private:
     int canResizeWidth_ = 0;        // the width FormCanResize last had
     QWidget* shownPageFocusTarget() const;
 
+    nv::ScriptWindowSubsystem* owner_ = nullptr;
     bool closed_ = false;
     bool shownOnce_ = false;
     QRect plannedFrame_;   // the outer place FormShow chose
@@ -307,7 +318,9 @@ public:
 };
 
 // Form objects of the ten slots: MF_Cod(k) is MF_Cod_10 + k; nullptr while the slot has no window. The
-// pointer is the one the main window's slot k holds (ScriptSlot::window()).
+// pointer is the one the main window's slot k holds (ScriptSlot::window()), reached through the slot
+// table's window hook (app/SlotWindowAccess.h) that the live main window's script windows' subsystem
+// installs. The script windows' own code asks their owner (ScriptWindowSubsystem::window) instead.
 TMF_Cod* MF_Cod(int slot);
 
 // A slot's form object by its fixed name: reads the window pointer its slot holds.
@@ -331,16 +344,5 @@ inline constexpr ScriptFormRef MF_Cod_17{7};
 inline constexpr ScriptFormRef MF_Cod_18{8};
 inline constexpr ScriptFormRef MF_Cod_19{9};
 
-// Creates the window of slot k into its form object and shows it at its place (FormCreate, FormShow),
-// unless `show` is false (a reopened script is shown once its caret and bookmarks are in place; call
-// showScriptWindow then). The opening (OpenScriptSlot) then sets caption, text and fields and
-// registers the slot.
-// Returns nullptr for a slot outside 0..9 or one that already has a window.
-TMF_Cod* CreateScriptWindow(int slot, bool show = true);
 // Shows a window created unshown, at its cascade place.
 void ShowScriptWindow(TMF_Cod* window);
-// The lowest slot without a window in use, -1 when all ten are taken.
-int LowestFreeSlot();
-// The script windows as the main window reaches them (app/SlotWindowAccess.h): set by the script
-// windows' subsystem (scriptwin/ScriptWindowSubsystem.h) for each main window.
-void InstallSlotWindowAccess();

@@ -13,24 +13,24 @@
 
 namespace {
 
-bool outsideDebugger()
+bool outsideDebugger(nv::SettingsAndFolders* host)
 {
-    return nv::workbench() && nv::workbench()->settings().debugger() == nv::DebuggerChoice::Outside;
+    return host && host->settings().debugger() == nv::DebuggerChoice::Outside;
 }
 
-void setMainEnabled(const char* name, bool on)
+void setMainEnabled(nv::CommandEnabling* host, const char* name, bool on)
 {
-    if (!nv::workbench() || !nv::workbench()->commands())
+    if (!host || !host->commands())
         return;
-    if (nv::Command* c = nv::workbench()->commands()->command(QString::fromLatin1(name)))
+    if (nv::Command* c = host->commands()->command(QString::fromLatin1(name)))
         c->setEnabled(on);
 }
 
-bool mainChecked(const char* name)
+bool mainChecked(nv::CommandEnabling* host, const char* name)
 {
-    if (!nv::workbench() || !nv::workbench()->commands())
+    if (!host || !host->commands())
         return false;
-    nv::Command* c = nv::workbench()->commands()->command(QString::fromLatin1(name));
+    nv::Command* c = host->commands()->command(QString::fromLatin1(name));
     return c && c->isChecked();
 }
 
@@ -38,31 +38,32 @@ bool mainChecked(const char* name)
 
 void TMF_Cod::DCMemo1Enter()
 {
-    if (pageIndex() != PageScript || !nv::workbench() || closed_)
+    if (pageIndex() != PageScript || !host() || closed_)
         return;
     // Toggle Breakpoint, Clear All Breakpoints, undo/redo, selection, bookmark and editor commands.
-    nv::workbench()->EditorFocusEntered(SlotIndex);
+    host()->EditorFocusEntered(SlotIndex);
 }
 
 void TMF_Cod::DCMemo1Exit()
 {
-    if (!nv::workbench() || closed_)
+    nv::Workbench* m = host();
+    if (!m || closed_)
         return;
-    setMainEnabled(nv::mainitem::ToggleBreakpointButton, false);
-    setMainEnabled(nv::mainitem::ToggleBreakpoint, false);
-    setMainEnabled(nv::mainitem::ClearAllBreakpoints, false);
-    nv::workbench()->DisablePasteAtCursor();
-    nv::workbench()->DisableSelectionCommands();
+    setMainEnabled(m, nv::mainitem::ToggleBreakpointButton, false);
+    setMainEnabled(m, nv::mainitem::ToggleBreakpoint, false);
+    setMainEnabled(m, nv::mainitem::ClearAllBreakpoints, false);
+    m->DisablePasteAtCursor();
+    m->DisableSelectionCommands();
 }
 
 void TMF_Cod::DCMemo1Change()
 {
-    if (!nv::workbench()) {
+    if (!host()) {
         ScriptModified = true;
         setStatusText(1, QStringLiteral(" Modified"));
         return;
     }
-    nv::Workbench& m = *nv::workbench();
+    nv::Workbench& m = *host();
     const int k = SlotIndex;
     if (!m.suppressChange()) {
         ScriptModified = true;
@@ -72,18 +73,18 @@ void TMF_Cod::DCMemo1Change()
         m.EnableSaveCommands();
         setStatusText(1, QStringLiteral(" Modified"));
         if (pageIndex() == PageScript && m.blankLineIndentPending() && m.blankLineIndent()) {
-            m.blankLineIndentPending() = false;
+            m.setBlankLineIndentPending(false);
             DCMemo1->moveCaret(DCMemo1->caretLine(), m.blankLineIndentColumn());
-            m.blankLineIndentColumn() = 0;
+            m.setBlankLineIndentColumn(0);
         }
     }
-    m.suppressChange() = false;
+    m.setSuppressChange(false);
 }
 
 void TMF_Cod::DCMemo1SelectionChange()
 {
-    if (nv::workbench() && !closed_)
-        nv::workbench()->UpdateSelectionCommands(SlotIndex);
+    if (host() && !closed_)
+        host()->UpdateSelectionCommands(SlotIndex);
 }
 
 void TMF_Cod::DCMemo1StateChange(bool caretMoved)
@@ -91,10 +92,10 @@ void TMF_Cod::DCMemo1StateChange(bool caretMoved)
     if (closed_)
         return;
     const bool onScript = pageIndex() == PageScript;
-    if (caretMoved && !outsideDebugger()) {
+    if (caretMoved && !outsideDebugger(host())) {
         const bool on = nv::mayCarryBreakpoint(*DCMemo1, DCMemo1->caretLine()) && onScript;
-        setMainEnabled(nv::mainitem::ToggleBreakpointButton, on);
-        setMainEnabled(nv::mainitem::ToggleBreakpoint, on);
+        setMainEnabled(host(), nv::mainitem::ToggleBreakpointButton, on);
+        setMainEnabled(host(), nv::mainitem::ToggleBreakpoint, on);
     }
     if (!onScript)
         return;
@@ -103,9 +104,10 @@ void TMF_Cod::DCMemo1StateChange(bool caretMoved)
 
 void TMF_Cod::DCMemo1KeyDown(int key)
 {
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !nv::workbench())
+    nv::Workbench* m = host();
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m)
         return;
-    if (!mainChecked(nv::mainitem::AutoIndent))
+    if (!mainChecked(m, nv::mainitem::AutoIndent))
         return;
     // Trimmed of everything up to blank (codes up to 32).
     const QString line = DCMemo1->lineText(DCMemo1->caretLine());
@@ -115,9 +117,9 @@ void TMF_Cod::DCMemo1KeyDown(int key)
             blank = false;
             break;
         }
-    if (blank && nv::workbench()->blankLineIndent()) {
-        nv::workbench()->blankLineIndentPending() = true;
-        nv::workbench()->blankLineIndentColumn() = DCMemo1->caretColumn();
+    if (blank && m->blankLineIndent()) {
+        m->setBlankLineIndentPending(true);
+        m->setBlankLineIndentColumn(DCMemo1->caretColumn());
     }
 }
 

@@ -27,14 +27,15 @@ void TMF_Cod::changeEvent(QEvent* event)
 
 void TMF_Cod::FormActivate()
 {
-    if (closed_ || !nv::workbench())
+    nv::Workbench* m = host();
+    if (closed_ || !m)
         return;
     const int k = SlotIndex;
-    nv::workbench()->MoveToVisitHead(k + 1);
-    nv::workbench()->ActivateSlot(k);
-    nv::workbench()->RefreshScriptState(pageIndex(), k);
+    m->MoveToVisitHead(k + 1);
+    m->ActivateSlot(k);
+    m->RefreshScriptState(pageIndex(), k);
     FocusShownPage();
-    nv::workbench()->AfterWindowActivated(k);   // slotActivated: a file changed on disk is offered for reload
+    m->AfterWindowActivated(k);   // slotActivated: a file changed on disk is offered for reload
 }
 
 QWidget* TMF_Cod::shownPageFocusTarget() const
@@ -84,7 +85,7 @@ void TMF_Cod::closeEvent(QCloseEvent* event)
         return;
     }
     // The save question may refuse the close.
-    if (nv::workbench() && nv::workbench()->scriptSlots()[size_t(SlotIndex)].SlotInUse && !nv::files::formCloseQuery(SlotIndex)) {
+    if (host() && host()->scriptSlots()[size_t(SlotIndex)].SlotInUse && !nv::files::formCloseQuery(SlotIndex)) {
         event->ignore();
         return;
     }
@@ -99,12 +100,12 @@ void TMF_Cod::FormClose()
     closed_ = true;
     emit closing();
     const int k = SlotIndex;
-    if (!nv::workbench()) {
+    if (!host()) {
         hide();
         deleteLater();
         return;
     }
-    nv::Workbench& m = *nv::workbench();
+    nv::Workbench& m = *host();
     ScriptSlot& slot = m.scriptSlots()[size_t(k)];
 
     // A script still running is stopped; the run monitor no longer follows the slot.

@@ -30,18 +30,20 @@ QRect screenRect()
     return QRect(0, 0, 1024, 768);
 }
 
-int scriptTopBase()
+int scriptTopBase(const nv::MainWindowHost* host)
 {
-    if (const nv::SidePanelView* panel = nv::panel::current())
+    if (!host)
+        return 0;
+    if (const nv::SidePanelView* panel = host->sidePanel())
         return panel->ScriptTopBase;
-    return nv::workbench() ? nv::workbench()->scriptTopBase() : 0;
+    return host->scriptTopBase();
 }
 
-bool menuChecked(const char* name)
+bool menuChecked(nv::CommandEnabling* host, const char* name)
 {
-    if (!nv::workbench() || !nv::workbench()->commands())
+    if (!host || !host->commands())
         return false;
-    nv::Command* c = nv::workbench()->commands()->command(QString::fromLatin1(name));
+    nv::Command* c = host->commands()->command(QString::fromLatin1(name));
     return c && c->isChecked();
 }
 
@@ -62,7 +64,7 @@ void TMF_Cod::FormShow()
     const int c = SlotIndex % 5;
     const QRect screen = screenRect();
     const int left = 211 + 21 * c;
-    const int top = scriptTopBase() + 78 + 22 * c;
+    const int top = scriptTopBase(host()) + 78 + 22 * c;
     const int width = screen.width() - (212 + 21 * c);
     int height = 479;
     if (screen.height() < top + 517)
@@ -88,7 +90,7 @@ void TMF_Cod::FormShow()
 
 void TMF_Cod::placeOuter(const QRect& outer)
 {
-    const QMargins guess = nv::workbench() ? nv::frameMargins(*nv::mainWidget()) : QMargins();
+    const QMargins guess = host() ? nv::frameMargins(*host()->mainWindow()) : QMargins();
     placing_ = true;
     nv::setOuterGeometry(*this, outer, guess);
     placing_ = false;
@@ -162,19 +164,20 @@ void TMF_Cod::moveEvent(QMoveEvent* event)
 
 void TMF_Cod::FormResize()
 {
-    if (!nv::workbench() || !shownOnce_ || placing_)
+    nv::Workbench* m = host();
+    if (!m || !shownOnce_ || placing_)
         return;
     // Everything in outer (frame) terms, as the window manager reports it.
     const QRect screen = nv::screenRectOf(this);
     const QRect work = nv::workAreaOf(this);
     const QRect w = nv::outerGeometry(*this);
-    const QRect main = nv::outerGeometry(*nv::mainWidget());
+    const QRect main = nv::outerGeometry(*m->mainWindow());
     const int stripBottom = main.top() + main.height();
     const bool maximised = isMaximized()
         || (w.left() <= work.left() && w.width() >= work.width() && w.top() <= work.top());
-    const bool stripAtTop = nv::workbench()->mainWindow()->isVisible() && main.top() - screen.top() < screen.height() / 8;
-    const bool fullScreen = menuChecked(nv::mainitem::FullScreen);
-    const bool xp = nv::workbench()->osCode() == 4;
+    const bool stripAtTop = m->mainWindow()->isVisible() && main.top() - screen.top() < screen.height() / 8;
+    const bool fullScreen = menuChecked(m, nv::mainitem::FullScreen);
+    const bool xp = m->osCode() == 4;
     const bool coversStrip = w.top() < stripBottom && w.left() < main.right() && w.right() > main.left();
 
     // Recording (XP only): the maximised height, once.

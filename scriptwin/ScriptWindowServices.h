@@ -1,8 +1,9 @@
 #pragma once
 // What a script window's own controls need of the run engine and the editing commands: running the
 // script from a captured form, the input line's send state, the editor popup's handlers. The run
-// engine and the editing commands set these hooks when they are installed; unset, a window runs
-// nothing, never sends input and its popup keeps its unbound items.
+// engine and the composition root set these hooks into the script windows' subsystem of each main
+// window (scriptwin/ScriptWindowSubsystem.h); unset, a window runs nothing, never sends input and its
+// popup keeps its unbound items.
 #include <functional>
 
 class TMF_Cod;
@@ -15,9 +16,5 @@ struct ScriptWindowServices {
     std::function<void(TMF_Cod& window)> installEditorPopup;         // the editor popup's handlers
     std::function<void()> openInCurrentWindow;                       // the popup's "Open in the Current Window"
 };
-
-// The hooks of the live main window's script windows (kept by scriptwin/ScriptWindowSubsystem.h); without
-// a main window an empty set.
-ScriptWindowServices& scriptWindowServices();
 
 } // namespace nv

@@ -1,33 +1,147 @@
 #include "scriptwin/ScriptWindowSubsystem.h"
 
+#include "app/ProgramSubsystems.h"
 #include "app/SlotWindowAccess.h"
 #include "app/Workbench.h"
+#include "forms/MainItems.h"
 #include "platform/CommandTable.h"
-#include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
 
+#include <QApplication>
+
+#include <algorithm>
+
 namespace nv {
+
+namespace {
+
+// The slot table's window hook of one subsystem: it tells whose hooks are installed.
+struct SlotWindowHook {
+    const ScriptWindowSubsystem* owner;
+    QWidget* operator()(int slot) const { return owner->window(slot); }
+};
+
+} // namespace
+
 ScriptWindowSubsystem::ScriptWindowSubsystem(Workbench& workbench, CommandTable& commands) : workbench_(workbench)
 {
-    InstallSlotWindowAccess();   // the script windows as the slot table reaches them
-    commands.bindHandler(QStringLiteral("TBXItem1Click"), [this](Command*) { newUntitledScript(); });
-    commands.bindHandler(QStringLiteral("New1Click"), [this](Command*) { newUntitledScript(); });
+    installSlotWindowAccess();   // the script windows as the slot table reaches them
+    commands.bindItem(QLatin1String(mainitem::NewButton), [this](Command*) { newUntitledScript(); });
+    commands.bindItem(QLatin1String(mainitem::New), [this](Command*) { newUntitledScript(); });
 }
 
 ScriptWindowSubsystem::~ScriptWindowSubsystem()
 {
+    detachWindows();
+}
+
+ScriptWindowSubsystem* ScriptWindowSubsystem::of(Workbench& workbench)
+{
+    // The main window's subsystems are its child of that name (app/ProgramSubsystems.h; their lookup
+    // there belongs to the composition root, which this layer does not link).
+    QWidget* window = workbench.mainWindow();
+    QObject* child = window ? window->findChild<QObject*>(QStringLiteral("ProgramSubsystems"), Qt::FindDirectChildrenOnly)
+                            : nullptr;
+    return child ? static_cast<ProgramSubsystems*>(child)->scriptWindows.get() : nullptr;
+}
+
+void ScriptWindowSubsystem::detachWindows()
+{
+    for (int k = 0; k < TMF_Cod::SlotCount; ++k)
+        if (TMF_Cod* w = window(k))
+            w->detachFromOwner();
+    for (const QPointer<TMF_Cod>& w : made_)
+        if (w)
+            w->detachFromOwner();
+    made_.clear();
     // A later main window's subsystem keeps its own hooks.
-    if (current() != this)
-        return;
-    leave();
-    slotWindowAccess() = {};
+    SlotWindowAccess& access = slotWindowAccess();
+    if (const SlotWindowHook* hook = access.window.target<SlotWindowHook>(); hook && hook->owner == this)
+        access = {};
 }
 
 void ScriptWindowSubsystem::newUntitledScript()
 {
     ++untitledCounter_;
     const QString caption = QStringLiteral("Untitled") + QString::number(untitledCounter_);
-    NewScriptWindow(caption, workbench_.settings().New);
+    newScript(caption, workbench_.settings().New);
+}
+
+TMF_Cod* ScriptWindowSubsystem::window(int slot) const
+{
+    if (slot < 0 || slot >= TMF_Cod::SlotCount)
+        return nullptr;
+    return qobject_cast<TMF_Cod*>(workbench_.scriptSlots()[size_t(slot)].window());
+}
+
+int ScriptWindowSubsystem::lowestFreeSlot() const
+{
+    for (int k = 0; k < TMF_Cod::SlotCount; ++k)
+        if (!workbench_.scriptSlots()[size_t(k)].SlotInUse && !window(k))
+            return k;
+    return -1;
+}
+
+TMF_Cod* ScriptWindowSubsystem::createWindow(int slot, bool show)
+{
+    if (slot < 0 || slot >= TMF_Cod::SlotCount || window(slot))
+        return nullptr;
+    auto* w = new TMF_Cod(slot, this);
+    made_.erase(std::remove_if(made_.begin(), made_.end(), [](const QPointer<TMF_Cod>& p) { return !p; }), made_.end());
+    made_.push_back(w);
+    workbench_.scriptSlots()[size_t(slot)].setWindow(w);
+    if (const auto& installPopup = services_.installEditorPopup)
+        installPopup(*w);   // the editor popup's open handler and mirrored items
+    w->PopupTables[1]->bindHandler(QStringLiteral("Open1Click"), [this](Command*) {
+        if (const auto& open = services_.openInCurrentWindow)
+            open();
+    });
+    if (show)
+        ShowScriptWindow(w);
+    return w;
+}
+
+void ScriptWindowSubsystem::installSlotWindowAccess()
+{
+    SlotWindowAccess& access = slotWindowAccess();
+    access = {};
+    access.window = SlotWindowHook{this};
+    access.editor = [this](int slot) -> ScriptEditor* { return window(slot) ? window(slot)->editor() : nullptr; };
+    access.pageIndex = [this](int slot) { return window(slot) ? window(slot)->pageIndex() : 1; };
+    access.scriptModified = [this](int slot) { return window(slot) ? window(slot)->ScriptModified : false; };
+    access.setStatusText = [this](int slot, int panel, const QString& text) {
+        if (TMF_Cod* w = window(slot))
+            w->setStatusText(panel, text);
+    };
+    access.hasFocus = [this](int slot) {
+        TMF_Cod* w = window(slot);
+        return w && QApplication::activeWindow() == w;
+    };
+    access.giveFocus = [this](int slot) {
+        TMF_Cod* w = window(slot);
+        if (!w)
+            return;
+        if (w->isMinimized())
+            w->showNormal();
+        w->raise();
+        w->activateWindow();
+        // Activation under a window manager comes later, if at all: run the activation handler now.
+        w->FormActivate();
+    };
+    access.close = [this](int slot) {
+        TMF_Cod* w = window(slot);
+        if (!w)
+            return true;
+        return w->close();
+    };
 }
 
 } // namespace nv
+
+TMF_Cod* MF_Cod(int slot)
+{
+    // The script windows of the subsystem whose hooks the slot table holds; none when another hook
+    // (a test's plain windows) or none is set.
+    const nv::SlotWindowHook* hook = nv::slotWindowAccess().window.target<nv::SlotWindowHook>();
+    return hook ? hook->owner->window(slot) : nullptr;
+}

@@ -8,22 +8,25 @@
 // its destruction empties. The composition root (app/ProgramAssembly.cpp) builds one for each main
 // window, before the run engine's, and it goes with that window.
 //
-// current() is the one of the live main window (null while none exists), for the code that is reached
-// without one in hand: the free functions of scriptwin/NewScriptWindow.h, OpenScriptSlot and the
-// window's services.
-#include "platform/LiveInstance.h"
+// The windows it makes (openSlot, newScript) know it as their owner and reach the main window through
+// it; when it goes first, they are left without one (detachWindows).
 #include "scriptwin/ScriptWindowServices.h"
 
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
+
+class TMF_Cod;
 
 namespace nv {
 
 class CommandTable;
 class Workbench;
+struct SlotOpening;
 
-class ScriptWindowSubsystem : public LiveInstance<ScriptWindowSubsystem> {
+class ScriptWindowSubsystem {
 public:
     static constexpr int DropDownValueCount = 100;
 
@@ -32,25 +35,53 @@ public:
     ScriptWindowSubsystem(const ScriptWindowSubsystem&) = delete;
     ScriptWindowSubsystem& operator=(const ScriptWindowSubsystem&) = delete;
 
+    // The subsystem of the main window given, for code of other subsystems that has only that window in
+    // hand; null when the window has none.
+    static ScriptWindowSubsystem* of(Workbench& workbench);
+
+    // The main window it serves.
+    Workbench& host() const { return workbench_; }
+
     // File > New: caption "Untitled" + the next number, text = the file template.
     void newUntitledScript();
+    // Creates an untitled script window in the lowest free slot with this caption and text, sets it up,
+    // registers it and makes it the active script. With all ten slots in use it shows "At present you
+    // can work\r\nwith 10 scripts only.", sets newWindowFailed and creates nothing.
+    void newScript(const QString& caption, const QString& text);
+    // Opens a script window into `slot` (scriptwin/OpenSlot.h).
+    TMF_Cod* openSlot(int slot, const SlotOpening& opening);
+    // The window of the slot (0..9); nullptr while the slot has none.
+    TMF_Cod* window(int slot) const;
+    // The lowest slot without a window in use, -1 when all ten are taken.
+    int lowestFreeSlot() const;
+    // Sets the starting folders of the slot window's six file dialogs (scriptwin/NewScriptWindow.h).
+    void loadDialogFolders(int slot, const QString& fallback);
+
     // Numbers the untitled scripts: 0 at the start, counted up by each New, never reset.
-    int& untitledCounter() { return untitledCounter_; }
+    int untitledCounter() const { return untitledCounter_; }
     // Set when New found all ten slots in use (the message was shown); the caller clears it.
-    bool& newWindowFailed() { return newWindowFailed_; }
+    bool newWindowFailed() const { return newWindowFailed_; }
+    void setNewWindowFailed(bool failed) { newWindowFailed_ = failed; }
     // The setup every new window receives from the settings, for its slot; unset, none.
     std::function<void(int slot)>& settingsAppliers() { return settingsAppliers_; }
     ScriptWindowServices& services() { return services_; }
     // The values of the drop-down menu's choices as last loaded by a query editor.
     std::array<QString, DropDownValueCount>& dropDownValues() { return dropDownValues_; }
 
+    // The windows still open lose their owner (the main window is going).
+    void detachWindows();
+
 private:
+    TMF_Cod* createWindow(int slot, bool show);
+    void installSlotWindowAccess();
+
     Workbench& workbench_;
     int untitledCounter_ = 0;
     bool newWindowFailed_ = false;
     std::function<void(int slot)> settingsAppliers_;
     ScriptWindowServices services_;
     std::array<QString, DropDownValueCount> dropDownValues_;
+    std::vector<QPointer<TMF_Cod>> made_;   // the windows made, until they go
 };
 
 } // namespace nv

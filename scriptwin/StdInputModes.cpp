@@ -7,6 +7,7 @@
 #include "platform/CommandTable.h"
 #include "forms/ScriptWindowCommands.h"
 #include "scriptwin/ScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 
 #include <QStackedWidget>
 #include <QToolBar>
@@ -65,15 +66,16 @@ void showInputPage(TMF_Cod* w, int page)
         w->PageControl2->setCurrentIndex(page);
 }
 
-// The active window's input line: its CheckBox1Click re-enables "Enter" and resets the line.
-void refreshActiveInputLine(int errorNumber)
+// The active window of the clicked window's main window, its input line: its CheckBox1Click re-enables
+// "Enter" and resets the line.
+void refreshActiveInputLine(const TMF_Cod* w, int errorNumber)
 {
     int active = -1;
-    if (nv::workbench())
+    if (w->host())
         for (int k = 0; k < nv::Workbench::SlotCount && active < 0; ++k)
-            if (nv::workbench()->scriptSlots()[size_t(k)].RunListPosition == RunList::ActivePosition)
+            if (w->host()->scriptSlots()[size_t(k)].RunListPosition == RunList::ActivePosition)
                 active = k;
-    TMF_Cod* target = active >= 0 ? MF_Cod(active) : nullptr;
+    TMF_Cod* target = active >= 0 && w->owner() ? w->owner()->window(active) : nullptr;
     if (!target) {
         ShowErrorCode(errorNumber);
         return;
@@ -123,7 +125,7 @@ void QueryEditorClick(TMF_Cod* w)
         return;
     showInputPage(w, TMF_Cod::InputQueryEditor);
     SetStdInputMode(w, QueryEditor);
-    refreshActiveInputLine(1195);
+    refreshActiveInputLine(w, 1195);
 }
 
 void InteractiveIOClick(TMF_Cod* w)
@@ -132,7 +134,7 @@ void InteractiveIOClick(TMF_Cod* w)
         return;
     showInputPage(w, TMF_Cod::InputInteractive);
     SetStdInputMode(w, InteractiveIO);
-    refreshActiveInputLine(1194);
+    refreshActiveInputLine(w, 1194);
 }
 
 void InputFilesClick(TMF_Cod* w)

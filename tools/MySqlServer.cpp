@@ -182,7 +182,7 @@ void StartMySQLServer1Click()
         }
     }
     if (startEntry(MySQLServerEntry, nv::workbench()->settings().MySQLStartCommand))
-        nv::workbench()->mySqlServerStarted() = true;
+        nv::workbench()->setMySqlServerStarted(true);
     else
         ShowErrorCode(1298);
 }
@@ -192,7 +192,7 @@ void StopMySQLServer1Click()
     if (!nv::workbench())
         return;
     if (startEntry(MySQLStopEntry, nv::workbench()->settings().MySQLStopCommand))
-        nv::workbench()->mySqlStopStarted() = true;
+        nv::workbench()->setMySqlStopStarted(true);
     else
         ShowErrorCode(1299);
 }

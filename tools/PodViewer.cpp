@@ -177,7 +177,7 @@ void PodViewer1Click(ToolsSubsystem& tools)
         ShowErrorCode(1307);
         return;
     }
-    main->podRendererStarted() = true;
+    main->setPodRendererStarted(true);
 
     TMF_POD* viewer = tools.podViewer();
     viewer->ShowViewer();

@@ -4,7 +4,7 @@
 #include "app/Workbench.h"
 #include "forms/OdbcOptions.h"
 #include "platform/Prompts.h"
-#include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -178,7 +178,8 @@ void MySQLScript1Click(SampleCounters& counters)
 {
     const QString text = mySqlSampleScript();
     const int n = ++counters.mySql;
-    NewScriptWindow(QStringLiteral("MySQL Script") + QString::number(n), text);
+    if (ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(*nv::workbench()))
+        scriptWindows->newScript(QStringLiteral("MySQL Script") + QString::number(n), text);
 }
 
 void MSAccessScript1Click(SampleCounters& counters)
@@ -203,7 +204,8 @@ void MSAccessScript1Click(SampleCounters& counters)
     }
     const QString text = accessSampleScript(folder, name, password);
     const int n = ++counters.access;
-    NewScriptWindow(QStringLiteral("MS Access Script") + QString::number(n), text);
+    if (ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(*nv::workbench()))
+        scriptWindows->newScript(QStringLiteral("MS Access Script") + QString::number(n), text);
 }
 
 } // namespace nv

@@ -421,7 +421,7 @@ private slots:
         scripts.open(0, "/p/a.pl");
         MF_Start->settings().menu.executionDirectory = "/srv/exec";
         item("TBXItem35")->setChecked(byActiveScript);
-        MF_Start->ExecutionDirectory(0) = folder;
+        MF_Start->setExecutionDirectory(0, folder);
         MF_Start->ActivateSlot(0);
         QCOMPARE(item("TBXItem34_W")->caption(), expected);
     }

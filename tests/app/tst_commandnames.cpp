@@ -5,6 +5,7 @@
 // a string literal in the program's sources that no table, window or form holds.
 #include <QtTest>
 
+#include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
@@ -118,7 +119,7 @@ private slots:
         program_.emplace(nv::test::ProgramFixture::Options{.folder = nv::test::ProgramFixture::Folder::Bare, .sidePanel = true});
         QVERIFY(MF_Start);
         QVERIFY(MF_Sub);
-        NewScriptWindow(QStringLiteral("Untitled1"), QStringLiteral("print 1;\n"));
+        nv::ScriptWindowSubsystem::of(*MF_Start)->newScript(QStringLiteral("Untitled1"), QStringLiteral("print 1;\n"));
         QVERIFY(nv::slotwin::window(0));
         // The pages a script window makes when first shown are made here, so their controls are walked.
         for (int part = 0; part < nv::ScriptPartCount; ++part)

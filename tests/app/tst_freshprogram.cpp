@@ -93,8 +93,8 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
     for (int i = 0; i < TMF_Cod::SlotCount; ++i)
         QVERIFY(ProgramFixture::newScript());
     QVERIFY(!ProgramFixture::newScript());
-    QVERIFY(NewWindowFailed());
-    QCOMPARE(UntitledCounter(), 11);
+    QVERIFY(nv::ScriptWindowSubsystem::of(*MF_Start)->newWindowFailed());
+    QCOMPARE(nv::ScriptWindowSubsystem::of(*MF_Start)->untitledCounter(), 11);
     QCOMPARE(p.prompts().messageTexts(), QStringList{"At present you can work\r\nwith 10 scripts only."});
     ProgramFixture::closeScripts();
 
@@ -113,9 +113,9 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
 
     nv::ProgramSubsystems::of(MF_Start)->scriptWindows.get()->dropDownValues()[0] = DropDownChoice;
     nv::debuggerAccess().continueSession = ReplacedContinue{};
-    nv::scriptWindowServices().canSendInput = ReplacedCanSend{};
+    nv::ScriptWindowSubsystem::of(*MF_Start)->services().canSendInput = ReplacedCanSend{};
     nv::slotWindowAccess().giveFocus = ReplacedGiveFocus{};
-    ScriptWindowSettingsAppliers() = ReplacedAppliers{};
+    nv::ScriptWindowSubsystem::of(*MF_Start)->settingsAppliers() = ReplacedAppliers{};
 }
 
 // What the program keeps of its script windows and run engine that a freshly started one does not have
@@ -127,15 +127,15 @@ QStringList staleScriptWindowAndRunState()
     nv::RunSubsystem* run = nv::ProgramSubsystems::of(MF_Start)->run.get();
     if (!scriptWindows || !run)
         return {QStringLiteral("no subsystem")};
-    if (UntitledCounter() != 0)
-        stale << QStringLiteral("untitled counter %1").arg(UntitledCounter());
-    if (NewWindowFailed())
+    if (nv::ScriptWindowSubsystem::of(*MF_Start)->untitledCounter() != 0)
+        stale << QStringLiteral("untitled counter %1").arg(nv::ScriptWindowSubsystem::of(*MF_Start)->untitledCounter());
+    if (nv::ScriptWindowSubsystem::of(*MF_Start)->newWindowFailed())
         stale << QStringLiteral("New's failure flag");
     if (!scriptWindows->dropDownValues()[0].isEmpty())
         stale << QStringLiteral("drop-down value");
-    if (!ScriptWindowSettingsAppliers() || ScriptWindowSettingsAppliers().target<ReplacedAppliers>())
+    if (!nv::ScriptWindowSubsystem::of(*MF_Start)->settingsAppliers() || nv::ScriptWindowSubsystem::of(*MF_Start)->settingsAppliers().target<ReplacedAppliers>())
         stale << QStringLiteral("settings appliers");
-    if (!nv::scriptWindowServices().canSendInput || nv::scriptWindowServices().canSendInput.target<ReplacedCanSend>())
+    if (!nv::ScriptWindowSubsystem::of(*MF_Start)->services().canSendInput || nv::ScriptWindowSubsystem::of(*MF_Start)->services().canSendInput.target<ReplacedCanSend>())
         stale << QStringLiteral("window service canSendInput");
     if (!nv::slotWindowAccess().giveFocus || nv::slotWindowAccess().giveFocus.target<ReplacedGiveFocus>())
         stale << QStringLiteral("slot window hook giveFocus");

@@ -10,6 +10,11 @@
 // app/MainWindow.h. The same holds for the benchmarks and the fuzz targets. (Its object name, the
 // string "MF_Start", may appear: the menus' command table carries it.)
 //
+// Nor do the folders above and below app/ reach the running program through a global: code uses what
+// it was given (the Workbench its subsystem was built with, the subsystems it was handed), never the
+// program's workbench(), mainWidget(), the main window's object or a subsystem's current(). The folders
+// listed in CleanOfGlobals are held to it.
+//
 // The main window's state is private: outside app/ and the test fixture (tests/support/), the tests
 // read it through its accessors, never by a field's name through the global object or the fixture's
 // mainWindow().
@@ -152,6 +157,42 @@ QStringList mainWindowFieldUses(const QString& sourceDir, const QString& folder,
     return found;
 }
 
+// The folders that reach nothing through the program's globals.
+const QStringList CleanOfGlobals = {"platform", "process", "editor", "help", "forms", "settings", "scriptwin"};
+
+// Every line of the sources of `folder` that reaches the running program through a global, outside a
+// string literal: the workbench and main widget lookups (a member function of that name, called through
+// an object, is the object's own), the main window's object, a subsystem's or the side panel's
+// current(); as "file:line: text".
+QStringList globalUses(const QString& sourceDir, const QString& folder)
+{
+    static const QRegularExpression literal(QStringLiteral("\"(?:[^\"\\\\]|\\\\.)*\""));
+    static const QRegularExpression global(QStringLiteral(
+        "(?:^|[^\\w.>])(?:nv::)?(?:workbench|mainWidget)\\s*\\(\\s*\\)"
+        "|\\bMF_Start\\b"
+        "|\\b\\w*Subsystem::current\\s*\\("
+        "|\\bpanel::current\\s*\\("));
+    QStringList found;
+    QDirIterator it(sourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(sourceDir.size() + 1);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            ++lineNumber;
+            if (global.match(QString(line).remove(literal)).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
+        }
+    }
+    found.sort();
+    return found;
+}
+
 // A file of a made-up source tree, its folders made as needed.
 void writeFile(const QString& root, const QString& relative, const QByteArray& text)
 {
@@ -234,6 +275,50 @@ private slots:
                               "run/deep/A.cpp:4: class TMF_Start;",
                               "run/deep/A.cpp:7: // reached through MF_Start"}));
         QCOMPARE(mainWindowUses(dir.path(), "tools"), QStringList{"tools/B.h:2: void install(TMF_Start& w);"});
+    }
+
+    void noCleanFolderReachesAGlobal_data()
+    {
+        QTest::addColumn<QString>("folder");
+        for (const QString& folder : CleanOfGlobals)
+            QTest::newRow(qPrintable(folder)) << folder;
+    }
+    void noCleanFolderReachesAGlobal()
+    {
+        QFETCH(QString, folder);
+        QVERIFY2(QDir(QStringLiteral(NORVANE_SOURCE_DIR "/") + folder).exists(), "the folder is gone");
+        const QStringList found = globalUses(QStringLiteral(NORVANE_SOURCE_DIR), folder);
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(QStringLiteral("the running program reached through a global (use what the code was given):\n")
+                            + found.join('\n')));
+    }
+
+    // The check sees each global, in a .h and a nested folder, in code and in comments, and lets an
+    // object's own member of that name, string literals and longer names pass.
+    void theCheckSeesAGlobal()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto write = [&](const QString& relative, const QByteArray& text) { writeFile(dir.path(), relative, text); };
+        write("scriptwin/deep/A.cpp", "if (!nv::workbench()) return;\n"
+                                      "Workbench& m = *workbench ();\n"
+                                      "auto* p = nv::mainWidget();\n"
+                                      "auto* r = RunSubsystem::current();\n"
+                                      "if (auto* s = nv::panel::current()) s->hide();\n"
+                                      "// reached through MF_Start\n"
+                                      "Workbench& w = owner_->workbench(); w = sub.workbench(); w = host.mainWidget();\n"
+                                      "auto* t = new CommandTable(QStringLiteral(\"MF_Start\"), w); // \"workbench()\"\n"
+                                      "int myworkbench() { return MF_StartCount + currentWorkbench(); }\n");
+        write("forms/B.h", "#pragma once\ninline QWidget* parent() { return nv::mainWidget(); }\n");
+        QCOMPARE(globalUses(dir.path(), "scriptwin"),
+                 (QStringList{"scriptwin/deep/A.cpp:1: if (!nv::workbench()) return;",
+                              "scriptwin/deep/A.cpp:2: Workbench& m = *workbench ();",
+                              "scriptwin/deep/A.cpp:3: auto* p = nv::mainWidget();",
+                              "scriptwin/deep/A.cpp:4: auto* r = RunSubsystem::current();",
+                              "scriptwin/deep/A.cpp:5: if (auto* s = nv::panel::current()) s->hide();",
+                              "scriptwin/deep/A.cpp:6: // reached through MF_Start"}));
+        QCOMPARE(globalUses(dir.path(), "forms"),
+                 QStringList{"forms/B.h:2: inline QWidget* parent() { return nv::mainWidget(); }"});
     }
 
     void noFolderOutsideAppReadsTheMainWindowsFields_data()

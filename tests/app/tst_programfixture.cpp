@@ -3,6 +3,7 @@
 // process-wide state.
 #include <QtTest>
 
+#include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/MainWindow.h"
 #include "app/Theme.h"
 #include "app/WindowMenu.h"
@@ -142,8 +143,8 @@ private slots:
         QVERIFY(!MF_Start);
         QVERIFY(!MF_Sub);
         QVERIFY(noScriptWindow());
-        QCOMPARE(UntitledCounter(), 0);
-        QVERIFY(!NewWindowFailed());
+        // The "Untitled" counter and the New failure went with the main window's script windows'
+        // subsystem (tst_freshprogram shows a new one starts fresh).
         QVERIFY(!nv::ScriptEditor::overwrite());
         QCOMPARE(nv::searchState().FindText, QString());
         QVERIFY(!nv::searchState().CaseSensitive);

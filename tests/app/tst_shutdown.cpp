@@ -3,6 +3,7 @@
 // a refusal stopping everything, then every process the IDE started stopped with its whole process
 // group before its handles go, and the menu-held settings written.
 #include <QtTest>
+#include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDisplay.h"
 #include "app/SlotWindowAccess.h"
@@ -63,7 +64,7 @@ struct ClosingScripts {
         nv::slotWindowAccess().close = [this, refuseSlot](int slot) {
             asked << slot;
             if (slot == refuseSlot) {
-                MF_Start->mayClose() = false;
+                MF_Start->setMayClose(false);
                 return false;
             }
             MF_Start->scriptSlots()[size_t(slot)].SlotInUse = false;
@@ -381,7 +382,7 @@ private slots:
         Program p;
         MF_Start->show();
         for (int i = 1; i <= 6; ++i)
-            NewScriptWindow(QString("Untitled%1").arg(i), "print 1;\n");
+            nv::ScriptWindowSubsystem::of(*MF_Start)->newScript(QString("Untitled%1").arg(i), "print 1;\n");
         QVERIFY(MF_Cod(5));
         MF_Cod(4)->ScriptModified = true;
         p.fakes.prompts->pushMessageAnswer(nv::Prompts::Cancel);
@@ -456,14 +457,14 @@ private slots:
     {
         Program p;
         MF_Start->processes()[10] = startSleeper();
-        MF_Start->mySqlServerStarted() = true;
+        MF_Start->setMySqlServerStarted(true);
         int stopClicks = 0;
         // The stop command ends the server and runs in entry 11.
         MF_Start->commands()->bindHandler("StopMySQLServer1Click", [&](nv::Command*) {
             ++stopClicks;
             MF_Start->processes()[10]->terminate();
             MF_Start->processes()[11] = startSleeper();
-            MF_Start->mySqlStopStarted() = true;
+            MF_Start->setMySqlStopStarted(true);
         });
         item("StopMySQLServer1")->setEnabled(false);
         p.fakes.waits->clear();
@@ -483,10 +484,10 @@ private slots:
         auto server = startSleeper();
         server->terminate();
         MF_Start->processes()[10] = std::move(server);
-        MF_Start->mySqlServerStarted() = true;
+        MF_Start->setMySqlServerStarted(true);
         MF_Start->processes()[12] = startSleeper();
         const pid_t renderer = MF_Start->processes()[12]->pid();
-        MF_Start->podRendererStarted() = true;
+        MF_Start->setPodRendererStarted(true);
         int stopClicks = 0;
         MF_Start->commands()->bindHandler("StopMySQLServer1Click", [&](nv::Command*) { ++stopClicks; });
 

@@ -156,7 +156,7 @@ private slots:
         Ide::type(0, "x");
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         ide.prompts().pushSaveFile("");   // the Save As dialog is cancelled
-        MF_Start->mayClose() = true;
+        MF_Start->setMayClose(true);
         QVERIFY(!MF_Cod(0)->close());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"Save changes to Untitled1?"});
         QCOMPARE(ide.openCount(), 1);

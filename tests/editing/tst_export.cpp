@@ -237,7 +237,7 @@ private slots:
         QDir().mkpath(first);
         ide.store().write("\\EditorDir", "Save4", stored);
         ide.store().write("\\EditorDir", "Save5", "-");
-        MF_Start->exportFolderRtf() = ide.files;   // the RTF dialog keeps its own folder
+        MF_Start->setExportFolderRtf(ide.files);   // the RTF dialog keeps its own folder
         ide.open(ide.write("s.pl", Script));
 
         ide.prompts().pushSaveFile(first + "/a.html");

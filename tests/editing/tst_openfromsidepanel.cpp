@@ -1,5 +1,7 @@
 // Opening files from the side panel by kind (script, HTML form page, query file) into the active or a
 // new script window, and the editor popup's "Open in the Current Window...".
+#include "scriptwin/ScriptWindowSubsystem.h"
+#include "app/Workbench.h"
 #include "FileFixture.h"
 
 #include "scriptwin/QueryFile.h"
@@ -298,7 +300,7 @@ private slots:
         TMF_Cod* w = activeWindow();
         nv::OpenFromSidePanel(nv::SidePanelOpen(mode), path);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"At present you can work\r\nwith 10 scripts only."});
-        QVERIFY(!NewWindowFailed());
+        QVERIFY(!nv::ScriptWindowSubsystem::of(*nv::workbench())->newWindowFailed());
         QCOMPARE(activeWindow(), w);
         QVERIFY(w->FormFileName.isEmpty());
         QVERIFY(w->QueryFileName.isEmpty());

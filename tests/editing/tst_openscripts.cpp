@@ -67,7 +67,7 @@ private slots:
     {
         Ide ide;
         const QString a = ide.write("one/a.pl", "1;\n");
-        MF_Start->ExecutionDirectory(10) = ide.files;
+        MF_Start->setExecutionDirectory(10, ide.files);
         ide.open(a);
         QCOMPARE(ide.prompts().last().request.folder, ide.files);   // the execution directory at first
         QCOMPARE(ide.prompts().last().request.filter, nv::scriptDialogFilter());

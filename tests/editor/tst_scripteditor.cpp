@@ -532,6 +532,8 @@ private slots:
     {
         QFETCH(QKeyCombination, key);
         EditorWindow w(QStringLiteral("First Line\nSECOND LINE"));
+        // The window's commands claim the key (and another one); the editor leaves it to them.
+        w.editor->reserveKeys({QKeySequence(key), QKeySequence(QStringLiteral("Ctrl+F9"))});
         // Something to undo, a selection to cut or lower, a clipboard to paste.
         w.editor->moveCaret(1, 0);
         QTest::keyClick(w.editor, Qt::Key_Q);

@@ -97,7 +97,7 @@ private slots:
         RunProgram p;
         QTemporaryDir a, own;
         p.open(2, {""});
-        MF_Start->ExecutionDirectory(2) = own.path();
+        MF_Start->setExecutionDirectory(2, own.path());
         p.fakes.prompts->pushFolder(a.path());
         QVERIFY(item("TBXItem36")->click());
         QCOMPARE(MF_Start->ExecutionDirectory(2), a.path());
@@ -153,9 +153,9 @@ private slots:
     void byActiveScript_showsSlotFolder()
     {
         RunProgram p;
-        MF_Start->ExecutionDirectory(10) = "/entry10";
+        MF_Start->setExecutionDirectory(10, "/entry10");
         p.open(4, {""});
-        MF_Start->ExecutionDirectory(4) = "/scripts/here";
+        MF_Start->setExecutionDirectory(4, "/scripts/here");
         QVERIFY(item("TBXItem35")->click());   // checks itself
         QVERIFY(item("TBXItem35")->isChecked());
         QCOMPARE(item("TBXItem34_W")->caption(), QString("/scripts/here"));
@@ -163,10 +163,10 @@ private slots:
         QCOMPARE(item("TBXItem34_W")->caption(), QString("/entry10"));
         // A new, unsaved script shows entry 10 either way.
         item("TBXItem35")->setChecked(true);
-        MF_Start->ExecutionDirectory(4).clear();
+        MF_Start->setExecutionDirectory(4, QString());
         ShowExecutionDirectory(4);
         QCOMPARE(item("TBXItem34_W")->caption(), QString("/entry10"));
-        MF_Start->ExecutionDirectory(4) = "-";
+        MF_Start->setExecutionDirectory(4, "-");
         ShowExecutionDirectory(4);
         QCOMPARE(item("TBXItem34_W")->caption(), QString("/entry10"));
     }

@@ -3,6 +3,7 @@
 // closing a window (the previously visited one becomes active); the saved dialog folders.
 #include <QtTest>
 
+#include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
 #include "platform/CommandTable.h"
@@ -100,7 +101,7 @@ private slots:
         p.clickNew();
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{"At present you can work\r\nwith 10 scripts only."});
         QCOMPARE(p.fakes.prompts->last().icon, nv::Prompts::Icon::Information);
-        QVERIFY(NewWindowFailed());
+        QVERIFY(nv::ScriptWindowSubsystem::of(*MF_Start)->newWindowFailed());
         QCOMPARE(p.openCount(), 10);
         // After one window closes, the next New takes its slot and the number after the skipped one.
         closeWindow(3);
@@ -224,7 +225,7 @@ private slots:
         auto& store = *p.fakes.settings;
         store.write("\\EditorDir", "Save2", gone);    // deleted since: the execution directory instead
         store.write("\\EditorDir", "Open1", a);
-        MF_Start->ExecutionDirectory(10) = b;
+        MF_Start->setExecutionDirectory(10, b);
         p.clickNew();
         TMF_Cod* w = MF_Cod(0);
         QCOMPARE(w->OpenDialog2.initialDir, a);
@@ -245,11 +246,11 @@ private slots:
     void dialogFolders_withoutUsableFallback_keepTheirFolders()
     {
         Program p;
-        MF_Start->ExecutionDirectory(10) = "-";
+        MF_Start->setExecutionDirectory(10, "-");
         p.clickNew();
         TMF_Cod* w = MF_Cod(0);
         w->SaveDialog2.initialDir = "/tmp";
-        LoadDialogFolders(0, "-");
+        nv::ScriptWindowSubsystem::of(*MF_Start)->loadDialogFolders(0, "-");
         QCOMPARE(w->SaveDialog2.initialDir, QString("/tmp"));
         QVERIFY(w->OpenDialog2.initialDir.isEmpty());
     }

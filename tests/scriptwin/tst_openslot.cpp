@@ -2,6 +2,8 @@
 // side panel, the command line and a second start's hand-over all give the slot its window, its
 // listed name, its execution folder, the active place and the script menus. Opening into a slot that
 // is taken or does not exist opens nothing; a closed window frees its slot.
+#include "scriptwin/ScriptWindowSubsystem.h"
+#include "app/Workbench.h"
 #include "editing/FileFixture.h"
 
 #include "app/MainWindowDisplay.h"
@@ -139,20 +141,20 @@ private slots:
         nv::SlotOpening opening;
         opening.caption = QStringLiteral("Other");
         opening.name = QStringLiteral("Other");
-        QVERIFY(nv::OpenScriptSlot(slot, opening) == nullptr);
+        QVERIFY(nv::ScriptWindowSubsystem::of(*nv::workbench())->openSlot(slot, opening) == nullptr);
         QCOMPARE(MF_Cod(0), first);
         QCOMPARE(first->windowTitle(), QStringLiteral("Untitled1"));
         QCOMPARE(ide.openCount(), 1);
         QCOMPARE(MF_Start->PathOfSlot(0), QStringLiteral("Untitled1"));
     }
 
-    void withoutMainWindow_opensNothing()
+    // Once the main windows of the cases before are gone, with their script windows' subsystems, the
+    // slots reach no window (the hooks they installed went with them).
+    void withoutMainWindow_noSlotHasAWindow()
     {
         QVERIFY(!MF_Start);
-        nv::SlotOpening opening;
-        opening.caption = QStringLiteral("Lost");
-        QVERIFY(nv::OpenScriptSlot(0, opening) == nullptr);
-        QVERIFY(!MF_Cod(0));
+        for (int k = 0; k < TMF_Cod::SlotCount; ++k)
+            QVERIFY(!MF_Cod(k));
     }
 
     void secondOpening_goesToTheNextSlot_andEnablesLastVisited()

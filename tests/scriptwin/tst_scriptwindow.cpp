@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "app/MainWindow.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
@@ -251,11 +252,45 @@ private slots:
         QCOMPARE(w->statusText(2), QString(" Insert"));
     }
 
+    // The editor leaves the keys of the main window's commands to them, as the command table carries
+    // them now: a key the editor binds itself (Ctrl+D duplicates the line), once given to a command,
+    // runs the command in a new window's editor, and does nothing there while the command is disabled.
+    void menuShortcut_isNotEatenByTheEditor()
+    {
+        Program p;
+        TMF_Cod* before = p.newWindow();
+        before->editor()->loadText(QStringLiteral("ab"));
+        before->editor()->moveCaret(0, 2);
+        QTest::keyClick(before->editor(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(before->editor()->wholeText(), QString("ab\nab"));   // the editor's own binding
+
+        nv::Command* cascade = MF_Start->commands()->command(QLatin1String(nv::mainitem::Cascade));
+        QVERIFY(cascade);
+        cascade->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+        int clicks = 0;
+        cascade->setHandler([&clicks](nv::Command*) { ++clicks; });
+        cascade->setEnabled(true);
+        QVERIFY(cascade->isEffectivelyEnabled());
+
+        TMF_Cod* after = p.newWindow();
+        QVERIFY(after && after != before);
+        after->editor()->loadText(QStringLiteral("ab"));
+        after->editor()->moveCaret(0, 2);
+        QTest::keyClick(after->editor(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(clicks, 1);
+        QCOMPARE(after->editor()->wholeText(), QString("ab"));
+
+        cascade->setEnabled(false);
+        QTest::keyClick(after->editor(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(clicks, 1);
+        QCOMPARE(after->editor()->wholeText(), QString("ab"));
+    }
+
     void changeWhileSuppressed_isNoEdit()
     {
         Program p;
         TMF_Cod* w = p.newWindow();
-        MF_Start->suppressChange() = true;
+        MF_Start->setSuppressChange(true);
         QTest::keyClick(w->editor(), Qt::Key_A);
         QVERIFY(!w->ScriptModified);
         QCOMPARE(w->statusText(1), QString());
@@ -292,7 +327,7 @@ private slots:
         Program p;
         TMF_Cod* w = p.newWindow();
         MF_Start->commands()->command("AutoIndent1")->setChecked(autoIndent);
-        MF_Start->blankLineIndent() = switchOn;
+        MF_Start->setBlankLineIndent(switchOn);
         w->editor()->loadText("      \nnext");
         w->editor()->moveCaret(0, 4);
         QTest::keyClick(w->editor(), Qt::Key_Return);

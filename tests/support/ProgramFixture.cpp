@@ -26,6 +26,7 @@
 #include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
 #include "sidepanel/SidePanelService.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -175,7 +176,7 @@ TMF_Cod* ProgramFixture::placeScript(int slot, const QString& caption, const QSt
     opening.name = path;
     if (path.contains(QLatin1Char('/')) && QFile::exists(path))
         opening.executionFolder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
-    TMF_Cod* w = nv::OpenScriptSlot(slot, opening);
+    TMF_Cod* w = nv::ScriptWindowSubsystem::of(*MF_Start)->openSlot(slot, opening);
     return w;
 }
 

@@ -1,0 +1,147 @@
+#pragma once
+// The main window as its subsystems see it, cut by purpose: each piece of code takes the part it
+// needs. Every part answers questions and takes orders; none hands out a reference to a field of the
+// main window (what was a field is read by a getter and changed by a setter). The main window
+// implements them all as nv::Workbench (app/Workbench.h).
+//   MainWindowHost      the window itself: the parent of dialogs, its layout figures, the side panel
+//                       beside it, its shutdown
+//   SettingsAndFolders  the settings in memory, the program's folders, the Reopen list, the export folders
+//   ScriptSlotTable     the ten script slots: the open scripts, the visit list, the Run list positions
+//   CommandEnabling     the command table and the enabling that follows the active script
+//   EditorTypingState   what the editors and the editing commands share while text is typed
+//   ServiceProcesses    the process table and the started flags of the MySQL server and the POD renderer
+#include "app/ProcessTable.h"
+#include "app/ScriptSlot.h"
+#include "settings/IdeSettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class QMainWindow;
+
+namespace nv {
+
+class CommandTable;
+class SidePanelView;
+
+class MainWindowHost {
+public:
+    virtual ~MainWindowHost() = default;
+    virtual QMainWindow* mainWindow() = 0;       // the window itself (dialogs' parent, geometry)
+    // Layout figures, set when the main window is first shown.
+    virtual int captionMetric() const = 0;
+    virtual int menuBarHeight() const = 0;
+    virtual int mainWindowHeight() const = 0;
+    virtual int scriptTopBase() const = 0;
+    // The side panel beside it, null when there is none.
+    virtual SidePanelView* sidePanel() const = 0;
+    // The close question's answer.
+    virtual bool mayClose() const = 0;
+    virtual void setMayClose(bool may) = 0;
+    virtual void FormClose() = 0;                // the shutdown
+};
+
+class SettingsAndFolders {
+public:
+    virtual ~SettingsAndFolders() = default;
+    virtual IdeSettings& settings() = 0;                    // the settings in memory
+    // Set by the creation handler.
+    virtual const QString& executableFolder() const = 0;    // without a trailing '/'
+    virtual const QString& tempFolderNoSlash() const = 0;
+    virtual int osCode() const = 0;
+    // Entry k of the execution directories: 0 .. 9 the slot's script folder, 10 the current one.
+    virtual QString ExecutionDirectory(int k) const = 0;
+    virtual void setExecutionDirectory(int k, const QString& folder) = 0;
+    virtual QStringList reopenList() const = 0;             // File1 .. File15 ("-" for an empty entry)
+    virtual void setReopenList(const QStringList& list) = 0;
+    virtual QString exportFolderHtml() const = 0;           // the HTML export dialog's initial folder
+    virtual void setExportFolderHtml(const QString& folder) = 0;
+    virtual QString exportFolderRtf() const = 0;            // the RTF export dialog's initial folder
+    virtual void setExportFolderRtf(const QString& folder) = 0;
+};
+
+class ScriptSlotTable {
+public:
+    static constexpr int SlotCount = 10;
+
+    virtual ~ScriptSlotTable() = default;
+    virtual std::array<ScriptSlot, SlotCount>& scriptSlots() = 0;
+    virtual void RegisterScriptWindow(int slot, const QString& path) = 0;
+    virtual void UnregisterScriptWindow(int slot) = 0;
+    virtual void RenameScriptEntries(int slot, const QString& newPath) = 0;
+    virtual int RunListPositionOf(const QString& path) const = 0;   // RunList::NotListed when none
+    virtual void FocusSlotByPosition(int position) = 0;
+    virtual void ActivateRunListPosition(int position) = 0;
+    virtual void RestoreSlotWindow(int slot) = 0;
+    virtual QString PathOfSlot(int slot) const = 0;
+    static QString FileNameOfPath(const QString& path);
+    virtual void MoveToVisitHead(int value) = 0;        // value = slot + 1
+    virtual void RemoveFromVisitList(int value) = 0;    // value = slot + 1
+    virtual void ActivatePreviousWindow() = 0;
+    // The script window's life, announced by the slot table's events (app/SlotEvents.h).
+    virtual void AfterWindowCreated(int slot) = 0;      // listed: slotOpened
+    virtual void AfterWindowActivated(int slot) = 0;    // came to the front, its page focused: slotActivated
+    virtual void BeforeWindowCloses(int slot) = 0;      // the close allowed, the run stopped: slotClosing
+    virtual void ReleaseSlot(int slot) = 0;             // the slot reset: slotClosed
+    virtual int ActiveSlot() const = 0;                 // the active script's slot, -1 when none
+    virtual void ActivateSlot(int slot) = 0;
+};
+
+class CommandEnabling {
+public:
+    virtual ~CommandEnabling() = default;
+    virtual CommandTable* commands() = 0;               // menus, tool bar, keyboard-only actions
+    virtual void RefreshScriptState(int page, int slot) = 0;
+    virtual void EnableSaveCommands() = 0;
+    virtual void UpdateSaveCommands(bool modified) = 0;
+    virtual void UpdateUndoRedo(int slot) = 0;
+    virtual void UpdateSelectionCommands(int slot) = 0;
+    virtual void DisableSelectionCommands() = 0;
+    virtual void EnableBookmarkCommands(int slot) = 0;
+    virtual bool UpdateBookmarkItem(int index, int slot) = 0;
+    virtual void EnableEditorCommands() = 0;
+    virtual void DisableEditorCommands() = 0;
+    virtual void DisablePasteAtCursor() = 0;
+    virtual void EnableScriptMenus() = 0;
+    virtual void DisableScriptMenus() = 0;
+    virtual void EnableLastVisited() = 0;
+    virtual void DisableLastVisited() = 0;
+    // The script editor took the keyboard focus: the breakpoint, undo/redo, selection, bookmark and
+    // editor commands follow it.
+    virtual void EditorFocusEntered(int slot) = 0;
+};
+
+class EditorTypingState {
+public:
+    virtual ~EditorTypingState() = default;
+    // An edit made by the program: no change handling.
+    virtual bool suppressChange() const = 0;
+    virtual void setSuppressChange(bool suppress) = 0;
+    // Edit > Blank Line Indent is on.
+    virtual bool blankLineIndent() const = 0;
+    virtual void setBlankLineIndent(bool on) = 0;
+    // Enter on a blank line: the new line is indented to this column.
+    virtual bool blankLineIndentPending() const = 0;
+    virtual void setBlankLineIndentPending(bool pending) = 0;
+    virtual int blankLineIndentColumn() const = 0;
+    virtual void setBlankLineIndentColumn(int column) = 0;
+};
+
+class ServiceProcesses {
+public:
+    // 0 .. 9 the Perl interpreter of each slot, 10 the MySQL server, 11 its stop command,
+    // 12 the POD renderer.
+    static constexpr int ProcessEntryCount = 13;
+
+    virtual ~ServiceProcesses() = default;
+    virtual ProcessTable& processes() = 0;              // entries 0 .. ProcessEntryCount - 1
+    virtual bool mySqlServerStarted() const = 0;        // process entry 10
+    virtual void setMySqlServerStarted(bool started) = 0;
+    virtual bool mySqlStopStarted() const = 0;          // entry 11
+    virtual void setMySqlStopStarted(bool started) = 0;
+    virtual bool podRendererStarted() const = 0;        // entry 12
+    virtual void setPodRendererStarted(bool started) = 0;
+};
+
+} // namespace nv

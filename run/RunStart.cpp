@@ -97,7 +97,10 @@ RequestSource ReadRequestSource(TMF_Cod* w)
         source.query = w->CapturedQuery;
     } else {
         source.post = checked(w, scriptitem::RequestMethodToggle);
-        source.query = w->queryStringPane() ? trimControls(w->queryStringPane()->toPlainText()) : QString();
+        // The query string is made from the query grid: while the grid was never made, it is empty (and
+        // the start does not make the Std. Input page only to read that).
+        QPlainTextEdit* query = w->MemoEx1.ifBuilt();
+        source.query = query ? trimControls(query->toPlainText()) : QString();
     }
     if (w->inputMode() == InputFiles && w->inputFilesGrid()) {
         QTableWidget* grid = w->inputFilesGrid();

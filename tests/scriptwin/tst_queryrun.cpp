@@ -93,6 +93,37 @@ private slots:
         QCOMPARE(valueOf(out, "QUERY_STRING"), QString());
         QCOMPARE(valueOf(out, "BODY"), QString("say=hi+there%0D%0A%26bye&C1=ON"));
     }
+
+    // A run from a window whose Std. Input page was never shown sends an empty GET query and does not
+    // make that page (a start stays short); once the user fills the grid, the next run sends the query.
+    void queryEditorNeverShown_runSendsAnEmptyQuery_thenTheTypedOne()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(3, CgiScript);
+        w->show();
+        QVERIFY(!w->isPartBuilt(ScriptPart::InputPage));
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(3));
+        QString out = RunProgram::output(w);
+        QCOMPARE(valueOf(out, "REQUEST_METHOD"), QString("GET"));
+        QCOMPARE(valueOf(out, "QUERY_STRING"), QString());
+        QVERIFY(!w->isPartBuilt(ScriptPart::InputPage));
+        QVERIFY(!w->isPartBuilt(ScriptPart::QueryEditor));
+
+        w->setPage(TMF_Cod::PageStdInput);
+        QApplication::setActiveWindow(w);
+        QTableWidget* g = w->queryGrid();
+        clickCell(g, 0, 1);
+        QTest::keyClicks(keyTarget(g), "id");
+        QTest::keyClick(keyTarget(g), Qt::Key_Tab);
+        QTest::keyClicks(keyTarget(g), "5");
+        QTest::keyClick(keyTarget(g), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("id=5"));
+        RunContinueClick();
+        QVERIFY(p.tickUntilIdle(3));
+        out = RunProgram::output(w);
+        QCOMPARE(valueOf(out, "QUERY_STRING"), QString("id=5"));
+    }
 };
 
 QTEST_MAIN(QueryRunTest)

@@ -356,14 +356,18 @@ RunFileCache::Result refreshPager(int slot, bool always)
 }
 
 // True when the output file holds more than was read (the script writes faster than it is shown).
-bool runningRefresh(int slot, qint64* budget, int chunks)
+// A further chunk of output is read only while the tick (timed by `tick`) is within TickMs.
+bool runningRefresh(int slot, qint64* budget, int chunks, const QElapsedTimer& tick)
 {
     ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
     s.PollGuard = false;
     bool caughtUp = false;
     RunFileReader::Result out = RunFileReader::Result::Unchanged;
-    for (int i = 0; i < chunks && !caughtUp && out != RunFileReader::Result::Failed; ++i)
+    for (int i = 0; i < chunks && !caughtUp && out != RunFileReader::Result::Failed; ++i) {
+        if (i > 0 && tick.elapsed() >= TickMs)
+            break;
         out = followFile(slot, false, budget, &caughtUp);
+    }
     const bool behind = !caughtUp;
     if (out == RunFileReader::Result::Failed) {
         s.OutputPolled = false;
@@ -602,7 +606,7 @@ void RunMonitor::tick()
             const qint64 now = since_.elapsed();
             const bool wasBehind = behind_[size_t(k)];
             if (s.PollGuard && (!wasBehind || (now - shownAt_[size_t(k)] >= BusyRefreshMs && busyShown < BusyPerTick))) {
-                behind_[size_t(k)] = runningRefresh(k, &budget, wasBehind ? BusyChunks : 1);
+                behind_[size_t(k)] = runningRefresh(k, &budget, wasBehind ? BusyChunks : 1, clock);
                 shownAt_[size_t(k)] = now;
                 busyShown += wasBehind ? 1 : 0;
             }

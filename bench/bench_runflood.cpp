@@ -7,7 +7,8 @@
 // For each: the longest time the event loop was blocked (budget 50 ms), the time Stop took to return to
 // the event loop (budget 50 ms), the time from the end (Stop, or the script's own end) until the program
 // is idle again with no timer of the run monitor left running (budget 1 s), the processor time the
-// program used in the second after that, and the peak resident memory (budget 400 MB).
+// program used in the second after that, the peak resident memory (budget 400 MB), and the longest time
+// one start took (each slot is started from an event of its own, as F9 in its window starts it).
 // Arguments: the seconds of each flood (30 by default), then "busy" to run one busy loop per core
 // beside it. To keep the disk from filling, the endless scripts empty their output and error files after
 // every 256 MB (the monitor then reads them from the start).
@@ -62,11 +63,14 @@ const QStringList LongLinesScript{
     "print \"the last line\\n\";",
 };
 
+// The time between two slots' starts in the floods of many slots.
+constexpr int StartSpacingMs = 50;
+
 struct Figures {
-    double peakMb = 0, longestBlockMs = 0, blockCpuMs = 0, stopMs = -1, idleMs = -1, idleCpuMs = 0;
+    double peakMb = 0, longestBlockMs = 0, blockCpuMs = 0, stopMs = -1, idleMs = -1, idleCpuMs = 0, longestStartMs = 0;
     int paneLines = 0;
     QString lastLine;
-    double longestEventCpu = 0;
+    double longestEventCpu = 0, longestTurnCpu = 0;
     QString longestEvent;
 };
 
@@ -147,9 +151,22 @@ Figures flood(int slotCount, int seconds, const QStringList& script, Ending endi
     bench::BlockMeter meter;
     meter.start();
     g_app->longestCpu = 0;
-    for (int k = 0; k < slotCount; ++k)
-        nv::StartPlainRun(k);
+    // Each slot starts from an event of its own, as F9 in its window starts it, the next one StartSpacingMs
+    // later (quicker than a user goes from window to window); the flood's time counts from the last start.
     Figures f;
+    int started = 0;
+    QTimer starter;
+    starter.setInterval(StartSpacingMs);
+    QObject::connect(&starter, &QTimer::timeout, [&] {
+        QElapsedTimer t;
+        t.start();
+        nv::StartPlainRun(started++);
+        f.longestStartMs = std::max(f.longestStartMs, double(t.nsecsElapsed()) / 1e6);
+        if (started == slotCount)
+            starter.stop();
+    });
+    starter.start();
+    spinUntil([&] { return started == slotCount; }, 60000);
     if (ending == Ending::Stop) {
         bench::spin(seconds * 1000);
         QElapsedTimer stop;
@@ -169,6 +186,7 @@ Figures flood(int slotCount, int seconds, const QStringList& script, Ending endi
     meter.stop();
     f.longestBlockMs = meter.longestMs();
     f.blockCpuMs = meter.longestBlockCpuMs();
+    f.longestTurnCpu = meter.longestCpuMs();
     f.longestEventCpu = g_app->longestCpu;
     f.longestEvent = g_app->longestWhat;
     f.idleCpuMs = idleSecondCpuMs();
@@ -245,8 +263,9 @@ int main(int argc, char** argv)
                     what, f.longestBlockMs, f.blockCpuMs, qPrintable(stop),
                     f.idleMs < 0 ? "NEVER" : qPrintable(QString::number(f.idleMs, 'f', 0) + " ms"), f.idleCpuMs,
                     f.peakMb, f.paneLines, qPrintable(f.lastLine));
-        std::printf("%-34s the event that took the most processor time: %.1f ms, %s\n", "", f.longestEventCpu,
-                    qPrintable(f.longestEvent));
+        std::printf("%-34s the most processor time between two turns of the event loop %.1f ms; the event that took "
+                    "the most: %.1f ms, %s; the longest start %.1f ms\n", "", f.longestTurnCpu, f.longestEventCpu,
+                    qPrintable(f.longestEvent), f.longestStartMs);
         std::fflush(stdout);
         met = met && f.peakMb < 400 && f.longestBlockMs < 50 && f.stopMs < 50 && f.idleMs >= 0 && f.idleMs < 1000;
     };

@@ -176,10 +176,11 @@ void RunOutputTail::add(const QByteArray& bytes, qint64 skipped, TailView& view,
             noteShown_ = noteInline_ = false;
     }
 
-    // The lines ended in `bytes`.
+    // The lines ended in `bytes` (a chunk holds hundreds: the list is made at its size once).
     std::vector<Segment> complete;
     const char* d = bytes.constData();
     const qsizetype n = bytes.size();
+    complete.reserve(size_t(std::count(d, d + n, '\n')));
     qsizetype pos = 0;
     while (pos < n) {
         const auto* nl = static_cast<const char*>(std::memchr(d + pos, '\n', size_t(n - pos)));

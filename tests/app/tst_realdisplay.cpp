@@ -38,7 +38,8 @@ public:
     }
     bool start()
     {
-        xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        // Without auto-repeat: a key the test holds for a moment on a loaded machine is pressed once.
+        xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-r"});
         if (!xvfb_.waitForStarted(30000))
             return false;
         QElapsedTimer t;
@@ -91,18 +92,44 @@ public:
     // The window with this exact name comes up, is activated and gets the keys typed.
     bool typeInto(const QString& window, const QString& keys, bool keyNames = false) const
     {
-        QProcess p;
-        p.setProcessEnvironment(environment());
         const QString pattern = "^" + QRegularExpression::escape(window) + "$";
-        QStringList args = {"search", "--sync", "--onlyvisible", "--name", pattern, "windowactivate", "--sync"};
-        args << (keyNames ? QStringList{"key", "--delay", "50"} : QStringList{"type", "--delay", "50"}) << keys;
-        p.start("xdotool", args);
-        return p.waitForFinished(120000) && p.exitCode() == 0;
+        return xdotool({"search", "--sync", "--onlyvisible", "--name", pattern, "windowactivate", "--sync"})
+            && typeKeys(keys, keyNames);
+    }
+    // The window (an id) is activated and gets the keys.
+    bool pressInto(const QString& window, const QString& keys) const
+    {
+        return xdotool({"windowactivate", "--sync", window}) && typeKeys(keys, true);
+    }
+    // The visible dialog window (a message box) of the process, as an id; "" while there is none.
+    QString dialogOf(qint64 pid) const
+    {
+        const QStringList ids = run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)})
+                                    .split('\n', Qt::SkipEmptyParts);
+        for (const QString& id : ids)
+            if (run("xprop", {"-id", id, "_NET_WM_WINDOW_TYPE"}).contains("_NET_WM_WINDOW_TYPE_DIALOG"))
+                return id;
+        return {};
     }
 
     QString display;
 
 private:
+    bool xdotool(const QStringList& args) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start("xdotool", args);
+        return p.waitForFinished(120000) && p.exitCode() == 0;
+    }
+    // The keys go to whatever has the focus, as from a keyboard. (Given a window, xdotool sends a key's
+    // release to that window itself once the focus has left it, say to the box the key opened: the
+    // server then holds the key down, and Alt+F4 held closes every window that comes up after it.)
+    bool typeKeys(const QString& keys, bool keyNames) const
+    {
+        return xdotool({keyNames ? "key" : "type", "--delay", "50", keys});
+    }
+
     QProcess xvfb_;
     QProcess wm_;
 };
@@ -232,10 +259,10 @@ private slots:
     // the same, by a program started for it once the first has ended.
     void fileHandedOverWhileTheProgramEnds_isOpenedAfterItsEnd()
     {
-        // Now and then the program started for the handed-over file does not open it (a race at the
-        // ending instance's hand-on, not found yet): run on request until it is.
+        // Now and then, on a loaded machine, the program opens the handed-over file itself once the
+        // question is answered, before its end, and then does not end: run on request until that is found.
         if (qEnvironmentVariableIsEmpty("NORVANE_TEST_HANDON_AT_END"))
-            QSKIP("set NORVANE_TEST_HANDON_AT_END=1 to run: the hand-on at the end still races now and then");
+            QSKIP("set NORVANE_TEST_HANDON_AT_END=1 to run: the ending program still takes the file now and then");
         Desktop desk;
         XServer x;
         QVERIFY(x.start());
@@ -244,14 +271,20 @@ private slots:
         QVERIFY(writeFile(a, "a;\n"));
         QVERIFY(writeFile(b, "b;\n"));
         QProcessEnvironment env = desk.env(&x, "No");
-        env.insert(nv::HandoffBoxVariable, "5000");   // the user answers the question late
+        env.insert(nv::HandoffBoxVariable, "600000");   // the question stays until the user answers it
         QProcess first;
+        // What the programs say goes to a file (the program started for b.pl inherits it): a pipe would
+        // be closed under it once the first has ended.
+        const QString output = desk.dir.path() + "/output";
+        first.setProcessChannelMode(QProcess::MergedChannels);
+        first.setStandardOutputFile(output);
         QVERIFY(desk.start(first, env, {a}));
         QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains("opened: " + a), 60000);
         QVERIFY(x.typeInto("a.pl", "x"));
         QVERIFY(x.typeInto("Norvane", "alt+F4", true));
         QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains("message: Save changes to a.pl?"), 60000);
-        QVERIFY2(!readAll(desk.log).contains("closed"), "the question closed too early for this test");
+        QString question;
+        QTRY_VERIFY_WITH_TIMEOUT(!(question = x.dialogOf(first.processId())).isEmpty(), 60000);
 
         QProcess later;
         later.setProcessEnvironment(env);
@@ -259,9 +292,12 @@ private slots:
         QVERIFY(later.waitForFinished(60000));
         QCOMPARE(later.exitCode(), 0);   // taken
         QVERIFY(!readAll(desk.log).contains("opened: " + b));
+        QVERIFY2(!readAll(desk.log).contains("closed"), "the question closed before the user answered it");
 
-        QVERIFY(first.waitForFinished(60000));   // No: the program ends
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains("opened: " + b), 60000);
+        QVERIFY(x.pressInto(question, "Return"));   // the answer is No
+        QVERIFY2(first.waitForFinished(60000), qPrintable(readAll(desk.log)));   // the program ends
+        QTRY_VERIFY2_WITH_TIMEOUT(readAll(desk.log).contains("opened: " + b),
+                                  qPrintable(readAll(desk.log) + readAll(output)), 60000);
         QCOMPARE(readAll(a), QString("a;\n"));
         endProgramsLoggingTo(desk.log);
     }

@@ -89,12 +89,27 @@ public:
         }
         return QString::fromUtf8(p.readAllStandardOutput());
     }
-    // The window with this exact name comes up, is activated and gets the keys typed.
+    // The window with this exact name comes up, is activated and gets the keys typed (once it is the
+    // active window: a program may pass the activation on to another of its windows).
     bool typeInto(const QString& window, const QString& keys, bool keyNames = false) const
     {
         const QString pattern = "^" + QRegularExpression::escape(window) + "$";
-        return xdotool({"search", "--sync", "--onlyvisible", "--name", pattern, "windowactivate", "--sync"})
-            && typeKeys(keys, keyNames);
+        const QString id = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
+        if (id.isEmpty())
+            return false;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 120000) {
+            if (xdotool({"windowactivate", "--sync", id}) && run("xdotool", {"getactivewindow"}).trimmed() == id)
+                return typeKeys(keys, keyNames);
+            QTest::qWait(100);
+        }
+        return false;
+    }
+    // The names of the process's visible windows, one a line.
+    QString windowsOf(qint64 pid) const
+    {
+        return run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid), "getwindowname", "%@"});
     }
     // The window (an id) is activated and gets the keys.
     bool pressInto(const QString& window, const QString& keys) const
@@ -259,10 +274,6 @@ private slots:
     // the same, by a program started for it once the first has ended.
     void fileHandedOverWhileTheProgramEnds_isOpenedAfterItsEnd()
     {
-        // Now and then, on a loaded machine, the program opens the handed-over file itself once the
-        // question is answered, before its end, and then does not end: run on request until that is found.
-        if (qEnvironmentVariableIsEmpty("NORVANE_TEST_HANDON_AT_END"))
-            QSKIP("set NORVANE_TEST_HANDON_AT_END=1 to run: the ending program still takes the file now and then");
         Desktop desk;
         XServer x;
         QVERIFY(x.start());
@@ -295,7 +306,7 @@ private slots:
         QVERIFY2(!readAll(desk.log).contains("closed"), "the question closed before the user answered it");
 
         QVERIFY(x.pressInto(question, "Return"));   // the answer is No
-        QVERIFY2(first.waitForFinished(60000), qPrintable(readAll(desk.log)));   // the program ends
+        QVERIFY2(first.waitForFinished(60000), qPrintable(readAll(desk.log) + "windows:\n" + x.windowsOf(first.processId())));
         QTRY_VERIFY2_WITH_TIMEOUT(readAll(desk.log).contains("opened: " + b),
                                   qPrintable(readAll(desk.log) + readAll(output)), 60000);
         QCOMPARE(readAll(a), QString("a;\n"));

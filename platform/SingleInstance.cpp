@@ -4,9 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
+#include <QSocketNotifier>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -144,35 +142,46 @@ bool SingleInstance::listen()
         error_ = QStringLiteral("Not the first instance");
         return false;
     }
-    if (server_)
+    if (serverFd_ >= 0)
         return true;
-    const QString path = socketPath();
-    // We hold the lock, so a socket file left there belongs to an instance that has ended.
-    QLocalServer::removeServer(path);
-    server_ = new QLocalServer(this);
-    if (!server_->listen(path)) {
-        error_ = server_->errorString();
-        delete server_;
-        server_ = nullptr;
+    const QByteArray path = QFile::encodeName(socketPath());
+    struct sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof addr.sun_path) {
+        error_ = QStringLiteral("The socket path is too long: %1").arg(QFile::decodeName(path));
         return false;
     }
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    // We hold the lock, so a socket file left there belongs to an instance that has ended.
+    ::unlink(path.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 50) != 0) {
+        error_ = QStringLiteral("Cannot listen on %1: %2")
+                     .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno)));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    serverFd_ = fd;
+    listeningPath_ = path;
+    serverNotifier_ = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    connect(serverNotifier_, &QSocketNotifier::activated, this, &SingleInstance::onNewConnection);
     return true;
 }
 
 void SingleInstance::stopListening()
 {
     // A sender whose path has not arrived whole gets no answer: it looks for the lock again.
-    const QList<QLocalSocket*> sockets = buffers_.keys();
-    buffers_.clear();
-    for (QLocalSocket* socket : sockets) {
-        socket->disconnect(this);
-        socket->abort();
-    }
-    if (server_) {
-        server_->close();   // removes the socket file
-        delete server_;     // and the connections with it
-        server_ = nullptr;
+    while (!connections_.empty())
+        drop(connections_.begin()->first);
+    if (serverFd_ >= 0) {
+        serverNotifier_->setEnabled(false);
+        serverNotifier_->deleteLater();
+        serverNotifier_ = nullptr;
+        ::close(serverFd_);
+        serverFd_ = -1;
+        ::unlink(listeningPath_.constData());
+        listeningPath_.clear();
     }
 }
 
@@ -185,57 +194,86 @@ void SingleInstance::release()
     }
 }
 
+void SingleInstance::drop(quint64 id)
+{
+    const auto it = connections_.find(id);
+    if (it == connections_.end())
+        return;
+    // The notifier may be the one whose signal is being handled: it goes once that has returned.
+    it->second.notifier->setEnabled(false);
+    it->second.notifier->deleteLater();
+    ::close(it->second.fd);
+    connections_.erase(it);
+}
+
 void SingleInstance::onNewConnection()
 {
-    while (server_ && server_->hasPendingConnections()) {
-        QLocalSocket* socket = server_->nextPendingConnection();
-        if (!socket)
-            break;
-        if (!peerIsSameUser(int(socket->socketDescriptor()))) {
-            socket->abort();
-            socket->deleteLater();
+    while (serverFd_ >= 0) {
+        const int fd = ::accept4(serverFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return;   // nothing more waiting (or the sender gave up before it was taken)
+        }
+        if (!peerIsSameUser(fd)) {
+            ::close(fd);
             continue;
         }
-        buffers_.insert(socket, {});
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            buffers_.remove(socket);
-            socket->deleteLater();
-        });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        if (socket->bytesAvailable() > 0)
-            onReadyRead(socket);
+        const quint64 id = nextConnection_++;
+        Connection& c = connections_[id];
+        c.fd = fd;
+        c.notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+        connect(c.notifier, &QSocketNotifier::activated, this, [this, id] { onReadyRead(id); });
+        onReadyRead(id);
     }
 }
 
-void SingleInstance::onReadyRead(QLocalSocket* s)
+void SingleInstance::onReadyRead(quint64 id)
 {
-    QPointer<QLocalSocket> socket(s);
-    if (!buffers_.contains(s))
+    auto it = connections_.find(id);
+    if (it == connections_.end())
         return;
-    buffers_[s].append(socket->readAll());
+    const int fd = it->second.fd;
+    bool ended = false;
     for (;;) {
-        if (!socket || !buffers_.contains(s))
-            return;
-        QByteArray& buffer = buffers_[s];
+        char chunk[4096];
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n > 0) {
+            it->second.buffer.append(chunk, qsizetype(n));
+            if (it->second.buffer.size() > 4 + MaxMessage)
+                break;   // the header check below cuts it off
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        break;
+    }
+    // The whole messages that arrived are handed on, also from a sender that has gone since.
+    for (;;) {
+        it = connections_.find(id);
+        if (it == connections_.end())
+            return;   // stopListening ran in a handler
+        QByteArray& buffer = it->second.buffer;
         if (buffer.size() < 4)
-            return;
+            break;
         const quint32 size = readHeader(buffer);
         if (size == 0 || size > quint32(MaxMessage)) {
-            buffers_.remove(s);
-            socket->abort();
+            drop(id);
             return;
         }
         if (buffer.size() < qsizetype(4 + size))
-            return;
+            break;
         const QByteArray path = buffer.mid(4, size);
         buffer.remove(0, 4 + size);
         emit pathReceived(path);
         // The handlers have run: let the sender go.
-        if (socket && socket->state() == QLocalSocket::ConnectedState) {
-            socket->write(&Answer, 1);
-            socket->flush();
-        }
+        it = connections_.find(id);
+        if (it != connections_.end() && !ended)
+            ::send(it->second.fd, &Answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     }
+    if (ended)
+        drop(id);
 }
 
 bool SingleInstance::sendPath(const QByteArray& path, int retryMs, int answerMs)

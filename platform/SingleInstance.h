@@ -1,16 +1,17 @@
 #pragma once
 // Single instance: the first process holds a lock (flock) in a private per-user runtime folder
-// ($XDG_RUNTIME_DIR/norvane, else /tmp/norvane-<uid>) and listens on a local socket there. A later process
+// ($XDG_RUNTIME_DIR/norvane, else /tmp/norvane-<uid>) and listens on a Unix-domain socket there (plain
+// sockets watched by the event loop: no network library is loaded for it). A later process
 // hands a path over with sendPath(): one length-prefixed message per path; the receiver checks the peer is
 // the same user, emits pathReceived and answers once the handlers have run, and the sender waits for that
 // answer. Paths are bytes and arrive unchanged.
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+#include <map>
+
+class QSocketNotifier;
 
 namespace nv {
 
@@ -55,12 +56,23 @@ signals:
     void pathReceived(const QByteArray& path);
 
 private:
+    // One accepted sender: its socket, the notifier that watches it and what arrived of its message.
+    struct Connection {
+        int fd = -1;
+        QSocketNotifier* notifier = nullptr;
+        QByteArray buffer;
+    };
+
     void onNewConnection();
-    void onReadyRead(QLocalSocket* socket);
+    void onReadyRead(quint64 id);
+    void drop(quint64 id);
 
     int lockFd_ = -1;
-    QLocalServer* server_ = nullptr;
-    QHash<QLocalSocket*, QByteArray> buffers_;
+    int serverFd_ = -1;
+    QSocketNotifier* serverNotifier_ = nullptr;
+    QByteArray listeningPath_;
+    std::map<quint64, Connection> connections_;
+    quint64 nextConnection_ = 1;
     QString error_;
 };
 

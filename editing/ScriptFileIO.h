@@ -30,6 +30,8 @@ struct FileStamp {
 FileStamp fileStamp(const QString& path);
 // The digest of a file's bytes as the stamps keep it.
 QByteArray contentDigest(const QByteArray& bytes);
+// True when the bytes have that digest (also one of the SHA-256 digests older stamps kept).
+bool digestMatches(const QByteArray& bytes, const QByteArray& digest);
 // True when the file at path is no longer the one `known` describes: another file, another size or
 // modification time, or a new change time with other content than known (the content is read only
 // then). False when either stamp is invalid (no file known, or none there now). When only the change

@@ -428,6 +428,85 @@ private slots:
         QCOMPARE(readBytes(path), QByteArray("the old text\n"));
         QCOMPARE(folderEntries(folder), QStringList{"s.pl"});
     }
+
+    // A stamp tells a rewrite of the content from a change of the permissions alone (only the change time
+    // differs then), with this version's digest and with the SHA-256 digest stamps of earlier versions
+    // keep (a recovery copy written before an update).
+    void changedSince_contentRewrittenOrPermissionsOnly_data()
+    {
+        QTest::addColumn<bool>("earlierDigest");
+        QTest::addColumn<bool>("rewrite");   // else only the permissions change
+        for (const bool earlier : {false, true}) {
+            const char* kind = earlier ? "SHA-256 digest" : "digest";
+            QTest::newRow(qPrintable(QString("%1, permissions only").arg(kind))) << earlier << false;
+            QTest::newRow(qPrintable(QString("%1, same size rewritten, time set back").arg(kind))) << earlier << true;
+        }
+    }
+    void changedSince_contentRewrittenOrPermissionsOnly()
+    {
+        QFETCH(bool, earlierDigest);
+        QFETCH(bool, rewrite);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("s.pl");
+        QByteArray text;
+        for (int i = 0; i < 3000; ++i)   // long enough for every stage of the hash
+            text += "print \"line " + QByteArray::number(i) + "\\n\";\n";
+        writeBytes(path, text);
+        nv::ScriptFileText read = nv::readScriptFile(path);
+        QVERIFY(read.ok);
+        QCOMPARE(read.utf8, text);
+        nv::FileStamp known = read.stamp;
+        QVERIFY(!known.digest.isEmpty());
+        if (earlierDigest)
+            known.digest = QCryptographicHash::hash(text, QCryptographicHash::Sha256);
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        // The change time moves on at the next tick of the file system's clock.
+        const auto changeTimeMoved = [&] {
+            if (rewrite) {
+                QByteArray other = text;
+                other[other.size() / 2] = other[other.size() / 2] == 'x' ? 'y' : 'x';
+                writeBytes(path, other);
+                const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+            } else {
+                ::chmod(QFile::encodeName(path).constData(), 0640);
+                ::chmod(QFile::encodeName(path).constData(), 0600);
+            }
+            struct stat now {};
+            return ::stat(QFile::encodeName(path).constData(), &now) == 0
+                && (now.st_ctim.tv_sec != before.st_ctim.tv_sec || now.st_ctim.tv_nsec != before.st_ctim.tv_nsec);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(changeTimeMoved(), 10000);
+        struct stat now {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &now), 0);
+        QCOMPARE(now.st_size, before.st_size);
+        QCOMPARE(now.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QCOMPARE(nv::fileChangedSince(known, path), rewrite);
+        QCOMPARE(nv::fileChangedSince(known, path), rewrite);   // once known unchanged, it stays so
+    }
+
+    // Different contents get different digests, also when they differ in one byte or only in length.
+    void contentDigest_tellsContentsApart()
+    {
+        QList<QByteArray> contents = {QByteArray(), QByteArray("a"), QByteArray("b"), QByteArray("ab"),
+                                      QByteArray(31, 'x'), QByteArray(32, 'x'), QByteArray(33, 'x')};
+        QByteArray big(100000, 'p');
+        contents << big;
+        big[50000] = 'q';
+        contents << big;
+        big[50000] = 'p';
+        big[99999] = 'q';
+        contents << big;
+        QSet<QByteArray> digests;
+        for (const QByteArray& c : contents) {
+            const QByteArray d = nv::contentDigest(c);
+            QCOMPARE(d, nv::contentDigest(QByteArray(c)));   // the same bytes, the same digest
+            QVERIFY(nv::digestMatches(c, d));
+            digests.insert(d);
+        }
+        QCOMPARE(digests.size(), contents.size());
+    }
 };
 
 QTEST_MAIN(ScriptFileIoTest)

@@ -1,6 +1,7 @@
 // The main window's construction and its creation handler. The layers above this one add their
 // commands through the assembly the composition root sets (app/ProgramAssembly.cpp).
 #include "app/MainWindow.h"
+#include "app/Theme.h"
 #include "app/UserFiles.h"
 #include "forms/MainMenus.h"
 #include "process/ChildProcess.h"
@@ -46,6 +47,9 @@ TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MF_Start"));
     setWindowTitle(QStringLiteral("Norvane"));
+    // The look of the theme item ticked at start (Office 2000) is in effect before the bars and menus
+    // are made: each is styled once as it is made, not made and then styled all over again.
+    nv::theme::select(nv::MenuSettings::Theme::Default);
     // The menu bar (TBXToolbar2), the tool bar (TBXToolbar1) and the keyboard-only actions.
     Menus = nv::installMainMenus(this, this);
     installSlotTableHandlers();   // the Window-menu entries of the open scripts

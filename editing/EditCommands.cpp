@@ -209,7 +209,7 @@ void installEditorPopup(TMF_Cod& window)
         return;
     TMF_Cod* w = &window;
     table->bindHandler(QStringLiteral("PopupMenu3Popup"), [w](Command*) { PopupMenu3Popup(*w); });
-    if (QMenu* menu = window.PopupMenus[1])
+    if (QMenu* menu = window.popupMenu(1))
         QObject::connect(menu, &QMenu::aboutToShow, w, [w] { PopupMenu3Popup(*w); });
     // The popup's keys answer by the popup items' states: the mirrored items follow the main items at
     // every change, not only when the menu is opened, so a key never meets a stale state.
@@ -224,7 +224,7 @@ void installEditorPopup(TMF_Cod& window)
     // Ctrl+Del always reaches it; the open menu shows whether it would act now.
     if (Command* del = table->command(QLatin1String(scriptitem::EditorDelete)))
         del->setEnabled(true);
-    if (QMenu* menu = window.PopupMenus[1])
+    if (QMenu* menu = window.popupMenu(1))
         QObject::connect(menu, &QMenu::aboutToHide, w, [w] {
             if (Command* del = w->PopupTables[1] ? w->PopupTables[1]->command(QLatin1String(scriptitem::EditorDelete)) : nullptr)
                 del->setEnabled(true);

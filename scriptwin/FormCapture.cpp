@@ -207,8 +207,10 @@ void bindSourcePopup(TMF_Cod* w)
         setEnabled(w, scriptitem::FormSourceDelete, ed->hasSelectedText() && writable);
         setEnabled(w, scriptitem::FormSourceSelectAll, !ed->text().isEmpty());
     };
-    if (QMenu* menu = w->PopupMenus[2])
-        QObject::connect(menu, &QMenu::aboutToShow, w, refresh);
+    w->whenBuilt(ScriptPart::HtmlSource, [w, refresh] {   // the pane's popup menu is made with the pane
+        if (QMenu* menu = w->popupMenu(2))
+            QObject::connect(menu, &QMenu::aboutToShow, w, refresh);
+    });
     if (CommandTable* table = w->PopupTables[2])
         table->bindHandler(QStringLiteral("TBXPopupMenu2Popup"), [refresh](Command*) { refresh(); });
 }

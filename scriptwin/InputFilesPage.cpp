@@ -427,7 +427,7 @@ void attachInputFilesControls(TMF_Cod* w)
     QObject::connect(pane, &QsciScintilla::textChanged, w, [w] {
         setEnabled(toolbarItem(w, scriptitem::InputFileSave), true);   // SynEdit2Change
     });
-    if (QMenu* menu = w->PopupMenus[4]) {
+    if (QMenu* menu = w->popupMenu(4)) {
         QObject::connect(menu, &QMenu::aboutToShow, w, [w] { InputFilePanePopup(w); });
         // Between openings the clipboard items stay enabled: they carry the pane's Ctrl+X, Ctrl+C and
         // Ctrl+V (which the main window's Cut, Copy and Paste of the script would take otherwise) and

@@ -88,7 +88,7 @@ void QueryGrid::attachGrid()
         MLStringGrid1RowMoved(oldVisual + 1, newVisual + 1);
     });
     connect(g, &QTableWidget::cellDoubleClicked, this, [this](int, int) { MLStringGrid1Click(); });
-    if (QMenu* menu = w_->PopupMenus[6])
+    if (QMenu* menu = w_->popupMenu(6))
         connect(menu, &QMenu::aboutToHide, this, [this] { grid_->viewport()->update(); });
 }
 
@@ -268,7 +268,7 @@ void QueryGrid::MLStringGrid1SelectCell(int row)
 
 void QueryGrid::openComponentPopup(int row)
 {
-    QMenu* menu = w_->PopupMenus[6];
+    QMenu* menu = w_->popupMenu(6);
     if (!menu)
         return;
     const QString comp = cell(row, ColComponent);

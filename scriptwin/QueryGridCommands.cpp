@@ -103,8 +103,10 @@ void QueryGrid::bindCommands()
     bind(panePopup, "Delete1Click", [this] { Delete1Click(); });
     bind(panePopup, "SelectAll1Click", [this] { SelectAll1Click(); });
     bind(panePopup, "TBXPopupMenu5Popup", [this] { TBXPopupMenu5Popup(); });
-    if (QMenu* menu = w_->PopupMenus[5])
-        connect(menu, &QMenu::aboutToShow, this, [this] { TBXPopupMenu5Popup(); });
+    w_->whenBuilt(ScriptPart::QueryEditor, [this] {   // the pane's popup menu is made with the pane
+        if (QMenu* menu = w_->popupMenu(5))
+            connect(menu, &QMenu::aboutToShow, this, [this] { TBXPopupMenu5Popup(); });
+    });
 }
 
 // ---- Delete Line and Word Wrap ------------------------------------------------------------------------

@@ -417,7 +417,7 @@ void TMF_Cod::bindPartEvents(nv::ScriptPart part)
 // A popup menu answers its keys while the focus is in its pane and opens on the pane's context click.
 void TMF_Cod::attachPanePopup(int popup, QWidget* pane)
 {
-    QMenu* menu = PopupMenus[size_t(popup)];
+    QMenu* menu = popupMenu(popup);
     PopupTables[size_t(popup)]->attach(pane);
     pane->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pane, &QWidget::customContextMenuRequested, menu, [menu, pane](const QPoint& at) {

@@ -164,10 +164,13 @@ public:
     QTimer* Timer1 = nullptr;                 // disabled, 1000 ms
 
     // Menus: one table for the four toolbars, one per popup menu (TBXPopupMenu1 .. TBXPopupMenu7;
-    // index 0 unused). The popups are attached to their panes.
+    // index 0 unused). The popups are attached to their panes. A popup's items (its table) exist with
+    // the window; the menu itself is made by popupMenu() when first asked for (its pane is made, or
+    // code hooks it), so the panes a user never opens cost no menus.
     nv::CommandTable* Toolbars = nullptr;
     std::array<nv::CommandTable*, 8> PopupTables{};
-    std::array<QMenu*, 8> PopupMenus{};       // TBXPopupMenu1 .. TBXPopupMenu7
+    std::array<QMenu*, 8> PopupMenus{};       // TBXPopupMenu1 .. TBXPopupMenu7 made so far
+    QMenu* popupMenu(int popup);              // made on first use; nullptr for an unknown number
     // Any toolbar or popup item of this window by name ("TBXItem23", "Delete3"); nullptr when unknown.
     nv::Command* item(const QString& name) const;
 

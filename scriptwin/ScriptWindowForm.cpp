@@ -244,8 +244,17 @@ void TMF_Cod::buildMenus()
             nv::addPanePopupRows(*table, name);
         table->resolveForwarding();
         PopupTables[size_t(p)] = table;
-        PopupMenus[size_t(p)] = table->buildPopup(name, this);
     }
+}
+
+QMenu* TMF_Cod::popupMenu(int popup)
+{
+    if (popup < 1 || popup >= int(PopupTables.size()) || !PopupTables[size_t(popup)])
+        return nullptr;
+    QMenu*& menu = PopupMenus[size_t(popup)];
+    if (!menu)
+        menu = PopupTables[size_t(popup)]->buildPopup(QStringLiteral("TBXPopupMenu%1").arg(popup), this);
+    return menu;
 }
 
 // "Std. Input": the toolbar over the stack of mode pages. The query editor, the input files and the

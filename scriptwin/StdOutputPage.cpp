@@ -445,10 +445,13 @@ void AttachStdOutputPage(TMF_Cod* w)
                 pager->setReadOnly(true);
             });
     }
-    if (QMenu* menu = w->PopupMenus[3])
-        QObject::connect(menu, &QMenu::aboutToShow, w, [w] { popupTextPane(w); });
-    if (QMenu* menu = w->PopupMenus[7])
-        QObject::connect(menu, &QMenu::aboutToShow, w, [w] { popupPagerPane(w); });
+    // The panes' popup menus are made with their page.
+    w->whenBuilt(ScriptPart::OutputPage, [w] {
+        if (QMenu* menu = w->popupMenu(3))
+            QObject::connect(menu, &QMenu::aboutToShow, w, [w] { popupTextPane(w); });
+        if (QMenu* menu = w->popupMenu(7))
+            QObject::connect(menu, &QMenu::aboutToShow, w, [w] { popupPagerPane(w); });
+    });
     if (CommandTable* table = w->PopupTables[3])
         table->bindHandler(QStringLiteral("TBXPopupMenu3Popup"), [w](Command*) { popupTextPane(w); });
     if (CommandTable* table = w->PopupTables[7])

@@ -172,8 +172,13 @@ private slots:
         QCOMPARE(w->item("Delete3")->caption(), QString("&Delete"));
         for (const char* name : {"TBXToolbar1", "TBXToolbar2", "TBXToolbar3", "TBXToolbar4"})
             QVERIFY2(child<QToolBar>(w, name), name);
-        for (int m = 1; m <= 7; ++m)
-            QVERIFY(w->PopupMenus[size_t(m)]);
+        for (int m = 1; m <= 7; ++m) {
+            QMenu* popup = w->popupMenu(m);
+            QVERIFY(popup);
+            QCOMPARE(popup->objectName(), QString("TBXPopupMenu%1").arg(m));
+            QVERIFY(!popup->actions().isEmpty());
+            QCOMPARE(w->popupMenu(m), popup);   // made once
+        }
         QCOMPARE(w->SaveDialog3.filter,
                  QString("Text Files (*.txt);;HTML Files (*.htm *.html *.shtml);;All Files (*)"));
         QCOMPARE(w->OpenDialog1.filter, QString("Input Values (*.mrb)"));

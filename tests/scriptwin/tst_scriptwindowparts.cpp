@@ -66,7 +66,9 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(builtParts(w), QStringList());
         for (const char* name : {"SynEdit1", "SynEdit2", "SynEdit3", "SynEdit4", "StringGrid1", "StringGrid3",
-                                 "MLStringGrid1", "MemoEx1", "ComboBox1", "PageControl2", "PageControl3"})
+                                 "MLStringGrid1", "MemoEx1", "ComboBox1", "PageControl2", "PageControl3",
+                                 // and the popup menus of those panes
+                                 "TBXPopupMenu3", "TBXPopupMenu4", "TBXPopupMenu5", "TBXPopupMenu6", "TBXPopupMenu7"})
             QVERIFY2(!w->findChild<QWidget*>(QLatin1String(name)), name);
         // The three tabs are there all the same.
         QCOMPARE(w->pages()->count(), 3);
@@ -85,6 +87,8 @@ private slots:
         QVERIFY(w->findChild<QsciScintilla*>("SynEdit1")->isVisible());   // the pager tab is in front
         QCOMPARE(w->errorGrid()->rowCount(), 50);
         QCOMPARE(w->inputTargetBox()->text(), QString("  Interactive I/O:"));
+        for (const char* name : {"TBXPopupMenu3", "TBXPopupMenu7"})   // the output's and the pager's
+            QVERIFY2(w->findChild<QMenu*>(QLatin1String(name)), name);
 
         // "Std. Input": the page with the query editor in front; input files and the form's source wait.
         QTest::mouseClick(w->pages()->tabBar(), Qt::LeftButton, {},

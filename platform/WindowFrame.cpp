@@ -745,11 +745,12 @@ std::vector<ClientPlacer*>& livePlacers();
 // A window placed by its frame's corner keeps asking for north-west gravity, and Qt then takes every
 // later client place (its own restore after a maximise, say) for a frame corner. As soon as the frame is
 // known the window asks for static gravity again: Qt only does that on a geometry request that differs
-// from the one it knows. When Qt already holds the wanted place, that takes a step aside (one unit
-// taller, or shorter where the height may not grow) first; the wanted size is asked for once the window
+// from the one it knows. When Qt already holds the wanted place, that takes a step aside (one unit off
+// the wanted rectangle, within the window's limits) first; the wanted size is asked for once the window
 // manager has answered the step, so the two requests cannot meet in the window manager. The size is
 // then checked on every report of the X server (ConfigureNotify) and asked for again until the window
-// has it.
+// has it. From its start under a window manager until then, the window's property "nvSizePending" is
+// true: the window is on its way to the place and size the program gave it.
 class ClientPlacer final : public QObject {
 public:
     explicit ClientPlacer(QWidget* window) : QObject(window), window_(window)
@@ -757,6 +758,8 @@ public:
         livePlacers().push_back(this);
         window->installEventFilter(this);
         watchFrameExtents();
+        if (windowManagerRunning())
+            window->setProperty("nvSizePending", true);
         new FrameWatch(window, [this](const QMargins& m) { framed(m); });
     }
     ~ClientPlacer() override
@@ -785,14 +788,15 @@ public:
         const QSize reported(toLogical(device.width(), f), toLogical(device.height(), f));
         const QSize wanted = window_->property("nvWantedSize").toSize();
         if (step_ == Step::AwaitStep) {
-            if (reported != stepSize_)
+            if (reported != stepRect_.size() || (stepMoves_ && clientPlace() != stepRect_.topLeft()))
                 return;
             qCDebug(lcPlace) << window_->objectName() << "step answered, asking for" << wanted;
             step_ = Step::Verify;
             ask(wanted);
             return;
         }
-        if (reported == wanted) {
+        // A window stepped aside by its place has its size all along: it is there once it is back.
+        if (reported == wanted && (!stepMoves_ || clientPlace() == window_->property("nvWantedPlace").toPoint())) {
             qCDebug(lcPlace) << window_->objectName() << "has its size" << wanted;
             finish();
             return;
@@ -810,6 +814,7 @@ public:
 private:
     enum class Step { Idle, AwaitStep, Verify, Interrupted, Done };
     static constexpr int MaxRetries = 8;
+    static constexpr int StepBoundMs = 2000;
 
     // Maximised or minimised before the window had its size: the window manager owns the size until it
     // gives the window back, and may give it back at a size the window only passed through on its way
@@ -832,6 +837,9 @@ private:
     {
         if (watched == window_ && event->type() == QEvent::WindowStateChange && step_ == Step::Interrupted)
             QMetaObject::invokeMethod(this, [this] { interrupt(); }, Qt::QueuedConnection);
+        // Framed while maximised or minimised: placed for its frame once it is given back.
+        if (watched == window_ && event->type() == QEvent::WindowStateChange && step_ == Step::Idle)
+            QMetaObject::invokeMethod(this, [this] { framed(frameMargins(*window_)); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -871,20 +879,47 @@ private:
             handle->setGeometry(inner_);
         } else {
             step_ = Step::AwaitStep;
-            stepSize_ = stepAside(inner_.size());
-            handle->setGeometry(QRect(inner_.topLeft(), stepSize_));
+            stepRect_ = stepAside(inner_);
+            stepMoves_ = stepRect_.size() == inner_.size();
+            qCDebug(lcPlace) << window_->objectName() << "stepping aside to" << stepRect_;
+            handle->setGeometry(stepRect_);
+            // A window manager that leaves the step unanswered (fluxbox has, with another request of
+            // the window's still in its queue) does not keep the window from its size: the wanted size
+            // is asked for after a bound too, and checked on every report as ever.
+            QTimer::singleShot(StepBoundMs, this, [this] {
+                if (step_ != Step::AwaitStep)
+                    return;
+                qCDebug(lcPlace) << window_->objectName() << "step unanswered, asking for" << window_->property("nvWantedSize");
+                step_ = Step::Verify;
+                ask(window_->property("nvWantedSize").toSize());
+            });
         }
     }
 
-    // One unit taller, or shorter where the window's largest height forbids taller: a window manager
-    // may grant a request beyond the limits, and the window would show that size until the wanted one
-    // is granted. A window of fixed height steps taller: the request alone resets the gravity, and a
-    // window manager that keeps to the limits never answers it (nor shows it).
-    QSize stepAside(QSize size) const
+    // One unit taller; else shorter, narrower or wider (the strip, of fixed height, steps narrower); a
+    // window of fixed size moves one unit to the side instead. Always within the window's limits and
+    // the screen: not every window manager keeps a client's request to the size hints (fluxbox grants
+    // any size), and the window would show the step at a size it may not have until the wanted one is
+    // granted; on a scaled display that size was even kept from Qt, and the step never seen answered.
+    QRect stepAside(const QRect& r) const
     {
-        if (size.height() + 1 > window_->maximumHeight() && size.height() - 1 >= window_->minimumHeight())
-            return size.shrunkBy(QMargins(0, 0, 0, 1));
-        return size.grownBy(QMargins(0, 0, 0, 1));
+        const QSize largest = withinLimits(*window_, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        const QSize smallest = window_->minimumSize().expandedTo(QSize(1, 1));
+        if (r.height() + 1 <= largest.height())
+            return r.adjusted(0, 0, 0, 1);
+        if (r.height() - 1 >= smallest.height())
+            return r.adjusted(0, 0, 0, -1);
+        if (r.width() - 1 >= smallest.width())
+            return r.adjusted(0, 0, -1, 0);
+        if (r.width() + 1 <= largest.width())
+            return r.adjusted(0, 0, 1, 0);
+        return r.translated(1, 0);
+    }
+
+    // The client area's top-left corner as the X server has it (device-independent units).
+    QPoint clientPlace() const
+    {
+        return outerGeometry(*window_).marginsRemoved(frameMargins(*window_)).topLeft();
     }
 
     void finish()
@@ -922,7 +957,8 @@ private:
 
     QWidget* window_;
     QRect inner_;
-    QSize stepSize_;
+    QRect stepRect_;
+    bool stepMoves_ = false;
     Step step_ = Step::Idle;
     int retries_ = 0;
 };

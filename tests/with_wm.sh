@@ -1,34 +1,103 @@
 #!/usr/bin/env bash
 # Starts openbox on $DISPLAY, waits until it manages the screen, runs the given command, stops openbox.
-# NORVANE_TEST_WM names another window manager's command line to try the tests under (icewm, say).
+# NORVANE_TEST_WM names another window manager's command line to try the tests under (icewm, fluxbox).
 set -u
-log=$(mktemp "${TMPDIR:-/tmp}/wm.XXXXXX")
-# A generous bound: on a busy machine openbox may take many seconds to start; a test run without it
-# would fail for a reason of its own. A window manager that gives up at once (fluxbox now and then
-# fails to connect to a display that has just started, when several start side by side) is started
-# again, a few times.
+dir=$(mktemp -d "${TMPDIR:-/tmp}/wm.XXXXXX")
+log="$dir/log"
+wm=
+spy=
+
+# The window manager has taken the screen over once it announces itself on the root window
+# (_NET_SUPPORTING_WM_CHECK names its check window) and publishes the work area the tests read.
+announced() {
+    local props
+    props=$(xprop -root _NET_SUPPORTING_WM_CHECK _NET_WORKAREA 2>/dev/null)
+    grep -q "^_NET_SUPPORTING_WM_CHECK(WINDOW): window id #" <<<"$props" && grep -q "^_NET_WORKAREA(CARDINAL) =" <<<"$props"
+}
+
+# Stops a process and waits for its end; one that does not end on SIGTERM is killed (fluxbox has hung
+# in its own SIGTERM handler now and then, and the test run with it until its time limit).
+stop() {
+    local pid=$1
+    [[ -n "$pid" ]] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "with_wm.sh: process $pid ($(ps -o comm= -p "$pid")) did not end on SIGTERM: killed" >&2
+        kill -9 "$pid" 2>/dev/null
+    fi
+    wait "$pid" 2>/dev/null
+}
+
+cleanup() {
+    stop "$wm"
+    stop "$spy"
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+
+# Waits for the announcement as an event: `xprop -root -spy`, started before the window manager, prints
+# every root property as it changes. The properties are also read once a second, should a change fall
+# between xprop's first listing and its watch. Fails when the window manager ended, or did not take the
+# screen within a generous bound (a very busy machine).
+await_wm() {
+    local line check= work=
+    local deadline=$((SECONDS + 120))
+    while :; do
+        if IFS= read -r -t 1 line <&"$spyfd"; then
+            case "$line" in
+                "_NET_SUPPORTING_WM_CHECK(WINDOW): window id #"*) check=1 ;;
+                "_NET_WORKAREA(CARDINAL) ="*) work=1 ;;
+            esac
+            [[ -n "$check" && -n "$work" ]] && return 0
+            continue
+        elif (($? <= 128)); then
+            # xprop ended: the display is gone, or xprop could not watch it; fall back to reading.
+            announced && return 0
+            kill -0 "$wm" 2>/dev/null || return 1
+            ((SECONDS < deadline)) || return 1
+            sleep 0.1
+            continue
+        fi
+        announced && return 0
+        kill -0 "$wm" 2>/dev/null || return 1
+        ((SECONDS < deadline)) || return 1
+    done
+}
+
+# A window manager that gives up at its start (fluxbox now and then fails to connect to a display that
+# has just started, when several start side by side) or does not take the screen over is started again,
+# a few times.
 ready=
 for attempt in 1 2 3; do
+    stop "$spy"
+    mkfifo "$dir/spy.$attempt"
+    xprop -root -spy >"$dir/spy.$attempt" 2>/dev/null &
+    spy=$!
+    exec {spyfd}<"$dir/spy.$attempt"
     # Without the desktop session it may be started from: the window manager belongs to this display only.
     env -u SESSION_MANAGER ${NORVANE_TEST_WM:-openbox --sm-disable} >"$log" 2>&1 &
     wm=$!
-    for _ in $(seq 1 2400); do
-        xprop -root _NET_WORKAREA 2>/dev/null | grep -q "=" && { ready=1; break; }
-        kill -0 "$wm" 2>/dev/null || break
-        sleep 0.05
-    done
-    [[ -n "$ready" ]] && break
-    kill -0 "$wm" 2>/dev/null && break   # still running but never ready: no point in another
-    sleep 1
+    if await_wm; then
+        ready=1
+        exec {spyfd}<&-
+        stop "$spy"
+        spy=
+        break
+    fi
+    exec {spyfd}<&-
+    echo "with_wm.sh: ${NORVANE_TEST_WM:-openbox} did not take over the display $DISPLAY (attempt $attempt):" >&2
+    cat "$log" >&2
+    stop "$wm"
+    wm=
 done
 if [[ -z "$ready" ]]; then
-    echo "with_wm.sh: ${NORVANE_TEST_WM:-openbox} did not take over the display $DISPLAY" >&2
-    cat "$log" >&2
-    kill "$wm" 2>/dev/null
+    echo "with_wm.sh: giving up" >&2
     exit 1
 fi
 "$@"
 rc=$?
-kill "$wm" 2>/dev/null
-wait "$wm" 2>/dev/null
 exit $rc

@@ -50,12 +50,14 @@ QRect x11ClientLogical(QWidget* w)
     return QRect(qRound(d.x() / f), qRound(d.y() / f), qRound(d.width() / f), qRound(d.height() / f));
 }
 
-// The window is framed, the program has placed it for its frame, and the X server has it where the
-// program last put it: Qt's window (which holds a request from the moment it is made) and the widget
-// (which follows the X server's reports) both agree with the X server.
+// The window is framed, the program has placed it for its frame and stopped asking (on its way the
+// window steps aside by a unit, and the step agrees with Qt for a moment too), and the X server has it
+// where the program last put it: Qt's window (which holds a request from the moment it is made) and the
+// widget (which follows the X server's reports) both agree with the X server.
 bool placedForItsFrame(QWidget* w)
 {
     return w->isVisible() && nv::test::x11FrameExtents(w).top() > 0 && w->property("nvFramed").toBool()
+        && !w->property("nvSizePending").toBool()
         && x11ClientLogical(w) == w->windowHandle()->geometry() && x11ClientLogical(w) == w->geometry();
 }
 

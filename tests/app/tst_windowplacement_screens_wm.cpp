@@ -41,17 +41,19 @@ QRect screen()
     return QGuiApplication::primaryScreen()->geometry();
 }
 
-// The window's frame once the window manager framed it, the X server has it where the program last
-// put it (Qt's window, which holds a request from the moment it is made, and the widget, which follows
-// the X server's reports, both agree with the X server's client area) and, where given, the frame is
-// the one the test expects: the program may ask twice for one place, and the window manager's answer
-// to the first request agrees with Qt for a moment too.
+// The window's frame once the window manager framed it, the program stopped asking for its place and
+// size, the X server has it where the program last put it (Qt's window, which holds a request from the
+// moment it is made, and the widget, which follows the X server's reports, both agree with the X
+// server's client area) and, where given, the frame is the one the test expects: the program may ask
+// twice for one place (a step aside of one unit on the way), and the window manager's answer to the
+// first request agrees with Qt for a moment too.
 QRect settled(QWidget* w, const std::function<bool(const QRect&)>& wanted = {})
 {
     (void)QTest::qWaitFor([w, &wanted] {
         const QRect frame = x11FrameGeometry(w);
         const QRect client = frame.marginsRemoved(nv::test::x11FrameExtents(w));
-        return w->isVisible() && nv::test::x11FrameExtents(w).top() > 0 && client == w->geometry()
+        return w->isVisible() && nv::test::x11FrameExtents(w).top() > 0 && !w->property("nvSizePending").toBool()
+            && client == w->geometry()
             && client == w->windowHandle()->geometry() && (!wanted || wanted(frame));
     }, 60000);
     return x11FrameGeometry(w);
@@ -59,10 +61,9 @@ QRect settled(QWidget* w, const std::function<bool(const QRect&)>& wanted = {})
 
 QRect settledAt(QWidget* w, const QRect& expected)
 {
-    // A new window asks for its size once its frame is known, by a step aside (one unit taller) and
-    // back; a window manager may answer the wanted size before the step (fluxbox): the frame that
-    // counts is the one after the program stopped asking.
-    (void)QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000);
+    // A new window asks for its size once its frame is known, by a step aside and back; a window
+    // manager may answer the wanted size before the step (fluxbox): the frame that counts is the one
+    // after the program stopped asking.
     return settled(w, [expected](const QRect& frame) { return frame == expected; });
 }
 

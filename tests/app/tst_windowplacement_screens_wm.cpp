@@ -268,8 +268,14 @@ private slots:
     void fullScreen_maximisedWindowCoversTheStrip()
     {
         Program p;
-        stripFrame();
+        const QRect strip = stripFrame();
+        // The band is reserved before Full Screen and given up with it: the work area starts at the
+        // screen's top once the window manager took that in (in its own time, as a user sees the
+        // change only after it). Maximised windows then fill the screen.
+        QTRY_VERIFY_WITH_TIMEOUT(nv::test::x11WorkArea().top() > strip.bottom(), 60000);
         MF_Start->commands()->command("FullScreen1")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11StrutTop(MF_Start), 0, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11WorkArea().top(), 0, 60000);
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
         // Placed first: the size it asks for once its frame is known is not to cross the maximise.
@@ -278,12 +284,13 @@ private slots:
         // The same generous bound as the other waits for the window manager: on a machine busy on every
         // core it may answer late.
         QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 60000));
-        // No band is reserved: the work area starts at the screen's top, and the maximised window
-        // covers it (its title bar on the screen, a border at most above it).
-        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11WorkArea().top(), 0, 60000);
+        // It covers the strip: its title bar on the screen, a border at most above it.
         (void)QTest::qWaitFor([w] { return nv::test::x11MaximisedPlaceFault(w).isEmpty(); }, 60000);
         QVERIFY2(nv::test::x11MaximisedPlaceFault(w).isEmpty(), qPrintable(nv::test::x11MaximisedPlaceFault(w)));
-        QTRY_VERIFY(settled(w).top() <= 0);
+        const QRect maximised = settled(w, [](const QRect& frame) { return frame.top() <= 0; });
+        QVERIFY2(maximised.top() <= 0,
+                 qPrintable(QString("maximised top %1, strip bottom %2").arg(maximised.top()).arg(strip.bottom())));
+        QCOMPARE(nv::test::x11WorkArea().top(), 0);
     }
 
     void cascade_withAMinimisedWindow_activatesTheHighestSlot()

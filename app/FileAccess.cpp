@@ -16,6 +16,12 @@ void openScript(const QString& path)
         f(path);
 }
 
+void openFromSidePanel(int mode, const QString& path)
+{
+    if (const auto& f = fileAccess().openFromSidePanel)
+        f(mode, path);
+}
+
 void enableFileCommands(const QString& reason)
 {
     if (const auto& f = fileAccess().enableFileCommands)

@@ -12,6 +12,8 @@ namespace nv {
 
 struct FileAccess {
     std::function<void(const QString& path)> openScript;             // opens a script file by path
+    // opens a file chosen in the side panel by kind (editing/FileService.h: SidePanelOpen)
+    std::function<void(int mode, const QString& path)> openFromSidePanel;
     std::function<void(const QString& reason)> enableFileCommands;   // "New", "Open"
     std::function<void(const QString& reason)> disableFileCommands;  // "Close"
     std::function<void(int slot)> applySavingFormat;                 // File > Saving Format to the editor
@@ -26,6 +28,7 @@ FileAccess& fileAccess();
 // The calls the lower layers make, with the fallbacks above.
 namespace files {
 void openScript(const QString& path);
+void openFromSidePanel(int mode, const QString& path);
 void enableFileCommands(const QString& reason);
 void disableFileCommands(const QString& reason);
 void applySavingFormat(int slot);

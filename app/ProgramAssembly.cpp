@@ -12,7 +12,6 @@
 #include "app/SlotEvents.h"
 #include "app/SlotWindowAccess.h"
 #include "app/WindowMenu.h"
-#include "editing/EditCommands.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "editing/Recovery.h"
@@ -131,7 +130,15 @@ void connectSlotEvents(TMF_Start& window, ProgramSubsystems& subsystems)
     // A search across windows ends with the last script window.
     QObject::connect(&events, &nv::SlotEvents::slotClosed, editing, &nv::EditingSubsystem::slotClosed);
     // Every script window's edits are kept as a recovery copy a moment after typing pauses.
-    QObject::connect(&events, &nv::SlotEvents::slotOpened, editing, [](int slot) { nv::watchForRecovery(slot); });
+    QObject::connect(&events, &nv::SlotEvents::slotOpened, editing, [editing](int slot) { nv::watchForRecovery(*editing, slot); });
+}
+
+// The editing layer of the program's main window: what the process-wide events (termination signals,
+// the display's loss, the start-up offer) concern. Null while no main window exists.
+nv::EditingSubsystem* liveEditing()
+{
+    ProgramSubsystems* subsystems = ProgramSubsystems::of(MF_Start);
+    return subsystems ? subsystems->editing.get() : nullptr;
 }
 
 // Every subsystem's commands, in the order the main window's menus expect them.
@@ -143,11 +150,8 @@ void installSubsystems(TMF_Start& window)
     // run engine: timers and run monitor, Run menu, debugger, execution directory
     subsystems->run = std::make_unique<nv::RunSubsystem>(window, *window.commands(), *subsystems->scriptWindows);
     // File, Export, Edit and Search commands; the dialogs' memory, the search state, the recovery
-    subsystems->editing = std::make_unique<nv::EditingSubsystem>(window, *window.commands());
-    // the script windows' editor popup: its open handler and mirrored items, "Open in the Current Window"
-    nv::ScriptWindowServices& services = subsystems->scriptWindows->services();
-    services.installEditorPopup = [](TMF_Cod& w) { nv::installEditorPopup(w); };
-    services.openInCurrentWindow = [] { nv::OpenInCurrentWindowClick(); };
+    subsystems->editing = std::make_unique<nv::EditingSubsystem>(window, *window.commands(), *subsystems->scriptWindows);
+    nv::installRecovery(&liveEditing);   // termination signals and the display's loss keep unsaved scripts
     nv::installWindowViewHelpMenus(&window);   // Window, View and Help menus
     nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->settings().HelpFolder : QString(); });
     // fonts, syntax files, colour, metrics, options of every new script window
@@ -171,7 +175,11 @@ const bool assembled = [] {
             subsystems->scriptWindows->detachWindows();
     };
     assembly.loadReopenList = [](TMF_Start& window) { nv::LoadReopenList(window); };
-    assembly.afterStart = &nv::OfferRecoveredScripts;   // scripts kept when the program was ended from outside
+    // scripts kept when the program was ended from outside
+    assembly.afterStart = [] {
+        if (nv::EditingSubsystem* editing = liveEditing())
+            nv::OfferRecoveredScripts(*editing);
+    };
     return true;
 }();
 

@@ -6,6 +6,8 @@
 #include "BenchSupport.h"
 
 #include "app/Workbench.h"
+#include "app/ProgramSubsystems.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FindCommands.h"
 #include "editing/FindDialog.h"
 #include "editing/SearchEngine.h"
@@ -77,6 +79,12 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The editing layer of the main window the benchmark made: the search's state.
+nv::EditingSubsystem& editing()
+{
+    return *nv::ProgramSubsystems::of(nv::mainWidget())->editing;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,13 +118,13 @@ int main(int argc, char** argv)
         settle();
         findItem->click();   // finds line 1 of slot 0
         settle();
-        ok = ok && nv::searchState().CurrentSlot == 0 && nextItem->isEnabled();
+        ok = ok && editing().search.CurrentSlot == 0 && nextItem->isEnabled();
 
         QElapsedTimer timer;
         timer.start();
         nextItem->click();   // F3: through slots 0 .. 9 to the last line of slot 9
         across.push_back(timer.nsecsElapsed() / 1e6);
-        ok = ok && nv::searchState().CurrentSlot == 9 && MF_Cod(9)->editor()->caretLine() == 9999;
+        ok = ok && editing().search.CurrentSlot == 9 && MF_Cod(9)->editor()->caretLine() == 9999;
 
         const int before = prompts->messages;
         timer.restart();
@@ -131,7 +139,7 @@ int main(int argc, char** argv)
         t.start();
         for (int k = 1; k < TMF_Cod::SlotCount; ++k) {
             MF_Cod(k)->editor()->moveCaret(0, 0);
-            nv::EditorSearchAgain(*MF_Cod(k)->editor());
+            nv::EditorSearchAgain(editing().engine, *MF_Cod(k)->editor());
         }
         std::printf("search alone, slots 1 .. 9: %.2f ms\n", t.nsecsElapsed() / 1e6);
     }

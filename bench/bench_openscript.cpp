@@ -4,6 +4,8 @@
 #include "BenchSupport.h"
 
 #include "app/Workbench.h"
+#include "app/ProgramSubsystems.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/ProgramFolder.h"
@@ -66,7 +68,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
-    nv::OpenScriptFile(nv::OpenMode::Path, path);
+    nv::OpenScriptFile(*nv::ProgramSubsystems::of(nv::mainWidget())->editing, nv::OpenMode::Path, path);
     settle();
     const double openMs = timer.nsecsElapsed() / 1e6;
     TMF_Cod* window = MF_Cod(0);
@@ -76,7 +78,7 @@ int main(int argc, char** argv)
     window->editor()->moveCaret(25000, 0);
     window->editor()->insertText("# edited\n");
     timer.restart();
-    const bool saved = nv::Save1Click();
+    const bool saved = nv::Save1Click(*nv::ProgramSubsystems::of(nv::mainWidget())->editing);
     const double saveMs = timer.nsecsElapsed() / 1e6;
 
     std::printf("open 50,000 lines until painted: %.1f ms\n", openMs);

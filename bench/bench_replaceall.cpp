@@ -7,6 +7,8 @@
 // a platform is given; uses a private HOME and settings.
 #include "BenchSupport.h"
 
+#include "app/ProgramSubsystems.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "editing/ReplaceDialog.h"
 #include "editing/SearchEngine.h"
@@ -134,6 +136,12 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+// The editing layer of the main window the benchmark made: the search's state.
+nv::EditingSubsystem& editing()
+{
+    return *nv::ProgramSubsystems::of(nv::mainWidget())->editing;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -201,7 +209,7 @@ int main(int argc, char** argv)
         walls.push_back(timer.nsecsElapsed() / 1e6);
         cpus.push_back((cpuSeconds() - cpu0) * 1000);
         const QString after = e->wholeText();
-        ok = ok && prompts->messages == before && nv::lastReplaceCount() == hits
+        ok = ok && prompts->messages == before && editing().engine.replaceCount == hits
              && after.count(QStringLiteral("$this")) == hits && !after.contains(QStringLiteral("$self,"))
              && after.count(QStringLiteral("$self_x")) > 0 && after.count(QStringLiteral("selfish")) > 0;
 
@@ -211,7 +219,7 @@ int main(int argc, char** argv)
         undos.push_back(timer.nsecsElapsed() / 1e6);
         ok = ok && e->wholeText().toUtf8() == text;
         std::printf("run %d: Replace All %d matches: %.1f ms wall, %.1f ms CPU; one undo %.1f ms\n", run,
-                    nv::lastReplaceCount(), walls.back(), cpus.back(), undos.back());
+                    editing().engine.replaceCount, walls.back(), cpus.back(), undos.back());
         // The Reopen list keeps the caret of a closed file: at the top, the next run starts as this one.
         e->moveCaret(0, 0);
         settle();
@@ -262,11 +270,11 @@ int main(int argc, char** argv)
             times.push_back(timer.nsecsElapsed() / 1e6);
             cpuTimes.push_back((cpuSeconds() - cpu0) * 1000);
             const QString after = e->wholeText();
-            ok = ok && prompts->messages == before && nv::lastReplaceCount() == germanHits
+            ok = ok && prompts->messages == before && editing().engine.replaceCount == germanHits
                  && !after.contains(QStringLiteral("größe"), Qt::CaseInsensitive)
                  && after.count(QStringLiteral("maß")) == germanHits && after.contains(QStringLiteral("maßr"));
             std::printf("without case, beyond ASCII, %d lines, run %d: Replace All %d matches: %.1f ms wall, %.1f ms CPU\n",
-                        sizes[k], run, nv::lastReplaceCount(), times.back(), cpuTimes.back());
+                        sizes[k], run, editing().engine.replaceCount, times.back(), cpuTimes.back());
             e->undo();
             e->moveCaret(0, 0);
             settle();

@@ -13,9 +13,9 @@ namespace nv {
 
 namespace {
 
-void setItem(const QString& name, bool enabled, bool checkedToo = false, bool checked = false)
+void setItem(Workbench& wb, const QString& name, bool enabled, bool checkedToo = false, bool checked = false)
 {
-    Command* c = nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(name) : nullptr;
+    Command* c = wb.commands() ? wb.commands()->command(name) : nullptr;
     if (!c)
         return;
     c->setEnabled(enabled);
@@ -28,59 +28,60 @@ QString gotoItem(int k) { return nv::mainitem::gotoBookmarkItem(k); }
 
 }  // namespace
 
-void ToggleBookmarkCommand(int k)
+void ToggleBookmarkCommand(Workbench& wb, int k)
 {
     if (k < 1 || k > 9)
         return;
     int slot = -1;
-    ScriptEditor* editor = ActiveScriptEditor(1157 + k, &slot);
+    ScriptEditor* editor = ActiveScriptEditor(wb, 1157 + k, &slot);
     if (!editor)
         return;
     editor->toggleBookmark(k);
-    nv::workbench()->UpdateBookmarkItem(k - 1, slot);
+    wb.UpdateBookmarkItem(k - 1, slot);
     // "Clear all Bookmarks" while any bookmark is set.
     bool any = false;
     for (int i = 0; i < 9 && !any; ++i)
-        any = nv::workbench()->UpdateBookmarkItem(i, slot);
-    if (nv::workbench()->commands())
-        if (Command* clear = nv::workbench()->commands()->command(QLatin1String(mainitem::ClearAllBookmarks)))
+        any = wb.UpdateBookmarkItem(i, slot);
+    if (wb.commands())
+        if (Command* clear = wb.commands()->command(QLatin1String(mainitem::ClearAllBookmarks)))
             clear->setEnabled(any);
 }
 
-void GotoBookmarkCommand(int k)
+void GotoBookmarkCommand(Workbench& wb, int k)
 {
     if (k < 1 || k > 9)
         return;
-    ScriptEditor* editor = ActiveScriptEditor(1166 + k);
+    ScriptEditor* editor = ActiveScriptEditor(wb, 1166 + k);
     if (!editor)
         return;
     editor->gotoBookmark(k);
 }
 
-void ClearAllBookmarksCommand()
+void ClearAllBookmarksCommand(Workbench& wb)
 {
-    ScriptEditor* editor = ActiveScriptEditor(1176);
+    ScriptEditor* editor = ActiveScriptEditor(wb, 1176);
     if (!editor)
         return;
     for (int k = 1; k <= 9; ++k)
         editor->clearBookmark(k);
-    setItem(QLatin1String(mainitem::ClearAllBookmarks), false);
-    if (!nv::workbench() || !nv::workbench()->commands())
+    setItem(wb, QLatin1String(mainitem::ClearAllBookmarks), false);
+    if (!wb.commands())
         return;
     for (int k = 1; k <= 9; ++k) {
-        if (Command* toggle = nv::workbench()->commands()->command(toggleItem(k)))
+        if (Command* toggle = wb.commands()->command(toggleItem(k)))
             toggle->setChecked(false);
-        setItem(gotoItem(k), false);
+        setItem(wb, gotoItem(k), false);
     }
 }
 
-void installBookmarkCommands(CommandTable& menus)
+void installBookmarkCommands(Workbench& wb, CommandTable& menus)
 {
+    Workbench* w = &wb;
     for (int k = 1; k <= 9; ++k) {
-        menus.bindHandler(toggleItem(k) + QStringLiteral("Click"), [k](Command*) { ToggleBookmarkCommand(k); });
-        menus.bindHandler(gotoItem(k) + QStringLiteral("Click"), [k](Command*) { GotoBookmarkCommand(k); });
+        menus.bindItem(toggleItem(k), [w, k](Command*) { ToggleBookmarkCommand(*w, k); });
+        menus.bindItem(gotoItem(k), [w, k](Command*) { GotoBookmarkCommand(*w, k); });
     }
-    menus.bindHandler(QStringLiteral("ClearAllBookmark1Click"), [](Command*) { ClearAllBookmarksCommand(); });
+    menus.bindItem(mainitem::ClearAllBookmarks, [w](Command*) { ClearAllBookmarksCommand(*w); });
 }
 
 }  // namespace nv

@@ -5,15 +5,16 @@
 namespace nv {
 
 class CommandTable;
+class Workbench;
 
 // Bookmark11Click .. Bookmark91Click: toggles bookmark k (1..9) at the caret of the active script
 // (error 1157 + k without one) and refreshes the bookmark items.
-void ToggleBookmarkCommand(int k);
+void ToggleBookmarkCommand(Workbench& wb, int k);
 // Bookmark12Click .. Bookmark92Click: the caret goes to bookmark k (error 1166 + k without a script).
-void GotoBookmarkCommand(int k);
+void GotoBookmarkCommand(Workbench& wb, int k);
 // ClearAllBookmark1Click: removes the nine bookmarks (error 1176 without a script).
-void ClearAllBookmarksCommand();
+void ClearAllBookmarksCommand(Workbench& wb);
 
-void installBookmarkCommands(CommandTable& menus);
+void installBookmarkCommands(Workbench& wb, CommandTable& menus);
 
 }  // namespace nv

@@ -4,6 +4,7 @@
 #include "editing/BracketMatch.h"
 
 #include "editing/EditCommands.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -35,9 +36,9 @@ BracketStyleFilter stringsAndComments(const ScriptEditor& editor)
     };
 }
 
-void bracketCommand(bool forward)
+void bracketCommand(Workbench& wb, bool forward)
 {
-    ScriptEditor* editor = ActiveScriptEditor(forward ? 1310 : 1311);
+    ScriptEditor* editor = ActiveScriptEditor(wb, forward ? 1310 : 1311);
     if (!editor)
         return;
     const TextPosition before = editor->caretPosition();
@@ -69,20 +70,21 @@ QString bracketNotFoundText(bool forward, bool fromBrace)
                                       "of the cursor must be set before the closed brace '}'.");
 }
 
-void NextBracketCommand()
+void NextBracketCommand(Workbench& wb)
 {
-    bracketCommand(true);
+    bracketCommand(wb, true);
 }
 
-void PreviousBracketCommand()
+void PreviousBracketCommand(Workbench& wb)
 {
-    bracketCommand(false);
+    bracketCommand(wb, false);
 }
 
-void installBracketCommands(CommandTable& menus)
+void installBracketCommands(Workbench& wb, CommandTable& menus)
 {
-    menus.bindHandler(QStringLiteral("NextBracket1Click"), [](Command*) { NextBracketCommand(); });
-    menus.bindHandler(QStringLiteral("PreviousBracket1Click"), [](Command*) { PreviousBracketCommand(); });
+    Workbench* w = &wb;
+    menus.bindItem(mainitem::NextBracket, [w](Command*) { NextBracketCommand(*w); });
+    menus.bindItem(mainitem::PreviousBracket, [w](Command*) { PreviousBracketCommand(*w); });
 }
 
 }  // namespace nv

@@ -8,13 +8,14 @@
 namespace nv {
 
 class CommandTable;
+class Workbench;
 
-void NextBracketCommand();       // NextBracket1Click, error 1310
-void PreviousBracketCommand();   // PreviousBracket1Click, error 1311
+void NextBracketCommand(Workbench& wb);       // NextBracket1Click, error 1310
+void PreviousBracketCommand(Workbench& wb);   // PreviousBracket1Click, error 1311
 
 // The messages when the caret stays.
 QString bracketNotFoundText(bool forward, bool fromBrace);
 
-void installBracketCommands(CommandTable& menus);
+void installBracketCommands(Workbench& wb, CommandTable& menus);
 
 }  // namespace nv

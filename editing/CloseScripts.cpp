@@ -1,13 +1,14 @@
 // Closing script windows: the save question every close passes through, and File > Close, Close All
 // and Exit.
 #include "app/Workbench.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "platform/Prompts.h"
 #include "scriptwin/ScriptWindow.h"
 
 namespace nv {
 
-bool FormCloseQuery(int slot)
+bool FormCloseQuery(EditingSubsystem& editing, int slot)
 {
     TMF_Cod* window = slot >= 0 && slot < TMF_Cod::SlotCount ? MF_Cod(slot) : nullptr;
     if (!window || !window->ScriptModified)
@@ -23,41 +24,36 @@ bool FormCloseQuery(int slot)
     const int answer = askYesNoCancel(QStringLiteral("Save changes to ") + window->windowTitle() + QLatin1Char('?'));
     bool mayClose = false;
     if (answer == Prompts::Yes)
-        mayClose = SaveSlot(slot);   // a cancelled Save As or a failed write keeps the window
+        mayClose = SaveSlot(editing, slot);   // a cancelled Save As or a failed write keeps the window
     else if (answer == Prompts::No)
         mayClose = true;
-    if (!mayClose && nv::workbench())
-        nv::workbench()->setMayClose(false);
+    if (!mayClose)
+        editing.workbench().setMayClose(false);
     return mayClose;
 }
 
-void CloseActiveScript()
+void CloseActiveScript(Workbench& wb)
 {
-    if (!nv::workbench())
-        return;
-    const int slot = nv::workbench()->ActiveSlot();
+    const int slot = wb.ActiveSlot();
     if (slot < 0)
         return;
     if (TMF_Cod* window = MF_Cod(slot))
         window->close();
 }
 
-void CloseAll1Click()
+void CloseAll1Click(Workbench& wb)
 {
-    if (!nv::workbench())
-        return;
-    for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
-        if (!nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
+    for (int k = 0; k < Workbench::SlotCount; ++k) {
+        if (!wb.scriptSlots()[size_t(k)].SlotInUse)
             continue;
         if (TMF_Cod* window = MF_Cod(k))
             window->close();
     }
 }
 
-void Exit1Click()
+void Exit1Click(Workbench& wb)
 {
-    if (nv::workbench())
-        nv::workbench()->mainWindow()->close();
+    wb.mainWindow()->close();
 }
 
 } // namespace nv

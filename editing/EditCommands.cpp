@@ -27,9 +27,9 @@ namespace nv {
 
 namespace {
 
-Command* mainItem(const QString& name)
+Command* mainItem(Workbench& wb, const QString& name)
 {
-    return nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(name) : nullptr;
+    return wb.commands() ? wb.commands()->command(name) : nullptr;
 }
 
 bool clipboardHasText()
@@ -69,10 +69,10 @@ const QList<MirrorRow>& mirrorRows()
     return rows;
 }
 
-void applyMirror(TMF_Cod& window, const MirrorRow& row)
+void applyMirror(Workbench& wb, TMF_Cod& window, const MirrorRow& row)
 {
     Command* mine = window.PopupTables[1] ? window.PopupTables[1]->command(row.popupItem) : nullptr;
-    Command* main = mainItem(row.mainItem);
+    Command* main = mainItem(wb, row.mainItem);
     if (!mine || !main)
         return;
     if (row.what == Mirror::Enabled)
@@ -92,7 +92,7 @@ void refreshDelete(TMF_Cod& window)
 // types: such key presses end here.
 class MenuKeyGuard final : public QObject {
 public:
-    MenuKeyGuard(TMF_Cod& window) : QObject(&window), window_(window) {}
+    MenuKeyGuard(Workbench& wb, TMF_Cod& window) : QObject(&window), workbench_(wb), window_(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -106,119 +106,118 @@ protected:
             return false;
         for (const QKeyCombination k : ShortcutDispatcher::keysOf(key)) {
             if ((window_.PopupTables[1] && window_.PopupTables[1]->hasKey(k))
-                || (nv::workbench() && nv::workbench()->commands() && nv::workbench()->commands()->hasKey(k)))
+                || (workbench_.commands() && workbench_.commands()->hasKey(k)))
                 return true;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    Workbench& workbench_;
     TMF_Cod& window_;
 };
 
 }  // namespace
 
-ScriptEditor* ActiveScriptEditor(int errorNumber, int* slot)
+ScriptEditor* ActiveScriptEditor(Workbench& wb, int errorNumber, int* slot)
 {
-    if (!nv::workbench())
-        return nullptr;
-    const int k = nv::workbench()->ActiveSlot();
+    const int k = wb.ActiveSlot();
     if (k < 0) {
         ShowErrorCode(errorNumber);
         return nullptr;
     }
-    nv::workbench()->FocusSlotByPosition(1);
+    wb.FocusSlotByPosition(1);
     if (slot)
         *slot = k;
     return slotwin::editor(k);
 }
 
-void UndoCommand()
+void UndoCommand(Workbench& wb)
 {
     int slot = -1;
-    ScriptEditor* editor = ActiveScriptEditor(1123, &slot);
+    ScriptEditor* editor = ActiveScriptEditor(wb, 1123, &slot);
     if (!editor)
         return;
     if (editor->isUndoAvailable())
         editor->undo();
-    nv::workbench()->UpdateUndoRedo(slot);
+    wb.UpdateUndoRedo(slot);
 }
 
-void RedoCommand()
+void RedoCommand(Workbench& wb)
 {
     int slot = -1;
-    ScriptEditor* editor = ActiveScriptEditor(1124, &slot);
+    ScriptEditor* editor = ActiveScriptEditor(wb, 1124, &slot);
     if (!editor)
         return;
     if (editor->isRedoAvailable())
         editor->redo();
-    nv::workbench()->UpdateUndoRedo(slot);
+    wb.UpdateUndoRedo(slot);
 }
 
-void CutCommand()
+void CutCommand(Workbench& wb)
 {
     int slot = -1;
-    ScriptEditor* editor = ActiveScriptEditor(1152, &slot);
+    ScriptEditor* editor = ActiveScriptEditor(wb, 1152, &slot);
     if (!editor)
         return;
     if (editor->hasSelection())
         editor->cut();
-    nv::workbench()->UpdateSelectionCommands(slot);
+    wb.UpdateSelectionCommands(slot);
 }
 
-void CopyCommand()
+void CopyCommand(Workbench& wb)
 {
     int slot = -1;
-    ScriptEditor* editor = ActiveScriptEditor(1153, &slot);
+    ScriptEditor* editor = ActiveScriptEditor(wb, 1153, &slot);
     if (!editor)
         return;
     if (editor->hasSelection())
         editor->copy();
-    nv::workbench()->UpdateSelectionCommands(slot);
+    wb.UpdateSelectionCommands(slot);
 }
 
-void PasteCommand()
+void PasteCommand(Workbench& wb)
 {
     int slot = -1;
-    ScriptEditor* editor = ActiveScriptEditor(1154, &slot);
+    ScriptEditor* editor = ActiveScriptEditor(wb, 1154, &slot);
     if (!editor)
         return;
     // Only text: an image or a list of files on the clipboard is left alone.
     if (clipboardHasText())
         editor->paste();
-    nv::workbench()->UpdateSelectionCommands(slot);
+    wb.UpdateSelectionCommands(slot);
 }
 
-void MFLAction8Execute()
+void MFLAction8Execute(Workbench& wb)
 {
-    if (nv::workbench())
-        nv::workbench()->setBlankLineIndent(!nv::workbench()->blankLineIndent());
+    wb.setBlankLineIndent(!wb.blankLineIndent());
 }
 
-void PopupMenu3Popup(TMF_Cod& window)
+void PopupMenu3Popup(Workbench& wb, TMF_Cod& window)
 {
     for (const MirrorRow& row : mirrorRows())
-        applyMirror(window, row);
+        applyMirror(wb, window, row);
     refreshDelete(window);
 }
 
-void installEditorPopup(TMF_Cod& window)
+void installEditorPopup(Workbench& wb, TMF_Cod& window)
 {
     CommandTable* table = window.PopupTables[1];
     if (!table)
         return;
     TMF_Cod* w = &window;
-    table->bindHandler(QStringLiteral("PopupMenu3Popup"), [w](Command*) { PopupMenu3Popup(*w); });
+    Workbench* main = &wb;
+    table->bindHandler(QStringLiteral("PopupMenu3Popup"), [main, w](Command*) { PopupMenu3Popup(*main, *w); });
     if (QMenu* menu = window.popupMenu(1))
-        QObject::connect(menu, &QMenu::aboutToShow, w, [w] { PopupMenu3Popup(*w); });
+        QObject::connect(menu, &QMenu::aboutToShow, w, [main, w] { PopupMenu3Popup(*main, *w); });
     // The popup's keys answer by the popup items' states: the mirrored items follow the main items at
     // every change, not only when the menu is opened, so a key never meets a stale state.
     for (const MirrorRow& row : mirrorRows()) {
-        Command* main = mainItem(row.mainItem);
-        if (!main)
+        Command* item = mainItem(wb, row.mainItem);
+        if (!item)
             continue;
-        QObject::connect(main, &Command::stateChanged, w, [w, row] { applyMirror(*w, row); });
-        applyMirror(window, row);
+        QObject::connect(item, &Command::stateChanged, w, [main, w, row] { applyMirror(*main, *w, row); });
+        applyMirror(wb, window, row);
     }
     // Delete acts only on a selection (Delete3Click), so between openings it stays enabled and its key
     // Ctrl+Del always reaches it; the open menu shows whether it would act now.
@@ -230,24 +229,22 @@ void installEditorPopup(TMF_Cod& window)
                 del->setEnabled(true);
         });
     if (window.editor())
-        window.editor()->installEventFilter(new MenuKeyGuard(window));
+        window.editor()->installEventFilter(new MenuKeyGuard(wb, window));
 }
 
-void installEditCommands(nv::Workbench& window)
+void installEditCommands(Workbench& wb, CommandTable& menus)
 {
-    if (!window.commands())
-        return;
-    CommandTable& menus = *window.commands();
-    menus.bindHandler(QStringLiteral("TBXItem5Click"), [](Command*) { UndoCommand(); });
-    menus.bindHandler(QStringLiteral("TBXItem6Click"), [](Command*) { RedoCommand(); });
-    menus.bindHandler(QStringLiteral("TBXItem7Click"), [](Command*) { CutCommand(); });
-    menus.bindHandler(QStringLiteral("TBXItem8Click"), [](Command*) { CopyCommand(); });
-    menus.bindHandler(QStringLiteral("TBXItem9Click"), [](Command*) { PasteCommand(); });
-    menus.bindHandler(QStringLiteral("MFLAction8Execute"), [](Command*) { MFLAction8Execute(); });
-    installBookmarkCommands(menus);
-    installTextCommands(menus);
-    installBracketCommands(menus);
-    installGoToLineCommand(menus);
+    Workbench* w = &wb;
+    menus.bindItem(mainitem::UndoButton, [w](Command*) { UndoCommand(*w); });
+    menus.bindItem(mainitem::RedoButton, [w](Command*) { RedoCommand(*w); });
+    menus.bindItem(mainitem::CutButton, [w](Command*) { CutCommand(*w); });
+    menus.bindItem(mainitem::CopyButton, [w](Command*) { CopyCommand(*w); });
+    menus.bindItem(mainitem::PasteButton, [w](Command*) { PasteCommand(*w); });
+    menus.bindItem(mainitem::BlankLineColumnKey, [w](Command*) { MFLAction8Execute(*w); });
+    installBookmarkCommands(wb, menus);
+    installTextCommands(wb, menus);
+    installBracketCommands(wb, menus);
+    installGoToLineCommand(wb, menus);
 }
 
 }  // namespace nv

@@ -9,29 +9,30 @@ class TMF_Cod;
 
 namespace nv {
 
+class CommandTable;
 class ScriptEditor;
 
 // Binds every Edit-menu handler, the bookmark, text, bracket and Go to Line handlers and the
 // blank-line switch to the main window's command table. The editing subsystem's construction calls it.
-void installEditCommands(nv::Workbench& window);
+void installEditCommands(Workbench& wb, CommandTable& menus);
 // Binds a new script window's editor popup: its open handler (PopupMenu3Popup) and the popup items that
 // mirror the main window's. Called once per script window when it is created.
-void installEditorPopup(TMF_Cod& window);
+void installEditorPopup(Workbench& wb, TMF_Cod& window);
 
 // What every command of the active script starts with: the active script (Run/Continue position 1);
 // with none, the command's error box and nullptr. Otherwise its window comes to the front and its editor
 // is returned, with the slot in *slot.
-ScriptEditor* ActiveScriptEditor(int errorNumber, int* slot = nullptr);
+ScriptEditor* ActiveScriptEditor(Workbench& wb, int errorNumber, int* slot = nullptr);
 
 // The handlers (the system's names in the comments).
-void UndoCommand();     // TBXItem5Click, error 1123
-void RedoCommand();     // TBXItem6Click, error 1124
-void CutCommand();      // TBXItem7Click, error 1152
-void CopyCommand();     // TBXItem8Click, error 1153
-void PasteCommand();    // TBXItem9Click, error 1154
-void MFLAction8Execute();   // Ctrl+Shift+F8: the blank-line column memory on or off
+void UndoCommand(Workbench& wb);     // TBXItem5Click, error 1123
+void RedoCommand(Workbench& wb);     // TBXItem6Click, error 1124
+void CutCommand(Workbench& wb);      // TBXItem7Click, error 1152
+void CopyCommand(Workbench& wb);     // TBXItem8Click, error 1153
+void PasteCommand(Workbench& wb);    // TBXItem9Click, error 1154
+void MFLAction8Execute(Workbench& wb);   // Ctrl+Shift+F8: the blank-line column memory on or off
 // The popup's states as it opens: its clipboard, selection and bookmark items follow the main window's
 // Edit menu, Delete follows the window's own editor.
-void PopupMenu3Popup(TMF_Cod& window);
+void PopupMenu3Popup(Workbench& wb, TMF_Cod& window);
 
 }  // namespace nv

@@ -1,9 +1,9 @@
-// The editing layer of one main window: binds its commands, owns the state they keep during the run and
-// hands it to the free accessors while the main window lives.
+// The editing layer of one main window: binds its commands and owns the state they keep during the run.
 #include "editing/EditingSubsystem.h"
 
 #include "app/Workbench.h"
 #include "editing/EditCommands.h"
+#include "editing/FileService.h"
 #include "editing/ExportCommands.h"
 
 #include <QCoreApplication>
@@ -12,31 +12,31 @@
 
 namespace nv {
 
-EditingSubsystem::EditingSubsystem(Workbench& workbench, CommandTable& commands) : workbench_(workbench)
+EditingSubsystem::EditingSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows)
+    : workbench_(workbench), scriptWindows_(scriptWindows)
 {
     // The state is this one's from here on: the bindings below already set parts of it.
-    installFileCommands(commands);   // File menu and the file buttons of the tool bar
-    installExportCommands(commands);   // File > Export to and File > Print
-    installEditCommands(workbench_);   // Edit menu, bookmarks, text and bracket commands, Go to Line
-    installSearchCommands(commands);   // Search menu: Find, Find Next, Replace
-    // Termination signals keep unsaved scripts (connected once for the process); so do the program's
-    // quit without the close question and the session's end, for this program's scripts.
-    installRecovery();
+    installFileCommands(*this, commands);   // File menu and the file buttons of the tool bar
+    installExportCommands(*this, commands);   // File > Export to and File > Print
+    installEditCommands(workbench_, commands);   // Edit menu, bookmarks, text and bracket commands, Go to Line
+    installSearchCommands(*this, commands);   // Search menu: Find, Find Next, Replace
+    // The program's quit without the close question and the session's end keep this program's unsaved
+    // scripts (the termination signals, connected once for the process, by the composition root).
     if (QCoreApplication* application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, [] { keepCopiesAtQuit(); });
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { keepCopiesAtQuit(*this); });
 #ifndef QT_NO_SESSIONMANAGER
     // The session is ending (the user may still cancel the logout): copies now; a later save or close
     // discards them as usual.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(gui, &QGuiApplication::commitDataRequest, this, [](QSessionManager&) { writeRecoveryCopies(); });
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { writeRecoveryCopies(*this); });
 #endif
 }
 
 EditingSubsystem::~EditingSubsystem()
 {
     // The main window is being destroyed: nothing here reaches it. Pending reload offers go with this
-    // object (their timers have it as context).
-    leave();
+    // object (their timers have it as context); the hooks that reach it are unset.
+    uninstallFileAccess(*this);
 }
 
 void EditingSubsystem::slotClosed(int)
@@ -44,23 +44,7 @@ void EditingSubsystem::slotClosed(int)
     for (const ScriptSlot& slot : workbench_.scriptSlots())
         if (slot.SlotInUse)
             return;
-    ResetSearchState();
-}
-
-FileDialogMemory& fileDialogMemory()
-{
-    if (EditingSubsystem* editing = EditingSubsystem::current())
-        return editing->dialogs;
-    static FileDialogMemory scratch;
-    return scratch;
-}
-
-EditorSearch& editorSearch()
-{
-    if (EditingSubsystem* editing = EditingSubsystem::current())
-        return editing->engine;
-    static EditorSearch scratch;
-    return scratch;
+    ResetSearchState(*this);
 }
 
 } // namespace nv

@@ -5,34 +5,36 @@
 // editors' search options and what the search engine remembers (failure handler, shown match, replace
 // count), the reload offers pending for files changed on disk, and the recovery's "ending" mark.
 //
-// It receives the Workbench it serves and that workbench's command table. The composition root
-// (app/ProgramAssembly.cpp) builds one for each main window, after the layers below, and destroys it
-// with that main window; it connects the slot events to offerReloadIfChanged and slotClosed. A new main
-// window thus starts with the state of a freshly started program.
-//
-// current() is the one of the live main window (null while none exists): the free accessors of the
-// state (searchState(), fileDialogMemory(), ...) forward through it, so the commands, the dialogs, the
-// benchmarks and the tests reach the running program's state; without one they get a scratch value
-// of their own, which no program's commands see (code run without a main window may write it).
+// It receives the Workbench it serves, that workbench's command table and the script windows' subsystem
+// (whose services it sets). Its commands are closures over it; the free
+// functions of the editing layer take it (or the Workbench alone) as their first parameter, and the hooks
+// it sets for the lower layers (app/FileAccess.h) capture it and are unset as it goes. The composition
+// root (app/ProgramAssembly.cpp) builds one for each main window, after the layers below, and destroys
+// it with that main window; it connects the slot events to offerReloadIfChanged, slotClosed and the
+// recovery's watch. A new main window thus starts with the state of a freshly started program. Tests
+// and benchmarks reach it through ProgramSubsystems::of(window).
 #include "editing/FileService.h"
 #include "editing/Recovery.h"
 #include "editing/SearchEngine.h"
 #include "editing/SearchState.h"
-#include "platform/LiveInstance.h"
 
 #include <QObject>
 
 namespace nv {
 
 class CommandTable;
+class ScriptWindowSubsystem;
 class Workbench;
 
-class EditingSubsystem final : public QObject, public LiveInstance<EditingSubsystem> {
+class EditingSubsystem final : public QObject {
 public:
-    EditingSubsystem(Workbench& workbench, CommandTable& commands);
+    EditingSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows);
     ~EditingSubsystem() override;
     EditingSubsystem(const EditingSubsystem&) = delete;
     EditingSubsystem& operator=(const EditingSubsystem&) = delete;
+
+    Workbench& workbench() const { return workbench_; }
+    ScriptWindowSubsystem& scriptWindows() const { return scriptWindows_; }
 
     // ---- Reactions to the slot events.
     // A script whose file changed on disk since it was read is offered for reload as it comes up
@@ -51,6 +53,7 @@ public:
 
 private:
     Workbench& workbench_;
+    ScriptWindowSubsystem& scriptWindows_;
 };
 
 } // namespace nv

@@ -3,11 +3,13 @@
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/ExportConverter.h"
 #include "editing/FileService.h"
 #include "platform/PathRules.h"
 #include "editing/PrintScript.h"
 #include "editing/ScriptFileIO.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -24,7 +26,7 @@ struct ExportKind {
     QString filter;
     QString storedName;          // the value of "\EditorDir" kept from earlier runs
     QString extension;
-    QString& (*runFolder)();
+    QString FileDialogMemory::*runFolder;   // the folder of the last file chosen in this run
     QString (nv::SettingsAndFolders::*dialogFolder)() const;
     void (nv::SettingsAndFolders::*setDialogFolder)(const QString&);
     QString (*exporter)(int, const QString&);
@@ -61,23 +63,23 @@ QString storedExportFolder(const QString& name)
     }
 }
 
-void exportActiveScript(const ExportKind& kind)
+void exportActiveScript(EditingSubsystem& editing, const ExportKind& kind)
 {
-    if (!nv::workbench())
-        return;
-    const int slot = nv::workbench()->ActiveSlot();
+    Workbench& wb = editing.workbench();
+    const int slot = wb.ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(kind.noScriptError);
         return;
     }
-    nv::workbench()->FocusSlotByPosition(1);
+    wb.FocusSlotByPosition(1);
     const QString stored = storedExportFolder(kind.storedName);
-    QString dialogFolder = (nv::workbench()->*kind.dialogFolder)();
-    if (!kind.runFolder().isEmpty())
-        dialogFolder = kind.runFolder();
+    QString dialogFolder = (wb.*kind.dialogFolder)();
+    QString& runFolder = editing.dialogs.*kind.runFolder;
+    if (!runFolder.isEmpty())
+        dialogFolder = runFolder;
     else if (!stored.isEmpty() && stored != QLatin1String("-"))
         dialogFolder = stored;
-    (nv::workbench()->*kind.setDialogFolder)(dialogFolder);
+    (wb.*kind.setDialogFolder)(dialogFolder);
 
     Prompts::FileRequest request;
     request.folder = dialogFolder;
@@ -87,7 +89,7 @@ void exportActiveScript(const ExportKind& kind)
     if (chosen.isEmpty())
         return;
     const QString path = cleanAbsolutePath(chosen);
-    kind.runFolder() = FolderOfPath(path);
+    runFolder = FolderOfPath(path);
     // A file name with a "." keeps its name; a "." in a folder name (a home folder "john.doe", a
     // hidden folder) does not stop the extension from being added.
     const QString target = FileNameOfPath(path).contains(QLatin1Char('.')) ? path : path + kind.extension;
@@ -99,8 +101,8 @@ void exportActiveScript(const ExportKind& kind)
 const ExportKind& htmlKind()
 {
     static const ExportKind kind{1294, QStringLiteral("HTML Files (*.html *.htm)"), QStringLiteral("Save4"),
-                                 QStringLiteral(".html"), &LastHtmlExportFolder, &nv::SettingsAndFolders::exportFolderHtml,
-                                 &nv::SettingsAndFolders::setExportFolderHtml,
+                                 QStringLiteral(".html"), &FileDialogMemory::htmlExportFolder,
+                                 &nv::SettingsAndFolders::exportFolderHtml, &nv::SettingsAndFolders::setExportFolderHtml,
                                  &ExportScriptHtml};
     return kind;
 }
@@ -108,23 +110,13 @@ const ExportKind& htmlKind()
 const ExportKind& rtfKind()
 {
     static const ExportKind kind{1296, QStringLiteral("Rich Text Format (*.rtf)"), QStringLiteral("Save5"),
-                                 QStringLiteral(".rtf"), &LastRtfExportFolder, &nv::SettingsAndFolders::exportFolderRtf,
-                                 &nv::SettingsAndFolders::setExportFolderRtf,
+                                 QStringLiteral(".rtf"), &FileDialogMemory::rtfExportFolder,
+                                 &nv::SettingsAndFolders::exportFolderRtf, &nv::SettingsAndFolders::setExportFolderRtf,
                                  &ExportScriptRtf};
     return kind;
 }
 
 } // namespace
-
-QString& LastHtmlExportFolder()
-{
-    return fileDialogMemory().htmlExportFolder;
-}
-
-QString& LastRtfExportFolder()
-{
-    return fileDialogMemory().rtfExportFolder;
-}
 
 QString ExportScriptHtml(int slot, const QString& path)
 {
@@ -136,34 +128,33 @@ QString ExportScriptRtf(int slot, const QString& path)
     return exportScript(slot, path, RtfConverter());
 }
 
-void HTMLDocument1Click()
+void HTMLDocument1Click(EditingSubsystem& editing)
 {
-    exportActiveScript(htmlKind());
+    exportActiveScript(editing, htmlKind());
 }
 
-void RichTextFormat1Click()
+void RichTextFormat1Click(EditingSubsystem& editing)
 {
-    exportActiveScript(rtfKind());
+    exportActiveScript(editing, rtfKind());
 }
 
-void Print1Click()
+void Print1Click(Workbench& wb)
 {
-    if (!nv::workbench())
-        return;
-    const int slot = nv::workbench()->ActiveSlot();
+    const int slot = wb.ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(1151);
         return;
     }
-    nv::workbench()->RestoreSlotWindow(slot);
-    printFromDialog(slotEditor(slot), nv::workbench()->PathOfSlot(slot));
+    wb.RestoreSlotWindow(slot);
+    printFromDialog(slotEditor(slot), wb.PathOfSlot(slot));
 }
 
-void installExportCommands(CommandTable& menus)
+void installExportCommands(EditingSubsystem& editing, CommandTable& menus)
 {
-    menus.bindHandler(QStringLiteral("HTMLDocument1Click"), [](Command*) { HTMLDocument1Click(); });
-    menus.bindHandler(QStringLiteral("RichTextFormat1Click"), [](Command*) { RichTextFormat1Click(); });
-    menus.bindHandler(QStringLiteral("Print1Click"), [](Command*) { Print1Click(); });
+    EditingSubsystem* e = &editing;
+    menus.bindItem(mainitem::ExportHtml, [e](Command*) { HTMLDocument1Click(*e); });
+    menus.bindItem(mainitem::ExportRtf, [e](Command*) { RichTextFormat1Click(*e); });
+    menus.bindItem(mainitem::Print, [e](Command*) { Print1Click(e->workbench()); });
 }
 
 } // namespace nv

@@ -7,12 +7,8 @@
 namespace nv {
 
 class CommandTable;
-
-// The folder of the last file chosen in each export dialog during this run ("" at start-up, never
-// stored): the next export of that kind starts there. Held in the running program's file dialog memory
-// (editing/FileService.h).
-QString& LastHtmlExportFolder();
-QString& LastRtfExportFolder();
+class EditingSubsystem;
+class Workbench;
 
 // Writes the slot's whole script (never only the selection) as a new file at path, replacing a file
 // of that name. Returns "" on success, else the system's reason (nothing is then left at path but the
@@ -21,12 +17,14 @@ QString ExportScriptHtml(int slot, const QString& path);
 QString ExportScriptRtf(int slot, const QString& path);
 
 // The menu handlers.
-void HTMLDocument1Click();
-void RichTextFormat1Click();
-void Print1Click();
+// The menu handlers. An export starts in the folder of the last file chosen in that export dialog
+// during this run (the editing subsystem's dialog memory: htmlExportFolder, rtfExportFolder).
+void HTMLDocument1Click(EditingSubsystem& editing);
+void RichTextFormat1Click(EditingSubsystem& editing);
+void Print1Click(Workbench& wb);
 
 // Binds the three handlers in the main window's command table. The editing subsystem's construction
 // calls it.
-void installExportCommands(CommandTable& menus);
+void installExportCommands(EditingSubsystem& editing, CommandTable& menus);
 
 } // namespace nv

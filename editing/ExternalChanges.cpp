@@ -40,8 +40,9 @@ QVariant stampKey(const FileStamp& s)
 }
 
 // False (after the error box) when the file cannot be read.
-bool reload(int slot, const QString& path)
+bool reload(EditingSubsystem& editing, int slot, const QString& path)
 {
+    Workbench& wb = editing.workbench();
     TMF_Cod* window = MF_Cod(slot);
     if (!window || !window->editor())
         return false;
@@ -54,10 +55,10 @@ bool reload(int slot, const QString& path)
     const int line = editor->caretLine();
     const int column = editor->caretColumn();
     const int top = editor->topLine();
-    const bool suppressed = nv::workbench()->suppressChange();
-    nv::workbench()->setSuppressChange(true);
+    const bool suppressed = wb.suppressChange();
+    wb.setSuppressChange(true);
     editor->loadUtf8(file.utf8);
-    nv::workbench()->setSuppressChange(suppressed);
+    wb.setSuppressChange(suppressed);
     setScriptEncoding(editor, file.encoding);
     setScriptStamp(editor, file.stamp);
     const int lastLine = std::max(0, editor->lineCount() - 1);
@@ -67,20 +68,21 @@ bool reload(int slot, const QString& path)
     window->ScriptModified = false;
     editor->setTextModified(false);
     window->setStatusText(1, QString());
-    nv::workbench()->UpdateSaveCommands(false);
-    discardRecoveryCopy(slot);   // the window holds the file's text now
+    wb.UpdateSaveCommands(false);
+    discardRecoveryCopy(editing, slot);   // the window holds the file's text now
     return true;
 }
 
-void offerNow(int slot)
+void offerNow(EditingSubsystem& editing, int slot)
 {
-    if (!nv::workbench() || slot < 0 || slot >= TMF_Cod::SlotCount)
+    Workbench& wb = editing.workbench();
+    if (slot < 0 || slot >= TMF_Cod::SlotCount)
         return;
     TMF_Cod* window = MF_Cod(slot);
     if (!window || !window->editor() || window->ScriptModified || window->editor()->isTextModified())
         return;
     ScriptEditor* editor = window->editor();
-    const QString path = nv::workbench()->PathOfSlot(slot);
+    const QString path = wb.PathOfSlot(slot);
     if (!changedOnDisk(editor, path))
         return;
     const FileStamp now = fileStamp(path);
@@ -90,7 +92,7 @@ void offerNow(int slot)
                                          Prompts::Icon::Question, Prompts::Yes | Prompts::No);
     if (answer == Prompts::Yes) {
         // A failed reload keeps the state it found, as a No would: the offer waits for the next change.
-        editor->setProperty(DeclinedProperty, reload(slot, path) ? QVariant() : stampKey(now));
+        editor->setProperty(DeclinedProperty, reload(editing, slot, path) ? QVariant() : stampKey(now));
     } else {
         editor->setProperty(DeclinedProperty, stampKey(now));
     }
@@ -105,12 +107,6 @@ bool ConfirmOverwriteOfChangedFile(ScriptEditor* editor, const QString& path)
     return prompts().message(path + QStringLiteral(" was changed by another program. Overwrite it?"),
                              Prompts::Icon::Warning, Prompts::Yes | Prompts::No)
         == Prompts::Yes;
-}
-
-void OfferReloadIfChanged(int slot)
-{
-    if (EditingSubsystem* editing = EditingSubsystem::current())
-        editing->offerReloadIfChanged(slot);
 }
 
 void EditingSubsystem::offerReloadIfChanged(int slot)
@@ -129,7 +125,7 @@ void EditingSubsystem::offerReloadIfChanged(int slot)
             bool& asking;
             ~Done() { asking = false; }
         } done{reloadOffers.asking};
-        offerNow(slot);
+        offerNow(*this, slot);
     });
 }
 

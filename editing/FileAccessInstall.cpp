@@ -1,23 +1,43 @@
-// The file commands' side of app/FileAccess.h.
+// The file commands' side of app/FileAccess.h and of the script window's services: hooks over one
+// editing layer, set as it is made and unset as it goes.
 #include "app/FileAccess.h"
+#include "editing/EditCommands.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
+#include "scriptwin/ScriptWindowServices.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 
 namespace nv {
 
-void installFileAccess()
+void installFileAccess(EditingSubsystem& editing)
 {
+    EditingSubsystem* e = &editing;
+    Workbench* wb = &editing.workbench();
     FileAccess& a = fileAccess();
-    a.openScript = [](const QString& path) { OpenScriptFile(OpenMode::Path, path); };
-    a.enableFileCommands = [](const QString& reason) { EnableFileCommands(reason); };
-    a.disableFileCommands = [](const QString& reason) { DisableFileCommands(reason); };
-    a.applySavingFormat = [](int slot) { ApplySavingFormat(slot); };
-    a.formCloseQuery = [](int slot) { return FormCloseQuery(slot); };
-    a.storeCaretInReopenList = [](const QString& path, int line, int topLine, int column) {
-        StoreCaretInReopenList(path, line, topLine, column);
+    a.openScript = [e](const QString& path) { OpenScriptFile(*e, OpenMode::Path, path); };
+    a.openFromSidePanel = [e](int mode, const QString& path) { OpenFromSidePanel(*e, SidePanelOpen(mode), path); };
+    a.enableFileCommands = [wb](const QString& reason) { EnableFileCommands(*wb, reason); };
+    a.disableFileCommands = [wb](const QString& reason) { DisableFileCommands(*wb, reason); };
+    a.applySavingFormat = [wb](int slot) { ApplySavingFormat(*wb, slot); };
+    a.formCloseQuery = [e](int slot) { return FormCloseQuery(*e, slot); };
+    a.storeCaretInReopenList = [wb](const QString& path, int line, int topLine, int column) {
+        StoreCaretInReopenList(*wb, path, line, topLine, column);
     };
-    a.storeBookmark = [](const QString& path, int bookmark, int column, int line) {
-        StoreBookmark(path, bookmark, column, line);
+    a.storeBookmark = [wb](const QString& path, int bookmark, int column, int line) {
+        StoreBookmark(*wb, path, bookmark, column, line);
     };
+
+    ScriptWindowServices& w = editing.scriptWindows().services();
+    w.installEditorPopup = [wb](TMF_Cod& window) { installEditorPopup(*wb, window); };
+    w.openInCurrentWindow = [e] { OpenInCurrentWindowClick(*e); };
+}
+
+void uninstallFileAccess(EditingSubsystem& editing)
+{
+    fileAccess() = FileAccess{};
+    ScriptWindowServices& w = editing.scriptWindows().services();
+    w.installEditorPopup = nullptr;
+    w.openInCurrentWindow = nullptr;
 }
 
 } // namespace nv

@@ -1,6 +1,7 @@
 // File > New, the enabling of the file and run commands, File > Saving Format, and the binding of the
 // File menu's handlers in the main window's command table.
 #include "app/Workbench.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
@@ -14,85 +15,83 @@ namespace nv {
 
 namespace {
 
-Command* item(const char* name)
+Command* item(Workbench& wb, const QString& name)
 {
-    return nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(QString::fromLatin1(name)) : nullptr;
+    return wb.commands() ? wb.commands()->command(name) : nullptr;
 }
 
-void setEnabled(std::initializer_list<const char*> names, bool on)
+void setEnabled(Workbench& wb, std::initializer_list<const char*> names, bool on)
 {
     for (const char* name : names)
-        if (Command* c = item(name))
+        if (Command* c = item(wb, QString::fromLatin1(name)))
             c->setEnabled(on);
 }
 
-bool isChecked(const char* name)
+bool isChecked(Workbench& wb, const char* name)
 {
-    const Command* c = item(name);
+    const Command* c = item(wb, QString::fromLatin1(name));
     return c && c->isChecked();
 }
 
-LineEndFormat chosenFormat()
+LineEndFormat chosenFormat(Workbench& wb)
 {
-    if (isChecked(mainitem::SavingFormatUnix))
+    if (isChecked(wb, mainitem::SavingFormatUnix))
         return LineEndFormat::Unix;
-    if (isChecked(mainitem::SavingFormatMac))
+    if (isChecked(wb, mainitem::SavingFormatMac))
         return LineEndFormat::Mac;
     return LineEndFormat::Windows;
 }
 
 } // namespace
 
-void New1Click()
+void New1Click(EditingSubsystem& editing)
 {
     // The same routine and "Untitled" counter as the toolbar's New.
-    if (ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(*nv::workbench()))
-        scriptWindows->newUntitledScript();
+    editing.scriptWindows().newUntitledScript();
 }
 
-void EnableFileCommands(const QString& reason)
+void EnableFileCommands(Workbench& wb, const QString& reason)
 {
     if (reason != QLatin1String("New") && reason != QLatin1String("Open"))
         return;
     using namespace mainitem;
-    setEnabled({SaveAs, CloseAll, Close, Print, ExportMenu, ExportHtml, ExportRtf, RunContinue, RunContinueMenuItem,
+    setEnabled(wb, {SaveAs, CloseAll, Close, Print, ExportMenu, ExportHtml, ExportRtf, RunContinue, RunContinueMenuItem,
                 SyntaxCheck, DebugButton, Debug},
                true);
     // The outside debugger has no step commands.
-    if (nv::workbench() && nv::workbench()->settings().debugger() != DebuggerChoice::Outside)
-        setEnabled({StepIntoButton, StepInto, StepOverButton, StepOver}, true);
+    if (wb.settings().debugger() != DebuggerChoice::Outside)
+        setEnabled(wb, {StepIntoButton, StepInto, StepOverButton, StepOver}, true);
 }
 
-void DisableFileCommands(const QString& reason)
+void DisableFileCommands(Workbench& wb, const QString& reason)
 {
     if (reason != QLatin1String("Close"))
         return;
-    setEnabled({mainitem::ToggleBreakpointButton, mainitem::ToggleBreakpoint}, false);
+    setEnabled(wb, {mainitem::ToggleBreakpointButton, mainitem::ToggleBreakpoint}, false);
     for (int position = 1; position <= 10; ++position) {
-        const Command* runItem =
-            nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(mainitem::runListItem(position)) : nullptr;
+        const Command* runItem = item(wb, mainitem::runListItem(position));
         if (runItem && runItem->isVisible())
             return;
     }
     using namespace mainitem;
-    setEnabled({SaveAll, Save, SaveAs, SaveButton, SaveAllButton, CloseAll, Close, ExportMenu, ExportHtml, ExportRtf,
+    setEnabled(wb, {SaveAll, Save, SaveAs, SaveButton, SaveAllButton, CloseAll, Close, ExportMenu, ExportHtml, ExportRtf,
                 Print, RunContinue, RunContinueMenuItem, SyntaxCheck, DebugButton, Debug, StepIntoButton, StepInto,
                 StepOverButton, StepOver, StopButton, Stop},
                false);
 }
 
-void ApplySavingFormat(int slot)
+void ApplySavingFormat(Workbench& wb, int slot)
 {
     if (slot < 0 || slot >= TMF_Cod::SlotCount)
         return;
     TMF_Cod* window = MF_Cod(slot);
     if (window && window->editor())
-        window->editor()->setLineEndFormat(chosenFormat());
+        window->editor()->setLineEndFormat(chosenFormat(wb));
 }
 
-void SavingFormatClick(const QString& itemName)
+void SavingFormatClick(Workbench& wb, const QString& itemName)
 {
-    Command* clicked = nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(itemName) : nullptr;
+    Command* clicked = item(wb, itemName);
     if (!clicked)
         return;
     // Clicking the checked item took its mark away (auto-check): put it back and change nothing.
@@ -101,29 +100,31 @@ void SavingFormatClick(const QString& itemName)
         return;
     }
     for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-        if (nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
-            ApplySavingFormat(k);
+        if (wb.scriptSlots()[size_t(k)].SlotInUse)
+            ApplySavingFormat(wb, k);
 }
 
-void installFileCommands(CommandTable& menus)
+void installFileCommands(EditingSubsystem& editing, CommandTable& menus)
 {
-    installFileAccess();
-    menus.bindHandler(QStringLiteral("Open1Click"), [](Command*) { Open1Click(); });
-    menus.bindHandler(QStringLiteral("TBXItem2Click"), [](Command*) { Open1Click(); });
+    installFileAccess(editing);
+    EditingSubsystem* e = &editing;
+    Workbench* wb = &editing.workbench();
+    menus.bindItem(mainitem::Open, [e](Command*) { Open1Click(*e); });
+    menus.bindItem(mainitem::OpenButton, [e](Command*) { Open1Click(*e); });
     for (int i = 1; i <= 15; ++i)
-        menus.bindHandler(mainitem::reopenItem(i) + QStringLiteral("Click"), [i](Command*) { ReopenItemClick(i); });
-    menus.bindHandler(QStringLiteral("Save1Click"), [](Command*) { Save1Click(); });
-    menus.bindHandler(QStringLiteral("TBXItem3Click"), [](Command*) { Save1Click(); });
-    menus.bindHandler(QStringLiteral("SaveAs1Click"), [](Command*) { SaveAs1Click(); });
-    menus.bindHandler(QStringLiteral("SaveAll1Click"), [](Command*) { SaveAll1Click(); });
-    menus.bindHandler(QStringLiteral("TBXItem4Click"), [](Command*) { SaveAll1Click(); });
+        menus.bindItem(mainitem::reopenItem(i), [e, i](Command*) { ReopenItemClick(*e, i); });
+    menus.bindItem(mainitem::Save, [e](Command*) { Save1Click(*e); });
+    menus.bindItem(mainitem::SaveButton, [e](Command*) { Save1Click(*e); });
+    menus.bindItem(mainitem::SaveAs, [e](Command*) { SaveAs1Click(*e); });
+    menus.bindItem(mainitem::SaveAll, [e](Command*) { SaveAll1Click(*e); });
+    menus.bindItem(mainitem::SaveAllButton, [e](Command*) { SaveAll1Click(*e); });
     for (const char* format : {mainitem::SavingFormatWindows, mainitem::SavingFormatUnix, mainitem::SavingFormatMac}) {
         const QString name = QString::fromLatin1(format);
-        menus.bindHandler(name + QStringLiteral("Click"), [name](Command*) { SavingFormatClick(name); });
+        menus.bindItem(name, [wb, name](Command*) { SavingFormatClick(*wb, name); });
     }
-    menus.bindHandler(QStringLiteral("TBXItem33Click"), [](Command*) { CloseActiveScript(); });
-    menus.bindHandler(QStringLiteral("CloseAll1Click"), [](Command*) { CloseAll1Click(); });
-    menus.bindHandler(QStringLiteral("Exit1Click"), [](Command*) { Exit1Click(); });
+    menus.bindItem(mainitem::Close, [wb](Command*) { CloseActiveScript(*wb); });
+    menus.bindItem(mainitem::CloseAll, [wb](Command*) { CloseAll1Click(*wb); });
+    menus.bindItem(mainitem::Exit, [wb](Command*) { Exit1Click(*wb); });
 }
 
 } // namespace nv

@@ -13,11 +13,11 @@
 #include <QString>
 #include <QStringList>
 
-namespace nv { class Workbench; }
-
 namespace nv {
 
 class CommandTable;
+class EditingSubsystem;
+class Workbench;
 class ScriptEditor;
 class SettingsStore;
 
@@ -32,8 +32,6 @@ struct FileDialogMemory {
     QString htmlExportFolder;    // the folder of the last file chosen in the HTML export dialog
     QString rtfExportFolder;     // the same for the RTF export dialog
 };
-// The running program's (EditingSubsystem::current()); a scratch value while no main window exists.
-FileDialogMemory& fileDialogMemory();
 
 // The reload offers of files changed on disk: the slots whose offer waits for the activation to end, and
 // whether a question is being asked now.
@@ -68,18 +66,18 @@ enum class SidePanelOpen : int {
 // that is on the Reopen list counts as that entry, so its caret and bookmarks come back). A file that is
 // already open only has its window brought to the front. A missing file shows "Cannot open file\r\n" +
 // path + "." (and a missing Reopen entry is taken off the list).
-void OpenScriptFile(OpenMode mode, const QString& path);
+void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& path);
 // Opens a file from the side panel by kind (editing/OpenFromSidePanel.cpp): a script into the
 // active window (with no window open, as OpenScriptFile by path); 3 and 4 an HTML form page into the
 // form page of the active (3) or a new (4) window; 5 and 6 a query file into the query editor of the
 // active (5) or a new (6) window. With no window open, modes 3 and 5 make one first (error 1288 when
 // none can be made). Other modes do nothing.
-void OpenFromSidePanel(SidePanelOpen mode, const QString& path);
+void OpenFromSidePanel(EditingSubsystem& editing, SidePanelOpen mode, const QString& path);
 // "&Open in the Current Window..." of the script window's editor popup (Alt+O): the chosen script
 // replaces the active window's script (error 1191 with no active script).
-void OpenInCurrentWindowClick();
+void OpenInCurrentWindowClick(EditingSubsystem& editing);
 // File > Open... and the toolbar's Open.
-void Open1Click();
+void Open1Click(EditingSubsystem& editing);
 // Puts bookmark k + 1 (k = 0..8) of the slot's editor at a stored place; nothing for a line that does
 // not exist or a position of -1.
 void RestoreBookmark(int slot, int k, int line, int column);
@@ -93,43 +91,40 @@ int CaretColumnOfSlot(int slot);
 // The fifteen Reopen entries File1 .. File15 of "\File\ReOpen", "-" written for a missing one; an entry
 // held as "-" stays "-" (a hidden item). A key that cannot be opened or a damaged store gives "-" items.
 QStringList LoadReopenList(SettingsStore& store);
-// Rebuilds File > Reopen (N110 .. N124) from the settings store: item i shows entry i's path, hidden
-// when the entry is empty; "&Reopen" is enabled when any entry is shown (never disabled here).
-void LoadReopenList();
-// The same for a given main window (its ReopenList and its menu); the creation of the main window.
-void LoadReopenList(nv::Workbench& window);
+// Rebuilds the main window's File > Reopen (N110 .. N124) and its ReopenList from the settings store:
+// item i shows entry i's path, hidden when the entry is empty; "&Reopen" is enabled when any entry is
+// shown (never disabled here). Also the creation of the main window.
+void LoadReopenList(Workbench& window);
 // Puts the path at the head of the Reopen list (line and column are used only for a path not yet on
-// it). The caller rebuilds the menu with LoadReopenList().
+// it). The caller rebuilds the menu with LoadReopenList(window).
 void PushReopenEntry(const QString& path, int line, int column);
 // Close-time writers: the caret and top line, and bookmark b (1..9; -1, -1 when not set), of the entry
 // whose Reopen item shows the path. Nothing when no item shows it.
-void StoreCaretInReopenList(const QString& path, int line, int topLine, int column);
-void StoreBookmark(const QString& path, int bookmark, int column, int line);
+void StoreCaretInReopenList(Workbench& window, const QString& path, int line, int topLine, int column);
+void StoreBookmark(Workbench& window, const QString& path, int bookmark, int column, int line);
 // N110Click .. N124Click: item i (1..15) opens entry i.
-void ReopenItemClick(int item);
+void ReopenItemClick(EditingSubsystem& editing, int item);
 
 // ---- files changed by other programs (editing/ExternalChanges.cpp) ---------------------------
 
 // Before a save writes over the editor's own file: when another program changed the file since it was
 // read or last saved, asks "<path> was changed by another program. Overwrite it?". False on No.
 bool ConfirmOverwriteOfChangedFile(ScriptEditor* editor, const QString& path);
-// When a script window is activated: if its file was changed by another program and the editor holds no
-// edits, offers to reload it (caret and top line kept). Asked once per change; runs after the
-// activation, never inside it (EditingSubsystem::offerReloadIfChanged schedules it).
-void OfferReloadIfChanged(int slot);
+// When a script window is activated, EditingSubsystem::offerReloadIfChanged offers a file changed by
+// another program for reload.
 
 // ---- new scripts, command enabling and the line-end format (editing/FileCommands.cpp) --------
 
 // File > New: the same as the toolbar's New (one shared "Untitled" counter).
-void New1Click();
+void New1Click(EditingSubsystem& editing);
 // Enables ("New", "Open") or disables ("Close") the file and run commands.
-void EnableFileCommands(const QString& reason);
-void DisableFileCommands(const QString& reason);
+void EnableFileCommands(Workbench& window, const QString& reason);
+void DisableFileCommands(Workbench& window, const QString& reason);
 // Sets the line-end format the slot's editor saves in from File > Saving Format.
-void ApplySavingFormat(int slot);
+void ApplySavingFormat(Workbench& window, int slot);
 // Windows1Click, Unix1Click, Mac1Click: clicking the checked item keeps it checked; another item
 // gives every open script window the new format (written at each one's next save).
-void SavingFormatClick(const QString& itemName);
+void SavingFormatClick(Workbench& window, const QString& itemName);
 
 // ---- saving (editing/SaveScript.cpp) ---------------------------------------------------------
 
@@ -138,18 +133,18 @@ void TrimCaretLineEnd(int slot);
 // Writes the slot's script to path and makes path its identity (folder, caption, Run/Continue and
 // Window-menu entries); clears the modified state. Returns false (after an error box with the system's
 // reason) when the file could not be written; the script then stays as it was and modified.
-bool SaveScript(int slot, const QString& path);
+bool SaveScript(EditingSubsystem& editing, int slot, const QString& path);
 // The Save As procedure: asks for a path (asking before replacing an existing file), then SaveScript
 // and the Reopen list. Returns true when the script was written.
-bool SaveScriptAs(int slot);
+bool SaveScriptAs(EditingSubsystem& editing, int slot);
 // File > Save, Save As, Save All (and their toolbar buttons). Save1Click returns true when the active
 // script is on disk and unmodified afterwards (written now, or nothing to write). Save All writes the
 // edited scripts and asks a name for the new ones; a script nobody edited is never rewritten.
-bool Save1Click();
+bool Save1Click(EditingSubsystem& editing);
 // File > Save for one slot (what Save1Click does for the active script).
-bool SaveSlot(int slot);
-void SaveAs1Click();
-void SaveAll1Click();
+bool SaveSlot(EditingSubsystem& editing, int slot);
+void SaveAs1Click(EditingSubsystem& editing);
+void SaveAll1Click(EditingSubsystem& editing);
 
 // ---- closing (editing/CloseScripts.cpp) --------------------------------------------------------
 
@@ -157,24 +152,22 @@ void SaveAll1Click();
 // modified script asks "Save changes to " + caption + "?" (Yes, No, Cancel). Yes saves and allows the
 // close only when the save wrote the script; Cancel, a cancelled Save As or a failed save refuse it.
 // Every refusal clears the main window's MayClose.
-bool FormCloseQuery(int slot);
+bool FormCloseQuery(EditingSubsystem& editing, int slot);
 // File > Close (the active script), Close All (every open script; a refusal keeps only that one) and
 // Exit (closes the main window, whose close question closes every script window first).
-void CloseActiveScript();
-void CloseAll1Click();
-void Exit1Click();
+void CloseActiveScript(Workbench& window);
+void CloseAll1Click(Workbench& window);
+void Exit1Click(Workbench& window);
 
 // ---- installation ------------------------------------------------------------------------------
 
 // Binds the File menu's and file toolbar buttons' handlers (Open, Reopen items, Save, Save As, Save
 // All, Saving Format, Close, Close All, Exit) in the main window's command table. The editing
 // subsystem's construction calls it.
-void installFileCommands(CommandTable& menus);
-// Sets the file hooks of the lower layers (app/FileAccess.h, the script window's services);
-// installFileCommands calls it.
-void installFileAccess();
-
-// Ends a search across script windows.
-void ResetSearchState();
+void installFileCommands(EditingSubsystem& editing, CommandTable& menus);
+// Sets the file hooks of the lower layers (app/FileAccess.h, the script window's services) to this
+// editing layer; installFileCommands calls it, the editing layer's end unsets them.
+void installFileAccess(EditingSubsystem& editing);
+void uninstallFileAccess(EditingSubsystem& editing);
 
 } // namespace nv

@@ -4,6 +4,7 @@
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FindDialog.h"
 #include "editing/SearchEngine.h"
 #include "editing/SearchState.h"
@@ -18,46 +19,44 @@ namespace nv {
 
 namespace {
 
-bool inUse(int slot)
+bool inUse(Workbench& wb, int slot)
 {
-    return nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount && nv::workbench()->scriptSlots()[size_t(slot)].SlotInUse;
+    return slot >= 0 && slot < Workbench::SlotCount && wb.scriptSlots()[size_t(slot)].SlotInUse;
 }
 
 // The first slot in use among from .. to, or -1.
-int firstInUse(int from, int to)
+int firstInUse(Workbench& wb, int from, int to)
 {
     for (int i = qMax(0, from); i <= qMin(9, to); ++i)
-        if (inUse(i))
+        if (inUse(wb, i))
             return i;
     return -1;
 }
 
-void enableFindNext(bool on)
+void enableFindNext(Workbench& wb, bool on)
 {
-    if (nv::workbench() && nv::workbench()->commands())
-        if (Command* next = nv::workbench()->commands()->command(QLatin1String(mainitem::FindNext)))
+    if (wb.commands())
+        if (Command* next = wb.commands()->command(QLatin1String(mainitem::FindNext)))
             next->setEnabled(on);
 }
 
-bool findInSlot(int slot)
+bool findInSlot(EditingSubsystem& editing, int slot)
 {
     ScriptEditor* editor = slotwin::editor(slot);
-    return editor && EditorFind(*editor);
+    return editor && EditorFind(editing.engine, *editor);
 }
 
 } // namespace
 
-void BringSlotToFront(int slot, bool always)
+void BringSlotToFront(Workbench& wb, int slot, bool always)
 {
-    if (!nv::workbench())
-        return;
     if (always || !slotwin::hasFocus(slot))
         slotwin::giveFocus(slot);
-    nv::workbench()->RestoreSlotWindow(slot);
+    wb.RestoreSlotWindow(slot);
     if (slotwin::pageIndex(slot) != TMF_Cod::PageScript) {
         if (TMF_Cod* w = MF_Cod(slot))
             w->setPage(TMF_Cod::PageScript);
-        nv::workbench()->RefreshScriptState(TMF_Cod::PageScript, slot);
+        wb.RefreshScriptState(TMF_Cod::PageScript, slot);
     }
 }
 
@@ -72,62 +71,63 @@ bool CaretToTextStart(int slot)
     return true;
 }
 
-void Find2Click()
+void Find2Click(EditingSubsystem& editing)
 {
-    if (!nv::workbench())
-        return;
-    const int s = nv::workbench()->ActiveSlot();
+    Workbench& wb = editing.workbench();
+    const int s = wb.ActiveSlot();
     if (s < 0) {
         ShowErrorCode(1057);
         return;
     }
-    nv::workbench()->FocusSlotByPosition(1);
-    SeedSearchDialog(s);
-    TMF_Search* dialog = searchDialog();
+    wb.FocusSlotByPosition(1);
+    SeedSearchDialog(editing, s);
+    TMF_Search* dialog = searchDialog(wb.mainWindow(), editing.search);
     dialog->FormShow();
     if (prompts().execDialog(dialog) != QDialog::Accepted)
         return;
-    SearchState& st = searchState();
+    SearchState& st = editing.search;
     if (st.FindText.isEmpty()) {
-        ResetSearchState();
+        ResetSearchState(editing);
         return;
     }
     const bool forward = st.AllScripts ? true : st.Forward;
     const bool global = st.AllScripts ? true : st.ScopeGlobal;
-    SetSlotSearchOptions(s, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, forward, global, st.FromCursor);
-    nv::workbench()->RestoreSlotWindow(s);
+    SetSlotSearchOptions(editing, s, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, forward, global,
+                         st.FromCursor);
+    wb.RestoreSlotWindow(s);
     st.Wrapped = false;
     st.CurrentSlot = s;
     st.StartSlot = s;
-    if (findInSlot(s)) {
+    if (findInSlot(editing, s)) {
         st.Wrapped = false;
         st.CurrentSlot = st.StartSlot = s;
-        enableFindNext(true);
+        enableFindNext(wb, true);
         return;
     }
     if (!st.AllScripts) {
-        ResetSearchState();
+        ResetSearchState(editing);
         return;
     }
-    FindInAllScripts(s, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, true, true, false);
+    FindInAllScripts(editing, s, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, true, true, false);
 }
 
-void FindInAllScripts(int start, const QString& text, bool caseSensitive, bool wholeWords, bool regExpr,
-                      bool forward, bool global, bool fromCursor)
+void FindInAllScripts(EditingSubsystem& editing, int start, const QString& text, bool caseSensitive, bool wholeWords,
+                      bool regExpr, bool forward, bool global, bool fromCursor)
 {
-    SearchState& st = searchState();
+    Workbench& wb = editing.workbench();
+    SearchState& st = editing.search;
     st.Wrapped = false;
     auto tryRange = [&](int from, int to) {
         for (int i = from; i <= to; ++i) {
-            if (!inUse(i))
+            if (!inUse(wb, i))
                 continue;
             st.CurrentSlot = i;
-            BringSlotToFront(i, true);
-            SetSlotSearchOptions(i, text, caseSensitive, wholeWords, regExpr, forward, global, fromCursor);
-            if (findInSlot(i)) {
+            BringSlotToFront(wb, i, true);
+            SetSlotSearchOptions(editing, i, text, caseSensitive, wholeWords, regExpr, forward, global, fromCursor);
+            if (findInSlot(editing, i)) {
                 st.StartSlot = start;
                 st.CurrentSlot = i;
-                enableFindNext(true);
+                enableFindNext(wb, true);
                 return true;
             }
         }
@@ -140,87 +140,89 @@ void FindInAllScripts(int start, const QString& text, bool caseSensitive, bool w
         return;
     st.StartSlot = 10;
     st.CurrentSlot = 10;
-    enableFindNext(false);
+    enableFindNext(wb, false);
 }
 
-void FindNext1Click()
+void FindNext1Click(EditingSubsystem& editing)
 {
-    if (!nv::workbench())
-        return;
-    if (nv::workbench()->ActiveSlot() < 0) {
+    Workbench& wb = editing.workbench();
+    if (wb.ActiveSlot() < 0) {
         ShowErrorCode(1058);
         return;
     }
-    SearchState& st = searchState();
+    SearchState& st = editing.search;
     int switches = 0;
     for (;;) {
         if (st.CurrentSlot == 10 || st.StartSlot == 10) {
-            ResetSearchState();
+            ResetSearchState(editing);
             return;
         }
         const int k = st.CurrentSlot;
-        if (!inUse(k) || !slotwin::editor(k)) {
-            ResetSearchState();
+        if (!inUse(wb, k) || !slotwin::editor(k)) {
+            ResetSearchState(editing);
             return;
         }
-        BringSlotToFront(k, false);
+        BringSlotToFront(wb, k, false);
         const bool forward = st.AllScripts ? true : st.Forward;
         const bool global = st.AllScripts ? true : st.ScopeGlobal;
-        SetSlotSearchOptions(k, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, forward, global, st.FromCursor);
+        SetSlotSearchOptions(editing, k, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, forward, global,
+                             st.FromCursor);
         ScriptEditor* editor = slotwin::editor(k);
-        if (editor && EditorSearchAgain(*editor))
+        if (editor && EditorSearchAgain(editing.engine, *editor))
             return;
         if (!st.AllScripts) {
-            ResetSearchState();
+            ResetSearchState(editing);
             return;
         }
         int n = k;
         if (!st.Wrapped) {
-            const int next = firstInUse(k + 1, 9);
+            const int next = firstInUse(wb, k + 1, 9);
             if (next >= 0)
                 n = next;
         }
         if (n == k) {
             st.Wrapped = true;
-            const int next = k >= st.StartSlot ? firstInUse(0, st.StartSlot - 1) : firstInUse(k + 1, st.StartSlot - 1);
+            const int next =
+                k >= st.StartSlot ? firstInUse(wb, 0, st.StartSlot - 1) : firstInUse(wb, k + 1, st.StartSlot - 1);
             if (next >= 0)
                 n = next;
         }
         if (n == k) {
-            ResetSearchState();
+            ResetSearchState(editing);
             return;
         }
         st.CurrentSlot = n;
         if (switches > 12) {
-            ResetSearchState();
+            ResetSearchState(editing);
             ShowErrorCode(1059 + 2 * k);
             return;
         }
         ++switches;
         if (!CaretToTextStart(n)) {
-            ResetSearchState();
+            ResetSearchState(editing);
             ShowErrorCode(1060 + 2 * k);
             return;
         }
     }
 }
 
-void MemoSource1SearchException(ScriptEditor& sender, const QString& message, bool& handled)
+void MemoSource1SearchException(EditingSubsystem& editing, ScriptEditor& sender, const QString& message, bool& handled)
 {
     Q_UNUSED(sender);
-    const SearchState& st = searchState();
+    Workbench& wb = editing.workbench();
+    const SearchState& st = editing.search;
     handled = false;
     if (!st.AllScripts || !message.contains(QLatin1String("not found")))
         return;
     // Without a search across windows in progress there is nothing left to visit.
     if (st.StartSlot < 0 || st.StartSlot > 9 || st.CurrentSlot < 0 || st.CurrentSlot > 9)
         return;
-    if (!st.Wrapped && firstInUse(st.CurrentSlot + 1, 9) >= 0)
+    if (!st.Wrapped && firstInUse(wb, st.CurrentSlot + 1, 9) >= 0)
         handled = true;
     else if (st.CurrentSlot >= st.StartSlot)
-        handled = firstInUse(0, st.StartSlot - 1) >= 0;
+        handled = firstInUse(wb, 0, st.StartSlot - 1) >= 0;
     else
-        handled = firstInUse(st.CurrentSlot + 1, st.StartSlot - 1) >= 0;
+        handled = firstInUse(wb, st.CurrentSlot + 1, st.StartSlot - 1) >= 0;
 }
 
 } // namespace nv

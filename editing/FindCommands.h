@@ -5,27 +5,29 @@
 
 namespace nv {
 
+class EditingSubsystem;
 class ScriptEditor;
+class Workbench;
 
-void Find2Click();
-void FindNext1Click();
-void Replace2Click();
+void Find2Click(EditingSubsystem& editing);
+void FindNext1Click(EditingSubsystem& editing);
+void Replace2Click(EditingSubsystem& editing);
 
 // Searches the slots after `start` and then, wrapping, the slots before it, until one has a match.
-void FindInAllScripts(int start, const QString& text, bool caseSensitive, bool wholeWords, bool regExpr,
-                      bool forward, bool global, bool fromCursor);
+void FindInAllScripts(EditingSubsystem& editing, int start, const QString& text, bool caseSensitive, bool wholeWords,
+                      bool regExpr, bool forward, bool global, bool fromCursor);
 // Puts the caret of the slot's editor at the start of the text; false for a slot outside 0..9 or
 // without a window.
 bool CaretToTextStart(int slot);
 // Replaces in another open script window, forward over its whole text; false for a slot not in use.
-bool ReplaceInSlot(int slot);
+bool ReplaceInSlot(EditingSubsystem& editing, int slot);
 
 // The script windows' search-failure handler: hides a "not found" message while a search across windows
 // still has a window to visit.
-void MemoSource1SearchException(ScriptEditor& sender, const QString& message, bool& handled);
+void MemoSource1SearchException(EditingSubsystem& editing, ScriptEditor& sender, const QString& message, bool& handled);
 
 // Brings the slot's window to the front for a search: focus (only when it has not got it, unless
 // `always`), restore when minimised, and the "Script" page with the menus following.
-void BringSlotToFront(int slot, bool always);
+void BringSlotToFront(Workbench& wb, int slot, bool always);
 
 } // namespace nv

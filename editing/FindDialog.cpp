@@ -5,7 +5,6 @@
 
 #include "help/HelpSystem.h"
 #include "platform/DialogParts.h"
-#include "app/Workbench.h"
 #include "editing/SearchState.h"
 #include "ui_FindDialog.h"
 
@@ -65,7 +64,7 @@ TMF_Search::~TMF_Search()
 
 void TMF_Search::FormCreate()
 {
-    // The state starts with the program (nv::searchState()); the form needs nothing more.
+    // The state is the editing layer's (set by searchDialog()); the form needs nothing more.
 }
 
 void TMF_Search::showEvent(QShowEvent* event)
@@ -85,7 +84,7 @@ bool TMF_Search::eventFilter(QObject* watched, QEvent* event)
 
 void TMF_Search::FormShow()
 {
-    const nv::SearchState& s = nv::searchState();
+    const nv::SearchState& s = *state_;
     nv::dialoghistory::load(ComboBox1, QStringLiteral("F"), FindHistoryLength);
     ComboBox1->setEditText(s.LastFindText);
     CheckBox1->setChecked(s.CaseSensitive);
@@ -135,7 +134,7 @@ void TMF_Search::CheckBox4Click()
 
 void TMF_Search::Button1Click()
 {
-    nv::SearchState& s = nv::searchState();
+    nv::SearchState& s = *state_;
     s.CaseSensitive = CheckBox1->isChecked();
     s.WholeWords = CheckBox2->isChecked();
     s.RegExpr = CheckBox3->isChecked();
@@ -148,9 +147,10 @@ void TMF_Search::Button1Click()
     nv::dialoghistory::store(ComboBox1, QStringLiteral("F"), FindHistoryLength, s.FindText);
 }
 
-TMF_Search* searchDialog()
+TMF_Search* searchDialog(QWidget* parent, nv::SearchState& state)
 {
     if (!MF_Search)
-        MF_Search = new TMF_Search(nv::mainWidget());
+        MF_Search = new TMF_Search(parent);
+    MF_Search->state_ = &state;
     return MF_Search;
 }

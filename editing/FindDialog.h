@@ -11,6 +11,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace Ui { class FindDialogForm; }
+namespace nv { struct SearchState; }
 
 class TMF_Search final : public QDialog {
     Q_OBJECT
@@ -44,9 +45,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend TMF_Search* searchDialog(QWidget* parent, nv::SearchState& state);
     std::unique_ptr<Ui::FindDialogForm> ui_;
+    nv::SearchState* state_ = nullptr;   // what the form shows and what OK sets
 };
 
 // The dialog, created on first use and kept with the main window; nullptr before.
 extern TMF_Search* MF_Search;
-TMF_Search* searchDialog();
+TMF_Search* searchDialog(QWidget* parent, nv::SearchState& state);

@@ -6,6 +6,7 @@
 #include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
 #include "editing/GoToLineDialog.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -13,17 +14,15 @@
 
 namespace nv {
 
-void GotoLineCommand()
+void GotoLineCommand(Workbench& wb)
 {
-    if (!nv::workbench())
-        return;
-    const int slot = nv::workbench()->ActiveSlot();
+    const int slot = wb.ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(1080);
         return;
     }
     TMF_GotoLineNumber dialog(slotwin::window(slot));
-    nv::workbench()->FocusSlotByPosition(1);
+    wb.FocusSlotByPosition(1);
     ScriptEditor* editor = slotwin::editor(slot);
     if (!editor)
         return;
@@ -44,9 +43,10 @@ void GotoLineCommand()
         editor->moveCaret(*n - 1, 0);
 }
 
-void installGoToLineCommand(CommandTable& menus)
+void installGoToLineCommand(Workbench& wb, CommandTable& menus)
 {
-    menus.bindHandler(QStringLiteral("GotoLine1Click"), [](Command*) { GotoLineCommand(); });
+    Workbench* w = &wb;
+    menus.bindItem(mainitem::GoToLine, [w](Command*) { GotoLineCommand(*w); });
 }
 
 }  // namespace nv

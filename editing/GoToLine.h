@@ -4,9 +4,10 @@
 namespace nv {
 
 class CommandTable;
+class Workbench;
 
-void GotoLineCommand();   // GotoLine1Click, error 1080
+void GotoLineCommand(Workbench& wb);   // GotoLine1Click, error 1080
 
-void installGoToLineCommand(CommandTable& menus);
+void installGoToLineCommand(Workbench& wb, CommandTable& menus);
 
 }  // namespace nv

@@ -4,6 +4,7 @@
 // Run/Continue position and its Window-menu entry, and takes the new file's name, folder and text.
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "editing/Recovery.h"
 #include "platform/PathRules.h"
@@ -21,6 +22,7 @@
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/ScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 #include "scriptwin/StdInputModes.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -35,9 +37,9 @@ namespace nv {
 
 namespace {
 
-Command* mainItem(const QString& name)
+Command* mainItem(Workbench& wb, const QString& name)
 {
-    return nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(name) : nullptr;
+    return wb.commands() ? wb.commands()->command(name) : nullptr;
 }
 
 Command* windowItem(TMF_Cod* w, const char* name)
@@ -46,23 +48,23 @@ Command* windowItem(TMF_Cod* w, const char* name)
 }
 
 // The toolbar's New: a new "Untitled" window from the file template in the lowest free slot.
-void clickNew()
+void clickNew(EditingSubsystem& editing)
 {
-    if (Command* item = mainItem(QLatin1String(mainitem::NewButton)))
+    if (Command* item = mainItem(editing.workbench(), QLatin1String(mainitem::NewButton)))
         item->click();
-    else if (ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(*nv::workbench()))
-        scriptWindows->newUntitledScript();
+    else
+        editing.scriptWindows().newUntitledScript();
 }
 
 // The save question of a modified script: false when the user cancelled.
-bool askToSaveScript(TMF_Cod* w)
+bool askToSaveScript(Workbench& wb, TMF_Cod* w)
 {
     if (!w->ScriptModified)
         return true;
     const int answer = prompts().message(QStringLiteral("Save changes to ") + w->windowTitle() + QLatin1Char('?'),
                                          Prompts::Icon::Question, Prompts::Yes | Prompts::No | Prompts::Cancel);
     if (answer == Prompts::Yes) {
-        if (Command* save = mainItem(QLatin1String(mainitem::Save)))
+        if (Command* save = mainItem(wb, QLatin1String(mainitem::Save)))
             save->click();   // whatever the save did, the load goes on
         return true;
     }
@@ -71,13 +73,15 @@ bool askToSaveScript(TMF_Cod* w)
 
 // Loads the script at path into the active window of slot s, with the numbers to report a missing
 // Window-menu entry and a missing Run/Continue item.
-void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError, int runListError)
+void loadScriptIntoActiveWindow(EditingSubsystem& editing, int s, const QString& path, int windowMenuError,
+                                int runListError)
 {
+    Workbench& wb = editing.workbench();
     TMF_Cod* w = MF_Cod(s);
     if (!w)
         return;
-    if (const int position = nv::workbench()->RunListPositionOf(path)) {
-        nv::workbench()->ActivateRunListPosition(position);
+    if (const int position = wb.RunListPositionOf(path)) {
+        wb.ActivateRunListPosition(position);
         return;
     }
     // The file is read first: a file that cannot be read leaves the window as it was.
@@ -86,28 +90,28 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
         showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + file.error);
         return;
     }
-    const Command* first = mainItem(QLatin1String(mainitem::RunListFirst));
+    const Command* first = mainItem(wb, QLatin1String(mainitem::RunListFirst));
     const QString oldPath = first ? first->caption() : QString();
 
     w->setWindowTitle(nv::Workbench::FileNameOfPath(path));
-    const bool suppressed = nv::workbench()->suppressChange();
-    nv::workbench()->setSuppressChange(true);
+    const bool suppressed = wb.suppressChange();
+    wb.setSuppressChange(true);
     w->editor()->loadUtf8(file.utf8);
-    nv::workbench()->setSuppressChange(suppressed);
+    wb.setSuppressChange(suppressed);
     setScriptEncoding(w->editor(), file.encoding);
     setScriptStamp(w->editor(), file.stamp);
 
-    nv::workbench()->setExecutionDirectory(s, FolderOfPath(path));
+    wb.setExecutionDirectory(s, FolderOfPath(path));
     ShowExecutionDirectory(s);
 
     w->ScriptModified = false;
     w->setStatusText(1, QString());
-    discardRecoveryCopy(s);   // the window holds another file's text now
+    discardRecoveryCopy(editing, s);   // the window holds another file's text now
 
     bool entryFound = false;
     for (int e = 0; e < nv::Workbench::SlotCount && !entryFound; ++e) {
-        Command* entry = mainItem(nv::mainitem::windowEntryItem(e));
-        Command* twin = mainItem(nv::mainitem::windowPathItem(e));
+        Command* entry = mainItem(wb, nv::mainitem::windowEntryItem(e));
+        Command* twin = mainItem(wb, nv::mainitem::windowPathItem(e));
         if (entry && twin && entry->isVisible() && twin->caption() == oldPath) {
             twin->setCaption(path);
             entry->setCaption(nv::Workbench::FileNameOfPath(path));
@@ -117,29 +121,29 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
     if (!entryFound)
         ShowErrorCode(windowMenuError);
 
-    if (Command* item = mainItem(QLatin1String(mainitem::RunListFirst)); item && item->isVisible())
+    if (Command* item = mainItem(wb, QLatin1String(mainitem::RunListFirst)); item && item->isVisible())
         item->setCaption(path);
     else
         ShowErrorCode(runListError);
 
     for (const char* name : {mainitem::ClearAllBreakpoints, mainitem::ClearAllBookmarks, mainitem::UndoButton,
                              mainitem::Undo, mainitem::RedoButton, mainitem::Redo})
-        if (Command* c = mainItem(QLatin1String(name)))
+        if (Command* c = mainItem(wb, QLatin1String(name)))
             c->setEnabled(false);
     for (int b = 1; b <= 9; ++b) {
-        if (Command* toggle = mainItem(nv::mainitem::toggleBookmarkItem(b)))
+        if (Command* toggle = mainItem(wb, nv::mainitem::toggleBookmarkItem(b)))
             toggle->setChecked(false);
-        if (Command* go = mainItem(nv::mainitem::gotoBookmarkItem(b)))
+        if (Command* go = mainItem(wb, nv::mainitem::gotoBookmarkItem(b)))
             go->setEnabled(false);
     }
-    ResetSearchState();
-    nv::workbench()->UpdateSaveCommands(false);
+    ResetSearchState(editing);
+    wb.UpdateSaveCommands(false);
     PushReopenEntry(path, 0, 0);
-    LoadReopenList();
+    LoadReopenList(wb);
 }
 
 // Modes 3 and 4: the HTML form page goes to the window's form page.
-void openHtmlForm(int s, const QString& path)
+void openHtmlForm(Workbench& wb, int s, const QString& path)
 {
     TMF_Cod* w = MF_Cod(s);
     if (!w)
@@ -155,7 +159,7 @@ void openHtmlForm(int s, const QString& path)
     if (Command* fromBrowser = windowItem(w, scriptitem::QueryFromBrowser))
         fromBrowser->setChecked(true);   // without its click handler
     w->setPage(TMF_Cod::PageStdInput);
-    nv::workbench()->RefreshScriptState(TMF_Cod::PageStdInput, s);
+    wb.RefreshScriptState(TMF_Cod::PageStdInput, s);
     w->FormBrowserUnused = false;
     if (Command* c = windowItem(w, scriptitem::FormMethodDefault))
         c->setChecked(true);
@@ -190,13 +194,13 @@ void openHtmlForm(int s, const QString& path)
 }
 
 // Modes 5 and 6: the query file goes to the window's query editor.
-void openQueryFile(int s, const QString& path)
+void openQueryFile(Workbench& wb, int s, const QString& path)
 {
     TMF_Cod* w = MF_Cod(s);
     if (!w)
         return;
     w->setPage(TMF_Cod::PageStdInput);
-    nv::workbench()->RefreshScriptState(TMF_Cod::PageStdInput, s);
+    wb.RefreshScriptState(TMF_Cod::PageStdInput, s);
     SetStdInputMode(w, QueryEditor);
     if (Command* editor = windowItem(w, scriptitem::QueryEditor))
         editor->click();
@@ -223,73 +227,73 @@ void openQueryFile(int s, const QString& path)
 
 } // namespace
 
-void OpenFromSidePanel(SidePanelOpen mode, const QString& givenPath)
+void OpenFromSidePanel(EditingSubsystem& editing, SidePanelOpen mode, const QString& givenPath)
 {
-    if (!nv::workbench() || mode < SidePanelOpen::Script || mode > SidePanelOpen::QueryInNew)
+    if (mode < SidePanelOpen::Script || mode > SidePanelOpen::QueryInNew)
         return;
+    Workbench& wb = editing.workbench();
+    ScriptWindowSubsystem& scriptWindows = editing.scriptWindows();
     const QString path = cleanAbsolutePath(givenPath);
     const bool newWindow = mode == SidePanelOpen::FormInNew || mode == SidePanelOpen::QueryInNew;
     if (newWindow) {
-        ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(*nv::workbench());
-        if (scriptWindows)
-            scriptWindows->setNewWindowFailed(false);
-        clickNew();
-        if (scriptWindows && scriptWindows->newWindowFailed()) {
-            scriptWindows->setNewWindowFailed(false);   // the ten-scripts message has been shown
+        scriptWindows.setNewWindowFailed(false);
+        clickNew(editing);
+        if (scriptWindows.newWindowFailed()) {
+            scriptWindows.setNewWindowFailed(false);   // the ten-scripts message has been shown
             return;
         }
-        if (scriptWindows)
-            scriptWindows->setNewWindowFailed(false);
+        scriptWindows.setNewWindowFailed(false);
     }
-    int s = nv::workbench()->ActiveSlot();
+    int s = wb.ActiveSlot();
     if (s < 0) {
         if (mode == SidePanelOpen::Script) {
-            OpenScriptFile(OpenMode::Path, path);
+            OpenScriptFile(editing, OpenMode::Path, path);
             return;
         }
         if (newWindow)
             return;
-        clickNew();
-        s = nv::workbench()->ActiveSlot();
+        clickNew(editing);
+        s = wb.ActiveSlot();
         if (s < 0) {
             ShowErrorCode(1288);
             return;
         }
     }
-    nv::workbench()->RestoreSlotWindow(s);
+    wb.RestoreSlotWindow(s);
     TMF_Cod* w = MF_Cod(s);
     if (!w)
         return;
     switch (mode) {
     case SidePanelOpen::Script:
         w->setPage(TMF_Cod::PageScript);
-        nv::workbench()->RefreshScriptState(TMF_Cod::PageScript, s);
-        if (!askToSaveScript(w))
+        wb.RefreshScriptState(TMF_Cod::PageScript, s);
+        if (!askToSaveScript(wb, w))
             return;
-        loadScriptIntoActiveWindow(s, path, 1286, 1287);
+        loadScriptIntoActiveWindow(editing, s, path, 1286, 1287);
         break;
     case SidePanelOpen::FormInActive:
     case SidePanelOpen::FormInNew:
-        openHtmlForm(s, path);
+        openHtmlForm(wb, s, path);
         break;
     default:
-        openQueryFile(s, path);
+        openQueryFile(wb, s, path);
         break;
     }
 }
 
-void OpenInCurrentWindowClick()
+void OpenInCurrentWindowClick(EditingSubsystem& editing)
 {
-    const int s = nv::workbench() ? nv::workbench()->ActiveSlot() : -1;
+    Workbench& wb = editing.workbench();
+    const int s = wb.ActiveSlot();
     TMF_Cod* w = s >= 0 ? MF_Cod(s) : nullptr;
     if (!w) {
         ShowErrorCode(1191);
         return;
     }
-    if (!askToSaveScript(w))
+    if (!askToSaveScript(wb, w))
         return;
     Prompts::FileRequest request;
-    const QString executionDirectory = nv::workbench()->ExecutionDirectory(10);
+    const QString executionDirectory = wb.ExecutionDirectory(10);
     if (!LastOpenFolder().isEmpty())
         request.folder = LastOpenFolder();
     else if (!executionDirectory.isEmpty() && executionDirectory != QLatin1String("-"))
@@ -305,7 +309,7 @@ void OpenInCurrentWindowClick()
         return;
     }
     LastOpenFolder() = FolderOfPath(path);
-    loadScriptIntoActiveWindow(s, path, 1192, 1193);
+    loadScriptIntoActiveWindow(editing, s, path, 1192, 1193);
 }
 
 } // namespace nv

@@ -4,6 +4,7 @@
 #include "app/Workbench.h"
 #include "app/SidePanelView.h"
 #include "app/SlotWindowAccess.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "platform/PathRules.h"
 #include "editing/ReopenList.h"
@@ -37,16 +38,16 @@ ScriptEditor* slotEditor(int slot)
     return window ? window->editor() : nullptr;
 }
 
-Command* menuItem(const QString& name)
+Command* menuItem(Workbench& wb, const QString& name)
 {
-    return nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(name) : nullptr;
+    return wb.commands() ? wb.commands()->command(name) : nullptr;
 }
 
 // A path becomes the Reopen mode of the first visible Reopen item that shows it.
-OpenMode reopenModeOf(const QString& path)
+OpenMode reopenModeOf(Workbench& wb, const QString& path)
 {
     for (int i = 1; i <= reopen::EntryCount; ++i) {
-        const Command* item = menuItem(mainitem::reopenItem(i));
+        const Command* item = menuItem(wb, mainitem::reopenItem(i));
         if (item && item->isVisible() && item->caption() == path)
             return ReopenEntryMode(i);
     }
@@ -70,18 +71,17 @@ void restoreView(int slot, const reopen::RestoreRecord& record)
 
 } // namespace
 
-void OpenScriptFile(OpenMode mode, const QString& givenPath)
+void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& givenPath)
 {
-    if (!nv::workbench())
-        return;
+    Workbench& wb = editing.workbench();
     StartTimer1();
-    SidePanelView* sidePanel = panel::current();
+    SidePanelView* sidePanel = wb.sidePanel();
     if (sidePanel)
         sidePanel->RestoringFromReopen = false;
     const QString path = cleanAbsolutePath(givenPath);
 
     if (mode == OpenMode::Path)
-        mode = reopenModeOf(path);
+        mode = reopenModeOf(wb, path);
     const int entry = ReopenEntryOf(mode);
     bool restoring = false;
     if (entry) {
@@ -89,7 +89,7 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
         if (sidePanel)
             sidePanel->RestoringFromReopen = true;
     }
-    const QString fallbackFolder = nv::workbench()->ExecutionDirectory(10);
+    const QString fallbackFolder = wb.ExecutionDirectory(10);
     std::optional<reopen::RestoreRecord> record;
     if (entry)
         record = reopen::readRestoreRecord(settings(), entry);
@@ -97,23 +97,23 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
     if (path.isEmpty() || !isNativeFile(path)) {
         if (entry) {
             reopen::remove(settings(), entry);
-            LoadReopenList();
+            LoadReopenList(wb);
         }
         showError(QStringLiteral("Cannot open file\r\n") + (path.isEmpty() ? givenPath : path) + QStringLiteral(".\r\n")
                   + notAFileReason(path));
         return;
     }
 
-    if (const int position = nv::workbench()->RunListPositionOf(path)) {
-        nv::workbench()->ActivateRunListPosition(position);
+    if (const int position = wb.RunListPositionOf(path)) {
+        wb.ActivateRunListPosition(position);
         return;
     }
 
     const QString caption = FileNameOfPath(path);
-    EnableFileCommands(QStringLiteral("Open"));
+    EnableFileCommands(wb, QStringLiteral("Open"));
 
-    ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(*nv::workbench());
-    const int k = scriptWindows ? scriptWindows->lowestFreeSlot() : -1;
+    ScriptWindowSubsystem& scriptWindows = editing.scriptWindows();
+    const int k = scriptWindows.lowestFreeSlot();
     if (k < 0) {
         showInformation(QStringLiteral("At present you can work\r\nwith 10 scripts only."));
         return;
@@ -128,9 +128,9 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
 
     // Only while the strip has not set it: once it has, 0 is its value (a strip 74 high), and the
     // strip's own figure counts the tool bar row as it is drawn.
-    if (k == 0 && sidePanel && sidePanel->ScriptTopBase == 0 && nv::workbench()->mainWindowHeight() == 0
-        && nv::workbench()->captionMetric() >= 8 && nv::workbench()->menuBarHeight() >= 8)
-        sidePanel->ScriptTopBase = nv::workbench()->captionMetric() + nv::workbench()->menuBarHeight() - 48;
+    if (k == 0 && sidePanel && sidePanel->ScriptTopBase == 0 && wb.mainWindowHeight() == 0 && wb.captionMetric() >= 8
+        && wb.menuBarHeight() >= 8)
+        sidePanel->ScriptTopBase = wb.captionMetric() + wb.menuBarHeight() - 48;
 
     // While a Reopen entry opens, the window is shown only once its caret and bookmarks are back.
     SlotOpening opening;
@@ -139,7 +139,7 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
     opening.name = path;
     opening.executionFolder = FolderOfPath(path);
     opening.dialogFolder = fallbackFolder;
-    opening.programFolder = nv::workbench()->settings().ProgramFolder;
+    opening.programFolder = wb.settings().ProgramFolder;
     opening.show = !restoring;
     // The highlighter before the text: it then styles as it shows.
     opening.beforeText = [](ScriptEditor* editor) { preparePerlEditor(editor); };
@@ -147,13 +147,13 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
         setScriptEncoding(editor, file.encoding);
         setScriptStamp(editor, file.stamp);
     };
-    opening.afterActivation = [&record, &path](int slot) {
+    opening.afterActivation = [&record, &path, &wb](int slot) {
         if (record)
             restoreView(slot, *record);
         PushReopenEntry(path, 0, 0);
-        LoadReopenList();
+        LoadReopenList(wb);
     };
-    TMF_Cod* window = scriptWindows->openSlot(k, opening);
+    TMF_Cod* window = scriptWindows.openSlot(k, opening);
     if (!window)
         return;
     if (restoring) {
@@ -166,11 +166,11 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
     appendToHandoffLog(QStringLiteral("opened: ") + path);   // a test watching a real process
 }
 
-void Open1Click()
+void Open1Click(EditingSubsystem& editing)
 {
-    FileDialogMemory& memory = fileDialogMemory();
+    FileDialogMemory& memory = editing.dialogs;
     Prompts::FileRequest request;
-    const QString executionDirectory = nv::workbench() ? nv::workbench()->ExecutionDirectory(10) : QString();
+    const QString executionDirectory = editing.workbench().ExecutionDirectory(10);
     if (!LastOpenFolder().isEmpty())
         request.folder = LastOpenFolder();
     else if (!executionDirectory.isEmpty() && executionDirectory != QLatin1String("-"))
@@ -187,7 +187,7 @@ void Open1Click()
     const QString path = cleanAbsolutePath(chosen);
     LastOpenFolder() = FolderOfPath(path);
     memory.openFolder = LastOpenFolder();
-    OpenScriptFile(OpenMode::Path, path);
+    OpenScriptFile(editing, OpenMode::Path, path);
 }
 
 void RestoreBookmark(int slot, int k, int line, int column)

@@ -38,23 +38,23 @@ std::function<void(int)>& endForTest()
     return end;
 }
 
-TMF_Cod* windowOf(int slot)
+// Answers the editing layer that the process-wide events (signals, the display's loss, exit()) concern.
+LiveEditing g_live = nullptr;
+
+TMF_Cod* windowOf(Workbench& wb, int slot)
 {
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount || !nv::workbench()->scriptSlots()[size_t(slot)].SlotInUse)
+    if (slot < 0 || slot >= Workbench::SlotCount || !wb.scriptSlots()[size_t(slot)].SlotInUse)
         return nullptr;
     return MF_Cod(slot);
 }
 
-// The keeper of the running program (made at its first use); null while no main window exists.
-RecoveryKeeper* keeper()
+// The keeper of the editing layer's window (made at its first use).
+RecoveryKeeper& keeper(EditingSubsystem& editing)
 {
-    EditingSubsystem* editing = EditingSubsystem::current();
-    if (!editing)
-        return nullptr;
-    RecoveryState& state = editing->recovery;
+    RecoveryState& state = editing.recovery;
     if (!state.keeper)
-        state.keeper = std::make_unique<RecoveryKeeper>(state.owner);
-    return state.keeper.get();
+        state.keeper = std::make_unique<RecoveryKeeper>(editing.workbench(), state);
+    return *state.keeper;
 }
 
 QString newOwner()
@@ -66,18 +66,18 @@ QString newOwner()
         .arg(++count);
 }
 
-int slotOfPath(const QString& path)
+int slotOfPath(Workbench& wb, const QString& path)
 {
-    for (int k = 0; nv::workbench() && k < nv::Workbench::SlotCount; ++k)
-        if (nv::workbench()->scriptSlots()[size_t(k)].SlotInUse && nv::workbench()->PathOfSlot(k) == path)
+    for (int k = 0; k < Workbench::SlotCount; ++k)
+        if (wb.scriptSlots()[size_t(k)].SlotInUse && wb.PathOfSlot(k) == path)
             return k;
     return -1;
 }
 
-bool freeSlotLeft()
+bool freeSlotLeft(Workbench& wb)
 {
-    for (int k = 0; nv::workbench() && k < nv::Workbench::SlotCount; ++k)
-        if (!nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
+    for (int k = 0; k < Workbench::SlotCount; ++k)
+        if (!wb.scriptSlots()[size_t(k)].SlotInUse)
             return true;
     return false;
 }
@@ -86,31 +86,32 @@ bool freeSlotLeft()
 // a new window that keeps the script's path (a save then asks whether to write it there again). A name
 // that the program cannot tell from another file's (the same name shown for other bytes) opens as a new
 // script without a path: nothing is written over the other file.
-TMF_Cod* openCopy(const RecoveryCopy& copy)
+TMF_Cod* openCopy(EditingSubsystem& editing, const RecoveryCopy& copy)
 {
+    Workbench& wb = editing.workbench();
     const bool ownName = nativePath(copy.path) == copy.scriptKey();
     int slot = -1;
     if (copy.stamp.valid && ownName && isNativeFile(copy.path)) {
-        slot = slotOfPath(copy.path);
+        slot = slotOfPath(wb, copy.path);
         if (slot < 0) {
-            if (!freeSlotLeft())
+            if (!freeSlotLeft(wb))
                 return nullptr;
-            OpenScriptFile(OpenMode::Path, copy.path);
-            slot = slotOfPath(copy.path);
+            OpenScriptFile(editing, OpenMode::Path, copy.path);
+            slot = slotOfPath(wb, copy.path);
         }
     } else {
-        if (!freeSlotLeft())
+        if (!freeSlotLeft(wb))
             return nullptr;
-        New1Click();
-        slot = nv::workbench()->ActiveSlot();
+        New1Click(editing);
+        slot = wb.ActiveSlot();
         if (slot >= 0 && copy.stamp.valid && ownName) {
-            nv::workbench()->setExecutionDirectory(slot, FolderOfPath(copy.path));
-            if (TMF_Cod* w = windowOf(slot))
+            wb.setExecutionDirectory(slot, FolderOfPath(copy.path));
+            if (TMF_Cod* w = windowOf(wb, slot))
                 w->setWindowTitle(FileNameOfPath(copy.path));
-            nv::workbench()->RenameScriptEntries(slot, copy.path);
+            wb.RenameScriptEntries(slot, copy.path);
         }
     }
-    TMF_Cod* window = windowOf(slot);
+    TMF_Cod* window = windowOf(wb, slot);
     if (!window || !window->editor())
         return nullptr;
     ScriptEditor* editor = window->editor();
@@ -133,9 +134,8 @@ TMF_Cod* openCopy(const RecoveryCopy& copy)
 
 // The copies no running program holds, by script: the copies of one file together (newest last), each
 // copy of a script without a file alone; the groups in the order of their newest copies.
-QList<QList<RecoveryCopy>> offerableCopies()
+QList<QList<RecoveryCopy>> offerableCopies(const QString& self)
 {
-    const QString self = recoveryState().owner;
     QHash<QString, bool> live;   // folder + owner -> held by a running program
     QList<QList<RecoveryCopy>> groups;
     QHash<QByteArray, qsizetype> groupOfScript;
@@ -164,7 +164,7 @@ QList<QList<RecoveryCopy>> offerableCopies()
 
 // Lock files of programs that ended with no copy left, in every folder, and replaced copies that
 // can be removed now.
-void removeLeftLocks()
+void removeLeftLocks(const QString& self)
 {
     tidyRetiredRecoveryCopies();
     for (const QString& folder : recoveryFolders()) {
@@ -172,7 +172,7 @@ void removeLeftLocks()
             continue;
         for (const QString& name : QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files)) {
             const QString owner = name.chopped(5);
-            if (owner != recoveryState().owner)
+            if (owner != self)
                 removeDeadOwnerLeftovers(folder, owner);
         }
     }
@@ -209,7 +209,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     if (!application || QThread::currentThread() != application->thread())
         return;
     inside = true;
-    keepCopiesAtLostDisplay();
+    if (EditingSubsystem* editing = g_live ? g_live() : nullptr)
+        keepCopiesAtLostDisplay(*editing);
     inside = false;
 }
 
@@ -217,8 +218,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 // the copies as well.
 void atExit()
 {
-    if (EditingSubsystem::current() && !recoveryState().final)
-        keepCopiesAtLostDisplay();
+    if (EditingSubsystem* editing = g_live ? g_live() : nullptr; editing && !editing->recovery.final)
+        keepCopiesAtLostDisplay(*editing);
 }
 
 } // namespace
@@ -226,30 +227,26 @@ void atExit()
 RecoveryState::RecoveryState() : owner(newOwner()) {}
 RecoveryState::~RecoveryState() = default;
 
-int writeRecoveryCopies()
+int writeRecoveryCopies(EditingSubsystem& editing)
 {
-    RecoveryKeeper* k = keeper();
-    return k ? k->keepAll(FinalWriteMs) : 0;
+    return keeper(editing).keepAll(FinalWriteMs);
 }
 
-void discardRecoveryCopy(int slot)
+void discardRecoveryCopy(EditingSubsystem& editing, int slot)
 {
-    if (recoveryState().final)
+    if (editing.recovery.final)
         return;
-    if (RecoveryKeeper* k = keeper())
-        k->discard(windowOf(slot));
+    keeper(editing).discard(windowOf(editing.workbench(), slot));
 }
 
-void watchForRecovery(int slot)
+void watchForRecovery(EditingSubsystem& editing, int slot)
 {
-    if (RecoveryKeeper* k = keeper())
-        k->watch(windowOf(slot));
+    keeper(editing).watch(windowOf(editing.workbench(), slot));
 }
 
-void keepEditedScriptsNow()
+void keepEditedScriptsNow(EditingSubsystem& editing)
 {
-    if (RecoveryKeeper* k = keeper())
-        k->keepEdited();
+    keeper(editing).keepEdited();
 }
 
 void setRecoveryDelaysForTest(int idleMs, int maxMs)
@@ -257,11 +254,11 @@ void setRecoveryDelaysForTest(int idleMs, int maxMs)
     RecoveryKeeper::setDelays(idleMs, maxMs);
 }
 
-void OfferRecoveredScripts()
+void OfferRecoveredScripts(EditingSubsystem& editing)
 {
-    removeLeftLocks();
-    for (const QList<RecoveryCopy>& group : offerableCopies()) {
-        if (!nv::workbench() || !freeSlotLeft())
+    removeLeftLocks(editing.recovery.owner);
+    for (const QList<RecoveryCopy>& group : offerableCopies(editing.recovery.owner)) {
+        if (!freeSlotLeft(editing.workbench()))
             return;
         const RecoveryCopy& copy = group.last();   // the newest text of the script
         const int answer = prompts().message(
@@ -269,12 +266,11 @@ void OfferRecoveredScripts()
                                        "(No discards it; Cancel keeps it for the next start.)"),
             Prompts::Icon::Question, Prompts::Yes | Prompts::No | Prompts::Cancel);
         if (answer == Prompts::Yes) {
-            TMF_Cod* window = openCopy(copy);
+            TMF_Cod* window = openCopy(editing, copy);
             if (!window)
                 continue;
             // The copy is this program's now; the older ones of the same script are out of date.
-            if (RecoveryKeeper* k = keeper())
-                k->adopt(window, copy.file);
+            keeper(editing).adopt(window, copy.file);
             for (qsizetype i = 0; i + 1 < group.size(); ++i)
                 retireRecoveryCopy(group[i].file);
             appendToHandoffLog(QStringLiteral("recovered: ") + copy.path);   // a test watching a real process
@@ -285,58 +281,55 @@ void OfferRecoveredScripts()
     }
 }
 
-void EndAfterSignal(int sig)
+void EndAfterSignal(EditingSubsystem* editing, int sig)
 {
     static bool ending = false;
     if (ending)
         return;   // one end, whatever else arrives meanwhile
     ending = true;
-    writeRecoveryCopies();
-    recoveryState().final = true;
+    if (editing) {
+        writeRecoveryCopies(*editing);
+        editing->recovery.final = true;
+    }
     const std::function<void(int)> end = endForTest() ? endForTest() : std::function<void(int)>(&endDefault);
     if (!endForTest())
         installPrompts(std::make_unique<UnattendedPrompts>());   // nobody is there to answer a box now
     // The shutdown: running scripts and the servers the IDE started end, the run files go, the
     // settings the menus hold are written.
-    if (nv::workbench())
-        nv::workbench()->FormClose();
+    if (editing)
+        editing->workbench().FormClose();
     if (!endForTest())
         removeOwnTempFiles();
     end(sig);
     ending = false;   // only a test's end returns
-    recoveryState().final = false;
+    if (editing)
+        editing->recovery.final = false;
 }
 
-RecoveryState& recoveryState()
+void keepCopiesAtQuit(EditingSubsystem& editing)
 {
-    if (EditingSubsystem* editing = EditingSubsystem::current())
-        return editing->recovery;
-    static RecoveryState scratch;
-    return scratch;
+    writeRecoveryCopies(editing);
+    editing.recovery.final = true;
 }
 
-void keepCopiesAtQuit()
+void keepCopiesAtLostDisplay(EditingSubsystem& editing)
 {
-    writeRecoveryCopies();
-    recoveryState().final = true;
-}
-
-void keepCopiesAtLostDisplay()
-{
-    if (recoveryState().final)
+    if (editing.recovery.final)
         return;
-    recoveryState().displayLost = true;
-    writeRecoveryCopies();
-    recoveryState().final = true;
+    editing.recovery.displayLost = true;
+    writeRecoveryCopies(editing);
+    editing.recovery.final = true;
 }
 
-void installRecovery()
+void installRecovery(LiveEditing live)
 {
     static bool installed = false;
     if (installed || !QCoreApplication::instance())
         return;
     installed = true;
-    QObject::connect(TerminationSignals::instance(), &TerminationSignals::received, &EndAfterSignal);
+    g_live = live;
+    QObject::connect(TerminationSignals::instance(), &TerminationSignals::received,
+                     [](int sig) { EndAfterSignal(g_live ? g_live() : nullptr, sig); });
     g_previousMessageHandler = qInstallMessageHandler(&messageHandler);
     std::atexit(&atExit);
 }

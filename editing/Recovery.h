@@ -18,6 +18,7 @@
 
 namespace nv {
 
+class EditingSubsystem;
 class RecoveryKeeper;
 
 // The pause after typing (milliseconds) before the copies are written, read at the start: a test of the
@@ -25,13 +26,13 @@ class RecoveryKeeper;
 inline constexpr char RecoveryDelayVariable[] = "NORVANE_RECOVERY_DELAY_MS";
 
 // Writes a copy of every modified script now and waits for it. Returns how many were written.
-int writeRecoveryCopies();
+int writeRecoveryCopies(EditingSubsystem& editing);
 // Discards the copy of the slot's script, if it has one (a save, a reload).
-void discardRecoveryCopy(int slot);
+void discardRecoveryCopy(EditingSubsystem& editing, int slot);
 // Follows the edits of the slot's new script window (the slot table's "opened" event).
-void watchForRecovery(int slot);
+void watchForRecovery(EditingSubsystem& editing, int slot);
 // Writes the copies of the scripts edited since their last copy now (what the pause after typing runs).
-void keepEditedScriptsNow();
+void keepEditedScriptsNow(EditingSubsystem& editing);
 // Test hook: the pause after the last edit and the longest wait of an edit for its copy (-1, -1: the
 // program's own).
 void setRecoveryDelaysForTest(int idleMs, int maxMs);
@@ -39,7 +40,7 @@ void setRecoveryDelaysForTest(int idleMs, int maxMs);
 // Offers each script's copy back, one question each:
 // "<path> was not saved when Norvane ended.\r\nOpen the unsaved text again?\r\n(No discards it; Cancel
 // keeps it for the next start.)". Stops when every slot is taken.
-void OfferRecoveredScripts();
+void OfferRecoveredScripts(EditingSubsystem& editing);
 
 // What the recovery keeps for one program.
 struct RecoveryState {
@@ -53,22 +54,23 @@ struct RecoveryState {
     QString owner;              // this program's name on its copies and locks
     std::unique_ptr<RecoveryKeeper> keeper;   // made at its first use
 };
-// The running program's (EditingSubsystem::current()); a scratch value while no main window exists.
-RecoveryState& recoveryState();
 // Writes the copies and marks the program as ending (the program is quit without the close question).
-void keepCopiesAtQuit();
+void keepCopiesAtQuit(EditingSubsystem& editing);
 // The display connection is lost and the program is about to end: the copies are written while the
 // script windows are still there (no box can be shown).
-void keepCopiesAtLostDisplay();
+void keepCopiesAtLostDisplay(EditingSubsystem& editing);
 
-// Connects, once for the process, the termination signals to EndAfterSignal and the loss of the
-// display to keepCopiesAtLostDisplay (the editing subsystem's construction calls it; the program's quit
-// and the session's end are connected by each subsystem).
-void installRecovery();
+// Connects, once for the process, the termination signals to EndAfterSignal, the loss of the display
+// to keepCopiesAtLostDisplay and an end through exit() to the same: these arrive for the process, and
+// `live` answers the editing layer of the main window they concern (null while none exists). The
+// composition root installs it as the first main window is made; the program's quit and the session's
+// end are connected by each editing subsystem.
+using LiveEditing = EditingSubsystem* (*)();
+void installRecovery(LiveEditing live);
 // Test seam: what ends the program once the copies are kept and the shutdown ran (default: the signal's
 // own default action). Empty restores the default.
 void setRecoveryEndForTest(std::function<void(int sig)> end);
 // The end after a termination signal (what the signal's arrival runs): copies, shutdown, end.
-void EndAfterSignal(int sig);
+void EndAfterSignal(EditingSubsystem* editing, int sig);
 
 } // namespace nv

@@ -37,12 +37,10 @@ int maxMs()
     return g_maxMs >= 0 ? g_maxMs : std::max(idleMs(), 10000);
 }
 
-int slotOf(const TMF_Cod* window)
+int slotOf(Workbench& wb, const TMF_Cod* window)
 {
-    if (!nv::workbench())
-        return -1;
-    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-        if (nv::workbench()->scriptSlots()[size_t(k)].SlotInUse && MF_Cod(k) == window)
+    for (int k = 0; k < Workbench::SlotCount; ++k)
+        if (wb.scriptSlots()[size_t(k)].SlotInUse && MF_Cod(k) == window)
             return k;
     return -1;
 }
@@ -54,8 +52,9 @@ QString joinedReasons(const QStringList& reasons)
 
 } // namespace
 
-RecoveryKeeper::RecoveryKeeper(QString owner)
-    : writer_(std::move(owner), recoveryFolders(), [this](const RecoveryWriter::Report& r) { report(r); })
+RecoveryKeeper::RecoveryKeeper(Workbench& workbench, const RecoveryState& state)
+    : workbench_(workbench), state_(state),
+      writer_(state.owner, recoveryFolders(), [this](const RecoveryWriter::Report& r) { report(r); })
 {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &RecoveryKeeper::keepEdited);
@@ -93,7 +92,7 @@ void RecoveryKeeper::watch(TMF_Cod* window)
     // The copy of a closing window goes with it (a close without saving is the user's word), unless
     // the program is ending and keeps it.
     connect(window, &TMF_Cod::closing, this, [this, w] {
-        if (w && !recoveryState().final)
+        if (w && !state_.final)
             discard(w);
     });
 }
@@ -111,12 +110,12 @@ void RecoveryKeeper::edited(TMF_Cod* window)
 
 bool RecoveryKeeper::keepWindow(TMF_Cod* window, std::function<void(bool)> done)
 {
-    const int slot = slotOf(window);
+    const int slot = slotOf(workbench_, window);
     if (slot < 0 || !window->editor() || !window->ScriptModified)
         return false;
     ScriptEditor* editor = window->editor();
     RecoveryCopy copy;
-    copy.path = nv::workbench()->PathOfSlot(slot);
+    copy.path = workbench_.PathOfSlot(slot);
     copy.caption = window->windowTitle();
     copy.encoding = scriptEncoding(editor);
     copy.format = editor->lineEndFormat();
@@ -134,10 +133,10 @@ void RecoveryKeeper::keepEdited()
 {
     timer_.stop();
     firstPendingMs_ = 0;
-    if (!nv::workbench() || recoveryState().final)
+    if (state_.final)
         return;
-    for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
-        if (!nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
+    for (int k = 0; k < Workbench::SlotCount; ++k) {
+        if (!workbench_.scriptSlots()[size_t(k)].SlotInUse)
             continue;
         TMF_Cod* window = MF_Cod(k);
         if (!window)
@@ -155,11 +154,9 @@ int RecoveryKeeper::keepAll(int timeoutMs)
 {
     timer_.stop();
     firstPendingMs_ = 0;
-    if (!nv::workbench())
-        return 0;
     auto written = std::make_shared<std::atomic<int>>(0);
-    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-        if (nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
+    for (int k = 0; k < Workbench::SlotCount; ++k)
+        if (workbench_.scriptSlots()[size_t(k)].SlotInUse)
             if (TMF_Cod* window = MF_Cod(k))
                 keepWindow(window, [written](bool ok) {
                     if (ok)
@@ -207,9 +204,9 @@ void RecoveryKeeper::report(const RecoveryWriter::Report& r)
     qWarning("norvane: %s", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
     QMetaObject::invokeMethod(
         this,
-        [text] {
+        [this, text] {
             // A box only while somebody can see it: not once the display is gone or the program ends.
-            if (recoveryState().final || recoveryState().displayLost)
+            if (state_.final || state_.displayLost)
                 return;
             prompts().message(text, Prompts::Icon::Warning, Prompts::Ok);
         },

@@ -1,5 +1,6 @@
 // File > Reopen: the menu over the stored list, the move-to-head writer and the close-time writers.
 #include "app/Workbench.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "platform/PathRules.h"
 #include "editing/ReopenList.h"
@@ -12,20 +13,18 @@ namespace nv {
 
 namespace {
 
-Command* reopenItem(int i)
+Command* reopenItem(Workbench& wb, int i)
 {
-    if (!nv::workbench() || !nv::workbench()->commands())
-        return nullptr;
-    return nv::workbench()->commands()->command(mainitem::reopenItem(i));
+    return wb.commands() ? wb.commands()->command(mainitem::reopenItem(i)) : nullptr;
 }
 
 // The entry whose menu item shows the path: the first visible item with that caption, 0 when none.
-int entryShowing(const QString& path)
+int entryShowing(Workbench& wb, const QString& path)
 {
     if (path.isEmpty())
         return 0;
     for (int i = 1; i <= reopen::EntryCount; ++i) {
-        const Command* item = reopenItem(i);
+        const Command* item = reopenItem(wb, i);
         if (item && item->isVisible() && item->caption() == path)
             return i;
     }
@@ -69,14 +68,6 @@ QStringList LoadReopenList(SettingsStore& store)
     return entries;
 }
 
-void LoadReopenList()
-{
-    if (nv::workbench())
-        LoadReopenList(*nv::workbench());
-    else
-        LoadReopenList(settings());
-}
-
 void LoadReopenList(nv::Workbench& window)
 {
     const QStringList stored = LoadReopenList(settings());
@@ -111,22 +102,22 @@ void PushReopenEntry(const QString& path, int line, int column)
     reopen::push(settings(), path, line, column);
 }
 
-void StoreCaretInReopenList(const QString& path, int line, int topLine, int column)
+void StoreCaretInReopenList(Workbench& wb, const QString& path, int line, int topLine, int column)
 {
-    if (const int n = entryShowing(path))
+    if (const int n = entryShowing(wb, path))
         reopen::storeCaret(settings(), n, line, column, topLine);
 }
 
-void StoreBookmark(const QString& path, int bookmark, int column, int line)
+void StoreBookmark(Workbench& wb, const QString& path, int bookmark, int column, int line)
 {
-    if (const int n = entryShowing(path))
+    if (const int n = entryShowing(wb, path))
         reopen::storeBookmark(settings(), n, bookmark, line, column);
 }
 
-void ReopenItemClick(int item)
+void ReopenItemClick(EditingSubsystem& editing, int item)
 {
-    if (const Command* c = reopenItem(item))
-        OpenScriptFile(ReopenEntryMode(item), c->caption());
+    if (const Command* c = reopenItem(editing.workbench(), item))
+        OpenScriptFile(editing, ReopenEntryMode(item), c->caption());
 }
 
 } // namespace nv

@@ -5,6 +5,7 @@
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
 #include "app/SlotWindowAccess.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/ReplaceDialog.h"
 #include "editing/SearchEngine.h"
 #include "editing/SearchState.h"
@@ -15,75 +16,74 @@ namespace nv {
 
 namespace {
 
-bool slotInUse(int slot)
+bool slotInUse(Workbench& wb, int slot)
 {
-    return nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount && nv::workbench()->scriptSlots()[size_t(slot)].SlotInUse;
+    return slot >= 0 && slot < Workbench::SlotCount && wb.scriptSlots()[size_t(slot)].SlotInUse;
 }
 
-bool replaceIn(int slot)
+bool replaceIn(EditingSubsystem& editing, int slot)
 {
     ScriptEditor* editor = slotwin::editor(slot);
-    return editor && EditorReplace(*editor);
+    return editor && EditorReplace(editing.engine, *editor);
 }
 
 } // namespace
 
-bool ReplaceInSlot(int slot)
+bool ReplaceInSlot(EditingSubsystem& editing, int slot)
 {
-    if (!slotInUse(slot) || !slotwin::editor(slot))
+    if (!slotInUse(editing.workbench(), slot) || !slotwin::editor(slot))
         return false;
-    const SearchState& st = searchState();
-    const ReplaceState& r = replaceState();
-    SetSlotSearchOptions(slot, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, true, true, false);
-    SetSlotReplaceOptions(slot, r.ReplaceText, r.PromptOnReplace, r.ReplaceAll);
-    BringSlotToFront(slot, false);
-    return replaceIn(slot);
+    const SearchState& st = editing.search;
+    const ReplaceState& r = editing.replace;
+    SetSlotSearchOptions(editing, slot, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, true, true, false);
+    SetSlotReplaceOptions(editing, slot, r.ReplaceText, r.PromptOnReplace, r.ReplaceAll);
+    BringSlotToFront(editing.workbench(), slot, false);
+    return replaceIn(editing, slot);
 }
 
-void Replace2Click()
+void Replace2Click(EditingSubsystem& editing)
 {
-    if (!nv::workbench())
-        return;
-    const int s = nv::workbench()->ActiveSlot();
+    Workbench& wb = editing.workbench();
+    const int s = wb.ActiveSlot();
     if (s < 0) {
         ShowErrorCode(1079);
         return;
     }
-    nv::workbench()->FocusSlotByPosition(1);
-    SeedSearchDialog(s);
-    TMF_Replace* dialog = replaceDialog();
+    wb.FocusSlotByPosition(1);
+    SeedSearchDialog(editing, s);
+    TMF_Replace* dialog = replaceDialog(wb.mainWindow(), editing.search, editing.replace);
     dialog->FormShow();
     const int result = prompts().execDialog(dialog);
-    SearchState& st = searchState();
+    SearchState& st = editing.search;
     if (result == QDialog::Accepted || result == TMF_Replace::ReplaceAllResult) {
-        const ReplaceState& r = replaceState();
-        ResetSearchState();
+        const ReplaceState& r = editing.replace;
+        ResetSearchState(editing);
         if (!st.FindText.isEmpty()) {
             const bool forward = st.AllScripts ? true : st.Forward;
             const bool global = st.AllScripts ? true : st.ScopeGlobal;
-            SetSlotSearchOptions(s, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, forward, global,
+            SetSlotSearchOptions(editing, s, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, forward, global,
                                  st.FromCursor);
-            SetSlotReplaceOptions(s, r.ReplaceText, r.PromptOnReplace, r.ReplaceAll);
+            SetSlotReplaceOptions(editing, s, r.ReplaceText, r.PromptOnReplace, r.ReplaceAll);
             if (!st.AllScripts) {
-                nv::workbench()->RestoreSlotWindow(s);
-                replaceIn(s);
+                wb.RestoreSlotWindow(s);
+                replaceIn(editing, s);
             } else {
                 st.Wrapped = false;
                 st.StartSlot = st.CurrentSlot = s;
-                nv::workbench()->RestoreSlotWindow(s);
-                const bool done = replaceIn(s);
+                wb.RestoreSlotWindow(s);
+                const bool done = replaceIn(editing, s);
                 if (!(done && !r.ReplaceAll)) {
                     // The slots after s, then (wrapped) the slots before it.
                     bool stop = false;
                     for (int i = s + 1; i <= 9 && !stop; ++i) {
                         st.CurrentSlot = i;
-                        stop = ReplaceInSlot(i) && !r.ReplaceAll;
+                        stop = ReplaceInSlot(editing, i) && !r.ReplaceAll;
                     }
                     if (!stop) {
                         st.Wrapped = true;
                         for (int i = 0; i < s && !stop; ++i) {
                             st.CurrentSlot = i;
-                            stop = ReplaceInSlot(i) && !r.ReplaceAll;
+                            stop = ReplaceInSlot(editing, i) && !r.ReplaceAll;
                         }
                     }
                 }

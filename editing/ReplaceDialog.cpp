@@ -5,7 +5,6 @@
 
 #include "help/HelpSystem.h"
 #include "platform/DialogParts.h"
-#include "app/Workbench.h"
 #include "editing/SearchState.h"
 #include "ui_ReplaceDialog.h"
 
@@ -66,7 +65,7 @@ TMF_Replace::~TMF_Replace()
 
 void TMF_Replace::FormCreate()
 {
-    // PromptOnReplace starts true with the program's replace state (nv::replaceState()).
+    // PromptOnReplace starts true with the editing layer's replace state (set by replaceDialog()).
 }
 
 void TMF_Replace::showEvent(QShowEvent* event)
@@ -89,8 +88,8 @@ bool TMF_Replace::eventFilter(QObject* watched, QEvent* event)
 
 void TMF_Replace::FormShow()
 {
-    const nv::SearchState& s = nv::searchState();
-    const nv::ReplaceState& r = nv::replaceState();
+    const nv::SearchState& s = *search_;
+    const nv::ReplaceState& r = *replace_;
     nv::dialoghistory::load(ComboBox1, QStringLiteral("T"), HistoryLength);
     nv::dialoghistory::load(ComboBox2, QStringLiteral("R"), HistoryLength);
     ComboBox1->setEditText(s.LastFindText);
@@ -143,8 +142,8 @@ void TMF_Replace::CheckBox5Click()
 
 void TMF_Replace::accepted(bool all)
 {
-    nv::SearchState& s = nv::searchState();
-    nv::ReplaceState& r = nv::replaceState();
+    nv::SearchState& s = *search_;
+    nv::ReplaceState& r = *replace_;
     s.CaseSensitive = CheckBox1->isChecked();
     s.WholeWords = CheckBox2->isChecked();
     s.RegExpr = CheckBox3->isChecked();
@@ -165,9 +164,11 @@ void TMF_Replace::accepted(bool all)
 void TMF_Replace::Button1Click() { accepted(false); }
 void TMF_Replace::Button2Click() { accepted(true); }
 
-TMF_Replace* replaceDialog()
+TMF_Replace* replaceDialog(QWidget* parent, nv::SearchState& search, nv::ReplaceState& replace)
 {
     if (!MF_Replace)
-        MF_Replace = new TMF_Replace(nv::mainWidget());
+        MF_Replace = new TMF_Replace(parent);
+    MF_Replace->search_ = &search;
+    MF_Replace->replace_ = &replace;
     return MF_Replace;
 }

@@ -11,6 +11,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace Ui { class ReplaceDialogForm; }
+namespace nv { struct ReplaceState; struct SearchState; }
 
 class TMF_Replace final : public QDialog {
     Q_OBJECT
@@ -49,9 +50,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend TMF_Replace* replaceDialog(QWidget* parent, nv::SearchState& search, nv::ReplaceState& replace);
     void accepted(bool all);
+    nv::SearchState* search_ = nullptr;     // what the form shows and what its buttons set
+    nv::ReplaceState* replace_ = nullptr;
     std::unique_ptr<Ui::ReplaceDialogForm> ui_;
 };
 
 extern TMF_Replace* MF_Replace;
-TMF_Replace* replaceDialog();
+TMF_Replace* replaceDialog(QWidget* parent, nv::SearchState& search, nv::ReplaceState& replace);

@@ -3,6 +3,7 @@
 // system's reason and leaves the script as it was, modified.
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "platform/PathRules.h"
 #include "editing/Recovery.h"
@@ -24,7 +25,7 @@ namespace {
 
 TMF_Cod* slotWindow(int slot)
 {
-    if (!nv::workbench() || slot < 0 || slot >= TMF_Cod::SlotCount)
+    if (slot < 0 || slot >= TMF_Cod::SlotCount)
         return nullptr;
     return MF_Cod(slot);
 }
@@ -36,27 +37,26 @@ bool isExistingFile(const QString& path)
 
 // The execution-directory item shows the folder in effect (the active script's folder when the
 // menu says so and the folder is known, else the chosen execution directory).
-void showExecutionDirectory(int slot)
+void showExecutionDirectory(Workbench& wb, int slot)
 {
-    Command* shown =
-        nv::workbench()->commands() ? nv::workbench()->commands()->command(QLatin1String(nv::mainitem::ExecutionDirectory)) : nullptr;
+    Command* shown = wb.commands() ? wb.commands()->command(QLatin1String(nv::mainitem::ExecutionDirectory)) : nullptr;
     if (!shown)
         return;
-    const Command* byActive = nv::workbench()->commands()->command(QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
-    const QString folder = nv::workbench()->ExecutionDirectory(slot);
+    const Command* byActive = wb.commands()->command(QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
+    const QString folder = wb.ExecutionDirectory(slot);
     if (byActive && byActive->isChecked() && !folder.isEmpty() && folder != QLatin1String("-"))
         shown->setCaption(folder);
     else
-        shown->setCaption(nv::workbench()->ExecutionDirectory(10));
+        shown->setCaption(wb.ExecutionDirectory(10));
 }
 
 // Writing over the script's own file when another program changed it since it was read or saved asks
 // first, before anything of the script is touched; No leaves file and script as they are.
-bool mayOverwrite(int slot, const QString& path)
+bool mayOverwrite(Workbench& wb, int slot, const QString& path)
 {
     TMF_Cod* window = slotWindow(slot);
     return window && window->editor()
-        && (path != nv::workbench()->PathOfSlot(slot) || ConfirmOverwriteOfChangedFile(window->editor(), path));
+        && (path != wb.PathOfSlot(slot) || ConfirmOverwriteOfChangedFile(window->editor(), path));
 }
 
 // Writes the slot's editor text to path in its encoding and line-end format. On failure an error box
@@ -81,27 +81,28 @@ bool writeSlotFile(int slot, const QString& path)
     return true;
 }
 
-void markSaved(int slot)
+void markSaved(EditingSubsystem& editing, int slot)
 {
-    discardRecoveryCopy(slot);   // the file holds the text now
+    discardRecoveryCopy(editing, slot);   // the file holds the text now
     TMF_Cod* window = slotWindow(slot);
     window->ScriptModified = false;
     window->editor()->setTextModified(false);
     window->setStatusText(1, QString());
-    nv::workbench()->UpdateSaveCommands(false);
+    editing.workbench().UpdateSaveCommands(false);
 }
 
 // Writes a script that is on disk under its own path, then puts it at the head of the Reopen list.
-bool saveInPlace(int slot, const QString& path)
+bool saveInPlace(EditingSubsystem& editing, int slot, const QString& path)
 {
-    if (!mayOverwrite(slot, path))
+    Workbench& wb = editing.workbench();
+    if (!mayOverwrite(wb, slot, path))
         return false;
     TrimCaretLineEnd(slot);
     if (!writeSlotFile(slot, path))
         return false;
-    markSaved(slot);
+    markSaved(editing, slot);
     PushReopenEntry(path, CaretLineOfSlot(slot), CaretColumnOfSlot(slot));
-    LoadReopenList();
+    LoadReopenList(wb);
     return true;
 }
 
@@ -122,44 +123,44 @@ bool hadFile(int slot)
 // The script's own file is no longer there as a file. Gone: the user says whether to write it there
 // again (No chooses another name, Cancel keeps things as they are). Something else in its place (a
 // folder) is never replaced: it is reported and another name is asked for.
-bool saveWhereTheFileWas(int slot, const QString& path)
+bool saveWhereTheFileWas(EditingSubsystem& editing, int slot, const QString& path)
 {
     struct stat st {};
     if (::stat(nativePath(path).constData(), &st) == 0) {
         const QString what = S_ISDIR(st.st_mode) ? QStringLiteral(" is now a folder.") : QStringLiteral(" is no longer a file.");
         prompts().message(path + what + QStringLiteral("\r\nThe script is not saved there: choose another name for it."),
                           Prompts::Icon::Warning, Prompts::Ok);
-        return SaveScriptAs(slot);
+        return SaveScriptAs(editing, slot);
     }
     const int answer = prompts().message(path + QStringLiteral(" no longer exists. Save it again there?"),
                                          Prompts::Icon::Question, Prompts::Yes | Prompts::No | Prompts::Cancel);
     if (answer == Prompts::Yes)
-        return saveInPlace(slot, path);
+        return saveInPlace(editing, slot, path);
     if (answer == Prompts::No)
-        return SaveScriptAs(slot);
+        return SaveScriptAs(editing, slot);
     return false;
 }
 
 } // namespace
 
-bool SaveSlot(int slot)
+bool SaveSlot(EditingSubsystem& editing, int slot)
 {
     TMF_Cod* window = slotWindow(slot);
     if (!window)
         return false;
-    const QString path = nv::workbench()->PathOfSlot(slot);
+    const QString path = editing.workbench().PathOfSlot(slot);
     if (isExistingFile(path)) {
         if (!window->ScriptModified)
             return true;
-        return saveInPlace(slot, path);
+        return saveInPlace(editing, slot, path);
     }
     // A file deleted or replaced since it was opened: asked whether modified or not (the text is only
     // in the editor now).
     if (hadFile(slot))
-        return saveWhereTheFileWas(slot, path);
+        return saveWhereTheFileWas(editing, slot, path);
     // A new script.
     if (window->ScriptModified)
-        return SaveScriptAs(slot);
+        return SaveScriptAs(editing, slot);
     return true;
 }
 
@@ -185,29 +186,31 @@ void TrimCaretLineEnd(int slot)
         editor->moveCaret(line, column);
 }
 
-bool SaveScript(int slot, const QString& path)
+bool SaveScript(EditingSubsystem& editing, int slot, const QString& path)
 {
+    Workbench& wb = editing.workbench();
     TMF_Cod* window = slotWindow(slot);
-    if (!window || !mayOverwrite(slot, path))
+    if (!window || !mayOverwrite(wb, slot, path))
         return false;
     TrimCaretLineEnd(slot);
     if (!writeSlotFile(slot, path))
         return false;
-    nv::workbench()->setExecutionDirectory(slot, FolderOfPath(path));
-    showExecutionDirectory(slot);
+    wb.setExecutionDirectory(slot, FolderOfPath(path));
+    showExecutionDirectory(wb, slot);
     window->setWindowTitle(FileNameOfPath(path));
-    markSaved(slot);
-    nv::workbench()->RenameScriptEntries(slot, path);
+    markSaved(editing, slot);
+    wb.RenameScriptEntries(slot, path);
     return true;
 }
 
-bool SaveScriptAs(int slot)
+bool SaveScriptAs(EditingSubsystem& editing, int slot)
 {
     if (!slotWindow(slot))
         return false;
-    FileDialogMemory& memory = fileDialogMemory();
+    Workbench& wb = editing.workbench();
+    FileDialogMemory& memory = editing.dialogs;
     Prompts::FileRequest request;
-    const QString executionDirectory = nv::workbench()->ExecutionDirectory(10);
+    const QString executionDirectory = wb.ExecutionDirectory(10);
     if (!LastSaveFolder().isEmpty())
         request.folder = LastSaveFolder();
     else if (!executionDirectory.isEmpty() && executionDirectory != QLatin1String("-"))
@@ -238,51 +241,48 @@ bool SaveScriptAs(int slot)
         if (answer == Prompts::Yes)
             break;
     }
-    if (!SaveScript(slot, finalPath))
+    if (!SaveScript(editing, slot, finalPath))
         return false;
     PushReopenEntry(finalPath, CaretLineOfSlot(slot), CaretColumnOfSlot(slot));
-    LoadReopenList();
+    LoadReopenList(wb);
     return true;
 }
 
-bool Save1Click()
+bool Save1Click(EditingSubsystem& editing)
 {
-    if (!nv::workbench())
-        return false;
-    const int slot = nv::workbench()->ActiveSlot();
+    const int slot = editing.workbench().ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(1137);
         return false;
     }
-    nv::workbench()->FocusSlotByPosition(1);
-    return SaveSlot(slot);
+    editing.workbench().FocusSlotByPosition(1);
+    return SaveSlot(editing, slot);
 }
 
-void SaveAs1Click()
+void SaveAs1Click(EditingSubsystem& editing)
 {
-    if (!nv::workbench())
-        return;
-    const int slot = nv::workbench()->ActiveSlot();
+    const int slot = editing.workbench().ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(1226);
         return;
     }
-    nv::workbench()->FocusSlotByPosition(1);
-    SaveScriptAs(slot);
+    editing.workbench().FocusSlotByPosition(1);
+    SaveScriptAs(editing, slot);
 }
 
-void SaveAll1Click()
+void SaveAll1Click(EditingSubsystem& editing)
 {
-    if (!nv::workbench() || !nv::workbench()->commands())
+    Workbench& wb = editing.workbench();
+    if (!wb.commands())
         return;
     for (int position = 1; position <= 10; ++position) {
-        const Command* item = nv::workbench()->commands()->command(nv::mainitem::runListItem(position));
+        const Command* item = wb.commands()->command(nv::mainitem::runListItem(position));
         if (!item || !item->isVisible())
             continue;
         const QString path = item->caption();
         int slot = -1;
         for (int k = 0; k < nv::Workbench::SlotCount && slot < 0; ++k)
-            if (nv::workbench()->scriptSlots()[size_t(k)].RunListPosition == position)
+            if (wb.scriptSlots()[size_t(k)].RunListPosition == position)
                 slot = k;
         if (slot < 0 || !slotWindow(slot)) {
             ShowErrorCode(1139 + position);
@@ -292,14 +292,14 @@ void SaveAll1Click()
             // Only a script somebody edited is written: the file of an untouched one already holds
             // its bytes, whatever they are. A failure is reported and the others still go.
             if (isEdited(slot))
-                saveInPlace(slot, path);
+                saveInPlace(editing, slot, path);
         } else {
-            fileDialogMemory().saveTitle = QStringLiteral("Save: ") + slotWindow(slot)->windowTitle();
+            editing.dialogs.saveTitle = QStringLiteral("Save: ") + slotWindow(slot)->windowTitle();
             if (hadFile(slot))
-                saveWhereTheFileWas(slot, path);
+                saveWhereTheFileWas(editing, slot, path);
             else
-                SaveScriptAs(slot);
-            fileDialogMemory().saveTitle.clear();
+                SaveScriptAs(editing, slot);
+            editing.dialogs.saveTitle.clear();
         }
     }
 }

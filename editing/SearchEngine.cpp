@@ -24,21 +24,6 @@ namespace {
 
 using SB = QsciScintillaBase;
 
-SearchFailureHandler& failureHandler()
-{
-    return editorSearch().failureHandler;
-}
-
-QPointer<ScriptEditor>& highlighted()
-{
-    return editorSearch().highlighted;
-}
-
-int& replaceCount()
-{
-    return editorSearch().replaceCount;
-}
-
 // The byte range a search of this editor covers: the whole text, or the selection that a search with
 // the scope "Selected text" started with (kept on the editor, moved along by its own replacements).
 constexpr const char* ScopeStartProperty = "nvSearchScopeStart";
@@ -253,7 +238,7 @@ TextPosition textPositionAt(ScriptEditor& e, long pos)
     return {line, column};
 }
 
-void showMatch(ScriptEditor& e, const Range& m, bool caretAtEnd)
+void showMatch(EditorSearch& search, ScriptEditor& e, const Range& m, bool caretAtEnd)
 {
     const TextPosition a = textPositionAt(e, m.start), b = textPositionAt(e, m.end);
     if (caretAtEnd)
@@ -261,19 +246,19 @@ void showMatch(ScriptEditor& e, const Range& m, bool caretAtEnd)
     else
         e.select(b.line, b.column, a.line, a.column);
     sci(e, SB::SCI_SCROLLRANGE, static_cast<unsigned long>(caretAtEnd ? m.start : m.end), caretAtEnd ? m.end : m.start);
-    clearLastSearchMatch();
+    clearLastSearchMatch(search);
     const int length = int(sci(e, SB::SCI_COUNTCHARACTERS, static_cast<unsigned long>(m.start), m.end));
     if (length > 0) {
         highlightSearchMatch(&e, a.line, a.column, length);
-        highlighted() = &e;
+        search.highlighted = &e;
     }
 }
 
-void reportFailure(ScriptEditor& e, const QString& message)
+void reportFailure(EditorSearch& search, ScriptEditor& e, const QString& message)
 {
     bool handled = false;
-    if (failureHandler())
-        failureHandler()(e, message, handled);
+    if (search.failureHandler)
+        search.failureHandler(e, message, handled);
     if (!handled)
         prompts().message(message, Prompts::Icon::Information, Prompts::Ok);
 }
@@ -303,17 +288,17 @@ Range searchOnce(ScriptEditor& e, const EditorSearchOptions& o, long from, const
     return m;
 }
 
-bool finish(ScriptEditor& e, const EditorSearchOptions& o, const Range& m)
+bool finish(EditorSearch& search, ScriptEditor& e, const EditorSearchOptions& o, const Range& m)
 {
     if (m.start == -2) {
-        reportFailure(e, invalidPatternMessage(o.TextToFind));
+        reportFailure(search, e, invalidPatternMessage(o.TextToFind));
         return false;
     }
     if (m.start < 0) {
-        reportFailure(e, notFoundMessage(o.TextToFind));
+        reportFailure(search, e, notFoundMessage(o.TextToFind));
         return false;
     }
-    showMatch(e, m, o.Forward);
+    showMatch(search, e, m, o.Forward);
     return true;
 }
 
@@ -341,7 +326,8 @@ void moveScopeEnd(ScriptEditor& e, const EditorSearchOptions& o, Range& scope, l
 // alternating the two costs the whole text per match; this way the gap only walks back once. Each
 // replacement stays within its match, so marks on the lines between keep their places. Returns the
 // end of the last replacement in the final text, -1 when nothing was replaced.
-long replaceAllAtOnce(ScriptEditor& e, const EditorSearchOptions& o, long pos, Range& scope, bool skipEmptyAtFirst)
+long replaceAllAtOnce(EditorSearch& search, ScriptEditor& e, const EditorSearchOptions& o, long pos, Range& scope,
+                      bool skipEmptyAtFirst)
 {
     std::vector<Range> matches;
     {
@@ -377,7 +363,7 @@ long replaceAllAtOnce(ScriptEditor& e, const EditorSearchOptions& o, long pos, R
         e.SendScintilla(SB::SCI_REPLACETARGET, static_cast<unsigned long>(with.size()), with.constData());
         delta += long(with.size()) - (it->end - it->start);
     }
-    replaceCount() += int(matches.size());
+    search.replaceCount += int(matches.size());
     moveScopeEnd(e, o, scope, delta);
     // Where the last replacement (in the search's order) ends in the final text.
     const Range& last = o.Forward ? matches.back() : matches.front();
@@ -400,51 +386,42 @@ private:
 
 } // namespace
 
-EditorSearchOptions& editorSearchOptions()
-{
-    return editorSearch().options;
-}
-
 QString notFoundMessage(const QString& text)
 {
     return QStringLiteral("Search string '%1' not found").arg(text);
 }
 
-void setSearchFailureHandler(SearchFailureHandler handler) { failureHandler() = std::move(handler); }
-
-int lastReplaceCount() { return replaceCount(); }
-
-void clearLastSearchMatch()
+void clearLastSearchMatch(EditorSearch& search)
 {
-    if (highlighted())
-        clearSearchMatches(highlighted());
-    highlighted() = nullptr;
+    if (search.highlighted)
+        clearSearchMatches(search.highlighted);
+    search.highlighted = nullptr;
 }
 
-bool EditorFind(ScriptEditor& e)
+bool EditorFind(EditorSearch& search, ScriptEditor& e)
 {
-    const EditorSearchOptions& o = editorSearchOptions();
+    const EditorSearchOptions& o = search.options;
     const Range scope = newScope(e, o);
     long from;
     if (!o.FromCursor || !o.ScopeGlobal)
         from = o.Forward ? scope.start : scope.end;
     else
         from = o.Forward ? sci(e, SB::SCI_GETSELECTIONEND) : sci(e, SB::SCI_GETSELECTIONSTART);
-    return finish(e, o, searchOnce(e, o, from, scope, false));
+    return finish(search, e, o, searchOnce(e, o, from, scope, false));
 }
 
-bool EditorSearchAgain(ScriptEditor& e)
+bool EditorSearchAgain(EditorSearch& search, ScriptEditor& e)
 {
-    const EditorSearchOptions& o = editorSearchOptions();
+    const EditorSearchOptions& o = search.options;
     const Range scope = currentScope(e, o);
     const long from = o.Forward ? sci(e, SB::SCI_GETSELECTIONEND) : sci(e, SB::SCI_GETSELECTIONSTART);
-    return finish(e, o, searchOnce(e, o, from, scope, true));
+    return finish(search, e, o, searchOnce(e, o, from, scope, true));
 }
 
-bool EditorReplace(ScriptEditor& e)
+bool EditorReplace(EditorSearch& search, ScriptEditor& e)
 {
-    const EditorSearchOptions& o = editorSearchOptions();
-    replaceCount() = 0;
+    const EditorSearchOptions& o = search.options;
+    search.replaceCount = 0;
     Range scope = newScope(e, o);
     // The origin: a selected match is replaced too, so the search starts at the selection's near side.
     long pos;
@@ -464,7 +441,7 @@ bool EditorReplace(ScriptEditor& e)
             if (all && !ask && !o.RegularExpr) {
                 // Groups of a pattern are filled in by Scintilla from its last search, one match at a
                 // time; a plain text is the same for every match.
-                const long end = replaceAllAtOnce(e, o, pos, scope, found);
+                const long end = replaceAllAtOnce(search, e, o, pos, scope, found);
                 if (end >= 0) {
                     found = true;
                     lastEnd = end;
@@ -473,14 +450,14 @@ bool EditorReplace(ScriptEditor& e)
             }
             const Range m = searchOnce(e, o, pos, scope, found);
             if (m.start == -2) {
-                reportFailure(e, invalidPatternMessage(o.TextToFind));
+                reportFailure(search, e, invalidPatternMessage(o.TextToFind));
                 return false;
             }
             if (m.start < 0)
                 break;
             found = true;
             if (ask) {
-                showMatch(e, m, o.Forward);
+                showMatch(search, e, m, o.Forward);
                 const int answer = prompts().message(QStringLiteral("Replace this occurence of '%1'?").arg(o.TextToFind),
                                                      Prompts::Icon::Question,
                                                      Prompts::Yes | Prompts::No | Prompts::Cancel | Prompts::All);
@@ -500,7 +477,7 @@ bool EditorReplace(ScriptEditor& e)
                 }
             }
             const long inserted = replaceTarget(e, o, m);
-            ++replaceCount();
+            ++search.replaceCount;
             moveScopeEnd(e, o, scope, inserted - (m.end - m.start));
             lastEnd = m.start + inserted;
             pos = o.Forward ? lastEnd : m.start;
@@ -513,13 +490,13 @@ bool EditorReplace(ScriptEditor& e)
                 break;
         }
     }
-    clearLastSearchMatch();
+    clearLastSearchMatch(search);
     if (lastEnd >= 0) {
         const TextPosition at = textPositionAt(e, lastEnd);
         e.moveCaret(at.line, at.column);
     }
     if (!found) {
-        reportFailure(e, notFoundMessage(o.TextToFind));
+        reportFailure(search, e, notFoundMessage(o.TextToFind));
         return false;
     }
     if (o.ReplaceAll)

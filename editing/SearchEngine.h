@@ -27,41 +27,34 @@ struct EditorSearchOptions {
 // The failure handler: called with the editor and the message; setting handled hides the message.
 using SearchFailureHandler = std::function<void(ScriptEditor& editor, const QString& message, bool& handled)>;
 
-// What the search keeps between operations in one program: the options, the failure handler, the editor
-// that shows the last found text and the number of replacements the last replace made.
+// What the search keeps between operations in one program (the editing subsystem's `engine`): the one
+// options object of all editors, the failure handler, the editor that shows the last found text and the
+// number of replacements the last replace made (for tests and the caller's bookkeeping).
 struct EditorSearch {
     EditorSearchOptions options;
     SearchFailureHandler failureHandler;
     QPointer<ScriptEditor> highlighted;
     int replaceCount = 0;
 };
-// The running program's (EditingSubsystem::current()); a scratch value while no main window exists.
-EditorSearch& editorSearch();
-
-// The one options object of all editors.
-EditorSearchOptions& editorSearchOptions();
 
 // The message of a search that found nothing: "Search string '<text>' not found".
 QString notFoundMessage(const QString& text);
 
-void setSearchFailureHandler(SearchFailureHandler handler);
-
-// A new search with the current options (origin and scope as the options say). Selects the match and
-// returns true, or reports the failure and returns false.
-bool EditorFind(ScriptEditor& editor);
+// A new search with the search's current options (origin and scope as the options say). Selects the
+// match and returns true, or reports the failure and returns false.
+bool EditorFind(EditorSearch& search, ScriptEditor& editor);
 // Continues from the caret (after the current match going forward, before it going backward).
-bool EditorSearchAgain(ScriptEditor& editor);
+bool EditorSearchAgain(EditorSearch& search, ScriptEditor& editor);
 // The replace operation with the current options. Without ReplaceAll: the next match (a selected match
 // counts) is replaced, after the question "Replace this occurence of '<text>'?" when PromptOnReplace is
 // set; true when a match was found and the question was not cancelled ("All" replaces this match and
 // every later one without asking). With ReplaceAll: every match from the origin on, each after the
 // question until it is answered "All"; Cancel stops; returns false. All replacements of one operation
-// are one undo step. "Not found" is reported only when the operation found no match at all.
-bool EditorReplace(ScriptEditor& editor);
-// How many replacements the last EditorReplace made (for tests and the caller's bookkeeping).
-int lastReplaceCount();
+// are one undo step. "Not found" is reported only when the operation found no match at all. The
+// number of replacements made is left in search.replaceCount.
+bool EditorReplace(EditorSearch& search, ScriptEditor& editor);
 
 // The found text shown in the "Search Match" style is removed from whichever editor shows it.
-void clearLastSearchMatch();
+void clearLastSearchMatch(EditorSearch& search);
 
 } // namespace nv

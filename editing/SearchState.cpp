@@ -17,36 +17,19 @@
 
 namespace nv {
 
-SearchState& searchState()
+void ResetSearchState(EditingSubsystem& editing)
 {
-    if (EditingSubsystem* editing = EditingSubsystem::current())
-        return editing->search;
-    static SearchState scratch;
-    return scratch;
-}
-
-ReplaceState& replaceState()
-{
-    if (EditingSubsystem* editing = EditingSubsystem::current())
-        return editing->replace;
-    static ReplaceState scratch;
-    return scratch;
-}
-
-void ResetSearchState()
-{
-    SearchState& s = searchState();
+    SearchState& s = editing.search;
     s.StartSlot = 10;
     s.CurrentSlot = 10;
     s.Wrapped = false;
-    if (nv::workbench() && nv::workbench()->commands())
-        if (Command* next = nv::workbench()->commands()->command(QLatin1String(mainitem::FindNext)))
+    if (CommandTable* commands = editing.workbench().commands())
+        if (Command* next = commands->command(QLatin1String(mainitem::FindNext)))
             next->setEnabled(false);
 }
 
-QString SearchTextFromSelection(const QStringList& lines)
+QString SearchTextFromSelection(SearchState& s, const QStringList& lines)
 {
-    SearchState& s = searchState();
     if (lines.size() >= 2) {
         s.AllScripts = false;
         s.ProposedScopeGlobal = false;
@@ -56,13 +39,12 @@ QString SearchTextFromSelection(const QStringList& lines)
     return lines.isEmpty() ? QString() : lines.first();
 }
 
-void SeedSearchDialog(int slot)
+void SeedSearchDialog(EditingSubsystem& editing, int slot)
 {
-    SearchState& s = searchState();
+    SearchState& s = editing.search;
     int inUse = 0;
-    if (nv::workbench())
-        for (const ScriptSlot& k : nv::workbench()->scriptSlots())
-            inUse += k.SlotInUse ? 1 : 0;
+    for (const ScriptSlot& k : editing.workbench().scriptSlots())
+        inUse += k.SlotInUse ? 1 : 0;
     s.SeveralScriptsOpen = inUse >= 2;
     ScriptEditor* editor = slotwin::editor(slot);
     if (editor && EditorHasSelection(*editor)) {
@@ -75,19 +57,19 @@ void SeedSearchDialog(int slot)
         QStringList lines = text.split(QStringLiteral("\r\n"));
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
-        s.LastFindText = SearchTextFromSelection(lines);
+        s.LastFindText = SearchTextFromSelection(s, lines);
     } else {
         s.HasSelection = false;
         s.ProposedScopeGlobal = true;
     }
 }
 
-void SetSlotSearchOptions(int slot, const QString& text, bool caseSensitive, bool wholeWords, bool regExpr,
+void SetSlotSearchOptions(EditingSubsystem& editing, int slot, const QString& text, bool caseSensitive, bool wholeWords, bool regExpr,
                           bool forward, bool global, bool fromCursor)
 {
     if (slot < 0 || slot > 9 || !slotwin::editor(slot))
         return;
-    EditorSearchOptions& o = editorSearchOptions();
+    EditorSearchOptions& o = editing.engine.options;
     o.TextToFind = text;
     o.CaseSensitive = caseSensitive;
     o.WholeWordsOnly = wholeWords;
@@ -97,11 +79,12 @@ void SetSlotSearchOptions(int slot, const QString& text, bool caseSensitive, boo
     o.FromCursor = fromCursor;
 }
 
-void SetSlotReplaceOptions(int slot, const QString& replaceText, bool promptOnReplace, bool replaceAll)
+void SetSlotReplaceOptions(EditingSubsystem& editing, int slot, const QString& replaceText, bool promptOnReplace,
+                           bool replaceAll)
 {
     if (slot < 0 || slot > 9 || !slotwin::editor(slot))
         return;
-    EditorSearchOptions& o = editorSearchOptions();
+    EditorSearchOptions& o = editing.engine.options;
     o.ReplaceWith = replaceText;
     o.PromptOnReplace = promptOnReplace;
     o.ReplaceAll = replaceAll;

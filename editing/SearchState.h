@@ -12,6 +12,7 @@ class QComboBox;
 namespace nv {
 
 class CommandTable;
+class EditingSubsystem;
 
 struct SearchState {
     bool CaseSensitive = false;
@@ -38,24 +39,20 @@ struct ReplaceState {
     bool ReplaceAll = false;          // the dialog was closed with "Replace All"
 };
 
-// The running program's (EditingSubsystem::current()); scratch values while no main window exists.
-SearchState& searchState();
-ReplaceState& replaceState();
-
 // Ends a search across windows: StartSlot and CurrentSlot 10, Wrapped false, Find Next disabled.
-void ResetSearchState();
+void ResetSearchState(EditingSubsystem& editing);
 
 // The steps Find and Replace run before they show their dialog, for the active slot.
-void SeedSearchDialog(int slot);
+void SeedSearchDialog(EditingSubsystem& editing, int slot);
 // The text a selection proposes (see SeedSearchDialog): one line gives that line, none the empty text,
 // several keep LastFindText and propose "Selected text" with "All open scripts" off.
-QString SearchTextFromSelection(const QStringList& lines);
+QString SearchTextFromSelection(SearchState& state, const QStringList& lines);
 
-// Hands the options to the slot's editor (every search sets all of them first). Nothing for a slot
-// outside 0..9 or without a window.
-void SetSlotSearchOptions(int slot, const QString& text, bool caseSensitive, bool wholeWords, bool regExpr,
+// Hands the options to the slot's editor (every search sets all of them first): the search engine's
+// options, which all editors share. Nothing for a slot outside 0..9 or without a window.
+void SetSlotSearchOptions(EditingSubsystem& editing, int slot, const QString& text, bool caseSensitive, bool wholeWords, bool regExpr,
                           bool forward, bool global, bool fromCursor);
-void SetSlotReplaceOptions(int slot, const QString& replaceText, bool promptOnReplace, bool replaceAll);
+void SetSlotReplaceOptions(EditingSubsystem& editing, int slot, const QString& replaceText, bool promptOnReplace, bool replaceAll);
 
 // The drop-down histories of the search dialogs, in the settings key "\Search": prefix "F" (Find, 30),
 // "T" and "R" (Replace, 30 each), "G" (Go to Line, 10). Entry 1 is the newest; "-" marks an empty entry.
@@ -70,6 +67,6 @@ void store(const QComboBox* box, const QString& prefix, int length, const QStrin
 
 // Binds the Search menu's Find, Find Next and Replace handlers and sets the search-failure handler.
 // The editing subsystem's construction calls it.
-void installSearchCommands(CommandTable& menus);
+void installSearchCommands(EditingSubsystem& editing, CommandTable& menus);
 
 } // namespace nv

@@ -2,6 +2,7 @@
 #include "editing/TextCommands.h"
 
 #include "editing/EditCommands.h"
+#include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "editor/ScriptEditor.h"
@@ -35,9 +36,9 @@ int hexValue(char c)
 
 // The selection commands: with a selection the operation runs, without one nothing happens.
 template <typename Op>
-void onSelection(int errorNumber, Op op)
+void onSelection(Workbench& wb, int errorNumber, Op op)
 {
-    ScriptEditor* editor = ActiveScriptEditor(errorNumber);
+    ScriptEditor* editor = ActiveScriptEditor(wb, errorNumber);
     if (editor && editor->hasSelection())
         op(*editor);
 }
@@ -51,9 +52,9 @@ void replaceSelectionByLines(ScriptEditor& editor, QString text)
     editor.replaceSelection(text);
 }
 
-void urlCommand(int errorNumber, bool encode)
+void urlCommand(Workbench& wb, int errorNumber, bool encode)
 {
-    onSelection(errorNumber, [encode](ScriptEditor& e) {
+    onSelection(wb, errorNumber, [encode](ScriptEditor& e) {
         // The selection's own text comes back unchanged when decoding fails.
         e.replaceSelection(UrlEncodeDecode(encode, e.selectionLines()));
     });
@@ -149,55 +150,55 @@ QString UrlEncodeDecode(bool encode, const QStringList& lines)
     return TextCodec::decode(result).text;
 }
 
-void SelectAllCommand()
+void SelectAllCommand(Workbench& wb)
 {
-    if (ScriptEditor* editor = ActiveScriptEditor(1049))
+    if (ScriptEditor* editor = ActiveScriptEditor(wb, 1049))
         editor->selectAll(true);
 }
 
-void ColumnSelectCommand()
+void ColumnSelectCommand(Workbench& wb)
 {
-    onSelection(1050, [](ScriptEditor& e) { e.convertSelectionToBlock(); });
+    onSelection(wb, 1050, [](ScriptEditor& e) { e.convertSelectionToBlock(); });
 }
 
-void BlockOutdentCommand()
+void BlockOutdentCommand(Workbench& wb)
 {
-    onSelection(1155, [](ScriptEditor& e) { e.outdentSelectedLines(); });
+    onSelection(wb, 1155, [](ScriptEditor& e) { e.outdentSelectedLines(); });
 }
 
-void BlockIndentCommand()
+void BlockIndentCommand(Workbench& wb)
 {
-    onSelection(1156, [](ScriptEditor& e) { e.indentSelectedLines(); });
+    onSelection(wb, 1156, [](ScriptEditor& e) { e.indentSelectedLines(); });
 }
 
-void UpperCaseCommand()
+void UpperCaseCommand(Workbench& wb)
 {
-    onSelection(1051, [](ScriptEditor& e) { e.changeSelectionCase(ScriptEditor::CaseChange::Upper); });
+    onSelection(wb, 1051, [](ScriptEditor& e) { e.changeSelectionCase(ScriptEditor::CaseChange::Upper); });
 }
 
-void LowerCaseCommand()
+void LowerCaseCommand(Workbench& wb)
 {
-    onSelection(1052, [](ScriptEditor& e) { e.changeSelectionCase(ScriptEditor::CaseChange::Lower); });
+    onSelection(wb, 1052, [](ScriptEditor& e) { e.changeSelectionCase(ScriptEditor::CaseChange::Lower); });
 }
 
-void InvertCaseCommand()
+void InvertCaseCommand(Workbench& wb)
 {
-    onSelection(1053, [](ScriptEditor& e) { e.changeSelectionCase(ScriptEditor::CaseChange::Invert); });
+    onSelection(wb, 1053, [](ScriptEditor& e) { e.changeSelectionCase(ScriptEditor::CaseChange::Invert); });
 }
 
-void UrlEncodeCommand()
+void UrlEncodeCommand(Workbench& wb)
 {
-    urlCommand(1054, true);
+    urlCommand(wb, 1054, true);
 }
 
-void UrlDecodeCommand()
+void UrlDecodeCommand(Workbench& wb)
 {
-    urlCommand(1055, false);
+    urlCommand(wb, 1055, false);
 }
 
-void ToggleCommentCommand()
+void ToggleCommentCommand(Workbench& wb)
 {
-    ScriptEditor* editor = ActiveScriptEditor(1157);
+    ScriptEditor* editor = ActiveScriptEditor(wb, 1157);
     if (!editor)
         return;
     const TextPosition caret = editor->caretPosition();
@@ -215,18 +216,19 @@ void ToggleCommentCommand()
         editor->insertText(QStringLiteral("#"));
 }
 
-void installTextCommands(CommandTable& menus)
+void installTextCommands(Workbench& wb, CommandTable& menus)
 {
-    menus.bindHandler(QStringLiteral("All1Click"), [](Command*) { SelectAllCommand(); });
-    menus.bindHandler(QStringLiteral("ColumnSelect1Click"), [](Command*) { ColumnSelectCommand(); });
-    menus.bindHandler(QStringLiteral("TBXItem10Click"), [](Command*) { BlockOutdentCommand(); });
-    menus.bindHandler(QStringLiteral("TBXItem11Click"), [](Command*) { BlockIndentCommand(); });
-    menus.bindHandler(QStringLiteral("TBXItem12Click"), [](Command*) { ToggleCommentCommand(); });
-    menus.bindHandler(QStringLiteral("UpperCase1Click"), [](Command*) { UpperCaseCommand(); });
-    menus.bindHandler(QStringLiteral("LowerCase1Click"), [](Command*) { LowerCaseCommand(); });
-    menus.bindHandler(QStringLiteral("InvertCase1Click"), [](Command*) { InvertCaseCommand(); });
-    menus.bindHandler(QStringLiteral("Encode1Click"), [](Command*) { UrlEncodeCommand(); });
-    menus.bindHandler(QStringLiteral("Decode1Click"), [](Command*) { UrlDecodeCommand(); });
+    Workbench* w = &wb;
+    menus.bindItem(mainitem::SelectAll, [w](Command*) { SelectAllCommand(*w); });
+    menus.bindItem(mainitem::ColumnSelect, [w](Command*) { ColumnSelectCommand(*w); });
+    menus.bindItem(mainitem::BlockOutdentButton, [w](Command*) { BlockOutdentCommand(*w); });
+    menus.bindItem(mainitem::BlockIndentButton, [w](Command*) { BlockIndentCommand(*w); });
+    menus.bindItem(mainitem::ToggleCommentButton, [w](Command*) { ToggleCommentCommand(*w); });
+    menus.bindItem(mainitem::UpperCase, [w](Command*) { UpperCaseCommand(*w); });
+    menus.bindItem(mainitem::LowerCase, [w](Command*) { LowerCaseCommand(*w); });
+    menus.bindItem(mainitem::InvertCase, [w](Command*) { InvertCaseCommand(*w); });
+    menus.bindItem(mainitem::UrlEncode, [w](Command*) { UrlEncodeCommand(*w); });
+    menus.bindItem(mainitem::UrlDecode, [w](Command*) { UrlDecodeCommand(*w); });
 }
 
 }  // namespace nv

@@ -10,17 +10,18 @@
 namespace nv {
 
 class CommandTable;
+class Workbench;
 
-void SelectAllCommand();       // All1Click, 1049
-void ColumnSelectCommand();    // ColumnSelect1Click, 1050
-void BlockOutdentCommand();    // TBXItem10Click, 1155
-void BlockIndentCommand();     // TBXItem11Click, 1156
-void ToggleCommentCommand();   // TBXItem12Click, 1157
-void UpperCaseCommand();       // UpperCase1Click, 1051
-void LowerCaseCommand();       // LowerCase1Click, 1052
-void InvertCaseCommand();      // InvertCase1Click, 1053
-void UrlEncodeCommand();       // Encode1Click, 1054
-void UrlDecodeCommand();       // Decode1Click, 1055
+void SelectAllCommand(Workbench& wb);       // All1Click, 1049
+void ColumnSelectCommand(Workbench& wb);    // ColumnSelect1Click, 1050
+void BlockOutdentCommand(Workbench& wb);    // TBXItem10Click, 1155
+void BlockIndentCommand(Workbench& wb);     // TBXItem11Click, 1156
+void ToggleCommentCommand(Workbench& wb);   // TBXItem12Click, 1157
+void UpperCaseCommand(Workbench& wb);       // UpperCase1Click, 1051
+void LowerCaseCommand(Workbench& wb);       // LowerCase1Click, 1052
+void InvertCaseCommand(Workbench& wb);      // InvertCase1Click, 1053
+void UrlEncodeCommand(Workbench& wb);       // Encode1Click, 1054
+void UrlDecodeCommand(Workbench& wb);       // Decode1Click, 1055
 
 // The comment toggle of a list of lines: the first line decides (a leading "#" uncomments, anything
 // else comments); lines joined by CR LF, the last one followed by CR LF only when it ends up blank.
@@ -35,6 +36,6 @@ std::optional<QByteArray> urlDecodeBytes(const QByteArray& bytes);
 // The lines joined by CR LF, encoded or decoded; a failed decoding gives the joined text unchanged.
 QString UrlEncodeDecode(bool encode, const QStringList& lines);
 
-void installTextCommands(CommandTable& menus);
+void installTextCommands(Workbench& wb, CommandTable& menus);
 
 }  // namespace nv

@@ -14,6 +14,7 @@ inline constexpr auto MainToolBar = "TBXToolbar1";
 
 // The tool bar's buttons.
 inline constexpr auto NewButton = "TBXItem1";
+inline constexpr auto OpenButton = "TBXItem2";
 inline constexpr auto SaveButton = "TBXItem3";
 inline constexpr auto SaveAllButton = "TBXItem4";
 inline constexpr auto UndoButton = "TBXItem5";
@@ -35,6 +36,7 @@ inline constexpr auto RunListFirst = "TBXItem18";
 
 // File.
 inline constexpr auto New = "New1";
+inline constexpr auto Open = "Open1";
 inline constexpr auto ReopenMenu = "ReOpen1";
 inline constexpr auto Save = "Save1";
 inline constexpr auto SaveAs = "SaveAs1";
@@ -49,6 +51,7 @@ inline constexpr auto ExportRtf = "RichTextFormat1";
 inline constexpr auto Close = "TBXItem33";
 inline constexpr auto CloseAll = "CloseAll1";
 inline constexpr auto Print = "Print1";
+inline constexpr auto Exit = "Exit1";
 
 // Edit.
 inline constexpr auto EditMenu = "Edit1";
@@ -152,12 +155,15 @@ inline constexpr auto Cascade = "Cascade1";
 inline constexpr auto MinimizeAll = "MinimizeAll1";
 inline constexpr auto RestoreAll = "RestoreAll1";
 
+// Keyboard-only: Ctrl+Shift+F8, the blank-line column memory on or off.
+inline constexpr auto BlankLineColumnKey = "MFLAction8";
+
 inline constexpr const char* All[] = {
-    MainToolBar, NewButton, SaveButton, SaveAllButton, UndoButton, RedoButton, CutButton, CopyButton,
+    MainToolBar, NewButton, OpenButton, SaveButton, SaveAllButton, UndoButton, RedoButton, CutButton, CopyButton,
     PasteButton, BlockOutdentButton, BlockIndentButton, ToggleCommentButton, DebugButton, StepIntoButton,
     StepOverButton, StopButton, RunContinue, RunListFirst,
-    New, ReopenMenu, Save, SaveAs, SaveAll, SavingFormatWindows, SavingFormatUnix, SavingFormatMac, ExportMenu,
-    ExportHtml, ExportRtf, Close, CloseAll, Print,
+    New, Open, ReopenMenu, Save, SaveAs, SaveAll, SavingFormatWindows, SavingFormatUnix, SavingFormatMac, ExportMenu,
+    ExportHtml, ExportRtf, Close, CloseAll, Print, Exit,
     EditMenu, Undo, Redo, Cut, Copy, Paste, SelectMenu, SelectAll, ColumnSelect, BlockOutdent, BlockIndent,
     ToggleComment, NextBracket, PreviousBracket, BookmarksMenu, ToggleBookmarksMenu, GotoBookmarksMenu,
     ClearAllBookmarks, ChangeCaseMenu, UpperCase, LowerCase, InvertCase, UrlMenu, UrlEncode, UrlDecode,
@@ -172,7 +178,8 @@ inline constexpr const char* All[] = {
     RequireModule, NewProcedure, PerlPrinter, PodViewer, ExecutionDirectory, ExecutionDirectoryByActiveScript,
     RecentDirectoriesSeparator, SsiMenu, SsiExec, SsiCmd, SsiDateLocal, SsiDateGmt, SsiLastModified,
     SsiFileSize, SsiIncludeFile,
-    WindowMenu, NextWindow, PreviousWindow, LastVisitedWindow, Cascade, MinimizeAll, RestoreAll};
+    WindowMenu, NextWindow, PreviousWindow, LastVisitedWindow, Cascade, MinimizeAll, RestoreAll,
+    BlankLineColumnKey};
 
 // The Run/Continue list's item at position 1..10 (position 1 is RunListFirst).
 inline QString runListItem(int position) { return QStringLiteral("TBXItem%1").arg(17 + position); }

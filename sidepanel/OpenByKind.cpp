@@ -1,5 +1,6 @@
 #include "sidepanel/OpenByKind.h"
 
+#include "app/FileAccess.h"
 #include "editing/FileService.h"
 
 #include <QFileInfo>
@@ -40,7 +41,7 @@ bool isProjectPath(const QString& path)
 void openPanelFile(const QString& path, PanelFileKind kind, bool inCurrentWindow, const PanelOpenObserver& observer)
 {
     if (kind == PanelFileKind::Script && !inCurrentWindow) {
-        OpenScriptFile(OpenMode::Path, path);
+        files::openScript(path);
         if (observer)
             observer(QStringLiteral("OpenScriptFile"), int(OpenMode::Path), path);
         return;
@@ -51,7 +52,7 @@ void openPanelFile(const QString& path, PanelFileKind kind, bool inCurrentWindow
     case PanelFileKind::HtmlForm: mode = inCurrentWindow ? SidePanelOpen::FormInActive : SidePanelOpen::FormInNew; break;
     case PanelFileKind::QueryFile: mode = inCurrentWindow ? SidePanelOpen::QueryInActive : SidePanelOpen::QueryInNew; break;
     }
-    OpenFromSidePanel(mode, path);
+    files::openFromSidePanel(int(mode), path);
     if (observer)
         observer(QStringLiteral("OpenFromSidePanel"), int(mode), path);
 }

@@ -181,10 +181,10 @@ QStringList staleEditingState()
     const nv::SearchState search;
     const nv::ReplaceState replace;
     const nv::EditorSearchOptions options;
-    const nv::FileDialogMemory& d = nv::fileDialogMemory();
-    const nv::SearchState& s = nv::searchState();
-    const nv::ReplaceState& r = nv::replaceState();
-    const nv::EditorSearchOptions& o = nv::editorSearchOptions();
+    const nv::FileDialogMemory& d = editing->dialogs;
+    const nv::SearchState& s = editing->search;
+    const nv::ReplaceState& r = editing->replace;
+    const nv::EditorSearchOptions& o = editing->engine.options;
     const nv::Command* findNext = ProgramFixture::command(QStringLiteral("FindNext1"));
     return staleOf({
         {"Open dialog: filter", d.openFilterIndex != dialogs.openFilterIndex},
@@ -192,8 +192,8 @@ QStringList staleEditingState()
         {"Save As dialog: filter", d.saveFilterIndex != dialogs.saveFilterIndex},
         {"Save As dialog: folder", d.saveFolder != dialogs.saveFolder},
         {"Save As dialog: title", d.saveTitle != dialogs.saveTitle},
-        {"HTML export folder", nv::LastHtmlExportFolder() != dialogs.htmlExportFolder},
-        {"RTF export folder", nv::LastRtfExportFolder() != dialogs.rtfExportFolder},
+        {"HTML export folder", d.htmlExportFolder != dialogs.htmlExportFolder},
+        {"RTF export folder", d.rtfExportFolder != dialogs.rtfExportFolder},
         {"search: text", s.FindText != search.FindText},
         {"search: text proposed", s.LastFindText != search.LastFindText},
         {"search: case", s.CaseSensitive != search.CaseSensitive},
@@ -215,12 +215,12 @@ QStringList staleEditingState()
                                       || o.ScopeGlobal != options.ScopeGlobal || o.FromCursor != options.FromCursor
                                       || o.PromptOnReplace != options.PromptOnReplace
                                       || o.ReplaceAll != options.ReplaceAll},
-        {"search engine: replacements counted", nv::lastReplaceCount() != 0},
-        {"search engine: match shown", !nv::editorSearch().highlighted.isNull()},
-        {"search engine: failure handler missing", !nv::editorSearch().failureHandler},
+        {"search engine: replacements counted", editing->engine.replaceCount != 0},
+        {"search engine: match shown", !editing->engine.highlighted.isNull()},
+        {"search engine: failure handler missing", !editing->engine.failureHandler},
         {"Find Next enabled", !findNext || findNext->isEnabled()},
         {"reload offers pending", !editing->reloadOffers.pending.isEmpty() || editing->reloadOffers.asking},
-        {"recovery: ending", nv::recoveryState().final},
+        {"recovery: ending", editing->recovery.final},
     });
 }
 
@@ -407,7 +407,7 @@ private slots:
         QVERIFY(ide.findNextEnabled());
         ide.replace({.text = QStringLiteral("needle"), .replaceWith = QStringLiteral("pin"), .caseSensitive = true,
                      .entireScope = true, .close = searchtest::Answer::Close::ReplaceAll});
-        QCOMPARE(nv::lastReplaceCount(), 2);
+        QCOMPARE(nv::ProgramSubsystems::of(MF_Start)->editing->engine.replaceCount, 2);
 
         const QStringList used = staleEditingState();
         for (const char* piece : {"Open dialog: filter", "Open dialog: folder", "Save As dialog: folder",

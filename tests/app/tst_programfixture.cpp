@@ -8,7 +8,8 @@
 #include "app/Theme.h"
 #include "app/WindowMenu.h"
 #include "editing/FileService.h"
-#include "editing/SearchState.h"
+#include "app/ProgramSubsystems.h"
+#include "editing/EditingSubsystem.h"
 #include "process/ChildProcess.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/ProgramFolder.h"
@@ -131,8 +132,8 @@ private slots:
             ProgramFixture::editor(1)->loadText(QStringLiteral("changed"));
             MF_Cod(1)->ScriptModified = true;   // closing it would ask to save
             nv::ScriptEditor::setOverwrite(true);
-            nv::searchState().FindText = QStringLiteral("needle");
-            nv::searchState().CaseSensitive = true;
+            nv::ProgramSubsystems::of(MF_Start)->editing->search.FindText = QStringLiteral("needle");
+            nv::ProgramSubsystems::of(MF_Start)->editing->search.CaseSensitive = true;
             nv::LastOpenFolder() = p.root.path();
             QVERIFY(nv::setCgiRequestVars(true, QStringLiteral("a=1"), QStringLiteral("/x.cgi"), 0));
             nv::theme::setScreenDepthOverride(8);
@@ -146,8 +147,6 @@ private slots:
         // The "Untitled" counter and the New failure went with the main window's script windows'
         // subsystem (tst_freshprogram shows a new one starts fresh).
         QVERIFY(!nv::ScriptEditor::overwrite());
-        QCOMPARE(nv::searchState().FindText, QString());
-        QVERIFY(!nv::searchState().CaseSensitive);
         QCOMPARE(nv::LastOpenFolder(), QString());
         QVERIFY(nv::storedRequestVariables().isEmpty());
         QCOMPARE(nv::windowmenu::screenSize(), QGuiApplication::primaryScreen()->size());
@@ -157,6 +156,9 @@ private slots:
         QCOMPARE(shown->messageTexts(), QStringList());
 
         ProgramFixture next;
+        // The search state went with the main window: the new one's is a fresh program's.
+        QCOMPARE(nv::ProgramSubsystems::of(MF_Start)->editing->search.FindText, QString());
+        QVERIFY(!nv::ProgramSubsystems::of(MF_Start)->editing->search.CaseSensitive);
         TMF_Cod* w = ProgramFixture::newScript();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("Untitled1"));

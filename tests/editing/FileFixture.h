@@ -4,6 +4,8 @@
 #include <QtTest>
 
 #include "app/MainWindow.h"
+#include "app/ProgramSubsystems.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -27,6 +29,12 @@
 namespace filetest {
 
 inline const QString ReopenKey = QStringLiteral("\\File\\ReOpen");
+
+// The editing layer of the running program's main window: its commands' state.
+inline nv::EditingSubsystem& editing()
+{
+    return nv::test::ProgramFixture::editing();
+}
 
 struct Ide : nv::test::ProgramFixture {
     QString files;   // the user's scripts

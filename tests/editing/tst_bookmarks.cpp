@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(e->wholeText(), Text);
         QCOMPARE(e->caretLine(), 1);
         QCOMPARE(e->caretColumn(), 3);
-        nv::GotoBookmarkCommand(4);
+        nv::GotoBookmarkCommand(*MF_Start, 4);
         QCOMPARE(e->caretPosition(), (nv::TextPosition{1, 3}));
         QVERIFY(ide.prompts().shown().isEmpty());
         QVERIFY(!w->ScriptModified);
@@ -163,7 +163,7 @@ private slots:
         for (const char* name : {"ClearAllBookmark1", "Bookmark12", "Bookmark52"})
             ide.command(name)->setEnabled(true);
         ide.command("Bookmark41")->setChecked(true);
-        nv::ClearAllBookmarksCommand();
+        nv::ClearAllBookmarksCommand(*MF_Start);
         QVERIFY(!ide.command("ClearAllBookmark1")->isEnabled());
         QVERIFY(!ide.command("Bookmark12")->isEnabled());
         QVERIFY(!ide.command("Bookmark52")->isEnabled());
@@ -204,11 +204,11 @@ private slots:
         QFETCH(int, error);
         Ide ide;
         if (kind == 0)
-            nv::ToggleBookmarkCommand(k);
+            nv::ToggleBookmarkCommand(*MF_Start, k);
         else if (kind == 1)
-            nv::GotoBookmarkCommand(k);
+            nv::GotoBookmarkCommand(*MF_Start, k);
         else
-            nv::ClearAllBookmarksCommand();
+            nv::ClearAllBookmarksCommand(*MF_Start);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{QStringLiteral("\r\n   Error: %1     ").arg(error)});
     }
 };

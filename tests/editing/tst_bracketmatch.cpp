@@ -127,9 +127,9 @@ private slots:
         QFETCH(int, error);
         Ide ide;
         if (forward)
-            nv::NextBracketCommand();
+            nv::NextBracketCommand(*MF_Start);
         else
-            nv::PreviousBracketCommand();
+            nv::PreviousBracketCommand(*MF_Start);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{QStringLiteral("\r\n   Error: %1     ").arg(error)});
     }
 };

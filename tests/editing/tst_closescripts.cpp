@@ -47,7 +47,7 @@ private slots:
         Ide::flushDeletes();
         QCOMPARE(ide.openCount(), 0);
         QVERIFY(ide.prompts().shown().isEmpty());
-        nv::CloseActiveScript();   // nothing open: nothing happens
+        nv::CloseActiveScript(*MF_Start);   // nothing open: nothing happens
         QVERIFY(ide.prompts().shown().isEmpty());
     }
 

@@ -49,9 +49,9 @@ private slots:
         QFETCH(int, command);
         QFETCH(int, error);
         Ide ide;
-        const std::function<void()> commands[] = {nv::UndoCommand, nv::RedoCommand, nv::CutCommand, nv::CopyCommand,
+        const std::function<void(nv::Workbench&)> commands[] = {nv::UndoCommand, nv::RedoCommand, nv::CutCommand, nv::CopyCommand,
                                                   nv::PasteCommand};
-        commands[command]();
+        commands[command](*MF_Start);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{QStringLiteral("\r\n   Error: %1     ").arg(error)});
     }
 
@@ -89,8 +89,8 @@ private slots:
         TMF_Cod* w = newScript(ide, "abc\n");
         QVERIFY(w);
         QGuiApplication::clipboard()->setText("keep");
-        nv::CutCommand();
-        nv::CopyCommand();
+        nv::CutCommand(*MF_Start);
+        nv::CopyCommand(*MF_Start);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("keep"));
         QCOMPARE(w->editor()->wholeText(), QString("abc\n"));
         QVERIFY(ide.prompts().messageTexts().isEmpty());
@@ -104,7 +104,7 @@ private slots:
         QImage image(4, 4, QImage::Format_RGB32);
         image.fill(Qt::red);
         QGuiApplication::clipboard()->setImage(image);
-        nv::PasteCommand();
+        nv::PasteCommand(*MF_Start);
         QCOMPARE(w->editor()->wholeText(), QString("abc\n"));
         QVERIFY(!enabled(ide, "Paste1"));
     }

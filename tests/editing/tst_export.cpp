@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 using filetest::Ide;
+using filetest::editing;
 
 namespace {
 
@@ -229,8 +230,8 @@ private slots:
     void dialogFolder_storedFirst_thenFolderOfLastExport()
     {
         Ide ide;
-        nv::LastHtmlExportFolder().clear();
-        nv::LastRtfExportFolder().clear();
+        editing().dialogs.htmlExportFolder.clear();
+        editing().dialogs.rtfExportFolder.clear();
         const QString stored = ide.files + "/stored";
         const QString first = ide.files + "/first";
         QDir().mkpath(stored);
@@ -243,7 +244,7 @@ private slots:
         ide.prompts().pushSaveFile(first + "/a.html");
         QVERIFY(ide.click("HTMLDocument1"));
         QCOMPARE(ide.prompts().last().request.folder, stored);
-        QCOMPARE(nv::LastHtmlExportFolder(), first);
+        QCOMPARE(editing().dialogs.htmlExportFolder, first);
         ide.prompts().pushSaveFile({});   // cancelled: nothing written, folder stays
         QVERIFY(ide.click("HTMLDocument1"));
         QCOMPARE(ide.prompts().last().request.folder, first);
@@ -253,8 +254,8 @@ private slots:
         ide.prompts().pushSaveFile({});
         QVERIFY(ide.click("RichTextFormat1"));
         QCOMPARE(ide.prompts().last().request.folder, ide.files);   // "-" means none
-        QVERIFY(nv::LastRtfExportFolder().isEmpty());
-        nv::LastHtmlExportFolder().clear();
+        QVERIFY(editing().dialogs.rtfExportFolder.isEmpty());
+        editing().dialogs.htmlExportFolder.clear();
     }
 
     void unwritableTarget_isReported_andLeavesNoFile()
@@ -267,8 +268,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(out));
         QCOMPARE(ide.prompts().messages().size(), 1);
         QVERIFY(ide.prompts().messages().first().text.contains(out));
-        QCOMPARE(nv::LastHtmlExportFolder(), ide.files + "/missing/sub");   // already set
-        nv::LastHtmlExportFolder().clear();
+        QCOMPARE(editing().dialogs.htmlExportFolder, ide.files + "/missing/sub");   // already set
+        editing().dialogs.htmlExportFolder.clear();
     }
 
     void noScript_commandsDisabled_handlersReportTheirNumbers()
@@ -276,9 +277,9 @@ private slots:
         Ide ide;
         for (const char* name : {"HTMLDocument1", "RichTextFormat1", "Print1"})
             QVERIFY2(!ide.command(name)->isEnabled(), name);
-        nv::HTMLDocument1Click();
-        nv::RichTextFormat1Click();
-        nv::Print1Click();
+        nv::HTMLDocument1Click(editing());
+        nv::RichTextFormat1Click(editing());
+        nv::Print1Click(*MF_Start);
         QCOMPARE(ide.prompts().messageTexts(),
                  (QStringList{nv::errorCodeText(1294), nv::errorCodeText(1296), nv::errorCodeText(1151)}));
     }

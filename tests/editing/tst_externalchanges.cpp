@@ -112,7 +112,7 @@ private slots:
         Ide::type(1, "y");
         QVERIFY(shell("echo more >> " + quoted(a)));
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
-        nv::SaveAll1Click();
+        nv::SaveAll1Click(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{overwriteQuestion(a)});
         QCOMPARE(Ide::bytesOf(a), QByteArray("a;\nmore\n"));
         QCOMPARE(Ide::bytesOf(b), QByteArray("yb;\n"));

@@ -106,9 +106,9 @@ private slots:
         QVERIFY2(ide.messages().isEmpty(), qPrintable(ide.messages().join('|')));
         QCOMPARE(SearchIde::selected(0), QString("needle"));
         QCOMPARE(MF_Start->ActiveSlot(), 0);
-        QCOMPARE(nv::searchState().StartSlot, 2);
-        QCOMPARE(nv::searchState().CurrentSlot, 0);
-        QVERIFY(nv::searchState().Wrapped);
+        QCOMPARE(filetest::editing().search.StartSlot, 2);
+        QCOMPARE(filetest::editing().search.CurrentSlot, 0);
+        QVERIFY(filetest::editing().search.Wrapped);
         QVERIFY(ide.findNextEnabled());
         // F3: the rest of slot 0 holds nothing, and slot 2 (the start) is not searched again.
         ide.pressF3(0);
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(ide.messages(), QStringList{"Search string 'absent' not found"});
         QVERIFY(!ide.findNextEnabled());
         QCOMPARE(MF_Start->ActiveSlot(), 0);   // the last window visited stays in front
-        QCOMPARE(nv::searchState().StartSlot, 10);
+        QCOMPARE(filetest::editing().search.StartSlot, 10);
     }
 
     // F3 goes through the windows after the start, wraps past slot 9 to the ones before it, and stops
@@ -142,11 +142,11 @@ private slots:
             SearchIde::fill(k, QString("slot %1 key\n").arg(k));
         SearchIde::activate(1);
         ide.find({.text = "key", .allScripts = true});
-        QCOMPARE(nv::searchState().CurrentSlot, 1);
+        QCOMPARE(filetest::editing().search.CurrentSlot, 1);
         QList<int> visited{MF_Start->ActiveSlot()};
         for (int i = 0; i < 3; ++i) {
             ide.pressF3(MF_Start->ActiveSlot());
-            visited << nv::searchState().CurrentSlot;
+            visited << filetest::editing().search.CurrentSlot;
             QCOMPARE(SearchIde::selected(visited.last()), QString("key"));
         }
         QCOMPARE(visited, (QList<int>{1, 2, 3, 0}));
@@ -201,7 +201,7 @@ private slots:
         ide.find({.text = ""});
         QVERIFY(!ide.findNextEnabled());
         QVERIFY(ide.messages().isEmpty());
-        QCOMPARE(nv::searchState().FindText, QString());
+        QCOMPARE(filetest::editing().search.FindText, QString());
     }
 
     void find_cancelKeepsSearch()
@@ -213,7 +213,7 @@ private slots:
         ide.find({.text = "zzz", .close = Answer::Close::Cancel});
         QVERIFY(SearchIde::closedByAnswer);   // Esc in the text box closed the dialog
         QVERIFY(ide.findNextEnabled());
-        QCOMPARE(nv::searchState().FindText, QString("abc"));
+        QCOMPARE(filetest::editing().search.FindText, QString("abc"));
         ide.pressF3(0);
         QCOMPARE(SearchIde::editor(0)->selectionRange()->firstColumn, 4);
     }
@@ -253,7 +253,7 @@ private slots:
         QVERIFY(ide.seen.last().selectedChecked);
         QVERIFY(ide.seen.last().selectedEnabled);
         QVERIFY(!ide.seen.last().allChecked);
-        QVERIFY(!nv::searchState().AllScripts);
+        QVERIFY(!filetest::editing().search.AllScripts);
     }
 
     // With one script open "All open scripts" is unchecked and disabled; the stored option stays.
@@ -262,14 +262,14 @@ private slots:
         SearchIde ide;
         ide.newScripts(2);
         ide.find({.text = "a", .allScripts = true});
-        QVERIFY(nv::searchState().AllScripts);
+        QVERIFY(filetest::editing().search.AllScripts);
         nv::slotwin::close(1);
         SearchIde::flushDeletes();
         ide.find({.text = "a", .close = Answer::Close::Cancel});
         QVERIFY(!ide.seen.last().allChecked);
         QVERIFY(!ide.seen.last().allEnabled);
         QVERIFY(ide.seen.last().backwardEnabled);
-        QVERIFY(nv::searchState().AllScripts);
+        QVERIFY(filetest::editing().search.AllScripts);
     }
 
     // The "F" history: a, b, c stored; accepting b stores b, a, "-", c and the next opening lists b, a, c.
@@ -342,8 +342,8 @@ private slots:
     void noActiveScript_errors()
     {
         SearchIde ide;
-        nv::Find2Click();
-        nv::FindNext1Click();
+        nv::Find2Click(filetest::editing());
+        nv::FindNext1Click(filetest::editing());
         QCOMPARE(ide.messages(), (QStringList{nv::errorCodeText(1057), nv::errorCodeText(1058)}));
     }
 

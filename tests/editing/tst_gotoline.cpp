@@ -320,7 +320,7 @@ private slots:
     void noActiveScript_showsError1080()
     {
         Ide ide;
-        nv::GotoLineCommand();
+        nv::GotoLineCommand(*MF_Start);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"\r\n   Error: 1080     "});
         QVERIFY(!MF_GotoLineNumber);
     }

@@ -98,7 +98,7 @@ private slots:
             QVERIFY(ide.click("TBXItem1"));
             QCOMPARE(activeWindow()->windowTitle(), QString("Untitled1"));
         }
-        nv::OpenFromSidePanel(nv::SidePanelOpen(mode), path);
+        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen(mode), path);
         QCOMPARE(ide.openCount(), windows);
         TMF_Cod* w = activeWindow();
         QCOMPARE(describe(w), target);
@@ -139,7 +139,7 @@ private slots:
         Ide::type(slot, "# edited");
         MF_Cod(slot)->ScriptModified = true;
         ide.prompts().pushMessageAnswer(Prompts::No);
-        nv::OpenFromSidePanel(nv::SidePanelOpen::Script, b);
+        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, b);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"Save changes to a.pl?"});
         QCOMPARE(activeSlot(), slot);
         QCOMPARE(MF_Cod(slot)->windowTitle(), QString("b.pl"));
@@ -175,7 +175,7 @@ private slots:
         Ide::type(slot, "#X");
         QVERIFY(MF_Cod(slot)->ScriptModified);
         ide.prompts().pushMessageAnswer(answer);
-        nv::OpenFromSidePanel(nv::SidePanelOpen::Script, b);
+        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, b);
         QCOMPARE(MF_Cod(slot)->windowTitle(), caption);
         QCOMPARE(Ide::bytesOf(a), savedA);
     }
@@ -189,7 +189,7 @@ private slots:
         Ide::type(slot, "x");
         ide.prompts().pushMessageAnswer(Prompts::Yes);
         ide.prompts().pushSaveFile(QString());   // the Save As dialog is cancelled
-        nv::OpenFromSidePanel(nv::SidePanelOpen::Script, b);
+        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, b);
         QCOMPARE(MF_Cod(slot)->windowTitle(), QString("b.pl"));
         QCOMPARE(ide.command("TBXItem18")->caption(), b);
     }
@@ -204,7 +204,7 @@ private slots:
         ide.open(b);
         const int slotB = activeSlot();
         QVERIFY(slotA != slotB);
-        nv::OpenFromSidePanel(nv::SidePanelOpen::Script, a);
+        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, a);
         QCOMPARE(activeSlot(), slotA);
         QCOMPARE(MF_Cod(slotB)->windowTitle(), QString("b.pl"));
         QCOMPARE(ide.openCount(), 2);
@@ -237,7 +237,7 @@ private slots:
         const QString copy = ide.files + "/copy.mrb";
         if (answer == Prompts::Yes)
             ide.prompts().pushSaveFile(copy);
-        nv::OpenFromSidePanel(nv::SidePanelOpen::QueryInActive, query);
+        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::QueryInActive, query);
         QCOMPARE(ide.prompts().messages().value(0).text, QString("Save changes?"));
         QCOMPARE(ide.prompts().messages().value(0).icon, Prompts::Icon::Warning);
         QCOMPARE(firstQueryKey(w), key);
@@ -258,7 +258,7 @@ private slots:
         QVERIFY(ide.click("TBXItem1"));
         TMF_Cod* w = activeWindow();
         w->item("TBXItem21")->setChecked(true);   // the form page shows its source
-        nv::OpenFromSidePanel(nv::SidePanelOpen::FormInActive, form);
+        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::FormInActive, form);
         QCOMPARE(w->inputPages()->currentIndex(), int(TMF_Cod::InputHtmlSource));
         QCOMPARE(w->formSourcePane()->text(), QString("<form></form>\n"));
         QCOMPARE(w->FormFileName, form);
@@ -275,7 +275,7 @@ private slots:
         TMF_Cod* w = activeWindow();
         const QString folder = ide.files + "/not-a-page.htm";
         QVERIFY(QDir().mkpath(folder));
-        nv::OpenFromSidePanel(nv::SidePanelOpen::FormInActive, folder);
+        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::FormInActive, folder);
         QCOMPARE(ide.prompts().messages().size(), 1);
         QVERIFY(ide.prompts().messageTexts().first().startsWith("Cannot open file\r\n" + folder + ".\r\n"));
         QVERIFY(w->FormFileName.isEmpty());
@@ -298,7 +298,7 @@ private slots:
         for (int i = 0; i < 10; ++i)
             QVERIFY(ide.click("TBXItem1"));
         TMF_Cod* w = activeWindow();
-        nv::OpenFromSidePanel(nv::SidePanelOpen(mode), path);
+        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen(mode), path);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"At present you can work\r\nwith 10 scripts only."});
         QVERIFY(!nv::ScriptWindowSubsystem::of(*nv::workbench())->newWindowFailed());
         QCOMPARE(activeWindow(), w);
@@ -330,7 +330,7 @@ private slots:
     void openInCurrentWindow_noActiveScript_reports1191()
     {
         Ide ide;
-        nv::OpenInCurrentWindowClick();
+        nv::OpenInCurrentWindowClick(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"\r\n   Error: 1191     "});
     }
 };

@@ -83,7 +83,7 @@ private slots:
         const QString a = ide.write("a.pl", "1;\n");
         const QString saved = QDir::currentPath();
         QDir::setCurrent(ide.files);
-        nv::OpenScriptFile(nv::OpenMode::Path, "./x/../a.pl");
+        nv::OpenScriptFile(nv::test::ProgramFixture::editing(), nv::OpenMode::Path, "./x/../a.pl");
         QDir::setCurrent(saved);
         QCOMPARE(ide.command("TBXItem18")->caption(), a);
         QCOMPARE(ide.reopenMenu().value(0), a);
@@ -183,7 +183,7 @@ private slots:
         Ide ide;
         const QString path = ide.write("long.pl", numberedLines(300));
         ide.store().write(filetest::ReopenKey, "File1", path);
-        nv::LoadReopenList();
+        nv::LoadReopenList(*MF_Start);
         nv::reopen::EntryValues v = nv::reopen::emptyEntry();
         v.file = path;
         v.line = "40";
@@ -212,7 +212,7 @@ private slots:
         v.bookmarkLine[0] = "9";
         v.bookmarkColumn[0] = "200";   // above 80: column 0
         nv::reopen::writeEntry(ide.store(), 1, v);
-        nv::LoadReopenList();
+        nv::LoadReopenList(*MF_Start);
         ide.click("N110");
         nv::ScriptEditor* e = Ide::editor(0);
         QCOMPARE(e->bookmarks(), (QList<nv::BookmarkPlace>{{1, 9, 0}}));
@@ -226,7 +226,7 @@ private slots:
         ide.open(a);
         for (int i = 0; i < 15; ++i)   // fifteen newer files push it off the list
             nv::PushReopenEntry(QStringLiteral("/other/s%1.pl").arg(i), 0, 0);
-        nv::LoadReopenList();
+        nv::LoadReopenList(*MF_Start);
         QVERIFY(!ide.reopenMenu().contains(a));
         const QMap<QString, QString> before = [&] {
             QMap<QString, QString> values;
@@ -277,14 +277,14 @@ private slots:
         MF_Start->settings().TipsOff = true;
         if (!bytesStored) {
             ide.store().deleteValue(filetest::ReopenKey, "FileBytes1");
-            nv::LoadReopenList();
+            nv::LoadReopenList(*MF_Start);
         }
         QCOMPARE(ide.reopenMenu().value(0), shown);
         QVERIFY(ide.click("N110"));
         QCOMPARE(MF_Start->PathOfSlot(0), shown);
         QCOMPARE(Ide::editor(0)->wholeText(), QString("1;\n"));
         Ide::type(0, "x");
-        QVERIFY(nv::Save1Click());
+        QVERIFY(nv::Save1Click(nv::test::ProgramFixture::editing()));
         for (const QString& m : ide.prompts().messageTexts())
             QVERIFY2(!m.contains("Cannot") && !m.contains("no longer"), qPrintable(m));
         const int fd = ::open(bytes.constData(), O_RDONLY);

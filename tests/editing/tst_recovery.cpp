@@ -161,7 +161,10 @@ struct CaughtEnd {
 class RecoveryTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { nv::installRecovery(); }
+    void initTestCase()
+    {
+        nv::installRecovery([]() -> nv::EditingSubsystem* { return MF_Start ? &nv::test::ProgramFixture::editing() : nullptr; });
+    }
 
     // Every termination signal: the modified scripts are kept (an unmodified one is not), the script
     // files stay as they were, the run files go; the next start offers each copy back.
@@ -238,7 +241,7 @@ private slots:
         carryCopies(firstFolder);
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
-        nv::OfferRecoveredScripts();
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts(), (QStringList{offerText(a), offerText(untitled)}));
         QCOMPARE(MF_Start->PathOfSlot(0), a);
         QCOMPARE(Ide::editor(0)->wholeText(), QString::fromUtf8("my caf\xc3\xa9;\n"));
@@ -268,11 +271,11 @@ private slots:
         ide.open(b);
         Ide::type(0, "x");
         Ide::type(1, "y");
-        QCOMPARE(nv::writeRecoveryCopies(), 2);
+        QCOMPARE(nv::writeRecoveryCopies(nv::test::ProgramFixture::editing()), 2);
         QCOMPARE(copyFiles().size(), 2);
         // Written again (the user typed on): the same copy, updated.
         Ide::type(0, "z");
-        QCOMPARE(nv::writeRecoveryCopies(), 2);
+        QCOMPARE(nv::writeRecoveryCopies(nv::test::ProgramFixture::editing()), 2);
         QCOMPARE(copyFiles().size(), 2);
         QCOMPARE(nv::readRecoveryCopies().value(0).text, QString("xz1;\n"));
         // Close without saving: its copy goes.
@@ -284,21 +287,21 @@ private slots:
         ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
         MF_Cod(1)->close();
         QCOMPARE(copyFiles().size(), 1);
-        QVERIFY(nv::SaveSlot(1));
+        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), 1));
         QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
         QCOMPARE(Ide::bytesOf(b), QByteArray("y2;\n"));
 
         // The program's own copy is never offered to itself.
         Ide::type(1, "w");
-        QCOMPARE(nv::writeRecoveryCopies(), 1);
+        QCOMPARE(nv::writeRecoveryCopies(nv::test::ProgramFixture::editing()), 1);
         ide.prompts().clearShown();
-        nv::OfferRecoveredScripts();
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QVERIFY(ide.prompts().messageTexts().isEmpty());
         // Cancel at the next start's offer keeps the copy for a later start, which offers it again.
         for (int start = 0; start < 2; ++start) {
             endAbruptlyAndStartAgain(ide);
             ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
-            nv::OfferRecoveredScripts();
+            nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
             QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(b)});
             QCOMPARE(copyFiles().size(), 1);
         }
@@ -316,7 +319,7 @@ private slots:
         ide.open(gone);
         Ide::type(0, "x");
         Ide::type(1, "y");
-        QCOMPARE(nv::writeRecoveryCopies(), 2);
+        QCOMPARE(nv::writeRecoveryCopies(nv::test::ProgramFixture::editing()), 2);
         // A new start: the files changed behind the copies.
         endAbruptlyAndStartAgain(ide);
         ide.write("a.pl", "changed;\n");
@@ -325,7 +328,7 @@ private slots:
         ide.prompts().clearShown();
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
-        nv::OfferRecoveredScripts();
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts(), (QStringList{offerText(a), offerText(gone)}));
         QCOMPARE(Ide::editor(0)->wholeText(), QString("x1;\n"));
         QCOMPARE(Ide::editor(1)->wholeText(), QString("y2;\n"));
@@ -334,13 +337,13 @@ private slots:
 
         ide.prompts().clearShown();
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
-        QVERIFY(!nv::SaveSlot(0));
+        QVERIFY(!nv::SaveSlot(nv::test::ProgramFixture::editing(), 0));
         QCOMPARE(ide.prompts().messageTexts().value(0), a + " was changed by another program. Overwrite it?");
         QCOMPARE(Ide::bytesOf(a), QByteArray("changed;\n"));
 
         ide.prompts().clearShown();
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
-        QVERIFY(nv::SaveSlot(1));
+        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), 1));
         QCOMPARE(ide.prompts().messageTexts(), QStringList{gone + " no longer exists. Save it again there?"});
         QCOMPARE(Ide::bytesOf(gone), QByteArray("y2;\n"));
     }
@@ -378,7 +381,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(nv::readRecoveryCopies().value(0).text, QString("typed more 1;\n"), 10000);
         QCOMPARE(copyFiles().size(), 1);
         // Saved: gone. Typed into again: back. Closed without saving: gone.
-        QVERIFY(nv::SaveSlot(0));
+        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), 0));
         QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
         Ide::type(0, "x");
         QTRY_COMPARE_WITH_TIMEOUT(copyFiles().size(), 1, 10000);
@@ -413,20 +416,20 @@ private slots:
         ide.open(shown);
         QCOMPARE(MF_Start->PathOfSlot(0), shown);
         Ide::type(0, "x");
-        QCOMPARE(nv::writeRecoveryCopies(), 1);
+        QCOMPARE(nv::writeRecoveryCopies(nv::test::ProgramFixture::editing()), 1);
         endAbruptlyAndStartAgain(ide);
         if (deleted)
             QVERIFY(::unlink(bytes.constData()) == 0);
 
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
-        nv::OfferRecoveredScripts();
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(shown)});
         QCOMPARE(MF_Start->PathOfSlot(0), shown);
         QCOMPARE(Ide::editor(0)->wholeText(), QString("x1;\n"));
         ide.prompts().clearShown();
         if (deleted)
             ide.prompts().pushMessageAnswer(nv::Prompts::Yes);   // write it there again
-        QVERIFY(nv::SaveSlot(0));
+        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), 0));
         QCOMPARE(ide.prompts().messageTexts(),
                  deleted ? QStringList{shown + " no longer exists. Save it again there?"} : QStringList{});
         struct stat st {};
@@ -453,25 +456,25 @@ private slots:
         plantCopy(nv::recoveryFolder(), "1000000000000-11-1-1.copy", a, "old;\n", 1000);
         plantCopy(nv::recoveryFolder(), "2000000000000-22-1-4.copy", a, "new;\n", 2000);
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
-        nv::OfferRecoveredScripts();
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(a)});
         QCOMPARE(Ide::editor(0)->wholeText(), QString("new;\n"));
         QCOMPARE(allCopyFiles().size(), 1);
-        QVERIFY(nv::SaveSlot(0));
+        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), 0));
         QCOMPARE(Ide::bytesOf(a), QByteArray("new;\n"));
         QTRY_VERIFY_WITH_TIMEOUT(allCopyFiles().isEmpty(), 10000);
         endAbruptlyAndStartAgain(ide);
-        nv::OfferRecoveredScripts();
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QVERIFY(ide.prompts().messageTexts().isEmpty());
 
         // Cancelled at a start; then the user opens the file and types: the new copy replaces it.
         plantCopy(nv::recoveryFolder(), "3000000000000-33-1-2.copy", a, "older;\n", 3000);
         ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
-        nv::OfferRecoveredScripts();
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QCOMPARE(allCopyFiles().size(), 1);
         ide.open(a);
         Ide::type(0, "z");
-        QCOMPARE(nv::writeRecoveryCopies(), 1);
+        QCOMPARE(nv::writeRecoveryCopies(nv::test::ProgramFixture::editing()), 1);
         QCOMPARE(allCopyFiles().size(), 1);
         QCOMPARE(nv::readRecoveryCopies().value(0).text, QString("znew;\n"));
     }
@@ -492,13 +495,13 @@ private slots:
             other.keep(1, nv::recoveryFolders(), nv::nativePath(a), nv::recoveryCopyBytes(copy));
             QVERIFY(other.finish(10000));
             QCOMPARE(copyFiles(), QStringList{"4000000000000-44-1-1.copy"});
-            nv::OfferRecoveredScripts();
+            nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
             QVERIFY(ide.prompts().messageTexts().isEmpty());   // not asked: no answer can discard it
             QCOMPARE(copyFiles(), QStringList{"4000000000000-44-1-1.copy"});
             // Nor does a copy written here replace it.
             ide.open(a);
             Ide::type(0, "mine ");
-            QCOMPARE(nv::writeRecoveryCopies(), 1);
+            QCOMPARE(nv::writeRecoveryCopies(nv::test::ProgramFixture::editing()), 1);
             QCOMPARE(copyFiles().size(), 2);
             QVERIFY(copyFiles().contains("4000000000000-44-1-1.copy"));
             ide.prompts().pushMessageAnswer(nv::Prompts::No);
@@ -508,7 +511,7 @@ private slots:
         // That program has ended (its copy stays): now it is offered.
         ide.prompts().clearShown();
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
-        nv::OfferRecoveredScripts();
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(a)});
         QVERIFY(Ide::editor(0));
         QCOMPARE(Ide::editor(0)->wholeText(), QString("held;\n"));
@@ -570,16 +573,16 @@ private slots:
         // The next start: one question, the newest text.
         endAbruptlyAndStartAgain(ide);
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
-        nv::OfferRecoveredScripts();
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(a)});
         QCOMPARE(Ide::editor(0)->wholeText(), QString("typed on 1;\n"));
         // Saved: no later start offers anything of it, not the older copy either (where that cannot
         // be removed, it is written down as replaced).
-        QVERIFY(nv::SaveSlot(0));
+        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), 0));
         QCOMPARE(Ide::bytesOf(a), QByteArray("typed on 1;\n"));
         QTRY_VERIFY_WITH_TIMEOUT(nv::readRecoveryCopies().isEmpty(), 10000);
         endAbruptlyAndStartAgain(ide);
-        nv::OfferRecoveredScripts();
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{});
     }
 
@@ -602,7 +605,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         f.close();
-        nv::OfferRecoveredScripts();
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QVERIFY(ide.prompts().messageTexts().isEmpty());
         QVERIFY(!MF_Start->scriptSlots()[0].SlotInUse);
         QCOMPARE(copyFiles(), QStringList{"1-2-3.copy"});

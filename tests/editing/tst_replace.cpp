@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(textOf(7), QString("new seven\n"));
         QCOMPARE(textOf(1), QString("old one\n"));
         QVERIFY(ide.messages().isEmpty());
-        QCOMPARE(nv::searchState().StartSlot, 10);
+        QCOMPARE(filetest::editing().search.StartSlot, 10);
         QVERIFY(!ide.findNextEnabled());
     }
 
@@ -370,7 +370,7 @@ private slots:
         ide.replace({.text = "self", .replaceWith = "this", .caseSensitive = caseSensitive, .wholeWords = true,
                      .entireScope = !selectedText, .selectedText = selectedText, .close = Answer::Close::ReplaceAll});
         QCOMPARE(textOf(0), expected);
-        QCOMPARE(nv::lastReplaceCount(), selectedText ? 20 : 4000);
+        QCOMPARE(filetest::editing().engine.replaceCount, selectedText ? 20 : 4000);
         QVERIFY(ide.messages().isEmpty());
         QCOMPARE(e->bookmark(3)->line, 1500);
         QCOMPARE(e->linesWithStyle(nv::LineStyle::BreakPoint), QList<int>{1700});
@@ -386,7 +386,7 @@ private slots:
     void noActiveScript_error()
     {
         SearchIde ide;
-        nv::Replace2Click();
+        nv::Replace2Click(filetest::editing());
         QCOMPARE(ide.messages(), QStringList{nv::errorCodeText(1079)});
     }
 

@@ -85,18 +85,18 @@ private slots:
         MF_Start->FocusSlotByPosition(2);   // a again, without moving the Reopen list
         QCOMPARE(MF_Start->ActiveSlot(), 0);
         ide.write("a.pl", "changed on disk\n");
-        nv::Save1Click();
+        nv::Save1Click(nv::test::ProgramFixture::editing());
         QCOMPARE(Ide::bytesOf(a), QByteArray("changed on disk\n"));
         QCOMPARE(ide.reopenMenu(), (QStringList{b, a}));
         // Save All leaves it too: nobody edited it, and the other program's change stays.
-        nv::SaveAll1Click();
+        nv::SaveAll1Click(nv::test::ProgramFixture::editing());
         QCOMPARE(Ide::bytesOf(a), QByteArray("changed on disk\n"));
         QVERIFY(ide.prompts().messageTexts().isEmpty());
         // Once edited, Save All writes it (after the user agrees to write over the other program's change).
         MF_Start->FocusSlotByPosition(1);
         Ide::type(0, "#");
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
-        nv::SaveAll1Click();
+        nv::SaveAll1Click(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts().last(), a + " was changed by another program. Overwrite it?");
         QCOMPARE(Ide::bytesOf(a), QByteArray("#1;\r\n"));
     }
@@ -518,8 +518,8 @@ private slots:
     void save_withoutScript_reportsItsNumber()
     {
         Ide ide;
-        nv::Save1Click();
-        nv::SaveAs1Click();
+        nv::Save1Click(nv::test::ProgramFixture::editing());
+        nv::SaveAs1Click(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts(),
                  (QStringList{"\r\n   Error: 1137     ", "\r\n   Error: 1226     "}));
     }

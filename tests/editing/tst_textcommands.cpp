@@ -337,12 +337,12 @@ private slots:
         QFETCH(int, command);
         QFETCH(int, error);
         Ide ide;
-        const std::function<void()> commands[] = {nv::SelectAllCommand, nv::ColumnSelectCommand,
+        const std::function<void(nv::Workbench&)> commands[] = {nv::SelectAllCommand, nv::ColumnSelectCommand,
                                                   nv::BlockOutdentCommand, nv::BlockIndentCommand,
                                                   nv::ToggleCommentCommand, nv::UpperCaseCommand,
                                                   nv::LowerCaseCommand, nv::InvertCaseCommand,
                                                   nv::UrlEncodeCommand, nv::UrlDecodeCommand};
-        commands[command]();
+        commands[command](*MF_Start);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{QStringLiteral("\r\n   Error: %1     ").arg(error)});
     }
 };

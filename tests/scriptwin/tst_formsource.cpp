@@ -32,7 +32,7 @@ private slots:
         const QString path = ide.write("form.htm", original);
         // The form page shows its source: the file goes to the source pane only.
         w->item("TBXItem21")->setChecked(true);
-        nv::OpenFromSidePanel(nv::SidePanelOpen::FormInActive, path);
+        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::FormInActive, path);
         QCOMPARE(w->FormFileName, path);
         QCOMPARE(w->formSourcePane()->text(), nv::TextCodec::decode(original).text);
         w->formSourcePane()->setFocus();
@@ -51,7 +51,7 @@ private slots:
         QVERIFY(w);
         const QString path = ide.write("form.htm", "<p>caf\xe9</p>\n");
         w->item("TBXItem21")->setChecked(true);
-        nv::OpenFromSidePanel(nv::SidePanelOpen::FormInActive, path);
+        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::FormInActive, path);
         w->formSourcePane()->setFocus();
         w->formSourcePane()->setCursorPosition(0, 0);
         // An arrow, typed as a key with its text: not in Windows-1252.

@@ -183,7 +183,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("#!/usr/bin/perl\nmy $a = 1;\nmy $b = 2;\nprint $a + $b;\n");
         f.close();
-        nv::OpenScriptFile(nv::OpenMode::Path, path);
+        nv::OpenScriptFile(nv::test::ProgramFixture::editing(), nv::OpenMode::Path, path);
         TMF_Cod* w = MF_Cod(0);
         QVERIFY(w);
         QVERIFY(w->isVisible());
@@ -191,7 +191,7 @@ private slots:
         w->editor()->setBookmark(5, 3, 6);
         w->editor()->moveCaret(2, 4);
         closeWindow(0);
-        nv::OpenScriptFile(nv::OpenMode::Path, path);
+        nv::OpenScriptFile(nv::test::ProgramFixture::editing(), nv::OpenMode::Path, path);
         w = MF_Cod(0);
         QVERIFY(w);
         QVERIFY(w->isVisible());

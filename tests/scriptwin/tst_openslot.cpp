@@ -38,7 +38,7 @@ int openTheWay(Ide& ide, Way way, const QString& path)
         break;
     }
     case Way::SidePanel:
-        nv::OpenFromSidePanel(nv::SidePanelOpen::Script, path);
+        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, path);
         break;
     case Way::CommandLine:
         nv::openCommandLineFile(path);

@@ -7,7 +7,8 @@
 #include "app/MainWindow.h"
 #include "app/SlotEvents.h"
 #include "app/SlotWindowAccess.h"
-#include "editing/SearchState.h"
+#include "app/ProgramSubsystems.h"
+#include "editing/EditingSubsystem.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -51,7 +52,7 @@ struct Observer {
             closed << QString("inUse=%1 listed=%2 searchStart=%3 windowMenu=%4")
                           .arg(int(m.scriptSlots()[size_t(k)].SlotInUse))
                           .arg(int(m.scriptSlots()[size_t(k)].RunListPosition != RunList::NotListed))
-                          .arg(nv::searchState().StartSlot)
+                          .arg(nv::ProgramSubsystems::of(MF_Start)->editing->search.StartSlot)
                           .arg(int(windowMenu && windowMenu->isEnabled()));
         });
     }
@@ -107,7 +108,7 @@ private slots:
         TMF_Cod* second = ProgramFixture::newScript();
         QVERIFY(first && second);
         Observer seen(*MF_Start);
-        nv::searchState().StartSlot = 1;   // a search across windows under way
+        nv::ProgramSubsystems::of(MF_Start)->editing->search.StartSlot = 1;   // a search across windows under way
 
         // One of two closes: the search goes on.
         writeOutFile(1);

@@ -3,6 +3,9 @@
 #include "app/MainWindow.h"
 #include "app/Theme.h"
 #include "app/WindowMenu.h"
+#include "app/FileAccess.h"
+#include "app/ProgramSubsystems.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "editing/Recovery.h"
 #include "platform/AtomicWrite.h"
@@ -161,7 +164,7 @@ TMF_Cod* ProgramFixture::newScript()
 TMF_Cod* ProgramFixture::openScript(const QString& path)
 {
     const auto before = slotsWithWindow();
-    nv::OpenScriptFile(nv::OpenMode::Path, path);
+    nv::files::openScript(path);
     return newWindowSince(before);
 }
 
@@ -196,6 +199,11 @@ int ProgramFixture::slotOf(const QString& caption)
         if (MF_Cod(k) && MF_Cod(k)->windowTitle() == caption)
             return k;
     return -1;
+}
+
+EditingSubsystem& ProgramFixture::editing()
+{
+    return *ProgramSubsystems::of(mainWindow())->editing;
 }
 
 ScriptEditor* ProgramFixture::editor(int slot)

@@ -19,6 +19,7 @@ class TMF_Start;
 
 namespace nv {
 class Command;
+class EditingSubsystem;
 class MemorySettingsStore;
 class ScriptEditor;
 }
@@ -97,6 +98,8 @@ public:
     // The slot whose window shows this caption, -1 when none.
     static int slotOf(const QString& caption);
     static ScriptEditor* editor(int slot);
+    // The editing layer of the main window (its file, search and recovery state).
+    static EditingSubsystem& editing();
 
     // Closes every script window without a question: its process stopped, its text taken as saved.
     static void closeScripts();

@@ -28,7 +28,7 @@ bool FormCloseQuery(EditingSubsystem& editing, int slot)
     else if (answer == Prompts::No)
         mayClose = true;
     if (!mayClose)
-        editing.workbench().setMayClose(false);
+        editing.host().setMayClose(false);
     return mayClose;
 }
 

@@ -33,7 +33,7 @@ public:
     EditingSubsystem(const EditingSubsystem&) = delete;
     EditingSubsystem& operator=(const EditingSubsystem&) = delete;
 
-    Workbench& workbench() const { return workbench_; }
+    Workbench& host() const { return workbench_; }   // the main window it serves
     ScriptWindowSubsystem& scriptWindows() const { return scriptWindows_; }
 
     // ---- Reactions to the slot events.

@@ -65,7 +65,7 @@ QString storedExportFolder(const QString& name)
 
 void exportActiveScript(EditingSubsystem& editing, const ExportKind& kind)
 {
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     const int slot = wb.ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(kind.noScriptError);
@@ -154,7 +154,7 @@ void installExportCommands(EditingSubsystem& editing, CommandTable& menus)
     EditingSubsystem* e = &editing;
     menus.bindItem(mainitem::ExportHtml, [e](Command*) { HTMLDocument1Click(*e); });
     menus.bindItem(mainitem::ExportRtf, [e](Command*) { RichTextFormat1Click(*e); });
-    menus.bindItem(mainitem::Print, [e](Command*) { Print1Click(e->workbench()); });
+    menus.bindItem(mainitem::Print, [e](Command*) { Print1Click(e->host()); });
 }
 
 } // namespace nv

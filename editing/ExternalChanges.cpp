@@ -42,7 +42,7 @@ QVariant stampKey(const FileStamp& s)
 // False (after the error box) when the file cannot be read.
 bool reload(EditingSubsystem& editing, int slot, const QString& path)
 {
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     TMF_Cod* window = MF_Cod(slot);
     if (!window || !window->editor())
         return false;
@@ -75,7 +75,7 @@ bool reload(EditingSubsystem& editing, int slot, const QString& path)
 
 void offerNow(EditingSubsystem& editing, int slot)
 {
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     if (slot < 0 || slot >= TMF_Cod::SlotCount)
         return;
     TMF_Cod* window = MF_Cod(slot);

@@ -12,7 +12,7 @@ namespace nv {
 void installFileAccess(EditingSubsystem& editing)
 {
     EditingSubsystem* e = &editing;
-    Workbench* wb = &editing.workbench();
+    Workbench* wb = &editing.host();
     FileAccess& a = fileAccess();
     a.openScript = [e](const QString& path) { OpenScriptFile(*e, OpenMode::Path, path); };
     a.openFromSidePanel = [e](int mode, const QString& path) { OpenFromSidePanel(*e, SidePanelOpen(mode), path); };

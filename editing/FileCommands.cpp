@@ -108,7 +108,7 @@ void installFileCommands(EditingSubsystem& editing, CommandTable& menus)
 {
     installFileAccess(editing);
     EditingSubsystem* e = &editing;
-    Workbench* wb = &editing.workbench();
+    Workbench* wb = &editing.host();
     menus.bindItem(mainitem::Open, [e](Command*) { Open1Click(*e); });
     menus.bindItem(mainitem::OpenButton, [e](Command*) { Open1Click(*e); });
     for (int i = 1; i <= 15; ++i)

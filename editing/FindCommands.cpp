@@ -73,7 +73,7 @@ bool CaretToTextStart(int slot)
 
 void Find2Click(EditingSubsystem& editing)
 {
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     const int s = wb.ActiveSlot();
     if (s < 0) {
         ShowErrorCode(1057);
@@ -114,7 +114,7 @@ void Find2Click(EditingSubsystem& editing)
 void FindInAllScripts(EditingSubsystem& editing, int start, const QString& text, bool caseSensitive, bool wholeWords,
                       bool regExpr, bool forward, bool global, bool fromCursor)
 {
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     SearchState& st = editing.search;
     st.Wrapped = false;
     auto tryRange = [&](int from, int to) {
@@ -145,7 +145,7 @@ void FindInAllScripts(EditingSubsystem& editing, int start, const QString& text,
 
 void FindNext1Click(EditingSubsystem& editing)
 {
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     if (wb.ActiveSlot() < 0) {
         ShowErrorCode(1058);
         return;
@@ -209,7 +209,7 @@ void FindNext1Click(EditingSubsystem& editing)
 void MemoSource1SearchException(EditingSubsystem& editing, ScriptEditor& sender, const QString& message, bool& handled)
 {
     Q_UNUSED(sender);
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     const SearchState& st = editing.search;
     handled = false;
     if (!st.AllScripts || !message.contains(QLatin1String("not found")))

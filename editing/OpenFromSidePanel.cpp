@@ -50,7 +50,7 @@ Command* windowItem(TMF_Cod* w, const char* name)
 // The toolbar's New: a new "Untitled" window from the file template in the lowest free slot.
 void clickNew(EditingSubsystem& editing)
 {
-    if (Command* item = mainItem(editing.workbench(), QLatin1String(mainitem::NewButton)))
+    if (Command* item = mainItem(editing.host(), QLatin1String(mainitem::NewButton)))
         item->click();
     else
         editing.scriptWindows().newUntitledScript();
@@ -76,7 +76,7 @@ bool askToSaveScript(Workbench& wb, TMF_Cod* w)
 void loadScriptIntoActiveWindow(EditingSubsystem& editing, int s, const QString& path, int windowMenuError,
                                 int runListError)
 {
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     TMF_Cod* w = MF_Cod(s);
     if (!w)
         return;
@@ -231,7 +231,7 @@ void OpenFromSidePanel(EditingSubsystem& editing, SidePanelOpen mode, const QStr
 {
     if (mode < SidePanelOpen::Script || mode > SidePanelOpen::QueryInNew)
         return;
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     ScriptWindowSubsystem& scriptWindows = editing.scriptWindows();
     const QString path = cleanAbsolutePath(givenPath);
     const bool newWindow = mode == SidePanelOpen::FormInNew || mode == SidePanelOpen::QueryInNew;
@@ -283,7 +283,7 @@ void OpenFromSidePanel(EditingSubsystem& editing, SidePanelOpen mode, const QStr
 
 void OpenInCurrentWindowClick(EditingSubsystem& editing)
 {
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     const int s = wb.ActiveSlot();
     TMF_Cod* w = s >= 0 ? MF_Cod(s) : nullptr;
     if (!w) {

@@ -73,7 +73,7 @@ void restoreView(int slot, const reopen::RestoreRecord& record)
 
 void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& givenPath)
 {
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     StartTimer1();
     SidePanelView* sidePanel = wb.sidePanel();
     if (sidePanel)
@@ -170,7 +170,7 @@ void Open1Click(EditingSubsystem& editing)
 {
     FileDialogMemory& memory = editing.dialogs;
     Prompts::FileRequest request;
-    const QString executionDirectory = editing.workbench().ExecutionDirectory(10);
+    const QString executionDirectory = editing.host().ExecutionDirectory(10);
     if (!LastOpenFolder().isEmpty())
         request.folder = LastOpenFolder();
     else if (!executionDirectory.isEmpty() && executionDirectory != QLatin1String("-"))

@@ -53,7 +53,7 @@ RecoveryKeeper& keeper(EditingSubsystem& editing)
 {
     RecoveryState& state = editing.recovery;
     if (!state.keeper)
-        state.keeper = std::make_unique<RecoveryKeeper>(editing.workbench(), state);
+        state.keeper = std::make_unique<RecoveryKeeper>(editing.host(), state);
     return *state.keeper;
 }
 
@@ -88,7 +88,7 @@ bool freeSlotLeft(Workbench& wb)
 // script without a path: nothing is written over the other file.
 TMF_Cod* openCopy(EditingSubsystem& editing, const RecoveryCopy& copy)
 {
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     const bool ownName = nativePath(copy.path) == copy.scriptKey();
     int slot = -1;
     if (copy.stamp.valid && ownName && isNativeFile(copy.path)) {
@@ -236,12 +236,12 @@ void discardRecoveryCopy(EditingSubsystem& editing, int slot)
 {
     if (editing.recovery.final)
         return;
-    keeper(editing).discard(windowOf(editing.workbench(), slot));
+    keeper(editing).discard(windowOf(editing.host(), slot));
 }
 
 void watchForRecovery(EditingSubsystem& editing, int slot)
 {
-    keeper(editing).watch(windowOf(editing.workbench(), slot));
+    keeper(editing).watch(windowOf(editing.host(), slot));
 }
 
 void keepEditedScriptsNow(EditingSubsystem& editing)
@@ -258,7 +258,7 @@ void OfferRecoveredScripts(EditingSubsystem& editing)
 {
     removeLeftLocks(editing.recovery.owner);
     for (const QList<RecoveryCopy>& group : offerableCopies(editing.recovery.owner)) {
-        if (!freeSlotLeft(editing.workbench()))
+        if (!freeSlotLeft(editing.host()))
             return;
         const RecoveryCopy& copy = group.last();   // the newest text of the script
         const int answer = prompts().message(
@@ -297,7 +297,7 @@ void EndAfterSignal(EditingSubsystem* editing, int sig)
     // The shutdown: running scripts and the servers the IDE started end, the run files go, the
     // settings the menus hold are written.
     if (editing)
-        editing->workbench().FormClose();
+        editing->host().FormClose();
     if (!endForTest())
         removeOwnTempFiles();
     end(sig);

@@ -116,7 +116,7 @@ void StoreBookmark(Workbench& wb, const QString& path, int bookmark, int column,
 
 void ReopenItemClick(EditingSubsystem& editing, int item)
 {
-    if (const Command* c = reopenItem(editing.workbench(), item))
+    if (const Command* c = reopenItem(editing.host(), item))
         OpenScriptFile(editing, ReopenEntryMode(item), c->caption());
 }
 

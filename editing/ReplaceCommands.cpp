@@ -31,19 +31,19 @@ bool replaceIn(EditingSubsystem& editing, int slot)
 
 bool ReplaceInSlot(EditingSubsystem& editing, int slot)
 {
-    if (!slotInUse(editing.workbench(), slot) || !slotwin::editor(slot))
+    if (!slotInUse(editing.host(), slot) || !slotwin::editor(slot))
         return false;
     const SearchState& st = editing.search;
     const ReplaceState& r = editing.replace;
     SetSlotSearchOptions(editing, slot, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, true, true, false);
     SetSlotReplaceOptions(editing, slot, r.ReplaceText, r.PromptOnReplace, r.ReplaceAll);
-    BringSlotToFront(editing.workbench(), slot, false);
+    BringSlotToFront(editing.host(), slot, false);
     return replaceIn(editing, slot);
 }
 
 void Replace2Click(EditingSubsystem& editing)
 {
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     const int s = wb.ActiveSlot();
     if (s < 0) {
         ShowErrorCode(1079);

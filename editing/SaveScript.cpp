@@ -88,13 +88,13 @@ void markSaved(EditingSubsystem& editing, int slot)
     window->ScriptModified = false;
     window->editor()->setTextModified(false);
     window->setStatusText(1, QString());
-    editing.workbench().UpdateSaveCommands(false);
+    editing.host().UpdateSaveCommands(false);
 }
 
 // Writes a script that is on disk under its own path, then puts it at the head of the Reopen list.
 bool saveInPlace(EditingSubsystem& editing, int slot, const QString& path)
 {
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     if (!mayOverwrite(wb, slot, path))
         return false;
     TrimCaretLineEnd(slot);
@@ -148,7 +148,7 @@ bool SaveSlot(EditingSubsystem& editing, int slot)
     TMF_Cod* window = slotWindow(slot);
     if (!window)
         return false;
-    const QString path = editing.workbench().PathOfSlot(slot);
+    const QString path = editing.host().PathOfSlot(slot);
     if (isExistingFile(path)) {
         if (!window->ScriptModified)
             return true;
@@ -188,7 +188,7 @@ void TrimCaretLineEnd(int slot)
 
 bool SaveScript(EditingSubsystem& editing, int slot, const QString& path)
 {
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     TMF_Cod* window = slotWindow(slot);
     if (!window || !mayOverwrite(wb, slot, path))
         return false;
@@ -207,7 +207,7 @@ bool SaveScriptAs(EditingSubsystem& editing, int slot)
 {
     if (!slotWindow(slot))
         return false;
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     FileDialogMemory& memory = editing.dialogs;
     Prompts::FileRequest request;
     const QString executionDirectory = wb.ExecutionDirectory(10);
@@ -250,29 +250,29 @@ bool SaveScriptAs(EditingSubsystem& editing, int slot)
 
 bool Save1Click(EditingSubsystem& editing)
 {
-    const int slot = editing.workbench().ActiveSlot();
+    const int slot = editing.host().ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(1137);
         return false;
     }
-    editing.workbench().FocusSlotByPosition(1);
+    editing.host().FocusSlotByPosition(1);
     return SaveSlot(editing, slot);
 }
 
 void SaveAs1Click(EditingSubsystem& editing)
 {
-    const int slot = editing.workbench().ActiveSlot();
+    const int slot = editing.host().ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(1226);
         return;
     }
-    editing.workbench().FocusSlotByPosition(1);
+    editing.host().FocusSlotByPosition(1);
     SaveScriptAs(editing, slot);
 }
 
 void SaveAll1Click(EditingSubsystem& editing)
 {
-    Workbench& wb = editing.workbench();
+    Workbench& wb = editing.host();
     if (!wb.commands())
         return;
     for (int position = 1; position <= 10; ++position) {

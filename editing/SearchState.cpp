@@ -23,7 +23,7 @@ void ResetSearchState(EditingSubsystem& editing)
     s.StartSlot = 10;
     s.CurrentSlot = 10;
     s.Wrapped = false;
-    if (CommandTable* commands = editing.workbench().commands())
+    if (CommandTable* commands = editing.host().commands())
         if (Command* next = commands->command(QLatin1String(mainitem::FindNext)))
             next->setEnabled(false);
 }
@@ -43,7 +43,7 @@ void SeedSearchDialog(EditingSubsystem& editing, int slot)
 {
     SearchState& s = editing.search;
     int inUse = 0;
-    for (const ScriptSlot& k : editing.workbench().scriptSlots())
+    for (const ScriptSlot& k : editing.host().scriptSlots())
         inUse += k.SlotInUse ? 1 : 0;
     s.SeveralScriptsOpen = inUse >= 2;
     ScriptEditor* editor = slotwin::editor(slot);

@@ -17,7 +17,7 @@
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
 #include "platform/TextCodec.h"
-#include "run/ExecutionDirectory.h"
+#include "app/RunAccess.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/ScriptWindow.h"
@@ -98,7 +98,7 @@ void loadScriptIntoActiveWindow(int s, const QString& path, int windowMenuError,
     setScriptStamp(w->editor(), file.stamp);
 
     nv::workbench()->setExecutionDirectory(s, FolderOfPath(path));
-    ShowExecutionDirectory(s);
+    runs::showExecutionDirectory(s);
 
     w->ScriptModified = false;
     w->setStatusText(1, QString());

@@ -14,7 +14,7 @@
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
 #include "platform/SettingsStore.h"
-#include "run/RunMonitor.h"
+#include "app/RunAccess.h"
 #include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
@@ -74,7 +74,7 @@ void OpenScriptFile(OpenMode mode, const QString& givenPath)
 {
     if (!nv::workbench())
         return;
-    StartTimer1();
+    runs::startMonitor();
     SidePanelView* sidePanel = panel::current();
     if (sidePanel)
         sidePanel->RestoringFromReopen = false;

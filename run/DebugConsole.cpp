@@ -73,8 +73,9 @@ bool AppendPagerLine(RunSubsystem& run, int slot, const QString& text)
     if (!validSlot(run, slot))
         return false;
     // A line of its own, also after a prompt the debugger left without a line end.
+    const RunFileSet files = run.filesOf(slot);
     QByteArray line;
-    QFile pager(pagerFilePath(slot));
+    QFile pager(files.pager);
     if (pager.open(QIODevice::ReadOnly) && pager.size() > 0 && pager.seek(pager.size() - 1)) {
         char last = '\n';
         if (pager.getChar(&last) && last != '\n')
@@ -83,7 +84,7 @@ bool AppendPagerLine(RunSubsystem& run, int slot, const QString& text)
     pager.close();
     line += text.toUtf8();
     line += '\n';
-    return appendTempFile(pagerFileName(slot), line);
+    return appendTempFile(files.pagerName, line);
 }
 
 bool TypeAppendedCommand(RunSubsystem& run, int slot, const QString& command, const QString& note)

@@ -16,12 +16,13 @@ namespace nv {
 
 QString DebuggerLocationName(RunSubsystem& run, int slot)
 {
+    const RunFileSet files = run.filesOf(slot);
     if (slot >= 0 && slot < nv::Workbench::SlotCount) {
         const QString& name = run.window().scriptSlots()[size_t(slot)].RunScriptName;
-        if (!name.isEmpty() && name != tempScriptPath(slot))
+        if (!name.isEmpty() && name != files.tempScript)
             return name;
     }
-    return tempScriptName(slot);
+    return files.tempScriptName;
 }
 
 int DebuggerLocationLine(const QString& firstLine, const QString& locationName)

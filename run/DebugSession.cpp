@@ -93,7 +93,7 @@ QByteArray echoLine(const QString& text)
 void typeCommand(RunSubsystem& run, int slot, const QString& text, bool echo = true)
 {
     if (text.startsWith(QLatin1Char('|')))
-        writeTempFile(pagerFileName(slot), echo ? echoLine(text) : QByteArray());
+        writeTempFile(run.filesOf(slot).pagerName, echo ? echoLine(text) : QByteArray());
     TypeToConsole(run, slot, text);
 }
 
@@ -109,9 +109,9 @@ int firstLocation(RunSubsystem& run, const QByteArray& shown, int slot)
 }
 
 // True when the slot's error file holds more than blanks (perl wrote messages).
-bool errorsWritten(int slot)
+bool errorsWritten(RunSubsystem& run, int slot)
 {
-    QFile file(errFilePath(slot));
+    QFile file(run.filesOf(slot).err);
     return file.open(QIODevice::ReadOnly) && !file.read(64 * 1024).trimmed().isEmpty();
 }
 
@@ -129,7 +129,7 @@ void whenSessionStops(RunSubsystem& run, int slot, bool runToBreakpoint)
         if (!pty)
             return;
         const int first = firstLocation(run, shown, slot);
-        if (first == 0 && errorsWritten(slot))
+        if (first == 0 && errorsWritten(run, slot))
             if (TMF_Cod* w = openWindow(run, slot); w && w->errorTabs())
                 w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
         if (!runToBreakpoint || pty->typed().size() != typedBefore)
@@ -145,7 +145,7 @@ void whenSessionStops(RunSubsystem& run, int slot, bool runToBreakpoint)
 // command's echo), the breakpoints (their replies in the pager), then `command` when one is given.
 void startCommands(RunSubsystem& run, int slot, const QString& command, bool echo, bool runToBreakpoint)
 {
-    writeTempFile(pagerFileName(slot), echo && !command.isEmpty() ? echoLine(command) : QByteArray());
+    writeTempFile(run.filesOf(slot).pagerName, echo && !command.isEmpty() ? echoLine(command) : QByteArray());
     SendBreakpoints(run, slot);
     if (!command.isEmpty())
         TypeToConsole(run, slot, command);
@@ -428,7 +428,7 @@ void InstallDebugger(RunSubsystem& run)
 void ShowErrorsOfSilentSession(RunSubsystem& run, int slot)
 {
     DebuggerPty* pty = SessionTerminal(run, slot);
-    if (pty && !pty->promptSeen() && errorsWritten(slot))
+    if (pty && !pty->promptSeen() && errorsWritten(run, slot))
         if (TMF_Cod* w = openWindow(run, slot); w && w->errorTabs())
             w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
 }

@@ -91,7 +91,7 @@ void ErrorGridDoubleClick(RunSubsystem& run, TMF_Cod* w)
     QString scriptFile;
     if (w->SlotIndex >= 0 && w->SlotIndex < nv::Workbench::SlotCount)
         scriptFile = run.window().scriptSlots()[size_t(w->SlotIndex)].RunScriptName;
-    if (scriptFile == tempScriptPath(w->SlotIndex))
+    if (scriptFile == run.filesOf(w->SlotIndex).tempScript)
         scriptFile.clear();   // the grid shows the caption in its place
     const int line = ErrorRowLine(text, w->SlotIndex, w->windowTitle(), scriptFile);
     if (line > 0)

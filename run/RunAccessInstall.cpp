@@ -26,8 +26,8 @@ void installRunAccess(RunSubsystem& run, ScriptWindowServices& w)
     };
     a.outputRawLines = [&run](int slot) { return OutputRawLines(run, slot); };
     a.outputSource = [&run](int slot) { return OutputSaveSource(run, slot); };
-    a.pageFileName = [](int slot) { return pageFileName(slot); };
-    a.pageFilePath = [](int slot) { return pageFilePath(slot); };
+    a.pageFileName = [&run](int slot) { return run.filesOf(slot).pageName; };
+    a.pageFilePath = [&run](int slot) { return run.filesOf(slot).page; };
 
     w.runScript = [&run](TMF_Cod* window, int slot) { RunScriptInSlot(run, window, slot); };
     w.canSendInput = [&run](TMF_Cod* window, int slot) { return CanSendInput(run, window, slot); };

@@ -239,7 +239,7 @@ void fillErrorGrid(RunSubsystem& run, int slot, TMF_Cod* w)
         return;
     QTableWidget* grid = w->errorGrid();
     const QString caption = w->windowTitle();
-    const QString tempPath = tempScriptPath(slot);
+    const QString tempPath = run.filesOf(slot).tempScript;
     grid->setUpdatesEnabled(false);
     for (int r = 0; r < grid->rowCount(); ++r) {
         const QString text = r < lines.size() ? RenameTempPathInLine(lines[r], caption, tempPath) : QString();
@@ -273,9 +273,10 @@ bool showMultiStepPage(RunSubsystem& run, int slot, TMF_Cod* w)
     run.window().RefreshScriptState(TMF_Cod::PageStdInput, slot);
     w->BrowserPageLines = OutputPageLines(OutputPaneLines(w));
     const QHash<QString, QByteArray> raw = OutputRawLines(run, slot);
-    if (!writeTempFile(pageFileName(slot), OutputPageBytes(w->BrowserPageLines, &raw)))
+    const RunFileSet files = run.filesOf(slot);
+    if (!writeTempFile(files.pageName, OutputPageBytes(w->BrowserPageLines, &raw)))
         return false;
-    const QString path = pageFilePath(slot);
+    const QString path = files.page;
     if (QFileInfo::exists(path)) {
         w->CaptureArmed = false;
         if (nv::HtmlView* browser = w->formBrowser())
@@ -291,7 +292,8 @@ RunFileReader::Result followFile(RunSubsystem& run, int slot, bool error, qint64
     SlotRunFiles& files = run.window().scriptSlots()[size_t(slot)].runFiles();
     RunFileReader& reader = error ? files.errReader : files.outReader;
     RunOutputTail& tail = error ? files.err : files.out;
-    const QString path = error ? errFilePath(slot) : outFilePath(slot);
+    const RunFileSet runFiles = run.filesOf(slot);
+    const QString path = error ? runFiles.err : runFiles.out;
     tail.setSourcePath(path);
     *caughtUp = false;
     if (*budget <= 0)
@@ -341,7 +343,7 @@ RunFileCache::Result refreshPager(RunSubsystem& run, int slot, bool always)
     QStringList lines;
     RunFileCache& cache = run.window().scriptSlots()[size_t(slot)].runFiles().pager;
     const RunFileCache::Result result =
-        always ? cache.readAlways(pagerFilePath(slot), &lines) : cache.read(pagerFilePath(slot), &lines);
+        always ? cache.readAlways(run.filesOf(slot).pager, &lines) : cache.read(run.filesOf(slot).pager, &lines);
     if (result == RunFileCache::Result::Changed)
         if (TMF_Cod* w = openWindow(run, slot))
             reloadPane(w->pagerPane(), lines, ReloadRule::Pager);
@@ -604,7 +606,7 @@ void ShowErrorFile(RunSubsystem& run, int slot, const QString& whenBlank)
 {
     if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
-    QFile file(errFilePath(slot));
+    QFile file(run.filesOf(slot).err);
     QStringList lines;
     if (file.open(QIODevice::ReadOnly)) {
         QString text = QString::fromUtf8(file.read(ChunkBytes));
@@ -651,11 +653,11 @@ OutputSource OutputSaveSource(RunSubsystem& run, int slot)
     if (source.leftOutBytes > 0) {
         // The pane holds only the end: the whole output is read from the run file while it is saved.
         source.exact = true;
-        source.wholeFile = outFilePath(slot);
+        source.wholeFile = run.filesOf(slot).out;
         source.wholeSize = size;
         return source;
     }
-    const int fd = ::open(QFile::encodeName(outFilePath(slot)).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(run.filesOf(slot).out).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return source;
     QByteArray bytes(size, '\0');

@@ -170,7 +170,8 @@ StartOutcome StartScriptInSlot(RunSubsystem& run, int slot, PerlCommand command,
         adjust(start);
 
     clearOutputViews(w);
-    outcome = startScriptProcess(slot, start, run.window().scriptSlots()[size_t(slot)].processHandle());
+    ScriptRun& started = run.beginRun(slot, start);
+    outcome = started.start(run.window().scriptSlots()[size_t(slot)].processHandle());
     if (outcome.status != StartStatus::RunFilesNotWritten)
         s.RunScriptName = runningScriptName(slot, start.scriptFile);
     switch (outcome.status) {

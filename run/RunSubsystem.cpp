@@ -65,9 +65,29 @@ void RunSubsystem::scriptOpened(int slot)
         AttachRunPages(*this, window);
 }
 
+ScriptRun& RunSubsystem::beginRun(int slot, const ScriptStart& request)
+{
+    std::unique_ptr<ScriptRun>& entry = runs_.at(size_t(slot));
+    entry = std::make_unique<ScriptRun>(slot, request);
+    return *entry;
+}
+
+const ScriptRun* RunSubsystem::latestRun(int slot) const
+{
+    return slot >= 0 && slot < SlotCount ? runs_[size_t(slot)].get() : nullptr;
+}
+
+RunFileSet RunSubsystem::filesOf(int slot) const
+{
+    const ScriptRun* last = latestRun(slot);
+    return last ? last->files() : RunFileSet(slot);
+}
+
 void RunSubsystem::scriptClosing(int slot)
 {
     removeRunFiles(slot);
+    if (slot >= 0 && slot < SlotCount)
+        runs_[size_t(slot)].reset();
 }
 
 } // namespace nv

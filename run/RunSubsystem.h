@@ -14,7 +14,9 @@
 // object and reaches the window, the command table, the monitor and the debugger hooks through it.
 #include "run/DebuggerAccess.h"
 #include "run/RunMonitor.h"
+#include "run/ScriptRun.h"
 
+#include <array>
 #include <memory>
 
 namespace nv {
@@ -35,6 +37,13 @@ public:
     RunMonitor& monitor() { return *monitor_; }
     DebuggerAccess& debugger() { return debugger_; }
 
+    // A start of the slot's interpreter: its run, made from the request, replaces the slot's last one.
+    ScriptRun& beginRun(int slot, const ScriptStart& request);
+    // The slot's last run; null before its first start and after its window closed.
+    const ScriptRun* latestRun(int slot) const;
+    // The files of the slot's last run; before its first start, the files its next run will have.
+    RunFileSet filesOf(int slot) const;
+
     // The slot's script window was made: it gets the run engine's page handlers.
     void scriptOpened(int slot);
     // The slot's script window is about to close: what its runs wrote in the temporary folder goes.
@@ -47,6 +56,7 @@ private:
     CommandTable& commands_;
     std::unique_ptr<RunMonitor> monitor_;
     DebuggerAccess debugger_;
+    std::array<std::unique_ptr<ScriptRun>, SlotCount> runs_;
 };
 
 } // namespace nv

@@ -68,11 +68,6 @@ struct StartOutcome {
     bool started() const { return status == StartStatus::Started; }
 };
 
-// The start procedure on a process-table entry (for a main window that keeps the processes itself):
-// writes the run files, sets the request variables and starts the interpreter for `slot`. A process still
-// held by `entry` is ended and replaced; after the run files are written `entry` holds the new process,
-// also when it could not be started (then not alive).
-StartOutcome startScriptProcess(int slot, const ScriptStart& request, std::unique_ptr<ChildProcess>& entry);
 // ScriptProcess::StillActive while the process is alive; its exit code (128 + signal for a signal) once
 // ended; 0 without a started process.
 int pollExitCode(ChildProcess* process);

@@ -7,6 +7,7 @@
 #include "platform/Command.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
+#include "run/ScriptRun.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -32,8 +33,9 @@ bool processAlive(RunSubsystem& run, int slot)
     return p && p->isAlive();
 }
 
-void ShowStartedRun(RunSubsystem& run, int slot, int page)
+void ShowStartedRun(RunSubsystem& run, const ScriptRun& started, int page)
 {
+    const int slot = started.slot();
     if (TMF_Cod* w = openWindow(run, slot)) {
         w->setPage(page);
         run.window().RefreshScriptState(page, slot);

@@ -172,6 +172,7 @@ StartOutcome StartScriptInSlot(RunSubsystem& run, int slot, PerlCommand command,
     clearOutputViews(w);
     ScriptRun& started = run.beginRun(slot, start);
     outcome = started.start(run.window().scriptSlots()[size_t(slot)].processHandle());
+    outcome.scriptRun = &started;
     if (outcome.status != StartStatus::RunFilesNotWritten)
         s.RunScriptName = runningScriptName(slot, start.scriptFile);
     switch (outcome.status) {
@@ -197,7 +198,8 @@ bool StartPlainRun(RunSubsystem& run, int slot)
 {
     StartReports reports;
     reports.notStartedMessage = RunNotStartedMessage();
-    if (!StartScriptInSlot(run, slot, PerlCommand::Run, reports).started())
+    const StartOutcome outcome = StartScriptInSlot(run, slot, PerlCommand::Run, reports);
+    if (!outcome.started())
         return false;
 
     ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
@@ -206,7 +208,7 @@ bool StartPlainRun(RunSubsystem& run, int slot)
     const bool stayOnForm = checked(w, scriptitem::MultipleSteps) && checked(w, scriptitem::QueryFromBrowser)
                             && !checked(w, scriptitem::EditForm);
     s.EditedSinceDebugStart = false;
-    ShowStartedRun(run, slot, stayOnForm ? TMF_Cod::PageStdInput : TMF_Cod::PageStdOutput);
+    ShowStartedRun(run, *outcome.scriptRun, stayOnForm ? TMF_Cod::PageStdInput : TMF_Cod::PageStdOutput);
     return true;
 }
 

@@ -29,6 +29,7 @@
 namespace nv {
 
 class ChildProcess;
+class ScriptRun;
 
 // What a start needs, all plain values taken from the script window and the settings by the caller.
 struct ScriptStart {
@@ -65,6 +66,7 @@ struct StartOutcome {
     // The request variables could not be set (the start went on): the POST or GET error of the command.
     bool requestVariablesFailed = false;
     QString error;        // why the start failed
+    ScriptRun* scriptRun = nullptr;   // the run the start procedure made (run/ScriptRun.h); null when none
     bool started() const { return status == StartStatus::Started; }
 };
 

@@ -56,12 +56,13 @@ bool StartSyntaxCheck(RunSubsystem& run, int slot)
         start.post = checked(window, nv::scriptitem::RequestMethodToggle);
         start.query = window->queryStringPane() ? trimControls(window->queryStringPane()->toPlainText()) : QString();
     };
-    if (!StartScriptInSlot(run, slot, PerlCommand::SyntaxCheck, reports, adjust).started())
+    const StartOutcome outcome = StartScriptInSlot(run, slot, PerlCommand::SyntaxCheck, reports, adjust);
+    if (!outcome.started())
         return false;
 
     ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     s.SlotRunState = RunState::Running;   // a check counts as a plain run for every other command and the monitor
-    ShowStartedRun(run, slot, TMF_Cod::PageStdOutput);
+    ShowStartedRun(run, *outcome.scriptRun, TMF_Cod::PageStdOutput);
     return true;
 }
 

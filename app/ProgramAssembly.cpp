@@ -77,7 +77,7 @@ std::vector<int> openSlots()
 }
 
 // What the Options command uses of the main window and the run engine.
-nv::OptionsCommandHost optionsCommandHost(nv::SettingsNotifier* notifier)
+nv::OptionsCommandHost optionsCommandHost(nv::SettingsNotifier* notifier, nv::RunSubsystem& run)
 {
     nv::OptionsCommandHost host;
     host.settings = []() -> nv::IdeSettings* { return MF_Start ? &MF_Start->settings() : nullptr; };
@@ -86,8 +86,8 @@ nv::OptionsCommandHost optionsCommandHost(nv::SettingsNotifier* notifier)
     host.executableFolder = [] { return MF_Start ? MF_Start->executableFolder() : QString(); };
     host.menus = []() -> nv::CommandTable* { return MF_Start ? MF_Start->commands() : nullptr; };
     host.openSlots = &openSlots;
-    host.clearAllBreakpoints = &nv::ClearAllBreakpoints;
-    host.stopDebugSession = &nv::StopDebugSession;
+    host.clearAllBreakpoints = [&run] { nv::ClearAllBreakpoints(run); };
+    host.stopDebugSession = [&run](int slot) { nv::StopDebugSession(run, slot); };
     host.notifier = notifier;
     return host;
 }
@@ -127,6 +127,8 @@ void connectSlotEvents(TMF_Start& window, ProgramSubsystems& subsystems)
     // What the slot's runs wrote in the temporary folder goes with its window.
     nv::RunSubsystem* run = subsystems.run.get();
     QObject::connect(&events, &nv::SlotEvents::slotClosing, &subsystems, [run](int slot) { run->scriptClosing(slot); });
+    // A new script window gets the run engine's page handlers.
+    QObject::connect(&events, &nv::SlotEvents::slotOpened, &subsystems, [run](int slot) { run->scriptOpened(slot); });
     // A search across windows ends with the last script window.
     QObject::connect(&events, &nv::SlotEvents::slotClosed, editing, &nv::EditingSubsystem::slotClosed);
     // Every script window's edits are kept as a recovery copy a moment after typing pauses.
@@ -156,7 +158,7 @@ void installSubsystems(TMF_Start& window)
     nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->settings().HelpFolder : QString(); });
     // fonts, syntax files, colour, metrics, options of every new script window
     subsystems->scriptWindows->settingsAppliers() = nv::installEditorAppliers(editorAppliersHost());
-    nv::installOptionsCommand(*window.commands(), optionsCommandHost(settingsNotifier(window)));   // View > Options...
+    nv::installOptionsCommand(*window.commands(), optionsCommandHost(settingsNotifier(window), *subsystems->run));   // View > Options...
     nv::installFileTypes();   // the Options command's file-type registration and restore
     // the side panel's hooks and Edit > Add to Code Library...
     subsystems->sidePanel = std::make_unique<nv::SidePanelSubsystem>(window, *window.commands());

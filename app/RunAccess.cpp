@@ -34,6 +34,12 @@ void removeAllRunFiles()
         f();
 }
 
+void showExecutionDirectory(int slot)
+{
+    if (const auto& f = runAccess().showExecutionDirectory)
+        f(slot);
+}
+
 QStringList outputPageLines(const QStringList& lines)
 {
     const auto& f = runAccess().outputPageLines;

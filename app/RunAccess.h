@@ -26,10 +26,12 @@ struct OutputSource {
 };
 
 struct RunAccess {
+    const void* owner = nullptr;                             // the run engine the hooks reach (its identity only)
     std::function<void()> startMonitor;                      // the run monitor's timer runs
     std::function<bool(int slot)> killIfRunning;             // false when a run of the slot refuses to end
     std::function<void(int slot)> closeRunHandles;           // the process and terminal handles go
     std::function<void()> removeAllRunFiles;                 // every slot's files
+    std::function<void(int slot)> showExecutionDirectory;    // the menu's first item shows the slot's folder
     // The output page's readers: the page's lines as the browser shows them, as bytes (raw lines of
     // the run in place of their decoded text), the run's raw lines, and the page file of the slot.
     std::function<QStringList(QStringList lines)> outputPageLines;
@@ -49,6 +51,7 @@ void startMonitor();
 bool killIfRunning(int slot);
 void closeRunHandles(int slot);
 void removeAllRunFiles();
+void showExecutionDirectory(int slot);
 QStringList outputPageLines(const QStringList& lines);
 QByteArray outputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw = nullptr);
 QHash<QString, QByteArray> outputRawLines(int slot);

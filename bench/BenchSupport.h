@@ -3,6 +3,7 @@
 // memory, the program folder with the shipped Syntax files and the temporary folder, printed (never
 // shown) message boxes, the main window with script windows in slots, the peak resident memory and the
 // longest time the event loop was blocked.
+#include "app/ProgramSubsystems.h"
 #include "app/Workbench.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -13,6 +14,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
 #include "run/RunSlots.h"
+#include "run/RunSubsystem.h"
 #include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
@@ -32,6 +34,12 @@
 #include <memory>
 
 namespace bench {
+
+// The run subsystem of the program's main window (its commands, monitor and debugger hooks).
+inline nv::RunSubsystem& liveRun()
+{
+    return *nv::ProgramSubsystems::of(nv::workbench()->mainWindow())->run;
+}
 
 // Message boxes are printed and answered, never shown: the benchmarks run unattended.
 class PrintedPrompts final : public nv::DecliningPrompts {

@@ -76,7 +76,7 @@ struct Figures {
 
 bool monitorTimersRunning()
 {
-    return (nv::runTimer1() && nv::runTimer1()->isActive()) || (nv::runTimer2() && nv::runTimer2()->isActive());
+    return (bench::liveRun().monitor().timer1() && bench::liveRun().monitor().timer1()->isActive()) || (bench::liveRun().monitor().timer2() && bench::liveRun().monitor().timer2()->isActive());
 }
 
 // Runs the event loop until `done` holds or `limitMs` passed; the milliseconds it took, -1 if never.
@@ -160,7 +160,7 @@ Figures flood(int slotCount, int seconds, const QStringList& script, Ending endi
     QObject::connect(&starter, &QTimer::timeout, [&] {
         QElapsedTimer t;
         t.start();
-        nv::StartPlainRun(started++);
+        nv::StartPlainRun(bench::liveRun(), started++);
         f.longestStartMs = std::max(f.longestStartMs, double(t.nsecsElapsed()) / 1e6);
         if (started == slotCount)
             starter.stop();
@@ -172,12 +172,12 @@ Figures flood(int slotCount, int seconds, const QStringList& script, Ending endi
         QElapsedTimer stop;
         stop.start();
         for (int k = 0; k < slotCount; ++k)
-            nv::TerminateScript(k);
+            nv::TerminateScript(bench::liveRun(), k);
         f.stopMs = double(stop.nsecsElapsed()) / 1e6;
     } else {
         spinUntil([&] {
             for (int k = 0; k < slotCount; ++k)
-                if (nv::processAlive(k))
+                if (nv::processAlive(bench::liveRun(), k))
                     return false;
             return true;
         }, seconds * 1000 + 120000);

@@ -34,7 +34,7 @@ Stats measure(int rounds, const std::function<void()>& before)
             before();
         QElapsedTimer t;
         t.start();
-        nv::Timer2Timer();
+        bench::liveRun().monitor().tick();
         times.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
@@ -78,9 +78,9 @@ int main(int argc, char** argv)
             out += "output line " + QByteArray::number(i) + " of the script\n";
         nv::writeTempFile(nv::outFileName(k), out);
         nv::writeTempFile(nv::errFileName(k), "a warning at " + nv::tempScriptPath(k).toUtf8() + " line 3.\n");
-        nv::FollowRun(k, RunState::Running);
+        nv::FollowRun(bench::liveRun(), k, RunState::Running);
     }
-    nv::Timer2Timer();   // the first tick reads every file
+    bench::liveRun().monitor().tick();   // the first tick reads every file
 
     const Stats idle = measure(500, {});
     std::printf("idle tick, 10 running slots, nothing written:   median %.3f ms  mean %.3f ms  max %.3f ms\n",

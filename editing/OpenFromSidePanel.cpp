@@ -18,7 +18,7 @@
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
 #include "platform/TextCodec.h"
-#include "run/ExecutionDirectory.h"
+#include "app/RunAccess.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/ScriptWindow.h"
@@ -102,7 +102,7 @@ void loadScriptIntoActiveWindow(EditingSubsystem& editing, int s, const QString&
     setScriptStamp(w->editor(), file.stamp);
 
     wb.setExecutionDirectory(s, FolderOfPath(path));
-    ShowExecutionDirectory(s);
+    runs::showExecutionDirectory(s);
 
     w->ScriptModified = false;
     w->setStatusText(1, QString());

@@ -130,10 +130,14 @@ inline constexpr auto RequireModule = "N28";
 inline constexpr auto NewProcedure = "N29";
 inline constexpr auto PerlPrinter = "TextHTMLCGI1";
 inline constexpr auto PodViewer = "PodViewer1";
+// Perl > "Environment Variables...".
+inline constexpr auto EnvironmentVariables = "Environmentvariables1";
 // Perl > Execution Directory: the first item, which shows the current directory.
 inline constexpr auto ExecutionDirectory = "TBXItem34_W";
 // Perl > Execution Directory > "Set Execution Directory by Active Script".
 inline constexpr auto ExecutionDirectoryByActiveScript = "TBXItem35";
+// Perl > Execution Directory > "Select...".
+inline constexpr auto SelectExecutionDirectory = "TBXItem36";
 // Perl > Execution Directory: the separator above the recent directories, shown with them.
 inline constexpr auto RecentDirectoriesSeparator = "TBXSeparatorItem6";
 // Perl > SSI and its items.
@@ -176,7 +180,7 @@ inline constexpr const char* All[] = {
     ToggleBreakpoint, ClearAllBreakpoints, Warnings,
     StopMySqlServer,
     RequireModule, NewProcedure, PerlPrinter, PodViewer, ExecutionDirectory, ExecutionDirectoryByActiveScript,
-    RecentDirectoriesSeparator, SsiMenu, SsiExec, SsiCmd, SsiDateLocal, SsiDateGmt, SsiLastModified,
+    SelectExecutionDirectory, EnvironmentVariables, RecentDirectoriesSeparator, SsiMenu, SsiExec, SsiCmd, SsiDateLocal, SsiDateGmt, SsiLastModified,
     SsiFileSize, SsiIncludeFile,
     WindowMenu, NextWindow, PreviousWindow, LastVisitedWindow, Cascade, MinimizeAll, RestoreAll,
     BlankLineColumnKey};

@@ -24,6 +24,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace nv {
@@ -352,7 +353,257 @@ bool ChildProcess::start(const Options& o)
     return false;
 }
 
-bool ChildProcess::launch(const Options& o)
+namespace {
+
+QString failureText(const ChildError& ce, const QString& program, const QByteArray& exePath, const QString& folder)
+{
+    switch (ce.stage) {
+    case StageChdir:
+        return QStringLiteral("Cannot change to folder %1: %2").arg(folder, errnoText(ce.err));
+    case StageTerminal:
+        return QStringLiteral("Cannot attach the terminal: %1").arg(errnoText(ce.err));
+    default:
+        return cannotRunText(program, exePath, ce.err);
+    }
+}
+
+// What the keeper would find only after the start, found here at once: the program is a file we may
+// execute, the interpreter its "#!" line names exists, the working folder can be entered.
+bool checkRunnable(const ChildProcess::Options& o, const QString& exe, QString* error)
+{
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(exe);
+    if (::stat(native.constData(), &st) != 0 || ::access(native.constData(), X_OK) != 0
+        || (!S_ISREG(st.st_mode) && (errno = EACCES))) {
+        *error = QStringLiteral("Cannot run %1: %2").arg(o.program, errnoText(errno));
+        return false;
+    }
+    // A "#!" program whose interpreter is missing: the kernel would refuse it only in the keeper.
+    if (const QByteArray interpreter = scriptInterpreter(native); interpreter.startsWith('/')) {
+        if (::access(interpreter.constData(), X_OK) != 0 || ::stat(interpreter.constData(), &st) != 0
+            || !S_ISREG(st.st_mode)) {
+            *error = cannotRunText(o.program, native, ENOENT);
+            return false;
+        }
+    }
+    const QByteArray dir = QFile::encodeName(o.workingFolder);
+    if (!dir.isEmpty() && (::stat(dir.constData(), &st) != 0 || (!S_ISDIR(st.st_mode) && (errno = ENOTDIR))
+                           || ::access(dir.constData(), X_OK) != 0)) {
+        *error = QStringLiteral("Cannot change to folder %1: %2").arg(o.workingFolder, errnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+// Everything execve needs, prepared before the fork: after it only async-signal-safe calls are made.
+struct ExecImage {
+    ExecImage(const ChildProcess::Options& o, const QString& exe, const QStringList& env)
+        : exePath(QFile::encodeName(exe))
+        , folder(QFile::encodeName(o.workingFolder))
+    {
+        argStore.reserve(o.arguments.size() + 1);
+        argStore.append(QFile::encodeName(o.program));
+        for (const QString& a : o.arguments)
+            argStore.append(a.toLocal8Bit());
+        envStore.reserve(env.size());
+        for (const QString& e : env)
+            envStore.append(e.toLocal8Bit());
+        for (QByteArray& a : argStore)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (QByteArray& e : envStore)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        struct rlimit rl {};
+        maxFd = (::getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < 65536)
+            ? int(rl.rlim_cur) : 65536;
+    }
+    ExecImage(const ExecImage&) = delete;
+    ExecImage& operator=(const ExecImage&) = delete;
+
+    QByteArray exePath;
+    QByteArray folder;
+    QByteArrayList argStore, envStore;   // the strings argv and envp point into
+    std::vector<char*> argv, envp;
+    int maxFd = 65536;                   // the descriptors to close where close_range is missing
+};
+
+// The descriptors a start opens for the child, kept above the standard numbers; whatever is still
+// open when this goes is closed.
+struct ChildFds {
+    int inChild = -1, inParent = -1, outFd = -1, errFd = -1, termFd = -1;
+    int report[2] = { -1, -1 };
+    bool terminalIsStdio = false;   // termFd stands for stdin, stdout and stderr
+
+    ChildFds() = default;
+    ChildFds(const ChildFds&) = delete;
+    ChildFds& operator=(const ChildFds&) = delete;
+    ~ChildFds() { closeAll(); }
+
+    void closeAll()
+    {
+        closeChildEnds();
+        closeFd(inParent);
+        closeFd(report[0]);
+    }
+    // What only the child uses, closed in the parent once the child has its copies.
+    void closeChildEnds()
+    {
+        closeFd(inChild);
+        closeFd(outFd);
+        closeFd(errFd);
+        closeFd(termFd);
+        closeFd(report[1]);
+    }
+};
+
+// Opens the child's standard input, output and error (or its terminal), and the pipe it reports through.
+bool openChildFds(const ChildProcess::Options& o, ChildFds& fds, QString* error)
+{
+    if (o.terminalFd >= 0) {
+        fds.termFd = ::fcntl(o.terminalFd, F_DUPFD_CLOEXEC, FirstFreeFd);
+        if (fds.termFd < 0) {
+            *error = QStringLiteral("Bad terminal: %1").arg(errnoText(errno));
+            return false;
+        }
+    } else {
+        if (o.stdinPipe) {
+            int p[2];
+            if (::pipe2(p, O_CLOEXEC) != 0) {
+                *error = QStringLiteral("Cannot make a pipe: %1").arg(errnoText(errno));
+                return false;
+            }
+            fds.inChild = highFd(p[0]);
+            fds.inParent = highFd(p[1]);
+            ::fcntl(fds.inParent, F_SETFL, ::fcntl(fds.inParent, F_GETFL) | O_NONBLOCK);
+        } else {
+            fds.inChild = highFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        }
+        fds.outFd = highFd(openOutput(o.stdoutPath, o.stdoutMode, error));
+        if (fds.outFd >= 0)
+            fds.errFd = highFd(openOutput(o.stderrPath, o.stderrMode, error));
+        if (fds.inChild < 0 || fds.outFd < 0 || fds.errFd < 0) {
+            if (error->isEmpty())
+                *error = QStringLiteral("Cannot open /dev/null: %1").arg(errnoText(errno));
+            return false;
+        }
+    }
+    fds.terminalIsStdio = fds.termFd >= 0;
+    if (!fds.terminalIsStdio && o.controllingTerminalFd >= 0) {
+        fds.termFd = ::fcntl(o.controllingTerminalFd, F_DUPFD_CLOEXEC, FirstFreeFd);
+        if (fds.termFd < 0) {
+            *error = QStringLiteral("Bad terminal: %1").arg(errnoText(errno));
+            return false;
+        }
+    }
+    if (::pipe2(fds.report, O_CLOEXEC) != 0) {
+        *error = QStringLiteral("Cannot make a pipe: %1").arg(errnoText(errno));
+        return false;
+    }
+    fds.report[0] = highFd(fds.report[0]);
+    fds.report[1] = highFd(fds.report[1]);
+    return true;
+}
+
+// The forked child (no keeper program): a new session, the terminal attached, for a supervised start
+// the keeper's loop around the forked script, then the program executed. Only async-signal-safe calls;
+// a failure is reported on the report pipe and ends the child with 127.
+[[noreturn]] void execInChild(bool supervise, const ExecImage& image, int inFd, int outFd, int errFd, int termFd,
+                              bool terminalIsStdio, int reportFd)
+{
+    auto fail = [&](int stage) {
+        const ChildError ce { stage, errno };
+        [[maybe_unused]] ssize_t n = ::write(reportFd, &ce, sizeof ce);
+        ::_exit(127);
+    };
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    for (int s = 1; s < NSIG; ++s)
+        if (s != SIGKILL && s != SIGSTOP)
+            ::sigaction(s, &dfl, nullptr);
+    sigset_t mask;
+    if (supervise) {
+        // The keeper: every signal blocked (it waits for the ones it wants), the parent's end noticed.
+        sigfillset(&mask);
+        ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    } else {
+        sigemptyset(&mask);
+        ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+    }
+    if (::setsid() < 0)
+        fail(StageSession);
+    if (termFd >= 0) {
+        if (::ioctl(termFd, TIOCSCTTY, 0) != 0)
+            fail(StageTerminal);
+        if (terminalIsStdio)
+            inFd = outFd = errFd = termFd;
+    }
+    if (supervise) {
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        const pid_t script = ::fork();
+        if (script < 0)
+            fail(StageFork);
+        if (script > 0) {
+            ::setpgid(script, script);
+            const ChildError started { StagePid, int(script) };
+            [[maybe_unused]] ssize_t n = ::write(reportFd, &started, sizeof started);
+            ::close_range(0, ~0U, 0);
+            superviseRun(script);
+        }
+        // The script: a process group of its own, the terminal's foreground group when it has one.
+        ::prctl(PR_SET_PDEATHSIG, 0);
+        ::setpgid(0, 0);
+        if (termFd >= 0)
+            ::tcsetpgrp(termFd, ::getpid());
+        sigemptyset(&mask);
+        ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+    }
+    if (!image.folder.isEmpty() && ::chdir(image.folder.constData()) != 0)
+        fail(StageChdir);
+    if (::dup2(inFd, 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0)
+        fail(StageDup);
+    if (::close_range(3, unsigned(reportFd - 1), 0) != 0 || ::close_range(unsigned(reportFd + 1), ~0U, 0) != 0) {
+        for (int fd = 3; fd < image.maxFd; ++fd)
+            if (fd != reportFd)
+                ::close(fd);
+    }
+    ::execve(image.exePath.constData(), image.argv.data(), image.envp.data());
+    fail(StageExec);
+    ::_exit(127);   // not reached: fail() ends the child
+}
+
+// Reads the forked child's report pipe until it ends. A supervised start first reports the script's
+// process id; then (for every start) the pipe ends without a word when the program was executed, or
+// says why it was not. True with `script` set when it was executed; false with `why` set otherwise.
+bool awaitExec(int reportFd, pid_t forked, bool supervise, pid_t* script, ChildError* why)
+{
+    *script = supervise ? 0 : forked;
+    ChildError ce {};
+    for (;;) {
+        ssize_t n;
+        do {
+            n = ::read(reportFd, &ce, sizeof ce);
+        } while (n < 0 && errno == EINTR);
+        if (n != ssize_t(sizeof ce))
+            break;
+        if (ce.stage == StagePid) {
+            *script = pid_t(ce.err);
+            continue;
+        }
+        *why = ce;
+        return false;
+    }
+    if (*script <= 0) {
+        *why = ChildError { StageFork, EAGAIN };   // the keeper ended before it could start the script
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ChildProcess::resetForStart()
 {
     stopEndWatch();
     closeStdinNow();
@@ -368,7 +619,11 @@ bool ChildProcess::launch(const Options& o)
     pendingOffset_ = 0;
     closeAfterFlush_ = false;
     error_.clear();
+}
 
+bool ChildProcess::launch(const Options& o)
+{
+    resetForStart();
     if (o.program.isEmpty()) {
         error_ = QStringLiteral("No program to run");
         return false;
@@ -379,246 +634,49 @@ bool ChildProcess::launch(const Options& o)
         error_ = QStringLiteral("Cannot run %1: %2").arg(o.program, errnoText(ENOENT));
         return false;
     }
-
     const bool spawned = !keeperPath().isEmpty();
-    if (spawned) {
-        // What the keeper would find only after the start: said here, at once.
-        struct stat st {};
-        const QByteArray native = QFile::encodeName(exe);
-        if (::stat(native.constData(), &st) != 0 || ::access(native.constData(), X_OK) != 0
-            || (!S_ISREG(st.st_mode) && (errno = EACCES))) {
-            error_ = QStringLiteral("Cannot run %1: %2").arg(o.program, errnoText(errno));
-            return false;
-        }
-        // A "#!" program whose interpreter is missing: the kernel would refuse it only in the keeper.
-        if (const QByteArray interpreter = scriptInterpreter(native); interpreter.startsWith('/')) {
-            if (::access(interpreter.constData(), X_OK) != 0 || ::stat(interpreter.constData(), &st) != 0
-                || !S_ISREG(st.st_mode)) {
-                error_ = cannotRunText(o.program, native, ENOENT);
-                return false;
-            }
-        }
-        const QByteArray dir = QFile::encodeName(o.workingFolder);
-        if (!dir.isEmpty() && (::stat(dir.constData(), &st) != 0 || (!S_ISDIR(st.st_mode) && (errno = ENOTDIR))
-                               || ::access(dir.constData(), X_OK) != 0)) {
-            error_ = QStringLiteral("Cannot change to folder %1: %2").arg(o.workingFolder, errnoText(errno));
-            return false;
-        }
-    }
-
-    // Everything the child needs is prepared here: after fork only async-signal-safe calls are made.
-    const QByteArray exePath = QFile::encodeName(exe);
-    QByteArrayList argStore;
-    argStore.reserve(o.arguments.size() + 1);
-    argStore.append(QFile::encodeName(o.program));
-    for (const QString& a : o.arguments)
-        argStore.append(a.toLocal8Bit());
-    QByteArrayList envStore;
-    envStore.reserve(env.size());
-    for (const QString& e : env)
-        envStore.append(e.toLocal8Bit());
-    std::vector<char*> argv, envp;
-    for (QByteArray& a : argStore)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (QByteArray& e : envStore)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const QByteArray folder = QFile::encodeName(o.workingFolder);
-
-    int inChild = -1, inParent = -1, outFd = -1, errFd = -1, termFd = -1;
-    int report[2] = { -1, -1 };
-    auto cleanup = [&] {
-        closeFd(inChild);
-        closeFd(inParent);
-        closeFd(outFd);
-        closeFd(errFd);
-        closeFd(termFd);
-        closeFd(report[0]);
-        closeFd(report[1]);
-    };
-
-    if (o.terminalFd >= 0) {
-        termFd = ::fcntl(o.terminalFd, F_DUPFD_CLOEXEC, FirstFreeFd);
-        if (termFd < 0) {
-            error_ = QStringLiteral("Bad terminal: %1").arg(errnoText(errno));
-            return false;
-        }
-    } else {
-        if (o.stdinPipe) {
-            int p[2];
-            if (::pipe2(p, O_CLOEXEC) != 0) {
-                error_ = QStringLiteral("Cannot make a pipe: %1").arg(errnoText(errno));
-                return false;
-            }
-            inChild = highFd(p[0]);
-            inParent = highFd(p[1]);
-            ::fcntl(inParent, F_SETFL, ::fcntl(inParent, F_GETFL) | O_NONBLOCK);
-        } else {
-            inChild = highFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-        }
-        outFd = highFd(openOutput(o.stdoutPath, o.stdoutMode, &error_));
-        if (outFd >= 0)
-            errFd = highFd(openOutput(o.stderrPath, o.stderrMode, &error_));
-        if (inChild < 0 || outFd < 0 || errFd < 0) {
-            if (error_.isEmpty())
-                error_ = QStringLiteral("Cannot open /dev/null: %1").arg(errnoText(errno));
-            cleanup();
-            return false;
-        }
-    }
-    const bool terminalIsStdio = termFd >= 0;
-    if (!terminalIsStdio && o.controllingTerminalFd >= 0) {
-        termFd = ::fcntl(o.controllingTerminalFd, F_DUPFD_CLOEXEC, FirstFreeFd);
-        if (termFd < 0) {
-            error_ = QStringLiteral("Bad terminal: %1").arg(errnoText(errno));
-            cleanup();
-            return false;
-        }
-    }
-    if (::pipe2(report, O_CLOEXEC) != 0) {
-        error_ = QStringLiteral("Cannot make a pipe: %1").arg(errnoText(errno));
-        cleanup();
+    if (spawned && !checkRunnable(o, exe, &error_))
         return false;
-    }
-    report[0] = highFd(report[0]);
-    report[1] = highFd(report[1]);
 
-    struct rlimit rl {};
-    const int maxFd = (::getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < 65536)
-        ? int(rl.rlim_cur) : 65536;
-
+    const ExecImage image(o, exe, env);
+    ChildFds fds;
+    if (!openChildFds(o, fds, &error_))
+        return false;
+    const bool stdio = fds.terminalIsStdio;
     const pid_t pid = spawned
-        ? spawnKeeper(o.superviseDescendants, folder, exePath, argv, envp, terminalIsStdio ? termFd : inChild,
-                      terminalIsStdio ? termFd : outFd, terminalIsStdio ? termFd : errFd, report[1], termFd)
+        ? spawnKeeper(o.superviseDescendants, image.folder, image.exePath, image.argv, image.envp,
+                      stdio ? fds.termFd : fds.inChild, stdio ? fds.termFd : fds.outFd,
+                      stdio ? fds.termFd : fds.errFd, fds.report[1], fds.termFd)
         : ::fork();
     if (pid < 0) {
         error_ = QStringLiteral("Cannot start %1: %2").arg(o.program, errnoText(errno));
-        cleanup();
         return false;
     }
-    if (pid == 0) {
-        // Child.
-        auto fail = [&](int stage) {
-            const ChildError ce { stage, errno };
-            [[maybe_unused]] ssize_t n = ::write(report[1], &ce, sizeof ce);
-            ::_exit(127);
-        };
-        struct sigaction dfl {};
-        dfl.sa_handler = SIG_DFL;
-        for (int s = 1; s < NSIG; ++s)
-            if (s != SIGKILL && s != SIGSTOP)
-                ::sigaction(s, &dfl, nullptr);
-        sigset_t mask;
-        if (o.superviseDescendants) {
-            // The keeper: every signal blocked (it waits for the ones it wants), the parent's end noticed.
-            sigfillset(&mask);
-            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        } else {
-            sigemptyset(&mask);
-            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
-        }
-        if (::setsid() < 0)
-            fail(StageSession);
-        if (termFd >= 0) {
-            if (::ioctl(termFd, TIOCSCTTY, 0) != 0)
-                fail(StageTerminal);
-            if (terminalIsStdio)
-                inChild = outFd = errFd = termFd;
-        }
-        if (o.superviseDescendants) {
-            ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-            const pid_t script = ::fork();
-            if (script < 0)
-                fail(StageFork);
-            if (script > 0) {
-                ::setpgid(script, script);
-                const ChildError started { StagePid, int(script) };
-                [[maybe_unused]] ssize_t n = ::write(report[1], &started, sizeof started);
-                ::close_range(0, ~0U, 0);
-                superviseRun(script);
-            }
-            // The script: a process group of its own, the terminal's foreground group when it has one.
-            ::prctl(PR_SET_PDEATHSIG, 0);
-            ::setpgid(0, 0);
-            if (termFd >= 0)
-                ::tcsetpgrp(termFd, ::getpid());
-            sigemptyset(&mask);
-            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
-        }
-        if (!folder.isEmpty() && ::chdir(folder.constData()) != 0)
-            fail(StageChdir);
-        if (::dup2(inChild, 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0)
-            fail(StageDup);
-        const int keep = report[1];
-        if (::close_range(3, unsigned(keep - 1), 0) != 0 || ::close_range(unsigned(keep + 1), ~0U, 0) != 0) {
-            for (int fd = 3; fd < maxFd; ++fd)
-                if (fd != keep)
-                    ::close(fd);
-        }
-        ::execve(exePath.constData(), argv.data(), envp.data());
-        fail(StageExec);
-    }
+    if (pid == 0)
+        execInChild(o.superviseDescendants, image, fds.inChild, fds.outFd, fds.errFd, fds.termFd, stdio,
+                    fds.report[1]);
 
-    // Parent.
-    closeFd(inChild);
-    closeFd(outFd);
-    closeFd(errFd);
-    closeFd(termFd);
-    closeFd(report[1]);
+    fds.closeChildEnds();
     program_ = o.program;
-    exePath_ = exePath;
+    exePath_ = image.exePath;
     folder_ = o.workingFolder;
     if (spawned) {
         // The keeper's report is read later (pid(), isAlive()): the caller goes on at once.
-        reportFd_ = report[0];
-        report[0] = -1;
-        adoptStarted(o.superviseDescendants ? 0 : pid, pid, inParent, o.superviseDescendants);
+        reportFd_ = std::exchange(fds.report[0], -1);
+        adoptStarted(o.superviseDescendants ? 0 : pid, pid, std::exchange(fds.inParent, -1), o.superviseDescendants);
         return true;
     }
-    // A supervised start first reports the script's process id; then (for every start) the report pipe
-    // ends without a word when the program was executed, or says why it was not.
-    pid_t script = o.superviseDescendants ? 0 : pid;
-    ChildError ce {};
-    bool failed = false;
-    for (;;) {
-        ssize_t n;
-        do {
-            n = ::read(report[0], &ce, sizeof ce);
-        } while (n < 0 && errno == EINTR);
-        if (n != ssize_t(sizeof ce))
-            break;
-        if (ce.stage == StagePid) {
-            script = pid_t(ce.err);
-            continue;
-        }
-        failed = true;
-        break;
-    }
-    closeFd(report[0]);
-    if (!failed && script <= 0) {
-        failed = true;   // the keeper ended before it could start the script
-        ce = ChildError { StageFork, EAGAIN };
-    }
-    if (failed) {
+    pid_t script = 0;
+    ChildError why {};
+    const bool executed = awaitExec(fds.report[0], pid, o.superviseDescendants, &script, &why);
+    closeFd(fds.report[0]);
+    if (!executed) {
         ::waitpid(pid, nullptr, 0);   // it has called _exit already (a keeper: it ends with the script)
-        closeFd(inParent);
-        switch (ce.stage) {
-        case StageChdir:
-            error_ = QStringLiteral("Cannot change to folder %1: %2").arg(o.workingFolder, errnoText(ce.err));
-            break;
-        case StageTerminal:
-            error_ = QStringLiteral("Cannot attach the terminal: %1").arg(errnoText(ce.err));
-            break;
-        default:
-            error_ = cannotRunText(o.program, exePath, ce.err);
-            break;
-        }
+        closeFd(fds.inParent);
+        error_ = failureText(why, o.program, image.exePath, o.workingFolder);
         return false;
     }
-
-    adoptStarted(script, pid, inParent, o.superviseDescendants);
+    adoptStarted(script, pid, std::exchange(fds.inParent, -1), o.superviseDescendants);
     return true;
 }
 
@@ -634,22 +692,6 @@ void ChildProcess::adoptStarted(pid_t program, pid_t waited, int stdinFd, bool s
         connect(writeNotifier_, &QSocketNotifier::activated, this, &ChildProcess::flushInput);
     }
 }
-
-namespace {
-
-QString failureText(const ChildError& ce, const QString& program, const QByteArray& exePath, const QString& folder)
-{
-    switch (ce.stage) {
-    case StageChdir:
-        return QStringLiteral("Cannot change to folder %1: %2").arg(folder, errnoText(ce.err));
-    case StageTerminal:
-        return QStringLiteral("Cannot attach the terminal: %1").arg(errnoText(ce.err));
-    default:
-        return cannotRunText(program, exePath, ce.err);
-    }
-}
-
-} // namespace
 
 void ChildProcess::readReports(bool block) const
 {

@@ -102,6 +102,8 @@ signals:
     void ended();
 
 private:
+    // Forgets the previous child (its watch, stdin queue, report pipe and status) before a start.
+    void resetForStart();
     bool launch(const Options& options);
     void flushInput();
     void closeStdinNow();

@@ -161,21 +161,37 @@ struct RunOutputTail::Segment {
 
 void RunOutputTail::add(const QByteArray& bytes, qint64 skipped, TailView& view, bool midLine)
 {
-    if (skipped > 0) {
-        // Everything kept so far came before the skipped bytes.
-        leftOutBytes_ += keptBytes_ + partialSize_ + skipped;
-        fileOffset_ += skipped;
-        clearShown(view);
-        partialStart_ = midLine ? -1 : fileOffset_;
-    }
-    if (partialShown_) {
-        view.removeLines(viewLines_ - 1, 1, viewLines_);
-        --viewLines_;
-        partialShown_ = false;
-        if (viewLines_ == 0)
-            noteShown_ = noteInline_ = false;
-    }
+    if (skipped > 0)
+        skipLeftOut(skipped, midLine, view);
+    hidePartial(view);
+    std::vector<Segment> complete = cutLines(bytes);
+    const size_t newDrop = trimToBounds(complete, view);
+    setNote(view, lines_.empty(), firstLineContinued(complete, newDrop));
+    showLines(complete, newDrop, view);
+}
 
+void RunOutputTail::skipLeftOut(qint64 skipped, bool midLine, TailView& view)
+{
+    // Everything kept so far came before the skipped bytes.
+    leftOutBytes_ += keptBytes_ + partialSize_ + skipped;
+    fileOffset_ += skipped;
+    clearShown(view);
+    partialStart_ = midLine ? -1 : fileOffset_;
+}
+
+void RunOutputTail::hidePartial(TailView& view)
+{
+    if (!partialShown_)
+        return;
+    view.removeLines(viewLines_ - 1, 1, viewLines_);
+    --viewLines_;
+    partialShown_ = false;
+    if (viewLines_ == 0)
+        noteShown_ = noteInline_ = false;
+}
+
+std::vector<RunOutputTail::Segment> RunOutputTail::cutLines(const QByteArray& bytes)
+{
     // The lines ended in `bytes` (a chunk holds hundreds: the list is made at its size once).
     std::vector<Segment> complete;
     const char* d = bytes.constData();
@@ -206,28 +222,37 @@ void RunOutputTail::add(const QByteArray& bytes, qint64 skipped, TailView& view,
             partialCut_ = false;
         }
         partialStart_ = fileOffset_;
-        const qsizetype full = seg.body.size();
-        seg.body.chop(1);
-        if (seg.body.endsWith('\r'))
-            seg.body.chop(1);
-        seg.line.bodyEnd = fileOffset_ - (full - seg.body.size());
-        if (seg.line.cut || seg.body.size() > MaxLineBytes) {
-            seg.line.cut = true;
-            const qsizetype before = seg.body.size();
-            seg.body = lastBytes(seg.body, LongLineShownBytes);
-            seg.line.shownBytes = seg.body.size();
-            if (seg.line.start < 0) {
-                // Begun in left-out bytes: what is not shown of it is left out too (as for the partial line).
-                leftOutBytes_ += before - seg.body.size();
-                seg.line.size -= before - seg.body.size();
-            }
-        } else {
-            seg.line.shownBytes = seg.line.size;
-        }
+        endLine(seg);
         complete.push_back(std::move(seg));
         pos = end;
     }
+    return complete;
+}
 
+void RunOutputTail::endLine(Segment& seg)
+{
+    const qsizetype full = seg.body.size();
+    seg.body.chop(1);
+    if (seg.body.endsWith('\r'))
+        seg.body.chop(1);
+    seg.line.bodyEnd = fileOffset_ - (full - seg.body.size());
+    if (!seg.line.cut && seg.body.size() <= MaxLineBytes) {
+        seg.line.shownBytes = seg.line.size;
+        return;
+    }
+    seg.line.cut = true;
+    const qsizetype before = seg.body.size();
+    seg.body = lastBytes(seg.body, LongLineShownBytes);
+    seg.line.shownBytes = seg.body.size();
+    if (seg.line.start < 0) {
+        // Begun in left-out bytes: what is not shown of it is left out too (as for the partial line).
+        leftOutBytes_ += before - seg.body.size();
+        seg.line.size -= before - seg.body.size();
+    }
+}
+
+size_t RunOutputTail::trimToBounds(const std::vector<Segment>& complete, TailView& view)
+{
     // What has to go so that the kept lines, the new ones and the unfinished one fit the bounds.
     const qint64 partialShownBytes = partialCut_ ? std::min<qint64>(partial_.size(), LongLineShownBytes) : partial_.size();
     const qint64 lineBudget = maxLines_ - (partial_.isEmpty() ? 0 : 1);
@@ -252,34 +277,43 @@ void RunOutputTail::add(const QByteArray& bytes, qint64 skipped, TailView& view,
         --count;
         ++newDrop;
     }
-    if (oldDrop > 0) {
-        view.removeLines(noteShown_ && !noteInline_ ? 1 : 0, oldDrop, viewLines_);
-        viewLines_ -= oldDrop;
-        if (noteInline_)
-            noteShown_ = noteInline_ = false;   // it went with the first line
-        for (int i = 0; i < oldDrop; ++i) {
-            leftOutBytes_ += lines_.front().size;
-            keptBytes_ -= lines_.front().size;
-            keptShownBytes_ -= lines_.front().shownBytes;
-            lines_.pop_front();
-        }
-    }
+    if (oldDrop > 0)
+        dropOldest(oldDrop, view);
     for (size_t i = 0; i < newDrop; ++i)
         leftOutBytes_ += complete[i].line.size;
+    return newDrop;
+}
 
-    const bool firstIsNew = lines_.empty();
-    bool firstContinued = false;
+void RunOutputTail::dropOldest(int count, TailView& view)
+{
+    view.removeLines(noteShown_ && !noteInline_ ? 1 : 0, count, viewLines_);
+    viewLines_ -= count;
+    if (noteInline_)
+        noteShown_ = noteInline_ = false;   // it went with the first line
+    for (int i = 0; i < count; ++i) {
+        leftOutBytes_ += lines_.front().size;
+        keptBytes_ -= lines_.front().size;
+        keptShownBytes_ -= lines_.front().shownBytes;
+        lines_.pop_front();
+    }
+}
+
+bool RunOutputTail::firstLineContinued(const std::vector<Segment>& complete, size_t newDrop) const
+{
     if (!lines_.empty())
-        firstContinued = lines_.front().start < 0;
-    else if (newDrop < complete.size())
-        firstContinued = complete[newDrop].line.start < 0;
-    else if (!partial_.isEmpty())
-        firstContinued = partialStart_ < 0;
-    setNote(view, firstIsNew, firstContinued);
+        return lines_.front().start < 0;
+    if (newDrop < complete.size())
+        return complete[newDrop].line.start < 0;
+    if (!partial_.isEmpty())
+        return partialStart_ < 0;
+    return false;
+}
 
+void RunOutputTail::showLines(std::vector<Segment>& complete, size_t from, TailView& view)
+{
     QStringList shown;
-    shown.reserve(qsizetype(complete.size() - newDrop) + 1);
-    for (size_t i = newDrop; i < complete.size(); ++i) {
+    shown.reserve(qsizetype(complete.size() - from) + 1);
+    for (size_t i = from; i < complete.size(); ++i) {
         Segment& seg = complete[i];
         Line& line = seg.line;
         const bool first = lines_.empty();

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <deque>
+#include <vector>
 
 namespace nv {
 
@@ -108,6 +109,18 @@ private:
         qint64 shownBytes = 0;  // what the line holds of the view's byte bound
     };
     struct Segment;
+    // The steps of add(): forget what came before skipped bytes; take the unfinished last line off the
+    // view; cut the bytes into ended lines (the rest joins the unfinished line) and shorten a long one;
+    // drop what passes the bounds (returns how many of the new lines went); show the new lines.
+    void skipLeftOut(qint64 skipped, bool midLine, TailView& view);
+    void hidePartial(TailView& view);
+    std::vector<Segment> cutLines(const QByteArray& bytes);
+    void endLine(Segment& seg);
+    size_t trimToBounds(const std::vector<Segment>& complete, TailView& view);
+    void dropOldest(int count, TailView& view);
+    // The view's first line (after the note) began in left-out bytes.
+    bool firstLineContinued(const std::vector<Segment>& complete, size_t newDrop) const;
+    void showLines(std::vector<Segment>& complete, size_t from, TailView& view);
     QString lineNote(const Line& line) const;
     QString shownText(const Line& line, bool first) const;
     QByteArray wholeLine(const Line& line) const;

@@ -1,4 +1,5 @@
 #include "run/Breakpoints.h"
+#include "run/RunSubsystem.h"
 
 #include "platform/ErrorBox.h"
 #include "app/BreakpointLine.h"
@@ -19,11 +20,9 @@ namespace nv {
 namespace {
 
 
-void setClearItem(bool enabled)
+void setClearItem(RunSubsystem& run, bool enabled)
 {
-    if (!nv::workbench() || !nv::workbench()->commands())
-        return;
-    if (Command* item = nv::workbench()->commands()->command(QLatin1String(nv::mainitem::ClearAllBreakpoints)))
+    if (Command* item = run.commands().command(QLatin1String(nv::mainitem::ClearAllBreakpoints)))
         item->setEnabled(enabled);
 }
 
@@ -33,107 +32,105 @@ bool mayToggle(ScriptEditor* editor)
 }
 
 // The slot's debug session runs and reads its terminal: changes to the breakpoints go to it at once.
-bool sessionRuns(int slot)
+bool sessionRuns(RunSubsystem& run, int slot)
 {
-    return nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount && nv::workbench()->scriptSlots()[size_t(slot)].SlotRunState == RunState::Debugging
-        && processAlive(slot) && SessionTerminal(slot);
+    return slot >= 0 && slot < nv::Workbench::SlotCount && run.window().scriptSlots()[size_t(slot)].SlotRunState == RunState::Debugging
+        && processAlive(run, slot) && SessionTerminal(run, slot);
 }
 
 // Toggles the caret line and tells a running session of the slot about it: at the line the running copy
 // has for it, or, when the editor's line is not in the copy, a note in the pager saying so.
-void toggleCaretLine(ScriptEditor* editor, int slot)
+void toggleCaretLine(RunSubsystem& run, ScriptEditor* editor, int slot)
 {
     const int line = editor->caretLine();
     editor->toggleBreakPoint(line);
-    if (!sessionRuns(slot))
+    if (!sessionRuns(run, slot))
         return;
-    if (RunningCopyLine(slot, line) == 0) {
+    if (RunningCopyLine(run, slot, line) == 0) {
         const bool set = editor->hasBreakPoint(line);
-        AppendPagerLine(slot, QStringLiteral("Line %1 is not in the running script (it was edited after the debug session "
+        AppendPagerLine(run, slot, QStringLiteral("Line %1 is not in the running script (it was edited after the debug session "
                                              "started): the breakpoint %2 from the next session on.")
                                   .arg(line + 1)
                                   .arg(set ? QStringLiteral("takes effect") : QStringLiteral("is removed")));
     }
-    SyncSessionBreakpoints(slot, false);
+    SyncSessionBreakpoints(run, slot, false);
 }
 
 } // namespace
 
-void ToggleBreakpointClick()
+void ToggleBreakpointClick(RunSubsystem& run)
 {
-    const int slot = ActiveScriptSlot();
+    const int slot = ActiveScriptSlot(run);
     if (slot < 0) {
         ShowErrorCode(1136);
         return;
     }
-    nv::workbench()->FocusSlotByPosition(1);
-    TMF_Cod* w = openWindow(slot);
+    run.window().FocusSlotByPosition(1);
+    TMF_Cod* w = openWindow(run, slot);
     ScriptEditor* editor = w ? w->editor() : nullptr;
     if (mayToggle(editor) && editor->isEnabled() && editor->focusPolicy() != Qt::NoFocus)
-        toggleCaretLine(editor, slot);
-    setClearItem(editor && editor->anyBreakPoint());
+        toggleCaretLine(run, editor, slot);
+    setClearItem(run, editor && editor->anyBreakPoint());
 }
 
-void GutterClick(TMF_Cod* window)
+void GutterClick(RunSubsystem& run, TMF_Cod* window)
 {
     if (!window || window->isClosed() || !window->editor())
         return;
     ScriptEditor* editor = window->editor();
-    if (mayToggle(editor) && !(nv::workbench() && nv::workbench()->settings().debugger() == DebuggerChoice::Outside))
-        toggleCaretLine(editor, window->SlotIndex);
-    setClearItem(editor->anyBreakPoint());
+    if (mayToggle(editor) && !(run.window().settings().debugger() == DebuggerChoice::Outside))
+        toggleCaretLine(run, editor, window->SlotIndex);
+    setClearItem(run, editor->anyBreakPoint());
 }
 
-void ClearallBreakpointClick()
+void ClearallBreakpointClick(RunSubsystem& run)
 {
-    const int slot = ActiveScriptSlot();
+    const int slot = ActiveScriptSlot(run);
     if (slot < 0) {
         ShowErrorCode(1183);
         return;
     }
-    nv::workbench()->FocusSlotByPosition(1);
-    if (TMF_Cod* w = openWindow(slot); w && w->editor()) {
+    run.window().FocusSlotByPosition(1);
+    if (TMF_Cod* w = openWindow(run, slot); w && w->editor()) {
         w->editor()->clearBreakPoints();
-        SyncSessionBreakpoints(slot, false);
+        SyncSessionBreakpoints(run, slot, false);
     }
-    setClearItem(false);
+    setClearItem(run, false);
 }
 
-void ClearAllBreakpoints()
+void ClearAllBreakpoints(RunSubsystem& run)
 {
-    if (!nv::workbench())
-        return;
     for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-        if (TMF_Cod* w = openWindow(k); w && w->editor()) {
+        if (TMF_Cod* w = openWindow(run, k); w && w->editor()) {
             w->editor()->clearBreakPoints();
-            SyncSessionBreakpoints(k, false);
+            SyncSessionBreakpoints(run, k, false);
         }
 }
 
-QList<int> BreakpointLines(int slot)
+QList<int> BreakpointLines(RunSubsystem& run, int slot)
 {
-    TMF_Cod* w = openWindow(slot);
+    TMF_Cod* w = openWindow(run, slot);
     return w && w->editor() ? w->editor()->breakPointLines() : QList<int>();
 }
 
-QStringList BreakpointCommands(int slot)
+QStringList BreakpointCommands(RunSubsystem& run, int slot)
 {
     QStringList commands;
-    for (int line : BreakpointLines(slot))
+    for (int line : BreakpointLines(run, slot))
         commands.append(QStringLiteral("b %1\r\n").arg(line + 1));
     return commands;
 }
 
-void SendBreakpoints(int slot)
+void SendBreakpoints(RunSubsystem& run, int slot)
 {
     // The terminal keeps the lines in order until the debugger reads them: no pause between them. Each
     // reply ("Line 6 not breakable.") goes to the pager.
-    for (const QString& command : BreakpointCommands(slot))
-        TypeToConsole(slot, QLatin1Char('|') + command);
-    if (nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount) {
-        ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    for (const QString& command : BreakpointCommands(run, slot))
+        TypeToConsole(run, slot, QLatin1Char('|') + command);
+    if (slot >= 0 && slot < nv::Workbench::SlotCount) {
+        ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
         s.SessionBreakLines.clear();
-        for (int line : BreakpointLines(slot))
+        for (int line : BreakpointLines(run, slot))
             s.SessionBreakLines.append(line + 1);
         s.SessionUnplacedMarks = 0;
     }
@@ -142,12 +139,12 @@ void SendBreakpoints(int slot)
 namespace {
 
 // For every editor line of the slot, its 0-based line in the running session's copy (-1: not there).
-QList<int> editorToCopy(int slot)
+QList<int> editorToCopy(RunSubsystem& run, int slot)
 {
     QList<int> map;
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return map;
-    TMF_Cod* w = openWindow(slot);
+    TMF_Cod* w = openWindow(run, slot);
     ScriptEditor* editor = w ? w->editor() : nullptr;
     if (!editor)
         return map;
@@ -155,7 +152,7 @@ QList<int> editorToCopy(int slot)
     lines.reserve(editor->lineCount());
     for (int i = 0; i < editor->lineCount(); ++i)
         lines.append(editor->lineText(i));
-    const QStringList& copy = nv::workbench()->scriptSlots()[size_t(slot)].DebugCopyLines;
+    const QStringList& copy = run.window().scriptSlots()[size_t(slot)].DebugCopyLines;
     if (copy.isEmpty() || copy == lines) {
         map.reserve(lines.size());
         for (int i = 0; i < lines.size(); ++i)
@@ -175,30 +172,30 @@ QString lineList(const QList<int>& lines)
 
 } // namespace
 
-int RunningCopyLine(int slot, int editorLine)
+int RunningCopyLine(RunSubsystem& run, int slot, int editorLine)
 {
-    return editorToCopy(slot).value(editorLine, -1) + 1;
+    return editorToCopy(run, slot).value(editorLine, -1) + 1;
 }
 
-int EditorLineOfCopy(int slot, int copyLine)
+int EditorLineOfCopy(RunSubsystem& run, int slot, int copyLine)
 {
     if (copyLine < 1)
         return -1;
-    const QList<int> map = editorToCopy(slot);
+    const QList<int> map = editorToCopy(run, slot);
     const qsizetype at = map.indexOf(copyLine - 1);
     return at < 0 ? -1 : int(at);
 }
 
-void SyncSessionBreakpoints(int slot, bool noteUnplaced)
+void SyncSessionBreakpoints(RunSubsystem& run, int slot, bool noteUnplaced)
 {
-    if (!sessionRuns(slot))
+    if (!sessionRuns(run, slot))
         return;
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
-    const QList<int> map = editorToCopy(slot);
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    const QList<int> map = editorToCopy(run, slot);
     QList<int> wanted;        // copy lines, ascending (the map keeps the order)
     QList<int> editorLineOf;  // the editor line of each wanted one
     QList<int> unplaced;      // marked editor lines the copy does not have
-    for (int line : BreakpointLines(slot)) {
+    for (int line : BreakpointLines(run, slot)) {
         const int at = map.value(line, -1);
         if (at < 0) {
             unplaced.append(line);
@@ -212,12 +209,12 @@ void SyncSessionBreakpoints(int slot, bool noteUnplaced)
         if (!wanted.contains(copyLine))
             gone.append(copyLine);
     if (wanted.isEmpty() && gone.size() > 1) {
-        TypeAppendedCommand(slot, QStringLiteral("B *"));
+        TypeAppendedCommand(run, slot, QStringLiteral("B *"));
     } else {
         for (int copyLine : gone) {
             // A running line the editor no longer shows (deleted, joined, split): its stop goes too.
             const bool shown = map.contains(copyLine - 1);
-            TypeAppendedCommand(slot, QStringLiteral("B %1").arg(copyLine),
+            TypeAppendedCommand(run, slot, QStringLiteral("B %1").arg(copyLine),
                                 shown ? QString() : QStringLiteral("   (line %1 of the running script is no longer in the editor)").arg(copyLine));
         }
     }
@@ -225,14 +222,14 @@ void SyncSessionBreakpoints(int slot, bool noteUnplaced)
         if (s.SessionBreakLines.contains(wanted[i]))
             continue;
         const int editorLine = editorLineOf[i] + 1;
-        TypeAppendedCommand(slot, QStringLiteral("b %1").arg(wanted[i]),
+        TypeAppendedCommand(run, slot, QStringLiteral("b %1").arg(wanted[i]),
                             editorLine == wanted[i] ? QString() : QStringLiteral("   (line %1 in the editor)").arg(editorLine));
     }
     s.SessionBreakLines = wanted;
     // A mark that an edit left on a line the running script does not have (a joined or split line) stays
     // in the editor for the next session; the pager says so once.
     if (noteUnplaced && unplaced.size() > s.SessionUnplacedMarks)
-        AppendPagerLine(slot, unplaced.size() == 1
+        AppendPagerLine(run, slot, unplaced.size() == 1
                                   ? QStringLiteral("Line %1 is not in the running script (it was edited after the debug session "
                                                    "started): its breakpoint takes effect from the next session on.")
                                         .arg(lineList(unplaced))
@@ -242,11 +239,11 @@ void SyncSessionBreakpoints(int slot, bool noteUnplaced)
     s.SessionUnplacedMarks = int(unplaced.size());
 }
 
-QList<int> RunningBreakpointLines(int slot)
+QList<int> RunningBreakpointLines(RunSubsystem& run, int slot)
 {
-    const QList<int> map = editorToCopy(slot);
+    const QList<int> map = editorToCopy(run, slot);
     QList<int> lines;
-    for (int line : BreakpointLines(slot))
+    for (int line : BreakpointLines(run, slot))
         if (const int at = map.value(line, -1); at >= 0)
             lines.append(at + 1);
     return lines;

@@ -18,37 +18,39 @@ class TMF_Cod;
 
 namespace nv {
 
+class RunSubsystem;
+
 // Toggle Breakpoint (TBXItem17Click; Run > "To&ggle Breakpoint at Cursor" clicks it): the active
 // script's caret line, error 1136 without an active script.
-void ToggleBreakpointClick();
+void ToggleBreakpointClick(RunSubsystem& run);
 // A click in the gutter of the window's editor (the caret is on the clicked line already).
-void GutterClick(TMF_Cod* window);
+void GutterClick(RunSubsystem& run, TMF_Cod* window);
 // Run > "&Clear all Breakpoints" (ClearallBreakpoint1Click): the active script's, error 1183 without one.
-void ClearallBreakpointClick();
+void ClearallBreakpointClick(RunSubsystem& run);
 // Removes every breakpoint of every open script (the Options do it when the outside debugger is chosen).
-void ClearAllBreakpoints();
+void ClearAllBreakpoints(RunSubsystem& run);
 
 // The 0-based editor lines of the slot's script that carry a breakpoint, ascending.
-QList<int> BreakpointLines(int slot);
+QList<int> BreakpointLines(RunSubsystem& run, int slot);
 // The debugger commands for them: "b " + the 1-based line + "\r\n", lowest line first.
-QStringList BreakpointCommands(int slot);
+QStringList BreakpointCommands(RunSubsystem& run, int slot);
 // Types BreakpointCommands into the slot's session terminal (a fresh session, before its first command),
 // each with its reply to the pager.
-void SendBreakpoints(int slot);
+void SendBreakpoints(RunSubsystem& run, int slot);
 
 // The 1-based line of the running debug session's copy that holds the 0-based editor line: the same
 // number while the editor holds what the session runs; after edits, the line's place in the copy when
 // the line diff of the copy and the editor keeps it unchanged; 0 when the copy has no such line.
-int RunningCopyLine(int slot, int editorLine);
+int RunningCopyLine(RunSubsystem& run, int slot, int editorLine);
 // The copy's lines (1-based) of the editor's breakpoints that are in the running copy.
-QList<int> RunningBreakpointLines(int slot);
+QList<int> RunningBreakpointLines(RunSubsystem& run, int slot);
 // The 0-based editor line that holds the running copy's line `copyLine` (1-based); -1 when the editor no
 // longer has it.
-int EditorLineOfCopy(int slot, int copyLine);
+int EditorLineOfCopy(RunSubsystem& run, int slot, int copyLine);
 // Brings the running session's breakpoints in line with the editor's marks (what SendBreakpoints and
 // earlier calls told it): "B N" for a line no longer marked or no longer in the editor, "b N" for a newly
 // marked one, each with its reply in the pager. With `noteUnplaced`, the pager also says when a mark
 // stands on a line the running script does not have. Nothing without a running session.
-void SyncSessionBreakpoints(int slot, bool noteUnplaced = true);
+void SyncSessionBreakpoints(RunSubsystem& run, int slot, bool noteUnplaced = true);
 
 } // namespace nv

@@ -1,4 +1,5 @@
 #include "run/DebugConsole.h"
+#include "run/RunSubsystem.h"
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
@@ -11,36 +12,36 @@
 namespace nv {
 namespace {
 
-bool validSlot(int slot)
+bool validSlot(RunSubsystem& run, int slot)
 {
-    return nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount;
+    return slot >= 0 && slot < nv::Workbench::SlotCount;
 }
 
 } // namespace
 
-DebuggerPty* SessionTerminal(int slot)
+DebuggerPty* SessionTerminal(RunSubsystem& run, int slot)
 {
-    if (!validSlot(slot))
+    if (!validSlot(run, slot))
         return nullptr;
-    DebuggerPty* pty = nv::workbench()->scriptSlots()[size_t(slot)].terminal();
+    DebuggerPty* pty = run.window().scriptSlots()[size_t(slot)].terminal();
     return pty && pty->isOpen() ? pty : nullptr;
 }
 
-DebuggerPty* OpenSessionTerminal(int slot, QString* error)
+DebuggerPty* OpenSessionTerminal(RunSubsystem& run, int slot, QString* error)
 {
-    if (!validSlot(slot))
+    if (!validSlot(run, slot))
         return nullptr;
-    DebuggerPty& pty = nv::workbench()->scriptSlots()[size_t(slot)].ensureTerminal();
+    DebuggerPty& pty = run.window().scriptSlots()[size_t(slot)].ensureTerminal();
     if (!pty.open(error))
         return nullptr;
     return &pty;
 }
 
-void CloseSessionTerminal(int slot)
+void CloseSessionTerminal(RunSubsystem& run, int slot)
 {
-    if (!validSlot(slot))
+    if (!validSlot(run, slot))
         return;
-    if (DebuggerPty* pty = nv::workbench()->scriptSlots()[size_t(slot)].terminal())
+    if (DebuggerPty* pty = run.window().scriptSlots()[size_t(slot)].terminal())
         pty->close();
 }
 
@@ -49,31 +50,32 @@ bool ParkConsoleOwners()
     return true;
 }
 
-bool AcquireConsole(int slot)
+bool AcquireConsole(RunSubsystem& run, int slot)
 {
-    if (!validSlot(slot))
+    if (!validSlot(run, slot))
         return false;
-    if (!SessionTerminal(slot)) {
+    if (!SessionTerminal(run, slot)) {
         ShowErrorCode(1012);
         return false;
     }
-    nv::workbench()->scriptSlots()[size_t(slot)].ConsoleOwner = true;
+    run.window().scriptSlots()[size_t(slot)].ConsoleOwner = true;
     return true;
 }
 
-bool TypeToConsole(int slot, const QString& text)
+bool TypeToConsole(RunSubsystem& run, int slot, const QString& text)
 {
-    DebuggerPty* pty = SessionTerminal(slot);
+    DebuggerPty* pty = SessionTerminal(run, slot);
     return pty && pty->type(text);
 }
 
-bool AppendPagerLine(int slot, const QString& text)
+bool AppendPagerLine(RunSubsystem& run, int slot, const QString& text)
 {
-    if (!validSlot(slot))
+    if (!validSlot(run, slot))
         return false;
     // A line of its own, also after a prompt the debugger left without a line end.
+    const RunFileSet files = run.filesOf(slot);
     QByteArray line;
-    QFile pager(pagerFilePath(slot));
+    QFile pager(files.pager);
     if (pager.open(QIODevice::ReadOnly) && pager.size() > 0 && pager.seek(pager.size() - 1)) {
         char last = '\n';
         if (pager.getChar(&last) && last != '\n')
@@ -82,15 +84,15 @@ bool AppendPagerLine(int slot, const QString& text)
     pager.close();
     line += text.toUtf8();
     line += '\n';
-    return appendTempFile(pagerFileName(slot), line);
+    return appendTempFile(files.pagerName, line);
 }
 
-bool TypeAppendedCommand(int slot, const QString& command, const QString& note)
+bool TypeAppendedCommand(RunSubsystem& run, int slot, const QString& command, const QString& note)
 {
-    if (!SessionTerminal(slot))
+    if (!SessionTerminal(run, slot))
         return false;
-    AppendPagerLine(slot, QStringLiteral("  DB> ") + command + note);
-    return TypeToConsole(slot, QLatin1Char('|') + command + QLatin1Char('\n'));
+    AppendPagerLine(run, slot, QStringLiteral("  DB> ") + command + note);
+    return TypeToConsole(run, slot, QLatin1Char('|') + command + QLatin1Char('\n'));
 }
 
 } // namespace nv

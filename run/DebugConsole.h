@@ -10,30 +10,32 @@
 
 namespace nv {
 
+class RunSubsystem;
+
 class DebuggerPty;
 
 // The slot's session terminal; nullptr when none is open.
-DebuggerPty* SessionTerminal(int slot);
+DebuggerPty* SessionTerminal(RunSubsystem& run, int slot);
 // A fresh terminal for the slot's next session (an earlier one is closed, which hangs its session up).
 // nullptr with a reason when the system gives no pseudo-terminal.
-DebuggerPty* OpenSessionTerminal(int slot, QString* error = nullptr);
-void CloseSessionTerminal(int slot);
+DebuggerPty* OpenSessionTerminal(RunSubsystem& run, int slot, QString* error = nullptr);
+void CloseSessionTerminal(RunSubsystem& run, int slot);
 
 // Parks nothing (each debugger reads its own terminal); true. Kept as the step every debug start makes
 // before it starts the interpreter.
 bool ParkConsoleOwners();
 // Makes the slot's debugger the one that receives the next command: true when its session's terminal is
 // open (ConsoleOwner of the slot set); otherwise error 1012 and false.
-bool AcquireConsole(int slot);
+bool AcquireConsole(RunSubsystem& run, int slot);
 // Types the text into the slot's session terminal, whole, "\r\n" written as "\n". False when the slot has
 // no open terminal (nothing is reported).
-bool TypeToConsole(int slot, const QString& text);
+bool TypeToConsole(RunSubsystem& run, int slot, const QString& text);
 
 // Types "|" + `command` (its reply goes to the pager file) after adding "  DB> " + `command` + `note` as
 // a line at the end of the pager file, so the pane keeps what it shows and the reply follows the
 // command. False when the slot has no open terminal.
-bool TypeAppendedCommand(int slot, const QString& command, const QString& note = QString());
+bool TypeAppendedCommand(RunSubsystem& run, int slot, const QString& command, const QString& note = QString());
 // Adds the text as a line of its own at the end of the slot's pager file.
-bool AppendPagerLine(int slot, const QString& text);
+bool AppendPagerLine(RunSubsystem& run, int slot, const QString& text);
 
 } // namespace nv

@@ -1,4 +1,5 @@
 #include "run/DebugCurrentLine.h"
+#include "run/RunSubsystem.h"
 
 #include "app/Workbench.h"
 #include "editor/ScriptEditor.h"
@@ -13,19 +14,20 @@
 
 namespace nv {
 
-QString DebuggerLocationName(int slot)
+QString DebuggerLocationName(RunSubsystem& run, int slot)
 {
-    if (nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount) {
-        const QString& name = nv::workbench()->scriptSlots()[size_t(slot)].RunScriptName;
-        if (!name.isEmpty() && name != tempScriptPath(slot))
+    const RunFileSet files = run.filesOf(slot);
+    if (slot >= 0 && slot < nv::Workbench::SlotCount) {
+        const QString& name = run.window().scriptSlots()[size_t(slot)].RunScriptName;
+        if (!name.isEmpty() && name != files.tempScript)
             return name;
     }
-    return tempScriptName(slot);
+    return files.tempScriptName;
 }
 
-int DebuggerLocationLine(const QString& firstLine, int slot)
+int DebuggerLocationLine(const QString& firstLine, const QString& locationName)
 {
-    const QString key = DebuggerLocationName(slot) + QLatin1Char(':');
+    const QString key = locationName + QLatin1Char(':');
     const qsizetype at = firstLine.indexOf(key, 0, Qt::CaseSensitive);
     if (at < 0)
         return 0;
@@ -46,36 +48,37 @@ int DebuggerLocationLine(const QString& firstLine, int slot)
     return int(value);
 }
 
-int DebuggerPaneLocation(QsciScintilla* pane, int slot)
+int DebuggerPaneLocation(RunSubsystem& run, QsciScintilla* pane, int slot)
 {
     if (!pane)
         return 0;
     // The pane holds one command's exchange; a step that was typed while another ran adds its stop
     // after the earlier one: the last location is where the debugger stands.
+    const QString name = DebuggerLocationName(run, slot);
     for (int i = pane->lines() - 1; i >= 0; --i) {
         QString line = pane->text(i);
         while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        if (const int n = DebuggerLocationLine(line, slot))
+        if (const int n = DebuggerLocationLine(line, name))
             return n;
     }
     return 0;
 }
 
-void TrackDebuggerLine(int slot, int reset)
+void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
 {
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     TMF_Cod* w = s.SlotInUse ? MF_Cod(slot) : nullptr;
     if (w && w->isClosed())
         w = nullptr;
     if (w && w->pagerPane() && w->editor() && w->pagerPane()->lines() > 0) {
         // n is a line of the running copy: after edits the editor shows it where the line diff puts it,
         // and not at all when the editor no longer has it.
-        const int n = DebuggerPaneLocation(w->pagerPane(), slot);
+        const int n = DebuggerPaneLocation(run, w->pagerPane(), slot);
         if (n != 0 && n != s.LastDebugLine) {
-            const int line = EditorLineOfCopy(slot, n);
+            const int line = EditorLineOfCopy(run, slot, n);
             if (line >= 0) {
                 w->editor()->moveCaret(line, 0);
                 w->editor()->setCurrentLineHighlight(line);
@@ -87,21 +90,21 @@ void TrackDebuggerLine(int slot, int reset)
         }
     }
     if (reset) {
-        ShowErrorsOfSilentSession(slot);
+        ShowErrorsOfSilentSession(run, slot);
         s.LastDebugLine = 0;
         s.EditedSinceDebugStart = false;
     }
 }
 
-void RemarkDebuggerLine(int slot)
+void RemarkDebuggerLine(RunSubsystem& run, int slot)
 {
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
-    const ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    const ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     TMF_Cod* w = s.SlotInUse ? MF_Cod(slot) : nullptr;
     if (!w || w->isClosed() || !w->editor() || s.LastDebugLine <= 0 || s.SlotRunState != RunState::Debugging)
         return;
-    const int line = EditorLineOfCopy(slot, s.LastDebugLine);
+    const int line = EditorLineOfCopy(run, slot, s.LastDebugLine);
     if (line < 0)
         w->editor()->clearCurrentLineHighlight();
     else if (w->editor()->currentLineHighlight() != line)

@@ -10,17 +10,19 @@ class QsciScintilla;
 
 namespace nv {
 
+class RunSubsystem;
+
 // The file name the debugger gives the slot's running script in its locations: the script's file that
 // the copy names (RunFiles.h: runningScriptName), or "temp" + (slot + 1) + ".cgi" when it is the copy.
-QString DebuggerLocationName(int slot);
-// The line number in the debugger's location text of the slot (DebuggerLocationName + ":", digits,
+QString DebuggerLocationName(RunSubsystem& run, int slot);
+// The line number in the debugger's location text of a slot (its DebuggerLocationName + ":", digits,
 // then some other character) in the given first pager line; 0 when there is none, the digits end the
 // line, or the number does not fit an int.
-int DebuggerLocationLine(const QString& firstLine, int slot);
+int DebuggerLocationLine(const QString& firstLine, const QString& locationName);
 // The last location line of the pane (DebuggerLocationLine of its lines, last first); 0 when none.
-int DebuggerPaneLocation(QsciScintilla* pane, int slot);
+int DebuggerPaneLocation(RunSubsystem& run, QsciScintilla* pane, int slot);
 // Puts the current-line mark of the slot's running session back on the editor line that holds the
 // debugger's line (an edit of the text removes it).
-void RemarkDebuggerLine(int slot);
+void RemarkDebuggerLine(RunSubsystem& run, int slot);
 
 } // namespace nv

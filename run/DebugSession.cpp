@@ -1,7 +1,9 @@
 #include "run/DebugSession.h"
+#include "run/RunSubsystem.h"
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
+#include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
 #include "process/ChildProcess.h"
 #include "platform/Command.h"
@@ -44,9 +46,9 @@ bool checked(TMF_Cod* w, const char* name)
 }
 
 
-bool outsideDebugger()
+bool outsideDebugger(RunSubsystem& run)
 {
-    return nv::workbench() && nv::workbench()->settings().debugger() == nv::DebuggerChoice::Outside;
+    return run.window().settings().debugger() == nv::DebuggerChoice::Outside;
 }
 
 QString notStartedMessage(int number, const char* command, const char* youBreak)
@@ -57,15 +59,15 @@ QString notStartedMessage(int number, const char* command, const char* youBreak)
         .arg(QLatin1String(command), QLatin1String(youBreak));
 }
 
-void showNotStarted(const QString& message)
+void showNotStarted(RunSubsystem& run, const QString& message)
 {
     prompts().message(message, Prompts::Icon::Error, Prompts::Ok);
 }
 
 // Waits, bounded, until the fresh debugger of the slot shows its first prompt.
-void waitUntilReady(int slot)
+void waitUntilReady(RunSubsystem& run, int slot)
 {
-    DebuggerPty* pty = SessionTerminal(slot);
+    DebuggerPty* pty = SessionTerminal(run, slot);
     if (!pty)
         return;
     waits().waitFor([pty = QPointer<DebuggerPty>(pty)] {
@@ -88,27 +90,28 @@ QByteArray echoLine(const QString& text)
 // Types a debugger command. A command whose reply goes to the pager ("|...") first empties the pager
 // file and, with `echo`, writes the command there, so the pane shows each command with its reply (also a
 // command that answers nothing) and never an earlier reply.
-void typeCommand(int slot, const QString& text, bool echo = true)
+void typeCommand(RunSubsystem& run, int slot, const QString& text, bool echo = true)
 {
     if (text.startsWith(QLatin1Char('|')))
-        writeTempFile(pagerFileName(slot), echo ? echoLine(text) : QByteArray());
-    TypeToConsole(slot, text);
+        writeTempFile(run.filesOf(slot).pagerName, echo ? echoLine(text) : QByteArray());
+    TypeToConsole(run, slot, text);
 }
 
 // The line of the first location the terminal shows (the debugger's first stop); 0 when there is none
 // (the script ended, or did not compile, before its first statement).
-int firstLocation(const QByteArray& shown, int slot)
+int firstLocation(RunSubsystem& run, const QByteArray& shown, int slot)
 {
+    const QString name = DebuggerLocationName(run, slot);
     for (const QByteArray& line : shown.split('\n'))
-        if (const int n = DebuggerLocationLine(QString::fromUtf8(line).trimmed(), slot))
+        if (const int n = DebuggerLocationLine(QString::fromUtf8(line).trimmed(), name))
             return n;
     return 0;
 }
 
 // True when the slot's error file holds more than blanks (perl wrote messages).
-bool errorsWritten(int slot)
+bool errorsWritten(RunSubsystem& run, int slot)
 {
-    QFile file(errFilePath(slot));
+    QFile file(run.filesOf(slot).err);
     return file.open(QIODevice::ReadOnly) && !file.read(64 * 1024).trimmed().isEmpty();
 }
 
@@ -116,43 +119,43 @@ bool errorsWritten(int slot)
 // compile) shows its errors; Run/Continue's session (`runToBreakpoint`) stays at the first stop when a
 // breakpoint is in effect there (it shows and marks it) and continues otherwise. Nothing is decided
 // when a command was typed meanwhile (the user went on already).
-void whenSessionStops(int slot, bool runToBreakpoint)
+void whenSessionStops(RunSubsystem& run, int slot, bool runToBreakpoint)
 {
-    DebuggerPty* pty = SessionTerminal(slot);
+    DebuggerPty* pty = SessionTerminal(run, slot);
     if (!pty)
         return;
     const qsizetype typedBefore = pty->typed().size();
-    pty->whenFirstPrompt([slot, runToBreakpoint, typedBefore, pty = QPointer<DebuggerPty>(pty)](const QByteArray& shown) {
-        if (!pty || !nv::workbench())
+    pty->whenFirstPrompt([&run, slot, runToBreakpoint, typedBefore, pty = QPointer<DebuggerPty>(pty)](const QByteArray& shown) {
+        if (!pty)
             return;
-        const int first = firstLocation(shown, slot);
-        if (first == 0 && errorsWritten(slot))
-            if (TMF_Cod* w = openWindow(slot); w && w->errorTabs())
+        const int first = firstLocation(run, shown, slot);
+        if (first == 0 && errorsWritten(run, slot))
+            if (TMF_Cod* w = openWindow(run, slot); w && w->errorTabs())
                 w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
         if (!runToBreakpoint || pty->typed().size() != typedBefore)
             return;
-        if (first != 0 && RunningBreakpointLines(slot).contains(first))
-            TypeToConsole(slot, QStringLiteral("|.\n"));   // shown in the pager and marked as the current line
+        if (first != 0 && RunningBreakpointLines(run, slot).contains(first))
+            TypeToConsole(run, slot, QStringLiteral("|.\n"));   // shown in the pager and marked as the current line
         else
-            TypeAppendedCommand(slot, QStringLiteral("c"));
+            TypeAppendedCommand(run, slot, QStringLiteral("c"));
     });
 }
 
 // The commands every session of the IDE's debugger starts with: one fresh pager (with the first
 // command's echo), the breakpoints (their replies in the pager), then `command` when one is given.
-void startCommands(int slot, const QString& command, bool echo, bool runToBreakpoint)
+void startCommands(RunSubsystem& run, int slot, const QString& command, bool echo, bool runToBreakpoint)
 {
-    writeTempFile(pagerFileName(slot), echo && !command.isEmpty() ? echoLine(command) : QByteArray());
-    SendBreakpoints(slot);
+    writeTempFile(run.filesOf(slot).pagerName, echo && !command.isEmpty() ? echoLine(command) : QByteArray());
+    SendBreakpoints(run, slot);
     if (!command.isEmpty())
-        TypeToConsole(slot, command);
-    whenSessionStops(slot, runToBreakpoint);
+        TypeToConsole(run, slot, command);
+    whenSessionStops(run, slot, runToBreakpoint);
 }
 
 // The input line sends to the debugger from now on, and "Enter" may be used.
-void inputLineToDebugger(int slot)
+void inputLineToDebugger(RunSubsystem& run, int slot)
 {
-    if (TMF_Cod* w = openWindow(slot)) {
+    if (TMF_Cod* w = openWindow(run, slot)) {
         if (w->inputTargetBox() && w->inputTargetBox()->isChecked()) {
             w->inputTargetBox()->setChecked(false);
             w->CheckBox1Click();   // the caption and the line follow the box, as after a click
@@ -162,13 +165,13 @@ void inputLineToDebugger(int slot)
     }
 }
 
-void followSession(int slot)
+void followSession(RunSubsystem& run, int slot)
 {
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     s.EditedSinceDebugStart = false;
     s.EditedSinceRun = false;
-    SetOutputReadOnly(slot, true);
-    FollowRun(slot, RunState::Debugging);   // PolledExitCode 0, OutputPolled and PollGuard set, Timer2 on
+    SetOutputReadOnly(run, slot, true);
+    FollowRun(run, slot, RunState::Debugging);   // PolledExitCode 0, OutputPolled and PollGuard set, Timer2 on
 }
 
 // The error numbers a debug start reports when the console owners cannot be parked, when there is no
@@ -182,16 +185,16 @@ struct StartErrors {
 // The start that Debug, the steps and a breakpoint's run share: fresh run handles, the console owners
 // parked, the pager prepared and the debugger started in `slot` (whose slot is `s`). False after the
 // failure was reported (or, for any other outcome of the start, silently).
-bool openSession(int slot, ScriptSlot& s, const StartErrors& e)
+bool openSession(RunSubsystem& run, int slot, ScriptSlot& s, const StartErrors& e)
 {
-    CloseRunHandles(slot);
+    CloseRunHandles(run, slot);
     s.RunHandlesOpen = true;
     if (!ParkConsoleOwners()) {
         ShowErrorCode(e.notParked);
         return false;
     }
     PreparePager(slot);
-    switch (StartDebugSession(slot)) {
+    switch (StartDebugSession(run, slot)) {
     case DebugStarted:
         return true;
     case DebugNoTerminal:
@@ -199,7 +202,7 @@ bool openSession(int slot, ScriptSlot& s, const StartErrors& e)
         return false;
     case DebugNotStarted:
         if (e.command)
-            showNotStarted(notStartedMessage(e.notStarted, e.command, " you\r\n"));
+            showNotStarted(run, notStartedMessage(e.notStarted, e.command, " you\r\n"));
         else
             ShowErrorCode(e.notStarted);
         return false;
@@ -214,19 +217,19 @@ struct StepErrors {
     const char* command;
 };
 
-void stepClick(const StepErrors& e)
+void stepClick(RunSubsystem& run, const StepErrors& e)
 {
-    const int slot = ActiveScriptSlot();
+    const int slot = ActiveScriptSlot(run);
     if (slot < 0) {
         ShowErrorCode(e.noScript);
         return;
     }
-    nv::workbench()->RestoreSlotWindow(slot);
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
-    if (processAlive(slot)) {
+    run.window().RestoreSlotWindow(slot);
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    if (processAlive(run, slot)) {
         if (s.SlotRunState == RunState::Debugging) {
-            if (AcquireConsole(slot))
-                typeCommand(slot, QLatin1String(e.command));
+            if (AcquireConsole(run, slot))
+                typeCommand(run, slot, QLatin1String(e.command));
             else
                 ShowErrorCode(e.notAcquired);
             return;
@@ -235,19 +238,19 @@ void stepClick(const StepErrors& e)
             ShowErrorCode(e.busyIdle);
             return;
         }
-        if (!TerminateScript(slot)) {
+        if (!TerminateScript(run, slot)) {
             ShowErrorCode(e.notTerminated);
             return;
         }
-        SetOutputReadOnly(slot, false);
+        SetOutputReadOnly(run, slot, false);
     }
-    if (!openSession(slot, s, {e.notParked, e.noTerminal, e.notStartedNumber, e.name}))
+    if (!openSession(run, slot, s, {e.notParked, e.noTerminal, e.notStartedNumber, e.name}))
         return;
     s.ConsoleOwner = true;
-    waitUntilReady(slot);
-    startCommands(slot, QLatin1String(e.command), true, false);
-    inputLineToDebugger(slot);
-    followSession(slot);
+    waitUntilReady(run, slot);
+    startCommands(run, slot, QLatin1String(e.command), true, false);
+    inputLineToDebugger(run, slot);
+    followSession(run, slot);
 }
 
 } // namespace
@@ -276,11 +279,11 @@ void PreparePager(int slot)
     EnvModel::instance().set(QStringLiteral("PERLDB_OPTS"), PagerOption(slot));
 }
 
-int StartDebugSession(int slot)
+int StartDebugSession(RunSubsystem& run, int slot)
 {
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return DebugNotStarted;
-    DebuggerPty* pty = OpenSessionTerminal(slot);
+    DebuggerPty* pty = OpenSessionTerminal(run, slot);
     if (!pty)
         return DebugNoTerminal;
     const int slaveFd = pty->slaveFd();
@@ -289,165 +292,167 @@ int StartDebugSession(int slot)
     reports.postVariablesError = 1212;
     reports.getVariablesError = 1213;
     // The callers report an interpreter that did not start, each in its own words.
-    const StartOutcome outcome = StartScriptInSlot(slot, PerlCommand::Debug, reports, [slaveFd, slot](ScriptStart& start) {
+    const StartOutcome outcome = StartScriptInSlot(run, slot, PerlCommand::Debug, reports, [&run, slaveFd, slot](ScriptStart& start) {
         start.controllingTerminalFd = slaveFd;
         // What the session runs, so that later breakpoints find their lines after edits.
-        nv::workbench()->scriptSlots()[size_t(slot)].DebugCopyLines = start.editorLines;
+        run.window().scriptSlots()[size_t(slot)].DebugCopyLines = start.editorLines;
         // The terminal is no real screen: the debugger's prompts and the pager file stay plain text.
         start.extraEnvironment.append(QStringLiteral("TERM=dumb"));
     });
     if (outcome.status == StartStatus::RunFilesNotWritten) {
-        CloseSessionTerminal(slot);
+        CloseSessionTerminal(run, slot);
         return DebugFilesNotWritten;
     }
     if (!outcome.started()) {
-        CloseSessionTerminal(slot);
+        CloseSessionTerminal(run, slot);
         return DebugNotStarted;
     }
 
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     s.LastDebugLine = 0;
-    if (TMF_Cod* w = openWindow(slot)) {
+    if (TMF_Cod* w = openWindow(run, slot)) {
         w->setPage(TMF_Cod::PageStdOutput);
-        nv::workbench()->RefreshScriptState(TMF_Cod::PageStdOutput, slot);
+        run.window().RefreshScriptState(TMF_Cod::PageStdOutput, slot);
         if (Command* asText = w->item(QLatin1String(scriptitem::OutputAsText))) {
             asText->setChecked(true);
             asText->click();
         }
         if (w->errorTabs())
-            w->errorTabs()->setCurrentIndex(outsideDebugger() ? TMF_Cod::ErrorStdError : TMF_Cod::ErrorPager);
+            w->errorTabs()->setCurrentIndex(outsideDebugger(run) ? TMF_Cod::ErrorStdError : TMF_Cod::ErrorPager);
         if (w->enterButton()) {
             const bool box = w->inputTargetBox() && w->inputTargetBox()->isChecked();
-            w->enterButton()->setEnabled((checked(w, scriptitem::InteractiveIO) && box) || (!box && !outsideDebugger()));
+            w->enterButton()->setEnabled((checked(w, scriptitem::InteractiveIO) && box) || (!box && !outsideDebugger(run)));
         }
     }
-    nv::workbench()->ActivateSlot(slot);
+    run.window().ActivateSlot(slot);
     return DebugStarted;
 }
 
-void DebugClick()
+void DebugClick(RunSubsystem& run)
 {
-    const int slot = ActiveScriptSlot();
+    const int slot = ActiveScriptSlot(run);
     if (slot < 0) {
         ShowErrorCode(1107);
         return;
     }
-    nv::workbench()->RestoreSlotWindow(slot);
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
-    if (processAlive(slot)) {
+    run.window().RestoreSlotWindow(slot);
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    if (processAlive(run, slot)) {
         if (s.SlotRunState == RunState::Debugging)
             return;   // the session runs already
         if (s.SlotRunState != RunState::Running) {
             ShowErrorCode(1109);
             return;
         }
-        if (!TerminateScript(slot)) {
+        if (!TerminateScript(run, slot)) {
             ShowErrorCode(1108);
             return;
         }
-        SetOutputReadOnly(slot, false);
+        SetOutputReadOnly(run, slot, false);
     }
-    const bool outside = outsideDebugger();
+    const bool outside = outsideDebugger(run);
     if (outside)
         for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-            if (k != slot && nv::workbench()->scriptSlots()[size_t(k)].SlotInUse)
-                StopDebugSession(k);
-    if (!openSession(slot, s, {1110, 1111, 1112, "Debug"}))
+            if (k != slot && run.window().scriptSlots()[size_t(k)].SlotInUse)
+                StopDebugSession(run, k);
+    if (!openSession(run, slot, s, {1110, 1111, 1112, "Debug"}))
         return;
     if (!outside)
         s.ConsoleOwner = true;
-    waitUntilReady(slot);
+    waitUntilReady(run, slot);
     s.SlotRunState = RunState::Debugging;
     if (!outside) {
         // The debugger said where it stopped on its terminal only: "." says it again into the pager, so
         // the first stop shows (pane and current-line mark) before any step.
-        startCommands(slot, QStringLiteral("|.\r\n"), false, false);
-        inputLineToDebugger(slot);
+        startCommands(run, slot, QStringLiteral("|.\r\n"), false, false);
+        inputLineToDebugger(run, slot);
     }
-    followSession(slot);
+    followSession(run, slot);
 }
 
-void StepIntoClick()
+void StepIntoClick(RunSubsystem& run)
 {
-    stepClick({1114, 1115, 1116, 1117, 1118, 1119, 1120, "Step Into", "|s\r\n"});
+    stepClick(run, {1114, 1115, 1116, 1117, 1118, 1119, 1120, "Step Into", "|s\r\n"});
 }
 
-void StepOverClick()
+void StepOverClick(RunSubsystem& run)
 {
-    stepClick({1127, 1128, 1129, 1130, 1131, 1132, 1133, "Step Over", "|n\r\n"});
+    stepClick(run, {1127, 1128, 1129, 1130, 1131, 1132, 1133, "Step Over", "|n\r\n"});
 }
 
-void DebugContinue(int slot)
+void DebugContinue(RunSubsystem& run, int slot)
 {
-    if (AcquireConsole(slot))
-        typeCommand(slot, QStringLiteral("|c\r\n"));
+    if (AcquireConsole(run, slot))
+        typeCommand(run, slot, QStringLiteral("|c\r\n"));
     else
         ShowErrorCode(1093);
 }
 
-void BreakpointRun(int slot)
+void BreakpointRun(RunSubsystem& run, int slot)
 {
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
-    if (!openSession(slot, s, {1097, 1098, 1099, nullptr}))
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    if (!openSession(run, slot, s, {1097, 1098, 1099, nullptr}))
         return;
     s.ConsoleOwner = true;
-    waitUntilReady(slot);
-    inputLineToDebugger(slot);
+    waitUntilReady(run, slot);
+    inputLineToDebugger(run, slot);
     // Continue or stay: the first prompt says where the debugger stands, which may be a breakpoint.
-    startCommands(slot, QString(), false, true);
-    followSession(slot);
+    startCommands(run, slot, QString(), false, true);
+    followSession(run, slot);
 }
 
-bool SendToDebugger(int slot, const QString& text)
+bool SendToDebugger(RunSubsystem& run, int slot, const QString& text)
 {
-    if (!AcquireConsole(slot))
+    if (!AcquireConsole(run, slot))
         return false;
-    typeCommand(slot, text);
+    typeCommand(run, slot, text);
     return true;
 }
 
-void InstallDebugger(CommandTable& commands, DebuggerAccess& debugger)
+void InstallDebugger(RunSubsystem& run)
 {
-    commands.bindHandler(QStringLiteral("TBXItem13Click"), [](Command*) { DebugClick(); });
-    commands.bindHandler(QStringLiteral("TBXItem14Click"), [](Command*) { StepIntoClick(); });
-    commands.bindHandler(QStringLiteral("TBXItem15Click"), [](Command*) { StepOverClick(); });
-    commands.bindHandler(QStringLiteral("TBXItem17Click"), [](Command*) { ToggleBreakpointClick(); });
-    commands.bindHandler(QStringLiteral("ClearallBreakpoint1Click"), [](Command*) { ClearallBreakpointClick(); });
-    debugger.continueSession = [](int slot) { DebugContinue(slot); };
-    debugger.startWithBreakpoints = [](int slot) { BreakpointRun(slot); };
-    debugger.sendInput = [](int slot, const QString& text) { return SendToDebugger(slot, text); };
+    CommandTable& commands = run.commands();
+    commands.bindItem(QLatin1String(mainitem::DebugButton), [&run](Command*) { DebugClick(run); });
+    commands.bindItem(QLatin1String(mainitem::StepIntoButton), [&run](Command*) { StepIntoClick(run); });
+    commands.bindItem(QLatin1String(mainitem::StepOverButton), [&run](Command*) { StepOverClick(run); });
+    commands.bindItem(QLatin1String(mainitem::ToggleBreakpointButton), [&run](Command*) { ToggleBreakpointClick(run); });
+    commands.bindItem(QLatin1String(mainitem::ClearAllBreakpoints), [&run](Command*) { ClearallBreakpointClick(run); });
+    DebuggerAccess& debugger = run.debugger();
+    debugger.continueSession = [&run](int slot) { DebugContinue(run, slot); };
+    debugger.startWithBreakpoints = [&run](int slot) { BreakpointRun(run, slot); };
+    debugger.sendInput = [&run](int slot, const QString& text) { return SendToDebugger(run, slot, text); };
 }
 
-void ShowErrorsOfSilentSession(int slot)
+void ShowErrorsOfSilentSession(RunSubsystem& run, int slot)
 {
-    DebuggerPty* pty = SessionTerminal(slot);
-    if (pty && !pty->promptSeen() && errorsWritten(slot))
-        if (TMF_Cod* w = openWindow(slot); w && w->errorTabs())
+    DebuggerPty* pty = SessionTerminal(run, slot);
+    if (pty && !pty->promptSeen() && errorsWritten(run, slot))
+        if (TMF_Cod* w = openWindow(run, slot); w && w->errorTabs())
             w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
 }
 
-void FollowEditInSession(int slot)
+void FollowEditInSession(RunSubsystem& run, int slot)
 {
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount
-        || nv::workbench()->scriptSlots()[size_t(slot)].SlotRunState != RunState::Debugging)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount
+        || run.window().scriptSlots()[size_t(slot)].SlotRunState != RunState::Debugging)
         return;
-    SyncSessionBreakpoints(slot);
-    RemarkDebuggerLine(slot);
+    SyncSessionBreakpoints(run, slot);
+    RemarkDebuggerLine(run, slot);
 }
 
-void AttachDebugger(TMF_Cod* window)
+void AttachDebugger(RunSubsystem& run, TMF_Cod* window)
 {
     if (!window || !window->editor() || window->property("nvDebuggerAttached").toBool())
         return;
     window->setProperty("nvDebuggerAttached", true);
-    QObject::connect(window->editor(), &ScriptEditor::gutterClicked, window, [window](int) { GutterClick(window); });
+    QObject::connect(window->editor(), &ScriptEditor::gutterClicked, window, [&run, window](int) { GutterClick(run, window); });
     // During a session every edit (undo and redo too) may move, take or bring back marked lines and the
     // debugger's current line.
-    QObject::connect(window->editor(), &ScriptEditor::textEdited, window, [window] {
+    QObject::connect(window->editor(), &ScriptEditor::textEdited, window, [&run, window] {
         if (!window->isClosed())
-            FollowEditInSession(window->SlotIndex);
+            FollowEditInSession(run, window->SlotIndex);
     });
 }
 

@@ -18,6 +18,8 @@
 #include <QString>
 
 namespace nv {
+
+class RunSubsystem;
 class CommandTable;
 struct DebuggerAccess;
 }
@@ -39,31 +41,31 @@ QString PagerOption(int slot);
 // Writes the pager file with one line " " and sets PERLDB_OPTS (the environment of every later child).
 void PreparePager(int slot);
 // Prepares the slot's files and window and starts the interpreter with the debugger switch.
-int StartDebugSession(int slot);
+int StartDebugSession(RunSubsystem& run, int slot);
 
 // Debug (TBXItem13Click), Step Into (TBXItem14Click) and Step Over (TBXItem15Click).
-void DebugClick();
-void StepIntoClick();
-void StepOverClick();
+void DebugClick(RunSubsystem& run);
+void StepIntoClick(RunSubsystem& run);
+void StepOverClick(RunSubsystem& run);
 // Run/Continue in a running session: the continue command (error 1093 when the session's terminal is gone).
-void DebugContinue(int slot);
+void DebugContinue(RunSubsystem& run, int slot);
 // Run/Continue on an idle script with breakpoints: a session that sets them and runs to the first.
-void BreakpointRun(int slot);
+void BreakpointRun(RunSubsystem& run, int slot);
 // The input line in debugger mode: the text typed into the slot's running session. True when it was
 // typed; false when the session's terminal could not be taken (error shown by AcquireConsole).
-bool SendToDebugger(int slot, const QString& text);
+bool SendToDebugger(RunSubsystem& run, int slot, const QString& text);
 
 // At the end of a session: when the debugger never prompted (the interpreter could not be run, or
 // stopped before the debugger did) and the error file holds text, the Std. Error tab comes to the front.
-void ShowErrorsOfSilentSession(int slot);
+void ShowErrorsOfSilentSession(RunSubsystem& run, int slot);
 // After an edit of the slot's script during its session: the debugger's breakpoints follow the marks
 // (Breakpoints.h: SyncSessionBreakpoints) and the current-line mark goes back on its line.
-void FollowEditInSession(int slot);
+void FollowEditInSession(RunSubsystem& run, int slot);
 
 // Binds the debugger's commands into the main window's table and sets its part of Run/Continue and the
 // input line (the run subsystem's construction).
-void InstallDebugger(CommandTable& commands, DebuggerAccess& debugger);
+void InstallDebugger(RunSubsystem& run);
 // A script window's gutter clicks (break points); later calls for the same window do nothing.
-void AttachDebugger(TMF_Cod* window);
+void AttachDebugger(RunSubsystem& run, TMF_Cod* window);
 
 } // namespace nv

@@ -1,9 +1,9 @@
 #pragma once
 // How Run/Continue and the input line reach the debugger driver (run/DebugSession.cpp) without knowing
-// it. The run subsystem of each main window (run/RunSubsystem.h) keeps one set, which the driver fills
-// as the subsystem is built (InstallDebugger); it goes with that main window. Each takes the slot 0..9. Without them a
-// debug session is only continued by the driver's own commands, a script with breakpoints makes a plain
-// run and the input line types nothing into a debug session.
+// it. The run subsystem of each main window (run/RunSubsystem.h: debugger()) keeps one set, which the
+// driver fills as the subsystem is built (InstallDebugger); it goes with that main window. Each takes the
+// slot 0..9. Without them a debug session is only continued by the driver's own commands, a script with
+// breakpoints makes a plain run and the input line types nothing into a debug session.
 #include <QString>
 #include <functional>
 
@@ -18,8 +18,5 @@ struct DebuggerAccess {
     // session's terminal could not be taken (the driver has shown why).
     std::function<bool(int slot, const QString& text)> sendInput;
 };
-
-// The hooks of the live main window's run subsystem; without a main window an empty set.
-DebuggerAccess& debuggerAccess();
 
 } // namespace nv

@@ -1,4 +1,5 @@
 #include "run/ErrorLineJump.h"
+#include "run/RunSubsystem.h"
 
 #include "app/Workbench.h"
 #include "editor/ScriptEditor.h"
@@ -56,28 +57,28 @@ int ErrorRowLine(const QString& row, int slot, const QString& caption, const QSt
     return int(number);
 }
 
-bool JumpToErrorLine(TMF_Cod* w, int line)
+bool JumpToErrorLine(RunSubsystem& run, TMF_Cod* w, int line)
 {
-    if (!w || !w->editor() || !nv::workbench() || line < 1)
+    if (!w || !w->editor() || line < 1)
         return false;
     const int k = w->SlotIndex;
     if (k < 0 || k >= nv::Workbench::SlotCount)
         return false;
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
+    ScriptSlot& s = run.window().scriptSlots()[size_t(k)];
     if (s.EditedSinceRun)
         return false;
-    nv::workbench()->setSuppressChange(true);
+    run.window().setSuppressChange(true);
     w->setPage(TMF_Cod::PageScript);
-    nv::workbench()->RefreshScriptState(TMF_Cod::PageScript, k);
+    run.window().RefreshScriptState(TMF_Cod::PageScript, k);
     w->editor()->moveCaret(line - 1, 0);
     w->editor()->setCurrentLineHighlight(line - 1, LineStyle::ErrorLine);
-    nv::workbench()->setSuppressChange(false);
+    run.window().setSuppressChange(false);
     s.EditedSinceDebugStart = false;
     s.EditedSinceRun = false;
     return true;
 }
 
-void ErrorGridDoubleClick(TMF_Cod* w)
+void ErrorGridDoubleClick(RunSubsystem& run, TMF_Cod* w)
 {
     if (!w || !w->errorGrid())
         return;
@@ -88,24 +89,24 @@ void ErrorGridDoubleClick(TMF_Cod* w)
     const QTableWidgetItem* cell = grid->item(row, 0);
     const QString text = cell ? cell->text() : QString();
     QString scriptFile;
-    if (nv::workbench() && w->SlotIndex >= 0 && w->SlotIndex < nv::Workbench::SlotCount)
-        scriptFile = nv::workbench()->scriptSlots()[size_t(w->SlotIndex)].RunScriptName;
-    if (scriptFile == tempScriptPath(w->SlotIndex))
+    if (w->SlotIndex >= 0 && w->SlotIndex < nv::Workbench::SlotCount)
+        scriptFile = run.window().scriptSlots()[size_t(w->SlotIndex)].RunScriptName;
+    if (scriptFile == run.filesOf(w->SlotIndex).tempScript)
         scriptFile.clear();   // the grid shows the caption in its place
     const int line = ErrorRowLine(text, w->SlotIndex, w->windowTitle(), scriptFile);
     if (line > 0)
-        JumpToErrorLine(w, line);
+        JumpToErrorLine(run, w, line);
 }
 
-void AttachErrorLineJump(TMF_Cod* w)
+void AttachErrorLineJump(RunSubsystem& run, TMF_Cod* w)
 {
     if (!w || w->property(AttachedProperty).toBool())
         return;
     w->setProperty(AttachedProperty, true);
-    w->whenBuilt(ScriptPart::OutputPage, [w] {
-        QObject::connect(w->errorGrid(), &QTableWidget::cellDoubleClicked, w, [w](int row, int column) {
+    w->whenBuilt(ScriptPart::OutputPage, [&run, w] {
+        QObject::connect(w->errorGrid(), &QTableWidget::cellDoubleClicked, w, [&run, w](int row, int column) {
             w->errorGrid()->setCurrentCell(row, column);
-            ErrorGridDoubleClick(w);
+            ErrorGridDoubleClick(run, w);
         });
     });
 }

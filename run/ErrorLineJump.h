@@ -13,11 +13,13 @@ class TMF_Cod;
 
 namespace nv {
 
+class RunSubsystem;
+
 // Binds the double-click of the window's error grid (once per window; later calls do nothing).
-void AttachErrorLineJump(TMF_Cod* window);
+void AttachErrorLineJump(RunSubsystem& run, TMF_Cod* window);
 
 // StringGrid1DblClick: the jump for the grid's current row.
-void ErrorGridDoubleClick(TMF_Cod* window);
+void ErrorGridDoubleClick(RunSubsystem& run, TMF_Cod* window);
 
 // The line (1-based) a row names for the slot's window with `caption` whose run named `scriptFile` ("":
 // the copy kept its own name); 0 when it names none. The digits after the marker are the number; a
@@ -26,6 +28,6 @@ int ErrorRowLine(const QString& row, int slot, const QString& caption, const QSt
 
 // Moves the window's caret to `line` (1-based) on the "Script" page and marks it "Error line"; false
 // (nothing done) when the script was edited since its last run or `line` is below 1.
-bool JumpToErrorLine(TMF_Cod* window, int line);
+bool JumpToErrorLine(RunSubsystem& run, TMF_Cod* window, int line);
 
 } // namespace nv

@@ -1,4 +1,5 @@
 #include "run/ExecutionDirectory.h"
+#include "run/RunSubsystem.h"
 
 #include "app/Workbench.h"
 #include "app/LastFolders.h"
@@ -14,14 +15,14 @@
 namespace nv {
 namespace {
 
-Command* item(const QString& name)
+Command* item(RunSubsystem& run, const QString& name)
 {
-    return nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(name) : nullptr;
+    return run.commands().command(name);
 }
 
-Command* recent(int k)
+Command* recent(RunSubsystem& run, int k)
 {
-    return item(RecentDirectoryItemName(k));
+    return item(run, RecentDirectoryItemName(k));
 }
 
 bool isVisible(Command* c)
@@ -29,19 +30,19 @@ bool isVisible(Command* c)
     return c && c->isVisible();
 }
 
-void setShown(const QString& folder)
+void setShown(RunSubsystem& run, const QString& folder)
 {
-    if (Command* shown = item(QLatin1String(mainitem::ExecutionDirectory)))
+    if (Command* shown = item(run, QLatin1String(mainitem::ExecutionDirectory)))
         shown->setCaption(folder);
 }
 
 // Entry 10 and, with an active script, that slot's entry become `folder`.
-void takeFolder(const QString& folder)
+void takeFolder(RunSubsystem& run, const QString& folder)
 {
-    nv::workbench()->setExecutionDirectory(10, folder);
-    const int active = ActiveScriptSlot();
+    run.window().setExecutionDirectory(10, folder);
+    const int active = ActiveScriptSlot(run);
     if (active >= 0)
-        nv::workbench()->setExecutionDirectory(active, folder);
+        run.window().setExecutionDirectory(active, folder);
 }
 
 // Registry failures here are ignored: the menu and the folders are already updated.
@@ -69,70 +70,66 @@ QString RecentDirectoryItemName(int k)
     return nv::mainitem::recentDirectoryItem(k);
 }
 
-void ShowExecutionDirectory(int slot)
+void ShowExecutionDirectory(RunSubsystem& run, int slot)
 {
-    if (!nv::workbench())
-        return;
-    Command* byActive = item(QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
-    QString folder = nv::workbench()->ExecutionDirectory(10);
+    Command* byActive = item(run, QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
+    QString folder = run.window().ExecutionDirectory(10);
     if (byActive && byActive->isChecked() && slot >= 0 && slot < nv::Workbench::SlotCount) {
-        const QString own = nv::workbench()->ExecutionDirectory(slot);
+        const QString own = run.window().ExecutionDirectory(slot);
         if (!own.isEmpty() && own != QLatin1String("-"))
             folder = own;
     }
-    setShown(folder);
+    setShown(run, folder);
 }
 
-QString ExecutionDirectoryInEffect()
+QString ExecutionDirectoryInEffect(RunSubsystem& run)
 {
-    Command* shown = item(QLatin1String(mainitem::ExecutionDirectory));
+    Command* shown = item(run, QLatin1String(mainitem::ExecutionDirectory));
     return shown ? shown->caption() : QString();
 }
 
-void SelectExecutionDirectoryClick()
+void SelectExecutionDirectoryClick(RunSubsystem& run)
 {
-    if (!nv::workbench())
-        return;
     // The picker is modal: the other windows take no input while it is open.
     const QString d = prompts().folder(QStringLiteral("Select Execution Directory"), QString());
     if (d.isEmpty())
         return;
-    setShown(d);
+    setShown(run, d);
     for (int k = 9; k >= 1; --k) {
-        Command* from = recent(k);
-        Command* to = recent(k + 1);
+        Command* from = recent(run, k);
+        Command* to = recent(run, k + 1);
         if (isVisible(from) && to) {
             to->setCaption(from->caption());
             to->setVisible(true);
         }
     }
-    if (Command* first = recent(1)) {
+    if (Command* first = recent(run, 1)) {
         first->setCaption(d);
         first->setVisible(true);
     }
-    if (Command* separator = item(QLatin1String(nv::mainitem::RecentDirectoriesSeparator)))
+    if (Command* separator = item(run, QLatin1String(nv::mainitem::RecentDirectoriesSeparator)))
         separator->setVisible(true);
-    takeFolder(d);
+    takeFolder(run, d);
     LastOpenFolder() = d;
     LastSaveFolder() = d;
     storeChosen(d, true);
 }
 
-void RecentExecutionDirectoryClick(int k)
+void RecentExecutionDirectoryClick(RunSubsystem& run, int k)
 {
-    if (!nv::workbench() || k < 1 || k > 10)
+    if (k < 1 || k > 10)
         return;
-    Command* clicked = recent(k);
+    Command* clicked = recent(run, k);
     if (!clicked)
         return;
     const QString d = clicked->caption();
     if (!d.isEmpty() && QFileInfo(d).isDir()) {
-        setShown(d);
+        setShown(run, d);
         for (int j = k - 1; j >= 1; --j)
-            recent(j + 1)->setCaption(recent(j)->caption());
-        recent(1)->setCaption(d);
-        takeFolder(d);
-        storeChosen(nv::workbench()->ExecutionDirectory(10), false);
+            recent(run, j + 1)->setCaption(recent(run, j)->caption());
+        recent(run, 1)->setCaption(d);
+        takeFolder(run, d);
+        storeChosen(run.window().ExecutionDirectory(10), false);
         return;
     }
     const QString question = QStringLiteral("Directory '") + d
@@ -140,20 +137,20 @@ void RecentExecutionDirectoryClick(int k)
     if (prompts().message(question, Prompts::Icon::Question, Prompts::Yes | Prompts::No) != Prompts::Yes)
         return;
     int last = k;
-    for (int j = k; j < 10 && isVisible(recent(j + 1)); ++j) {
-        recent(j)->setCaption(recent(j + 1)->caption());
+    for (int j = k; j < 10 && isVisible(recent(run, j + 1)); ++j) {
+        recent(run, j)->setCaption(recent(run, j + 1)->caption());
         last = j + 1;
     }
-    recent(last)->setCaption(QString());
-    recent(last)->setVisible(false);
+    recent(run, last)->setCaption(QString());
+    recent(run, last)->setVisible(false);
     if (last == 1)
-        if (Command* separator = item(QLatin1String(nv::mainitem::RecentDirectoriesSeparator)))
+        if (Command* separator = item(run, QLatin1String(nv::mainitem::RecentDirectoriesSeparator)))
             separator->setVisible(false);
 }
 
-void SetByActiveScriptClick()
+void SetByActiveScriptClick(RunSubsystem& run)
 {
-    ShowExecutionDirectory(ActiveScriptSlot());
+    ShowExecutionDirectory(run, ActiveScriptSlot(run));
 }
 
 } // namespace nv

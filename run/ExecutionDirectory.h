@@ -8,18 +8,20 @@
 
 namespace nv {
 
+class RunSubsystem;
+
 // The caption of TBXItem34_W: the slot's folder when TBXItem35 is checked, a slot is given and its folder
 // is neither empty nor "-"; otherwise entry 10. slot -1: none.
-void ShowExecutionDirectory(int slot);
+void ShowExecutionDirectory(RunSubsystem& run, int slot);
 // The folder in effect (the caption of TBXItem34_W).
-QString ExecutionDirectoryInEffect();
+QString ExecutionDirectoryInEffect(RunSubsystem& run);
 
 // "S&elect..." (TBXItem36Click).
-void SelectExecutionDirectoryClick();
+void SelectExecutionDirectoryClick(RunSubsystem& run);
 // Recent item k, 1..10 (TBXItem37_1Click .. TBXItem46_10Click).
-void RecentExecutionDirectoryClick(int k);
+void RecentExecutionDirectoryClick(RunSubsystem& run, int k);
 // "&Set Execution Directory by Active Script" (TBXItem35Click), after the item toggled itself.
-void SetByActiveScriptClick();
+void SetByActiveScriptClick(RunSubsystem& run);
 
 // The name of recent item k (1..10): "TBXItem37_1" .. "TBXItem46_10".
 QString RecentDirectoryItemName(int k);

@@ -1,4 +1,5 @@
 #include "run/InputLine.h"
+#include "run/RunSubsystem.h"
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
@@ -31,11 +32,11 @@ QString entryName(int n)
 
 } // namespace
 
-void SendScriptInput(bool toStandardInput, int slot, const QString& text)
+void SendScriptInput(RunSubsystem& run, bool toStandardInput, int slot, const QString& text)
 {
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     ChildProcess* process = s.process();
     s.PolledExitCode = uint32_t(pollExitCode(process));
     const bool alive = s.PolledExitCode == ScriptSlot::StillActive;
@@ -54,7 +55,7 @@ void SendScriptInput(bool toStandardInput, int slot, const QString& text)
     }
     if (s.SlotRunState != RunState::Debugging)
         return;
-    if (const auto& sendInput = debuggerAccess().sendInput; sendInput && !sendInput(slot, text))
+    if (const auto& sendInput = run.debugger().sendInput; sendInput && !sendInput(slot, text))
         ShowErrorCode(1010);
 }
 
@@ -112,14 +113,14 @@ void RecordInputLine(QComboBox* list, const QString& line)
     list->setEditText(editText);
 }
 
-void InputLineEnterClick(TMF_Cod* w)
+void InputLineEnterClick(RunSubsystem& run, TMF_Cod* w)
 {
-    if (!w || !nv::workbench() || !w->inputTargetBox() || !w->inputLine())
+    if (!w || !w->inputTargetBox() || !w->inputLine())
         return;
     const int slot = w->SlotIndex;
     if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     const QString caption = w->inputTargetBox()->text();
     const QString line = w->inputLine()->currentText();
     const bool toStandardInput = w->inputTargetBox()->isChecked();
@@ -132,7 +133,7 @@ void InputLineEnterClick(TMF_Cod* w)
             s.PendingDebuggerCommand = line + QLatin1Char('\n');
         s.PendingDebuggerCommandSet = true;
     } else if (caption == InteractiveCaption) {
-        SendScriptInput(toStandardInput, slot, line + QLatin1Char('\n'));
+        SendScriptInput(run, toStandardInput, slot, line + QLatin1Char('\n'));
     } else {
         QString text;
         // Every command goes with "|": the debugger writes its reply to the pager file, which the pane
@@ -143,7 +144,7 @@ void InputLineEnterClick(TMF_Cod* w)
             text = QStringLiteral("|q\n");   // the debugger's restart is never typed: quit instead
         else
             text = QLatin1Char('|') + line + QLatin1Char('\n');   // the reply goes to the pager file
-        SendScriptInput(toStandardInput, slot, text);
+        SendScriptInput(run, toStandardInput, slot, text);
         s.PendingDebuggerCommandSet = false;
     }
 
@@ -157,13 +158,13 @@ void InputLineEnterClick(TMF_Cod* w)
         w->inputLine()->setFocus(Qt::OtherFocusReason);
 }
 
-void AttachInputLine(TMF_Cod* w)
+void AttachInputLine(RunSubsystem& run, TMF_Cod* w)
 {
     if (!w || w->property(AttachedProperty).toBool())
         return;
     w->setProperty(AttachedProperty, true);
-    w->whenBuilt(ScriptPart::OutputPage, [w] {
-        QObject::connect(w->enterButton(), &QPushButton::clicked, w, [w] { InputLineEnterClick(w); });
+    w->whenBuilt(ScriptPart::OutputPage, [&run, w] {
+        QObject::connect(w->enterButton(), &QPushButton::clicked, w, [&run, w] { InputLineEnterClick(run, w); });
         // No completion from the history while typing: "b 3" must not go as the "b 31" of an earlier
         // line. The history stays one click away in the drop-down list.
         if (w->inputLine()->isEditable())

@@ -14,17 +14,19 @@ class TMF_Cod;
 
 namespace nv {
 
+class RunSubsystem;
+
 // Binds "Enter" of the window to InputLineEnterClick (once per window; later calls do nothing).
-void AttachInputLine(TMF_Cod* window);
+void AttachInputLine(RunSubsystem& run, TMF_Cod* window);
 
 // The "Enter" handler (BitBtn1Click) of the window's slot.
-void InputLineEnterClick(TMF_Cod* window);
+void InputLineEnterClick(RunSubsystem& run, TMF_Cod* window);
 
 // Delivers `text` as it is to the slot's script: to its standard input (error 1008 when the process is
 // not alive), or to its debugger (error 1009 when not alive; nothing when the slot is not in a debug
 // session; error 1010 when the debugger refused the text). Standard input is queued and written as the
 // script reads, so a script that does not read never blocks the IDE.
-void SendScriptInput(bool toStandardInput, int slot, const QString& text);
+void SendScriptInput(RunSubsystem& run, bool toStandardInput, int slot, const QString& text);
 
 // The debugger's part is DebuggerAccess::sendInput (run/DebuggerAccess.h), installed by the debugger
 // driver; without it nothing is typed.

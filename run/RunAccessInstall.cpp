@@ -1,32 +1,42 @@
 // The run engine's side of app/RunAccess.h and of the script window's services.
 #include "app/RunAccess.h"
+#include "run/ExecutionDirectory.h"
 #include "run/RunEngine.h"
 #include "run/RunFileRemoval.h"
 #include "run/RunFiles.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
+#include "run/RunSubsystem.h"
 #include "scriptwin/ScriptWindowServices.h"
 
 namespace nv {
 
-void installRunAccess(ScriptWindowServices& w)
+void installRunAccess(RunSubsystem& run, ScriptWindowServices& w)
 {
     RunAccess& a = runAccess();
-    a.startMonitor = [] { StartTimer1(); };
-    a.killIfRunning = [](int slot) { return KillIfRunning(slot); };
-    a.closeRunHandles = [](int slot) { CloseRunHandles(slot); };
+    a.owner = &run;
+    a.startMonitor = [&run] { run.monitor().startTimer1(); };
+    a.killIfRunning = [&run](int slot) { return KillIfRunning(run, slot); };
+    a.closeRunHandles = [&run](int slot) { CloseRunHandles(run, slot); };
     a.removeAllRunFiles = [] { removeAllRunFiles(); };
+    a.showExecutionDirectory = [&run](int slot) { ShowExecutionDirectory(run, slot); };
     a.outputPageLines = [](QStringList lines) { return OutputPageLines(std::move(lines)); };
     a.outputPageBytes = [](const QStringList& lines, const QHash<QString, QByteArray>* raw) {
         return OutputPageBytes(lines, raw);
     };
-    a.outputRawLines = [](int slot) { return OutputRawLines(slot); };
-    a.outputSource = [](int slot) { return OutputSaveSource(slot); };
-    a.pageFileName = [](int slot) { return pageFileName(slot); };
-    a.pageFilePath = [](int slot) { return pageFilePath(slot); };
+    a.outputRawLines = [&run](int slot) { return OutputRawLines(run, slot); };
+    a.outputSource = [&run](int slot) { return OutputSaveSource(run, slot); };
+    a.pageFileName = [&run](int slot) { return run.filesOf(slot).pageName; };
+    a.pageFilePath = [&run](int slot) { return run.filesOf(slot).page; };
 
-    w.runScript = [](TMF_Cod* window, int slot) { RunScriptInSlot(window, slot); };
-    w.canSendInput = [](TMF_Cod* window, int slot) { return CanSendInput(window, slot); };
+    w.runScript = [&run](TMF_Cod* window, int slot) { RunScriptInSlot(run, window, slot); };
+    w.canSendInput = [&run](TMF_Cod* window, int slot) { return CanSendInput(run, window, slot); };
+}
+
+void uninstallRunAccess(RunSubsystem& run)
+{
+    if (runAccess().owner == &run)
+        runAccess() = RunAccess{};
 }
 
 } // namespace nv

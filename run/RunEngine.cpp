@@ -1,4 +1,5 @@
 #include "run/RunEngine.h"
+#include "run/RunSubsystem.h"
 
 #include "run/DebugSession.h"
 #include "run/ErrorLineJump.h"
@@ -10,15 +11,15 @@
 
 namespace nv {
 
-void AttachRunPages(TMF_Cod* window)
+void AttachRunPages(RunSubsystem& run, TMF_Cod* window)
 {
     AttachStdOutputPage(window);
     AttachStdInputModes(window);
-    AttachInputLine(window);
-    AttachErrorLineJump(window);
-    AttachDebugger(window);
+    AttachInputLine(run, window);
+    AttachErrorLineJump(run, window);
+    AttachDebugger(run, window);
     // Timer1 runs from the first script window on (the Stop enabling).
-    StartTimer1();
+    run.monitor().startTimer1();
 }
 
 } // namespace nv

@@ -6,12 +6,16 @@ class TMF_Cod;
 
 namespace nv {
 
+class RunSubsystem;
+
 struct ScriptWindowServices;
 
 // Binds the run engine's handlers of a script window (done for every window when it is first polished;
 // later calls do nothing) and switches Timer1 on.
-void AttachRunPages(TMF_Cod* window);
-// Sets the run hooks of the lower layers (app/RunAccess.h) and the script windows' run services.
-void installRunAccess(ScriptWindowServices& services);
+void AttachRunPages(RunSubsystem& run, TMF_Cod* window);
+// Sets the run hooks of the lower layers (app/RunAccess.h) and the script windows' run services to
+// reach `run`; uninstallRunAccess clears the hooks while they still reach it (its window goes).
+void installRunAccess(RunSubsystem& run, ScriptWindowServices& services);
+void uninstallRunAccess(RunSubsystem& run);
 
 } // namespace nv

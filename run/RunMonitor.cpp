@@ -54,13 +54,6 @@ constexpr qint64 BusyRefreshMs = 120;
 constexpr int BusyChunks = 3;
 constexpr int BusyPerTick = 3;
 
-// The live main window's monitor; null while none exists.
-RunMonitor* liveMonitor()
-{
-    RunSubsystem* run = RunSubsystem::current();
-    return run ? &run->monitor() : nullptr;
-}
-
 // An edit of the pane's text before `end` that leaves what follows it as it was: what the highlighter
 // had styled after the edit stays styled. (The pane otherwise styles again from the edit on, to the end
 // of what it shows: a trim at the start of a full pane cost a pass of the highlighter over all of it.)
@@ -239,14 +232,14 @@ void reloadPane(QsciScintilla* pane, const QStringList& lines, ReloadRule rule)
     pane->setText(lines.join(QLatin1Char('\n')));
 }
 
-void fillErrorGrid(int slot, TMF_Cod* w)
+void fillErrorGrid(RunSubsystem& run, int slot, TMF_Cod* w)
 {
-    const QStringList& lines = nv::workbench()->scriptSlots()[size_t(slot)].StdErrLines;
+    const QStringList& lines = run.window().scriptSlots()[size_t(slot)].StdErrLines;
     if (!w || !w->errorGrid())
         return;
     QTableWidget* grid = w->errorGrid();
     const QString caption = w->windowTitle();
-    const QString tempPath = tempScriptPath(slot);
+    const QString tempPath = run.filesOf(slot).tempScript;
     grid->setUpdatesEnabled(false);
     for (int r = 0; r < grid->rowCount(); ++r) {
         const QString text = r < lines.size() ? RenameTempPathInLine(lines[r], caption, tempPath) : QString();
@@ -271,18 +264,19 @@ bool isChecked(TMF_Cod* w, const char* name)
 
 // The next page of the multi-step form mode: the output without its header line, shown in the form
 // page's browser with capture disarmed for this navigation. False when the page could not be written.
-bool showMultiStepPage(int slot, TMF_Cod* w)
+bool showMultiStepPage(RunSubsystem& run, int slot, TMF_Cod* w)
 {
     if (!isChecked(w, scriptitem::MultipleSteps) || !isChecked(w, scriptitem::QueryFromBrowser)
         || isChecked(w, scriptitem::EditForm))
         return true;
     w->setPage(TMF_Cod::PageStdInput);
-    nv::workbench()->RefreshScriptState(TMF_Cod::PageStdInput, slot);
+    run.window().RefreshScriptState(TMF_Cod::PageStdInput, slot);
     w->BrowserPageLines = OutputPageLines(OutputPaneLines(w));
-    const QHash<QString, QByteArray> raw = OutputRawLines(slot);
-    if (!writeTempFile(pageFileName(slot), OutputPageBytes(w->BrowserPageLines, &raw)))
+    const QHash<QString, QByteArray> raw = OutputRawLines(run, slot);
+    const RunFileSet files = run.filesOf(slot);
+    if (!writeTempFile(files.pageName, OutputPageBytes(w->BrowserPageLines, &raw)))
         return false;
-    const QString path = pageFilePath(slot);
+    const QString path = files.page;
     if (QFileInfo::exists(path)) {
         w->CaptureArmed = false;
         if (nv::HtmlView* browser = w->formBrowser())
@@ -293,19 +287,20 @@ bool showMultiStepPage(int slot, TMF_Cod* w)
 
 // Reads what was appended to the output or error file within the tick's byte budget and shows it.
 // Failed when the file could not be read; `caughtUp` tells whether everything written was read.
-RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* caughtUp)
+RunFileReader::Result followFile(RunSubsystem& run, int slot, bool error, qint64* budget, bool* caughtUp)
 {
-    SlotRunFiles& files = nv::workbench()->scriptSlots()[size_t(slot)].runFiles();
+    SlotRunFiles& files = run.window().scriptSlots()[size_t(slot)].runFiles();
     RunFileReader& reader = error ? files.errReader : files.outReader;
     RunOutputTail& tail = error ? files.err : files.out;
-    const QString path = error ? errFilePath(slot) : outFilePath(slot);
+    const RunFileSet runFiles = run.filesOf(slot);
+    const QString path = error ? runFiles.err : runFiles.out;
     tail.setSourcePath(path);
     *caughtUp = false;
     if (*budget <= 0)
         return RunFileReader::Result::Unchanged;
     if (!error) {
         // The pane no longer shows what the tail put there (someone edited it): it is filled anew.
-        QsciScintilla* shown = openWindow(slot) ? openWindow(slot)->outputPane() : nullptr;
+        QsciScintilla* shown = openWindow(run, slot) ? openWindow(run, slot)->outputPane() : nullptr;
         if (shown && shown->lines() != std::max(1, tail.viewLines()))
             reader.forget();
     }
@@ -319,14 +314,14 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
     if (result == RunFileReader::Result::Unchanged)
         return result;
 
-    TMF_Cod* w = openWindow(slot);
+    TMF_Cod* w = openWindow(run, slot);
     if (error) {
-        ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+        ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
         ListTailView view(&s.StdErrLines);
         if (result == RunFileReader::Result::Replaced)
             tail.reset(view);
         tail.add(chunk.bytes, chunk.skipped, view, chunk.midLine);
-        fillErrorGrid(slot, w);
+        fillErrorGrid(run, slot, w);
         return result;
     }
     QsciScintilla* pane = w ? w->outputPane() : nullptr;
@@ -343,44 +338,44 @@ RunFileReader::Result followFile(int slot, bool error, qint64* budget, bool* cau
 }
 
 // The pager file, read whole (its last PagerBytes) when it changed, without its NUL holes.
-RunFileCache::Result refreshPager(int slot, bool always)
+RunFileCache::Result refreshPager(RunSubsystem& run, int slot, bool always)
 {
     QStringList lines;
-    RunFileCache& cache = nv::workbench()->scriptSlots()[size_t(slot)].runFiles().pager;
+    RunFileCache& cache = run.window().scriptSlots()[size_t(slot)].runFiles().pager;
     const RunFileCache::Result result =
-        always ? cache.readAlways(pagerFilePath(slot), &lines) : cache.read(pagerFilePath(slot), &lines);
+        always ? cache.readAlways(run.filesOf(slot).pager, &lines) : cache.read(run.filesOf(slot).pager, &lines);
     if (result == RunFileCache::Result::Changed)
-        if (TMF_Cod* w = openWindow(slot))
+        if (TMF_Cod* w = openWindow(run, slot))
             reloadPane(w->pagerPane(), lines, ReloadRule::Pager);
     return result;
 }
 
 // True when the output file holds more than was read (the script writes faster than it is shown).
 // A further chunk of output is read only while the tick (timed by `tick`) is within TickMs.
-bool runningRefresh(int slot, qint64* budget, int chunks, const QElapsedTimer& tick)
+bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, const QElapsedTimer& tick)
 {
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     s.PollGuard = false;
     bool caughtUp = false;
     RunFileReader::Result out = RunFileReader::Result::Unchanged;
     for (int i = 0; i < chunks && !caughtUp && out != RunFileReader::Result::Failed; ++i) {
         if (i > 0 && tick.elapsed() >= TickMs)
             break;
-        out = followFile(slot, false, budget, &caughtUp);
+        out = followFile(run, slot, false, budget, &caughtUp);
     }
     const bool behind = !caughtUp;
     if (out == RunFileReader::Result::Failed) {
         s.OutputPolled = false;
         ShowErrorCode(1100);
     }
-    if (followFile(slot, true, budget, &caughtUp) == RunFileReader::Result::Failed) {
+    if (followFile(run, slot, true, budget, &caughtUp) == RunFileReader::Result::Failed) {
         s.OutputPolled = false;
         ShowErrorCode(1101);
     }
     if (s.SlotRunState == RunState::Debugging) {
-        switch (refreshPager(slot, false)) {
+        switch (refreshPager(run, slot, false)) {
         case RunFileCache::Result::Changed:
-            TrackDebuggerLine(slot, 0);
+            TrackDebuggerLine(run, slot, 0);
             break;
         case RunFileCache::Result::Unchanged:
             break;
@@ -397,26 +392,26 @@ bool runningRefresh(int slot, qint64* budget, int chunks, const QElapsedTimer& t
 
 // The end of a run: once everything the script wrote has been read (which may take more ticks after a
 // flood), the last refresh and the slot back to idle.
-void endOfRunRefresh(int slot, qint64* budget)
+void endOfRunRefresh(RunSubsystem& run, int slot, qint64* budget)
 {
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     s.PollGuard = false;
     bool outDone = false, errDone = false;
-    const bool outOk = followFile(slot, false, budget, &outDone) != RunFileReader::Result::Failed;
-    const bool errOk = followFile(slot, true, budget, &errDone) != RunFileReader::Result::Failed;
+    const bool outOk = followFile(run, slot, false, budget, &outDone) != RunFileReader::Result::Failed;
+    const bool errOk = followFile(run, slot, true, budget, &errDone) != RunFileReader::Result::Failed;
     if (outOk && errOk && (!outDone || !errDone)) {
         s.PollGuard = true;   // more to read at the next tick
         return;
     }
-    if (TMF_Cod* w = openWindow(slot); w && w->enterButton())
+    if (TMF_Cod* w = openWindow(run, slot); w && w->enterButton())
         w->enterButton()->setEnabled(false);
 
     bool ok = outOk;
     if (ok)
-        if (TMF_Cod* w = openWindow(slot))
-            ok = showMultiStepPage(slot, w);
+        if (TMF_Cod* w = openWindow(run, slot))
+            ok = showMultiStepPage(run, slot, w);
     if (ok)
-        SetOutputReadOnly(slot, false);
+        SetOutputReadOnly(run, slot, false);
     s.OutputPolled = false;
     if (!ok)
         ShowErrorCode(1103);
@@ -425,8 +420,8 @@ void endOfRunRefresh(int slot, qint64* budget)
 
     bool pagerFailed = false;
     if (s.SlotRunState == RunState::Debugging) {
-        if (refreshPager(slot, true) == RunFileCache::Result::Changed)
-            TrackDebuggerLine(slot, 1);
+        if (refreshPager(run, slot, true) == RunFileCache::Result::Changed)
+            TrackDebuggerLine(run, slot, 1);
         else
             pagerFailed = true;
     }
@@ -439,10 +434,11 @@ void endOfRunRefresh(int slot, qint64* budget)
 
 } // namespace
 
-RunMonitor::RunMonitor(Workbench& workbench)
+RunMonitor::RunMonitor(RunSubsystem& run)
+    : run_(run)
 {
     since_.start();
-    QMainWindow* window = workbench.mainWindow();
+    QMainWindow* window = run.window().mainWindow();
     timer1_ = new QTimer(window);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(500);
@@ -463,10 +459,8 @@ RunMonitor::~RunMonitor()
 
 bool RunMonitor::anyRunLive() const
 {
-    if (!nv::workbench())
-        return false;
     for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
-        ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
+        ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
         if (s.OutputPolled || (!s.SlotInUse && s.SlotRunState != RunState::Idle)
             || pollExitCode(s.process()) == ScriptSlot::StillActive)
             return true;
@@ -506,7 +500,7 @@ void RunMonitor::stopWhenIdle()
 // short run shows without waiting for the timer.
 void RunMonitor::watchProcessEnd(int slot)
 {
-    ChildProcess* process = nv::workbench()->scriptSlots()[size_t(slot)].process();
+    ChildProcess* process = run_.window().scriptSlots()[size_t(slot)].process();
     if (!process || !process->isStarted() || !timer2_)
         return;
     const int fd = int(::syscall(SYS_pidfd_open, process->waitedPid(), 0));
@@ -529,64 +523,31 @@ void RunMonitor::followStarted(int slot)
     shownAt_[size_t(slot)] = 0;
 }
 
-QTimer* runTimer1()
+void FollowRun(RunSubsystem& run, int slot, RunState runState)
 {
-    RunMonitor* monitor = liveMonitor();
-    return monitor ? monitor->timer1() : nullptr;
-}
-
-QTimer* runTimer2()
-{
-    RunMonitor* monitor = liveMonitor();
-    return monitor ? monitor->timer2() : nullptr;
-}
-
-void StartTimer1()
-{
-    if (RunMonitor* monitor = liveMonitor())
-        monitor->startTimer1();
-}
-
-void StartTimer2()
-{
-    if (RunMonitor* monitor = liveMonitor())
-        monitor->startTimer2();
-}
-
-void FollowRun(int slot, RunState runState)
-{
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     s.PolledExitCode = 0;
     s.OutputPolled = true;
     s.PollGuard = true;
     s.SlotRunState = runState;
-    ForgetRunOutput(slot);
-    if (RunMonitor* monitor = liveMonitor()) {
-        monitor->followStarted(slot);
-        monitor->startTimer2();
-        monitor->startTimer1();
-        monitor->watchProcessEnd(slot);
-    }
+    ForgetRunOutput(run, slot);
+    RunMonitor& monitor = run.monitor();
+    monitor.followStarted(slot);
+    monitor.startTimer2();
+    monitor.startTimer1();
+    monitor.watchProcessEnd(slot);
 }
 
-void ForgetRunOutput(int slot)
+void ForgetRunOutput(RunSubsystem& run, int slot)
 {
-    if (nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount)
-        nv::workbench()->scriptSlots()[size_t(slot)].forgetRunFiles();
-}
-
-void Timer2Timer()
-{
-    if (RunMonitor* monitor = liveMonitor())
-        monitor->tick();
+    if (slot >= 0 && slot < nv::Workbench::SlotCount)
+        run.window().scriptSlots()[size_t(slot)].forgetRunFiles();
 }
 
 void RunMonitor::tick()
 {
-    if (!nv::workbench())
-        return;
     qint64 budget = TickBytes;
     QElapsedTimer clock;
     clock.start();
@@ -597,7 +558,7 @@ void RunMonitor::tick()
         const int k = (first + i) % nv::Workbench::SlotCount;
         if (clock.elapsed() >= TickMs)
             budget = 0;
-        ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
+        ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
         s.PolledExitCode = uint32_t(pollExitCode(s.process()));
         if (s.PolledExitCode == ScriptSlot::StillActive && s.OutputPolled) {
             // A slot that writes faster than it is shown is shown every few ticks, a few chunks at a
@@ -606,12 +567,12 @@ void RunMonitor::tick()
             const qint64 now = since_.elapsed();
             const bool wasBehind = behind_[size_t(k)];
             if (s.PollGuard && (!wasBehind || (now - shownAt_[size_t(k)] >= BusyRefreshMs && busyShown < BusyPerTick))) {
-                behind_[size_t(k)] = runningRefresh(k, &budget, wasBehind ? BusyChunks : 1, clock);
+                behind_[size_t(k)] = runningRefresh(run_, k, &budget, wasBehind ? BusyChunks : 1, clock);
                 shownAt_[size_t(k)] = now;
                 busyShown += wasBehind ? 1 : 0;
             }
         } else if (s.OutputPolled && s.PollGuard) {
-            endOfRunRefresh(k, &budget);
+            endOfRunRefresh(run_, k, &budget);
         } else if (!s.SlotInUse && s.SlotRunState != RunState::Idle && s.PolledExitCode != ScriptSlot::StillActive) {
             // A window closed after its script ended: the slot is idle, and nothing of it is touched.
             s.SlotRunState = RunState::Idle;
@@ -622,38 +583,30 @@ void RunMonitor::tick()
     stopWhenIdle();
 }
 
-void Timer1Timer()
-{
-    if (RunMonitor* monitor = liveMonitor())
-        monitor->enableStop();
-}
-
 void RunMonitor::enableStop()
 {
-    if (!nv::workbench())
-        return;
     int active = -1;
     for (int k = 0; k < nv::Workbench::SlotCount && active < 0; ++k)
-        if (nv::workbench()->scriptSlots()[size_t(k)].RunListPosition == RunList::ActivePosition)
+        if (run_.window().scriptSlots()[size_t(k)].RunListPosition == RunList::ActivePosition)
             active = k;
     if (timer1_ && timer1_->isActive() && !anyRunLive())
         timer1_->stop();
     if (active < 0)
         return;
-    ChildProcess* process = nv::workbench()->scriptSlots()[size_t(active)].process();
+    ChildProcess* process = run_.window().scriptSlots()[size_t(active)].process();
     // A process that Stop is ending counts as ended.
-    const bool alive = nv::workbench()->scriptSlots()[size_t(active)].RunHandlesOpen
+    const bool alive = run_.window().scriptSlots()[size_t(active)].RunHandlesOpen
                        && pollExitCode(process) == ScriptProcess::StillActive && !process->isEnding();
     for (const char* name : {nv::mainitem::StopButton, nv::mainitem::Stop})
-        if (Command* c = nv::workbench()->commands() ? nv::workbench()->commands()->command(QLatin1String(name)) : nullptr)
+        if (Command* c = run_.commands().command(QLatin1String(name)))
             c->setEnabled(alive);
 }
 
-void ShowErrorFile(int slot, const QString& whenBlank)
+void ShowErrorFile(RunSubsystem& run, int slot, const QString& whenBlank)
 {
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
-    QFile file(errFilePath(slot));
+    QFile file(run.filesOf(slot).err);
     QStringList lines;
     if (file.open(QIODevice::ReadOnly)) {
         QString text = QString::fromUtf8(file.read(ChunkBytes));
@@ -665,8 +618,8 @@ void ShowErrorFile(int slot, const QString& whenBlank)
     }
     if (lines.join(QString()).trimmed().isEmpty())
         lines = whenBlank.isEmpty() ? QStringList() : QStringList{whenBlank};
-    nv::workbench()->scriptSlots()[size_t(slot)].StdErrLines = lines;
-    fillErrorGrid(slot, openWindow(slot));
+    run.window().scriptSlots()[size_t(slot)].StdErrLines = lines;
+    fillErrorGrid(run, slot, openWindow(run, slot));
 }
 
 QString RenameTempPathInLine(QString line, const QString& caption, const QString& tempScriptPath)
@@ -677,21 +630,21 @@ QString RenameTempPathInLine(QString line, const QString& caption, const QString
     return line;
 }
 
-QHash<QString, QByteArray> OutputRawLines(int slot)
+QHash<QString, QByteArray> OutputRawLines(RunSubsystem& run, int slot)
 {
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return {};
-    return nv::workbench()->scriptSlots()[size_t(slot)].runFiles().out.rawLines();
+    return run.window().scriptSlots()[size_t(slot)].runFiles().out.rawLines();
 }
 
-OutputSource OutputSaveSource(int slot)
+OutputSource OutputSaveSource(RunSubsystem& run, int slot)
 {
     OutputSource source;
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return source;
-    SlotRunFiles& files = nv::workbench()->scriptSlots()[size_t(slot)].runFiles();
+    SlotRunFiles& files = run.window().scriptSlots()[size_t(slot)].runFiles();
     source.unfinished = files.out.unfinishedLastLine();
-    TMF_Cod* w = openWindow(slot);
+    TMF_Cod* w = openWindow(run, slot);
     QsciScintilla* pane = w ? w->outputPane() : nullptr;
     const qint64 size = files.outReader.offset();
     source.leftOutBytes = files.out.leftOutBytes();
@@ -700,11 +653,11 @@ OutputSource OutputSaveSource(int slot)
     if (source.leftOutBytes > 0) {
         // The pane holds only the end: the whole output is read from the run file while it is saved.
         source.exact = true;
-        source.wholeFile = outFilePath(slot);
+        source.wholeFile = run.filesOf(slot).out;
         source.wholeSize = size;
         return source;
     }
-    const int fd = ::open(QFile::encodeName(outFilePath(slot)).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(run.filesOf(slot).out).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return source;
     QByteArray bytes(size, '\0');

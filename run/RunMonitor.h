@@ -6,8 +6,7 @@
 // tails; a closed window is never touched.
 //
 // The monitor's state (the two timers and where a tick's round starts) is one RunMonitor per main window,
-// kept by the run subsystem (run/RunSubsystem.h); the free functions below act on the live main
-// window's and do nothing while none exists.
+// kept by the run subsystem (run/RunSubsystem.h: monitor()); the free functions below take that subsystem.
 #include "app/RunAccess.h"
 #include "app/ScriptSlot.h"
 
@@ -20,9 +19,9 @@
 #include <array>
 
 class QTimer;
-namespace nv { class Workbench; }
-
 namespace nv {
+
+class RunSubsystem;
 
 // How often Timer2 looks at the run files: short enough that a short run's output shows at once.
 constexpr int MonitorIntervalMs = 40;
@@ -32,7 +31,8 @@ constexpr int MonitorIntervalMs = 40;
 // them and ends the ticks.
 class RunMonitor final : public QObject {
 public:
-    explicit RunMonitor(Workbench& workbench);
+    // The run subsystem that owns it: the slots, the command table and the debugger's line tracking.
+    explicit RunMonitor(RunSubsystem& run);
     ~RunMonitor() override;
 
     QTimer* timer1() const { return timer1_; }
@@ -59,6 +59,7 @@ private:
     // Stops both timers and sets the Stop items when no run is live.
     void stopWhenIdle();
 
+    RunSubsystem& run_;
     QPointer<QTimer> timer1_;
     QPointer<QTimer> timer2_;
     int firstSlot_ = 0;   // the slot read first in a tick, turning round so that no slot waits behind others
@@ -68,30 +69,18 @@ private:
     std::array<qint64, 10> shownAt_ {};
 };
 
-// The live main window's timers; null while none exists.
-QTimer* runTimer1();
-QTimer* runTimer2();
-// Switches a timer on while a run is live (see RunMonitor::startTimer1).
-void StartTimer1();
-void StartTimer2();
-
-// One pass over the ten slots (the handler of Timer2).
-void Timer2Timer();
-// Stop enabling (the handler of Timer1).
-void Timer1Timer();
-
 // What every start of a run, syntax check or debug session of `slot` does for the monitor once its
 // process was created: PolledExitCode 0, OutputPolled and PollGuard set, SlotRunState `runState`, the run
 // files forgotten so the first tick reads them, Timer2 on.
-void FollowRun(int slot, RunState runState);
+void FollowRun(RunSubsystem& run, int slot, RunState runState);
 
 // Forgets what the monitor has read of the slot's run files (kept by the slot: ScriptSlot::runFiles()).
-void ForgetRunOutput(int slot);
+void ForgetRunOutput(RunSubsystem& run, int slot);
 
 // Reads the slot's error file whole into its error lines and shows them in its Std. Error grid (a start
 // that did not run, which the monitor does not follow); `whenBlank` stands in for a file with nothing
 // but blanks.
-void ShowErrorFile(int slot, const QString& whenBlank = QString());
+void ShowErrorFile(RunSubsystem& run, int slot, const QString& whenBlank = QString());
 
 // Tabs become four blanks; every occurrence of the temporary script's full path becomes the caption.
 QString RenameTempPathInLine(QString line, const QString& caption, const QString& tempScriptPath);
@@ -103,10 +92,10 @@ QStringList OutputPageLines(QStringList lines);
 // printed) is written as those bytes, any other line as UTF-8.
 QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw = nullptr);
 // The bytes of the output lines of `slot` that were not UTF-8, by their shown text.
-QHash<QString, QByteArray> OutputRawLines(int slot);
+QHash<QString, QByteArray> OutputRawLines(RunSubsystem& run, int slot);
 // What Save of the output pane can take from the run of `slot` (app/RunAccess.h): the bytes read of the
 // output file when the pane still has the lines the monitor put there and nothing was left out.
-OutputSource OutputSaveSource(int slot);
+OutputSource OutputSaveSource(RunSubsystem& run, int slot);
 
 // The views of a text pane while it is reloaded (both refreshes): the output rule keeps caret, top line
 // and left column when the line count is unchanged, else puts the caret on the last line; the pager rule

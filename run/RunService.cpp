@@ -1,4 +1,5 @@
 #include "run/RunService.h"
+#include "run/RunSubsystem.h"
 #include "app/Workbench.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
@@ -19,9 +20,9 @@
 namespace nv {
 namespace {
 
-bool validSlot(int slot)
+bool validSlot(RunSubsystem& run, int slot)
 {
-    return nv::workbench() && slot >= 0 && slot < nv::Workbench::SlotCount;
+    return slot >= 0 && slot < nv::Workbench::SlotCount;
 }
 
 // The slot's window while it is open (never one that is closing).
@@ -29,24 +30,24 @@ bool validSlot(int slot)
 
 } // namespace
 
-bool KillIfRunning(int slot)
+bool KillIfRunning(RunSubsystem& run, int slot)
 {
-    if (!validSlot(slot))
+    if (!validSlot(run, slot))
         return true;
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     s.CheckedExitCode = 0;
-    if (!processAlive(slot))
+    if (!processAlive(run, slot))
         return true;
     s.CheckedExitCode = ScriptSlot::StillActive;
     // No pause after it: the ending goes on by itself.
-    return TerminateScript(slot);
+    return TerminateScript(run, slot);
 }
 
-bool TerminateScript(int slot)
+bool TerminateScript(RunSubsystem& run, int slot)
 {
-    if (!validSlot(slot))
+    if (!validSlot(run, slot))
         return false;
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     if (ChildProcess* p = s.process()) {
         // The keeper is told to end every process of the run and the reap follows from the event loop,
         // so stopping any number of slots returns at once; the run monitor keeps its timers until the
@@ -57,7 +58,7 @@ bool TerminateScript(int slot)
             return false;
     }
     s.SlotRunState = RunState::Idle;
-    if (TMF_Cod* w = openWindow(slot); w && w->enterButton())
+    if (TMF_Cod* w = openWindow(run, slot); w && w->enterButton())
         w->enterButton()->setEnabled(false);
     s.ConsoleOwner = false;
     s.OutputPolled = false;
@@ -66,74 +67,72 @@ bool TerminateScript(int slot)
     return true;
 }
 
-void CloseRunHandles(int slot)
+void CloseRunHandles(RunSubsystem& run, int slot)
 {
-    if (!validSlot(slot))
+    if (!validSlot(run, slot))
         return;
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     if (!s.RunHandlesOpen)
         return;
     s.processHandle().reset();   // closes the pipe; ends a process still running
     s.RunHandlesOpen = false;
 }
 
-void StopDebugSession(int slot)
+void StopDebugSession(RunSubsystem& run, int slot)
 {
-    if (!validSlot(slot) || !processAlive(slot))
+    if (!validSlot(run, slot) || !processAlive(run, slot))
         return;
-    if (TerminateScript(slot))
-        SetOutputReadOnly(slot, false);
+    if (TerminateScript(run, slot))
+        SetOutputReadOnly(run, slot, false);
     else
         ShowErrorCode(1293);
 }
 
-bool CanSendInput(const InputLineState& window, int slot)
+bool CanSendInput(RunSubsystem& run, const InputLineState& window, int slot)
 {
-    if (!validSlot(slot))
+    if (!validSlot(run, slot))
         return false;
-    const RunState state = nv::workbench()->scriptSlots()[size_t(slot)].SlotRunState;
+    const RunState state = run.window().scriptSlots()[size_t(slot)].SlotRunState;
     if (window.interactiveMode && window.checkBox1Checked && state != RunState::Idle)
         return true;
-    return state == RunState::Debugging && !window.checkBox1Checked && nv::workbench()->settings().debugger() != DebuggerChoice::Outside;
+    return state == RunState::Debugging && !window.checkBox1Checked && run.window().settings().debugger() != DebuggerChoice::Outside;
 }
 
-bool CanSendInput(TMF_Cod* window, int slot)
+bool CanSendInput(RunSubsystem& run, TMF_Cod* window, int slot)
 {
     if (!window)
         return false;
     InputLineState state;
     state.interactiveMode = window->inputMode() == InteractiveIO;
     state.checkBox1Checked = window->inputTargetBox() && window->inputTargetBox()->isChecked();
-    return CanSendInput(state, slot);
+    return CanSendInput(run, state, slot);
 }
 
-void RunScriptInSlot(TMF_Cod* window, int slot)
+void RunScriptInSlot(RunSubsystem& run, TMF_Cod* window, int slot)
 {
-    if (!validSlot(slot) || !window)
+    if (!validSlot(run, slot) || !window)
         return;
     // The window takes the focus and runs its activation handler at once (activation under a window
     // manager comes later, if at all), which makes it the active script.
     slotwin::giveFocus(slot);
-    if (nv::workbench()->scriptSlots()[size_t(slot)].RunListPosition != RunList::ActivePosition)
-        nv::workbench()->ActivateSlot(slot);
-    if (Command* run = nv::workbench()->commands() ? nv::workbench()->commands()->command(QLatin1String(mainitem::RunContinue)) : nullptr)
-        run->click();
+    if (run.window().scriptSlots()[size_t(slot)].RunListPosition != RunList::ActivePosition)
+        run.window().ActivateSlot(slot);
+    if (Command* runItem = run.commands().command(QLatin1String(mainitem::RunContinue)))
+        runItem->click();
 }
 
-void UpdateClearBreakpointsItem(int slot)
+void UpdateClearBreakpointsItem(RunSubsystem& run, int slot)
 {
-    if (!nv::workbench() || !nv::workbench()->commands())
-        return;
-    Command* item = nv::workbench()->commands()->command(QLatin1String(nv::mainitem::ClearAllBreakpoints));
+    Command* item = run.commands().command(QLatin1String(nv::mainitem::ClearAllBreakpoints));
     if (!item)
         return;
-    TMF_Cod* w = openWindow(slot);
+    TMF_Cod* w = openWindow(run, slot);
     item->setEnabled(w && w->editor() && w->editor()->anyBreakPoint());
 }
 
-void SetOutputReadOnly(int slot, bool readOnly)
+void SetOutputReadOnly(RunSubsystem& run, int slot, bool readOnly)
 {
-    if (TMF_Cod* w = openWindow(slot); w && w->outputPane())
+    if (TMF_Cod* w = openWindow(run, slot); w && w->outputPane())
         w->outputPane()->setReadOnly(readOnly);
 }
 

@@ -12,18 +12,20 @@ class TMF_Cod;
 
 namespace nv {
 
+class RunSubsystem;
+
 // Stops the slot's script when it is still running. False only when the termination failed.
-bool KillIfRunning(int slot);
+bool KillIfRunning(RunSubsystem& run, int slot);
 // Begins ending every process of the slot's run and returns at once (the reap follows from the event
 // loop); the slot is idle again (RunState::Idle, "Enter" disabled, ConsoleOwner, OutputPolled,
 // EditedSinceDebugStart cleared, LastDebugLine 0). False when the process could not be told to end
 // (nothing changed) or there is no main window.
-bool TerminateScript(int slot);
+bool TerminateScript(RunSubsystem& run, int slot);
 // Closes the process and pipe of the slot's last start when RunHandlesOpen is set. A process that still
 // runs is ended first, so it never outlives its handles unreaped.
-void CloseRunHandles(int slot);
+void CloseRunHandles(RunSubsystem& run, int slot);
 // Stops the slot's script if alive and makes the output pane editable; error 1293 when that failed.
-void StopDebugSession(int slot);
+void StopDebugSession(RunSubsystem& run, int slot);
 
 // What the Enter button of a script window's input line depends on.
 struct InputLineState {
@@ -32,17 +34,17 @@ struct InputLineState {
 };
 // True when the input line may send: interactive I/O while the script runs, or a debug session with
 // the input line in debugger mode and a debugger other than "1".
-bool CanSendInput(const InputLineState& window, int slot);
+bool CanSendInput(RunSubsystem& run, const InputLineState& window, int slot);
 // The same, read from the window's controls.
-bool CanSendInput(TMF_Cod* window, int slot);
+bool CanSendInput(RunSubsystem& run, TMF_Cod* window, int slot);
 
 // Makes the slot's window the active script and clicks Run/Continue.
-void RunScriptInSlot(TMF_Cod* window, int slot);
+void RunScriptInSlot(RunSubsystem& run, TMF_Cod* window, int slot);
 // Enables Run > Clear all Breakpoints by the slot's breakpoints.
-void UpdateClearBreakpointsItem(int slot);
+void UpdateClearBreakpointsItem(RunSubsystem& run, int slot);
 // Sets the read-only state of the slot's Std. Output text pane SynEdit4.
-void SetOutputReadOnly(int slot, bool readOnly);
+void SetOutputReadOnly(RunSubsystem& run, int slot, bool readOnly);
 // Moves the slot's editor to the debugger's current line (the debugger driver; reset 1 at a session's end).
-void TrackDebuggerLine(int slot, int reset);
+void TrackDebuggerLine(RunSubsystem& run, int slot, int reset);
 
 } // namespace nv

@@ -1,4 +1,5 @@
 #include "run/RunSlots.h"
+#include "run/RunSubsystem.h"
 
 #include "app/Workbench.h"
 #include "forms/ScriptItems.h"
@@ -6,6 +7,7 @@
 #include "platform/Command.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
+#include "run/ScriptRun.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -15,27 +17,28 @@
 
 namespace nv {
 
-TMF_Cod* openWindow(int slot)
+TMF_Cod* openWindow(RunSubsystem& run, int slot)
 {
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount || !nv::workbench()->scriptSlots()[size_t(slot)].SlotInUse)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount || !run.window().scriptSlots()[size_t(slot)].SlotInUse)
         return nullptr;
     TMF_Cod* w = MF_Cod(slot);
     return w && !w->isClosed() ? w : nullptr;
 }
 
-bool processAlive(int slot)
+bool processAlive(RunSubsystem& run, int slot)
 {
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::ProcessEntryCount)
+    if (slot < 0 || slot >= nv::Workbench::ProcessEntryCount)
         return false;
-    ChildProcess* p = nv::workbench()->processes()[size_t(slot)].get();
+    ChildProcess* p = run.window().processes()[size_t(slot)].get();
     return p && p->isAlive();
 }
 
-void ShowStartedRun(int slot, int page)
+void ShowStartedRun(RunSubsystem& run, const ScriptRun& started, int page)
 {
-    if (TMF_Cod* w = openWindow(slot)) {
+    const int slot = started.slot();
+    if (TMF_Cod* w = openWindow(run, slot)) {
         w->setPage(page);
-        nv::workbench()->RefreshScriptState(page, slot);
+        run.window().RefreshScriptState(page, slot);
         if (Command* asText = w->item(QLatin1String(scriptitem::OutputAsText))) {
             asText->setChecked(true);
             asText->click();
@@ -49,15 +52,15 @@ void ShowStartedRun(int slot, int page)
         w->raise();
         w->activateWindow();
     }
-    SetOutputReadOnly(slot, true);
-    nv::workbench()->scriptSlots()[size_t(slot)].EditedSinceRun = false;
-    if (TMF_Cod* w = openWindow(slot); w && w->pagerPane()) {
+    SetOutputReadOnly(run, slot, true);
+    run.window().scriptSlots()[size_t(slot)].EditedSinceRun = false;
+    if (TMF_Cod* w = openWindow(run, slot); w && w->pagerPane()) {
         w->pagerPane()->setReadOnly(false);
         w->pagerPane()->clear();
         w->pagerPane()->setReadOnly(true);
     }
-    FollowRun(slot, RunState::Running);
-    StartTimer1();
+    FollowRun(run, slot, RunState::Running);
+    run.monitor().startTimer1();
 }
 
 } // namespace nv

@@ -1,4 +1,5 @@
 #include "run/RunStart.h"
+#include "run/RunSubsystem.h"
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
@@ -33,9 +34,9 @@ bool checked(TMF_Cod* w, const char* name)
     return c && c->isChecked();
 }
 
-Command* mainItem(const char* name)
+Command* mainItem(RunSubsystem& run, const char* name)
 {
-    return nv::workbench() && nv::workbench()->commands() ? nv::workbench()->commands()->command(QLatin1String(name)) : nullptr;
+    return run.commands().command(QLatin1String(name));
 }
 
 
@@ -72,15 +73,15 @@ void clearOutputViews(TMF_Cod* w)
 
 // A start that did not run leaves its reason in the error file (process/ChildProcess.h): the window shows
 // it on its Std. Error tab, so the user sees why and never an empty window.
-void showNotStarted(int slot, const QString& reason)
+void showNotStarted(RunSubsystem& run, int slot, const QString& reason)
 {
-    if (TMF_Cod* w = openWindow(slot)) {
+    if (TMF_Cod* w = openWindow(run, slot)) {
         w->setPage(TMF_Cod::PageStdOutput);
-        nv::workbench()->RefreshScriptState(TMF_Cod::PageStdOutput, slot);
+        run.window().RefreshScriptState(TMF_Cod::PageStdOutput, slot);
         if (w->errorTabs())
             w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
     }
-    ShowErrorFile(slot, reason.isEmpty() ? QString() : reason + QStringLiteral(" (exit code 127)"));
+    ShowErrorFile(run, slot, reason.isEmpty() ? QString() : reason + QStringLiteral(" (exit code 127)"));
 }
 
 } // namespace
@@ -122,33 +123,31 @@ QString RunNotStartedMessage()
         "installed. Also, a correct\r\npath to Perl.exe must be specified (View|Options - Perl).");
 }
 
-int ActiveScriptSlot()
+int ActiveScriptSlot(RunSubsystem& run)
 {
-    if (!nv::workbench())
-        return -1;
     for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-        if (nv::workbench()->scriptSlots()[size_t(k)].RunListPosition == RunList::ActivePosition)
+        if (run.window().scriptSlots()[size_t(k)].RunListPosition == RunList::ActivePosition)
             return k;
     return -1;
 }
 
-StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports& reports,
+StartOutcome StartScriptInSlot(RunSubsystem& run, int slot, PerlCommand command, const StartReports& reports,
                                const std::function<void(ScriptStart&)>& adjust)
 {
     StartOutcome outcome;
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return outcome;
-    TMF_Cod* w = openWindow(slot);
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    TMF_Cod* w = openWindow(run, slot);
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
 
-    CloseRunHandles(slot);
+    CloseRunHandles(run, slot);
     s.RunHandlesOpen = true;
 
     ScriptStart start;
     start.command = command;
-    start.warnings = nv::workbench()->settings().Warn;
-    if (!nv::workbench()->settings().Exe.isEmpty())
-        start.interpreter = nv::workbench()->settings().Exe;
+    start.warnings = run.window().settings().Warn;
+    if (!run.window().settings().Exe.isEmpty())
+        start.interpreter = run.window().settings().Exe;
     if (w && w->editor()) {
         const int count = w->editor()->lineCount();
         start.editorLines.reserve(count);
@@ -157,7 +156,7 @@ StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports
     }
     // A saved script is named by its file ($0); an untitled one has no folder and keeps the copy's name.
     if (!s.folder.isEmpty()) {
-        const QString path = nv::workbench()->PathOfSlot(slot);
+        const QString path = run.window().PathOfSlot(slot);
         if (path.startsWith(QLatin1Char('/')))
             start.scriptFile = path;
     }
@@ -165,13 +164,15 @@ StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports
     start.post = source.post;
     start.query = source.query;
     start.inputFiles = source.inputFiles;
-    if (Command* shown = mainItem(mainitem::ExecutionDirectory))
+    if (Command* shown = mainItem(run, mainitem::ExecutionDirectory))
         start.executionDirectory = shown->caption();
     if (adjust)
         adjust(start);
 
     clearOutputViews(w);
-    outcome = startScriptProcess(slot, start, nv::workbench()->scriptSlots()[size_t(slot)].processHandle());
+    ScriptRun& started = run.beginRun(slot, start);
+    outcome = started.start(run.window().scriptSlots()[size_t(slot)].processHandle());
+    outcome.scriptRun = &started;
     if (outcome.status != StartStatus::RunFilesNotWritten)
         s.RunScriptName = runningScriptName(slot, start.scriptFile);
     switch (outcome.status) {
@@ -183,7 +184,7 @@ StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports
             ShowErrorCode(start.post ? reports.postVariablesError : reports.getVariablesError);
         if (!reports.notStartedMessage.isEmpty())
             prompts().message(reports.notStartedMessage, Prompts::Icon::Error, Prompts::Ok);
-        showNotStarted(slot, outcome.error);
+        showNotStarted(run, slot, outcome.error);
         break;
     case StartStatus::Started:
         if (outcome.requestVariablesFailed)
@@ -193,85 +194,82 @@ StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports
     return outcome;
 }
 
-bool StartPlainRun(int slot)
+bool StartPlainRun(RunSubsystem& run, int slot)
 {
     StartReports reports;
     reports.notStartedMessage = RunNotStartedMessage();
-    if (!StartScriptInSlot(slot, PerlCommand::Run, reports).started())
+    const StartOutcome outcome = StartScriptInSlot(run, slot, PerlCommand::Run, reports);
+    if (!outcome.started())
         return false;
 
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     s.SlotRunState = RunState::Running;
-    TMF_Cod* w = openWindow(slot);
+    TMF_Cod* w = openWindow(run, slot);
     const bool stayOnForm = checked(w, scriptitem::MultipleSteps) && checked(w, scriptitem::QueryFromBrowser)
                             && !checked(w, scriptitem::EditForm);
     s.EditedSinceDebugStart = false;
-    ShowStartedRun(slot, stayOnForm ? TMF_Cod::PageStdInput : TMF_Cod::PageStdOutput);
+    ShowStartedRun(run, *outcome.scriptRun, stayOnForm ? TMF_Cod::PageStdInput : TMF_Cod::PageStdOutput);
     return true;
 }
 
-void RunContinueClick()
+void RunContinueClick(RunSubsystem& run)
 {
-    const int slot = ActiveScriptSlot();
+    const int slot = ActiveScriptSlot(run);
     if (slot < 0) {
         ShowErrorCode(1091);
         return;
     }
-    nv::workbench()->RestoreSlotWindow(slot);
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
-    if (processAlive(slot)) {
+    run.window().RestoreSlotWindow(slot);
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    if (processAlive(run, slot)) {
         if (s.SlotRunState == RunState::Debugging) {
-            if (const auto& continueSession = debuggerAccess().continueSession)
+            if (const auto& continueSession = run.debugger().continueSession)
                 continueSession(slot);
             return;
         }
-        if (!TerminateScript(slot)) {
+        if (!TerminateScript(run, slot)) {
             ShowErrorCode(1092);
             return;
         }
-        SetOutputReadOnly(slot, false);
+        SetOutputReadOnly(run, slot, false);
     }
-    TMF_Cod* w = openWindow(slot);
-    const auto& startWithBreakpoints = debuggerAccess().startWithBreakpoints;
+    TMF_Cod* w = openWindow(run, slot);
+    const auto& startWithBreakpoints = run.debugger().startWithBreakpoints;
     if (w && w->editor() && startWithBreakpoints && w->editor()->anyBreakPoint()) {
         startWithBreakpoints(slot);
         return;
     }
-    StartPlainRun(slot);
+    StartPlainRun(run, slot);
 }
 
-void RunListItemClick(int position)
+void RunListItemClick(RunSubsystem& run, int position)
 {
-    if (!nv::workbench())
-        return;
-    nv::workbench()->ActivateRunListPosition(position);
-    if (Command* run = mainItem(mainitem::RunContinue))
-        run->click();
+    run.window().ActivateRunListPosition(position);
+    if (Command* runItem = mainItem(run, mainitem::RunContinue))
+        runItem->click();
 }
 
-void StopClick()
+void StopClick(RunSubsystem& run)
 {
-    const int slot = ActiveScriptSlot();
+    const int slot = ActiveScriptSlot(run);
     if (slot < 0) {
         ShowErrorCode(1125);
         return;
     }
-    nv::workbench()->FocusSlotByPosition(1);
-    if (!processAlive(slot))
+    run.window().FocusSlotByPosition(1);
+    if (!processAlive(run, slot))
         return;
-    if (TerminateScript(slot))
-        SetOutputReadOnly(slot, false);
+    if (TerminateScript(run, slot))
+        SetOutputReadOnly(run, slot, false);
     else
         ShowErrorCode(1126);
 }
 
-void WarningsClick()
+void WarningsClick(RunSubsystem& run)
 {
-    if (!nv::workbench())
-        return;
-    nv::workbench()->settings().Warn = !nv::workbench()->settings().Warn;
-    if (Command* item = mainItem(mainitem::Warnings))
-        item->setChecked(nv::workbench()->settings().Warn);
+    run.window().settings().Warn = !run.window().settings().Warn;
+    if (Command* item = mainItem(run, mainitem::Warnings))
+        item->setChecked(run.window().settings().Warn);
 }
 
 } // namespace nv

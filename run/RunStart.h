@@ -17,6 +17,8 @@ class TMF_Cod;
 
 namespace nv {
 
+class RunSubsystem;
+
 // Where a start takes its request from (read from the window, never changing its controls).
 struct RequestSource {
     bool post = false;
@@ -37,22 +39,22 @@ QString RunNotStartedMessage();
 // The start procedure for `slot` with `command`: closes the slot's old handles, sets RunHandlesOpen,
 // clears the error grid and the output pane, writes the run files and starts the interpreter. Reports its
 // failures itself. `adjust` may change the start before it is made (the debug start adds its own).
-StartOutcome StartScriptInSlot(int slot, PerlCommand command, const StartReports& reports,
+StartOutcome StartScriptInSlot(RunSubsystem& run, int slot, PerlCommand command, const StartReports& reports,
                                const std::function<void(ScriptStart&)>& adjust = {});
 
 // The active script: the slot at Run/Continue position 1, -1 when none.
-int ActiveScriptSlot();
+int ActiveScriptSlot(RunSubsystem& run);
 
 // Run/Continue (TBXSubmenuItem1Click), with its plain run.
-void RunContinueClick();
+void RunContinueClick(RunSubsystem& run);
 // Run/Continue's plain run of the slot's script (no debugger); true when the script was started.
-bool StartPlainRun(int slot);
+bool StartPlainRun(RunSubsystem& run, int slot);
 // Drop-down item `position` (1..10) of Run/Continue (TBXItem18Click .. TBXItem27Click).
-void RunListItemClick(int position);
+void RunListItemClick(RunSubsystem& run, int position);
 // Stop (TBXItem16Click; Run > "St&op" clicks it).
-void StopClick();
+void StopClick(RunSubsystem& run);
 // Run > "-&w [Warnings]" (wWarnings1Click).
-void WarningsClick();
+void WarningsClick(RunSubsystem& run);
 // The debugger's part of Run/Continue (the continue command of a running debug session, the debug start
 // of a script with breakpoints) is reached through run/DebuggerAccess.h.
 

@@ -9,86 +9,85 @@
 #include "run/RunEngine.h"
 #include "run/RunFileRemoval.h"
 #include "run/RunService.h"
+#include "run/RunSlots.h"
 #include "run/RunStart.h"
 #include "run/SyntaxCheck.h"
 #include "run/UserVariables.h"
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QTimer>
 
 namespace nv {
-namespace {
-
-// Attaches the page handlers to every script window before it is first shown.
-class ScriptWindowWatcher final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if ((event->type() == QEvent::Polish || event->type() == QEvent::Show) && watched->isWidgetType())
-            if (auto* w = qobject_cast<TMF_Cod*>(watched))
-                AttachRunPages(w);
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-void bindRunCommands(CommandTable& commands)
-{
-    commands.bindHandler(QStringLiteral("TBXSubmenuItem1Click"), [](Command*) { RunContinueClick(); });
-    for (int k = 18; k <= 27; ++k) {
-        const int position = k - 17;
-        commands.bindHandler(QStringLiteral("TBXItem%1Click").arg(k), [position](Command*) { RunListItemClick(position); });
-    }
-    commands.bindHandler(QStringLiteral("TBXItem16Click"), [](Command*) { StopClick(); });
-    commands.bindHandler(QStringLiteral("wWarnings1Click"), [](Command*) { WarningsClick(); });
-    commands.bindHandler(QStringLiteral("TBXItem35Click"), [](Command*) { SetByActiveScriptClick(); });
-    commands.bindHandler(QStringLiteral("TBXItem36Click"), [](Command*) { SelectExecutionDirectoryClick(); });
-    for (int k = 1; k <= 10; ++k)
-        commands.bindHandler(RecentDirectoryItemName(k) + QStringLiteral("Click"),
-                             [k](Command*) { RecentExecutionDirectoryClick(k); });
-}
-
-} // namespace
 
 RunSubsystem::RunSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows)
+    : window_(workbench), commands_(commands)
 {
-    installRunAccess(scriptWindows.services());
-    monitor_ = std::make_unique<RunMonitor>(workbench);
-    InstallSyntaxCheck(&workbench);
-    InstallUserVariables(&workbench);
-    InstallDebugger(commands, debugger_);
-    bindRunCommands(commands);
+    installRunAccess(*this, scriptWindows.services());
+    monitor_ = std::make_unique<RunMonitor>(*this);
+    InstallDebugger(*this);
+    bindCommands();
 
     // The warnings switch's check follows the setting read by the creation handler, which runs right
     // after the construction.
-    Workbench* window = &workbench;
-    QTimer::singleShot(0, workbench.mainWindow(), [window] {
-        if (Command* warnings = window->commands() ? window->commands()->command(QLatin1String(nv::mainitem::Warnings)) : nullptr)
-            warnings->setChecked(window->settings().Warn);
+    QTimer::singleShot(0, workbench.mainWindow(), [this] {
+        if (Command* warnings = commands_.command(QLatin1String(nv::mainitem::Warnings)))
+            warnings->setChecked(window_.settings().Warn);
     });
-
-    if (qApp) {
-        windowWatcher_ = std::make_unique<ScriptWindowWatcher>();
-        qApp->installEventFilter(windowWatcher_.get());
-    }
 }
 
 RunSubsystem::~RunSubsystem()
 {
-    // The watcher leaves the application's filters as it goes; the monitor stops the timers.
-    windowWatcher_.reset();
+    // The monitor stops the timers; the hooks that reach this window's run engine are cleared.
     monitor_.reset();
-    leave();
+    uninstallRunAccess(*this);
+}
+
+void RunSubsystem::bindCommands()
+{
+    RunSubsystem& run = *this;
+    commands_.bindItem(QLatin1String(mainitem::RunContinue), [&run](Command*) { RunContinueClick(run); });
+    for (int position = 1; position <= 10; ++position)
+        commands_.bindItem(mainitem::runListItem(position), [&run, position](Command*) { RunListItemClick(run, position); });
+    commands_.bindItem(QLatin1String(mainitem::StopButton), [&run](Command*) { StopClick(run); });
+    commands_.bindItem(QLatin1String(mainitem::Warnings), [&run](Command*) { WarningsClick(run); });
+    commands_.bindItem(QLatin1String(mainitem::SyntaxCheck), [&run](Command*) { SyntaxCheckClick(run); });
+    commands_.bindItem(QLatin1String(mainitem::EnvironmentVariables), [&run](Command*) { EnvironmentVariablesClick(run); });
+    commands_.bindItem(QLatin1String(mainitem::ExecutionDirectoryByActiveScript), [&run](Command*) { SetByActiveScriptClick(run); });
+    commands_.bindItem(QLatin1String(mainitem::SelectExecutionDirectory), [&run](Command*) { SelectExecutionDirectoryClick(run); });
+    for (int k = 1; k <= 10; ++k)
+        commands_.bindItem(mainitem::recentDirectoryItem(k), [&run, k](Command*) { RecentExecutionDirectoryClick(run, k); });
+}
+
+void RunSubsystem::scriptOpened(int slot)
+{
+    if (TMF_Cod* window = openWindow(*this, slot))
+        AttachRunPages(*this, window);
+}
+
+ScriptRun& RunSubsystem::beginRun(int slot, const ScriptStart& request)
+{
+    std::unique_ptr<ScriptRun>& entry = runs_.at(size_t(slot));
+    entry = std::make_unique<ScriptRun>(slot, request);
+    return *entry;
+}
+
+const ScriptRun* RunSubsystem::latestRun(int slot) const
+{
+    return slot >= 0 && slot < SlotCount ? runs_[size_t(slot)].get() : nullptr;
+}
+
+RunFileSet RunSubsystem::filesOf(int slot) const
+{
+    const ScriptRun* last = latestRun(slot);
+    return last ? last->files() : RunFileSet(slot);
 }
 
 void RunSubsystem::scriptClosing(int slot)
 {
     removeRunFiles(slot);
+    if (slot >= 0 && slot < SlotCount)
+        runs_[size_t(slot)].reset();
 }
 
 } // namespace nv

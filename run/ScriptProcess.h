@@ -29,6 +29,7 @@
 namespace nv {
 
 class ChildProcess;
+class ScriptRun;
 
 // What a start needs, all plain values taken from the script window and the settings by the caller.
 struct ScriptStart {
@@ -65,14 +66,10 @@ struct StartOutcome {
     // The request variables could not be set (the start went on): the POST or GET error of the command.
     bool requestVariablesFailed = false;
     QString error;        // why the start failed
+    ScriptRun* scriptRun = nullptr;   // the run the start procedure made (run/ScriptRun.h); null when none
     bool started() const { return status == StartStatus::Started; }
 };
 
-// The start procedure on a process-table entry (for a main window that keeps the processes itself):
-// writes the run files, sets the request variables and starts the interpreter for `slot`. A process still
-// held by `entry` is ended and replaced; after the run files are written `entry` holds the new process,
-// also when it could not be started (then not alive).
-StartOutcome startScriptProcess(int slot, const ScriptStart& request, std::unique_ptr<ChildProcess>& entry);
 // ScriptProcess::StillActive while the process is alive; its exit code (128 + signal for a signal) once
 // ended; 0 without a started process.
 int pollExitCode(ChildProcess* process);

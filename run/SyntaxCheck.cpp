@@ -1,4 +1,5 @@
 #include "run/SyntaxCheck.h"
+#include "run/RunSubsystem.h"
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
@@ -38,11 +39,11 @@ const char* SyntaxCheckNotStartedMessage()
            "installed. Also, a correct\r\npath to Perl.exe must be specified (View|Options - Perl).";
 }
 
-bool StartSyntaxCheck(int slot)
+bool StartSyntaxCheck(RunSubsystem& run, int slot)
 {
-    if (!nv::workbench() || slot < 0 || slot >= nv::Workbench::SlotCount)
+    if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return false;
-    TMF_Cod* window = openWindow(slot);
+    TMF_Cod* window = openWindow(run, slot);
     StartReports reports;
     reports.postVariablesError = 1302;
     reports.getVariablesError = 1303;
@@ -55,39 +56,33 @@ bool StartSyntaxCheck(int slot)
         start.post = checked(window, nv::scriptitem::RequestMethodToggle);
         start.query = window->queryStringPane() ? trimControls(window->queryStringPane()->toPlainText()) : QString();
     };
-    if (!StartScriptInSlot(slot, PerlCommand::SyntaxCheck, reports, adjust).started())
+    const StartOutcome outcome = StartScriptInSlot(run, slot, PerlCommand::SyntaxCheck, reports, adjust);
+    if (!outcome.started())
         return false;
 
-    ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(slot)];
+    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     s.SlotRunState = RunState::Running;   // a check counts as a plain run for every other command and the monitor
-    ShowStartedRun(slot, TMF_Cod::PageStdOutput);
+    ShowStartedRun(run, *outcome.scriptRun, TMF_Cod::PageStdOutput);
     return true;
 }
 
-void SyntaxCheckClick()
+void SyntaxCheckClick(RunSubsystem& run)
 {
-    const int slot = ActiveScriptSlot();
+    const int slot = ActiveScriptSlot(run);
     if (slot < 0) {
         ShowErrorCode(1300);
         return;
     }
-    nv::workbench()->RestoreSlotWindow(slot);
+    run.window().RestoreSlotWindow(slot);
     // Whatever runs in the slot ends first, a debug session too. The termination waits for the reap.
-    if (processAlive(slot)) {
-        if (!TerminateScript(slot)) {
+    if (processAlive(run, slot)) {
+        if (!TerminateScript(run, slot)) {
             ShowErrorCode(1301);
             return;
         }
-        SetOutputReadOnly(slot, false);
+        SetOutputReadOnly(run, slot, false);
     }
-    StartSyntaxCheck(slot);
-}
-
-void InstallSyntaxCheck(nv::Workbench* window)
-{
-    if (!window || !window->commands())
-        return;
-    window->commands()->bindHandler(QStringLiteral("SyntaxCheck1Click"), [](Command*) { SyntaxCheckClick(); });
+    StartSyntaxCheck(run, slot);
 }
 
 } // namespace nv

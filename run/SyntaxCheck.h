@@ -8,13 +8,12 @@ namespace nv { class Workbench; }
 
 namespace nv {
 
-// Binds SyntaxCheck1Click of the main window's menus.
-void InstallSyntaxCheck(nv::Workbench* window);
+class RunSubsystem;
 
 // The command, on the active script (error 1300 when there is none).
-void SyntaxCheckClick();
+void SyntaxCheckClick(RunSubsystem& run);
 // The check of the slot's script (the command's steps after the termination); true when started.
-bool StartSyntaxCheck(int slot);
+bool StartSyntaxCheck(RunSubsystem& run, int slot);
 
 // The "Error: 1304" message when the interpreter could not be started.
 const char* SyntaxCheckNotStartedMessage();

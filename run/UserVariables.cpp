@@ -1,4 +1,5 @@
 #include "run/UserVariables.h"
+#include "run/RunSubsystem.h"
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
@@ -78,14 +79,12 @@ bool HasDuplicateEnvVarNames(const QStringList& names)
     return false;
 }
 
-void EnvironmentVariablesClick()
+void EnvironmentVariablesClick(RunSubsystem& run)
 {
-    if (!nv::workbench())
-        return;
-    auto& rows = nv::workbench()->settings().UserEnvVars;
+    auto& rows = run.window().settings().UserEnvVars;
     QStringList names, values;
     {
-        TMF_EnvVar dialog(nv::mainWidget());
+        TMF_EnvVar dialog(run.window().mainWindow());
         for (int r = 0; r < TMF_EnvVar::RowCount; ++r) {
             dialog.NameEdits[size_t(r)]->setText(shown(rows[size_t(r)].name));
             dialog.ValueEdits[size_t(r)]->setText(shown(rows[size_t(r)].value));
@@ -131,14 +130,6 @@ void EnvironmentVariablesClick()
     } catch (const SettingsError&) {
         // Nothing is reported; the variables stay set.
     }
-}
-
-void InstallUserVariables(nv::Workbench* window)
-{
-    if (!window || !window->commands())
-        return;
-    window->commands()->bindHandler(QStringLiteral("Environmentvariables1Click"),
-                               [](Command*) { EnvironmentVariablesClick(); });
 }
 
 } // namespace nv

@@ -12,12 +12,11 @@ namespace nv { class Workbench; }
 
 namespace nv {
 
-// Binds Environmentvariables1Click of the main window's menus.
-void InstallUserVariables(nv::Workbench* window);
+class RunSubsystem;
 
 // The command: shows the dialog modally; on OK sets and stores the rows (error 1090 once when a variable
 // could not be set).
-void EnvironmentVariablesClick();
+void EnvironmentVariablesClick(RunSubsystem& run);
 
 // The factory rows 1..9 (name, value; "-" for an empty value), as the start-up writes them.
 struct UserVariableDefault {

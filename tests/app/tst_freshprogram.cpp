@@ -28,6 +28,7 @@
 #include "sidepanel/ProjectsPage.h"
 #include "sidepanel/SidePanelService.h"
 #include "sidepanel/SidePanelSubsystem.h"
+#include "support/LiveRun.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 
@@ -78,7 +79,7 @@ bool tickUntil(const std::function<bool()>& condition)
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        nv::Timer2Timer();
+        nv::test::liveRun().monitor().tick();
         QThread::msleep(10);
     }
     return true;
@@ -102,17 +103,17 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
     TMF_Cod* w = ProgramFixture::placeScript(2, QStringLiteral("hello.pl"), QStringLiteral("print \"hello\\n\";\n"),
                                              QStringLiteral("/scripts/hello.pl"));
     QVERIFY(w);
-    nv::RunContinueClick();
+    nv::RunContinueClick(nv::test::liveRun());
     const ScriptSlot& slot = ProgramFixture::mainWindow()->scriptSlots()[2];
     QVERIFY(tickUntil([&] { return slot.SlotRunState == RunState::Idle && !slot.OutputPolled; }));
     QVERIFY(w->outputPane()->text().startsWith(QStringLiteral("hello")));
     // The round moves on with every tick; one more when it came back to slot 0 by chance.
     QVERIFY(tickUntil([] { return nv::ProgramSubsystems::of(MF_Start)->run.get()->monitor().nextRoundStart() != 0; }));
     // The run is over: its timers stopped with it.
-    QVERIFY(!nv::runTimer1()->isActive() && !nv::runTimer2()->isActive());
+    QVERIFY(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive());
 
     nv::ProgramSubsystems::of(MF_Start)->scriptWindows.get()->dropDownValues()[0] = DropDownChoice;
-    nv::debuggerAccess().continueSession = ReplacedContinue{};
+    nv::test::liveRun().debugger().continueSession = ReplacedContinue{};
     nv::ScriptWindowSubsystem::of(*MF_Start)->services().canSendInput = ReplacedCanSend{};
     nv::slotWindowAccess().giveFocus = ReplacedGiveFocus{};
     nv::ScriptWindowSubsystem::of(*MF_Start)->settingsAppliers() = ReplacedAppliers{};
@@ -139,13 +140,13 @@ QStringList staleScriptWindowAndRunState()
         stale << QStringLiteral("window service canSendInput");
     if (!nv::slotWindowAccess().giveFocus || nv::slotWindowAccess().giveFocus.target<ReplacedGiveFocus>())
         stale << QStringLiteral("slot window hook giveFocus");
-    if (!nv::debuggerAccess().continueSession || nv::debuggerAccess().continueSession.target<ReplacedContinue>())
+    if (!nv::test::liveRun().debugger().continueSession || nv::test::liveRun().debugger().continueSession.target<ReplacedContinue>())
         stale << QStringLiteral("debugger hook continueSession");
-    if (!nv::debuggerAccess().startWithBreakpoints || !nv::debuggerAccess().sendInput)
+    if (!nv::test::liveRun().debugger().startWithBreakpoints || !nv::test::liveRun().debugger().sendInput)
         stale << QStringLiteral("debugger hooks missing");
-    if (!nv::runTimer1() || !nv::runTimer2())
+    if (!nv::test::liveRun().monitor().timer1() || !nv::test::liveRun().monitor().timer2())
         stale << QStringLiteral("run timers missing");
-    else if (nv::runTimer1()->isActive() || nv::runTimer2()->isActive())
+    else if (nv::test::liveRun().monitor().timer1()->isActive() || nv::test::liveRun().monitor().timer2()->isActive())
         stale << QStringLiteral("run timers on");
     if (run->monitor().nextRoundStart() != 0)
         stale << QStringLiteral("run monitor round at slot %1").arg(run->monitor().nextRoundStart());

@@ -11,6 +11,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
 #include "run/RunService.h"
+#include "support/LiveRun.h"
 #include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedPrompts.h"
@@ -162,9 +163,9 @@ private slots:
         QVERIFY(MF_Start->terminalAvailable());
         // Later commands find the structures and report their own errors.
         QCOMPARE(MF_Start->ExecutionDirectory(10), p.exe + "/Scripts");
-        QVERIFY(nv::KillIfRunning(3));
-        nv::CloseRunHandles(3);
-        QVERIFY(!nv::CanSendInput({true, true}, 3));
+        QVERIFY(nv::KillIfRunning(nv::test::liveRun(), 3));
+        nv::CloseRunHandles(nv::test::liveRun(), 3);
+        QVERIFY(!nv::CanSendInput(nv::test::liveRun(), {true, true}, 3));
     }
 
     void debuggerChoice2_setsTheDebuggerVariables()

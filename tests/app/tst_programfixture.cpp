@@ -22,6 +22,8 @@
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
 #include "sidepanel/SidePanelService.h"
+#include "app/RunAccess.h"
+#include "support/LiveRun.h"
 #include "support/Processes.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -151,7 +153,8 @@ private slots:
         QVERIFY(nv::storedRequestVariables().isEmpty());
         QCOMPARE(nv::windowmenu::screenSize(), QGuiApplication::primaryScreen()->size());
         QVERIFY(nv::theme::screenDepth() != 8);
-        QVERIFY(!nv::debuggerAccess().continueSession);
+        // The run hooks of the lower layers went with the window's run engine.
+        QVERIFY(!nv::runAccess().startMonitor && !nv::runAccess().killIfRunning && !nv::runAccess().outputSource);
         // The question the modified script would have asked was never shown.
         QCOMPARE(shown->messageTexts(), QStringList());
 
@@ -174,7 +177,7 @@ private slots:
             MF_Start->settings().Exe = QStringLiteral("/usr/bin/perl");
             QVERIFY(ProgramFixture::placeScript(3, QStringLiteral("sleeper.pl"), QStringLiteral("sleep 300;\n"),
                                                 QStringLiteral("/scripts/sleeper.pl")));
-            nv::RunContinueClick();
+            nv::RunContinueClick(nv::test::liveRun());
             nv::ChildProcess* child = MF_Start->processes()[3].get();
             QVERIFY(child && child->isStarted());
             pid = child->pid();

@@ -9,6 +9,8 @@
 #include "platform/TempFolder.h"
 #include "run/RunService.h"
 #include "sidepanel/SidePanelService.h"
+#include "app/RunAccess.h"
+#include "support/LiveRun.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
@@ -42,17 +44,20 @@ private slots:
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare, .runCreation = false});
         MF_Start->scriptSlots()[4].SlotRunState = RunState(runState);
         MF_Start->settings().Debugger = debugger;
-        QCOMPARE(nv::CanSendInput({interactive, checkBox1}, 4), expected);
-        QVERIFY(!nv::CanSendInput({interactive, checkBox1}, 10));
+        QCOMPARE(nv::CanSendInput(nv::test::liveRun(), {interactive, checkBox1}, 4), expected);
+        QVERIFY(!nv::CanSendInput(nv::test::liveRun(), {interactive, checkBox1}, 10));
     }
 
     void servicesWithoutMainWindow_doNotCrash()
     {
         QVERIFY(!MF_Start);
-        QVERIFY(nv::KillIfRunning(0));
-        QVERIFY(!nv::TerminateScript(0));
-        nv::CloseRunHandles(0);
-        QVERIFY(!nv::CanSendInput({true, true}, 0));
+        // Without a main window the run hooks answer as if no script had ever run.
+        QVERIFY(nv::runs::killIfRunning(0));
+        nv::runs::closeRunHandles(0);
+        nv::runs::startMonitor();
+        QVERIFY(nv::runs::outputRawLines(0).isEmpty());
+        QVERIFY(!nv::runs::outputSource(0).exact);
+        QCOMPARE(nv::runs::pageFilePath(0), QString());
     }
 
     void reopenList_writesDashesForMissingEntries()

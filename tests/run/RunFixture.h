@@ -15,6 +15,7 @@
 #include "run/RunStart.h"
 #include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
+#include "support/LiveRun.h"
 #include "support/Processes.h"
 #include "support/FakeWaits.h"
 #include "support/ProgramFixture.h"
@@ -70,7 +71,7 @@ struct RunProgram : ProgramFixture {
         for (const char* name : {"TBXSubmenuItem1", "RunContinue1"})
             if (Command* c = MF_Start->commands()->command(QLatin1String(name)))
                 c->setEnabled(true);
-        StartTimer1();
+        nv::test::liveRun().monitor().startTimer1();
     }
 
     void makeActive(int k)
@@ -87,7 +88,7 @@ struct RunProgram : ProgramFixture {
         QDeadlineTimer deadline(ms);
         for (;;) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            Timer2Timer();
+            nv::test::liveRun().monitor().tick();
             if (MF_Start->scriptSlots()[size_t(k)].SlotRunState == RunState::Idle && !MF_Start->scriptSlots()[size_t(k)].OutputPolled)
                 return true;
             if (deadline.hasExpired())
@@ -102,7 +103,7 @@ struct RunProgram : ProgramFixture {
         QDeadlineTimer deadline(ms);
         for (;;) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            Timer2Timer();
+            nv::test::liveRun().monitor().tick();
             if (cond())
                 return true;
             if (deadline.hasExpired())

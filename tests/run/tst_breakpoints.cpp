@@ -5,6 +5,7 @@
 #include "platform/ErrorBox.h"
 #include "run/Breakpoints.h"
 #include "run/RunService.h"
+#include "support/LiveRun.h"
 
 #include <QMouseEvent>
 #include <QtTest>
@@ -48,7 +49,7 @@ private slots:
         QCOMPARE(w->editor()->breakPointLines(), QList<int>{4});
         QCOMPARE(w->editor()->lineStyle(4), LineStyle::BreakPoint);
         QVERIFY(mainItem("ClearallBreakpoint1")->isEnabled());
-        QCOMPARE(BreakpointCommands(0), QStringList{"b 5\r\n"});
+        QCOMPARE(BreakpointCommands(nv::test::liveRun(), 0), QStringList{"b 5\r\n"});
 
         enableToggle();   // the editor's focus handlers enable it again when it has the focus
         QVERIFY(mainItem("TBXItem17")->click());
@@ -77,12 +78,12 @@ private slots:
         w->editor()->setBreakPoint(6, true);
         mainItem("ClearallBreakpoint1")->setEnabled(false);
         w->editor()->moveCaret(0, 2);
-        ToggleBreakpointClick();
+        ToggleBreakpointClick(nv::test::liveRun());
         QCOMPARE(w->editor()->breakPointLines(), marked);
         // The Clear item is still brought up to date.
         QVERIFY(mainItem("ClearallBreakpoint1")->isEnabled());
         // A gutter click on the same line toggles it back (or, on a "#!" line, still does nothing).
-        GutterClick(w);
+        GutterClick(nv::test::liveRun(), w);
         QCOMPARE(w->editor()->breakPointLines(), QList<int>{6});
     }
 
@@ -157,7 +158,7 @@ private slots:
         TMF_Cod* w = program.open(0, lines(10));
         MF_Start->settings().Debugger = "1";
         w->editor()->moveCaret(3, 0);
-        GutterClick(w);
+        GutterClick(nv::test::liveRun(), w);
         QVERIFY(w->editor()->breakPointLines().isEmpty());
         QVERIFY(!mainItem("ClearallBreakpoint1")->isEnabled());
     }
@@ -187,7 +188,7 @@ private slots:
         TMF_Cod* b = program.open(4, lines(12), "b.cgi");
         a->editor()->setBreakPoint(3, true);
         b->editor()->setBreakPoint(9, true);
-        ClearAllBreakpoints();
+        ClearAllBreakpoints(nv::test::liveRun());
         QVERIFY(a->editor()->breakPointLines().isEmpty());
         QVERIFY(b->editor()->breakPointLines().isEmpty());
     }
@@ -198,8 +199,8 @@ private slots:
         TMF_Cod* w = program.open(2, lines(12));
         w->editor()->setBreakPoint(9, true);
         w->editor()->setBreakPoint(2, true);
-        QCOMPARE(BreakpointCommands(2), (QStringList{"b 3\r\n", "b 10\r\n"}));
-        QVERIFY(BreakpointCommands(5).isEmpty());   // no script in that slot
+        QCOMPARE(BreakpointCommands(nv::test::liveRun(), 2), (QStringList{"b 3\r\n", "b 10\r\n"}));
+        QVERIFY(BreakpointCommands(nv::test::liveRun(), 5).isEmpty());   // no script in that slot
     }
 
     void activating_updatesClearItem()
@@ -208,11 +209,11 @@ private slots:
         TMF_Cod* with = program.open(0, lines(8), "with.cgi");
         with->editor()->setBreakPoint(3, true);
         program.open(1, lines(8), "without.cgi");
-        UpdateClearBreakpointsItem(0);
+        UpdateClearBreakpointsItem(nv::test::liveRun(), 0);
         QVERIFY(mainItem("ClearallBreakpoint1")->isEnabled());
-        UpdateClearBreakpointsItem(1);
+        UpdateClearBreakpointsItem(nv::test::liveRun(), 1);
         QVERIFY(!mainItem("ClearallBreakpoint1")->isEnabled());
-        UpdateClearBreakpointsItem(-1);
+        UpdateClearBreakpointsItem(nv::test::liveRun(), -1);
         QVERIFY(!mainItem("ClearallBreakpoint1")->isEnabled());
     }
 

@@ -3,6 +3,7 @@
 #include "RunFixture.h"
 
 #include "help/HtmlView.h"
+#include "support/LiveRun.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -50,7 +51,7 @@ private slots:
         TMF_Cod* w = p.open(0, HtmlCgi, "page.cgi");
         w->queryStringPane()->setPlainText("world");
         w->show();
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         w->setPage(TMF_Cod::PageStdOutput);
         QVERIFY(w->item("TBXItem10")->click());   // In Browser
@@ -68,7 +69,7 @@ private slots:
         QVERIFY(w->item("TBXItem11")->click());   // As Text
         QCOMPARE(w->outputViews()->currentIndex(), int(TMF_Cod::OutputAsText));
         w->queryStringPane()->setPlainText("again");
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         QVERIFY(RunProgram::output(w).contains("<h1>Hello again</h1>"));
     }

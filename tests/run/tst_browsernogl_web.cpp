@@ -3,6 +3,7 @@
 #include "RunFixture.h"
 
 #include "help/HtmlView.h"
+#include "support/LiveRun.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -22,7 +23,7 @@ private slots:
                             "page.cgi");
         w->queryStringPane()->setPlainText("there");
         w->show();
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         w->setPage(TMF_Cod::PageStdOutput);
         QVERIFY(w->item("TBXItem10")->click());   // In Browser
@@ -36,7 +37,7 @@ private slots:
 
         QVERIFY(w->item("TBXItem11")->click());   // As Text
         w->queryStringPane()->setPlainText("again");
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         QVERIFY(RunProgram::output(w).contains("<h1>Hi again</h1>"));
     }

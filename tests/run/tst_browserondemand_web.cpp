@@ -3,6 +3,7 @@
 #include "RunFixture.h"
 
 #include "help/HtmlView.h"
+#include "support/LiveRun.h"
 
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -63,7 +64,7 @@ private slots:
         w->resize(700, 500);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         QVERIFY(RunProgram::output(w).contains("<h1>Hello world</h1>"));
         QCOMPARE(mapped(WebEngine), QStringList());

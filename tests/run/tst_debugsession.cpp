@@ -11,6 +11,7 @@
 #include "run/DebuggerAccess.h"
 #include "process/DebuggerPty.h"
 #include "run/RunService.h"
+#include "support/LiveRun.h"
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
@@ -78,8 +79,8 @@ private slots:
         QCOMPARE(w->inputTargetBox()->text(), QString("  Debugger: |"));
         QVERIFY(w->enterButton()->isEnabled());
         QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=>>" + program.temp + "Pag10.txt");
-        QVERIFY(SessionTerminal(0));
-        QCOMPARE(SessionTerminal(0)->typed(), QStringList{"|s\r\n"});
+        QVERIFY(SessionTerminal(nv::test::liveRun(), 0));
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed(), QStringList{"|s\r\n"});
 
         // The debugger stopped at line 2 and stepped once: the mark stands on line 3.
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3; }, 15000),
@@ -96,17 +97,17 @@ private slots:
         QCOMPARE(w->editor()->currentLineHighlight(), 4);
         QVERIFY(mainItem("StepOver1")->click());
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000));
-        QCOMPARE(SessionTerminal(0)->typed(), (QStringList{"|s\r\n", "|s\r\n", "|s\r\n", "|n\r\n"}));
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed(), (QStringList{"|s\r\n", "|s\r\n", "|s\r\n", "|n\r\n"}));
         QVERIFY(fakes().prompts->messages().isEmpty());
         NV_EXPECT_SCREENSHOT(w, "debug_step_into");
 
         // Continue runs the script to its end; the debugger then waits until it is told to quit, and the
         // monitor returns the slot to idle once it has.
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
                  qPrintable(program.output(w)));
         QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
-        QVERIFY(debuggerAccess().sendInput(0, "|q\r\n"));
+        QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
         QCOMPARE(slotOf(0).LastDebugLine, 0);
         QVERIFY(!slotOf(0).ConsoleOwner);
@@ -119,14 +120,14 @@ private slots:
         TMF_Cod* w = program.open(3, Script, "over.cgi");
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem15")->click());
-        QCOMPARE(SessionTerminal(3)->typed(), QStringList{"|n\r\n"});
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 3)->typed(), QStringList{"|n\r\n"});
         QVERIFY(program.tickUntil([&] { return slotOf(3).LastDebugLine == 3; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());
         QVERIFY(program.tickUntil([&] { return slotOf(3).LastDebugLine == 8; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());   // over f(): never inside it
         QVERIFY(program.tickUntil([&] { return slotOf(3).LastDebugLine == 9; }, 15000));
         QVERIFY(w->pagerPane()->text().contains("temp4.cgi:9"));
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void breakpoint_stopsRunContinueAtItsLine()
@@ -140,27 +141,27 @@ private slots:
         QVERIFY(mainItem("TBXItem17")->click());
         QCOMPARE(w->editor()->breakPointLines(), (QList<int>{5, 8}));
 
-        RunContinueClick();   // an idle script with breakpoints starts a debug session
+        RunContinueClick(nv::test::liveRun());   // an idle script with breakpoints starts a debug session
         QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
         // The breakpoints with their replies to the pager; the first prompt (line 2, no breakpoint) then
         // continues.
-        QCOMPARE(SessionTerminal(0)->typed().mid(0, 2), (QStringList{"|b 6\r\n", "|b 9\r\n"}));
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().mid(0, 2), (QStringList{"|b 6\r\n", "|b 9\r\n"}));
         QVERIFY(!w->inputTargetBox()->isChecked());
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000),
                  qPrintable(w->pagerPane()->text()));
-        QCOMPARE(SessionTerminal(0)->typed(), (QStringList{"|b 6\r\n", "|b 9\r\n", "|c\n"}));
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed(), (QStringList{"|b 6\r\n", "|b 9\r\n", "|c\n"}));
         QCOMPARE(w->editor()->currentLineHighlight(), 5);
         w->setPage(TMF_Cod::PageScript);
         NV_EXPECT_SCREENSHOT(w, "debug_breakpoint_current_line");
         w->setPage(TMF_Cod::PageStdOutput);
 
         // Run/Continue while the session runs types only the continue command.
-        RunContinueClick();
-        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|c\r\n"));
+        RunContinueClick(nv::test::liveRun());
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|c\r\n"));
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 9; }, 15000));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000));
-        QVERIFY(debuggerAccess().sendInput(0, "|q\r\n"));
+        QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
         QVERIFY(fakes().prompts->messages().isEmpty());
     }
@@ -175,16 +176,16 @@ private slots:
         QVERIFY(mainItem("TBXItem15")->click());
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000));
         // The input line in debugger mode goes through the hook the driver installs.
-        QVERIFY(debuggerAccess().sendInput);
-        QVERIFY(debuggerAccess().sendInput(0, "|p \"a is $a\"\r\n"));
+        QVERIFY(nv::test::liveRun().debugger().sendInput);
+        QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|p \"a is $a\"\r\n"));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("a is 1"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         // A multi-line command: the first line ends in a backslash.
-        QVERIFY(debuggerAccess().sendInput(0, "|p 'x' \\\r\n. 'y'\r\n"));
+        QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|p 'x' \\\r\n. 'y'\r\n"));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("xy"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         NV_EXPECT_SCREENSHOT(w, "debug_pager");
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void inputLine_typesDebuggerCommands_asTheUserEntersThem()
@@ -203,7 +204,7 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, "b 6");
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|b 6\n"));
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|b 6\n"));
         edit->clear();
         QTest::keyClicks(edit, "c");
         QTest::keyClick(edit, Qt::Key_Return);
@@ -238,7 +239,7 @@ private slots:
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());   // Debug: only "where are we" is typed
         QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
-        QCOMPARE(SessionTerminal(0)->typed(), QStringList{"|.\r\n"});
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed(), QStringList{"|.\r\n"});
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 2; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3; }, 15000));
@@ -288,9 +289,9 @@ private slots:
         QVERIFY(b->pagerPane()->text().contains("temp2.cgi:8"));
         QVERIFY(slotOf(0).ConsoleOwner && slotOf(1).ConsoleOwner);
         QVERIFY(fakes().prompts->messages().isEmpty());
-        StopClick();
+        StopClick(nv::test::liveRun());
         program.makeActive(1);
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void pagerPathWithBlanks_isQuotedForTheDebugger()
@@ -306,7 +307,7 @@ private slots:
         QCOMPARE(slotOf(2).SlotRunState, RunState::Debugging);
         QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=\">>" + temp + "Pag12.txt\"");
         QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 3; }, 15000), qPrintable(w->pagerPane()->text()));
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void outsideDebugger_leavesConsoleAndInputLineAlone()
@@ -329,7 +330,7 @@ private slots:
         QCOMPARE(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorStdError));
         // "Enter" only in Interactive I/O mode with the box checked.
         QCOMPARE(w->enterButton()->isEnabled(), w->item("TBXItem34")->isChecked());
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void session_keepsStdinPipe_andErrorFile()
@@ -340,16 +341,16 @@ private slots:
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
         QVERIFY(program.process(0)->write("typed line\n"));   // the script's standard input is still the pipe
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("got=typed line"); }, 15000),
                  qPrintable(program.output(w)));
         QVERIFY(program.tickUntil([&] { return program.errorRows(w).join(QChar(10)).contains("to stderr"); }, 15000));
         // The debugger's own talk stays on its terminal, out of the script's files.
         QVERIFY(!program.output(w).contains("DB<"));
         // The terminal is drained as events run, also when the debugger opened it only after the start.
-        QVERIFY2(SessionTerminal(0)->output().contains("temp1.cgi:2"), SessionTerminal(0)->output().constData());
-        QVERIFY(SessionTerminal(0)->output().contains("DB<1>"));
-        QVERIFY(debuggerAccess().sendInput(0, "|q\r\n"));
+        QVERIFY2(SessionTerminal(nv::test::liveRun(), 0)->output().contains("temp1.cgi:2"), SessionTerminal(nv::test::liveRun(), 0)->output().constData());
+        QVERIFY(SessionTerminal(nv::test::liveRun(), 0)->output().contains("DB<1>"));
+        QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
     }
 
@@ -365,7 +366,7 @@ private slots:
         QCOMPARE(program.process(0), first);
         QCOMPARE(qint64(program.process(0)->pid()), pid);
         QVERIFY(fakes().prompts->messages().isEmpty());
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void wrongInterpreter_showsTheCommandsMessage_data()
@@ -403,7 +404,7 @@ private slots:
         TMF_Cod* w = program.open(0, Script);
         w->editor()->setBreakPoint(4, true);
         MF_Start->settings().Exe = program.root.path() + "/no/perl";
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(1099)});
         QCOMPARE(slotOf(0).SlotRunState, RunState::Idle);
     }
@@ -442,13 +443,13 @@ private slots:
         RunProgram program;
         program.open(0, {"#!/usr/bin/perl", "sleep 30;"});
         enableDebugCommands();
-        QVERIFY(StartPlainRun(0));
+        QVERIFY(StartPlainRun(nv::test::liveRun(), 0));
         const qint64 pid = program.process(0)->pid();
         MF_Start->scriptSlots()[0].SlotRunState = RunState::Idle;   // the slot went idle while its process still runs
         QVERIFY(MF_Start->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(error)});
         QCOMPARE(qint64(program.process(0)->pid()), pid);
-        QVERIFY(KillIfRunning(0));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), 0));
     }
 
     void lostTerminal_reportsStepAndContinueErrors_data()
@@ -466,13 +467,13 @@ private slots:
         RunProgram program;
         program.open(0, {"#!/usr/bin/perl", "sleep 30;"});
         enableDebugCommands();
-        QVERIFY(StartPlainRun(0));
+        QVERIFY(StartPlainRun(nv::test::liveRun(), 0));
         MF_Start->scriptSlots()[0].SlotRunState = RunState::Debugging;   // a session whose terminal is gone
-        QVERIFY(!SessionTerminal(0));
+        QVERIFY(!SessionTerminal(nv::test::liveRun(), 0));
         QVERIFY(MF_Start->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), (QStringList{errorCodeText(1012), errorCodeText(error)}));
         QVERIFY(program.process(0)->isAlive());   // nothing was started or stopped
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void plainRunStillRunning_isReplacedBySession()
@@ -480,14 +481,14 @@ private slots:
         RunProgram program;
         TMF_Cod* w = program.open(0, {"#!/usr/bin/perl", "my $n = 0;", "sleep 30;", "print \"late\\n\";"});
         enableDebugCommands();
-        QVERIFY(StartPlainRun(0));
+        QVERIFY(StartPlainRun(nv::test::liveRun(), 0));
         const qint64 runPid = program.process(0)->pid();
         QCOMPARE(slotOf(0).SlotRunState, RunState::Running);
         QVERIFY(mainItem("TBXItem14")->click());
         QVERIFY(processGone(runPid));
         QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
         QVERIFY(program.tickUntil([&] { return w->pagerPane()->text().contains("temp1.cgi:3"); }, 15000));
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "run/ErrorLineJump.h"
 #include "run/SyntaxCheck.h"
 #include "settings/EditorAppliers.h"
+#include "support/LiveRun.h"
 #include "support/Screenshot.h"
 
 #include <QTableWidget>
@@ -46,7 +47,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(0, BadScript, QStringLiteral("bad.cgi"));
-        SyntaxCheckClick();
+        SyntaxCheckClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         const QStringList rows = RunProgram::errorRows(w);
         QVERIFY2(!rows.isEmpty() && rows.first().startsWith("syntax error at bad.cgi line 5,"), qPrintable(rows.join('|')));
@@ -86,7 +87,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(0, BadScript, QStringLiteral("bad.cgi"));
-        SyntaxCheckClick();
+        SyntaxCheckClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         // An edit on the Script page, then back to the messages.
         w->setPage(TMF_Cod::PageScript);
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
 
         // The next check makes the jump possible again (the line moved down by one).
-        SyntaxCheckClick();
+        SyntaxCheckClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         doubleClickRow(w, 0);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));

@@ -6,6 +6,7 @@
 #include "editing/FileService.h"
 #include "platform/MemorySettingsStore.h"
 #include "run/ExecutionDirectory.h"
+#include "support/LiveRun.h"
 
 #include <QtTest>
 
@@ -164,10 +165,10 @@ private slots:
         // A new, unsaved script shows entry 10 either way.
         item("TBXItem35")->setChecked(true);
         MF_Start->setExecutionDirectory(4, QString());
-        ShowExecutionDirectory(4);
+        ShowExecutionDirectory(nv::test::liveRun(), 4);
         QCOMPARE(item("TBXItem34_W")->caption(), QString("/entry10"));
         MF_Start->setExecutionDirectory(4, "-");
-        ShowExecutionDirectory(4);
+        ShowExecutionDirectory(nv::test::liveRun(), 4);
         QCOMPARE(item("TBXItem34_W")->caption(), QString("/entry10"));
     }
 };

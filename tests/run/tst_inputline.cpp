@@ -8,6 +8,7 @@
 #include "run/InputLine.h"
 #include "run/DebuggerAccess.h"
 #include "run/RunService.h"
+#include "support/LiveRun.h"
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
@@ -74,7 +75,7 @@ TMF_Cod* startInteractive(RunProgram& p, int slot, const QStringList& script)
     w->item("TBXItem34")->click();
     w->inputTargetBox()->setChecked(true);
     w->CheckBox1Click();
-    RunContinueClick();
+    RunContinueClick(nv::test::liveRun());
     return w;
 }
 
@@ -82,10 +83,10 @@ TMF_Cod* startInteractive(RunProgram& p, int slot, const QStringList& script)
 TMF_Cod* startFakeSession(RunProgram& p, int slot, QStringList* typed, bool accept = true)
 {
     TMF_Cod* w = p.open(slot, {"#!/usr/bin/perl", "sleep 30;"});
-    RunContinueClick();
+    RunContinueClick(nv::test::liveRun());
     MF_Start->scriptSlots()[size_t(slot)].SlotRunState = RunState::Debugging;
     MF_Start->settings().Debugger = QStringLiteral("0");
-    debuggerAccess().sendInput = [typed, accept](int, const QString& text) {
+    nv::test::liveRun().debugger().sendInput = [typed, accept](int, const QString& text) {
         typed->append(text);
         return accept;
     };
@@ -164,11 +165,11 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < 40; ++i)   // far more than a pipe holds
-            SendScriptInput(true, 1, big + QLatin1Char('\n'));
+            SendScriptInput(nv::test::liveRun(), true, 1, big + QLatin1Char('\n'));
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(p.process(1)->isAlive());
         QVERIFY(p.process(1)->pendingInput() > 0);
-        QVERIFY(KillIfRunning(1));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), 1));
     }
 
     void debuggerMode_typesCommands_data()
@@ -201,7 +202,7 @@ private slots:
         QCOMPARE(w->inputLine()->currentText(), QString());   // emptied for the next command
         QVERIFY(!MF_Start->scriptSlots()[5].PendingDebuggerCommandSet);
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
-        QVERIFY(KillIfRunning(5));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), 5));
     }
 
     void typedLine_isSentAsTyped_notCompletedFromTheHistory()
@@ -221,7 +222,7 @@ private slots:
         typeLine(w, "b 3");
         typeLine(w, "L");
         QCOMPARE(sent, (QStringList{"|b 31\n", "|L.\n", "|b 3\n", "|L\n"}));
-        QVERIFY(KillIfRunning(6));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), 6));
     }
 
     void debuggerMode_errors_data()
@@ -255,7 +256,7 @@ private slots:
         QCOMPARE(sent.size(), typedCount);
         QCOMPARE(p.fakes.prompts->messageTexts(), error ? QStringList{errorCodeText(error)} : QStringList{});
         QCOMPARE(entry(1), QString("s"));   // recorded all the same
-        QVERIFY(KillIfRunning(3));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), 3));
     }
 
     void pendingCommand_survivesTheSession()
@@ -266,7 +267,7 @@ private slots:
         typeLine(w, "p 1\\");
         QVERIFY(MF_Start->scriptSlots()[6].PendingDebuggerCommandSet);
         QCOMPARE(MF_Start->scriptSlots()[6].PendingDebuggerCommand, QString("p 1\\\n"));
-        QVERIFY(KillIfRunning(6));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), 6));
         QVERIFY(MF_Start->scriptSlots()[6].PendingDebuggerCommandSet);
         QVERIFY(sent.isEmpty());
     }
@@ -342,7 +343,7 @@ private slots:
         TMF_Cod* a = startInteractive(p, 0, Echo);
         TMF_Cod* b = p.open(1, {""});
         typeLine(a, "first");
-        QVERIFY(KillIfRunning(0));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), 0));
         // The other window's list is refreshed when it records a line of its own.
         RecordInputLine(b->inputLine(), "second");
         QCOMPARE(listItems(b->inputLine()), (QStringList{"second", "first", "h"}));

@@ -6,6 +6,7 @@
 #include "platform/ShortcutDispatcher.h"
 #include "run/DebuggerAccess.h"
 #include "run/RunService.h"
+#include "support/LiveRun.h"
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
@@ -80,7 +81,7 @@ private slots:
         QVERIFY(mainItem("TBXSubmenuItem1")->click());
         QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Running);
         QVERIFY(MF_Start->scriptSlots()[3].RunHandlesOpen);
-        QVERIFY(runTimer2()->isActive());
+        QVERIFY(nv::test::liveRun().monitor().timer2()->isActive());
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
         QVERIFY(p.tickUntilIdle(3));
 
@@ -117,7 +118,7 @@ private slots:
                             {"#!/usr/bin/perl", "my $x;", "print \"v=\" . $x . \"\\n\";",
                              "print STDERR \"a\\tb\\n\";", "warn \"at the end\\n\";"},
                             QStringLiteral("mine.cgi"));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(slot));
         QCOMPARE(RunProgram::output(w), QString("v="));
         const QStringList rows = RunProgram::errorRows(w);
@@ -138,7 +139,7 @@ private slots:
         QVERIFY(mainItem("wWarnings1")->click());
         QVERIFY(!MF_Start->settings().Warn);
         QVERIFY(!mainItem("wWarnings1")->isChecked());
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(1));
         QCOMPARE(RunProgram::output(w), QString("v="));
         QVERIFY(RunProgram::errorRows(w).isEmpty());
@@ -156,7 +157,7 @@ private slots:
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
         MF_Start->settings().Exe = fake;
         TMF_Cod* w = p.open(2, {"#!", "print 1;"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(2));
         const QStringList rows = RunProgram::errorRows(w);
         // All the grid shows: no blank row of the pre-written error file before it.
@@ -168,7 +169,7 @@ private slots:
         RunProgram p;
         MF_Start->settings().Exe = p.root.filePath("no-such-perl");
         TMF_Cod* w = p.open(4, {"#!", "print 1;"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         const QStringList shown = p.fakes.prompts->messageTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].startsWith("Error: 1095\r\n\r\nNote:  To use the Run/Continue command in Norvane\r\n"));
@@ -184,9 +185,9 @@ private slots:
     void noActiveScript_error1091()
     {
         RunProgram p;
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{"\r\n   Error: 1091     "});
-        StopClick();
+        StopClick(nv::test::liveRun());
         QCOMPARE(p.fakes.prompts->messageTexts().last(), QString("\r\n   Error: 1125     "));
     }
 
@@ -196,14 +197,14 @@ private slots:
         TMF_Cod* w = p.open(5, {"#!/usr/bin/perl", "my $kid = fork();",
                                 "if (!$kid) { exec 'sleep', '300'; }", "print \"kid=$kid\\n\";",
                                 "while (1) { sleep 1; }"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("kid="); }));
         const qint64 kid = numberAfter(RunProgram::output(w), "kid");
         const qint64 pid = p.process(5)->pid();
         QVERIFY(kid > 0 && pid > 0);
         QVERIFY(w->outputPane()->isReadOnly());
 
-        Timer1Timer();
+        nv::test::liveRun().monitor().enableStop();
         QVERIFY(mainItem("TBXItem16")->isEnabled());
         QVERIFY(mainItem("StopReset1")->isEnabled());
         QVERIFY(mainItem("StopReset1")->click());   // Run > "St&op" clicks the toolbar's Stop
@@ -215,7 +216,7 @@ private slots:
         QVERIFY(!w->outputPane()->isReadOnly());
         // No fixed pause: the stop waited for the reap only.
         QVERIFY(p.fakes.waits->pauseTimes().isEmpty());
-        Timer1Timer();
+        nv::test::liveRun().monitor().enableStop();
         QVERIFY(!mainItem("TBXItem16")->isEnabled());
         QVERIFY(!mainItem("StopReset1")->isEnabled());
         // The panes keep what the last running refresh loaded.
@@ -240,7 +241,7 @@ private slots:
         const qint64 second = numberAfter(RunProgram::output(w), "pid");
         QVERIFY(second != first);
         QCOMPARE(qint64(p.process(6)->pid()), second);
-        StopClick();
+        StopClick(nv::test::liveRun());
         QTRY_VERIFY_WITH_TIMEOUT(processGone(second), 5000);
     }
 
@@ -252,14 +253,14 @@ private slots:
         w->item("TBXItem23")->setChecked(true);
         w->item("TBXItem34")->click();   // Interactive I/O
         w->inputTargetBox()->setChecked(true);
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(w->enterButton()->isEnabled());
-        QVERIFY(CanSendInput(w, 7));
+        QVERIFY(CanSendInput(nv::test::liveRun(), w, 7));
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("M="); }));
         QCOMPARE(RunProgram::output(w), QString("M=GET Q=[]"));
-        QVERIFY(KillIfRunning(7));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), 7));
         QVERIFY(!w->enterButton()->isEnabled());
-        QVERIFY(!CanSendInput(w, 7));
+        QVERIFY(!CanSendInput(nv::test::liveRun(), w, 7));
     }
 
     void inputFiles_becomeArguments()
@@ -277,7 +278,7 @@ private slots:
         grid->setVerticalHeaderLabels({"1"});
         grid->setItem(0, 0, new QTableWidgetItem("with blank.txt"));
         grid->setItem(0, 1, new QTableWidgetItem(p.root.path() + "/"));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(8));
         QCOMPARE(RunProgram::output(w), a + "\nfirst");
     }
@@ -287,7 +288,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(1, {"", "print \"done\\n\";"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         ChildProcess* child = p.process(1);
         QVERIFY(child->waitForExit(10000));
         QPointer<TMF_Cod> guard(w);
@@ -295,8 +296,8 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!guard);
         QVERIFY(!MF_Cod(1));
-        Timer2Timer();
-        Timer2Timer();
+        nv::test::liveRun().monitor().tick();
+        nv::test::liveRun().monitor().tick();
         QCOMPARE(MF_Start->scriptSlots()[1].SlotRunState, RunState::Idle);
         QVERIFY(!MF_Start->scriptSlots()[1].OutputPolled);
         QVERIFY2(p.fakes.prompts->messageTexts().isEmpty(), qPrintable(p.fakes.prompts->messageTexts().join('|')));
@@ -308,7 +309,7 @@ private slots:
         QTemporaryDir dir;
         TMF_Cod* w = p.open(0, {"", "use Cwd; print getcwd();"});
         mainItem("TBXItem34_W")->setCaption(dir.path());
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         QCOMPARE(RunProgram::output(w), QFileInfo(dir.path()).canonicalFilePath());
     }
@@ -335,7 +336,7 @@ private slots:
         RunProgram p;
         TMF_Cod* a = p.open(2, {"", "print 'auto';"}, "auto.cgi");
         p.open(3, {""}, "other.cgi");
-        RunScriptInSlot(a, 2);
+        RunScriptInSlot(nv::test::liveRun(), a, 2);
         QCOMPARE(MF_Start->scriptSlots()[2].RunListPosition, RunList::ActivePosition);
         QVERIFY(p.tickUntilIdle(2));
         QCOMPARE(RunProgram::output(a), QString("auto"));
@@ -352,7 +353,7 @@ private slots:
                             "report.cgi");
         w->resize(760, 520);
         w->show();
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         QCOMPARE(RunProgram::errorRows(w).size(), 2);
         NV_EXPECT_SCREENSHOT(w, "stdoutput_as_text");
@@ -363,9 +364,9 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(4, {"", "print 'by the timer';"});
-        RunContinueClick();
-        QVERIFY(runTimer1()->isActive());
-        QVERIFY(runTimer2()->isActive());
+        RunContinueClick(nv::test::liveRun());
+        QVERIFY(nv::test::liveRun().monitor().timer1()->isActive());
+        QVERIFY(nv::test::liveRun().monitor().timer2()->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("by the timer"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(MF_Start->scriptSlots()[4].SlotRunState, RunState::Idle, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!mainItem("TBXItem16")->isEnabled(), 5000);
@@ -377,38 +378,38 @@ private slots:
     {
         RunProgram p;
         QList<int> continued, debugStarts;
-        debuggerAccess().continueSession = [&](int slot) { continued.append(slot); };
-        debuggerAccess().startWithBreakpoints = [&](int slot) { debugStarts.append(slot); };
+        nv::test::liveRun().debugger().continueSession = [&](int slot) { continued.append(slot); };
+        nv::test::liveRun().debugger().startWithBreakpoints = [&](int slot) { debugStarts.append(slot); };
         TMF_Cod* w = p.open(3, {"", "print \"pid=$$\\n\";", "while (1) { sleep 1; }"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("pid="); }));
         const qint64 pid = p.process(3)->pid();
         MF_Start->scriptSlots()[3].SlotRunState = RunState::Debugging;   // as a debug session
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QCOMPARE(continued, QList<int>{3});
         QCOMPARE(qint64(p.process(3)->pid()), pid);
         QVERIFY(!processGone(pid));
 
-        StopClick();
+        StopClick(nv::test::liveRun());
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
         w->editor()->setBreakPoint(1, true);
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QCOMPARE(debugStarts, QList<int>{3});
         QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Idle);   // nothing started by the plain run
 
         // Without the debugger's hooks a script with breakpoints makes a plain run.
-        debuggerAccess().continueSession = nullptr;
-        debuggerAccess().startWithBreakpoints = nullptr;
-        RunContinueClick();
+        nv::test::liveRun().debugger().continueSession = nullptr;
+        nv::test::liveRun().debugger().startWithBreakpoints = nullptr;
+        RunContinueClick(nv::test::liveRun());
         QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Running);
-        QVERIFY(KillIfRunning(3));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), 3));
     }
 
     void stopOnIdleActiveScript_changesNothing()
     {
         RunProgram p;
         TMF_Cod* w = p.open(2, {""});
-        StopClick();
+        StopClick(nv::test::liveRun());
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
         QCOMPARE(MF_Start->scriptSlots()[2].SlotRunState, RunState::Idle);
         Q_UNUSED(w);
@@ -418,7 +419,7 @@ private slots:
     {
         RunProgram p;
         p.open(0, {"#!/usr/bin/perl -T", "print 1;", "print 2;"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         QFile f(p.temp + "temp1.cgi");
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -8,6 +8,7 @@
 #include "run/RunService.h"
 #include "run/RunSlots.h"
 #include "run/SyntaxCheck.h"
+#include "support/LiveRun.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -35,7 +36,7 @@ void setMtime(const QString& path, time_t when)
 // Slot k followed by the monitor as if a run were going on (no process: the next tick ends the run).
 void follow(int k, RunState state = RunState::Running)
 {
-    FollowRun(k, state);
+    FollowRun(nv::test::liveRun(), k, state);
 }
 
 } // namespace
@@ -174,7 +175,7 @@ private slots:
         writeFile(errFilePath(2), err);
         writeFile(outFilePath(2), "out\n");
         follow(2);
-        Timer2Timer();   // no process: the end-of-run refresh
+        nv::test::liveRun().monitor().tick();   // no process: the end-of-run refresh
         QCOMPARE(MF_Start->scriptSlots()[2].SlotRunState, RunState::Idle);
         QCOMPARE(w->errorGrid()->rowCount(), 50);
         const QStringList rows = RunProgram::errorRows(w);
@@ -190,7 +191,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(4, {"", "$| = 1;", "print \"line $_\\n\" for 1..200;", "while (1) { sleep 1; }"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntil([&] { return w->outputPane()->lines() == 200; }));
         w->outputPane()->setCursorPosition(10, 3);
         w->outputPane()->setFirstVisibleLine(5);
@@ -199,7 +200,7 @@ private slots:
         w->outputPane()->setCursorPosition(199, 0);
         w->outputPane()->insert("#");
         w->outputPane()->setReadOnly(true);
-        Timer2Timer();
+        nv::test::liveRun().monitor().tick();
         QVERIFY(w->outputPane()->text(199).startsWith("#line 200"));
         w->outputPane()->setCursorPosition(10, 3);
         w->outputPane()->setFirstVisibleLine(5);
@@ -212,7 +213,7 @@ private slots:
         for (int i = 1; i <= 200; ++i)
             same += "LINE " + QByteArray::number(i) + "\n";
         writeFile(outFilePath(4), same);
-        Timer2Timer();
+        nv::test::liveRun().monitor().tick();
         QVERIFY(w->outputPane()->text().startsWith("LINE 1\n"));
         w->outputPane()->getCursorPosition(&line, &index);
         QCOMPARE(line, 10);
@@ -223,10 +224,10 @@ private slots:
         QVERIFY(f.open(QIODevice::Append));
         f.write("more\n");
         f.close();
-        Timer2Timer();
+        nv::test::liveRun().monitor().tick();
         w->outputPane()->getCursorPosition(&line, &index);
         QCOMPARE(line, 200);
-        QVERIFY(KillIfRunning(4));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), 4));
     }
 
     void pagerPane_followedInDebugState()
@@ -239,7 +240,7 @@ private slots:
         writeFile(errFilePath(3), "");
         follow(3, RunState::Debugging);
         MF_Start->scriptSlots()[3].ConsoleOwner = true;
-        Timer2Timer();
+        nv::test::liveRun().monitor().tick();
         QCOMPARE(w->pagerPane()->text(), QString("main::(temp4.cgi:2):"));
         QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Idle);
         QVERIFY(!MF_Start->scriptSlots()[3].ConsoleOwner);
@@ -253,12 +254,12 @@ private slots:
         QFile::remove(outFilePath(5));
         QFile::remove(errFilePath(5));
         follow(5);
-        Timer2Timer();
+        nv::test::liveRun().monitor().tick();
         QCOMPARE(p.fakes.prompts->messageTexts(),
                  (QStringList{"\r\n   Error: 1103     ", "\r\n   Error: 1104     "}));
         QCOMPARE(MF_Start->scriptSlots()[5].SlotRunState, RunState::Idle);
         QVERIFY(!MF_Start->scriptSlots()[5].OutputPolled);
-        Timer2Timer();
+        nv::test::liveRun().monitor().tick();
         QCOMPARE(p.fakes.prompts->messageTexts().size(), 2);
     }
 
@@ -266,12 +267,12 @@ private slots:
     {
         RunProgram p;
         MF_Start->commands()->command("TBXItem16")->setEnabled(true);
-        Timer1Timer();
+        nv::test::liveRun().monitor().enableStop();
         QVERIFY(MF_Start->commands()->command("TBXItem16")->isEnabled());
-        QCOMPARE(runTimer1()->interval(), 500);
+        QCOMPARE(nv::test::liveRun().monitor().timer1()->interval(), 500);
         // Short enough that the end of a short run shows at once.
-        QVERIFY(runTimer2()->interval() <= 50);
-        QCOMPARE(runTimer1()->objectName(), QString("Timer1"));
+        QVERIFY(nv::test::liveRun().monitor().timer2()->interval() <= 50);
+        QCOMPARE(nv::test::liveRun().monitor().timer1()->objectName(), QString("Timer1"));
     }
 
     // Idle means idle: the monitor's timers run while a run, a syntax check or a debug session of some
@@ -289,51 +290,51 @@ private slots:
         RunProgram p;
         const QString gate = p.root.filePath("go");
         TMF_Cod* waiting = p.open(2, {"", "select(undef, undef, undef, 0.02) until -e '" + gate + "';", "print \"gone\\n\";"});
-        QVERIFY(!runTimer1()->isActive());
-        QVERIFY(!runTimer2()->isActive());
+        QVERIFY(!nv::test::liveRun().monitor().timer1()->isActive());
+        QVERIFY(!nv::test::liveRun().monitor().timer2()->isActive());
         TMF_Cod* other = p.open(6, {"#!/usr/bin/perl", "my $a = 1;", "print \"a=$a\\n\";"});
-        QVERIFY(!runTimer1()->isActive() && !runTimer2()->isActive());
+        QVERIFY(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive());
 
         p.makeActive(2);
-        RunContinueClick();
-        QVERIFY(runTimer1()->isActive());
-        QVERIFY(runTimer2()->isActive());
+        RunContinueClick(nv::test::liveRun());
+        QVERIFY(nv::test::liveRun().monitor().timer1()->isActive());
+        QVERIFY(nv::test::liveRun().monitor().timer2()->isActive());
 
         p.makeActive(6);
         for (const char* name : {"TBXItem14", "StepInto1", "TBXItem16", "StopReset1"})
             MF_Start->commands()->command(QLatin1String(name))->setEnabled(true);
         const ScriptSlot& s6 = MF_Start->scriptSlots()[6];
         if (command == "run") {
-            RunContinueClick();
+            RunContinueClick(nv::test::liveRun());
             QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(other), QString("a=1"), 15000);
         } else if (command == "check") {
-            SyntaxCheckClick();
+            SyntaxCheckClick(nv::test::liveRun());
             QTRY_VERIFY_WITH_TIMEOUT(RunProgram::errorRows(other).join(' ').contains("syntax OK"), 15000);
         } else {
             QVERIFY(MF_Start->commands()->command("StepInto1")->click());
             QTRY_VERIFY_WITH_TIMEOUT(s6.LastDebugLine > 0, 15000);
-            QVERIFY(runTimer1()->isActive() && runTimer2()->isActive());
+            QVERIFY(nv::test::liveRun().monitor().timer1()->isActive() && nv::test::liveRun().monitor().timer2()->isActive());
             p.makeActive(6);   // a window shown by a start may have taken the activation meanwhile
-            StopClick();
+            StopClick(nv::test::liveRun());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(s6.SlotRunState == RunState::Idle && !s6.OutputPolled && !processAlive(6), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(s6.SlotRunState == RunState::Idle && !s6.OutputPolled && !processAlive(nv::test::liveRun(), 6), 15000);
         // Slot 2 still runs: so do the timers.
-        QVERIFY(processAlive(2));
-        QVERIFY(runTimer1()->isActive());
-        QVERIFY(runTimer2()->isActive());
+        QVERIFY(processAlive(nv::test::liveRun(), 2));
+        QVERIFY(nv::test::liveRun().monitor().timer1()->isActive());
+        QVERIFY(nv::test::liveRun().monitor().timer2()->isActive());
 
         p.makeActive(2);
-        Timer1Timer();
+        nv::test::liveRun().monitor().enableStop();
         QVERIFY(MF_Start->commands()->command("TBXItem16")->isEnabled());
         writeFile(gate, "");
-        QTRY_VERIFY_WITH_TIMEOUT(!runTimer1()->isActive() && !runTimer2()->isActive(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive(), 15000);
         QCOMPARE(RunProgram::output(waiting), QString("gone"));
         QCOMPARE(MF_Start->scriptSlots()[2].SlotRunState, RunState::Idle);
         QVERIFY(!MF_Start->commands()->command("TBXItem16")->isEnabled());
         QVERIFY(!MF_Start->commands()->command("StopReset1")->isEnabled());
         // Opening another script asks for Timer1 again: with nothing running it stays off.
         p.open(7, {"", "print 1;"});
-        QVERIFY(!runTimer1()->isActive() && !runTimer2()->isActive());
+        QVERIFY(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "run/RunService.h"
 #include "run/RunSlots.h"
 #include "scriptwin/StdOutputPage.h"
+#include "support/LiveRun.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QElapsedTimer>
@@ -182,13 +183,13 @@ private slots:
         QVERIFY(sleeper->start(sleep));
         MF_Start->scriptSlots()[1].processHandle() = std::move(sleeper);
         writeFile(errFilePath(1), "");
-        FollowRun(1, RunState::Running);
+        FollowRun(nv::test::liveRun(), 1, RunState::Running);
         QStringList expected;
         RunOutputTail reference;
         ListTailView list(&expected);
         for (qsizetype at = 0; at < all.size(); at += 997) {
             writeFile(outFilePath(1), all.mid(at, 997), at > 0);
-            Timer2Timer();
+            nv::test::liveRun().monitor().tick();
             QVERIFY(MF_Start->scriptSlots()[1].OutputPolled);
         }
         reference.add(all, 0, list);
@@ -200,7 +201,7 @@ private slots:
         w->outputPane()->insert("typed\nlines\n");
         writeFile(outFilePath(1), "last\n", true);
         reference.add("last\n", 0, list);
-        Timer2Timer();
+        nv::test::liveRun().monitor().tick();
         QCOMPARE(OutputPaneLines(w), expected);
         MF_Start->scriptSlots()[1].processHandle().reset();
         QVERIFY(p.tickUntilIdle(1));
@@ -213,7 +214,7 @@ private slots:
         RunProgram p;
         TMF_Cod* w = p.open(2, {"", "binmode STDOUT;", "print \"caf\\xc3\\xa9\\n\";", "print \"bad \\xff\\xfe byte\\n\";",
                                 "print \"1252 na\\xefve\\n\";", "print \"plain\\n\";"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(2));
         QCOMPARE(OutputPaneLines(w), (QStringList{QString::fromUtf8("café"), QString::fromUtf8("bad ÿþ byte"),
                                                   QString::fromUtf8("1252 naïve"), "plain"}));
@@ -252,7 +253,7 @@ private slots:
         QFETCH(QByteArray, saved);
         RunProgram p;
         TMF_Cod* w = p.open(2, {"", "binmode STDOUT;", "print " + print + ";"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(2));
         const QString path = p.root.filePath("saved.txt");
         p.fakes.prompts->pushSaveFile(path, 0);
@@ -270,7 +271,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(2, {"", "binmode STDOUT;", "print \"a\\0b\\nc\\xe9\\0\\n\\0tail\";"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(2));
         QsciScintilla* pane = w->outputPane();
         QVERIFY(!pane->isReadOnly());
@@ -292,7 +293,7 @@ private slots:
         TMF_Cod* w = p.open(2, {"", "binmode STDOUT;", "print \"top\\n\";", "print while <DATA>;", "__DATA__",
                                 QString("A") + QChar(0) + "B", "end"});
         QCOMPARE(w->editor()->lineText(5), QString("A") + QChar(0) + "B");
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(2));
         const QString path = p.root.filePath("saved.txt");
         p.fakes.prompts->pushSaveFile(path, 0);
@@ -307,7 +308,7 @@ private slots:
         RunProgram p;
         const int lines = RunOutputTail::DefaultMaxLines + 5000;
         TMF_Cod* w = p.open(2, {"", "binmode STDOUT;", QString("print \"line $_\\n\" for 1 .. %1;").arg(lines)});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(2, 120000));
         QVERIFY(OutputPaneLines(w).first().contains(outFilePath(2)));   // the pane was trimmed
         QByteArray expected;
@@ -338,7 +339,7 @@ private slots:
         RunProgram p;
         TMF_Cod* w = p.open(3, {"", "$| = 0;", "print \"line $_\\n\" for 1 .. 2_000_000;"});
         w->show();
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         bool typed = false;
         QVERIFY(p.tickUntil([&] {
             if (!typed && w->outputPane()->lines() > 1000) {
@@ -362,7 +363,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(4, {"", "print STDERR \"warn $_\\n\" for 1 .. 300_000;"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(4, 120000));
         const QStringList& err = MF_Start->scriptSlots()[4].StdErrLines;
         QVERIFY(err.size() <= RunOutputTail::DefaultMaxLines + 1);
@@ -377,13 +378,13 @@ private slots:
         RunProgram p;
         TMF_Cod* w = p.open(5, {"", "$| = 1;", "my $kid = fork();", "if (!$kid) { print STDERR \"x\" x 80, \"\\n\" while 1; }",
                                 "print \"kid=$kid\\n\";", "print \"flood $_\\n\" for 1 .. 1e12;"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("kid=") || w->outputPane()->lines() > 100; }));
         QVERIFY(p.tickUntil([&] { return MF_Start->scriptSlots()[5].StdErrLines.size() > 10; }));
         const qint64 pid = p.process(5)->pid();
-        StopClick();
+        StopClick(nv::test::liveRun());
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(5), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::liveRun(), 5), 5000);
         const QByteArray out = readAll(outFilePath(5));
         const qint64 kid = out.mid(4, out.indexOf('\n') - 4).toLongLong();
         QVERIFY(kid > 0);
@@ -403,7 +404,7 @@ private slots:
                                       "print \"kid=$kid\\n\";", "print \"flood $_\\n\" for 1 .. 1e12;"}));
         for (int k : flooding) {
             p.makeActive(k);
-            RunContinueClick();
+            RunContinueClick(nv::test::liveRun());
         }
         QVERIFY(p.tickUntil([&] {
             for (TMF_Cod* w : windows)
@@ -423,7 +424,7 @@ private slots:
         for (int k : flooding) {
             p.makeActive(k);
             MF_Start->commands()->command("TBXItem16")->setEnabled(true);
-            StopClick();
+            StopClick(nv::test::liveRun());
             QCOMPARE(MF_Start->scriptSlots()[size_t(k)].SlotRunState, RunState::Idle);
             QVERIFY(!MF_Start->scriptSlots()[size_t(k)].OutputPolled);
             QVERIFY(!windows[flooding.indexOf(k)]->outputPane()->isReadOnly());
@@ -432,8 +433,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
         // The keepers end after their scripts, and are reaped from the event loop.
         for (int k : flooding)
-            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(k), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!runTimer1()->isActive() && !runTimer2()->isActive(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::liveRun(), k), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive(), 10000);
         QVERIFY(!MF_Start->commands()->command("TBXItem16")->isEnabled());
     }
 
@@ -446,7 +447,7 @@ private slots:
         TMF_Cod* w = p.open(2, {"", "$| = 0;", "print \"line $_\\n\" for 1 .. 120_000;", "$| = 1;",
                                  "select(undef, undef, undef, 0.02) until -e '" + gate + "';",
                                 "print \"line $_\\n\" for 120_001 .. 150_000;"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QsciScintilla* pane = w->outputPane();
         QVERIFY(p.tickUntil([&] { return pane->text(pane->lines() - 1).startsWith("line 120000"); }, 60000));
         QVERIFY(pane->lines() <= RunOutputTail::DefaultMaxLines + 1);
@@ -478,11 +479,11 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(7, {"", "print \"done\\n\";"});
-        RunContinueClick();
-        runTimer2()->stop();
+        RunContinueClick(nv::test::liveRun());
+        nv::test::liveRun().monitor().timer2()->stop();
         QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("done"), 10000);
         QCOMPARE(MF_Start->scriptSlots()[7].SlotRunState, RunState::Idle);
-        QVERIFY(!runTimer2()->isActive());
+        QVERIFY(!nv::test::liveRun().monitor().timer2()->isActive());
     }
 
     // A line longer than the pane's bound stays one line: the pane shows a note and the line's last
@@ -551,7 +552,7 @@ private slots:
         QFETCH(QString, end);
         RunProgram p;
         TMF_Cod* w = p.open(5, {"", "binmode STDOUT;", "print 'ab' x 10_000_000, 'THE END', \"" + end + "\";"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(5, 120000));
         const QStringList lines = OutputPaneLines(w);
         QCOMPARE(lines.size(), 1);
@@ -583,8 +584,8 @@ private slots:
         writeFile(pagerFilePath(6), pager);
         writeFile(outFilePath(6), "");
         writeFile(errFilePath(6), "");
-        FollowRun(6, RunState::Debugging);
-        Timer2Timer();
+        FollowRun(nv::test::liveRun(), 6, RunState::Debugging);
+        nv::test::liveRun().monitor().tick();
         QVERIFY(w->pagerPane()->text().endsWith("  DB<2> "));
         QVERIFY(w->pagerPane()->text().startsWith("  DB<1> x $i\n0  5"));
         QVERIFY(!w->pagerPane()->text().contains(QChar(0)));

@@ -8,6 +8,7 @@
 #include "run/RunService.h"
 #include "run/RunSlots.h"
 #include "run/ScriptProcess.h"
+#include "support/LiveRun.h"
 
 #include <QtTest>
 
@@ -59,26 +60,26 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(2, leavesChildren(20));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         const QList<qint64> pids = waitForPids(p, 2, 21);
         QCOMPARE(pids.size(), 21);
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).endsWith("done"); }));
         // Still running after more ticks: the children live.
         for (int i = 0; i < 10; ++i) {
-            Timer2Timer();
+            nv::test::liveRun().monitor().tick();
             QThread::msleep(10);
         }
         QCOMPARE(MF_Start->scriptSlots()[2].SlotRunState, RunState::Running);
-        QVERIFY(processAlive(2));
-        Timer1Timer();
+        QVERIFY(processAlive(nv::test::liveRun(), 2));
+        nv::test::liveRun().monitor().enableStop();
         QVERIFY(mainItem("TBXItem16")->isEnabled());
 
         QVERIFY(mainItem("TBXItem16")->click());
         for (qint64 pid : pids)
             QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 20000);   // ended from the event loop; slow under the sanitizers
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(2), 20000);   // the keeper ends after them
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::liveRun(), 2), 20000);   // the keeper ends after them
         QVERIFY(p.tickUntilIdle(2));
-        Timer1Timer();
+        nv::test::liveRun().monitor().enableStop();
         QVERIFY(!mainItem("TBXItem16")->isEnabled());
     }
 
@@ -138,7 +139,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(6, leavesChildren(3));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         const QList<qint64> pids = waitForPids(p, 6, 4);
         QCOMPARE(pids.size(), 4);
         QVERIFY(QFile::exists(outFilePath(6)));
@@ -156,10 +157,10 @@ private slots:
         auto p = std::make_unique<RunProgram>();
         const QString folder = p->temp;
         p->open(1, leavesChildren(2));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         const QList<qint64> first = waitForPids(*p, 1, 3);
         p->open(7, {"", "print \"x\" x 100, \"\\n\" for 1 .. 10000;", "print STDERR \"e\\n\";"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p->tickUntilIdle(7));
         QVERIFY(QFile::exists(outFilePath(7)));
         MF_Start->FormClose();

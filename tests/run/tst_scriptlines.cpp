@@ -7,6 +7,7 @@
 
 #include "run/ErrorLineJump.h"
 #include "run/SyntaxCheck.h"
+#include "support/LiveRun.h"
 
 #include <QCheckBox>
 #include <QTableWidget>
@@ -39,7 +40,7 @@ private slots:
         RunProgram p;
         MF_Start->settings().Warn = false;
         TMF_Cod* w = p.open(0, script, QStringLiteral("lines.pl"));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         QCOMPARE(RunProgram::output(w), output);
         QCOMPARE(RunProgram::errorRows(w), QStringList());
@@ -63,13 +64,13 @@ private slots:
         QFETCH(int, line);
         RunProgram p;
         TMF_Cod* w = p.open(1, script, QStringLiteral("mine.cgi"));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(1));
         const QStringList rows = RunProgram::errorRows(w);
         QVERIFY2(rows.contains(row), qPrintable(rows.join('|')));
         // The error row still takes the user to that editor line.
         QCOMPARE(ErrorRowLine(row, 1, w->windowTitle()), line);
-        QVERIFY(JumpToErrorLine(w, line));
+        QVERIFY(JumpToErrorLine(nv::test::liveRun(), w, line));
         QCOMPARE(w->editor()->caretLine(), line - 1);
     }
 
@@ -78,7 +79,7 @@ private slots:
         RunProgram p;
         MF_Start->settings().Warn = false;
         TMF_Cod* w = p.open(2, {"use strict;", "$undeclared = 5;"}, QStringLiteral("strict.pl"));
-        SyntaxCheckClick();
+        SyntaxCheckClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(2));
         const QStringList rows = RunProgram::errorRows(w);
         QVERIFY2(!rows.isEmpty() && rows.first().startsWith("Global symbol \"$undeclared\" requires explicit package name"),
@@ -132,13 +133,13 @@ private slots:
                 MF_Start->commands()->command(QLatin1String(name))->setEnabled(true);
             QVERIFY(MF_Start->commands()->command("Run2")->click());   // F5
             QVERIFY(p.tickUntil([&] { return MF_Start->scriptSlots()[size_t(k)].LastDebugLine == 1 + file.startsWith("#!"); }, 15000));
-            RunContinueClick();
+            RunContinueClick(nv::test::liveRun());
             QVERIFY2(p.tickUntil([&] { return RunProgram::output(w).contains(output); }, 15000),
                      qPrintable(RunProgram::output(w)));
-            StopClick();
+            StopClick(nv::test::liveRun());
             return;
         }
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(k));
         QCOMPARE(RunProgram::errorRows(w), QStringList());
         QCOMPARE(RunProgram::output(w), output);
@@ -164,7 +165,7 @@ private slots:
                                   "print $fh \"entry\\n\"; close $fh;",
                                   "print \"bin=$FindBin::Bin\\n\", \"zero=$0\\n\", \"dir=\", dirname($0), \"\\n\";"});
         QVERIFY(w);
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(3));
         QCOMPARE(RunProgram::errorRows(w), QStringList());
         QCOMPARE(RunProgram::output(w),
@@ -203,7 +204,7 @@ private slots:
                                   "sub where { my @c = caller; print \"caller=$c[1]:$c[2]\\n\" }", "where();",
                                   "warn 'careful';", "die 'stopped';"});
         QVERIFY(w);
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(2));
         const QString file = named ? path : p.temp + "temp3.cgi";
         const QString shown = named ? path : QStringLiteral("guest.cgi");   // the grid shows the caption for the copy
@@ -240,7 +241,7 @@ private slots:
                                  {"use strict;", "use File::Basename;", "use lib dirname(__FILE__) . '/lib';", "",
                                   "use shop;", "print 'never';"});
         QVERIFY(w);
-        SyntaxCheckClick();
+        SyntaxCheckClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(6));
         const QStringList rows = RunProgram::errorRows(w);
         const qsizetype moduleRow = rows.indexOf("syntax error at " + home.path() + "/lib/shop.pm line 3, near \"= ;\"");
@@ -266,7 +267,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(4, {"print $0;"}, QStringLiteral("Untitled1"));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(4));
         QCOMPARE(RunProgram::output(w), p.temp + "temp5.cgi");
     }
@@ -285,7 +286,7 @@ private slots:
                                  {"use strict;", "use FindBin;", "use lib \"$FindBin::Bin/lib\";", "use Guest;",
                                   "print Guest::hello();"});
         QVERIFY(w);
-        SyntaxCheckClick();
+        SyntaxCheckClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(5));
         QCOMPARE(RunProgram::errorRows(w), QStringList{"check.pl syntax OK"});
     }

@@ -9,6 +9,7 @@
 #include "run/DebugSession.h"
 #include "process/DebuggerPty.h"
 #include "run/RunService.h"
+#include "support/LiveRun.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,7 +123,7 @@ private slots:
         QVERIFY(w->pagerPane()->text().contains(QStringLiteral("%1:%2)").arg(saved ? path : "temp1.cgi").arg(line)));
         QCOMPARE(w->editor()->currentLineHighlight(), line - 1);
         QCOMPARE(w->editor()->caretLine(), line - 1);
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void breakpointsSetBeforeTheStart_stopRunContinue_data()
@@ -145,23 +146,23 @@ private slots:
         QCOMPARE(w->editor()->breakPointLines(), (QList<int>{4, 7}));
         enableDebugCommands();
         if (start.isEmpty())
-            RunContinueClick();
+            RunContinueClick(nv::test::liveRun());
         else
             QVERIFY(mainItem(qPrintable(start))->click());
         QCOMPARE(slotOf(2).SlotRunState, RunState::Debugging);
         if (firstStop) {
             QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == firstStop; }, 15000),
                      qPrintable(w->pagerPane()->text()));
-            RunContinueClick();
+            RunContinueClick(nv::test::liveRun());
         }
         QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 5; }, 15000), qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000));
-        StopClick();
+        StopClick(nv::test::liveRun());
         QVERIFY(fakes().prompts->messages().isEmpty());
     }
 
@@ -186,25 +187,25 @@ private slots:
         TMF_Cod* w = program.open(3, script);
         for (int line : breakpoints)
             toggleAt(w, line);
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QCOMPARE(slotOf(3).SlotRunState, RunState::Debugging);
         QVERIFY2(program.tickUntil([&] { return slotOf(3).LastDebugLine == first; }, 15000),
                  qPrintable(w->pagerPane()->text()));
         // It stays there, shown and marked, and nothing of the script has run.
         QVERIFY(w->pagerPane()->text().contains(QStringLiteral("temp4.cgi:%1)").arg(first)));
         QCOMPARE(w->editor()->currentLineHighlight(), first - 1);
-        QVERIFY(SessionTerminal(3)->typed().contains("|.\n"));
-        QVERIFY(!SessionTerminal(3)->typed().contains("|c\n"));
+        QVERIFY(SessionTerminal(nv::test::liveRun(), 3)->typed().contains("|.\n"));
+        QVERIFY(!SessionTerminal(nv::test::liveRun(), 3)->typed().contains("|c\n"));
         QVERIFY(!program.output(w).contains(output.left(1)));
         for (int line : breakpoints.mid(1)) {
-            RunContinueClick();
+            RunContinueClick(nv::test::liveRun());
             QVERIFY2(program.tickUntil([&] { return slotOf(3).LastDebugLine == line; }, 15000),
                      qPrintable(w->pagerPane()->text()));
         }
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return program.output(w).trimmed().endsWith(output); }, 15000),
                  qPrintable(program.output(w) + "|" + w->pagerPane()->text()));
-        StopClick();
+        StopClick(nv::test::liveRun());
         QVERIFY(fakes().prompts->messages().isEmpty());
     }
 
@@ -213,13 +214,13 @@ private slots:
         RunProgram program;
         TMF_Cod* w = program.open(3, Script);
         toggleAt(w, 6);   // "}": perl cannot stop there
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         // The debugger's reply to the breakpoint the IDE typed shows in the pager.
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 6 not breakable."); }, 15000),
                  qPrintable(w->pagerPane()->text()));
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void breakpointSetDuringTheSession_stopsRunContinue_data()
@@ -244,10 +245,10 @@ private slots:
         else
             toggleAt(w, 8);
         QCOMPARE(w->editor()->breakPointLines(), QList<int>{7});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void notBreakableLine_toggledDuringTheSession_theReplyShows()
@@ -258,13 +259,13 @@ private slots:
         QVERIFY(mainItem("TBXItem13")->click());
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 1; }, 15000));
         toggleAt(w, 6);   // "}"
-        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|b 6\n"));
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|b 6\n"));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("  DB> b 6\nLine 6 not breakable."); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         // The pane still shows where the debugger stands.
         QVERIFY(w->pagerPane()->text().contains("temp1.cgi:1)"));
         QCOMPARE(slotOf(0).LastDebugLine, 1);
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void breakpointAfterAnEditDuringTheSession_goesToTheRunningLine()
@@ -283,30 +284,30 @@ private slots:
 
         // The shown line 10 is line 8 of what runs.
         toggleAt(w, 10);
-        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|b 8\n"));
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|b 8\n"));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("  DB> b 8   (line 10 in the editor)"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
 
         // An inserted line is not in the running script: nothing is typed, the pager says so.
-        const qsizetype typed = SessionTerminal(0)->typed().size();
+        const qsizetype typed = SessionTerminal(nv::test::liveRun(), 0)->typed().size();
         toggleAt(w, 7);
-        QCOMPARE(SessionTerminal(0)->typed().size(), typed);
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().size(), typed);
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 7 is not in the running script"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(w->editor()->breakPointLines(), (QList<int>{6, 9}));
 
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("temp1.cgi:8)"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
 
         // Cleared again at the same place: the script runs to its end.
         toggleAt(w, 10);
-        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|B 8\n"));
-        RunContinueClick();
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|B 8\n"));
+        RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void markedLineEditedDuringTheSession_theDebuggerFollows_data()
@@ -357,17 +358,17 @@ private slots:
         for (int line : editor->breakPointLines())
             shown.append(line + 1);
         QCOMPARE(shown, marks);
-        QCOMPARE(SessionTerminal(0)->typed().last(), typed);
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), typed);
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(note); }, 15000),
                  qPrintable(w->pagerPane()->text()));
 
         // The script stops where the marks say, and the mark of the current line is on its editor line.
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == stop; }, 15000), qPrintable(w->pagerPane()->text()));
         QCOMPARE(editor->currentLineHighlight(), shownAt - 1);
         QCOMPARE(editor->caretLine(), shownAt - 1);
         QVERIFY(!program.output(w).contains("d="));
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void currentLineMark_followsAnInsertionAbove()
@@ -375,7 +376,7 @@ private slots:
         RunProgram program;
         TMF_Cod* w = program.open(0, Script);
         toggleAt(w, 7);
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 7; }, 15000), qPrintable(w->pagerPane()->text()));
         ScriptEditor* editor = w->editor();
         QCOMPARE(editor->currentLineHighlight(), 6);
@@ -390,7 +391,7 @@ private slots:
         QCOMPARE(editor->currentLineHighlight(), 8);
         QCOMPARE(editor->breakPointLines(), QList<int>{8});
         // The breakpoint still stands where it stood: nothing was typed for the insertion.
-        QVERIFY(!SessionTerminal(0)->typed().last().startsWith("|B"));
+        QVERIFY(!SessionTerminal(nv::test::liveRun(), 0)->typed().last().startsWith("|B"));
 
         // The next step's line is shown where the editor has it.
         enableDebugCommands();
@@ -398,7 +399,7 @@ private slots:
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         QCOMPARE(editor->currentLineHighlight(), 9);
         QCOMPARE(editor->caretLine(), 9);
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void debug_ofAScriptThatDoesNotCompile_showsItsErrors_data()
@@ -417,13 +418,13 @@ private slots:
         enableDebugCommands();
         w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorPager);
         if (start.isEmpty())
-            RunContinueClick();
+            RunContinueClick(nv::test::liveRun());
         else
             QVERIFY(mainItem(qPrintable(start))->click());
         QVERIFY2(program.tickUntil([&] { return RunProgram::errorRows(w).join('|').contains("syntax error at bad.pl line 2"); }, 15000),
                  qPrintable(RunProgram::errorRows(w).join('|')));
         QTRY_COMPARE_WITH_TIMEOUT(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorStdError), 15000);
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void breakpointsClearedDuringTheSession_stopNoMore()
@@ -439,17 +440,17 @@ private slots:
 
         toggleAt(w, 4);   // off again: Run/Continue goes on to line 5
         QCOMPARE(w->editor()->breakPointLines(), (QList<int>{4, 7}));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return slotOf(1).LastDebugLine == 5; }, 15000), qPrintable(w->pagerPane()->text()));
 
         // Clear all Breakpoints: the script runs to its end.
         QVERIFY(mainItem("ClearallBreakpoint1")->click());
         QVERIFY(w->editor()->breakPointLines().isEmpty());
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(slotOf(1).LastDebugLine, 5);
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void returnInTheInputLine_typesTheCommand_andTheReplyShows()
@@ -466,16 +467,16 @@ private slots:
 
         // A line that cannot stop: the debugger's short reply shows in the pager.
         enterLine(w, "b 3");
-        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|b 3\n"));
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|b 3\n"));
         QCOMPARE(w->inputLine()->currentText(), QString());   // ready for the next command
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 3 not breakable."); }, 15000),
                  qPrintable(w->pagerPane()->text()));
 
         // The next command is typed on its own, not onto the end of the last one.
         enterLine(w, "b 8");
-        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|b 8\n"));
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|b 8\n"));
         enterLine(w, "L");
-        QCOMPARE(SessionTerminal(0)->typed().last(), QString("|L\n"));
+        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|L\n"));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(" 8:\tmy $d = $c + $a;"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         // A command over two lines, before the script has run at all: its reply shows too.
@@ -486,7 +487,7 @@ private slots:
         enterLine(w, "c");
         QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         QVERIFY(fakes().prompts->messages().isEmpty());
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 
     void replies_afterTheScriptRan_showInThePager_data()
@@ -508,7 +509,7 @@ private slots:
         TMF_Cod* w = program.open(4, Script);
         toggleAt(w, 8);
         enableDebugCommands();
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return slotOf(4).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         for (int round = 0; round < 2; ++round) {
             enterLine(w, command);
@@ -520,7 +521,7 @@ private slots:
             QVERIFY(!w->pagerPane()->text().contains(QChar(0)));
             QCOMPARE(slotOf(4).LastDebugLine, 8);
         }
-        StopClick();
+        StopClick(nv::test::liveRun());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "process/DebuggerPty.h"
 #include "run/DebugConsole.h"
 #include "run/RunMonitor.h"
+#include "support/LiveRun.h"
 
 #include <QtTest>
 #include <csignal>
@@ -107,10 +108,10 @@ private slots:
             QVERIFY(mainItem("StepInto1")->click());
             QCOMPARE(slotOf(k).SlotRunState, RunState::Debugging);
             QVERIFY(program.tickUntil([&] { return slotOf(k).LastDebugLine > 0; }, 15000));
-            QVERIFY(SessionTerminal(k));
-            QCOMPARE(slotOf(k).terminal(), SessionTerminal(k));
+            QVERIFY(SessionTerminal(nv::test::liveRun(), k));
+            QCOMPARE(slotOf(k).terminal(), SessionTerminal(nv::test::liveRun(), k));
         } else {
-            QVERIFY(StartPlainRun(k));
+            QVERIFY(StartPlainRun(nv::test::liveRun(), k));
             if (kind == "ended") {
                 QVERIFY(program.tickUntilIdle(k));
             } else {
@@ -120,7 +121,7 @@ private slots:
             }
             QVERIFY(program.output(w).contains("first run output"));
             QCOMPARE(slotOf(k).StdErrLines, QStringList{"first run warning"});
-            QVERIFY(!OutputRawLines(k).isEmpty());
+            QVERIFY(!OutputRawLines(nv::test::liveRun(), k).isEmpty());
             QVERIFY(slotOf(k).runFiles().out.viewLines() > 0);
         }
         QVERIFY(program.process(k));
@@ -142,10 +143,10 @@ private slots:
         QVERIFY(!s.OutputPolled);
         QVERIFY(!s.ConsoleOwner);
         QVERIFY(s.terminal() == nullptr);
-        QVERIFY(!SessionTerminal(k));
+        QVERIFY(!SessionTerminal(nv::test::liveRun(), k));
         QVERIFY(s.StdErrLines.isEmpty());
         QCOMPARE(s.LastDebugLine, 0);
-        QVERIFY(OutputRawLines(k).isEmpty());
+        QVERIFY(OutputRawLines(nv::test::liveRun(), k).isEmpty());
         QCOMPARE(s.runFiles().out.viewLines(), 0);
         QCOMPARE(s.runFiles().err.viewLines(), 0);
         QTRY_VERIFY(!alive(pid));
@@ -155,7 +156,7 @@ private slots:
         QVERIFY(next);
         QVERIFY(program.output(next).isEmpty());
         QVERIFY(program.errorRows(next).isEmpty());
-        QVERIFY(StartPlainRun(k));
+        QVERIFY(StartPlainRun(nv::test::liveRun(), k));
         QVERIFY(program.tickUntilIdle(k));
         QVERIFY2(program.output(next).contains("second script"), qPrintable(program.output(next)));
         QVERIFY(!program.output(next).contains("first run"));

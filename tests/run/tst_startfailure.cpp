@@ -3,6 +3,7 @@
 // shows the reason and "(exit code 127)" on its Std. Error tab, as the first row of the grid: never an
 // empty window, never a blank row.
 #include "RunFixture.h"
+#include "support/LiveRun.h"
 
 #include <QTabWidget>
 #include <QtTest>
@@ -92,7 +93,7 @@ private slots:
         RunProgram p;
         EnvModel::instance().set("PERL5OPT", "-Q");
         TMF_Cod* w = p.open(1, {"print 1;"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(1));
         EnvModel::instance().remove("PERL5OPT");
         const QStringList rows = RunProgram::errorRows(w);

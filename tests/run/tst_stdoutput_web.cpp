@@ -4,6 +4,7 @@
 
 #include "run/RunFiles.h"
 #include "scriptwin/StdOutputPage.h"
+#include "support/LiveRun.h"
 #include "support/Screenshot.h"
 
 #include <QPlainTextEdit>
@@ -53,7 +54,7 @@ private slots:
         w->queryStringPane()->setPlainText("world");
         w->resize(700, 500);
         w->show();
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(2));
         QVERIFY(RunProgram::output(w).startsWith("Content-type: text/html\n\n<html>"));
 
@@ -83,7 +84,7 @@ private slots:
         QVERIFY(QFile::exists(p.temp + "Out12.htm"));
 
         // A new run switches back to "As Text".
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QCOMPARE(w->outputViews()->currentIndex(), int(TMF_Cod::OutputAsText));
         QVERIFY(w->item("TBXItem11")->isChecked());
         QVERIFY(p.tickUntilIdle(2));
@@ -98,7 +99,7 @@ private slots:
                             "bytes.cgi");
         w->resize(700, 500);
         w->show();
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(4));
         QVERIFY(w->item("TBXItem10")->click());
         QCOMPARE(fileBytes(p.temp + "Out14.htm"),
@@ -141,7 +142,7 @@ private slots:
                             "links.cgi");
         w->resize(700, 500);
         w->show();
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(3));
         QVERIFY(w->item("TBXItem10")->click());
         nv::HtmlView* view = w->CppWebBrowser1;
@@ -176,7 +177,7 @@ private slots:
         w->CapturedQuery = "step2";
         w->CapturedPost = false;
         w->CaptureArmed = true;
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdInput));   // the form page stays in view
         QVERIFY(p.tickUntilIdle(1));
         QCOMPARE(fileBytes(p.temp + "Out11.htm"), QByteArray("\r\n<html><body><h1>Hello step2</h1></body></html>\r\n"));

@@ -8,6 +8,7 @@
 #include "run/DebuggerAccess.h"
 #include "run/RunService.h"
 #include "run/SyntaxCheck.h"
+#include "support/LiveRun.h"
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
@@ -87,7 +88,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(9, {"#!/usr/bin/perl", "if (1 {"}, QStringLiteral("nine.pl"));
-        SyntaxCheckClick();
+        SyntaxCheckClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(9));
         const QStringList rows = RunProgram::errorRows(w);
         QVERIFY2(!rows.isEmpty() && rows.first().startsWith("syntax error at nine.pl line 2"), qPrintable(rows.join('|')));
@@ -98,7 +99,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(2, {"#!/usr/bin/perl", "BEGIN { $| = 1; print \"from BEGIN\\n\"; }", "print \"from the body\\n\";"});
-        SyntaxCheckClick();
+        SyntaxCheckClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(2));
         QCOMPARE(RunProgram::output(w), QString("from BEGIN"));
     }
@@ -106,7 +107,7 @@ private slots:
     void noActiveScript_reports1300()
     {
         RunProgram p;
-        SyntaxCheckClick();
+        SyntaxCheckClick(nv::test::liveRun());
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{errorCodeText(1300)});
     }
 
@@ -115,7 +116,7 @@ private slots:
         RunProgram p;
         MF_Start->settings().Exe = QStringLiteral("/nonexistent/perl");
         TMF_Cod* w = p.open(1, {"print 1;"});
-        SyntaxCheckClick();
+        SyntaxCheckClick(nv::test::liveRun());
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{QString::fromLatin1(SyntaxCheckNotStartedMessage())});
         QVERIFY(p.fakes.prompts->messageTexts().first().startsWith("Error: 1304\r\n\r\nNote:  To use the Syntax Check"));
         QCOMPARE(MF_Start->scriptSlots()[1].SlotRunState, RunState::Idle);
@@ -135,13 +136,13 @@ private slots:
         QFETCH(int, state);
         RunProgram p;
         TMF_Cod* w = p.open(4, {"#!/usr/bin/perl", "sleep 30;"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         const qint64 first = p.process(4)->pid();
         QVERIFY(p.process(4)->isAlive());
         QVERIFY(first > 0);
         MF_Start->scriptSlots()[4].SlotRunState = RunState(state);
         MF_Start->scriptSlots()[4].ConsoleOwner = state == 2;
-        SyntaxCheckClick();
+        SyntaxCheckClick(nv::test::liveRun());
         QVERIFY(processGone(first));
         QVERIFY(p.process(4)->pid() != first);
         QCOMPARE(MF_Start->scriptSlots()[4].SlotRunState, RunState::Running);
@@ -154,10 +155,10 @@ private slots:
     {
         RunProgram p;
         bool debugStarted = false;
-        debuggerAccess().startWithBreakpoints = [&](int) { debugStarted = true; };
+        nv::test::liveRun().debugger().startWithBreakpoints = [&](int) { debugStarted = true; };
         TMF_Cod* w = p.open(3, {"#!/usr/bin/perl", "my $a = 1;", "print $a;"});
         w->editor()->setBreakPoint(2, true);
-        SyntaxCheckClick();
+        SyntaxCheckClick(nv::test::liveRun());
         QVERIFY(!debugStarted);
         QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Running);
         QVERIFY(p.tickUntilIdle(3));
@@ -181,7 +182,7 @@ private slots:
         grid->setVerticalHeaderLabels({"1"});
         grid->setItem(0, 0, new QTableWidgetItem("with blank.txt"));
         grid->setItem(0, 1, new QTableWidgetItem(p.root.path() + "/"));
-        SyntaxCheckClick();
+        SyntaxCheckClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(8));
         QCOMPARE(RunProgram::output(w), a);   // one argument; the body never reads it
         QCOMPARE(RunProgram::errorRows(w), QStringList{"test.cgi syntax OK"});
@@ -210,7 +211,7 @@ private slots:
             w->item("TBXItem34")->click();
             w->inputTargetBox()->setChecked(true);
         }
-        SyntaxCheckClick();
+        SyntaxCheckClick(nv::test::liveRun());
         QCOMPARE(w->enterButton()->isEnabled(), interactive);   // "Enter" while the check runs, in interactive I/O
         QVERIFY(p.tickUntilIdle(5));
         QCOMPARE(RunProgram::output(w), expected);

@@ -9,6 +9,7 @@
 #include "run/UserVariables.h"
 #include "run/UserVariablesDialog.h"
 #include "settings/SettingsTable.h"
+#include "support/LiveRun.h"
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
@@ -102,7 +103,7 @@ private slots:
         TMF_Cod* w = p.open(0, {"#!/usr/bin/perl",
                                 "print \"$_=\", (defined $ENV{$_} ? $ENV{$_} : '<undef>'), \"\\n\" for "
                                 "qw(REMOTE_USER HTTP_COOKIE REMOTE_HOST SERVER_PORT);"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         QCOMPARE(RunProgram::output(w),
                  QString("REMOTE_USER=alice\nHTTP_COOKIE=session=42\nREMOTE_HOST=localhost\nSERVER_PORT=80"));

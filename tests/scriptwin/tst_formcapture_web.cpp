@@ -7,6 +7,7 @@
 #include "run/RunService.h"
 #include "scriptwin/FormCapture.h"
 #include "scriptwin/StdInputModes.h"
+#include "support/LiveRun.h"
 #include "support/Screenshot.h"
 #include "forms/ScriptWindowCommands.h"
 
@@ -137,7 +138,7 @@ struct FormPage {
 
     QString run()
     {
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         if (!p.tickUntilIdle(2))
             return QStringLiteral("<still running>");
         return RunProgram::output(w);

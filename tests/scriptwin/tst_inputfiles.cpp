@@ -4,6 +4,7 @@
 #include "run/RunFixture.h"
 
 #include "scriptwin/InputFilesPage.h"
+#include "support/LiveRun.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -440,14 +441,14 @@ private slots:
         const QString b = t.file("it's \"quoted\".txt", "second\n");
         t.add(a);
         t.add(b);
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(t.p.tickUntilIdle(3));
         QCOMPARE(RunProgram::output(t.w), a + "|" + b + "\nfirst\nsecond");
         // Removing the first file: the next run gets only the second.
         t.w->setPage(TMF_Cod::PageStdInput);
         clickRow(t.w, 1);
         clickButton(t.w, "TBXItem12");
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(t.p.tickUntilIdle(3));
         QCOMPARE(RunProgram::output(t.w), b + "\nsecond");
     }
@@ -455,13 +456,13 @@ private slots:
     void emptyListOrOtherMode_passesNoArgument()
     {
         Page t({"", "print scalar(@ARGV);"});
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(t.p.tickUntilIdle(3));
         QCOMPARE(RunProgram::output(t.w), QString("0"));
         t.w->setPage(TMF_Cod::PageStdInput);
         t.add(t.file("a.txt"));
         clickButton(t.w, "TBXItem35");   // Query Editor: the list stays, but is not passed
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(t.p.tickUntilIdle(3));
         QCOMPARE(RunProgram::output(t.w), QString("0"));
     }

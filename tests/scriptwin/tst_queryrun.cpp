@@ -4,6 +4,7 @@
 
 #include "run/RunService.h"
 #include "scriptwin/QueryGrid.h"
+#include "support/LiveRun.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -77,7 +78,7 @@ private slots:
         w->item("TBXItem28")->click();
         QCOMPARE(w->queryStringPane()->toPlainText(), QString("say=hi+there%0D%0A%26bye&C1=ON"));
 
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(2));
         QString out = RunProgram::output(w);
         QCOMPARE(valueOf(out, "REQUEST_METHOD"), QString("GET"));
@@ -86,7 +87,7 @@ private slots:
 
         w->item("TBXItem23")->click();
         QCOMPARE(w->item("TBXItem23")->caption(), QString("Post"));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(2));
         out = RunProgram::output(w);
         QCOMPARE(valueOf(out, "REQUEST_METHOD"), QString("POST"));

@@ -11,6 +11,7 @@
 #include "settings/EditorAppliers.h"
 
 #include "platform/MemorySettingsStore.h"
+#include "support/LiveRun.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -188,7 +189,7 @@ private slots:
         QVERIFY(!hidden->isVisible());
         QCOMPARE(builtParts(hidden), QStringList());
         p.readyToRun(0);
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         QVERIFY(hidden->isPartBuilt(ScriptPart::OutputPage));
         QVERIFY(!hidden->outputPane()->isVisible());
@@ -197,7 +198,7 @@ private slots:
         QVERIFY(shown->isVisible());
         shown->setPage(TMF_Cod::PageStdOutput);
         QVERIFY(shown->outputPane()->isVisible());
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(1));
 
         QVERIFY2(RunProgram::output(hidden).contains("one"), qPrintable(RunProgram::output(hidden)));

@@ -9,6 +9,7 @@
 #include "run/DebugConsole.h"
 #include "run/RunService.h"
 #include "run/RunStart.h"
+#include "support/LiveRun.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -58,7 +59,7 @@ QStringList debugState(RunProgram& p)
     MF_Start->commands()->command("StepOver1")->click();
     if (!p.tickUntil([&] { return RunProgram::output(w).contains("sum=3"); }, 15000))
         return state << "no output: " + RunProgram::output(w) + RunProgram::errorRows(w).join('|');
-    nv::StopClick();
+    nv::StopClick(nv::test::liveRun());
     // The rows as the run left them: read once the monitor has seen its end.
     if (!p.tickUntilIdle(4))
         return state << "still running";
@@ -74,7 +75,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(3, {"#!/usr/bin/perl", "$| = 1;", "print \"up\\n\";", "sleep 300;"});
-        nv::RunContinueClick();
+        nv::RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("up"); }));
         const qint64 pid = p.process(3)->pid();
         QVERIFY(pid > 0);
@@ -88,13 +89,13 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(3, {"#!/usr/bin/perl", "$| = 1;", "print \"up\\n\";", "sleep 300;"});
-        nv::RunContinueClick();
+        nv::RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("up"); }));
         const qint64 pid = p.process(3)->pid();
         chooseDebugger(p, Qt::Key_Home);   // "Default (perl5db.pl)", as before
         QVERIFY(!nv::test::processGone(pid));
         QVERIFY(p.process(3)->isAlive());
-        QVERIFY(nv::KillIfRunning(3));
+        QVERIFY(nv::KillIfRunning(nv::test::liveRun(), 3));
         QVERIFY(p.tickUntil([&] { return nv::test::processGone(pid); }, 5000));   // the ending is asynchronous
     }
 
@@ -132,7 +133,7 @@ private slots:
         QVERIFY2(p.tickUntil([&] { return MF_Start->scriptSlots()[4].LastDebugLine == 3; }, 15000),
                  qPrintable(w->pagerPane()->text() + RunProgram::errorRows(w).join('|')));
         QVERIFY(!RunProgram::errorRows(w).join('|').contains("perlDB.pl"));
-        nv::StopClick();
+        nv::StopClick(nv::test::liveRun());
     }
 
     void savedOutsideChoice_sameStateAndDebuggerAfterARestart()

@@ -1,0 +1,96 @@
+#include "run/ScriptRun.h"
+
+#include "platform/EnvModel.h"
+#include "process/ChildProcess.h"
+#include "run/RequestVariables.h"
+
+namespace nv {
+
+RunFileSet::RunFileSet(int slot)
+    : tempScript(tempScriptPath(slot))
+    , out(outFilePath(slot))
+    , err(errFilePath(slot))
+    , pager(pagerFilePath(slot))
+    , page(pageFilePath(slot))
+    , tempScriptName(nv::tempScriptName(slot))
+    , outName(outFileName(slot))
+    , pagerName(pagerFileName(slot))
+    , pageName(pageFileName(slot))
+{
+}
+
+ScriptRun::ScriptRun(int slot, const ScriptStart& request)
+    : slot_(slot)
+    , files_(slot)
+    , request_(request)
+{
+}
+
+StartOutcome ScriptRun::start(std::unique_ptr<ChildProcess>& entry)
+{
+    entry.reset();   // a process that still runs is ended by its destructor
+    process_ = nullptr;
+
+    StartOutcome outcome;
+    const RedirectVariant variant =
+        request_.command == PerlCommand::Debug ? RedirectVariant::Debug : RedirectVariant::RunOrCheck;
+    if (!prewriteOutputFiles(slot_, &outcome.error)
+        || !writeTempScript(slot_, variant, request_.editorLines, request_.encoding, &outcome.error,
+                            request_.scriptFile)) {
+        outcome.status = StartStatus::RunFilesNotWritten;
+        return outcome;
+    }
+
+    // Every start sets the four request variables of its own request (also with input files), so nothing
+    // of an earlier start reaches the script.
+    const QByteArray body = request_.post ? request_.query.toUtf8() : QByteArray();
+    const QString scriptName = files_.outName;
+    outcome.requestVariablesFailed = request_.post
+        ? !setCgiRequestVars(false, QString(), scriptName, body.size())
+        : !setCgiRequestVars(true, request_.query, scriptName, 0);
+
+    ChildProcess::Options options;
+    options.program = request_.interpreter;
+    options.arguments =
+        perlArguments(request_.command, request_.warnings, files_.tempScript, request_.inputFiles);
+    options.workingFolder = childWorkingFolder(request_.executionDirectory);
+    QProcessEnvironment environment = EnvModel::instance().environment();
+    for (const RequestVariable& v : cgiRequestVariables(!request_.post, request_.post ? QString() : request_.query,
+                                                        scriptName, body.size())) {
+        if (!v.value.contains(QChar(0)))
+            environment.insert(v.name, v.value);
+        else
+            environment.remove(v.name);
+    }
+    for (const QString& entry : request_.extraEnvironment) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            environment.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    options.environment = environment.toStringList();
+    options.stdinPipe = true;
+    options.stderrPath = files_.err;
+    // Opened anew: what perl says before the first line runs is all the file holds (no blank line of the
+    // pre-written text before it), and so is the reason when the interpreter cannot be run at all.
+    options.stderrMode = ChildProcess::Output::Truncate;
+    options.terminalFd = request_.terminalFd;
+    options.controllingTerminalFd = request_.controllingTerminalFd;
+    // Stop, closing the window and leaving end every process the script started, also those it left
+    // running; the run lasts as long as any of them.
+    options.superviseDescendants = true;
+
+    entry = std::make_unique<ChildProcess>();
+    process_ = entry.get();
+    if (!entry->start(options)) {
+        outcome.error = entry->errorString();
+        outcome.status = StartStatus::ProcessNotStarted;
+        return outcome;
+    }
+    // Queued ahead of anything typed later; written as the script reads, never blocking the caller.
+    if (!body.isEmpty() && request_.terminalFd < 0)
+        entry->write(body);
+    outcome.status = StartStatus::Started;
+    return outcome;
+}
+
+} // namespace nv

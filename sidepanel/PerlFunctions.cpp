@@ -66,10 +66,11 @@ int commonPrefix(const QString& a, const QString& b)
     return k;
 }
 
-QString perlInterpreter()
+// The interpreter of the main window the panel serves, /usr/bin/perl without one or without a setting.
+QString perlInterpreter(const TMF_Sub& panel)
 {
-    if (nv::workbench() && !nv::workbench()->settings().Exe.trimmed().isEmpty())
-        return nv::workbench()->settings().Exe;
+    if (Workbench* main = panel.host(); main && !main->settings().Exe.trimmed().isEmpty())
+        return main->settings().Exe;
     return QStringLiteral("/usr/bin/perl");
 }
 
@@ -325,7 +326,7 @@ QString PerlFunctionPage::pageFile(const QString& page)
 
     ChildProcess renderer;
     ChildProcess::Options options;
-    options.program = perlInterpreter();
+    options.program = perlInterpreter(panel_);
     options.arguments = {generator, page, made};
     options.workingFolder = folder;
     if (!renderer.start(options))

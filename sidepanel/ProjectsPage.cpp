@@ -30,16 +30,17 @@ namespace {
 const QString Filter = QStringLiteral("Norvane Project Files (*.ppr)");
 const QString DirKey = QStringLiteral("\\View\\Dir");
 
-// The live main window's observer; none without a main window.
-ProjectsPage::OpenObserver openObserver()
+// The observer of the main window the panel serves; none without one.
+ProjectsPage::OpenObserver openObserver(const TMF_Sub& panel)
 {
-    const SidePanelSubsystem* side = SidePanelSubsystem::current();
+    const SidePanelSubsystem* side = panel.subsystem();
     return side ? side->projectsOpenObserver : ProjectsPage::OpenObserver();
 }
 
-QString projectsFolder()
+QString projectsFolder(const TMF_Sub& panel)
 {
-    const QString program = nv::workbench() ? nv::workbench()->settings().ProgramFolder : QString();
+    Workbench* main = panel.host();
+    const QString program = main ? main->settings().ProgramFolder : QString();
     return program.isEmpty() ? QString() : program + QStringLiteral("/Projects");
 }
 
@@ -194,7 +195,7 @@ void ProjectsPage::NewProjectClick()
 {
     Prompts::FileRequest request;
     request.caption = QStringLiteral("New Project");
-    request.folder = projectsFolder();
+    request.folder = projectsFolder(panel_);
     request.filter = Filter;
     QString name = prompts().saveFile(request);
     if (name.isEmpty())
@@ -221,7 +222,7 @@ void ProjectsPage::OpenProjectClick()
 {
     Prompts::FileRequest request;
     request.caption = QStringLiteral("Open Project");
-    request.folder = projectsFolder();
+    request.folder = projectsFolder(panel_);
     request.filter = Filter;
     const QString path = prompts().openFile(request);
     if (path.isEmpty())
@@ -379,7 +380,7 @@ void ProjectsPage::openRow(bool byExtension)
     else if (panel_.Commands->command(QLatin1String(panelitem::ProjectOpenAsQueryFile))->isChecked())
         kind = PanelFileKind::QueryFile;
     const bool current = panel_.Commands->command(QLatin1String(panelitem::ProjectOpenInCurrentWindow))->isChecked();
-    openPanelFile(path, kind, current, openObserver());
+    openPanelFile(path, kind, current, openObserver(panel_));
 }
 
 void ProjectsPage::OpenModeClick(int item)
@@ -512,7 +513,7 @@ bool ProjectsPage::eventFilter(QObject* watched, QEvent* event)
 
 void ProjectsPage::setOpenObserver(OpenObserver observer)
 {
-    if (SidePanelSubsystem* side = SidePanelSubsystem::current())
+    if (SidePanelSubsystem* side = panel_.subsystem())
         side->projectsOpenObserver = std::move(observer);
 }
 

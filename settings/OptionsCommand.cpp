@@ -308,7 +308,7 @@ void Options1Click()
 void installOptionsCommand(CommandTable& menus, OptionsCommandHost commandHost)
 {
     host() = std::move(commandHost);
-    menus.bindHandler(QStringLiteral("Options1Click"), [](Command*) { Options1Click(); });
+    menus.bindItem(mainitem::Options, [](Command*) { Options1Click(); });
 }
 
 } // namespace nv

@@ -247,9 +247,9 @@ CharacterTable::CharacterTable(TMF_Sub& panel)
     connect(panel.ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
 
     CommandTable& t = *panel.Commands;
-    t.bindHandler(QStringLiteral("TBXItem40Click"), [this](Command*) { InsertAtCursor(true); });
-    t.bindHandler(QStringLiteral("TBXItem41Click"), [this](Command*) { CopyRowClick(); });
-    t.bindHandler(QStringLiteral("TBXItem43Click"), [this](Command*) { HtmlNumberClick(); });
+    t.bindItem(panelitem::CharactersPasteAtCursor, [this](Command*) { InsertAtCursor(true); });
+    t.bindItem(panelitem::CharactersCopy, [this](Command*) { CopyRowClick(); });
+    t.bindItem(panelitem::CharactersHtmlNumber, [this](Command*) { HtmlNumberClick(); });
 }
 
 int CharacterTable::mode() const

@@ -74,9 +74,9 @@ CodeLibraryPage::CodeLibraryPage(TMF_Sub& panel)
     t->viewport()->installEventFilter(this);
 
     CommandTable& c = *panel.Commands;
-    c.bindHandler(QStringLiteral("TBXItem34Click"), [this](Command*) { PasteAtCursorClick(); });
-    c.bindHandler(QStringLiteral("TBXItem35Click"), [this](Command*) { CopySnippetClick(); });
-    c.bindHandler(QStringLiteral("TBXItem36Click"), [this](Command*) { EditCodeLibraryClick(); });
+    c.bindItem(panelitem::LibraryPasteAtCursor, [this](Command*) { PasteAtCursorClick(); });
+    c.bindItem(panelitem::LibraryCopy, [this](Command*) { CopySnippetClick(); });
+    c.bindItem(panelitem::LibraryEdit, [this](Command*) { EditCodeLibraryClick(); });
 }
 
 QString CodeLibraryPage::programFolder(Workbench* main)

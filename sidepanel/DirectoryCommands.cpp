@@ -78,20 +78,20 @@ DirectoryWindow::DirectoryWindow(TMF_Sub& panel)
 void DirectoryWindow::bindCommands()
 {
     CommandTable& t = *panel_.Commands;
-    t.bindHandler(QStringLiteral("TBXSubmenuItem1Click"), [this](Command*) { BrowseClick(); });
-    for (int place = 1; place <= FolderHistory::Places; ++place) {
-        t.bindHandler(FolderHistory::itemName(place) + QStringLiteral("Click"),
-                      [this, place](Command*) { HistoryItemClick(place); });
-    }
-    t.bindHandler(QStringLiteral("TBXSubmenuItem3Click"), [this](Command*) { listing_->UpOneLevelClick(); });
-    const char* const arrange[4] = {"TBXItem47Click", "TBXItem46Click", "TBXItem45Click", "TBXItem44Click"};
+    t.bindItem(panelitem::BrowseFolders, [this](Command*) { BrowseClick(); });
+    for (int place = 1; place <= FolderHistory::Places; ++place)
+        t.bindItem(panelitem::folderHistoryItem(place), [this, place](Command*) { HistoryItemClick(place); });
+    t.bindItem(panelitem::UpOneLevel, [this](Command*) { listing_->UpOneLevelClick(); });
+    // The arrange orders by key: name, type, size, date.
+    const char* const arrange[4] = {panelitem::ArrangeByName, panelitem::ArrangeByType, panelitem::ArrangeBySize,
+                                    panelitem::ArrangeByModified};
     for (int key = 0; key < 4; ++key)
-        t.bindHandler(QLatin1String(arrange[key]), [this, key](Command*) { listing_->Arrange(key); });
-    t.bindHandler(QStringLiteral("TBXItem7Click"), [this](Command*) { OpenButtonClick(PanelFileKind::Script); });
-    t.bindHandler(QStringLiteral("TBXItem8Click"), [this](Command*) { OpenButtonClick(PanelFileKind::HtmlForm); });
-    t.bindHandler(QStringLiteral("TBXItem9Click"), [this](Command*) { OpenButtonClick(PanelFileKind::QueryFile); });
+        t.bindItem(QLatin1String(arrange[key]), [this, key](Command*) { listing_->Arrange(key); });
+    t.bindItem(panelitem::DirectoryOpenAsScript, [this](Command*) { OpenButtonClick(PanelFileKind::Script); });
+    t.bindItem(panelitem::DirectoryOpenAsHtmlForm, [this](Command*) { OpenButtonClick(PanelFileKind::HtmlForm); });
+    t.bindItem(panelitem::DirectoryOpenAsQueryFile, [this](Command*) { OpenButtonClick(PanelFileKind::QueryFile); });
     // The toggle checks and unchecks itself; nothing else happens on its click.
-    t.bindHandler(QStringLiteral("TBXItem10Click"), [](Command*) {});
+    t.bindItem(panelitem::DirectoryOpenInCurrentWindow, [](Command*) {});
 
     // The history menu: "Empty List" is decided each time it is about to open.
     if (Command* browse = t.command(QLatin1String(panelitem::BrowseFolders))) {

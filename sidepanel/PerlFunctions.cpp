@@ -228,9 +228,9 @@ PerlFunctionPage::PerlFunctionPage(TMF_Sub& panel) : QObject(&panel), panel_(pan
     });
 
     CommandTable& table = *panel.Commands;
-    table.bindHandler(QStringLiteral("TBXItem37Click"), [this](Command*) { GoBackClick(); });
-    table.bindHandler(QStringLiteral("TBXItem38Click"), [this](Command*) { GoForwardClick(); });
-    table.bindHandler(QStringLiteral("TBXItem39Click"), [this](Command*) { DisplayClick(); });
+    table.bindItem(panelitem::FunctionsGoBack, [this](Command*) { GoBackClick(); });
+    table.bindItem(panelitem::FunctionsGoForward, [this](Command*) { GoForwardClick(); });
+    table.bindItem(panelitem::FunctionsDisplay, [this](Command*) { DisplayClick(); });
     if (Command* c = table.command(QLatin1String(panelitem::FunctionsGoBack)))
         c->setEnabled(false);
     if (Command* c = table.command(QLatin1String(panelitem::FunctionsGoForward)))

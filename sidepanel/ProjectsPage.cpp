@@ -79,15 +79,16 @@ ProjectsPage::ProjectsPage(TMF_Sub& panel)
 void ProjectsPage::bindCommands()
 {
     CommandTable& t = *panel_.Commands;
-    t.bindHandler(QStringLiteral("TBXItem26Click"), [this](Command*) { NewProjectClick(); });
-    t.bindHandler(QStringLiteral("TBXItem27Click"), [this](Command*) { OpenProjectClick(); });
-    t.bindHandler(QStringLiteral("TBXItem28Click"), [this](Command*) { AddFileClick(); });
-    t.bindHandler(QStringLiteral("TBXItem29Click"), [this](Command*) { RemoveFileClick(); });
-    t.bindHandler(QStringLiteral("TBXSubmenuItem2Click"), [this](Command*) { OpenRowClick(); });
-    for (int item : {31, 32, 33})
-        t.bindHandler(QStringLiteral("TBXItem%1Click").arg(item), [this, item](Command*) { OpenModeClick(item); });
+    t.bindItem(panelitem::ProjectNew, [this](Command*) { NewProjectClick(); });
+    t.bindItem(panelitem::ProjectOpen, [this](Command*) { OpenProjectClick(); });
+    t.bindItem(panelitem::ProjectAddFile, [this](Command*) { AddFileClick(); });
+    t.bindItem(panelitem::ProjectRemoveFile, [this](Command*) { RemoveFileClick(); });
+    t.bindItem(panelitem::ProjectOpenAs, [this](Command*) { OpenRowClick(); });
+    t.bindItem(panelitem::ProjectOpenAsScript, [this](Command*) { OpenModeClick(31); });
+    t.bindItem(panelitem::ProjectOpenAsHtmlForm, [this](Command*) { OpenModeClick(32); });
+    t.bindItem(panelitem::ProjectOpenAsQueryFile, [this](Command*) { OpenModeClick(33); });
     // The toggle checks and unchecks itself; nothing else happens on its click.
-    t.bindHandler(QStringLiteral("TBXItem30Click"), [](Command*) {});
+    t.bindItem(panelitem::ProjectOpenInCurrentWindow, [](Command*) {});
 }
 
 void ProjectsPage::setEnabled(const char* item, bool on)

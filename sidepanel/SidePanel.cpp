@@ -159,7 +159,7 @@ void TMF_Sub::bindPageButtons()
 {
     for (const PageInfo& p : Pages) {
         const int page = p.page;
-        Commands->bindHandler(QLatin1String(p.button) + QLatin1String("Click"),
+        Commands->bindItem(QLatin1String(p.button),
                               [this, page](nv::Command* sender) { PageButtonClick(sender, page); });
     }
 }

@@ -92,15 +92,15 @@ inline nv::Workbench& createIde(const QTemporaryDir& home)
     return main;
 }
 
-// A script window in slot k holding `lines`, opened as the program opens one (not shown).
-inline TMF_Cod* openScript(int k, const QStringList& lines)
+// A script window of `main` in slot k holding `lines`, opened as the program opens one (not shown).
+inline TMF_Cod* openScript(nv::Workbench& main, int k, const QStringList& lines)
 {
     nv::SlotOpening opening;
     opening.caption = QStringLiteral("bench%1.cgi").arg(k);
     opening.text = lines.join(QLatin1Char('\n'));
     opening.name = QStringLiteral("/bench/bench%1.cgi").arg(k);
     opening.show = false;
-    return nv::ScriptWindowSubsystem::of(*nv::workbench())->openSlot(k, opening);
+    return nv::ScriptWindowSubsystem::of(main)->openSlot(k, opening);
 }
 
 // Resident memory in MB: now (VmRSS) or the peak since the last resetPeak() (VmHWM).

@@ -133,8 +133,8 @@ int main(int argc, char** argv)
             met = met && s.missed == 0 && s.median < 60;
     };
 
-    TMF_Cod* run = bench::openScript(0, {"", "print \"hello from perl\\n\";"});
-    TMF_Cod* check = bench::openScript(1, {"", "my $x = ;", "print $x;"});
+    TMF_Cod* run = bench::openScript(main, 0, {"", "print \"hello from perl\\n\";"});
+    TMF_Cod* check = bench::openScript(main, 1, {"", "my $x = ;", "print $x;"});
     auto phase = [&](const QString& state) {
         main.ActivateSlot(0);
         report("F9 to the output shown, " + state + ":", measure(rounds, [run] { run->outputPane()->clear(); },
@@ -172,10 +172,10 @@ int main(int argc, char** argv)
         std::printf("no display (offscreen): the web-view phase is left out; run under xvfb-run\n");
     }
     for (int k = 3; k < 10; ++k)
-        bench::openScript(k, {"", "print 1;"});
+        bench::openScript(main, k, {"", "print 1;"});
     phase("ten windows open");
 
-    TMF_Cod* debug = bench::openScript(2, {"#!/usr/bin/perl", "my $a = 1;", "my $b = 2;", "my $c = 3;", "my $d = 4;",
+    TMF_Cod* debug = bench::openScript(main, 2, {"#!/usr/bin/perl", "my $a = 1;", "my $b = 2;", "my $c = 3;", "my $d = 4;",
                                            "my $e = 5;", "my $f = 6;", "my $g = 7;", "my $h = 8;", "my $i = 9;",
                                            "my $j = 10;", "print \"$a\\n\";"});
     for (const char* name : {"TBXItem14", "StepInto1", "TBXItem15", "StepOver1", "TBXItem16", "StopReset1"})

@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     nv::Workbench& main = bench::createIde(home);
 
     for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
-        bench::openScript(k, {});
+        bench::openScript(main, k, {});
         ScriptSlot& s = main.scriptSlots()[size_t(k)];
         auto child = std::make_unique<nv::ChildProcess>();
         nv::ChildProcess::Options o;

@@ -90,24 +90,25 @@ inline void programInMemory(const QString& root)
 
 // The program as a user has it: the shipped data (Syntax, help pages, Code Library, ...) read-only where an
 // install keeps it, the user's program folder filled from it at start-up, the temporary folder in `home`.
-inline void createIde(const QTemporaryDir& home)
+inline nv::Workbench& createIde(const QTemporaryDir& home)
 {
     nv::setSharedDataFolderOverride(QStringLiteral(NORVANE_SOURCE_DIR "/data"));
     nv::installPrompts(std::make_unique<PrintedPrompts>());
     nv::setTempFolderOverride(home.path() + "/norvn/");
-    nv::createWorkbench();
-    nv::workbench()->settings().Exe = QStringLiteral("/usr/bin/perl");
+    nv::Workbench& main = *nv::createWorkbench();
+    main.settings().Exe = QStringLiteral("/usr/bin/perl");
+    return main;
 }
 
-// A script window in slot k holding `lines`, opened as the program opens one (not shown).
-inline TMF_Cod* openScript(int k, const QStringList& lines)
+// A script window of `main` in slot k holding `lines`, opened as the program opens one (not shown).
+inline TMF_Cod* openScript(nv::Workbench& main, int k, const QStringList& lines)
 {
     nv::SlotOpening opening;
     opening.caption = QStringLiteral("bench%1.cgi").arg(k);
     opening.text = lines.join(QLatin1Char('\n'));
     opening.name = QStringLiteral("/bench/bench%1.cgi").arg(k);
     opening.show = false;
-    return nv::ScriptWindowSubsystem::of(*nv::workbench())->openSlot(k, opening);
+    return nv::ScriptWindowSubsystem::of(main)->openSlot(k, opening);
 }
 
 // Resident memory in MB: now (VmRSS) or the peak since the last resetPeak() (VmHWM).

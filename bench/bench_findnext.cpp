@@ -97,24 +97,24 @@ int main(int argc, char** argv)
     BenchPrompts* prompts = owned.get();
     nv::installPrompts(std::move(owned));
 
-    nv::createWorkbench();
-    nv::workbench()->mainWindow()->show();
+    nv::Workbench& main = *nv::createWorkbench();
+    main.mainWindow()->show();
     settle();
-    nv::Command* newItem = nv::workbench()->commands()->command(QStringLiteral("New1"));
+    nv::Command* newItem = main.commands()->command(QStringLiteral("New1"));
     for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
         newItem->click();
         settle();
         MF_Cod(k)->editor()->loadText(script(k));
     }
     settle();
-    nv::Command* findItem = nv::workbench()->commands()->command(QStringLiteral("Find2"));
-    nv::Command* nextItem = nv::workbench()->commands()->command(QStringLiteral("FindNext1"));
+    nv::Command* findItem = main.commands()->command(QStringLiteral("Find2"));
+    nv::Command* nextItem = main.commands()->command(QStringLiteral("FindNext1"));
 
     std::vector<double> across, ending;
     bool ok = true;
     for (int run = 0; run < 15; ++run) {
         MF_Cod(0)->editor()->moveCaret(0, 0);
-        nv::workbench()->ActivateRunListPosition(nv::workbench()->scriptSlots()[0].RunListPosition);
+        main.ActivateRunListPosition(main.scriptSlots()[0].RunListPosition);
         settle();
         findItem->click();   // finds line 1 of slot 0
         settle();
@@ -150,6 +150,6 @@ int main(int argc, char** argv)
     std::printf("%s (budget: under 50 ms)\n", ok ? "results as expected" : "UNEXPECTED RESULTS");
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
         delete MF_Cod(k);
-    delete nv::mainWidget();
+    delete main.mainWindow();
     return ok ? 0 : 1;
 }

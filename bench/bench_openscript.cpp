@@ -62,8 +62,8 @@ int main(int argc, char** argv)
         f.write(perlScript(50000));
     }
 
-    nv::createWorkbench();
-    nv::workbench()->mainWindow()->show();
+    nv::Workbench& main = *nv::createWorkbench();
+    main.mainWindow()->show();
     settle();
 
     QElapsedTimer timer;
@@ -85,6 +85,6 @@ int main(int argc, char** argv)
     std::printf("save 50,000 lines: %.1f ms (%s)\n", saveMs, saved ? "written" : "FAILED");
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
         delete MF_Cod(k);
-    delete nv::mainWidget();
+    delete main.mainWindow();
     return saved ? 0 : 1;
 }

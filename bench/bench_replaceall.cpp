@@ -151,11 +151,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     bench::shippedProgramFolder(home.path());
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    bench::createIde(home);
+    nv::Workbench& main = bench::createIde(home);
     auto owned = std::make_unique<BenchPrompts>();
     BenchPrompts* prompts = owned.get();
     nv::installPrompts(std::move(owned));
-    nv::workbench()->mainWindow()->show();
+    main.mainWindow()->show();
     settle();
 
     int hits = 0;
@@ -170,13 +170,13 @@ int main(int argc, char** argv)
 
     bool ok = true;
     std::vector<double> walls, cpus, undos, ends;
-    nv::Command* open = nv::workbench()->commands()->command(QStringLiteral("Open1"));
-    nv::Command* replace = nv::workbench()->commands()->command(QStringLiteral("Replace2"));
+    nv::Command* open = main.commands()->command(QStringLiteral("Open1"));
+    nv::Command* replace = main.commands()->command(QStringLiteral("Replace2"));
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         open->click();
-        const int slot = nv::workbench()->ActiveSlot();
+        const int slot = main.ActiveSlot();
         nv::ScriptEditor* e = slot >= 0 ? MF_Cod(slot)->editor() : nullptr;
         if (!e)
             return 3;
@@ -252,7 +252,7 @@ int main(int argc, char** argv)
         std::vector<double> times, cpuTimes;
         for (int run = 0; run < runs; ++run) {
             open->click();
-            const int slot = nv::workbench()->ActiveSlot();
+            const int slot = main.ActiveSlot();
             nv::ScriptEditor* e = slot >= 0 ? MF_Cod(slot)->editor() : nullptr;
             if (!e)
                 return 3;
@@ -294,6 +294,6 @@ int main(int argc, char** argv)
                 medianAt[0], cpuMedianAt[0], medianAt[1], cpuMedianAt[1], medianAt[0] > 0 ? medianAt[1] / medianAt[0] : 0.0,
                 cpuMedianAt[0] > 0 ? cpuMedianAt[1] / cpuMedianAt[0] : 0.0);
     std::printf("%s\n", ok ? "results as expected" : "UNEXPECTED RESULTS");
-    delete nv::mainWidget();
+    delete main.mainWindow();
     return ok ? 0 : 1;
 }

@@ -136,11 +136,11 @@ TimedApplication* g_app = nullptr;
 
 enum class Ending { Stop, ByItself };
 
-Figures flood(int slotCount, int seconds, const QStringList& script, Ending ending)
+Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList& script, Ending ending)
 {
     QList<TMF_Cod*> windows;
     for (int k = 0; k < slotCount; ++k) {
-        TMF_Cod* w = bench::openScript(k, script);
+        TMF_Cod* w = bench::openScript(main, k, script);
         w->resize(700, 520);
         w->move(20 * k, 20 * k);
         w->show();
@@ -250,7 +250,7 @@ int main(int argc, char** argv)
     g_app = &app;
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
     const bool busy = argc > 2 && QByteArray(argv[2]) == "busy";   // anything else: none
-    bench::createIde(home);
+    nv::Workbench& main = bench::createIde(home);
     BusyLoops loops(busy);
     std::printf("%s; resident before the runs: %.0f MB\n",
                 busy ? qPrintable(QStringLiteral("with %1 busy loops (one per core)").arg(loops.count()))
@@ -273,7 +273,7 @@ int main(int argc, char** argv)
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     auto scenario = [&](const char* what, int slotCount, const QStringList& script, Ending ending) {
         if (only.isEmpty() || QString::fromLatin1(what).contains(only))
-            report(what, flood(slotCount, seconds, script, ending));
+            report(what, flood(main, slotCount, seconds, script, ending));
     };
     scenario(" 1 slot flooding:", 1, FloodScript, Ending::Stop);
     scenario("10 slots flooding:", 10, FloodScript, Ending::Stop);

@@ -84,9 +84,9 @@ QString firstErrorRow(TMF_Cod* w)
     return cell ? cell->text() : QString();
 }
 
-void enable(const char* name)
+void enable(nv::Workbench& main, const char* name)
 {
-    if (nv::Command* c = nv::workbench()->commands()->command(QLatin1String(name)))
+    if (nv::Command* c = main.commands()->command(QLatin1String(name)))
         c->setEnabled(true);
 }
 
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     bench::privateFolders(home);
     QApplication app(argc, argv);
-    bench::createIde(home);
+    nv::Workbench& main = bench::createIde(home);
     const int rounds = 15;
     bool met = true;
     const Stats perl = perlAlone(rounds);
@@ -133,16 +133,16 @@ int main(int argc, char** argv)
             met = met && s.missed == 0 && s.median < 60;
     };
 
-    TMF_Cod* run = bench::openScript(0, {"", "print \"hello from perl\\n\";"});
-    TMF_Cod* check = bench::openScript(1, {"", "my $x = ;", "print $x;"});
+    TMF_Cod* run = bench::openScript(main, 0, {"", "print \"hello from perl\\n\";"});
+    TMF_Cod* check = bench::openScript(main, 1, {"", "my $x = ;", "print $x;"});
     auto phase = [&](const QString& state) {
-        nv::workbench()->ActivateSlot(0);
+        main.ActivateSlot(0);
         report("F9 to the output shown, " + state + ":", measure(rounds, [run] { run->outputPane()->clear(); },
-            [] { nv::RunContinueClick(bench::liveRun()); }, [run] {
+            [] { nv::RunContinueClick(bench::liveRun()); }, [run, &main] {
             return run->outputPane()->text().startsWith(QLatin1String("hello from perl"))
-                   && nv::workbench()->scriptSlots()[0].SlotRunState == RunState::Idle;
+                   && main.scriptSlots()[0].SlotRunState == RunState::Idle;
         }), true);
-        nv::workbench()->ActivateSlot(1);
+        main.ActivateSlot(1);
         report("F12 to the error rows, " + state + ":", measure(rounds, [check] {
             if (QTableWidgetItem* cell = check->errorGrid()->item(0, 0))
                 cell->setText(QString());
@@ -172,28 +172,28 @@ int main(int argc, char** argv)
         std::printf("no display (offscreen): the web-view phase is left out; run under xvfb-run\n");
     }
     for (int k = 3; k < 10; ++k)
-        bench::openScript(k, {"", "print 1;"});
+        bench::openScript(main, k, {"", "print 1;"});
     phase("ten windows open");
 
-    TMF_Cod* debug = bench::openScript(2, {"#!/usr/bin/perl", "my $a = 1;", "my $b = 2;", "my $c = 3;", "my $d = 4;",
+    TMF_Cod* debug = bench::openScript(main, 2, {"#!/usr/bin/perl", "my $a = 1;", "my $b = 2;", "my $c = 3;", "my $d = 4;",
                                            "my $e = 5;", "my $f = 6;", "my $g = 7;", "my $h = 8;", "my $i = 9;",
                                            "my $j = 10;", "print \"$a\\n\";"});
     for (const char* name : {"TBXItem14", "StepInto1", "TBXItem15", "StepOver1", "TBXItem16", "StopReset1"})
-        enable(name);
+        enable(main, name);
     int target = 0;
     report("Step Over to the mark moved:", measure(
         rounds,
         [&] {
             // A fresh session stopped on an early line when the last one came near the end.
-            if (nv::workbench()->scriptSlots()[2].SlotRunState != RunState::Debugging || nv::workbench()->scriptSlots()[2].LastDebugLine >= 10) {
+            if (main.scriptSlots()[2].SlotRunState != RunState::Debugging || main.scriptSlots()[2].LastDebugLine >= 10) {
                 nv::TerminateScript(bench::liveRun(), 2);
                 bench::spin(100);
                 nv::StepIntoClick(bench::liveRun());
                 bench::spin(1500);
             }
-            target = nv::workbench()->scriptSlots()[2].LastDebugLine + 1;
+            target = main.scriptSlots()[2].LastDebugLine + 1;
         },
-        [] { nv::StepOverClick(bench::liveRun()); }, [&] { return nv::workbench()->scriptSlots()[2].LastDebugLine == target; }), false);
+        [] { nv::StepOverClick(bench::liveRun()); }, [&] { return main.scriptSlots()[2].LastDebugLine == target; }), false);
     nv::TerminateScript(bench::liveRun(), 2);
     (void)debug;
 

@@ -61,11 +61,11 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     bench::privateFolders(home);
     QApplication app(argc, argv);
-    bench::createIde(home);
+    nv::Workbench& main = bench::createIde(home);
 
     for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
-        bench::openScript(k, {});
-        ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
+        bench::openScript(main, k, {});
+        ScriptSlot& s = main.scriptSlots()[size_t(k)];
         auto child = std::make_unique<nv::ChildProcess>();
         nv::ChildProcess::Options o;
         o.program = QStringLiteral("sleep");
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
                 size / 1024, busy.median, busy.mean, busy.max);
 
     for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-        nv::workbench()->scriptSlots()[size_t(k)].processHandle().reset();
+        main.scriptSlots()[size_t(k)].processHandle().reset();
     std::printf("budget: idle tick under 10 ms: %s\n", idle.median < 10.0 ? "met" : "NOT met");
     return 0;
 }

@@ -53,13 +53,13 @@ int main(int argc, char** argv)
     QTemporaryDir root;
     bench::programInMemory(root.path());
 
-    nv::createWorkbench();
-    nv::workbench()->mainWindow()->show();
+    nv::Workbench& main = *nv::createWorkbench();
+    main.mainWindow()->show();
     settle();
     const long rssMain = procValue("/proc/self/status", "VmRSS");
     const long pssMain = procValue("/proc/self/smaps_rollup", "Pss");
 
-    nv::Command* newItem = nv::workbench()->commands()->command(QStringLiteral("TBXItem1"));
+    nv::Command* newItem = main.commands()->command(QStringLiteral("TBXItem1"));
     QElapsedTimer timer;
     double firstMs = 0;
     std::vector<double> cpu;
@@ -94,6 +94,6 @@ int main(int argc, char** argv)
                 further[further.size() / 2], further.size());
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
         delete MF_Cod(k);
-    delete nv::mainWidget();
+    delete main.mainWindow();
     return open == TMF_Cod::SlotCount ? 0 : 1;
 }

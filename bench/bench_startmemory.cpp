@@ -57,10 +57,10 @@ int runBrowserChild(int argc, char** argv)
             modal->close();
     });
     closer.start(100);
-    nv::createWorkbench();
+    nv::Workbench& main = *nv::createWorkbench();
     nv::CreateSidePanel();
-    nv::workbench()->mainWindow()->show();
-    nv::workbench()->commands()->command(QStringLiteral("TBXItem1"))->click();
+    main.mainWindow()->show();
+    main.commands()->command(QStringLiteral("TBXItem1"))->click();
     TMF_Cod* w = MF_Cod(0);
     if (!w) return 2;
     w->show();

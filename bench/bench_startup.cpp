@@ -50,16 +50,16 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain)
         return 2;
     }
     const double appReady = double(sinceMain.nsecsElapsed()) / 1e6;
-    nv::createWorkbench();
+    nv::Workbench& main = *nv::createWorkbench();
     const double created = double(sinceMain.nsecsElapsed()) / 1e6;
     nv::CreateSidePanel();
     const double panel = double(sinceMain.nsecsElapsed()) / 1e6;
     PaintWatch watch;
-    nv::workbench()->mainWindow()->installEventFilter(&watch);
-    nv::workbench()->mainWindow()->show();
+    main.mainWindow()->installEventFilter(&watch);
+    main.mainWindow()->show();
     QElapsedTimer guard;
     guard.start();
-    while (!(nv::workbench()->mainWindow()->windowHandle() && nv::workbench()->mainWindow()->windowHandle()->isExposed() && watch.painted) && guard.elapsed() < 10000)
+    while (!(main.mainWindow()->windowHandle() && main.mainWindow()->windowHandle()->isExposed() && watch.painted) && guard.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double shown = double(sinceMain.nsecsElapsed()) / 1e6;
     std::printf("SHOWN %.1f application %.1f, main window created %.1f, side panel %.1f, shown %.1f\n", shown,

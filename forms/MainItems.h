@@ -123,7 +123,11 @@ inline constexpr auto ClearAllBreakpoints = "ClearallBreakpoint1";
 inline constexpr auto Warnings = "wWarnings1";
 
 // Database.
+inline constexpr auto StartMySqlServer = "StartMySQLServer1";
 inline constexpr auto StopMySqlServer = "StopMySQLServer1";
+inline constexpr auto MySqlProperties = "MySQLProperties1";
+inline constexpr auto MySqlScript = "MySQLScript1";
+inline constexpr auto AccessScript = "MSAccessScript1";
 
 // Perl.
 inline constexpr auto RequireModule = "N28";
@@ -178,7 +182,7 @@ inline constexpr const char* All[] = {
     FullScreen, Options,
     RunContinueMenuItem, Debug, StepInto, StepOver, Stop, SyntaxCheck, ToggleBreakpointButton,
     ToggleBreakpoint, ClearAllBreakpoints, Warnings,
-    StopMySqlServer,
+    StartMySqlServer, StopMySqlServer, MySqlProperties, MySqlScript, AccessScript,
     RequireModule, NewProcedure, PerlPrinter, PodViewer, ExecutionDirectory, ExecutionDirectoryByActiveScript,
     SelectExecutionDirectory, EnvironmentVariables, RecentDirectoriesSeparator, SsiMenu, SsiExec, SsiCmd, SsiDateLocal, SsiDateGmt, SsiLastModified,
     SsiFileSize, SsiIncludeFile,

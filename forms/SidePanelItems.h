@@ -26,7 +26,14 @@ inline constexpr auto ArrangeByType = "TBXItem46";
 inline constexpr auto ArrangeBySize = "TBXItem45";
 inline constexpr auto ArrangeByModified = "TBXItem44";
 inline constexpr auto DirectoryOpenInCurrentWindow = "TBXItem10";
+// Directory window: open the selected file as a script, an HTML form or a query file.
+inline constexpr auto DirectoryOpenAsScript = "TBXItem7";
+inline constexpr auto DirectoryOpenAsHtmlForm = "TBXItem8";
+inline constexpr auto DirectoryOpenAsQueryFile = "TBXItem9";
 
+// Projects: a new project, opening one.
+inline constexpr auto ProjectNew = "TBXItem26";
+inline constexpr auto ProjectOpen = "TBXItem27";
 // Projects: adding and removing files, how a file opens (one radio group under the drop-down button)
 // and "Open in the Current Window".
 inline constexpr auto ProjectAddFile = "TBXItem28";
@@ -40,13 +47,16 @@ inline constexpr auto ProjectOpenInCurrentWindow = "TBXItem30";
 // Code library: "Paste at Cursor" and "Copy".
 inline constexpr auto LibraryPasteAtCursor = "TBXItem34";
 inline constexpr auto LibraryCopy = "TBXItem35";
+inline constexpr auto LibraryEdit = "TBXItem36";
 
 // Perl functions: the browser's "Go Back" and "Go Forward".
 inline constexpr auto FunctionsGoBack = "TBXItem37";
 inline constexpr auto FunctionsGoForward = "TBXItem38";
+inline constexpr auto FunctionsDisplay = "TBXItem39";
 
 // Table of characters: "Paste at Cursor", "HTML Number" and the separator before it.
 inline constexpr auto CharactersPasteAtCursor = "TBXItem40";
+inline constexpr auto CharactersCopy = "TBXItem41";
 inline constexpr auto CharactersNumberSeparator = "TBXSeparatorItem8";
 inline constexpr auto CharactersHtmlNumber = "TBXItem43";
 
@@ -56,7 +66,9 @@ inline constexpr const char* All[] = {
     ArrangeBySize, ArrangeByModified, DirectoryOpenInCurrentWindow, ProjectAddFile, ProjectRemoveFile,
     ProjectOpenAs, ProjectOpenAsScript, ProjectOpenAsHtmlForm, ProjectOpenAsQueryFile,
     ProjectOpenInCurrentWindow, LibraryPasteAtCursor, LibraryCopy, FunctionsGoBack, FunctionsGoForward,
-    CharactersPasteAtCursor, CharactersNumberSeparator, CharactersHtmlNumber};
+    CharactersPasteAtCursor, CharactersNumberSeparator, CharactersHtmlNumber, DirectoryOpenAsScript,
+    DirectoryOpenAsHtmlForm, DirectoryOpenAsQueryFile, ProjectNew, ProjectOpen, LibraryEdit, FunctionsDisplay,
+    CharactersCopy};
 
 // "Browse": the folder history's item at place 1..15.
 inline QString folderHistoryItem(int place) { return QStringLiteral("TBXItem%1").arg(26 - place); }

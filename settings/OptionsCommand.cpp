@@ -16,11 +16,8 @@
 #include "settings/SettingsTable.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include <memory>
 
@@ -66,14 +63,6 @@ void setItemsEnabled(const QStringList& names, bool on)
     if (!menus) return;
     for (const QString& name : names)
         if (Command* c = menus->command(name)) c->setEnabled(on);
-}
-
-// The memo's lines as the stored file template keeps them (CR LF between lines).
-QString storedTemplate(const QPlainTextEdit* memo)
-{
-    QString text = memo->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
 }
 
 // Writes one Syntax file from a working copy; false, with the error number shown, when the write fails
@@ -134,33 +123,31 @@ void saveChangedSyntaxFiles(const TMF_Options& d, SettingsChange& change)
 }
 
 // The numbers and the debugger choice, as one unit: all taken when every box reads, else the defaults.
-void takeNumbersAndDebugger(const TMF_Options& d, IdeSettings& s, SettingsChange& change)
+// `results` holds what the dialog's widgets give; the texts of the numbers are taken as they are.
+void takeNumbersAndDebugger(const TMF_Options& d, IdeSettings& results, IdeSettings& s, SettingsChange& change)
 {
-    const QLineEdit* edits[] = {d.Edit1, d.Edit2, d.Edit3, d.Edit4, d.Edit6};
     int numbers[5] = {};
-    bool allOk = d.ComboBox3->currentIndex() >= 0;
-    for (int i = 0; i < 5 && allOk; ++i) numbers[i] = edits[i]->text().trimmed().toInt(&allOk);
+    bool allOk = d.Bindings.holdsValue(SettingId::Debugger);
+    for (int i = 0; i < 5 && allOk; ++i) numbers[i] = results.EdText[size_t(i)].toInt(&allOk);
     if (allOk) {
         s.Ed1 = numbers[0], s.Ed2 = numbers[1], s.Ed3 = numbers[2], s.Ed4 = numbers[3], s.Ed5 = numbers[4];
-        // The box lists the choices in the order of their stored texts.
-        s.Debugger = DebuggerSetting(QString::number(d.ComboBox3->currentIndex()));
+        s.Debugger = results.Debugger;
     } else {
         s.Ed1 = 2, s.Ed2 = 8, s.Ed3 = 32, s.Ed4 = 80, s.Ed5 = 4;
         s.Debugger = DebuggerChoice::PerlDefault;
     }
-    for (int i = 0; i < 5; ++i) {
-        s.EdText[size_t(i)] = edits[i]->text().trimmed();
-        change.add(editorNumberSetting(i + 1));
-    }
+    results.Debugger = s.Debugger;
+    s.EdText = results.EdText;
+    for (int i = 0; i < 5; ++i) change.add(editorNumberSetting(i + 1));
     change.add(SettingId::Debugger);
 }
 
 // What the debugger choice changes at once: the children's environment, the step and breakpoint
 // commands while a script window is open, and every debug session when the choice changed.
-void applyDebuggerChoice(const TMF_Options& d, const IdeSettings& s, DebuggerSetting debuggerBefore)
+void applyDebuggerChoice(const IdeSettings& results, const IdeSettings& s, DebuggerSetting debuggerBefore)
 {
     ApplyDebuggerChoice(EnvModel::instance(), debuggerBefore.text(), s.Debugger.text(),
-                        outsideDebuggerLoader(d.DCFileNameEdit1->text()));
+                        outsideDebuggerLoader(results.Exe));
     if (anySlotOpen()) {
         const QStringList steps{mainitem::StepIntoButton, mainitem::StepInto, mainitem::StepOverButton,
                                 mainitem::StepOver};
@@ -176,11 +163,22 @@ void applyDebuggerChoice(const TMF_Options& d, const IdeSettings& s, DebuggerSet
     if (s.Debugger != debuggerBefore && host().stopDebugSession) forEachOpenSlot(host().stopDebugSession);
 }
 
-// Writes the dialog's choices to the store. `s` is the settings in memory; `results` holds the rows
-// whose memory follows the store only once they were stored (the file-type switch, the editor flags).
+bool isEditorFlag(SettingId id)
+{
+    return id >= SettingId::Op1 && id <= SettingId::Op18;
+}
+
+// The error a failed write under a key shows.
+int writeErrorCode(const QString& key)
+{
+    return key == settingRow(SettingId::Exe).key ? 1084 : 1085;
+}
+
+// Writes the dialog's choices to the store. `s` is the settings in memory; `results` holds what the
+// dialog's bound widgets give, each row taken into memory once it was stored.
 class ChoiceWriter {
 public:
-    ChoiceWriter(const TMF_Options& d, IdeSettings& s, IdeSettings& results, SettingsChange& change)
+    ChoiceWriter(const TMF_Options& d, IdeSettings& s, const IdeSettings& results, SettingsChange& change)
         : d(d), s(s), results(results), change(change)
     {
     }
@@ -196,46 +194,27 @@ public:
         }
     }
 
-    void programsAndTemplate()
+    // The rows of the bound widgets, key by key in the order they were bound. A widget holding no value
+    // (an interval box without a selection) keeps the row as it is; the editor flags are written only
+    // when one of their boxes was clicked.
+    void boundRows()
     {
-        s.Exe = d.DCFileNameEdit1->text();
-        s.Doc = d.DCFileNameEdit2->text();
-        s.New = storedTemplate(d.Memo1);
-        try {
-            if (openKeyOf(SettingId::Exe)) {
-                writeSetting(store(), SettingId::Exe, s);
-                writeSetting(store(), SettingId::Doc, s);
-                storeResult(SettingId::PAs);
-                writeSetting(store(), SettingId::New, s);
-                writeSetting(store(), SettingId::Debugger, s);
-                // An interval box left without a selection (a stored index out of range) keeps the value.
-                if (d.ComboBox2->currentIndex() >= 0) {
-                    s.DIntText = QString::number(d.ComboBox2->currentIndex());
-                    writeSetting(store(), SettingId::DInt, s);
-                    s.DInt = d.ComboBox2->currentIndex();
-                    change.add(SettingId::DInt);
-                }
+        const std::vector<SettingId> rows = d.Bindings.rows();
+        QStringList keys;
+        for (SettingId id : rows)
+            if (!keys.contains(settingRow(id).key)) keys << settingRow(id).key;
+        for (const QString& key : keys) {
+            try {
+                if (!store().openKey(key)) continue;
+                for (SettingId id : rows)
+                    if (settingRow(id).key == key && d.Bindings.holdsValue(id)
+                        && (d.EditorOptionsChanged || !isEditorFlag(id)))
+                        storeResult(id);
+            } catch (const SettingsError&) {
+                ShowErrorCode(writeErrorCode(key));
             }
-        } catch (const SettingsError&) {
-            ShowErrorCode(1084);
         }
-        for (SettingId id : {SettingId::Exe, SettingId::Doc, SettingId::New}) change.add(id);
-    }
-
-    void editorNumbersAndFlags()
-    {
-        try {
-            if (openKeyOf(editorNumberSetting(1))) {
-                for (int i = 1; i <= 5; ++i) writeSetting(store(), editorNumberSetting(i), s);
-                if (d.EditorOptionsChanged) {
-                    // The order in which the flags are written.
-                    static const int order[] = {1, 2, 3, 4, 5, 7, 8, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-                    for (int n : order) storeResult(editorFlagSetting(n));
-                }
-            }
-        } catch (const SettingsError&) {
-            ShowErrorCode(1085);
-        }
+        if (change.contains(SettingId::DInt)) s.DInt = s.DIntText.toInt();
     }
 
     void editorFont()
@@ -268,7 +247,7 @@ private:
 
     const TMF_Options& d;
     IdeSettings& s;
-    IdeSettings& results;
+    const IdeSettings& results;
     SettingsChange& change;
 };
 
@@ -280,26 +259,21 @@ void ApplyOptionsResults(TMF_Options& d, DebuggerSetting debuggerBefore)
     if (!settingsInMemory) return;
     IdeSettings& s = *settingsInMemory;
     SettingsChange change;
+    // What the bound widgets give, over the settings in memory.
     IdeSettings results = s;
+    d.Bindings.store(results);
 
     if (d.EditorColorChanged) {
         s.EdColor = d.EditorColorName;
         change.add(SettingId::EdColor);
     }
     saveChangedSyntaxFiles(d, change);
-    takeNumbersAndDebugger(d, s, change);
-    applyDebuggerChoice(d, s, debuggerBefore);
+    takeNumbersAndDebugger(d, results, s, change);
+    applyDebuggerChoice(results, s, debuggerBefore);
 
-    // The members the dialog edits directly.
-    results.PAs = d.CheckBox23->isChecked();
-    for (int n = 1; n <= IdeSettings::EditorFlagCount; ++n) {
-        const bool ticked = d.OptionBoxes[size_t(n - 1)]->isChecked();
-        results.setOp(n, editorFlagTable()[size_t(n - 1)].inverted ? !ticked : ticked);
-    }
     ChoiceWriter write(d, s, results, change);
     write.editorColour();
-    write.programsAndTemplate();
-    write.editorNumbersAndFlags();
+    write.boundRows();
     write.editorFont();
 
     // Whoever gives the settings their effect takes what was set: the open script windows (colour,
@@ -334,7 +308,7 @@ void Options1Click()
 void installOptionsCommand(CommandTable& menus, OptionsCommandHost commandHost)
 {
     host() = std::move(commandHost);
-    menus.bindHandler(QStringLiteral("Options1Click"), [](Command*) { Options1Click(); });
+    menus.bindItem(mainitem::Options, [](Command*) { Options1Click(); });
 }
 
 } // namespace nv

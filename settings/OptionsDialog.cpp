@@ -26,12 +26,6 @@
 
 namespace {
 
-// Op10 and Op11 are shown negated: their boxes say "beyond EOL" allowed.
-bool shownNegated(int flagIndex)
-{
-    return nv::editorFlagTable()[size_t(flagIndex)].inverted;
-}
-
 // A number edit's text as the run-time converts it: optional blanks, an optional sign, decimal
 // digits, or hexadecimal digits after "$" or "0x"; within 32 bits.
 std::optional<int> toInt32(const QString& text)
@@ -62,13 +56,6 @@ std::optional<int> toInt32(const QString& text)
     return int(value);
 }
 
-// The stored file template keeps CR LF between its lines; the memo shows plain lines.
-QString memoText(QString stored)
-{
-    stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return stored;
-}
-
 } // namespace
 
 void TMF_Options::FormShow()
@@ -87,30 +74,14 @@ void TMF_Options::FormShow()
     bool sizeOk = false;
     const int size = s.Size.trimmed().toInt(&sizeOk);
     FontDialogFont = QFont(s.Font, sizeOk && size > 0 ? size : 10);
-    // The "Perl" page shows the stored interpreter, documentation, interval and debugger choice.
-    DCFileNameEdit1->setText(s.Exe);
-    DCFileNameEdit2->setText(s.Doc);
-    ComboBox2->setCurrentIndex(s.DInt >= 0 && s.DInt < ComboBox2->count() ? s.DInt : -1);
-    CheckBox23->setChecked(s.PAs);
+    // The bound widgets show the settings in memory.
+    Bindings.load(s);
+    // The outside debugger has its own interval: the box is disabled while it is chosen.
+    const bool ownInterval = s.debugger() != nv::DebuggerChoice::Outside;
+    ComboBox2->setEnabled(ownInterval);
+    Label21->setEnabled(ownInterval);
     CheckBox24->setChecked(false);
-    if (s.debugger() == nv::DebuggerChoice::Outside) {
-        ComboBox3->setCurrentIndex(1);
-        ComboBox2->setEnabled(false);
-        Label21->setEnabled(false);
-    } else {
-        ComboBox3->setCurrentIndex(int(s.debugger()));   // the box lists the choices in their order
-        ComboBox2->setEnabled(true);
-        Label21->setEnabled(true);
-    }
-    // The file template and the editor numbers are filled in.
-    Memo1->setPlainText(memoText(s.New));
-    Edit1->setText(QString::number(s.Ed1));
-    Edit2->setText(QString::number(s.Ed2));
-    Edit3->setText(QString::number(s.Ed3));
-    Edit4->setText(QString::number(s.Ed4));
-    Edit6->setText(QString::number(s.Ed5));
-    // The option boxes are ticked as stored; Smart tab and Use tab character exclude each other.
-    CheckBox2->setChecked(s.op(nv::EditorFlag::AutoIndent));
+    // Smart tab and Use tab character exclude each other: with both stored, Smart tab wins.
     if (s.op(nv::EditorFlag::SmartTab)) {
         CheckBox3->setEnabled(true);
         CheckBox3->setChecked(true);
@@ -127,10 +98,6 @@ void TMF_Options::FormShow()
         CheckBox4->setEnabled(true);
         CheckBox3->setChecked(false);
         CheckBox4->setChecked(false);
-    }
-    for (int i = 3; i < nv::IdeSettings::EditorFlagCount; ++i) {
-        const bool flag = s.EditorFlags[size_t(i)];
-        OptionBoxes[size_t(i)]->setChecked(shownNegated(i) ? !flag : flag);
     }
     // The dialog opens with the stored colour and with nothing changed yet.
     EditorColorName = s.EdColor;
@@ -164,29 +131,16 @@ void TMF_Options::CheckBox1Click()
     const QString window = defaults.EdColor;
     DCColorEdit3->setText(window);
     EditorColorName = window;
-    // The "Perl" page takes the defaults.
-    DCFileNameEdit1->setText(defaults.Exe);
-    DCFileNameEdit2->setText(defaults.Doc);
-    ComboBox3->setCurrentIndex(int(defaults.debugger()));
+    // The bound widgets take their rows' defaults.
+    Bindings.loadDefaults(context);
     ComboBox2->setEnabled(true);
     Label21->setEnabled(true);
-    ComboBox2->setCurrentIndex(defaults.DIntText.toInt());
-    CheckBox23->setChecked(defaults.PAs);
     CheckBox24->setChecked(false);
-    // The file template and the numbers take the defaults.
-    Memo1->setPlainText(memoText(defaults.New));
-    QLineEdit* edits[] = {Edit1, Edit2, Edit3, Edit4, Edit6};
-    for (int i = 0; i < 5; ++i) edits[i]->setText(defaults.EdText[size_t(i)]);
-    // The option boxes take the defaults; Smart tab cleared and disabled, Use tab character ticked.
-    CheckBox2->setChecked(defaults.op(nv::EditorFlag::AutoIndent));
+    // Smart tab cleared and disabled, Use tab character ticked.
     CheckBox3->setChecked(false);
     CheckBox3->setEnabled(false);
     CheckBox4->setEnabled(true);
     CheckBox4->setChecked(true);
-    for (int i = 3; i < nv::IdeSettings::EditorFlagCount; ++i) {
-        const bool flag = defaults.EditorFlags[size_t(i)];
-        OptionBoxes[size_t(i)]->setChecked(shownNegated(i) ? !flag : flag);
-    }
 }
 
 void TMF_Options::Button1Click()

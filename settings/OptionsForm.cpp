@@ -4,6 +4,8 @@
 
 #include "forms/OptionsEdits.h"
 #include "platform/DialogParts.h"
+#include "settings/EditorAppliersOptions.h"
+#include "settings/SettingsTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,6 +119,7 @@ TMF_Options::TMF_Options(nv::IdeSettings* settings, int osCode, QWidget* parent)
     setObjectName(QStringLiteral("MF_Options"));
     setWindowTitle(QStringLiteral("Options"));
     buildForm();
+    bindSettings();
     connectHandlers();
     MF_Options = this;
 }
@@ -365,6 +368,29 @@ void TMF_Options::buildTemplatePages()
     note->addWidget(label("Label11", QStringLiteral("To activate press Ctrl+J."), GroupBox3));
     note->addStretch(1);
     g->addLayout(note, 3, 1, 1, 2);
+}
+
+void TMF_Options::bindSettings()
+{
+    using nv::SettingId;
+    using Shown = nv::OptionsBindings::Shown;
+    nv::OptionsBindings& b = Bindings;
+    // "Perl" and "File Template"
+    b.bind(DCFileNameEdit1, SettingId::Exe);
+    b.bind(DCFileNameEdit2, SettingId::Doc);
+    b.bind(CheckBox23, SettingId::PAs);
+    b.bind(Memo1, SettingId::New);
+    b.bind(ComboBox3, SettingId::Debugger);
+    b.bind(ComboBox2, SettingId::DInt, &nv::IdeSettings::DInt);
+    // "Editor": the numbers, then the option boxes Op1 .. Op18
+    b.bindNumber(Edit1, nv::editorNumberSetting(1), &nv::IdeSettings::Ed1);
+    b.bindNumber(Edit2, nv::editorNumberSetting(2), &nv::IdeSettings::Ed2);
+    b.bindNumber(Edit3, nv::editorNumberSetting(3), &nv::IdeSettings::Ed3);
+    b.bindNumber(Edit4, nv::editorNumberSetting(4), &nv::IdeSettings::Ed4);
+    b.bindNumber(Edit6, nv::editorNumberSetting(5), &nv::IdeSettings::Ed5);
+    for (int i = 0; i < nv::IdeSettings::EditorFlagCount; ++i)
+        b.bind(OptionBoxes[size_t(i)], nv::editorFlagSetting(i + 1),
+               nv::editorFlagTable()[size_t(i)].inverted ? Shown::Negated : Shown::AsStored);
 }
 
 void TMF_Options::connectHandlers()

@@ -11,6 +11,7 @@
 // (settings/OptionsCommand.h) has to save and apply.
 #include "settings/CodeTemplates.h"
 #include "settings/IdeSettings.h"
+#include "settings/OptionsBindings.h"
 #include "editor/SyntaxScheme.h"
 #include "settings/TextStyles.h"
 
@@ -57,6 +58,8 @@ public:
     nv::CodeTemplateList WorkingTemplates;
     // The font dialog's face, size and style (FontDialog1).
     QFont FontDialogFont;
+    // The widgets that show and edit a settings row, each bound to its row (TMF_Options::bindSettings).
+    nv::OptionsBindings Bindings;
 
     // ---- frame
     QTabWidget* PageControl1 = nullptr;
@@ -180,6 +183,7 @@ private:
     void buildColorsPage();
     void buildTemplatePages();
     void connectHandlers();
+    void bindSettings();
     void setLinkState(bool hot, bool pressed);
     void ShowTemplate(int index);
     // While set, ListBox1's selection changes come from code and run no click.

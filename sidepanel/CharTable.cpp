@@ -247,9 +247,9 @@ CharacterTable::CharacterTable(TMF_Sub& panel)
     connect(panel.ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
 
     CommandTable& t = *panel.Commands;
-    t.bindHandler(QStringLiteral("TBXItem40Click"), [this](Command*) { InsertAtCursor(true); });
-    t.bindHandler(QStringLiteral("TBXItem41Click"), [this](Command*) { CopyRowClick(); });
-    t.bindHandler(QStringLiteral("TBXItem43Click"), [this](Command*) { HtmlNumberClick(); });
+    t.bindItem(panelitem::CharactersPasteAtCursor, [this](Command*) { InsertAtCursor(true); });
+    t.bindItem(panelitem::CharactersCopy, [this](Command*) { CopyRowClick(); });
+    t.bindItem(panelitem::CharactersHtmlNumber, [this](Command*) { HtmlNumberClick(); });
 }
 
 int CharacterTable::mode() const
@@ -383,9 +383,10 @@ void CharacterTable::InsertAtCursor(bool fromButton)
     }
     const QString text = rowText(row);
     int slot = -1;
-    if (nv::workbench()) {
+    nv::Workbench* main = panel_.host();
+    if (main) {
         for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
-            const ScriptSlot& s = nv::workbench()->scriptSlots()[size_t(k)];
+            const ScriptSlot& s = main->scriptSlots()[size_t(k)];
             if (s.SlotInUse && s.RunListPosition == RunList::ActivePosition) {
                 slot = k;
                 break;
@@ -397,7 +398,7 @@ void CharacterTable::InsertAtCursor(bool fromButton)
             panel_.ShowErrorCode(1210);
         return;
     }
-    nv::workbench()->RestoreSlotWindow(slot);
+    main->RestoreSlotWindow(slot);
     TMF_Cod* window = MF_Cod(slot);
     if (window && window->pageIndex() == TMF_Cod::PageScript && window->editor())
         EditorInsertText(*window->editor(), text);

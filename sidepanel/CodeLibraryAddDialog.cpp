@@ -152,7 +152,7 @@ void TMF_AddCodeLibrary::rebuild()
 
 void TMF_AddCodeLibrary::Button2Click()
 {
-    TMF_EditCodeLibrary dialog(this);
+    TMF_EditCodeLibrary dialog(Main, this);
     nv::prompts().execDialog(&dialog);
     if (!dialog.LibraryChanged)
         return;

@@ -39,9 +39,10 @@ bool isInside(const QString& path, const QString& root)
 
 } // namespace
 
-TMF_EditCodeLibrary::TMF_EditCodeLibrary(QWidget* parent)
+TMF_EditCodeLibrary::TMF_EditCodeLibrary(nv::Workbench* main, QWidget* parent)
     : QDialog(parent)
     , ui_(std::make_unique<Ui::CodeLibraryEditForm>())
+    , main_(main)
 {
     ui_->setupUi(this);
     setWindowFlags(nv::fixedDialogFlags());
@@ -162,11 +163,11 @@ void TMF_EditCodeLibrary::FormShow()
         b->setEnabled(false);
     clearMemo();
     ui_->DCMemo1->setReadOnly(true);
-    if (nv::workbench()) {
+    if (main_) {
         QFont font = ui_->DCMemo1->font();
-        if (!nv::workbench()->settings().Font.isEmpty())
-            font.setFamily(nv::workbench()->settings().Font);
-        if (const int size = nv::workbench()->settings().Size.toInt(); size > 0)
+        if (!main_->settings().Font.isEmpty())
+            font.setFamily(main_->settings().Font);
+        if (const int size = main_->settings().Size.toInt(); size > 0)
             font.setPointSize(size);
         ui_->DCMemo1->setFont(font);
         ui_->DCMemo1->setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
@@ -178,7 +179,7 @@ void TMF_EditCodeLibrary::FormShow()
 
 void TMF_EditCodeLibrary::OpenLibraryRoot()
 {
-    const QString folder = nv::CodeLibraryFolder(nv::CodeLibraryPage::programFolder());
+    const QString folder = nv::CodeLibraryFolder(nv::CodeLibraryPage::programFolder(main_));
     LibraryRoot = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
     library_.build(folder);
     SelectedNode = -1;

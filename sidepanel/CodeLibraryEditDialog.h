@@ -10,12 +10,15 @@
 #include <memory>
 
 namespace Ui { class CodeLibraryEditForm; }
+namespace nv { class Workbench; }
 class QPlainTextEdit;
 
 class TMF_EditCodeLibrary final : public QDialog {
     Q_OBJECT
 public:
-    explicit TMF_EditCodeLibrary(QWidget* parent = nullptr);
+    // main: the main window whose program folder holds the library and whose editor font the memo
+    // takes (none: no library, the memo's own font).
+    explicit TMF_EditCodeLibrary(nv::Workbench* main, QWidget* parent = nullptr);
     ~TMF_EditCodeLibrary() override;
 
     bool LibraryChanged = false;
@@ -52,6 +55,7 @@ private:
     bool createFolder(const QString& path) const;
 
     std::unique_ptr<Ui::CodeLibraryEditForm> ui_;
+    nv::Workbench* main_ = nullptr;
     nv::LibraryTree library_;
     nv::Encoding memoEncoding_ = nv::Encoding::Utf8;
     bool shown_ = false;

@@ -14,6 +14,7 @@
 #include "sidepanel/CodeLibraryAddDialog.h"
 #include "sidepanel/CodeLibraryEditDialog.h"
 #include "sidepanel/SidePanelService.h"
+#include "sidepanel/SidePanelSubsystem.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -73,21 +74,21 @@ CodeLibraryPage::CodeLibraryPage(TMF_Sub& panel)
     t->viewport()->installEventFilter(this);
 
     CommandTable& c = *panel.Commands;
-    c.bindHandler(QStringLiteral("TBXItem34Click"), [this](Command*) { PasteAtCursorClick(); });
-    c.bindHandler(QStringLiteral("TBXItem35Click"), [this](Command*) { CopySnippetClick(); });
-    c.bindHandler(QStringLiteral("TBXItem36Click"), [this](Command*) { EditCodeLibraryClick(); });
+    c.bindItem(panelitem::LibraryPasteAtCursor, [this](Command*) { PasteAtCursorClick(); });
+    c.bindItem(panelitem::LibraryCopy, [this](Command*) { CopySnippetClick(); });
+    c.bindItem(panelitem::LibraryEdit, [this](Command*) { EditCodeLibraryClick(); });
 }
 
-QString CodeLibraryPage::programFolder()
+QString CodeLibraryPage::programFolder(Workbench* main)
 {
-    if (!nv::workbench())
+    if (!main)
         return {};
-    return nv::workbench()->settings().ProgramFolder.isEmpty() ? nv::workbench()->executableFolder() : nv::workbench()->settings().ProgramFolder;
+    return main->settings().ProgramFolder.isEmpty() ? main->executableFolder() : main->settings().ProgramFolder;
 }
 
 void CodeLibraryPage::BuildCodeLibraryTree()
 {
-    library_.build(CodeLibraryFolder(programFolder()));
+    library_.build(CodeLibraryFolder(programFolder(panel_.host())));
 }
 
 void CodeLibraryPage::setTooltip(bool on)
@@ -125,8 +126,8 @@ void CodeLibraryPage::TreeView1Change(QTreeWidgetItem* item)
         panel_.ShowErrorCode(1258);
     }
     setTooltip(true);
-    if (nv::workbench() && nv::workbench()->commands()) {
-        if (Command* all = nv::workbench()->commands()->command(QLatin1String(mainitem::SelectAll)); all && all->isEnabled())
+    if (SidePanelSubsystem* side = panel_.subsystem()) {
+        if (Command* all = side->commands().command(QLatin1String(mainitem::SelectAll)); all && all->isEnabled())
             paste->setEnabled(true);
     }
     if (!MemoLines.join(QString()).isEmpty() || MemoLines.size() > 1)
@@ -143,12 +144,13 @@ void CodeLibraryPage::CopySnippetClick()
 
 void CodeLibraryPage::PasteAtCursorClick()
 {
-    const int slot = nv::workbench() ? nv::workbench()->ActiveSlot() : -1;
+    Workbench* main = panel_.host();
+    const int slot = main ? main->ActiveSlot() : -1;
     if (slot < 0) {
         panel_.ShowErrorCode(1208);
         return;
     }
-    nv::workbench()->RestoreSlotWindow(slot);
+    main->RestoreSlotWindow(slot);
     if (slotwin::pageIndex(slot) != scriptpages::PageScript)
         return;
     if (ScriptEditor* editor = slotwin::editor(slot))
@@ -164,7 +166,7 @@ void CodeLibraryPage::TreeView1DblClick()
 
 void CodeLibraryPage::EditCodeLibraryClick()
 {
-    TMF_EditCodeLibrary dialog(&panel_);
+    TMF_EditCodeLibrary dialog(panel_.host(), &panel_);
     prompts().execDialog(&dialog);
     if (dialog.LibraryChanged)
         ReloadCodeLibrary();
@@ -203,21 +205,22 @@ CodeLibraryPage* codeLibraryPage()
                   : nullptr;
 }
 
-void CodeLibrary1Click()
+void CodeLibrary1Click(Workbench& main)
 {
-    const int slot = nv::workbench() ? nv::workbench()->ActiveSlot() : -1;
+    const int slot = main.ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(1056);
         return;
     }
-    TMF_AddCodeLibrary dialog(nv::mainWidget());
-    nv::workbench()->RestoreSlotWindow(slot);
+    TMF_AddCodeLibrary dialog(main.mainWindow());
+    main.RestoreSlotWindow(slot);
     if (ScriptEditor* editor = slotwin::editor(slot); editor && EditorHasSelection(*editor)) {
         QBuffer buffer(&dialog.SelectionStream);
         buffer.open(QIODevice::WriteOnly);
         EditorSelectionToStream(*editor, buffer);
     }
-    dialog.ProgramFolder = CodeLibraryPage::programFolder();
+    dialog.ProgramFolder = CodeLibraryPage::programFolder(&main);
+    dialog.Main = &main;
     prompts().execDialog(&dialog);
     if (dialog.LibraryChanged) {
         if (CodeLibraryPage* page = codeLibraryPage())

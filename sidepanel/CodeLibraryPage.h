@@ -16,6 +16,8 @@ class TMF_Sub;
 
 namespace nv {
 
+class Workbench;
+
 class CodeLibraryPage final : public QObject {
     Q_OBJECT
 public:
@@ -44,8 +46,9 @@ public:
     QString TooltipText;
     bool TooltipOn = false;
 
-    // The library folder in use: the program folder's "Code Library".
-    static QString programFolder();
+    // The program folder of `main` (its executable's folder when none is set), whose "Code Library" is
+    // the library in use; "" without a main window.
+    static QString programFolder(Workbench* main);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +69,6 @@ CodeLibraryPage* codeLibraryPage();
 
 // Edit > "A&dd to Code Library...": the active script's selection into the Add to Code Library dialog
 // (bound by the side panel's subsystem, sidepanel/SidePanelSubsystem.h).
-void CodeLibrary1Click();
+void CodeLibrary1Click(Workbench& main);
 
 } // namespace nv

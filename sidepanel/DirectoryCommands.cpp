@@ -28,10 +28,10 @@ namespace nv {
 
 namespace {
 
-// The live main window's observer; none without a main window.
-DirectoryWindow::OpenObserver openObserver()
+// The observer of the main window the panel serves; none without one.
+DirectoryWindow::OpenObserver openObserver(const TMF_Sub& panel)
 {
-    const SidePanelSubsystem* side = SidePanelSubsystem::current();
+    const SidePanelSubsystem* side = panel.subsystem();
     return side ? side->directoryOpenObserver : DirectoryWindow::OpenObserver();
 }
 
@@ -42,14 +42,15 @@ void errorBox(const QString& text)
 
 // The windows the folder picker keeps the user away from: the main window, the open script windows
 // and a visible POD viewer.
-QList<QPointer<QWidget>> windowsAroundPicker()
+QList<QPointer<QWidget>> windowsAroundPicker(Workbench* main)
 {
     QList<QPointer<QWidget>> out;
-    if (nv::workbench())
-        out << QPointer<QWidget>(nv::mainWidget());
-    for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
-        if (nv::workbench() && nv::workbench()->scriptSlots()[size_t(k)].SlotInUse && MF_Cod(k))
-            out << QPointer<QWidget>(MF_Cod(k));
+    if (main) {
+        out << QPointer<QWidget>(main->mainWindow());
+        for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
+            if (main->scriptSlots()[size_t(k)].SlotInUse && MF_Cod(k))
+                out << QPointer<QWidget>(MF_Cod(k));
+        }
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QLatin1String("MF_POD") && w->isVisible())
@@ -77,20 +78,20 @@ DirectoryWindow::DirectoryWindow(TMF_Sub& panel)
 void DirectoryWindow::bindCommands()
 {
     CommandTable& t = *panel_.Commands;
-    t.bindHandler(QStringLiteral("TBXSubmenuItem1Click"), [this](Command*) { BrowseClick(); });
-    for (int place = 1; place <= FolderHistory::Places; ++place) {
-        t.bindHandler(FolderHistory::itemName(place) + QStringLiteral("Click"),
-                      [this, place](Command*) { HistoryItemClick(place); });
-    }
-    t.bindHandler(QStringLiteral("TBXSubmenuItem3Click"), [this](Command*) { listing_->UpOneLevelClick(); });
-    const char* const arrange[4] = {"TBXItem47Click", "TBXItem46Click", "TBXItem45Click", "TBXItem44Click"};
+    t.bindItem(panelitem::BrowseFolders, [this](Command*) { BrowseClick(); });
+    for (int place = 1; place <= FolderHistory::Places; ++place)
+        t.bindItem(panelitem::folderHistoryItem(place), [this, place](Command*) { HistoryItemClick(place); });
+    t.bindItem(panelitem::UpOneLevel, [this](Command*) { listing_->UpOneLevelClick(); });
+    // The arrange orders by key: name, type, size, date.
+    const char* const arrange[4] = {panelitem::ArrangeByName, panelitem::ArrangeByType, panelitem::ArrangeBySize,
+                                    panelitem::ArrangeByModified};
     for (int key = 0; key < 4; ++key)
-        t.bindHandler(QLatin1String(arrange[key]), [this, key](Command*) { listing_->Arrange(key); });
-    t.bindHandler(QStringLiteral("TBXItem7Click"), [this](Command*) { OpenButtonClick(PanelFileKind::Script); });
-    t.bindHandler(QStringLiteral("TBXItem8Click"), [this](Command*) { OpenButtonClick(PanelFileKind::HtmlForm); });
-    t.bindHandler(QStringLiteral("TBXItem9Click"), [this](Command*) { OpenButtonClick(PanelFileKind::QueryFile); });
+        t.bindItem(QLatin1String(arrange[key]), [this, key](Command*) { listing_->Arrange(key); });
+    t.bindItem(panelitem::DirectoryOpenAsScript, [this](Command*) { OpenButtonClick(PanelFileKind::Script); });
+    t.bindItem(panelitem::DirectoryOpenAsHtmlForm, [this](Command*) { OpenButtonClick(PanelFileKind::HtmlForm); });
+    t.bindItem(panelitem::DirectoryOpenAsQueryFile, [this](Command*) { OpenButtonClick(PanelFileKind::QueryFile); });
     // The toggle checks and unchecks itself; nothing else happens on its click.
-    t.bindHandler(QStringLiteral("TBXItem10Click"), [](Command*) {});
+    t.bindItem(panelitem::DirectoryOpenInCurrentWindow, [](Command*) {});
 
     // The history menu: "Empty List" is decided each time it is about to open.
     if (Command* browse = t.command(QLatin1String(panelitem::BrowseFolders))) {
@@ -108,7 +109,7 @@ QString DirectoryWindow::SelectedItemPath() const
 void DirectoryWindow::openFile(const QString& path, PanelFileKind kind)
 {
     const bool currentWindow = panel_.Commands->command(QLatin1String(panelitem::DirectoryOpenInCurrentWindow))->isChecked();
-    openPanelFile(path, kind, currentWindow, openObserver());
+    openPanelFile(path, kind, currentWindow, openObserver(panel_));
     // Whatever the open routine did, the listed folder goes on top of the history.
     history_.AddToFolderHistory(listing_->CurrentFolderPath());
 }
@@ -205,7 +206,7 @@ void DirectoryWindow::Rename(const QString& path, const QString& newName)
 
 void DirectoryWindow::BrowseClick()
 {
-    const QList<QPointer<QWidget>> others = windowsAroundPicker();
+    const QList<QPointer<QWidget>> others = windowsAroundPicker(panel_.host());
     for (const QPointer<QWidget>& w : others)
         w->setEnabled(false);
     // The picker opens beside the side panel, 5 pixels to its right, when that is in the screen's left
@@ -268,7 +269,7 @@ bool DirectoryWindow::eventFilter(QObject* watched, QEvent* event)
 
 void DirectoryWindow::setOpenObserver(OpenObserver observer)
 {
-    if (SidePanelSubsystem* side = SidePanelSubsystem::current())
+    if (SidePanelSubsystem* side = panel_.subsystem())
         side->directoryOpenObserver = std::move(observer);
 }
 

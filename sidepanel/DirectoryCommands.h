@@ -47,7 +47,7 @@ public:
     // ("OpenScriptFile" or "OpenFromSidePanel"), its mode and the path. For diagnostics and tests; the
     // live main window's side-panel subsystem keeps it (set without a main window, it is dropped).
     using OpenObserver = PanelOpenObserver;
-    static void setOpenObserver(OpenObserver observer);
+    void setOpenObserver(OpenObserver observer);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -66,10 +66,11 @@ int commonPrefix(const QString& a, const QString& b)
     return k;
 }
 
-QString perlInterpreter()
+// The interpreter of the main window the panel serves, /usr/bin/perl without one or without a setting.
+QString perlInterpreter(const TMF_Sub& panel)
 {
-    if (nv::workbench() && !nv::workbench()->settings().Exe.trimmed().isEmpty())
-        return nv::workbench()->settings().Exe;
+    if (Workbench* main = panel.host(); main && !main->settings().Exe.trimmed().isEmpty())
+        return main->settings().Exe;
     return QStringLiteral("/usr/bin/perl");
 }
 
@@ -227,9 +228,9 @@ PerlFunctionPage::PerlFunctionPage(TMF_Sub& panel) : QObject(&panel), panel_(pan
     });
 
     CommandTable& table = *panel.Commands;
-    table.bindHandler(QStringLiteral("TBXItem37Click"), [this](Command*) { GoBackClick(); });
-    table.bindHandler(QStringLiteral("TBXItem38Click"), [this](Command*) { GoForwardClick(); });
-    table.bindHandler(QStringLiteral("TBXItem39Click"), [this](Command*) { DisplayClick(); });
+    table.bindItem(panelitem::FunctionsGoBack, [this](Command*) { GoBackClick(); });
+    table.bindItem(panelitem::FunctionsGoForward, [this](Command*) { GoForwardClick(); });
+    table.bindItem(panelitem::FunctionsDisplay, [this](Command*) { DisplayClick(); });
     if (Command* c = table.command(QLatin1String(panelitem::FunctionsGoBack)))
         c->setEnabled(false);
     if (Command* c = table.command(QLatin1String(panelitem::FunctionsGoForward)))
@@ -325,7 +326,7 @@ QString PerlFunctionPage::pageFile(const QString& page)
 
     ChildProcess renderer;
     ChildProcess::Options options;
-    options.program = perlInterpreter();
+    options.program = perlInterpreter(panel_);
     options.arguments = {generator, page, made};
     options.workingFolder = folder;
     if (!renderer.start(options))

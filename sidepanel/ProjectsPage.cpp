@@ -30,16 +30,17 @@ namespace {
 const QString Filter = QStringLiteral("Norvane Project Files (*.ppr)");
 const QString DirKey = QStringLiteral("\\View\\Dir");
 
-// The live main window's observer; none without a main window.
-ProjectsPage::OpenObserver openObserver()
+// The observer of the main window the panel serves; none without one.
+ProjectsPage::OpenObserver openObserver(const TMF_Sub& panel)
 {
-    const SidePanelSubsystem* side = SidePanelSubsystem::current();
+    const SidePanelSubsystem* side = panel.subsystem();
     return side ? side->projectsOpenObserver : ProjectsPage::OpenObserver();
 }
 
-QString projectsFolder()
+QString projectsFolder(const TMF_Sub& panel)
 {
-    const QString program = nv::workbench() ? nv::workbench()->settings().ProgramFolder : QString();
+    Workbench* main = panel.host();
+    const QString program = main ? main->settings().ProgramFolder : QString();
     return program.isEmpty() ? QString() : program + QStringLiteral("/Projects");
 }
 
@@ -78,15 +79,16 @@ ProjectsPage::ProjectsPage(TMF_Sub& panel)
 void ProjectsPage::bindCommands()
 {
     CommandTable& t = *panel_.Commands;
-    t.bindHandler(QStringLiteral("TBXItem26Click"), [this](Command*) { NewProjectClick(); });
-    t.bindHandler(QStringLiteral("TBXItem27Click"), [this](Command*) { OpenProjectClick(); });
-    t.bindHandler(QStringLiteral("TBXItem28Click"), [this](Command*) { AddFileClick(); });
-    t.bindHandler(QStringLiteral("TBXItem29Click"), [this](Command*) { RemoveFileClick(); });
-    t.bindHandler(QStringLiteral("TBXSubmenuItem2Click"), [this](Command*) { OpenRowClick(); });
-    for (int item : {31, 32, 33})
-        t.bindHandler(QStringLiteral("TBXItem%1Click").arg(item), [this, item](Command*) { OpenModeClick(item); });
+    t.bindItem(panelitem::ProjectNew, [this](Command*) { NewProjectClick(); });
+    t.bindItem(panelitem::ProjectOpen, [this](Command*) { OpenProjectClick(); });
+    t.bindItem(panelitem::ProjectAddFile, [this](Command*) { AddFileClick(); });
+    t.bindItem(panelitem::ProjectRemoveFile, [this](Command*) { RemoveFileClick(); });
+    t.bindItem(panelitem::ProjectOpenAs, [this](Command*) { OpenRowClick(); });
+    t.bindItem(panelitem::ProjectOpenAsScript, [this](Command*) { OpenModeClick(31); });
+    t.bindItem(panelitem::ProjectOpenAsHtmlForm, [this](Command*) { OpenModeClick(32); });
+    t.bindItem(panelitem::ProjectOpenAsQueryFile, [this](Command*) { OpenModeClick(33); });
     // The toggle checks and unchecks itself; nothing else happens on its click.
-    t.bindHandler(QStringLiteral("TBXItem30Click"), [](Command*) {});
+    t.bindItem(panelitem::ProjectOpenInCurrentWindow, [](Command*) {});
 }
 
 void ProjectsPage::setEnabled(const char* item, bool on)
@@ -194,7 +196,7 @@ void ProjectsPage::NewProjectClick()
 {
     Prompts::FileRequest request;
     request.caption = QStringLiteral("New Project");
-    request.folder = projectsFolder();
+    request.folder = projectsFolder(panel_);
     request.filter = Filter;
     QString name = prompts().saveFile(request);
     if (name.isEmpty())
@@ -221,7 +223,7 @@ void ProjectsPage::OpenProjectClick()
 {
     Prompts::FileRequest request;
     request.caption = QStringLiteral("Open Project");
-    request.folder = projectsFolder();
+    request.folder = projectsFolder(panel_);
     request.filter = Filter;
     const QString path = prompts().openFile(request);
     if (path.isEmpty())
@@ -379,7 +381,7 @@ void ProjectsPage::openRow(bool byExtension)
     else if (panel_.Commands->command(QLatin1String(panelitem::ProjectOpenAsQueryFile))->isChecked())
         kind = PanelFileKind::QueryFile;
     const bool current = panel_.Commands->command(QLatin1String(panelitem::ProjectOpenInCurrentWindow))->isChecked();
-    openPanelFile(path, kind, current, openObserver());
+    openPanelFile(path, kind, current, openObserver(panel_));
 }
 
 void ProjectsPage::OpenModeClick(int item)
@@ -512,7 +514,7 @@ bool ProjectsPage::eventFilter(QObject* watched, QEvent* event)
 
 void ProjectsPage::setOpenObserver(OpenObserver observer)
 {
-    if (SidePanelSubsystem* side = SidePanelSubsystem::current())
+    if (SidePanelSubsystem* side = panel_.subsystem())
         side->projectsOpenObserver = std::move(observer);
 }
 

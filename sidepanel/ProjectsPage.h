@@ -55,7 +55,7 @@ public:
     // its mode and the path. For diagnostics and tests; the live main window's side-panel subsystem keeps
     // it (set without a main window, it is dropped).
     using OpenObserver = std::function<void(const QString& routine, int mode, const QString& path)>;
-    static void setOpenObserver(OpenObserver observer);
+    void setOpenObserver(OpenObserver observer);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,6 +14,7 @@
 #include "sidepanel/DirectoryCommands.h"
 #include "sidepanel/PerlFunctions.h"
 #include "sidepanel/ProjectsPage.h"
+#include "sidepanel/SidePanelSubsystem.h"
 #include "ui_SidePanel.h"
 
 #include <QComboBox>
@@ -62,9 +63,10 @@ const PageInfo* pageInfo(int page)
 
 } // namespace
 
-TMF_Sub::TMF_Sub(QWidget* parent)
+TMF_Sub::TMF_Sub(nv::SidePanelSubsystem* side, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , ui_(std::make_unique<Ui::SidePanelForm>())
+    , subsystem_(side)
 {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("MF_Sub"));
@@ -105,9 +107,22 @@ TMF_Sub::TMF_Sub(QWidget* parent)
     }
     StatusBar1->installEventFilter(this);
 
-    nv::installSidePanelHooks();
+    if (!nv::sidePanelHooks().create)
+        nv::installSidePanelHooks(nullptr);
     FormCreate();
-    nv::BindAdditionalWindowItems();
+    attach(side);
+}
+
+nv::Workbench* TMF_Sub::host() const
+{
+    return subsystem_ ? &subsystem_->host() : nullptr;
+}
+
+void TMF_Sub::attach(nv::SidePanelSubsystem* side)
+{
+    subsystem_ = side;
+    if (side)
+        nv::BindAdditionalWindowItems(side->commands());
 }
 
 TMF_Sub::~TMF_Sub()
@@ -144,7 +159,7 @@ void TMF_Sub::bindPageButtons()
 {
     for (const PageInfo& p : Pages) {
         const int page = p.page;
-        Commands->bindHandler(QLatin1String(p.button) + QLatin1String("Click"),
+        Commands->bindItem(QLatin1String(p.button),
                               [this, page](nv::Command* sender) { PageButtonClick(sender, page); });
     }
 }
@@ -275,10 +290,10 @@ void TMF_Sub::showPageSheet(int page)
 {
     PageControl1->setCurrentIndex(page);
     setWindowTitle(PageName(page));
-    if (!nv::workbench() || !nv::workbench()->commands())
+    if (!subsystem_)
         return;
     for (const PageInfo& p : Pages) {
-        if (nv::Command* item = nv::workbench()->commands()->command(nv::AdditionalWindowItem(p.page)))
+        if (nv::Command* item = subsystem_->commands().command(nv::AdditionalWindowItem(p.page)))
             item->setImageIndex(p.page == page ? 31 : -1);
     }
 }
@@ -307,6 +322,8 @@ namespace nv {
 
 TMF_Sub* CreateSidePanel()
 {
+    if (!MF_Sub)
+        panel::create();
     if (!MF_Sub)
         MF_Sub = new TMF_Sub;
     return MF_Sub;

@@ -122,8 +122,8 @@ void TMF_Sub::showEvent(QShowEvent* event)
 void TMF_Sub::FormShow()
 {
     // The main window set the top; its frame stands for the panel's until the panel has its own.
-    const int top = nv::workbench() && nv::workbench()->mainWindowHeight() > 0 ? nv::workbench()->mainWindowHeight() + 4
-                                                               : y() - nv::screenRectOf(this).y();
+    const nv::Workbench* main = host();
+    const int top = main && main->mainWindowHeight() > 0 ? main->mainWindowHeight() + 4 : y() - nv::screenRectOf(this).y();
     PlaceBelowStrip(top);
     // Its own frame, once the window manager reports it, may differ from the strip's: the panel is
     // fitted to its place again then (once).
@@ -144,7 +144,8 @@ void TMF_Sub::PlaceBelowStrip(int top)
     if (screen.height() < top + 517)
         height = screen.height() - top - 37;
     placedTop_ = top;
-    const QMargins guess = nv::workbench() ? nv::frameMargins(*nv::mainWidget()) : QMargins();
+    nv::Workbench* main = host();
+    const QMargins guess = main ? nv::frameMargins(*main->mainWindow()) : QMargins();
     nv::setOuterGeometry(*this, QRect(screen.x() + 1, screen.y() + top, 205, height), guess);
 }
 
@@ -173,7 +174,7 @@ namespace nv {
 
 namespace {
 
-void AdditionalWindowClick(int page)
+void AdditionalWindowClick(CommandTable& commands, int page)
 {
     if (!MF_Sub)
         return;
@@ -183,25 +184,20 @@ void AdditionalWindowClick(int page)
     if (Command* button = MF_Sub->PageButton(page))
         button->click();   // the page already shown stays as it is
     MF_Sub->SetStatusText(QString());
-    if (nv::workbench() && nv::workbench()->commands()) {
-        for (int p : {int(TMF_Sub::DirectoryPage), int(TMF_Sub::CodeLibraryPage), int(TMF_Sub::ProjectsPage),
-                      int(TMF_Sub::PerlFunctionsPage), int(TMF_Sub::CharactersPage)}) {
-            if (Command* item = nv::workbench()->commands()->command(AdditionalWindowItem(p)))
-                item->setImageIndex(p == page ? 31 : -1);
-        }
+    for (int p : {int(TMF_Sub::DirectoryPage), int(TMF_Sub::CodeLibraryPage), int(TMF_Sub::ProjectsPage),
+                  int(TMF_Sub::PerlFunctionsPage), int(TMF_Sub::CharactersPage)}) {
+        if (Command* item = commands.command(AdditionalWindowItem(p)))
+            item->setImageIndex(p == page ? 31 : -1);
     }
 }
 
 } // namespace
 
-void BindAdditionalWindowItems()
+void BindAdditionalWindowItems(CommandTable& commands)
 {
-    if (!nv::workbench() || !nv::workbench()->commands())
-        return;
     for (int page : {int(TMF_Sub::DirectoryPage), int(TMF_Sub::CodeLibraryPage), int(TMF_Sub::ProjectsPage),
                      int(TMF_Sub::PerlFunctionsPage), int(TMF_Sub::CharactersPage)}) {
-        nv::workbench()->commands()->bindHandler(AdditionalWindowItem(page) + QLatin1String("Click"),
-                                     [page](Command*) { AdditionalWindowClick(page); });
+        commands.bindItem(AdditionalWindowItem(page), [&commands, page](Command*) { AdditionalWindowClick(commands, page); });
     }
 }
 

@@ -38,11 +38,11 @@ void OpenProject(const QString& path, int missingError, int readError)
         ShowErrorCode(readError);
 }
 
-void installSidePanelHooks()
+void installSidePanelHooks(SidePanelSubsystem* side)
 {
     SidePanelHooks& hooks = sidePanelHooks();
     hooks.current = []() -> SidePanelView* { return MF_Sub; };
-    hooks.create = [] { MF_Sub = new TMF_Sub; };
+    hooks.create = [side] { MF_Sub = new TMF_Sub(side); };
     hooks.destroy = [] {
         delete MF_Sub;
         MF_Sub = nullptr;

@@ -26,16 +26,15 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 namespace Ui { class SidePanelForm; }
-namespace nv { class Command; class CommandTable; }
+namespace nv { class Command; class CommandTable; class SidePanelSubsystem; class Workbench; }
 
 class TMF_Sub : public QWidget, public nv::SidePanelView {
     Q_OBJECT
 public:
     // PageControl1's page indexes: SidePanelView::Page.
 
-    // Builds the window and runs FormCreate. The View > Additional Window items of the main window (when it
-    // exists) are bound to this panel's pages.
-    explicit TMF_Sub(QWidget* parent = nullptr);
+    // Builds the window and runs FormCreate, serving the main window of `side` (none when null).
+    explicit TMF_Sub(nv::SidePanelSubsystem* side = nullptr, QWidget* parent = nullptr);
     // Runs FormDestroy; MF_Sub is reset when it points here.
     ~TMF_Sub() override;
 
@@ -73,6 +72,14 @@ public:
     // Loads a ".ppr" project into the Projects page: a missing file reports missingError, an unreadable
     // one readError (CurrentProjectPath is then empty), both through the panel's error box.
     void OpenProject(const QString& path, int missingError, int readError) override;
+
+    // The side-panel part of the main window the panel serves, and that main window; null while it
+    // serves none (the panel is made after its main window and destroyed after it). The subsystem
+    // attaches itself as it is made and detaches itself as it goes; attaching binds the main window's
+    // View > Additional Window items to the panel's pages.
+    nv::SidePanelSubsystem* subsystem() const { return subsystem_; }
+    nv::Workbench* host() const;
+    void attach(nv::SidePanelSubsystem* side);
 
     QWidget* panelWidget() override { return this; }
     nv::Command* panelCommand(const QString& name) const override;
@@ -119,6 +126,7 @@ private:
     void ButtonHot(nv::Command* item);
 
     std::unique_ptr<Ui::SidePanelForm> ui_;
+    nv::SidePanelSubsystem* subsystem_ = nullptr;
     bool firstShowDone_ = false;
     int placedTop_ = -1;   // the top PlaceBelowStrip chose, kept for the frame's arrival
     bool statusHintEnabled_ = false;
@@ -128,7 +136,8 @@ extern TMF_Sub* MF_Sub;
 
 namespace nv {
 
-// Creates MF_Sub (its creation handler runs at once) when it does not exist yet; returns it.
+// Creates MF_Sub (its creation handler runs at once) when it does not exist yet, serving the main window
+// whose side-panel subsystem set the hooks (panel::create); returns it.
 TMF_Sub* CreateSidePanel();
 // Destroys MF_Sub (its destruction handler stores the open project) and resets it.
 void DestroySidePanel();
@@ -136,17 +145,18 @@ void DestroySidePanel();
 // The View > Additional Window item of a page ("DirectoryWindow1", "CodeLibrary2", "Project1", "Help2",
 // "N18"), "" for a page without one.
 QString AdditionalWindowItem(int page);
-// Binds the main window's View > Additional Window items to the side panel (TMF_Sub does it itself
-// when the main window exists before it). Each item focuses the panel, clicks the page's button, empties the
-// status line and marks its page.
-void BindAdditionalWindowItems();
+// Binds the View > Additional Window items of a main window's command table to the side panel (the
+// panel does, as a main window's subsystem attaches itself). Each item focuses the panel, clicks the
+// page's button, empties the status line and marks its page.
+void BindAdditionalWindowItems(CommandTable& commands);
 // Loads a ".ppr" project into the side panel (TMF_Sub::OpenProject); without a side panel only the
 // file checks and their error numbers remain.
 void OpenProject(const QString& path, int missingError, int readError);
 // Sets the side-panel hooks of the lower layers (app/SidePanelView.h): the panel in use is MF_Sub,
-// create makes a new MF_Sub, destroy deletes it and resets MF_Sub, OpenProject loads projects. The
-// panel's construction and the side panel's subsystem (sidepanel/SidePanelSubsystem.h, made with each
-// main window) call it.
-void installSidePanelHooks();
+// create makes a new MF_Sub serving the main window of `side` (none when null), destroy deletes it and
+// resets MF_Sub, OpenProject loads projects. The side panel's subsystem (sidepanel/SidePanelSubsystem.h,
+// made with each main window) calls it with itself and, as it goes, with null; a panel made while no
+// hooks are set sets them with null.
+void installSidePanelHooks(SidePanelSubsystem* side);
 
 } // namespace nv

@@ -130,10 +130,8 @@ int newProcessOutput(const char* name, QString* path)
 // Starts a command line in a process entry: the line is split into a program and its arguments the way
 // a shell would split words, but no shell ever sees it. The server entry is only reused once its
 // process has ended.
-bool startEntry(int entry, const QString& commandLine)
+bool startEntry(Workbench& main, int entry, const QString& commandLine)
 {
-    if (!nv::workbench())
-        return false;
     const QStringList words = QProcess::splitCommand(commandLine);
     if (words.isEmpty())
         return false;
@@ -160,60 +158,55 @@ bool startEntry(int entry, const QString& commandLine)
                  entry == MySQLServerEntry ? EndWatch::Kind::Server : EndWatch::Kind::Stop);
     // An ended server or stop command is reaped at once.
     process->reapWhenEnded();
-    std::unique_ptr<ChildProcess>& slot = nv::workbench()->processes()[size_t(entry)];
+    std::unique_ptr<ChildProcess>& slot = main.processes()[size_t(entry)];
     // An earlier stop command that still runs is left to finish; it goes with the main window.
     if (slot && slot->isAlive())
-        slot.release()->setParent(nv::mainWidget());
+        slot.release()->setParent(main.mainWindow());
     slot = std::move(process);
     return true;
 }
 
 } // namespace
 
-void StartMySQLServer1Click()
+void StartMySQLServer1Click(Workbench& main)
 {
-    if (!nv::workbench())
-        return;
-    if (nv::workbench()->mySqlServerStarted()) {
-        ChildProcess* server = nv::workbench()->processes()[MySQLServerEntry].get();
+    if (main.mySqlServerStarted()) {
+        ChildProcess* server = main.processes()[MySQLServerEntry].get();
         if (server && server->isAlive()) {
             prompts().message(QStringLiteral("Process is active."), Prompts::Icon::Error, Prompts::Ok);
             return;
         }
     }
-    if (startEntry(MySQLServerEntry, nv::workbench()->settings().MySQLStartCommand))
-        nv::workbench()->setMySqlServerStarted(true);
+    if (startEntry(main, MySQLServerEntry, main.settings().MySQLStartCommand))
+        main.setMySqlServerStarted(true);
     else
         ShowErrorCode(1298);
 }
 
-void StopMySQLServer1Click()
+void StopMySQLServer1Click(Workbench& main)
 {
-    if (!nv::workbench())
-        return;
-    if (startEntry(MySQLStopEntry, nv::workbench()->settings().MySQLStopCommand))
-        nv::workbench()->setMySqlStopStarted(true);
+    if (startEntry(main, MySQLStopEntry, main.settings().MySQLStopCommand))
+        main.setMySqlStopStarted(true);
     else
         ShowErrorCode(1299);
 }
 
-void MySQLProperties1Click()
+void MySQLProperties1Click(Workbench& main)
 {
-    if (!nv::workbench())
-        return;
-    TMF_MySQLPr dialog(nv::mainWidget());
-    dialog.Edit1->setText(nv::workbench()->settings().MySQLStartCommand);
-    dialog.Edit2->setText(nv::workbench()->settings().MySQLStopCommand);
+    IdeSettings& s = main.settings();
+    TMF_MySQLPr dialog(main.mainWindow());
+    dialog.Edit1->setText(s.MySQLStartCommand);
+    dialog.Edit2->setText(s.MySQLStopCommand);
     if (prompts().execDialog(&dialog) != QDialog::Accepted)
         return;
     // The lines are kept as typed; a store that cannot be written leaves them for this run.
-    nv::workbench()->settings().MySQLStartCommand = dialog.Edit1->text();
-    nv::workbench()->settings().MySQLStopCommand = dialog.Edit2->text();
+    s.MySQLStartCommand = dialog.Edit1->text();
+    s.MySQLStopCommand = dialog.Edit2->text();
     try {
         SettingsStore& store = settings();
         if (store.openKey(QStringLiteral("\\Database"))) {
-            store.write(QStringLiteral("\\Database"), QStringLiteral("Start"), nv::workbench()->settings().MySQLStartCommand);
-            store.write(QStringLiteral("\\Database"), QStringLiteral("Stop"), nv::workbench()->settings().MySQLStopCommand);
+            store.write(QStringLiteral("\\Database"), QStringLiteral("Start"), s.MySQLStartCommand);
+            store.write(QStringLiteral("\\Database"), QStringLiteral("Stop"), s.MySQLStopCommand);
         }
     } catch (const SettingsError&) {
     }

@@ -47,9 +47,9 @@ void placeProcedure(ScriptEditor& editor, const QStringList& lines)
     editor.endUndoAction();
 }
 
-void NewProcedureCommand()
+void NewProcedureCommand(Workbench& main)
 {
-    TMF_New_subrout dialog(nv::mainWidget());
+    TMF_New_subrout dialog(main.mainWindow());
     dialog.Edit1->clear();
     dialog.Memo1->setPlainText(QStringLiteral("$arg1\n$arg2"));
     dialog.Button1->setEnabled(false);
@@ -57,7 +57,7 @@ void NewProcedureCommand()
         return;
     const QStringList lines =
         procedureSkeleton(dialog.Edit1->text(), dialog.Memo1->toPlainText().split(QLatin1Char('\n')));
-    if (ScriptEditor* editor = activeScriptEditor(1088))
+    if (ScriptEditor* editor = activeScriptEditor(main, 1088))
         placeProcedure(*editor, lines);
 }
 

@@ -7,6 +7,7 @@
 namespace nv {
 
 class ScriptEditor;
+class Workbench;
 
 // The skeleton: "sub <name> {", "my(<args>) = @_;" when any argument line is not blank, "", "}", "".
 QStringList procedureSkeleton(const QString& name, const QStringList& argumentLines);
@@ -15,6 +16,6 @@ QStringList procedureSkeleton(const QString& name, const QStringList& argumentLi
 void placeProcedure(ScriptEditor& editor, const QStringList& lines);
 
 // The whole command (N29Click).
-void NewProcedureCommand();
+void NewProcedureCommand(Workbench& main);
 
 } // namespace nv

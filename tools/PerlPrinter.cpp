@@ -102,14 +102,14 @@ QString MakePrintStatements(const QStringList& lines, const PrintStatementOption
     return result;
 }
 
-void PerlPrinterCommand()
+void PerlPrinterCommand(Workbench& main)
 {
-    TMF_print dialog(nv::mainWidget());
+    TMF_print dialog(main.mainWindow());
     dialog.ComboBox1->setCurrentIndex(0);
     dialog.ComboBox1Change();
     if (prompts().execDialog(&dialog) != QDialog::Accepted)
         return;
-    ScriptEditor* editor = activeScriptEditor(1089);
+    ScriptEditor* editor = activeScriptEditor(main, 1089);
     if (!editor || !EditorHasSelection(*editor))
         return;
     PrintStatementOptions options;

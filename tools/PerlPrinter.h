@@ -6,6 +6,8 @@
 
 namespace nv {
 
+class Workbench;
+
 
 // Quoting modes: the item index of the dialog's quote list.
 enum class PrintQuoting { Single = 0, Double = 1, HereDoc = 2, HereDocLiteral = 3 };
@@ -24,6 +26,6 @@ struct PrintStatementOptions {
 QString MakePrintStatements(const QStringList& lines, const PrintStatementOptions& options);
 
 // The whole command (TextHTMLCGI1Click).
-void PerlPrinterCommand();
+void PerlPrinterCommand(Workbench& main);
 
 } // namespace nv

@@ -121,30 +121,16 @@ QStringList PodRenderingScript(const QString& tempFolder, const QString& docPath
     return lines;
 }
 
-TMF_POD* podViewer()
-{
-    ToolsSubsystem* tools = ToolsSubsystem::current();
-    return tools ? tools->podViewer() : nullptr;
-}
-
-void PodViewer1Click()
-{
-    if (ToolsSubsystem* tools = ToolsSubsystem::current())
-        PodViewer1Click(*tools);
-    else
-        ShowErrorCode(1306);
-}
-
 void PodViewer1Click(ToolsSubsystem& tools)
 {
-    nv::Workbench* main = &tools.workbench();
-    const int slot = main->ActiveSlot();
+    Workbench& main = tools.host();
+    const int slot = main.ActiveSlot();
     ScriptEditor* editor = slot >= 0 ? slotwin::editor(slot) : nullptr;
     if (slot < 0 || !editor) {
         ShowErrorCode(1306);
         return;
     }
-    main->RestoreSlotWindow(slot);
+    main.RestoreSlotWindow(slot);
 
     QString reason;
     if (!ensureTempFolder(&reason)) {
@@ -153,7 +139,7 @@ void PodViewer1Click(ToolsSubsystem& tools)
     }
     const QString temp = tempFolder();
     const QString crlf = QStringLiteral("\r\n");
-    const QString script = PodRenderingScript(temp, main->settings().Doc).join(crlf) + crlf;
+    const QString script = PodRenderingScript(temp, main.settings().Doc).join(crlf) + crlf;
     if (!writeTempFile(ScriptName, script.toUtf8(), &reason)) {
         reportWriteFailure(ScriptName, reason);
         return;
@@ -167,17 +153,17 @@ void PodViewer1Click(ToolsSubsystem& tools)
 
     // The handles of an earlier renderer are released before the entry is reused (one still running
     // after its time-out is ended with its group).
-    std::unique_ptr<ChildProcess>& entry = main->processes()[PodRendererEntry];
+    std::unique_ptr<ChildProcess>& entry = main.processes()[PodRendererEntry];
     entry = std::make_unique<ChildProcess>();
     ChildProcess::Options options;
-    options.program = main->settings().Exe;
+    options.program = main.settings().Exe;
     options.arguments = {temp + ScriptName};
-    options.workingFolder = main->tempFolderNoSlash().isEmpty() ? temp.chopped(1) : main->tempFolderNoSlash();
+    options.workingFolder = main.tempFolderNoSlash().isEmpty() ? temp.chopped(1) : main.tempFolderNoSlash();
     if (options.program.isEmpty() || !entry->start(options)) {
         ShowErrorCode(1307);
         return;
     }
-    main->setPodRendererStarted(true);
+    main.setPodRendererStarted(true);
 
     TMF_POD* viewer = tools.podViewer();
     viewer->ShowViewer();

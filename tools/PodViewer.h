@@ -43,12 +43,7 @@ QStringList PodRenderingScript(const QString& tempFolder, const QString& docPath
 // Perl > "P&od Viewer..." with the viewer of `tools`. A script whose page has no text (no POD in it)
 // shows NoPodText instead.
 void PodViewer1Click(ToolsSubsystem& tools);
-// The same with the live main window's tools; without a main window only error 1306.
-void PodViewer1Click();
 // What the viewer shows for a script without POD; `caption` is the script window's caption.
 QString NoPodText(const QString& caption);
-// The live main window's viewer window (made when first needed; freed with the main window); nullptr
-// while no main window exists.
-TMF_POD* podViewer();
 
 } // namespace nv

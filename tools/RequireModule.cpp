@@ -96,9 +96,9 @@ void placeRequireStatement(ScriptEditor& editor, const QString& statement, bool 
     editor.endUndoAction();
 }
 
-void RequireModuleCommand()
+void RequireModuleCommand(Workbench& main)
 {
-    TMF_Req_mod dialog(nv::mainWidget());
+    TMF_Req_mod dialog(main.mainWindow());
     dialog.DCFileNameEdit1->clear();
     dialog.Button1->setEnabled(false);
     if (prompts().execDialog(&dialog) != QDialog::Accepted)
@@ -112,7 +112,7 @@ void RequireModuleCommand()
     }
     const QString statement = requireStatement(*name);
     const bool startOfCode = dialog.CheckBox2->isChecked();
-    if (ScriptEditor* editor = activeScriptEditor(1087))
+    if (ScriptEditor* editor = activeScriptEditor(main, 1087))
         placeRequireStatement(*editor, statement, startOfCode);
 }
 

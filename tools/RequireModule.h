@@ -8,6 +8,7 @@
 namespace nv {
 
 class ScriptEditor;
+class Workbench;
 
 // The name the statement carries: the trimmed text, or with removePath its file-name part after the
 // folder and file checks. On a failed check, nothing and `error` holds the message for the user.
@@ -18,6 +19,6 @@ QString requireStatement(const QString& name);
 void placeRequireStatement(ScriptEditor& editor, const QString& statement, bool startOfCode);
 
 // The whole command (N28Click).
-void RequireModuleCommand();
+void RequireModuleCommand(Workbench& main);
 
 } // namespace nv

@@ -174,20 +174,20 @@ QString accessSampleScript(const QString& folder, const QString& fileName, const
     });
 }
 
-void MySQLScript1Click(SampleCounters& counters)
+void MySQLScript1Click(Workbench& main, SampleCounters& counters)
 {
     const QString text = mySqlSampleScript();
     const int n = ++counters.mySql;
-    if (ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(*nv::workbench()))
+    if (ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(main))
         scriptWindows->newScript(QStringLiteral("MySQL Script") + QString::number(n), text);
 }
 
-void MSAccessScript1Click(SampleCounters& counters)
+void MSAccessScript1Click(Workbench& main, SampleCounters& counters)
 {
     QString fileName;
     QString password;
     {
-        TMF_ODBCOpt dialog(nv::mainWidget());
+        TMF_ODBCOpt dialog(main.mainWindow());
         if (prompts().execDialog(&dialog) != QDialog::Accepted)
             return;
         fileName = dialog.DCFileNameEdit1->text();
@@ -204,7 +204,7 @@ void MSAccessScript1Click(SampleCounters& counters)
     }
     const QString text = accessSampleScript(folder, name, password);
     const int n = ++counters.access;
-    if (ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(*nv::workbench()))
+    if (ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(main))
         scriptWindows->newScript(QStringLiteral("MS Access Script") + QString::number(n), text);
 }
 

@@ -7,6 +7,8 @@
 
 namespace nv {
 
+class Workbench;
+
 // The numbers of the sample scripts opened so far.
 struct SampleCounters {
     int mySql = 0;
@@ -20,8 +22,8 @@ QString mySqlSampleScript();
 QString accessSampleScript(const QString& folder, const QString& fileName, const QString& password);
 
 // Database > MySQL Script...
-void MySQLScript1Click(SampleCounters& counters);
+void MySQLScript1Click(Workbench& main, SampleCounters& counters);
 // Database > MS Access Script...: asks for the database file and password first.
-void MSAccessScript1Click(SampleCounters& counters);
+void MSAccessScript1Click(Workbench& main, SampleCounters& counters);
 
 } // namespace nv

@@ -7,36 +7,37 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "editor/ScriptEditor.h"
+#include "forms/MainItems.h"
 
 namespace nv {
 
 namespace {
 
 struct Directive {
-    const char* handler;
+    const char* item;
     const char* text;
     int back;        // columns the caret moves back after the text
     int errorCode;   // no active script
 };
 
-constexpr Directive Directives[] = {
-    {"Exec1Click", "<!--#exec cgi=\"\"-->", 4, 1184},
-    {"Cmd1Click", "<!--#exec cmd=\"\"-->", 4, 1185},
-    {"Datelocal1Click", "<!--#echo var=\"DATE_LOCAL\" -->", 0, 1186},
-    {"Dategmt1Click", "<!--#echo var=\"DATE_GMT\" -->", 0, 1187},
-    {"LastModified1Click", "<!--#flastmod file=\"\"-->", 4, 1188},
-    {"FileSize1Click", "<!--#fsize file=\"\"-->", 4, 1189},
-    {"IncludeFile1Click", "<!--#include file=\"\"-->", 4, 1190},
+const Directive Directives[] = {
+    {mainitem::SsiExec, "<!--#exec cgi=\"\"-->", 4, 1184},
+    {mainitem::SsiCmd, "<!--#exec cmd=\"\"-->", 4, 1185},
+    {mainitem::SsiDateLocal, "<!--#echo var=\"DATE_LOCAL\" -->", 0, 1186},
+    {mainitem::SsiDateGmt, "<!--#echo var=\"DATE_GMT\" -->", 0, 1187},
+    {mainitem::SsiLastModified, "<!--#flastmod file=\"\"-->", 4, 1188},
+    {mainitem::SsiFileSize, "<!--#fsize file=\"\"-->", 4, 1189},
+    {mainitem::SsiIncludeFile, "<!--#include file=\"\"-->", 4, 1190},
 };
 
-void runDirective(const Directive& d)
+void runDirective(Workbench& main, const Directive& d)
 {
-    const int slot = nv::workbench() ? nv::workbench()->ActiveSlot() : -1;
+    const int slot = main.ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(d.errorCode);
         return;
     }
-    nv::workbench()->FocusSlotByPosition(1);
+    main.FocusSlotByPosition(1);
     InsertAtCaret(slot, QString::fromLatin1(d.text), d.back);
 }
 
@@ -64,10 +65,10 @@ void InsertAtCaret(int slot, const QString& text, int back)
     EditorMoveCaret(*editor, column, caret.line);
 }
 
-void bindSsiCommands(CommandTable& menus)
+void bindSsiCommands(CommandTable& menus, Workbench& main)
 {
     for (const Directive& d : Directives)
-        menus.bindHandler(QString::fromLatin1(d.handler), [&d](Command*) { runDirective(d); });
+        menus.bindItem(QLatin1String(d.item), [&main, &d](Command*) { runDirective(main, d); });
 }
 
 } // namespace nv

@@ -6,12 +6,14 @@
 namespace nv {
 
 class CommandTable;
+class Workbench;
 
 // Inserts the text at the caret of slot's editor as typed text and then moves the caret back by
 // `back` columns on the same line. Nothing happens for a slot without an editor.
 void InsertAtCaret(int slot, const QString& text, int back);
 
-// Binds Exec1Click .. IncludeFile1Click (the tools subsystem does, as it is made).
-void bindSsiCommands(CommandTable& menus);
+// Binds Exec1Click .. IncludeFile1Click to type into the active script of `main` (the tools subsystem
+// does, as it is made).
+void bindSsiCommands(CommandTable& menus, Workbench& main);
 
 } // namespace nv

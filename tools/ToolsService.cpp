@@ -21,14 +21,14 @@ bool isPerlIdentifier(const QString& text)
     return true;
 }
 
-ScriptEditor* activeScriptEditor(int errorCode)
+ScriptEditor* activeScriptEditor(Workbench& main, int errorCode)
 {
-    const int slot = nv::workbench() ? nv::workbench()->ActiveSlot() : -1;
+    const int slot = main.ActiveSlot();
     if (slot < 0) {
         ShowErrorCode(errorCode);
         return nullptr;
     }
-    nv::workbench()->FocusSlotByPosition(1);
+    main.FocusSlotByPosition(1);
     return slotwin::editor(slot);
 }
 

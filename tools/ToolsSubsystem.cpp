@@ -2,6 +2,7 @@
 #include "tools/ToolsSubsystem.h"
 
 #include "app/Workbench.h"
+#include "forms/MainItems.h"
 #include "platform/CommandTable.h"
 #include "tools/MySqlServer.h"
 #include "tools/NewProcedure.h"
@@ -21,7 +22,6 @@ ToolsSubsystem::~ToolsSubsystem()
 {
     // The viewer goes first: it reaches nothing of the main window, which is being destroyed.
     podViewer_.reset();
-    leave();
 }
 
 TMF_POD* ToolsSubsystem::podViewer()
@@ -35,18 +35,19 @@ TMF_POD* ToolsSubsystem::podViewer()
 
 void ToolsSubsystem::bindCommands(CommandTable& commands)
 {
+    Workbench& main = workbench_;
     // The Perl menu's code tools.
-    commands.bindHandler(QStringLiteral("N28Click"), [](Command*) { RequireModuleCommand(); });
-    commands.bindHandler(QStringLiteral("N29Click"), [](Command*) { NewProcedureCommand(); });
-    commands.bindHandler(QStringLiteral("TextHTMLCGI1Click"), [](Command*) { PerlPrinterCommand(); });
-    bindSsiCommands(commands);
-    commands.bindHandler(QStringLiteral("PodViewer1Click"), [this](Command*) { PodViewer1Click(*this); });
+    commands.bindItem(mainitem::RequireModule, [&main](Command*) { RequireModuleCommand(main); });
+    commands.bindItem(mainitem::NewProcedure, [&main](Command*) { NewProcedureCommand(main); });
+    commands.bindItem(mainitem::PerlPrinter, [&main](Command*) { PerlPrinterCommand(main); });
+    bindSsiCommands(commands, main);
+    commands.bindItem(mainitem::PodViewer, [this](Command*) { PodViewer1Click(*this); });
     // The Database menu.
-    commands.bindHandler(QStringLiteral("StartMySQLServer1Click"), [](Command*) { StartMySQLServer1Click(); });
-    commands.bindHandler(QStringLiteral("StopMySQLServer1Click"), [](Command*) { StopMySQLServer1Click(); });
-    commands.bindHandler(QStringLiteral("MySQLProperties1Click"), [](Command*) { MySQLProperties1Click(); });
-    commands.bindHandler(QStringLiteral("MySQLScript1Click"), [this](Command*) { MySQLScript1Click(samples_); });
-    commands.bindHandler(QStringLiteral("MSAccessScript1Click"), [this](Command*) { MSAccessScript1Click(samples_); });
+    commands.bindItem(mainitem::StartMySqlServer, [&main](Command*) { StartMySQLServer1Click(main); });
+    commands.bindItem(mainitem::StopMySqlServer, [&main](Command*) { StopMySQLServer1Click(main); });
+    commands.bindItem(mainitem::MySqlProperties, [&main](Command*) { MySQLProperties1Click(main); });
+    commands.bindItem(mainitem::MySqlScript, [this](Command*) { MySQLScript1Click(workbench_, samples_); });
+    commands.bindItem(mainitem::AccessScript, [this](Command*) { MSAccessScript1Click(workbench_, samples_); });
 }
 
 } // namespace nv

@@ -6,10 +6,7 @@
 // window as the Workbench and its command table, and binds its commands into the table as it is made.
 //
 // The composition root (app/ProgramAssembly.cpp) builds one for each main window, after the side
-// panel's, and it goes with that main window (its viewer with it). current() is the one of the live
-// main window, null while none exists: the bridge for the free command functions that the tests call
-// without a subsystem at hand (PodViewer1Click(), podViewer()).
-#include "platform/LiveInstance.h"
+// panel's, and it goes with that main window (its viewer with it).
 #include "tools/SampleScripts.h"
 
 #include <memory>
@@ -21,14 +18,14 @@ namespace nv {
 class CommandTable;
 class Workbench;
 
-class ToolsSubsystem : public LiveInstance<ToolsSubsystem> {
+class ToolsSubsystem {
 public:
     ToolsSubsystem(Workbench& workbench, CommandTable& commands);
     ~ToolsSubsystem();
     ToolsSubsystem(const ToolsSubsystem&) = delete;
     ToolsSubsystem& operator=(const ToolsSubsystem&) = delete;
 
-    Workbench& workbench() { return workbench_; }
+    Workbench& host() { return workbench_; }
     // The POD viewer window, made when first needed.
     TMF_POD* podViewer();
     // The viewer when it was made, else nullptr.

@@ -311,8 +311,9 @@ void useSidePanel(const QString& folder)
     QTest::keyClicks(MF_Sub->Edit2, QStringLiteral("print"));
     MF_Sub->ComboBox2->setCurrentIndex(1);
     QVERIFY(nv::directoryWindow() && nv::directoryWindow()->listing().NavigateToPath(folder));
-    nv::DirectoryWindow::setOpenObserver([](const QString&, int, const QString&) {});
-    nv::ProjectsPage::setOpenObserver([](const QString&, int, const QString&) {});
+    nv::directoryWindow()->setOpenObserver([](const QString&, int, const QString&) {});
+    QVERIFY(nv::projectsPage());
+    nv::projectsPage()->setOpenObserver([](const QString&, int, const QString&) {});
 }
 
 // What of the side panel's state differs from what the first program showed as it started.

@@ -161,6 +161,51 @@ private slots:
         QCOMPARE(MF_Start->settings().Ed1, 2);
     }
 
+    // Every option box shows its own flag as the settings in memory hold it (two of them inverted), and
+    // OK stores what it shows under that flag's name.
+    void eachOptionBox_showsAndStoresItsOwnFlag_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("negated");
+        const struct { int op; const char* box; bool negated; } rows[] = {
+            {1, "CheckBox2", false},   {2, "CheckBox3", false},   {3, "CheckBox4", false},
+            {4, "CheckBox5", false},   {5, "CheckBox6", false},   {6, "CheckBox7", false},
+            {7, "CheckBox9", false},   {8, "CheckBox14", false},  {9, "CheckBox8", false},
+            {10, "CheckBox10", true},  {11, "CheckBox11", true},  {12, "CheckBox13", false},
+            {13, "CheckBox15", false}, {14, "CheckBox18", false}, {15, "CheckBox19", false},
+            {16, "CheckBox20", false}, {17, "CheckBox12", false}, {18, "CheckBox16", false},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(qPrintable(QString("Op%1").arg(r.op))) << r.op << QString(r.box) << r.negated;
+    }
+    void eachOptionBox_showsAndStoresItsOwnFlag()
+    {
+        QFETCH(int, op);
+        QFETCH(QString, box);
+        QFETCH(bool, negated);
+        Ide ide;
+        const QString name = QString("Op%1").arg(op);
+        // The flag away from its default.
+        const bool flag = ide.stored("\\View\\Editor", qPrintable(name)) != "t";
+        MF_Start->settings().setOp(op, flag);
+        bool shown = !flag;
+        ide.openOptions([&](TMF_Options* d) {
+            optest::showPage(d, TMF_Options::PageEditor);
+            QCheckBox* b = d->findChild<QCheckBox*>(box);
+            QVERIFY(b);
+            shown = b->isChecked();
+            // Twice: the box is back as it was, and the editor options count as changed.
+            optest::click(b);
+            optest::click(b);
+            optest::click(d->Button1);
+        });
+        QCOMPARE(shown, flag != negated);
+        QVERIFY(ide.last.accepted && ide.last.options);
+        QCOMPARE(ide.stored("\\View\\Editor", qPrintable(name)), QString(flag ? "t" : "f"));
+        QCOMPARE(MF_Start->settings().op(op), flag);
+    }
+
     void ok_refusesBadNumbers_data()
     {
         QTest::addColumn<QStringList>("texts");   // Edit1, Edit2, Edit3, Edit4, Edit6

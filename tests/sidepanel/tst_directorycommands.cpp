@@ -48,11 +48,15 @@ struct Fixture : Ide {
     {
         nv::CreateSidePanel();
         MF_Sub->SelectPanelPage(TMF_Sub::DirectoryPage);
-        nv::DirectoryWindow::setOpenObserver([this](const QString& routine, int mode, const QString& path) {
+        nv::directoryWindow()->setOpenObserver([this](const QString& routine, int mode, const QString& path) {
             opened << QString("%1 %2 %3").arg(routine).arg(mode).arg(QFileInfo(path).fileName());
         });
     }
-    ~Fixture() { nv::DirectoryWindow::setOpenObserver({}); }
+    ~Fixture()
+    {
+        if (nv::DirectoryWindow* window = nv::directoryWindow())
+            window->setOpenObserver({});
+    }
     nv::DirectoryWindow& dir() { return *nv::directoryWindow(); }
     nv::DirectoryListing& listing() { return dir().listing(); }
     QTreeView* view() { return listing().view(); }

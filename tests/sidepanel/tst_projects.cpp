@@ -36,12 +36,16 @@ struct Fixture : Ide {
     {
         nv::CreateSidePanel();
         MF_Sub->SelectPanelPage(TMF_Sub::ProjectsPage);
-        nv::ProjectsPage::setOpenObserver([this](const QString& routine, int mode, const QString& path) {
+        nv::projectsPage()->setOpenObserver([this](const QString& routine, int mode, const QString& path) {
             opened << QString("%1 %2 %3").arg(routine).arg(mode).arg(QFileInfo(path).fileName());
         });
         prompts().clearShown();
     }
-    ~Fixture() { nv::ProjectsPage::setOpenObserver({}); }
+    ~Fixture()
+    {
+        if (nv::ProjectsPage* page = nv::projectsPage())
+            page->setOpenObserver({});
+    }
     nv::ProjectsPage& page() { return *nv::projectsPage(); }
     QTableWidget* grid() { return MF_Sub->StringGrid1; }
     nv::Command* item(const QString& name) { return MF_Sub->Commands->command(name); }

@@ -439,7 +439,7 @@ private slots:
         QVERIFY(w);
         QVERIFY(!ide.command("TextHTMLCGI1")->isEnabled());
         ide.prompts().pushDialogResult(QDialog::Accepted);
-        nv::PerlPrinterCommand();
+        nv::PerlPrinterCommand(*MF_Start);
         QCOMPARE(w->editor()->wholeText(), QString("<p>"));
         QVERIFY(ide.prompts().messageTexts().isEmpty());
     }
@@ -449,7 +449,7 @@ private slots:
         Ide ide;
         MF_Start->show();
         ide.prompts().pushDialogResult(QDialog::Accepted);
-        nv::PerlPrinterCommand();
+        nv::PerlPrinterCommand(*MF_Start);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{nv::errorCodeText(1089)});
     }
 };

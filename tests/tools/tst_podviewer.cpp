@@ -9,7 +9,9 @@
 #include "editing/FileFixture.h"
 #include "support/Screenshot.h"
 #include "platform/Waits.h"
+#include "app/ProgramSubsystems.h"
 #include "tools/PodViewer.h"
+#include "tools/ToolsSubsystem.h"
 
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -59,7 +61,9 @@ struct Fixture : Ide {
         return slot;
     }
     QStringList messages() const { return const_cast<Fixture*>(this)->prompts().messageTexts(); }
-    QTextBrowser* browser() { return nv::podViewer()->browser(); }
+    nv::ToolsSubsystem& tools() { return *nv::ProgramSubsystems::of(MF_Start)->tools; }
+    void podViewerClick() { nv::PodViewer1Click(tools()); }
+    QTextBrowser* browser() { return tools().podViewer()->browser(); }
     // The headings of the page shown, as "level:text".
     QStringList headings()
     {
@@ -136,7 +140,7 @@ private slots:
         Fixture f;
         const int slot = f.newScript(text);
         QVERIFY(slot >= 0);
-        nv::PodViewer1Click();
+        f.podViewerClick();
         QVERIFY(f.messages().isEmpty());
         QVERIFY(MF_POD->isVisible());
         QVERIFY(f.headings().isEmpty());
@@ -147,7 +151,7 @@ private slots:
 
         // The next script with POD shows its page again.
         nv::slotwin::editor(slot)->loadText("=head1 BACK\n\nText.\n\n=cut\n");
-        nv::PodViewer1Click();
+        f.podViewerClick();
         QCOMPARE(f.headings(), QStringList{"1:BACK"});
     }
 
@@ -156,7 +160,7 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.newScript(ScriptWithPod) >= 0);
-        nv::PodViewer1Click();
+        f.podViewerClick();
         QVERIFY2(f.messages().isEmpty(), qPrintable(f.messages().join(" | ")));
         QVERIFY(QFileInfo::exists(f.temp + "/POD_HTML.html"));
         MF_Start->FormClose();
@@ -166,7 +170,7 @@ private slots:
     void noActiveScript_reports1306AndWritesNothing()
     {
         Fixture f;
-        nv::PodViewer1Click();
+        f.podViewerClick();
         QCOMPARE(f.messages(), QStringList{nv::errorCodeText(1306)});
         QVERIFY(!QFileInfo::exists(f.temp + "/POD_HTML.pl"));
         QVERIFY(!QFileInfo::exists(f.temp + "/POD_HTML.pod"));
@@ -191,7 +195,7 @@ private slots:
         // A page of an earlier rendering must not pass for this one.
         QVERIFY(nv::writeTempFile("POD_HTML.html", "<html><body><h1>OLD</h1></body></html>"));
         MF_Start->settings().Exe = exe;
-        nv::PodViewer1Click();
+        f.podViewerClick();
         QCOMPARE(f.messages(), QStringList{nv::errorCodeText(error)});
         QCOMPARE(MF_Start->podRendererStarted(), started);
         QVERIFY(QFileInfo::exists(f.temp + "/POD_HTML.pl"));
@@ -220,7 +224,7 @@ private slots:
         // A folder name with a quote and a backslash cannot end the string and become Perl code.
         Fixture f(QStringLiteral("it's\\ x"));
         QVERIFY(f.newScript(ScriptWithPod) >= 0);
-        nv::PodViewer1Click();
+        f.podViewerClick();
         QVERIFY2(f.messages().isEmpty(), qPrintable(f.messages().join(" | ")));
         QCOMPARE(f.headings(), (QStringList{"1:NAME", "2:Options and switches"}));
         QVERIFY(f.file("POD_HTML.pl").contains("'--infile=" + (f.temp).toUtf8().replace("\\", "\\\\").replace("'", "\\'")));
@@ -230,13 +234,13 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.newScript(ScriptWithPod) >= 0);
-        nv::PodViewer1Click();
+        f.podViewerClick();
         QVERIFY(MF_POD->isVisible());
         MF_POD->resize(400, 250);
         MF_POD->activateWindow();
         QTest::keyClick(f.browser(), Qt::Key_Escape);
         QVERIFY(!MF_POD->isVisible());
-        nv::PodViewer1Click();
+        f.podViewerClick();
         QVERIFY(MF_POD->isVisible());
         QCOMPARE(MF_POD->size(), QSize(630, 420));
     }

@@ -103,7 +103,7 @@ private slots:
         TMF_Cod* w = p.open(3, CgiScript);
         w->show();
         QVERIFY(!w->isPartBuilt(ScriptPart::InputPage));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(3));
         QString out = RunProgram::output(w);
         QCOMPARE(valueOf(out, "REQUEST_METHOD"), QString("GET"));
@@ -120,7 +120,7 @@ private slots:
         QTest::keyClicks(keyTarget(g), "5");
         QTest::keyClick(keyTarget(g), Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(w->queryStringPane()->toPlainText(), QString("id=5"));
-        RunContinueClick();
+        RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(3));
         out = RunProgram::output(w);
         QCOMPARE(valueOf(out, "QUERY_STRING"), QString("id=5"));

@@ -47,6 +47,11 @@ ScriptWindowSubsystem* ScriptWindowSubsystem::of(Workbench& workbench)
 
 void ScriptWindowSubsystem::detachWindows()
 {
+    // Once only: the main window lets its windows go as its destruction starts, and this subsystem goes
+    // later among the window's children, when the window is no longer a main window to ask.
+    if (detached_)
+        return;
+    detached_ = true;
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
         if (TMF_Cod* w = window(k))
             w->detachFromOwner();

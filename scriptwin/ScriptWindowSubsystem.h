@@ -82,6 +82,7 @@ private:
     ScriptWindowServices services_;
     std::array<QString, DropDownValueCount> dropDownValues_;
     std::vector<QPointer<TMF_Cod>> made_;   // the windows made, until they go
+    bool detached_ = false;                 // the windows were let go: the main window is going
 };
 
 } // namespace nv

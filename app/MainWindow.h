@@ -11,6 +11,7 @@
 // and the tests read it through the Workbench accessors and the few of its own below; the values the
 // creation handler or the first showing finds are set from outside only by the test programs' setters.
 #include "app/ProcessTable.h"
+#include "app/RunEvents.h"
 #include "app/ScriptSlot.h"
 #include "app/SlotEvents.h"
 #include "app/Workbench.h"
@@ -74,6 +75,8 @@ public:
     // The slot's life as the slot table announces it (nv::SlotEvents): the script window's opening,
     // activation and close call these at the one place each happens.
     nv::SlotEvents& slotEvents() { return slotEvents_; }
+    // What the shutdown tells the run engine (nv::RunEvents): the slots' run handles and run files go.
+    nv::RunEvents& runEvents() { return runEvents_; }
     void AfterWindowCreated(int slot) override;      // listed: slotOpened
     void AfterWindowActivated(int slot) override;    // came to the front, its page focused: slotActivated
     void BeforeWindowCloses(int slot) override;      // the close allowed, the run stopped: slotClosing
@@ -228,6 +231,7 @@ private:
     QString ExportFolderRtf;           // SaveDialog3's initial folder ("\EditorDir" Save5 at exit)
 
     nv::SlotEvents slotEvents_;
+    nv::RunEvents runEvents_;
     void installSlotTableHandlers();   // the Window-menu entries' clicks (N1001Click .. N1091Click)
     void writeExitSettings();          // the menu-held settings, written by the shutdown
     void clearSlots();

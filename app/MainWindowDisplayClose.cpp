@@ -9,7 +9,6 @@
 #include "help/HelpSystem.h"
 #include "app/HandoffQueue.h"
 #include "app/MainWindow.h"
-#include "app/RunAccess.h"
 #include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "process/ChildProcess.h"
@@ -103,7 +102,7 @@ void TMF_Start::FormClose()
                 slot.SlotRunState = RunState::Idle;
         }
         if (slot.RunHandlesOpen)
-            nv::runs::closeRunHandles(k);
+            emit runEvents_.runHandlesReleasing(k);
     }
     // The stop command and the POD renderer.
     if (MySQLStopStarted)
@@ -114,7 +113,7 @@ void TMF_Start::FormClose()
     // Nothing the program made stays in the temporary folder: the runs' files, the pages for the
     // browsers, the POD viewer's files and the function pages.
     // (Another running instance that shares the folder keeps what it uses.)
-    nv::runs::removeAllRunFiles();
+    emit runEvents_.runFilesReleasing();
     if (nv::tempFolderIsOurs())
         nv::removeOwnTempFiles();
 

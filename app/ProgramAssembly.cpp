@@ -127,8 +127,12 @@ void connectSlotEvents(TMF_Start& window, ProgramSubsystems& subsystems)
     // What the slot's runs wrote in the temporary folder goes with its window.
     nv::RunSubsystem* run = subsystems.run.get();
     QObject::connect(&events, &nv::SlotEvents::slotClosing, &subsystems, [run](int slot) { run->scriptClosing(slot); });
-    // A new script window gets the run engine's page handlers.
+    // A new script window gets the run engine's page handlers, and the run monitor looks at the Stop items.
     QObject::connect(&events, &nv::SlotEvents::slotOpened, &subsystems, [run](int slot) { run->scriptOpened(slot); });
+    // As the program ends, the slots' run handles and run files go.
+    nv::RunEvents& runEvents = window.runEvents();
+    QObject::connect(&runEvents, &nv::RunEvents::runHandlesReleasing, &subsystems, [run](int slot) { run->releaseRunHandles(slot); });
+    QObject::connect(&runEvents, &nv::RunEvents::runFilesReleasing, &subsystems, [run] { run->releaseAllRunFiles(); });
     // A search across windows ends with the last script window.
     QObject::connect(&events, &nv::SlotEvents::slotClosed, editing, &nv::EditingSubsystem::slotClosed);
     // Every script window's edits are kept as a recovery copy a moment after typing pauses.
@@ -150,7 +154,8 @@ void installSubsystems(TMF_Start& window)
     // script windows: New, the untitled counter, the slot table's hooks to the windows
     subsystems->scriptWindows = std::make_unique<nv::ScriptWindowSubsystem>(window, *window.commands());
     // run engine: timers and run monitor, Run menu, debugger, execution directory
-    subsystems->run = std::make_unique<nv::RunSubsystem>(window, *window.commands(), *subsystems->scriptWindows);
+    subsystems->run = std::make_unique<nv::RunSubsystem>(window, *window.commands(), *subsystems->scriptWindows,
+                                                         nv::makeRunWindows(window));
     // File, Export, Edit and Search commands; the dialogs' memory, the search state, the recovery
     subsystems->editing = std::make_unique<nv::EditingSubsystem>(window, *window.commands(), *subsystems->scriptWindows);
     nv::installRecovery(&liveEditing);   // termination signals and the display's loss keep unsaved scripts

@@ -10,28 +10,10 @@ RunAccess& runAccess()
 
 namespace runs {
 
-void startMonitor()
-{
-    if (const auto& f = runAccess().startMonitor)
-        f();
-}
-
 bool killIfRunning(int slot)
 {
     const auto& f = runAccess().killIfRunning;
     return f ? f(slot) : true;
-}
-
-void closeRunHandles(int slot)
-{
-    if (const auto& f = runAccess().closeRunHandles)
-        f(slot);
-}
-
-void removeAllRunFiles()
-{
-    if (const auto& f = runAccess().removeAllRunFiles)
-        f();
 }
 
 void showExecutionDirectory(int slot)

@@ -1,9 +1,13 @@
 #pragma once
-// How the main window and the script windows reach the run engine's per-slot services without knowing
-// it. The run engine sets these hooks when it is installed (each takes the slot 0..9). A hook that is
-// not set does nothing and answers as if no script had ever run: killIfRunning true, the output page
-// readers with the lines as they are and no page file. The removal of a closing slot's run files is
-// the run engine's answer to nv::SlotEvents::slotClosing, connected in the composition root.
+// How the script windows and the editing layer reach the run engine's per-slot services without knowing
+// it, where they need an answer. The run engine sets these hooks when it is installed (each takes the
+// slot 0..9). A hook that is not set does nothing and answers as if no script had ever run:
+// killIfRunning true, the output page readers with the lines as they are and no page file.
+//
+// What is only news for the run engine is a signal it answers, connected in the composition root: a new
+// script window (nv::SlotEvents::slotOpened: its run pages, the monitor's look at the Stop items), a
+// closing one (slotClosing: its run files go) and the program's end (nv::RunEvents, app/RunEvents.h:
+// the run handles and every run file go).
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -27,10 +31,7 @@ struct OutputSource {
 
 struct RunAccess {
     const void* owner = nullptr;                             // the run engine the hooks reach (its identity only)
-    std::function<void()> startMonitor;                      // the run monitor's timer runs
     std::function<bool(int slot)> killIfRunning;             // false when a run of the slot refuses to end
-    std::function<void(int slot)> closeRunHandles;           // the process and terminal handles go
-    std::function<void()> removeAllRunFiles;                 // every slot's files
     std::function<void(int slot)> showExecutionDirectory;    // the menu's first item shows the slot's folder
     // The output page's readers: the page's lines as the browser shows them, as bytes (raw lines of
     // the run in place of their decoded text), the run's raw lines, and the page file of the slot.
@@ -47,10 +48,7 @@ RunAccess& runAccess();
 
 // The calls the lower layers make, with the fallbacks above.
 namespace runs {
-void startMonitor();
 bool killIfRunning(int slot);
-void closeRunHandles(int slot);
-void removeAllRunFiles();
 void showExecutionDirectory(int slot);
 QStringList outputPageLines(const QStringList& lines);
 QByteArray outputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw = nullptr);

@@ -15,7 +15,6 @@
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
 #include "platform/SettingsStore.h"
-#include "app/RunAccess.h"
 #include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
@@ -74,7 +73,6 @@ void restoreView(int slot, const reopen::RestoreRecord& record)
 void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& givenPath)
 {
     Workbench& wb = editing.host();
-    runs::startMonitor();
     SidePanelView* sidePanel = wb.sidePanel();
     if (sidePanel)
         sidePanel->RestoringFromReopen = false;

@@ -165,13 +165,14 @@ void inputLineToDebugger(RunSubsystem& run, int slot)
     }
 }
 
-void followSession(RunSubsystem& run, int slot)
+void followSession(RunSubsystem& run, const ScriptRun& started)
 {
+    const int slot = started.slot();
     ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     s.EditedSinceDebugStart = false;
     s.EditedSinceRun = false;
     SetOutputReadOnly(run, slot, true);
-    FollowRun(run, slot, RunState::Debugging);   // PolledExitCode 0, OutputPolled and PollGuard set, Timer2 on
+    FollowRun(run, started, RunState::Debugging);   // PolledExitCode 0, OutputPolled and PollGuard set, Timer2 on
 }
 
 // The error numbers a debug start reports when the console owners cannot be parked, when there is no
@@ -183,31 +184,33 @@ struct StartErrors {
 };
 
 // The start that Debug, the steps and a breakpoint's run share: fresh run handles, the console owners
-// parked, the pager prepared and the debugger started in `slot` (whose slot is `s`). False after the
-// failure was reported (or, for any other outcome of the start, silently).
-bool openSession(RunSubsystem& run, int slot, ScriptSlot& s, const StartErrors& e)
+// parked, the slot's run made, its pager prepared and the debugger started in `slot` (whose slot is
+// `s`). The started run; null after the failure was reported (or, for any other outcome of the start,
+// silently).
+ScriptRun* openSession(RunSubsystem& run, int slot, ScriptSlot& s, const StartErrors& e)
 {
     CloseRunHandles(run, slot);
     s.RunHandlesOpen = true;
     if (!ParkConsoleOwners()) {
         ShowErrorCode(e.notParked);
-        return false;
+        return nullptr;
     }
-    PreparePager(slot);
-    switch (StartDebugSession(run, slot)) {
+    ScriptRun& session = run.beginRun(slot);
+    PreparePager(session.files());
+    switch (StartDebugSession(run, session)) {
     case DebugStarted:
-        return true;
+        return &session;
     case DebugNoTerminal:
         ShowErrorCode(e.noTerminal);
-        return false;
+        return nullptr;
     case DebugNotStarted:
         if (e.command)
             showNotStarted(run, notStartedMessage(e.notStarted, e.command, " you\r\n"));
         else
             ShowErrorCode(e.notStarted);
-        return false;
+        return nullptr;
     default:
-        return false;
+        return nullptr;
     }
 }
 
@@ -224,7 +227,7 @@ void stepClick(RunSubsystem& run, const StepErrors& e)
         ShowErrorCode(e.noScript);
         return;
     }
-    run.window().RestoreSlotWindow(slot);
+    run.windows().restore(slot);
     ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     if (processAlive(run, slot)) {
         if (s.SlotRunState == RunState::Debugging) {
@@ -244,22 +247,23 @@ void stepClick(RunSubsystem& run, const StepErrors& e)
         }
         SetOutputReadOnly(run, slot, false);
     }
-    if (!openSession(run, slot, s, {e.notParked, e.noTerminal, e.notStartedNumber, e.name}))
+    const ScriptRun* session = openSession(run, slot, s, {e.notParked, e.noTerminal, e.notStartedNumber, e.name});
+    if (!session)
         return;
     s.ConsoleOwner = true;
     waitUntilReady(run, slot);
     startCommands(run, slot, QLatin1String(e.command), true, false);
     inputLineToDebugger(run, slot);
-    followSession(run, slot);
+    followSession(run, *session);
 }
 
 } // namespace
 
-QString PagerOption(int slot)
+QString PagerOption(const RunFileSet& files)
 {
     // Appending: a handle the debugger keeps open after a command that ran the script (its prompts go
     // to the pager from then on) never writes over, or leaves holes in, what a later command wrote.
-    const QString target = QStringLiteral(">>") + pagerFilePath(slot);
+    const QString target = QStringLiteral(">>") + files.pager;
     bool plain = true;
     for (const QChar ch : target)
         if (ch.isSpace() || ch == QLatin1Char('"') || ch == QLatin1Char('\'') || ch == QLatin1Char('\\'))
@@ -273,16 +277,15 @@ QString PagerOption(int slot)
     return QStringLiteral("pager=\"") + quoted + QLatin1Char('"');
 }
 
-void PreparePager(int slot)
+void PreparePager(const RunFileSet& files)
 {
-    prewritePagerFile(slot);
-    EnvModel::instance().set(QStringLiteral("PERLDB_OPTS"), PagerOption(slot));
+    prewritePagerFile(files);
+    EnvModel::instance().set(QStringLiteral("PERLDB_OPTS"), PagerOption(files));
 }
 
-int StartDebugSession(RunSubsystem& run, int slot)
+int StartDebugSession(RunSubsystem& run, ScriptRun& session)
 {
-    if (slot < 0 || slot >= nv::Workbench::SlotCount)
-        return DebugNotStarted;
+    const int slot = session.slot();
     DebuggerPty* pty = OpenSessionTerminal(run, slot);
     if (!pty)
         return DebugNoTerminal;
@@ -292,7 +295,7 @@ int StartDebugSession(RunSubsystem& run, int slot)
     reports.postVariablesError = 1212;
     reports.getVariablesError = 1213;
     // The callers report an interpreter that did not start, each in its own words.
-    const StartOutcome outcome = StartScriptInSlot(run, slot, PerlCommand::Debug, reports, [&run, slaveFd, slot](ScriptStart& start) {
+    const StartOutcome outcome = StartScriptInSlot(run, session, PerlCommand::Debug, reports, [&run, slaveFd, slot](ScriptStart& start) {
         start.controllingTerminalFd = slaveFd;
         // What the session runs, so that later breakpoints find their lines after edits.
         run.window().scriptSlots()[size_t(slot)].DebugCopyLines = start.editorLines;
@@ -335,7 +338,7 @@ void DebugClick(RunSubsystem& run)
         ShowErrorCode(1107);
         return;
     }
-    run.window().RestoreSlotWindow(slot);
+    run.windows().restore(slot);
     ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     if (processAlive(run, slot)) {
         if (s.SlotRunState == RunState::Debugging)
@@ -355,7 +358,8 @@ void DebugClick(RunSubsystem& run)
         for (int k = 0; k < nv::Workbench::SlotCount; ++k)
             if (k != slot && run.window().scriptSlots()[size_t(k)].SlotInUse)
                 StopDebugSession(run, k);
-    if (!openSession(run, slot, s, {1110, 1111, 1112, "Debug"}))
+    const ScriptRun* session = openSession(run, slot, s, {1110, 1111, 1112, "Debug"});
+    if (!session)
         return;
     if (!outside)
         s.ConsoleOwner = true;
@@ -367,7 +371,7 @@ void DebugClick(RunSubsystem& run)
         startCommands(run, slot, QStringLiteral("|.\r\n"), false, false);
         inputLineToDebugger(run, slot);
     }
-    followSession(run, slot);
+    followSession(run, *session);
 }
 
 void StepIntoClick(RunSubsystem& run)
@@ -393,14 +397,15 @@ void BreakpointRun(RunSubsystem& run, int slot)
     if (slot < 0 || slot >= nv::Workbench::SlotCount)
         return;
     ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-    if (!openSession(run, slot, s, {1097, 1098, 1099, nullptr}))
+    const ScriptRun* session = openSession(run, slot, s, {1097, 1098, 1099, nullptr});
+    if (!session)
         return;
     s.ConsoleOwner = true;
     waitUntilReady(run, slot);
     inputLineToDebugger(run, slot);
     // Continue or stay: the first prompt says where the debugger stands, which may be a breakpoint.
     startCommands(run, slot, QString(), false, true);
-    followSession(run, slot);
+    followSession(run, *session);
 }
 
 bool SendToDebugger(RunSubsystem& run, int slot, const QString& text)

@@ -20,7 +20,9 @@
 namespace nv {
 
 class RunSubsystem;
+class ScriptRun;
 class CommandTable;
+struct RunFileSet;
 struct DebuggerAccess;
 }
 class TMF_Cod;
@@ -35,13 +37,13 @@ enum DebugStartResult {
     DebugFilesNotWritten = 3,  // the run files could not be written (already reported with its reason)
 };
 
-// "pager=>>" + the slot's pager file path: the value of PERLDB_OPTS for the slot's next session. A path
-// with blanks, quotes or backslashes is given quoted (pager=">>...") so the debugger reads it whole.
-QString PagerOption(int slot);
+// "pager=>>" + the run's pager file path: the value of PERLDB_OPTS for the run's session. A path with
+// blanks, quotes or backslashes is given quoted (pager=">>...") so the debugger reads it whole.
+QString PagerOption(const RunFileSet& files);
 // Writes the pager file with one line " " and sets PERLDB_OPTS (the environment of every later child).
-void PreparePager(int slot);
-// Prepares the slot's files and window and starts the interpreter with the debugger switch.
-int StartDebugSession(RunSubsystem& run, int slot);
+void PreparePager(const RunFileSet& files);
+// Prepares the run's files and its slot's window and starts the interpreter with the debugger switch.
+int StartDebugSession(RunSubsystem& run, ScriptRun& session);
 
 // Debug (TBXItem13Click), Step Into (TBXItem14Click) and Step Over (TBXItem15Click).
 void DebugClick(RunSubsystem& run);

@@ -15,10 +15,7 @@ void installRunAccess(RunSubsystem& run, ScriptWindowServices& w)
 {
     RunAccess& a = runAccess();
     a.owner = &run;
-    a.startMonitor = [&run] { run.monitor().startTimer1(); };
     a.killIfRunning = [&run](int slot) { return KillIfRunning(run, slot); };
-    a.closeRunHandles = [&run](int slot) { CloseRunHandles(run, slot); };
-    a.removeAllRunFiles = [] { removeAllRunFiles(); };
     a.showExecutionDirectory = [&run](int slot) { ShowExecutionDirectory(run, slot); };
     a.outputPageLines = [](QStringList lines) { return OutputPageLines(std::move(lines)); };
     a.outputPageBytes = [](const QStringList& lines, const QHash<QString, QByteArray>* raw) {

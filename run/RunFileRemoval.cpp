@@ -15,19 +15,16 @@ void removeFile(const QString& path)
 
 } // namespace
 
-void removeRunFiles(int slot)
+void removeRunFiles(const RunFileSet& files)
 {
-    if (slot < 0 || slot >= SlotCount)
-        return;
-    for (const QString& path : {tempScriptPath(slot), outFilePath(slot), errFilePath(slot), pagerFilePath(slot),
-                                pageFilePath(slot)})
-        removeFile(path);
+    for (const QString* path : {&files.tempScript, &files.out, &files.err, &files.pager, &files.page})
+        removeFile(*path);
 }
 
 void removeAllRunFiles()
 {
     for (int k = 0; k < SlotCount; ++k)
-        removeRunFiles(k);
+        removeRunFiles(RunFileSet(k));
 }
 
 } // namespace nv

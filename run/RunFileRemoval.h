@@ -4,8 +4,10 @@
 // the private temporary folder (which lives in memory on most desktops).
 namespace nv {
 
-// Removes the slot's run files; a file that is not there is no error. Links are removed, never followed.
-void removeRunFiles(int slot);
+struct RunFileSet;
+
+// Removes a run's files; a file that is not there is no error. Links are removed, never followed.
+void removeRunFiles(const RunFileSet& files);
 // The same for every slot.
 void removeAllRunFiles();
 

@@ -45,6 +45,21 @@ QString errFilePath(int slot) { return tempFolder() + errFileName(slot); }
 QString pagerFilePath(int slot) { return tempFolder() + pagerFileName(slot); }
 QString pageFilePath(int slot) { return tempFolder() + pageFileName(slot); }
 
+RunFileSet::RunFileSet(int slot)
+    : tempScriptName(nv::tempScriptName(slot))
+    , outName(outFileName(slot))
+    , errName(errFileName(slot))
+    , pagerName(pagerFileName(slot))
+    , pageName(pageFileName(slot))
+{
+    const QString folder = tempFolder();
+    tempScript = folder + tempScriptName;
+    out = folder + outName;
+    err = folder + errName;
+    pager = folder + pagerName;
+    page = folder + pageName;
+}
+
 QString perlSingleQuotedBody(const QString& text)
 {
     if (!text.contains(QLatin1Char('\\')) && !text.contains(QLatin1Char('\'')))
@@ -59,11 +74,11 @@ QString perlSingleQuotedBody(const QString& text)
     return out;
 }
 
-QString redirectLine(int slot, RedirectVariant variant, const QString& folder, const QString& scriptFile)
+QString redirectLine(const RunFileSet& files, RedirectVariant variant, const QString& folder, const QString& scriptFile)
 {
     const QString t = perlSingleQuotedBody(folder.isEmpty() ? tempFolder() : folder);
-    const QString err = t + errFileName(slot);
-    const QString out = t + outFileName(slot);
+    const QString err = t + files.errName;
+    const QString out = t + files.outName;
     QString name;
     if (!scriptFile.isEmpty() && !scriptFile.contains(QLatin1Char('\n')) && !scriptFile.contains(QLatin1Char('\r')))
         name = QStringLiteral("$0 = '") + perlSingleQuotedBody(scriptFile) + QStringLiteral("'; ");
@@ -95,9 +110,9 @@ QString lineDirectiveName(const QString& scriptFile)
     return scriptFile.startsWith(QLatin1Char('"')) ? QString() : scriptFile;
 }
 
-QString runningScriptName(int slot, const QString& scriptFile)
+QString runningScriptName(const RunFileSet& files, const QString& scriptFile)
 {
-    return lineDirectiveName(scriptFile).isEmpty() ? tempScriptPath(slot) : scriptFile;
+    return lineDirectiveName(scriptFile).isEmpty() ? files.tempScript : scriptFile;
 }
 
 QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines, Encoding encoding,
@@ -133,7 +148,7 @@ QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLin
     return bytes;
 }
 
-bool writeTempScript(int slot, RedirectVariant variant, const QStringList& editorLines, Encoding encoding,
+bool writeTempScript(const RunFileSet& files, RedirectVariant variant, const QStringList& editorLines, Encoding encoding,
                      QString* error, const QString& scriptFile)
 {
     const QString folder = tempFolder();
@@ -142,8 +157,8 @@ bool writeTempScript(int slot, RedirectVariant variant, const QStringList& edito
             *error = QStringLiteral("The temporary folder name holds a line break: %1").arg(folder);
         return false;
     }
-    return writeTempFile(tempScriptName(slot),
-                         tempScriptBytes(redirectLine(slot, variant, folder, scriptFile), editorLines, encoding, scriptFile),
+    return writeTempFile(files.tempScriptName,
+                         tempScriptBytes(redirectLine(files, variant, folder, scriptFile), editorLines, encoding, scriptFile),
                          error);
 }
 
@@ -152,15 +167,15 @@ QByteArray prewrittenRunFileBytes()
     return QByteArrayLiteral(" \r\n");
 }
 
-bool prewriteOutputFiles(int slot, QString* error)
+bool prewriteOutputFiles(const RunFileSet& files, QString* error)
 {
-    return writeTempFile(outFileName(slot), prewrittenRunFileBytes(), error)
-        && writeTempFile(errFileName(slot), prewrittenRunFileBytes(), error);
+    return writeTempFile(files.outName, prewrittenRunFileBytes(), error)
+        && writeTempFile(files.errName, prewrittenRunFileBytes(), error);
 }
 
-bool prewritePagerFile(int slot, QString* error)
+bool prewritePagerFile(const RunFileSet& files, QString* error)
 {
-    return writeTempFile(pagerFileName(slot), prewrittenRunFileBytes(), error);
+    return writeTempFile(files.pagerName, prewrittenRunFileBytes(), error);
 }
 
 } // namespace nv

@@ -44,15 +44,25 @@ QString errFilePath(int slot);
 QString pagerFilePath(int slot);
 QString pageFilePath(int slot);
 
+// The files of one run of a slot, named once from the slot: full paths inside the temporary folder, and
+// the names (no folder) the temporary-folder writers take. A run (run/ScriptRun.h) holds its set; the
+// writers and readers below take the set, never the slot.
+struct RunFileSet {
+    explicit RunFileSet(int slot);
+
+    QString tempScript, out, err, pager, page;                  // paths
+    QString tempScriptName, outName, errName, pagerName, pageName;   // names (no folder)
+};
+
 // The body of a Perl single-quoted literal that stands for `text`: '\' and '\'' are escaped with a
 // backslash, everything else is kept, so a normal path stays byte-identical.
 QString perlSingleQuotedBody(const QString& text);
 
-// The redirecting first line for the slot with `folder` (ending in '/') inserted; without a line end.
+// The redirecting first line for the run's files with `folder` (ending in '/') inserted; without a line end.
 // An empty `folder` means nv::tempFolder(). A non-empty `scriptFile` (the script's saved file) is
 // assigned to $0 first, before any other code of the script compiles (FindBin and dirname($0) see it);
 // without it $0 stays the temporary copy's path. A name holding a line break is not assigned.
-QString redirectLine(int slot, RedirectVariant variant, const QString& folder = QString(),
+QString redirectLine(const RunFileSet& files, RedirectVariant variant, const QString& folder = QString(),
                      const QString& scriptFile = QString());
 
 // True when the editor's line 1 is a "#!" line (blanks before the "#!" allowed, as perl allows them).
@@ -61,9 +71,9 @@ bool startsWithInterpreterLine(const QStringList& editorLines);
 // The file name as a "#line" directive gives it: in double quotes, or bare when it holds a '"' (and no
 // blank); "" when it cannot be given (empty, a line break, a '"' together with a blank).
 QString lineDirectiveName(const QString& scriptFile);
-// The name perl gives the lines of the slot's copy (__FILE__, the debugger's locations, its messages):
+// The name perl gives the lines of the run's copy (__FILE__, the debugger's locations, its messages):
 // the script's saved file when the directive can name it, else the copy's own path.
-QString runningScriptName(int slot, const QString& scriptFile);
+QString runningScriptName(const RunFileSet& files, const QString& scriptFile);
 
 // Bytes of the temporary script: the redirecting line (file-name bytes), then "#line 1" and every editor
 // line, or, when line 1 is a "#!" line, "#line 2" and the editor's lines 2..n; the directive names
@@ -73,19 +83,19 @@ QString runningScriptName(int slot, const QString& scriptFile);
 QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines,
                            Encoding encoding = Encoding::Utf8, const QString& scriptFile = QString());
 
-// Writes the slot's temporary script into the temporary folder, replacing any previous copy.
+// Writes the run's temporary script into the temporary folder, replacing any previous copy.
 // False with a reason when it cannot be written, or when the folder holds a line break (which would move
 // every line of the copy and cannot stand in a one-line literal).
-bool writeTempScript(int slot, RedirectVariant variant, const QStringList& editorLines,
+bool writeTempScript(const RunFileSet& files, RedirectVariant variant, const QStringList& editorLines,
                      Encoding encoding = Encoding::Utf8, QString* error = nullptr,
                      const QString& scriptFile = QString());
 
 // The text each pre-written file holds until the interpreter has run the first line: one line " ".
 QByteArray prewrittenRunFileBytes();
 
-// Pre-writes the slot's output file and then its error file with one line " ". False with a reason.
-bool prewriteOutputFiles(int slot, QString* error = nullptr);
-// Pre-writes the slot's pager file with one line " " (debug starts). False with a reason.
-bool prewritePagerFile(int slot, QString* error = nullptr);
+// Pre-writes the run's output file and then its error file with one line " ". False with a reason.
+bool prewriteOutputFiles(const RunFileSet& files, QString* error = nullptr);
+// Pre-writes the run's pager file with one line " " (debug starts). False with a reason.
+bool prewritePagerFile(const RunFileSet& files, QString* error = nullptr);
 
 } // namespace nv

@@ -498,9 +498,9 @@ void RunMonitor::stopWhenIdle()
 
 // Ticks at once when a followed process ends (a process descriptor becomes readable), so the end of a
 // short run shows without waiting for the timer.
-void RunMonitor::watchProcessEnd(int slot)
+void RunMonitor::watchProcessEnd(const ScriptRun& started)
 {
-    ChildProcess* process = run_.window().scriptSlots()[size_t(slot)].process();
+    ChildProcess* process = started.process();
     if (!process || !process->isStarted() || !timer2_)
         return;
     const int fd = int(::syscall(SYS_pidfd_open, process->waitedPid(), 0));
@@ -523,10 +523,9 @@ void RunMonitor::followStarted(int slot)
     shownAt_[size_t(slot)] = 0;
 }
 
-void FollowRun(RunSubsystem& run, int slot, RunState runState)
+void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState)
 {
-    if (slot < 0 || slot >= nv::Workbench::SlotCount)
-        return;
+    const int slot = started.slot();
     ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     s.PolledExitCode = 0;
     s.OutputPolled = true;
@@ -537,7 +536,7 @@ void FollowRun(RunSubsystem& run, int slot, RunState runState)
     monitor.followStarted(slot);
     monitor.startTimer2();
     monitor.startTimer1();
-    monitor.watchProcessEnd(slot);
+    monitor.watchProcessEnd(started);
 }
 
 void ForgetRunOutput(RunSubsystem& run, int slot)

@@ -22,6 +22,7 @@ class QTimer;
 namespace nv {
 
 class RunSubsystem;
+class ScriptRun;
 
 // How often Timer2 looks at the run files: short enough that a short run's output shows at once.
 constexpr int MonitorIntervalMs = 40;
@@ -48,8 +49,8 @@ public:
     void tick();
     // Stop enabling (Timer1).
     void enableStop();
-    // Ticks at once when the followed process of the slot ends.
-    void watchProcessEnd(int slot);
+    // Ticks at once when the process of the followed run ends.
+    void watchProcessEnd(const ScriptRun& started);
     // A start of the slot: its first refresh comes at the next tick, whatever its last run wrote.
     void followStarted(int slot);
     // The slot the next tick reads first (0 at the start).
@@ -69,10 +70,10 @@ private:
     std::array<qint64, 10> shownAt_ {};
 };
 
-// What every start of a run, syntax check or debug session of `slot` does for the monitor once its
-// process was created: PolledExitCode 0, OutputPolled and PollGuard set, SlotRunState `runState`, the run
-// files forgotten so the first tick reads them, Timer2 on.
-void FollowRun(RunSubsystem& run, int slot, RunState runState);
+// What every start of a run, syntax check or debug session does for the monitor once the run's process
+// was created: its slot's PolledExitCode 0, OutputPolled and PollGuard set, SlotRunState `runState`, the
+// run files forgotten so the first tick reads them, Timer2 on, the process's end watched.
+void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState);
 
 // Forgets what the monitor has read of the slot's run files (kept by the slot: ScriptSlot::runFiles()).
 void ForgetRunOutput(RunSubsystem& run, int slot);

@@ -59,7 +59,7 @@ void ShowStartedRun(RunSubsystem& run, const ScriptRun& started, int page)
         w->pagerPane()->clear();
         w->pagerPane()->setReadOnly(true);
     }
-    FollowRun(run, slot, RunState::Running);
+    FollowRun(run, started, RunState::Running);
     run.monitor().startTimer1();
 }
 

@@ -2,9 +2,10 @@
 // The start procedure shared by the commands that start the interpreter for a script slot (Run/Continue's
 // plain run, Syntax Check, the debug starts), and the Run menu's commands built on it.
 //
-// A start reads the slot's script window (editor text, request source, input files), the settings
-// (interpreter, warnings) and the execution directory in effect (the caption of TBXItem34_W), clears the
-// window's error grid and output pane, writes the run files and starts the interpreter in the slot's
+// A start reads the slot's script window (editor text, request source, input files) and the settings
+// (interpreter, warnings) once, through the run subsystem's RunWindows (run/RunWindows.h), and the
+// execution directory in effect (the caption of TBXItem34_W), clears the window's error grid and output
+// pane, and has its run (run/ScriptRun.h) write the run files and start the interpreter in the slot's
 // process-table entry. What a command does after a successful start (run state, pages, monitor) is its own.
 #include "run/PerlCommandLine.h"
 #include "run/ScriptProcess.h"
@@ -13,19 +14,10 @@
 #include <QStringList>
 #include <functional>
 
-class TMF_Cod;
-
 namespace nv {
 
 class RunSubsystem;
-
-// Where a start takes its request from (read from the window, never changing its controls).
-struct RequestSource {
-    bool post = false;
-    QString query;
-    QStringList inputFiles;   // non-empty in "Input Files" mode with a non-empty list
-};
-RequestSource ReadRequestSource(TMF_Cod* window);
+class ScriptRun;
 
 // The error reports of one starting command.
 struct StartReports {
@@ -36,10 +28,11 @@ struct StartReports {
 // The "Error: 1095" text of Run/Continue.
 QString RunNotStartedMessage();
 
-// The start procedure for `slot` with `command`: closes the slot's old handles, sets RunHandlesOpen,
-// clears the error grid and the output pane, writes the run files and starts the interpreter. Reports its
+// The start procedure for the run `started` (made by the start's first step, RunSubsystem::beginRun)
+// with `command`: closes its slot's old handles, sets RunHandlesOpen, reads the request, clears the error
+// grid and the output pane, and has the run write its files and start the interpreter. Reports its
 // failures itself. `adjust` may change the start before it is made (the debug start adds its own).
-StartOutcome StartScriptInSlot(RunSubsystem& run, int slot, PerlCommand command, const StartReports& reports,
+StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptRun& started, PerlCommand command, const StartReports& reports,
                                const std::function<void(ScriptStart&)>& adjust = {});
 
 // The active script: the slot at Run/Continue position 1, -1 when none.

@@ -20,8 +20,9 @@
 
 namespace nv {
 
-RunSubsystem::RunSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows)
-    : window_(workbench), commands_(commands)
+RunSubsystem::RunSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows,
+                           std::unique_ptr<RunWindows> windows)
+    : window_(workbench), commands_(commands), windows_(std::move(windows))
 {
     installRunAccess(*this, scriptWindows.services());
     monitor_ = std::make_unique<RunMonitor>(*this);
@@ -63,12 +64,23 @@ void RunSubsystem::scriptOpened(int slot)
 {
     if (TMF_Cod* window = openWindow(*this, slot))
         AttachRunPages(*this, window);
+    monitor_->startTimer1();
 }
 
-ScriptRun& RunSubsystem::beginRun(int slot, const ScriptStart& request)
+void RunSubsystem::releaseRunHandles(int slot)
+{
+    CloseRunHandles(*this, slot);
+}
+
+void RunSubsystem::releaseAllRunFiles()
+{
+    removeAllRunFiles();
+}
+
+ScriptRun& RunSubsystem::beginRun(int slot)
 {
     std::unique_ptr<ScriptRun>& entry = runs_.at(size_t(slot));
-    entry = std::make_unique<ScriptRun>(slot, request);
+    entry = std::make_unique<ScriptRun>(slot);
     return *entry;
 }
 
@@ -85,9 +97,10 @@ RunFileSet RunSubsystem::filesOf(int slot) const
 
 void RunSubsystem::scriptClosing(int slot)
 {
-    removeRunFiles(slot);
-    if (slot >= 0 && slot < SlotCount)
-        runs_[size_t(slot)].reset();
+    if (slot < 0 || slot >= SlotCount)
+        return;
+    removeRunFiles(filesOf(slot));
+    runs_[size_t(slot)].reset();
 }
 
 } // namespace nv

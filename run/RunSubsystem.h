@@ -2,18 +2,21 @@
 // The run engine's subsystem of one main window. It owns the run monitor (Timer1, Timer2 and the tick's
 // round, run/RunMonitor.h) and the debugger's hooks into Run/Continue and the input line
 // (run/DebuggerAccess.h), and gives every new script window the run engine's page handlers. It receives
-// the main window as the Workbench, its command table and the script windows' subsystem (whose services
-// it fills: running a captured form, the input line's send state). Its construction binds the Run menu
+// the main window as the Workbench, its command table, the script windows' subsystem (whose services
+// it fills: running a captured form, the input line's send state) and the windows as a start sees them
+// (run/RunWindows.h: what a start reads of the script window and the settings, and asks of the window). Its construction binds the Run menu
 // and tool bar (Run/Continue and its list, Stop, warnings, Syntax Check, Debug, Step Into, Step Over,
 // breakpoints, Environment Variables), the Execution Directory submenu, and sets the run hooks of the
 // lower layers (app/RunAccess.h). The composition root (app/ProgramAssembly.cpp) builds one for each
 // main window, after the script windows' subsystem, and it goes with that window; it connects
-// slotOpened and slotClosing (app/SlotEvents.h) to scriptOpened() and scriptClosing().
+// slotOpened and slotClosing (app/SlotEvents.h) to scriptOpened() and scriptClosing(), and the main
+// window's end (app/RunEvents.h) to releaseRunHandles() and releaseAllRunFiles().
 //
 // The run engine's code (the commands, the start, the debugger driver, the monitor) is handed this
 // object and reaches the window, the command table, the monitor and the debugger hooks through it.
 #include "run/DebuggerAccess.h"
 #include "run/RunMonitor.h"
+#include "run/RunWindows.h"
 #include "run/ScriptRun.h"
 
 #include <array>
@@ -27,33 +30,41 @@ class Workbench;
 
 class RunSubsystem {
 public:
-    RunSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows);
+    RunSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows,
+                 std::unique_ptr<RunWindows> windows);
     ~RunSubsystem();
     RunSubsystem(const RunSubsystem&) = delete;
     RunSubsystem& operator=(const RunSubsystem&) = delete;
 
     Workbench& window() { return window_; }
+    RunWindows& windows() { return *windows_; }
     CommandTable& commands() { return commands_; }
     RunMonitor& monitor() { return *monitor_; }
     DebuggerAccess& debugger() { return debugger_; }
 
-    // A start of the slot's interpreter: its run, made from the request, replaces the slot's last one.
-    ScriptRun& beginRun(int slot, const ScriptStart& request);
+    // The first step of a start of the slot's interpreter: its run replaces the slot's last one and is
+    // handed on down to the process. `slot` is 0..9.
+    ScriptRun& beginRun(int slot);
     // The slot's last run; null before its first start and after its window closed.
     const ScriptRun* latestRun(int slot) const;
     // The files of the slot's last run; before its first start, the files its next run will have.
     RunFileSet filesOf(int slot) const;
 
-    // The slot's script window was made: it gets the run engine's page handlers.
+    // The slot's script window was made: it gets the run engine's page handlers, and the run monitor
+    // looks at the Stop items (its timer runs while some run is live).
     void scriptOpened(int slot);
     // The slot's script window is about to close: what its runs wrote in the temporary folder goes.
     void scriptClosing(int slot);
+    // The program ends (nv::RunEvents): the slot's process and terminal handles go; every run file goes.
+    void releaseRunHandles(int slot);
+    void releaseAllRunFiles();
 
 private:
     void bindCommands();
 
     Workbench& window_;
     CommandTable& commands_;
+    std::unique_ptr<RunWindows> windows_;
     std::unique_ptr<RunMonitor> monitor_;
     DebuggerAccess debugger_;
     std::array<std::unique_ptr<ScriptRun>, SlotCount> runs_;

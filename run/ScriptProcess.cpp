@@ -32,8 +32,8 @@ StartOutcome ScriptProcess::start(const ScriptStart& request)
 {
     closeRunHandles();
     handlesOpen_ = true;
-    ScriptRun run(slot_, request);
-    return run.start(child_);
+    ScriptRun run(slot_);
+    return run.start(request, child_);
 }
 
 bool ScriptProcess::isAlive()

@@ -6,36 +6,23 @@
 
 namespace nv {
 
-RunFileSet::RunFileSet(int slot)
-    : tempScript(tempScriptPath(slot))
-    , out(outFilePath(slot))
-    , err(errFilePath(slot))
-    , pager(pagerFilePath(slot))
-    , page(pageFilePath(slot))
-    , tempScriptName(nv::tempScriptName(slot))
-    , outName(outFileName(slot))
-    , pagerName(pagerFileName(slot))
-    , pageName(pageFileName(slot))
-{
-}
-
-ScriptRun::ScriptRun(int slot, const ScriptStart& request)
+ScriptRun::ScriptRun(int slot)
     : slot_(slot)
     , files_(slot)
-    , request_(request)
 {
 }
 
-StartOutcome ScriptRun::start(std::unique_ptr<ChildProcess>& entry)
+StartOutcome ScriptRun::start(const ScriptStart& request, std::unique_ptr<ChildProcess>& entry)
 {
+    request_ = request;
     entry.reset();   // a process that still runs is ended by its destructor
     process_ = nullptr;
 
     StartOutcome outcome;
     const RedirectVariant variant =
         request_.command == PerlCommand::Debug ? RedirectVariant::Debug : RedirectVariant::RunOrCheck;
-    if (!prewriteOutputFiles(slot_, &outcome.error)
-        || !writeTempScript(slot_, variant, request_.editorLines, request_.encoding, &outcome.error,
+    if (!prewriteOutputFiles(files_, &outcome.error)
+        || !writeTempScript(files_, variant, request_.editorLines, request_.encoding, &outcome.error,
                             request_.scriptFile)) {
         outcome.status = StartStatus::RunFilesNotWritten;
         return outcome;

@@ -1,9 +1,10 @@
 #pragma once
 // One start of a slot's interpreter: a plain run (Run/Continue), a syntax check or a debug session. The
-// start procedure (run/RunStart.h) makes one for every start and hands it on: it holds the slot, the
-// run's files in the temporary folder (named once, here), the request the start was made with and, once
-// started, its process. The run subsystem keeps the slot's latest run (RunSubsystem::latestRun), which
-// the run monitor, the debugger driver and the output page read their files from.
+// first step of every start (StartPlainRun, StartSyntaxCheck, the debug session's opening) makes one
+// (RunSubsystem::beginRun) and hands it on down to the process: it holds the slot, the run's files in the
+// temporary folder (named once, when it is made), the request the start was made with and, once started,
+// its process. The run subsystem keeps the slot's latest run (RunSubsystem::latestRun), which the run
+// monitor, the debugger driver and the output page read their files from.
 //
 // The process stays the slot's process-table entry (the main window ends it when the window closes or
 // the program ends); the run refers to it while it exists.
@@ -16,18 +17,9 @@
 
 namespace nv {
 
-// The files of a slot's run: full paths inside the temporary folder, and the names of those the
-// temporary-folder writers take (run/RunFiles.h gives the naming rule).
-struct RunFileSet {
-    explicit RunFileSet(int slot);
-
-    QString tempScript, out, err, pager, page;                  // paths
-    QString tempScriptName, outName, pagerName, pageName;       // names (no folder)
-};
-
 class ScriptRun {
 public:
-    ScriptRun(int slot, const ScriptStart& request);
+    explicit ScriptRun(int slot);
     ScriptRun(const ScriptRun&) = delete;
     ScriptRun& operator=(const ScriptRun&) = delete;
 
@@ -38,10 +30,11 @@ public:
     // once the slot's handles were closed (the process is gone).
     ChildProcess* process() const { return process_.data(); }
 
-    // Writes the run files, sets the request variables and starts the interpreter into `entry` (the
-    // slot's process-table entry): a process still held there is ended and replaced; after the run files
-    // are written `entry` holds the new process, also when it could not be started (then not alive).
-    StartOutcome start(std::unique_ptr<ChildProcess>& entry);
+    // Keeps the request, writes the run files, sets the request variables and starts the interpreter
+    // into `entry` (the slot's process-table entry): a process still held there is ended and replaced;
+    // after the run files are written `entry` holds the new process, also when it could not be started
+    // (then not alive).
+    StartOutcome start(const ScriptStart& request, std::unique_ptr<ChildProcess>& entry);
 
 private:
     int slot_;

@@ -56,7 +56,7 @@ bool StartSyntaxCheck(RunSubsystem& run, int slot)
         start.post = checked(window, nv::scriptitem::RequestMethodToggle);
         start.query = window->queryStringPane() ? trimControls(window->queryStringPane()->toPlainText()) : QString();
     };
-    const StartOutcome outcome = StartScriptInSlot(run, slot, PerlCommand::SyntaxCheck, reports, adjust);
+    const StartOutcome outcome = StartScriptInSlot(run, run.beginRun(slot), PerlCommand::SyntaxCheck, reports, adjust);
     if (!outcome.started())
         return false;
 
@@ -73,7 +73,7 @@ void SyntaxCheckClick(RunSubsystem& run)
         ShowErrorCode(1300);
         return;
     }
-    run.window().RestoreSlotWindow(slot);
+    run.windows().restore(slot);
     // Whatever runs in the slot ends first, a debug session too. The termination waits for the reap.
     if (processAlive(run, slot)) {
         if (!TerminateScript(run, slot)) {

@@ -4,7 +4,6 @@
 
 #include "app/FileAccess.h"
 #include "app/Workbench.h"
-#include "app/RunAccess.h"
 #include "app/SidePanelView.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -33,7 +32,6 @@ namespace nv {
 void ScriptWindowSubsystem::newScript(const QString& caption, const QString& text)
 {
     Workbench& m = workbench_;
-    runs::startMonitor();
     files::enableFileCommands(QStringLiteral("New"));
     if (SidePanelView* sidePanel = m.sidePanel())
         sidePanel->RestoringFromReopen = false;

@@ -15,6 +15,10 @@
 // program's workbench(), mainWidget(), the main window's object or a subsystem's current(). The folders
 // listed in CleanOfGlobals are held to it.
 //
+// A start of a script (Run/Continue down to the child process) reads the script window once, through
+// the run subsystem's RunWindows (run/RunWindows.h): the start procedure, the run object and what they
+// call on the way down (StartFiles) name no script window and include nothing of scriptwin/.
+//
 // The main window's state is private: outside app/ and the test fixture (tests/support/), the tests
 // read it through its accessors, never by a field's name through the global object or the fixture's
 // mainWindow().
@@ -62,6 +66,35 @@ QStringList upwardIncludes(const QString& sourceDir, const QString& folder)
                 continue;
             const QString target = m.captured(1);
             if (Layers.contains(target) && rankOf(target) > rankOf(folder))
+                found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
+        }
+    }
+    return found;
+}
+
+const QStringList StartFiles = {"run/RunStart.h", "run/RunStart.cpp", "run/ScriptRun.h", "run/ScriptRun.cpp",
+                                "run/ScriptProcess.h", "run/ScriptProcess.cpp", "run/RunFiles.h", "run/RunFiles.cpp",
+                                "run/RequestVariables.h", "run/RequestVariables.cpp", "run/PerlCommandLine.h",
+                                "run/PerlCommandLine.cpp", "run/RunWindows.h"};
+
+// Every line of the given files that includes a scriptwin/ header or names the script window's class,
+// as "file:line: text"; a file that is missing is reported as such.
+QStringList scriptWindowUses(const QString& sourceDir, const QStringList& files)
+{
+    static const QRegularExpression header(QStringLiteral("^\\s*#\\s*include\\s+[\"<]scriptwin/"));
+    static const QRegularExpression name(QStringLiteral("\\bT?MF_Cod\\b"));
+    QStringList found;
+    for (const QString& relative : files) {
+        QFile file(sourceDir + QLatin1Char('/') + relative);
+        if (!file.open(QIODevice::ReadOnly)) {
+            found << relative + QStringLiteral(": missing");
+            continue;
+        }
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            ++lineNumber;
+            if (header.match(line).hasMatch() || name.match(line).hasMatch())
                 found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
         }
     }
@@ -320,6 +353,26 @@ private slots:
                               "scriptwin/deep/A.cpp:6: // reached through MF_Start"}));
         QCOMPARE(globalUses(dir.path(), "forms"),
                  QStringList{"forms/B.h:2: inline QWidget* parent() { return nv::mainWidget(); }"});
+    }
+
+    void theStartNamesNoScriptWindow()
+    {
+        const QStringList found = scriptWindowUses(QStringLiteral(NORVANE_SOURCE_DIR), StartFiles);
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(QStringLiteral("the start reaches the script window (use RunWindows):\n") + found.join('\n')));
+    }
+
+    // The check sees the header and the class, in code and comments, and reports a file that went.
+    void theCheckSeesTheScriptWindowInTheStart()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.path(), "run/A.cpp", "#include \"run/A.h\"\n #  include <scriptwin/ScriptWindow.h>\n"
+                                           "void f(TMF_Cod* w);\n// as MF_Cod(slot) shows\nint MF_CodCount = 0;\n");
+        writeFile(dir.path(), "run/A.h", "#pragma once\nclass RunWindows;\n");
+        QCOMPARE(scriptWindowUses(dir.path(), {"run/A.h", "run/A.cpp", "run/Gone.cpp"}),
+                 (QStringList{"run/A.cpp:2: #  include <scriptwin/ScriptWindow.h>", "run/A.cpp:3: void f(TMF_Cod* w);",
+                              "run/A.cpp:4: // as MF_Cod(slot) shows", "run/Gone.cpp: missing"}));
     }
 
     void noFolderOutsideAppReadsTheMainWindowsFields_data()

@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(nv::windowmenu::screenSize(), QGuiApplication::primaryScreen()->size());
         QVERIFY(nv::theme::screenDepth() != 8);
         // The run hooks of the lower layers went with the window's run engine.
-        QVERIFY(!nv::runAccess().startMonitor && !nv::runAccess().killIfRunning && !nv::runAccess().outputSource);
+        QVERIFY(!nv::runAccess().showExecutionDirectory && !nv::runAccess().killIfRunning && !nv::runAccess().outputSource);
         // The question the modified script would have asked was never shown.
         QCOMPARE(shown->messageTexts(), QStringList());
 

@@ -53,8 +53,7 @@ private slots:
         QVERIFY(!MF_Start);
         // Without a main window the run hooks answer as if no script had ever run.
         QVERIFY(nv::runs::killIfRunning(0));
-        nv::runs::closeRunHandles(0);
-        nv::runs::startMonitor();
+        nv::runs::showExecutionDirectory(0);
         QVERIFY(nv::runs::outputRawLines(0).isEmpty());
         QVERIFY(!nv::runs::outputSource(0).exact);
         QCOMPARE(nv::runs::pageFilePath(0), QString());

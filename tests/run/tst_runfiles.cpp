@@ -78,16 +78,16 @@ private slots:
     void redirectLine_isByteExactForEachVariant()
     {
         const QString t = QStringLiteral("/run/user/1000/norvn/");
-        QCOMPARE(redirectLine(3, RedirectVariant::RunOrCheck, t),
+        QCOMPARE(redirectLine(RunFileSet(3), RedirectVariant::RunOrCheck, t),
                  QStringLiteral("BEGIN { open(STDERR, '>/run/user/1000/norvn/Err13.txt');  "
                                 "open(STDOUT, '>/run/user/1000/norvn/Out13.txt'); select(STDOUT); $| = 1; } "));
-        QCOMPARE(redirectLine(3, RedirectVariant::Debug, t),
+        QCOMPARE(redirectLine(RunFileSet(3), RedirectVariant::Debug, t),
                  QStringLiteral("BEGIN { open(STDERR, '>/run/user/1000/norvn/Err13.txt'); "
                                 "open(STDOUT, '>/run/user/1000/norvn/Out13.txt'); select(STDOUT); $| = 1;  } "));
-        QCOMPARE(redirectLine(9, RedirectVariant::RunOrCheck, t).size(),
-                 redirectLine(9, RedirectVariant::Debug, t).size());
+        QCOMPARE(redirectLine(RunFileSet(9), RedirectVariant::RunOrCheck, t).size(),
+                 redirectLine(RunFileSet(9), RedirectVariant::Debug, t).size());
         // Without a folder: the temporary folder.
-        QVERIFY(redirectLine(0, RedirectVariant::RunOrCheck).contains(QStringLiteral("'>") + folder_ + "Err10.txt'"));
+        QVERIFY(redirectLine(RunFileSet(0), RedirectVariant::RunOrCheck).contains(QStringLiteral("'>") + folder_ + "Err10.txt'"));
     }
 
     void singleQuotedBody_escapesOnlyBackslashAndQuote_data()
@@ -130,7 +130,7 @@ private slots:
     {
         QFETCH(QStringList, lines);
         QFETCH(QByteArray, rest);
-        const QString redirect = redirectLine(0, RedirectVariant::RunOrCheck, QStringLiteral("/t/"));
+        const QString redirect = redirectLine(RunFileSet(0), RedirectVariant::RunOrCheck, QStringLiteral("/t/"));
         QCOMPARE(tempScriptBytes(redirect, lines), redirect.toUtf8() + '\n' + rest);
     }
 
@@ -159,9 +159,9 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QStringList, lines);
         QFETCH(QByteArray, rest);
-        const QString redirect = redirectLine(0, RedirectVariant::RunOrCheck, QStringLiteral("/t/"), file);
+        const QString redirect = redirectLine(RunFileSet(0), RedirectVariant::RunOrCheck, QStringLiteral("/t/"), file);
         QCOMPARE(tempScriptBytes(redirect, lines, Encoding::Windows1252, file), QFile::encodeName(redirect) + '\n' + rest);
-        QCOMPARE(runningScriptName(0, file), rest.startsWith("#line 1 ") || rest.startsWith("#line 2 ") ? file
+        QCOMPARE(runningScriptName(RunFileSet(0), file), rest.startsWith("#line 1 ") || rest.startsWith("#line 2 ") ? file
                                                                                                        : tempScriptPath(0));
     }
 
@@ -179,8 +179,8 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, assignment);
         for (const RedirectVariant v : {RedirectVariant::RunOrCheck, RedirectVariant::Debug}) {
-            const QString line = redirectLine(2, v, QStringLiteral("/t/"), file);
-            QCOMPARE(line, QStringLiteral("BEGIN { ") + assignment + redirectLine(2, v, QStringLiteral("/t/")).mid(8));
+            const QString line = redirectLine(RunFileSet(2), v, QStringLiteral("/t/"), file);
+            QCOMPARE(line, QStringLiteral("BEGIN { ") + assignment + redirectLine(RunFileSet(2), v, QStringLiteral("/t/")).mid(8));
             QVERIFY(!line.contains(QLatin1Char('\n')));
         }
     }
@@ -197,7 +197,7 @@ private slots:
         QFETCH(int, encoding);
         QFETCH(QByteArray, body);
         // The folder's bytes are the file system's (UTF-8) whatever the script's encoding.
-        const QString redirect = redirectLine(0, RedirectVariant::RunOrCheck, QStringLiteral("/tmp/d\u00e9j\u00e0/"));
+        const QString redirect = redirectLine(RunFileSet(0), RedirectVariant::RunOrCheck, QStringLiteral("/tmp/d\u00e9j\u00e0/"));
         const QByteArray bytes =
             tempScriptBytes(redirect, {"#!perl", QStringLiteral("my $s = \"caf\u00e9\";")}, Encoding(encoding));
         QVERIFY(bytes.startsWith("BEGIN { open(STDERR, '>/tmp/d\xC3\xA9j\xC3\xA0/Err10.txt');"));
@@ -208,10 +208,10 @@ private slots:
     {
         QVERIFY(writeTempFile(QStringLiteral("temp10.cgi"), QByteArray(5000, 'x')));
         QString error;
-        QVERIFY2(writeTempScript(9, RedirectVariant::Debug, {"old first", "print 1;"}, Encoding::Utf8, &error),
+        QVERIFY2(writeTempScript(RunFileSet(9), RedirectVariant::Debug, {"old first", "print 1;"}, Encoding::Utf8, &error),
                  qPrintable(error));
         QCOMPARE(readAll(folder_ + "temp10.cgi"),
-                 redirectLine(9, RedirectVariant::Debug).toUtf8() + "\n#line 1\nold first\nprint 1;");
+                 redirectLine(RunFileSet(9), RedirectVariant::Debug).toUtf8() + "\n#line 1\nold first\nprint 1;");
     }
 
     void writeTempScript_refusesAFolderWithALineBreak()
@@ -219,7 +219,7 @@ private slots:
         setTempFolderOverride(tmp_->path() + QStringLiteral("/a\nb/"));
         QVERIFY(ensureTempFolder());
         QString error;
-        QVERIFY(!writeTempScript(0, RedirectVariant::RunOrCheck, {"", "print 1;"}, Encoding::Utf8, &error));
+        QVERIFY(!writeTempScript(RunFileSet(0), RedirectVariant::RunOrCheck, {"", "print 1;"}, Encoding::Utf8, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!QFile::exists(tmp_->path() + QStringLiteral("/a\nb/temp1.cgi")));
     }
@@ -228,11 +228,11 @@ private slots:
     {
         QVERIFY(writeTempFile(QStringLiteral("Out12.txt"), "old output\nmore\n"));
         QVERIFY(writeTempFile(QStringLiteral("Err12.txt"), "old errors\n"));
-        QVERIFY(prewriteOutputFiles(2));
+        QVERIFY(prewriteOutputFiles(RunFileSet(2)));
         QCOMPARE(readAll(folder_ + "Out12.txt"), QByteArray(" \r\n"));
         QCOMPARE(readAll(folder_ + "Err12.txt"), QByteArray(" \r\n"));
         QVERIFY(!QFile::exists(folder_ + "Pag12.txt"));
-        QVERIFY(prewritePagerFile(2));
+        QVERIFY(prewritePagerFile(RunFileSet(2)));
         QCOMPARE(readAll(folder_ + "Pag12.txt"), QByteArray(" \r\n"));
     }
 
@@ -240,7 +240,7 @@ private slots:
     {
         QVERIFY(QFile::link(tmp_->path() + "/elsewhere", folder_ + "Out10.txt"));
         QString error;
-        QVERIFY(!prewriteOutputFiles(0, &error));
+        QVERIFY(!prewriteOutputFiles(RunFileSet(0), &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!QFile::exists(tmp_->path() + "/elsewhere"));
     }

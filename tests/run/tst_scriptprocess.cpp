@@ -437,7 +437,7 @@ private slots:
         const StartOutcome o = p.start(s);
         QCOMPARE(o.status, StartStatus::ProcessNotStarted);
         QVERIFY(!o.error.isEmpty());
-        QCOMPARE(readAll(folder_ + "temp10.cgi"), redirectLine(9, RedirectVariant::Debug).toUtf8() + "\nprint 1;");
+        QCOMPARE(readAll(folder_ + "temp10.cgi"), redirectLine(RunFileSet(9), RedirectVariant::Debug).toUtf8() + "\nprint 1;");
         QCOMPARE(readAll(folder_ + "Out19.txt"), QByteArray(" \r\n"));
         // The error file says why, as a shell would.
         QCOMPARE(readAll(folder_ + "Err19.txt"), (o.error + " (exit code 127)\n").toUtf8());

@@ -1,0 +1,157 @@
+// The run engine's view of the main window's script windows and settings around a start.
+#include "run/RunWindows.h"
+
+#include "app/Workbench.h"
+#include "editor/ScriptEditor.h"
+#include "forms/ScriptItems.h"
+#include "platform/Command.h"
+#include "platform/TextRules.h"
+#include "run/PerlCommandLine.h"
+#include "scriptwin/ScriptWindow.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace nv {
+namespace {
+
+bool checked(TMF_Cod* w, const char* name)
+{
+    Command* c = w ? w->item(QLatin1String(name)) : nullptr;
+    return c && c->isChecked();
+}
+
+QString cellText(QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void setPaneText(QsciScintilla* pane, const QString& text)
+{
+    if (!pane)
+        return;
+    const bool readOnly = pane->isReadOnly();
+    pane->setReadOnly(false);
+    pane->setText(text);
+    pane->setReadOnly(readOnly);
+}
+
+// Where a start takes its request from (read from the window, never changing its controls).
+void readRequest(TMF_Cod* w, ScriptStart& start)
+{
+    if (w->inputMode() == InteractiveIO) {
+        // Interactive I/O: an empty GET request.
+    } else if (w->inputMode() == BrowserForm) {
+        start.post = w->CapturedPost;
+        start.query = w->CapturedQuery;
+    } else {
+        start.post = checked(w, scriptitem::RequestMethodToggle);
+        // The query string is made from the query grid: while the grid was never made, it is empty (and
+        // the start does not make the Std. Input page only to read that).
+        QPlainTextEdit* query = w->MemoEx1.ifBuilt();
+        start.query = query ? trimControls(query->toPlainText()) : QString();
+    }
+    if (w->inputMode() == InputFiles && w->inputFilesGrid()) {
+        QTableWidget* grid = w->inputFilesGrid();
+        QList<InputFileRow> rows;
+        // The number column is the grid's row header; the columns are " File" and " Path".
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QTableWidgetItem* number = grid->verticalHeaderItem(r);
+            rows.append({number ? number->text() : QString(), cellText(grid, r, 0), cellText(grid, r, 1)});
+        }
+        start.inputFiles = inputFileArguments(rows);
+    }
+}
+
+class MainWindowRunWindows final : public RunWindows {
+public:
+    explicit MainWindowRunWindows(Workbench& window) : window_(window) {}
+
+    void restore(int slot) override { window_.RestoreSlotWindow(slot); }
+
+    bool hasBreakpoints(int slot) override
+    {
+        TMF_Cod* w = open(slot);
+        return w && w->editor() && w->editor()->anyBreakPoint();
+    }
+
+    void readStart(int slot, ScriptStart& start) override
+    {
+        start.warnings = window_.settings().Warn;
+        if (!window_.settings().Exe.isEmpty())
+            start.interpreter = window_.settings().Exe;
+        TMF_Cod* w = open(slot);
+        if (w && w->editor()) {
+            const int count = w->editor()->lineCount();
+            start.editorLines.reserve(count);
+            for (int i = 0; i < count; ++i)
+                start.editorLines.append(w->editor()->lineText(i));
+        }
+        // A saved script is named by its file ($0); an untitled one has no folder and keeps the copy's name.
+        if (validSlot(slot) && !window_.scriptSlots()[size_t(slot)].folder.isEmpty()) {
+            const QString path = window_.PathOfSlot(slot);
+            if (path.startsWith(QLatin1Char('/')))
+                start.scriptFile = path;
+        }
+        if (w)
+            readRequest(w, start);
+    }
+
+    void clearOutputViews(int slot) override
+    {
+        TMF_Cod* w = open(slot);
+        if (!w)
+            return;
+        if (QTableWidget* grid = w->errorGrid()) {
+            for (int r = 0; r < grid->rowCount(); ++r)
+                if (QTableWidgetItem* cell = grid->item(r, 0))
+                    cell->setText(QString());
+            grid->scrollToTop();
+        }
+        setPaneText(w->outputPane(), QStringLiteral(" "));
+    }
+
+    void showStdError(int slot) override
+    {
+        if (TMF_Cod* w = open(slot)) {
+            w->setPage(TMF_Cod::PageStdOutput);
+            window_.RefreshScriptState(TMF_Cod::PageStdOutput, slot);
+            if (w->errorTabs())
+                w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
+        }
+    }
+
+    int startedRunPage(int slot) override
+    {
+        TMF_Cod* w = open(slot);
+        const bool stayOnForm = checked(w, scriptitem::MultipleSteps) && checked(w, scriptitem::QueryFromBrowser)
+                                && !checked(w, scriptitem::EditForm);
+        return stayOnForm ? TMF_Cod::PageStdInput : TMF_Cod::PageStdOutput;
+    }
+
+private:
+    static bool validSlot(int slot) { return slot >= 0 && slot < Workbench::SlotCount; }
+
+    // The slot's script window while the slot is in use and the window is not closing; else nullptr.
+    TMF_Cod* open(int slot)
+    {
+        if (!validSlot(slot) || !window_.scriptSlots()[size_t(slot)].SlotInUse)
+            return nullptr;
+        TMF_Cod* w = MF_Cod(slot);
+        return w && !w->isClosed() ? w : nullptr;
+    }
+
+    Workbench& window_;
+};
+
+} // namespace
+
+std::unique_ptr<RunWindows> makeRunWindows(Workbench& window)
+{
+    return std::make_unique<MainWindowRunWindows>(window);
+}
+
+} // namespace nv

@@ -78,7 +78,7 @@ int main(int argc, char** argv)
             out += "output line " + QByteArray::number(i) + " of the script\n";
         nv::writeTempFile(nv::outFileName(k), out);
         nv::writeTempFile(nv::errFileName(k), "a warning at " + nv::tempScriptPath(k).toUtf8() + " line 3.\n");
-        nv::FollowRun(bench::liveRun(), k, RunState::Running);
+        nv::FollowRun(bench::liveRun(), bench::liveRun().beginRun(k), RunState::Running);
     }
     bench::liveRun().monitor().tick();   // the first tick reads every file
 

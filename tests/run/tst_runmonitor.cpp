@@ -36,7 +36,7 @@ void setMtime(const QString& path, time_t when)
 // Slot k followed by the monitor as if a run were going on (no process: the next tick ends the run).
 void follow(int k, RunState state = RunState::Running)
 {
-    FollowRun(nv::test::liveRun(), k, state);
+    FollowRun(nv::test::liveRun(), nv::test::liveRun().beginRun(k), state);
 }
 
 } // namespace

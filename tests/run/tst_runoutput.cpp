@@ -183,7 +183,7 @@ private slots:
         QVERIFY(sleeper->start(sleep));
         MF_Start->scriptSlots()[1].processHandle() = std::move(sleeper);
         writeFile(errFilePath(1), "");
-        FollowRun(nv::test::liveRun(), 1, RunState::Running);
+        FollowRun(nv::test::liveRun(), nv::test::liveRun().beginRun(1), RunState::Running);
         QStringList expected;
         RunOutputTail reference;
         ListTailView list(&expected);
@@ -584,7 +584,7 @@ private slots:
         writeFile(pagerFilePath(6), pager);
         writeFile(outFilePath(6), "");
         writeFile(errFilePath(6), "");
-        FollowRun(nv::test::liveRun(), 6, RunState::Debugging);
+        FollowRun(nv::test::liveRun(), nv::test::liveRun().beginRun(6), RunState::Debugging);
         nv::test::liveRun().monitor().tick();
         QVERIFY(w->pagerPane()->text().endsWith("  DB<2> "));
         QVERIFY(w->pagerPane()->text().startsWith("  DB<1> x $i\n0  5"));

@@ -115,8 +115,11 @@ private slots:
             if (kind == "ended") {
                 QVERIFY(program.tickUntilIdle(k));
             } else {
-                // The script's own warning, not the pre-written error file a tick may read first.
-                QVERIFY(program.tickUntil([&] { return slotOf(k).StdErrLines.contains("first run warning"); }));
+                // The script's own warning, not the pre-written error file a tick may read first; on a
+                // loaded machine a tick may leave the output file for the next one, so both are awaited.
+                QVERIFY(program.tickUntil([&] {
+                    return slotOf(k).StdErrLines.contains("first run warning") && program.output(w).contains("first run output");
+                }));
                 QCOMPARE(slotOf(k).SlotRunState, RunState::Running);
             }
             QVERIFY(program.output(w).contains("first run output"));

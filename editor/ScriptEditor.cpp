@@ -27,6 +27,19 @@ QList<ScriptEditor *> &liveEditors()
 
 bool g_overwrite = false;
 
+// The changes Scintilla reports to an editor. Changes are followed through the notifications sent
+// before each insertion and deletion. For each one sent after it, QScintilla's accessibility layer
+// counts the characters from the start of the text: a keystroke would cost more the farther the caret
+// is from the top, and undoing a step of many actions (a Replace All) the square of the text. A
+// notification passes when any of its flags is in the mask, so the flags that come with those (who
+// made the change, undo and redo steps) are left out as well. The insertion of an undo or redo step
+// that brings back lines whose break points went with them is let through on its own (onModified).
+using SB = QsciScintillaBase;
+constexpr int QuietModEvents = SB::SC_MODEVENTMASKALL
+                               & ~(SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT | SB::SC_PERFORMED_USER
+                                   | SB::SC_PERFORMED_UNDO | SB::SC_PERFORMED_REDO | SB::SC_MULTISTEPUNDOREDO
+                                   | SB::SC_LASTSTEPINUNDOREDO | SB::SC_MULTILINEUNDOREDO | SB::SC_STARTACTION);
+
 int digitCount(int n)
 {
     int digits = 1;
@@ -112,17 +125,7 @@ ScriptEditor::ScriptEditor(QWidget *parent)
     reserveKeys({});
     applyOverwrite(g_overwrite);
 
-    // Changes are followed through the notifications sent before each insertion and deletion. The
-    // ones sent after it make QScintilla's accessibility layer count the characters from the start of
-    // the text on every keystroke, a cost that grows with the caret's distance from the top. A
-    // notification passes when any of its flags is in the mask, so the flags that come with those
-    // (who made the change, undo steps) are left out as well.
-    // Undo and redo are the exception: their insertions are needed after they happened (the break
-    // points of restored lines), and they are rare enough that the cost does not matter.
-    sci(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL
-                                 & ~(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER
-                                     | SC_MULTISTEPUNDOREDO | SC_LASTSTEPINUNDOREDO
-                                     | SC_MULTILINEUNDOREDO | SC_STARTACTION));
+    sci(SCI_SETMODEVENTMASK, QuietModEvents);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
                 onModified(type, position, text, length);
@@ -352,8 +355,14 @@ void ScriptEditor::updateVirtualSpace()
 // caused it, or from the event loop for changes from elsewhere (drag and drop, input methods).
 void ScriptEditor::onModified(int type, long position, const char *text, long length)
 {
-    if ((type & SC_MOD_INSERTTEXT) && (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))
-        breakPointsAfterRestore(position, text, length);
+    if (type & SC_MOD_INSERTTEXT) {   // asked for just before: an undo or redo step that may restore lines
+        sci(SCI_SETMODEVENTMASK, QuietModEvents);
+        if (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))
+            breakPointsAfterRestore(position, text, length);
+    }
+    if ((type & SC_MOD_BEFOREINSERT) && (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))
+        && mayRestoreBreakPoints(position, length))
+        sci(SCI_SETMODEVENTMASK, QuietModEvents | SC_MOD_INSERTTEXT);
     if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
     if ((type & SC_MOD_BEFOREDELETE) && !m_loading)
@@ -421,6 +430,7 @@ void ScriptEditor::clearUndoHistory()
 void ScriptEditor::undo()
 {
     QsciScintilla::undo();
+    sci(SCI_SETMODEVENTMASK, QuietModEvents);
     flushEdit();
     refreshUndoRedo();
     checkCaret();
@@ -429,6 +439,7 @@ void ScriptEditor::undo()
 void ScriptEditor::redo()
 {
     QsciScintilla::redo();
+    sci(SCI_SETMODEVENTMASK, QuietModEvents);
     flushEdit();
     refreshUndoRedo();
     checkCaret();

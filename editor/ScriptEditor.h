@@ -260,6 +260,9 @@ private:
     // aside so that undo or redo restoring the same text at the same place restores it too.
     void breakPointsBeforeDelete(long position, long length);
     void breakPointsAfterRestore(long position, const char *text, long length);
+    // Whether an insertion of `length` bytes at `position` may be one that breakPointsAfterRestore
+    // takes back (decided before the insertion, from where and how long it is).
+    bool mayRestoreBreakPoints(long position, long length) const;
     void flushEdit();
     void checkCaret();
     void refreshUndoRedo();

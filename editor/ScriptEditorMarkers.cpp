@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace nv {
 
 namespace {
@@ -281,6 +283,13 @@ void ScriptEditor::breakPointsBeforeDelete(long position, long length)
     constexpr qsizetype Kept = 200;
     if (m_removedBreakPoints.size() > Kept)
         m_removedBreakPoints.remove(0, m_removedBreakPoints.size() - Kept);
+}
+
+bool ScriptEditor::mayRestoreBreakPoints(long position, long length) const
+{
+    return std::any_of(m_removedBreakPoints.cbegin(), m_removedBreakPoints.cend(), [&](const RemovedBreakPoints &r) {
+        return r.position == position && r.text.size() == length;
+    });
 }
 
 void ScriptEditor::breakPointsAfterRestore(long position, const char *text, long length)

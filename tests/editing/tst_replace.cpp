@@ -332,55 +332,98 @@ private slots:
 
     // "Replace All" over many lines: every match is replaced as one undo step, the bookmarks and
     // breakpoints stay on their lines, the caret stands after the last replacement, and a match made by
-    // a replacement next to another is not taken again.
+    // a replacement next to another is not taken again. Ctrl+Z gives the text back exactly in one step
+    // and Ctrl+Y the replaced text, the marks staying on their lines and Edit > Undo and Redo enabled
+    // as the history allows.
     void replaceAll_manyLines_keepsMarksAndIsOneUndoStep_data()
     {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("written");   // how the text spells the word
+        QTest::addColumn<QString>("with");
         QTest::addColumn<bool>("caseSensitive");
         QTest::addColumn<bool>("selectedText");
-        QTest::newRow("case sensitive") << true << false;
-        QTest::newRow("any case") << false << false;
-        QTest::newRow("in the selected text") << true << true;
+        QTest::newRow("case sensitive") << "self" << "self" << "this" << true << false;
+        QTest::newRow("any case") << "self" << "self" << "this" << false << false;
+        QTest::newRow("in the selected text") << "self" << "self" << "this" << true << true;
+        QTest::newRow("any case, beyond ASCII") << QString("größe") << QString("GRÖßE") << QString("maß") << false
+                                                << false;
     }
     void replaceAll_manyLines_keepsMarksAndIsOneUndoStep()
     {
+        QFETCH(QString, find);
+        QFETCH(QString, written);
+        QFETCH(QString, with);
         QFETCH(bool, caseSensitive);
         QFETCH(bool, selectedText);
         SearchIde ide;
         ide.newScripts(1);
+        auto line = [&](int n, const QString& word) {
+            const QString k = QString::number(n);
+            return "my ($" + word + ", $" + written + "ish) = @_; $" + word + "->{" + k + "} = " + written + "_" + k + ";\n";
+        };
+        const int lines = 2000;
+        const int first = selectedText ? 10 : 0, last = selectedText ? 19 : lines - 1;   // the lines replaced
         QString text, expected;
-        for (int line = 0; line < 2000; ++line) {
-            const QString n = QString::number(line);
-            text += "my ($self, $selfish) = @_; $self->{" + n + "} = self_" + n + ";\n";
-            expected += "my ($this, $selfish) = @_; $this->{" + n + "} = self_" + n + ";\n";
+        for (int n = 0; n < lines; ++n) {
+            text += line(n, written);
+            expected += line(n, n >= first && n <= last ? with : written);
         }
         SearchIde::fill(0, text);
         nv::ScriptEditor* e = SearchIde::editor(0);
         e->setBookmark(3, 1500, 4);
         e->setLineStyle(1700, nv::LineStyle::BreakPoint);
-        if (selectedText) {
-            // Lines 10 .. 19 only.
+        e->setBreakPoint(1800, true);
+        auto marksStay = [e] {
+            return e->bookmark(3) && e->bookmark(3)->line == 1500
+                   && e->linesWithStyle(nv::LineStyle::BreakPoint) == QList<int>({1700, 1800})
+                   && e->breakPointLines() == QList<int>{1800};
+        };
+        if (selectedText)
             e->select(10, 0, 20, 0);
-            expected.clear();
-            for (int line = 0; line < 2000; ++line) {
-                const QString n = QString::number(line);
-                expected += (line >= 10 && line < 20 ? "my ($this, $selfish) = @_; $this->{" : "my ($self, $selfish) = @_; $self->{")
-                            + n + "} = self_" + n + ";\n";
-            }
-        }
-        ide.replace({.text = "self", .replaceWith = "this", .caseSensitive = caseSensitive, .wholeWords = true,
+        ide.replace({.text = find, .replaceWith = with, .caseSensitive = caseSensitive, .wholeWords = true,
                      .entireScope = !selectedText, .selectedText = selectedText, .close = Answer::Close::ReplaceAll});
         QCOMPARE(textOf(0), expected);
-        QCOMPARE(filetest::editing().engine.replaceCount, selectedText ? 20 : 4000);
+        QCOMPARE(filetest::editing().engine.replaceCount, 2 * (last - first + 1));
         QVERIFY(ide.messages().isEmpty());
-        QCOMPARE(e->bookmark(3)->line, 1500);
-        QCOMPARE(e->linesWithStyle(nv::LineStyle::BreakPoint), QList<int>{1700});
-        const int lastLine = selectedText ? 19 : 1999;
-        QCOMPARE(e->caretLine(), lastLine);
-        QCOMPARE(e->caretColumn(), int(QString("my ($this, $selfish) = @_; $this").size()));
-        e->undo();
+        QVERIFY(marksStay());
+        QCOMPARE(e->caretLine(), last);
+        QCOMPARE(e->caretColumn(), int(("my ($" + with + ", $" + written + "ish) = @_; $" + with).size()));
+        QCoreApplication::processEvents();
+        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(ide.command("Undo1")->isEnabled());
+        QVERIFY(!ide.command("Redo1")->isEnabled());
+
+        // Undo and redo reach the widget's listeners only through the notifications sent before each
+        // change: each one sent after a change makes QScintilla count the text from its start, which
+        // over thousands of replacements took minutes.
+        QSignalSpy changes(e, &QsciScintillaBase::SCN_MODIFIED);
+        auto textChangesHeard = [&changes] {
+            int heard = 0;
+            for (const QList<QVariant>& c : std::as_const(changes))
+                heard += (c.at(1).toInt() & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) != 0;
+            changes.clear();
+            return heard;
+        };
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);   // Edit > Undo
         QCOMPARE(textOf(0), text);
-        e->redo();
+        QVERIFY(marksStay());
+        QVERIFY(!ide.command("Undo1")->isEnabled());   // one step: nothing left to undo
+        QVERIFY(ide.command("Redo1")->isEnabled());
+        QVERIFY(!changes.isEmpty());
+        QCOMPARE(textChangesHeard(), 0);
+
+        QTest::keyClick(e, Qt::Key_Y, Qt::ControlModifier);   // Edit > Redo
         QCOMPARE(textOf(0), expected);
+        QVERIFY(marksStay());
+        QVERIFY(ide.command("Undo1")->isEnabled());
+        QVERIFY(!ide.command("Redo1")->isEnabled());
+        QCOMPARE(textChangesHeard(), 0);
+
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(textOf(0), text);
+        QVERIFY(marksStay());
+        QCoreApplication::processEvents();
+        QVERIFY(MF_Cod(0)->ScriptModified);   // undoing is an edit as well
     }
 
     void noActiveScript_error()

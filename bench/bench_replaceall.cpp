@@ -1,10 +1,11 @@
 // Search > Replace, "Replace All" of `self` by `this` (case sensitive, whole words, no prompt) in a
 // 100,000-line Perl module opened with File > Open: about 9,000 matches, with `selfish` and `$self_x`
-// that whole words leave alone. Times the replace (wall and CPU) and one Ctrl+Z after it, and, before
-// that, the first Ctrl+End after the file was opened (until the editor has painted). Then "Replace All"
-// without case of a word beyond ASCII (`größe`, also written `Größe` and `GRÖßE`) in modules of
-// 100,000 and 200,000 lines: twice the lines should take about twice the time. Runs offscreen unless
-// a platform is given; uses a private HOME and settings.
+// that whole words leave alone. Times the replace (wall and CPU), the Edit > Undo that takes it back
+// and the Edit > Redo that does it again (each until the editor has painted), and, before that, the
+// first Ctrl+End after the file was opened. Then "Replace All" without case of a word beyond ASCII
+// (`größe`, also written `Größe` and `GRÖßE`) in modules of 100,000 and 200,000 lines, with its Undo
+// and Redo: twice the lines should take about twice the time. Runs offscreen unless a platform is
+// given; uses a private HOME and settings.
 #include "BenchSupport.h"
 
 #include "app/ProgramSubsystems.h"
@@ -169,9 +170,15 @@ int main(int argc, char** argv)
     std::printf("100,000 lines, %d whole-word matches of 'self'\n", hits);
 
     bool ok = true;
-    std::vector<double> walls, cpus, undos, ends;
+    std::vector<double> walls, cpus, undos, redos, ends;
     nv::Command* open = main.commands()->command(QStringLiteral("Open1"));
     nv::Command* replace = main.commands()->command(QStringLiteral("Replace2"));
+    nv::Command* undo = main.commands()->command(QStringLiteral("Undo1"));
+    nv::Command* redo = main.commands()->command(QStringLiteral("Redo1"));
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -214,12 +221,17 @@ int main(int argc, char** argv)
              && after.count(QStringLiteral("$self_x")) > 0 && after.count(QStringLiteral("selfish")) > 0;
 
         timer.restart();
-        e->undo();
+        undo->click();
         bench::waitForPaint(e->viewport(), counter);
         undos.push_back(timer.nsecsElapsed() / 1e6);
-        ok = ok && e->wholeText().toUtf8() == text;
-        std::printf("run %d: Replace All %d matches: %.1f ms wall, %.1f ms CPU; one undo %.1f ms\n", run,
-                    editing().engine.replaceCount, walls.back(), cpus.back(), undos.back());
+        ok = ok && e->wholeText().toUtf8() == text && !e->isUndoAvailable();
+        timer.restart();
+        redo->click();
+        bench::waitForPaint(e->viewport(), counter);
+        redos.push_back(timer.nsecsElapsed() / 1e6);
+        ok = ok && e->wholeText() == after && !e->isRedoAvailable();
+        std::printf("run %d: Replace All %d matches: %.1f ms wall, %.1f ms CPU; undo %.1f ms, redo %.1f ms\n", run,
+                    editing().engine.replaceCount, walls.back(), cpus.back(), undos.back(), redos.back());
         // The Reopen list keeps the caret of a closed file: at the top, the next run starts as this one.
         e->moveCaret(0, 0);
         settle();
@@ -229,16 +241,15 @@ int main(int argc, char** argv)
         MF_Cod(slot)->close();
         settle();
     }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    std::printf("Replace All median: %.1f ms wall, %.1f ms CPU\n", walls[walls.size() / 2], cpus[cpus.size() / 2]);
+    std::printf("Replace All median: %.1f ms wall, %.1f ms CPU; undo %.1f ms, redo %.1f ms\n", median(walls), median(cpus),
+                median(undos), median(redos));
 
     // Without case, beyond ASCII: `größe` -> `maß` at two sizes.
     prompts->find = QStringLiteral("größe");
     prompts->with = QStringLiteral("maß");
     prompts->caseSensitive = false;
     prompts->wholeWords = false;
-    double medianAt[2] = {0, 0}, cpuMedianAt[2] = {0, 0};
+    double medianAt[2] = {0, 0}, cpuMedianAt[2] = {0, 0}, undoAt[2] = {0, 0}, redoAt[2] = {0, 0};
     const int sizes[2] = {100000, 200000};
     for (int k = 0; k < 2; ++k) {
         int germanHits = 0;
@@ -249,7 +260,7 @@ int main(int argc, char** argv)
             if (!f.open(QIODevice::WriteOnly) || f.write(german) != german.size())
                 return 2;
         }
-        std::vector<double> times, cpuTimes;
+        std::vector<double> times, cpuTimes, undoTimes, redoTimes;
         for (int run = 0; run < runs; ++run) {
             open->click();
             const int slot = main.ActiveSlot();
@@ -273,9 +284,20 @@ int main(int argc, char** argv)
             ok = ok && prompts->messages == before && editing().engine.replaceCount == germanHits
                  && !after.contains(QStringLiteral("größe"), Qt::CaseInsensitive)
                  && after.count(QStringLiteral("maß")) == germanHits && after.contains(QStringLiteral("maßr"));
-            std::printf("without case, beyond ASCII, %d lines, run %d: Replace All %d matches: %.1f ms wall, %.1f ms CPU\n",
-                        sizes[k], run, editing().engine.replaceCount, times.back(), cpuTimes.back());
-            e->undo();
+            timer.restart();
+            undo->click();
+            bench::waitForPaint(e->viewport(), counter);
+            undoTimes.push_back(timer.nsecsElapsed() / 1e6);
+            ok = ok && e->wholeText().toUtf8() == german && !e->isUndoAvailable();
+            timer.restart();
+            redo->click();
+            bench::waitForPaint(e->viewport(), counter);
+            redoTimes.push_back(timer.nsecsElapsed() / 1e6);
+            ok = ok && e->wholeText() == after && !e->isRedoAvailable();
+            std::printf("without case, beyond ASCII, %d lines, run %d: Replace All %d matches: %.1f ms wall, %.1f ms CPU; "
+                        "undo %.1f ms, redo %.1f ms\n",
+                        sizes[k], run, editing().engine.replaceCount, times.back(), cpuTimes.back(), undoTimes.back(),
+                        redoTimes.back());
             e->moveCaret(0, 0);
             settle();
             e->viewport()->removeEventFilter(&counter);
@@ -284,15 +306,17 @@ int main(int argc, char** argv)
             MF_Cod(slot)->close();
             settle();
         }
-        std::sort(times.begin(), times.end());
-        std::sort(cpuTimes.begin(), cpuTimes.end());
-        medianAt[k] = times[times.size() / 2];
-        cpuMedianAt[k] = cpuTimes[cpuTimes.size() / 2];
+        medianAt[k] = median(times);
+        cpuMedianAt[k] = median(cpuTimes);
+        undoAt[k] = median(undoTimes);
+        redoAt[k] = median(redoTimes);
     }
     std::printf("Replace All without case, beyond ASCII, median: %.1f ms wall (%.1f ms CPU) at 100,000 lines, "
                 "%.1f ms wall (%.1f ms CPU) at 200,000 lines: x%.2f wall, x%.2f CPU\n",
                 medianAt[0], cpuMedianAt[0], medianAt[1], cpuMedianAt[1], medianAt[0] > 0 ? medianAt[1] / medianAt[0] : 0.0,
                 cpuMedianAt[0] > 0 ? cpuMedianAt[1] / cpuMedianAt[0] : 0.0);
+    std::printf("its undo, median: %.1f ms at 100,000 lines, %.1f ms at 200,000 lines; its redo: %.1f ms, %.1f ms\n",
+                undoAt[0], undoAt[1], redoAt[0], redoAt[1]);
     std::printf("%s\n", ok ? "results as expected" : "UNEXPECTED RESULTS");
     delete main.mainWindow();
     return ok ? 0 : 1;

@@ -104,6 +104,42 @@ QMargins frameMargins(const QWidget& window);
 
 namespace {
 
+// The steps in which a window manager that keeps to the size hints sizes the window (device pixels):
+// the resize increment of its WM_NORMAL_HINTS, 1 by 1 without one. On a scaled display Qt gives every
+// window an increment of one unit in device pixels, rounded (2 by 2 at a scale of 1.5): such a window
+// manager then grants only sizes on that grid (openbox rounds a request down to it), and a size of an
+// odd number of device pixels is never granted exactly.
+QSize resizeIncrement(const QWidget& window)
+{
+    const xcb_window_t id = x11Window(window);
+    if (!id)
+        return {1, 1};
+    xcb_connection_t* c = x11Connection();
+    auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr);
+    QSize inc(1, 1);
+    constexpr uint32_t ResizeIncGiven = 1u << 6;
+    if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4 * 11) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+        if (v[0] & ResizeIncGiven)
+            inc = QSize(int(std::clamp<uint32_t>(v[9], 1, 64)), int(std::clamp<uint32_t>(v[10], 1, 64)));
+    }
+    free(r);
+    return inc;
+}
+
+// Whether a size the X server reports (device pixels) is the size `wanted` (device-independent units)
+// as far as the window manager can grant it: the same in units, or the nearest size on the window's
+// resize increment grid, each direction on its own.
+bool grantedAs(const QWidget& window, QSize device, QSize wanted)
+{
+    const qreal f = scaleOf(window);
+    const QSize inc = resizeIncrement(window);
+    const auto same = [f](int reported, int want, int step) {
+        return toLogical(reported, f) == want || std::abs(reported - toDevice(want, f)) < step;
+    };
+    return same(device.width(), wanted.width(), inc.width()) && same(device.height(), wanted.height(), inc.height());
+}
+
 // The bottom edge (exclusive) of a shown window's frame in device pixels on the root window, 0 unknown.
 int deviceOuterBottom(const QWidget& window)
 {
@@ -749,7 +785,7 @@ std::vector<ClientPlacer*>& livePlacers();
 // the wanted rectangle, within the window's limits) first; the wanted size is asked for once the window
 // manager has answered the step, so the two requests cannot meet in the window manager. The size is
 // then checked on every report of the X server (ConfigureNotify) and asked for again until the window
-// has it. From its start under a window manager until then, the window's property "nvSizePending" is
+// has it (or the size nearest to it on the window manager's resize grid, where that is all it grants). From its start under a window manager until then, the window's property "nvSizePending" is
 // true: the window is on its way to the place and size the program gave it.
 class ClientPlacer final : public QObject {
 public:
@@ -788,7 +824,7 @@ public:
         const QSize reported(toLogical(device.width(), f), toLogical(device.height(), f));
         const QSize wanted = window_->property("nvWantedSize").toSize();
         if (step_ == Step::AwaitStep) {
-            if (reported != stepRect_.size() || (stepMoves_ && clientPlace() != stepRect_.topLeft()))
+            if (!grantedAs(*window_, device, stepRect_.size()) || (stepMoves_ && clientPlace() != stepRect_.topLeft()))
                 return;
             qCDebug(lcPlace) << window_->objectName() << "step answered, asking for" << wanted;
             step_ = Step::Verify;
@@ -796,12 +832,19 @@ public:
             return;
         }
         // A window stepped aside by its place has its size all along: it is there once it is back.
-        if (reported == wanted && (!stepMoves_ || clientPlace() == window_->property("nvWantedPlace").toPoint())) {
+        if (grantedAs(*window_, device, wanted)
+            && (!stepMoves_ || clientPlace() == window_->property("nvWantedPlace").toPoint())) {
             qCDebug(lcPlace) << window_->objectName() << "has its size" << wanted;
             finish();
             return;
         }
-        if (++retries_ > MaxRetries) {
+        // Only a window manager that answers with the same size again and again keeps it: reports of
+        // sizes the window passed through on its way (the step aside, an earlier request answered late
+        // on a busy machine) do not count towards giving up; a bound on all reports still keeps a window
+        // manager that alternates between sizes from being asked for ever.
+        retries_ = device == lastRefused_ ? retries_ + 1 : 1;
+        lastRefused_ = device;
+        if (retries_ > MaxRetries || ++reports_ > MaxReports) {
             qCWarning(lcPlace) << window_->objectName() << "the window manager keeps the size" << reported
                                << "instead of" << wanted;
             finish();
@@ -814,6 +857,7 @@ public:
 private:
     enum class Step { Idle, AwaitStep, Verify, Interrupted, Done };
     static constexpr int MaxRetries = 8;
+    static constexpr int MaxReports = 32;
     static constexpr int StepBoundMs = 2000;
 
     // Maximised or minimised before the window had its size: the window manager owns the size until it
@@ -830,6 +874,8 @@ private:
         qCDebug(lcPlace) << window_->objectName() << "given back, asking again for" << window_->property("nvWantedSize");
         step_ = Step::Verify;
         retries_ = 0;
+        reports_ = 0;
+        lastRefused_ = QSize();
         ask(window_->property("nvWantedSize").toSize());
     }
 
@@ -961,6 +1007,8 @@ private:
     bool stepMoves_ = false;
     Step step_ = Step::Idle;
     int retries_ = 0;
+    int reports_ = 0;
+    QSize lastRefused_;
 };
 
 std::vector<ClientPlacer*>& livePlacers()

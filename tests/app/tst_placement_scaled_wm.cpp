@@ -108,6 +108,15 @@ private slots:
         QVERIFY2(QGuiApplication::primaryScreen()->devicePixelRatio() > 1.0, "run with QT_SCALE_FACTOR set");
     }
 
+    // On a scaled display the window manager may grant sizes only in steps of the window's resize
+    // increment (openbox rounds a request down to it: 2 device pixels at a scale of 1.5), and the strip's
+    // height of 50 units is 75 device pixels. The placer takes the nearest size on that grid as granted;
+    // a placer that kept asking for a size it can never get gives up with this warning.
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression("the window manager keeps the size"));
+    }
+
     // The start as a user meets it, with the tip of the day: while the tip's modal loop runs, the
     // window manager frames the strip and the side panel, and each is laid out for its frame. No
     // window is ever given a size beyond the screen or its own largest size, the side panel ends at

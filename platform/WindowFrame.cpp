@@ -824,8 +824,10 @@ public:
         const QSize reported(toLogical(device.width(), f), toLogical(device.height(), f));
         const QSize wanted = window_->property("nvWantedSize").toSize();
         if (step_ == Step::AwaitStep) {
-            if (!grantedAs(*window_, device, stepRect_.size()) || (stepMoves_ && clientPlace() != stepRect_.topLeft()))
+            if (!grantedAs(*window_, device, stepRect_.size()) || (stepMoves_ && clientPlace() != stepRect_.topLeft())) {
+                qCDebug(lcPlace) << window_->objectName() << "reported" << device << "(device pixels) awaiting the step";
                 return;
+            }
             qCDebug(lcPlace) << window_->objectName() << "step answered, asking for" << wanted;
             step_ = Step::Verify;
             ask(wanted);

@@ -274,8 +274,10 @@ private slots:
     // the same, by a program started for it once the first has ended.
     void fileHandedOverWhileTheProgramEnds_isOpenedAfterItsEnd()
     {
-        // Under the sanitizers on a loaded machine the first program has now and then not ended within
-        // the bound after its question was answered (not yet understood): run on request until it is.
+        // Run on request until the close reaches the main window for sure: under load the Alt+F4 now and
+        // then closes the a.pl window instead (the activation passes on to it after the test saw the main
+        // window active). Its question has the same text; after No the program stays, opens b.pl itself
+        // ("path:" in the log) and never ends.
         if (qEnvironmentVariableIsEmpty("NORVANE_TEST_HANDON_AT_END"))
             QSKIP("set NORVANE_TEST_HANDON_AT_END=1 to run: the first program's end is not yet reliable under load");
         Desktop desk;

@@ -5,6 +5,7 @@
 
 #include "app/Entry.h"
 #include "editing/Recovery.h"
+#include "support/X11Frames.h"
 
 #include <csignal>
 #include <sys/stat.h>
@@ -105,6 +106,15 @@ public:
             QTest::qWait(100);
         }
         return false;
+    }
+    // The window manager is asked to close the window with this exact name, as its close button does.
+    bool closeWindow(const QString& window) const
+    {
+        const QString pattern = "^" + QRegularExpression::escape(window) + "$";
+        const QString id = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
+        bool ok = false;
+        const quint32 x11 = id.toUInt(&ok);
+        return ok && nv::test::x11RequestClose(display, x11);
     }
     // The names of the process's visible windows, one a line.
     QString windowsOf(qint64 pid) const
@@ -274,12 +284,6 @@ private slots:
     // the same, by a program started for it once the first has ended.
     void fileHandedOverWhileTheProgramEnds_isOpenedAfterItsEnd()
     {
-        // Run on request until the close reaches the main window for sure: under load the Alt+F4 now and
-        // then closes the a.pl window instead (the activation passes on to it after the test saw the main
-        // window active). Its question has the same text; after No the program stays, opens b.pl itself
-        // ("path:" in the log) and never ends.
-        if (qEnvironmentVariableIsEmpty("NORVANE_TEST_HANDON_AT_END"))
-            QSKIP("set NORVANE_TEST_HANDON_AT_END=1 to run: the first program's end is not yet reliable under load");
         Desktop desk;
         XServer x;
         QVERIFY(x.start());
@@ -298,7 +302,10 @@ private slots:
         QVERIFY(desk.start(first, env, {a}));
         QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains("opened: " + a), 60000);
         QVERIFY(x.typeInto("a.pl", "x"));
-        QVERIFY(x.typeInto("Norvane", "alt+F4", true));
+        // The user closes the main window with its title bar's button. (Alt+F4 goes to whichever window
+        // has the focus when the key arrives: the program may pass the activation on to the a.pl window
+        // after the main window came to the front, and that window asks the same question.)
+        QVERIFY(x.closeWindow("Norvane"));
         QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains("message: Save changes to a.pl?"), 60000);
         QString question;
         QTRY_VERIFY_WITH_TIMEOUT(!(question = x.dialogOf(first.processId())).isEmpty(), 60000);

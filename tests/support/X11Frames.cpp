@@ -126,6 +126,30 @@ void x11Iconify(const QWidget* window)
     xcb_flush(c);
 }
 
+bool x11RequestClose(const QString& display, quint32 window)
+{
+    xcb_connection_t* c = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom(c, "_NET_CLOSE_WINDOW");
+    message.data.data32[0] = XCB_CURRENT_TIME;
+    message.data.data32[1] = 2;   // from a pager or a user's own tool
+    const xcb_void_cookie_t sent = xcb_send_event_checked(
+        c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&message));
+    xcb_generic_error_t* error = xcb_request_check(c, sent);
+    const bool ok = !error;
+    free(error);
+    xcb_disconnect(c);
+    return ok;
+}
+
 bool x11Hidden(const QWidget* window)
 {
     xcb_connection_t* c = connection();

@@ -20,6 +20,10 @@ QStringList x11AllowedActions(const QWidget* window);
 int x11StrutTop(const QWidget* window);
 // Asks the window manager to minimise the window, as its minimise button does (WM_CHANGE_STATE).
 void x11Iconify(const QWidget* window);
+// Asks the window manager of the X server `display` (":5") to close the window `window` (an X id), as
+// the close button of its title bar does (_NET_CLOSE_WINDOW): the window manager sends the window
+// WM_DELETE_WINDOW. Whatever has the focus meanwhile does not matter. False when the server is not there.
+bool x11RequestClose(const QString& display, quint32 window);
 // Whether the window manager shows the window minimised (_NET_WM_STATE holds _NET_WM_STATE_HIDDEN).
 bool x11Hidden(const QWidget* window);
 // The root window's _NET_WORKAREA for the first desktop.

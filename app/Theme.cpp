@@ -1,4 +1,5 @@
 #include "app/Theme.h"
+#include "platform/ProgramStyle.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -111,8 +112,10 @@ void select(MenuSettings::Theme theme)
     if (name == currentName())
         return;
     currentName() = name;
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        installProgramStyle();   // the style the sheet is laid over
         app->setStyleSheet(styleSheet(theme));
+    }
 }
 
 void select(const QString& name)

@@ -1,5 +1,6 @@
 #include "platform/ImageList.h"
 
+#include "platform/DeferredIcon.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ QIcon ImageList::plain(int index) const
 {
     const QString file = iconsFolder() + QLatin1Char('/') + QLatin1String(specs_[size_t(index)].fileName);
     if (QFileInfo(file).isFile())
-        return QIcon(file);
+        return deferredIcon([file] { return QIcon(file); });   // read and parsed when first shown
     return themed(index);
 }
 
@@ -82,7 +83,7 @@ QIcon ImageList::themed(int index) const
     if (!name.isEmpty() && QIcon::hasThemeIcon(name))
         return QIcon::fromTheme(name);
     const QString file = iconsFolder() + QLatin1Char('/') + QLatin1String(specs_[size_t(index)].fileName);
-    return QFileInfo(file).isFile() ? QIcon(file) : QIcon();
+    return QFileInfo(file).isFile() ? deferredIcon([file] { return QIcon(file); }) : QIcon();
 }
 
 QIcon ImageList::icon(int index, Variant variant) const
@@ -100,8 +101,15 @@ QIcon ImageList::icon(int index, Variant variant) const
         break;
     case Variant::Disabled: {
         const QIcon source = themed(index);
-        for (const QSize& s : kSizes)
-            slot.addPixmap(source.pixmap(s, QIcon::Disabled), QIcon::Normal);
+        if (source.isNull())
+            break;
+        // Drawn when first shown: three renderings of the picture.
+        slot = deferredIcon([source] {
+            QIcon drawn;
+            for (const QSize& s : kSizes)
+                drawn.addPixmap(source.pixmap(s, QIcon::Disabled), QIcon::Normal);
+            return drawn;
+        });
         break;
     }
     case Variant::HighColour:

@@ -7,6 +7,7 @@
 #include "editor/ScriptEditor.h"
 #include "editor/VclColors.h"
 #include "settings/EditorAppliersState.h"
+#include "settings/StampedFileCache.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -164,7 +165,8 @@ void applyEditorFontToPane(const ScriptEditor* editor, QWidget* pane)
 LoadStatus loadSyntaxSchemeFile(const EditorTargets& t, const QString& programFolder)
 {
     const QString path = SyntaxFiles::path(programFolder, SyntaxFiles::Scheme);
-    const LoadResult<SyntaxScheme> r = loadScheme(path);
+    static StampedFileCache<SyntaxScheme> schemes(&loadScheme);
+    const LoadResult<SyntaxScheme> r = schemes.load(path);
     if (r.status == LoadStatus::Damaged)
         prompts().message(QStringLiteral("Error reading the syntax scheme:\r\n") + r.error, Prompts::Icon::Error,
                           Prompts::Ok);
@@ -175,7 +177,8 @@ LoadStatus loadSyntaxSchemeFile(const EditorTargets& t, const QString& programFo
 
 LoadStatus loadTextStylesFile(const EditorTargets& t, const QString& programFolder)
 {
-    LoadResult<TextStyleList> r = loadTextStyles(SyntaxFiles::path(programFolder, SyntaxFiles::TextStyles));
+    static StampedFileCache<TextStyleList> styles(&loadTextStyles);
+    LoadResult<TextStyleList> r = styles.load(SyntaxFiles::path(programFolder, SyntaxFiles::TextStyles));
     if (!r.ok()) return r.status;
     if (!t.editor) return LoadStatus::Ok;
     EditorLookState* state = EditorLookState::of(t.editor);
@@ -186,7 +189,8 @@ LoadStatus loadTextStylesFile(const EditorTargets& t, const QString& programFold
 
 LoadStatus loadCodeTemplatesFile(const EditorTargets& t, const QString& programFolder)
 {
-    LoadResult<CodeTemplateList> r = loadCodeTemplates(SyntaxFiles::path(programFolder, SyntaxFiles::CodeTemplates));
+    static StampedFileCache<CodeTemplateList> templates(&loadCodeTemplates);
+    LoadResult<CodeTemplateList> r = templates.load(SyntaxFiles::path(programFolder, SyntaxFiles::CodeTemplates));
     if (!r.ok()) return r.status;
     if (t.editor) EditorLookState::of(t.editor)->templates = r.value;
     return LoadStatus::Ok;

@@ -1,0 +1,62 @@
+#pragma once
+// What a file read gave, kept while the file stays as it is: the Syntax files every new script window
+// applies are read and parsed once, not once a window. A kept result is given again only while the
+// file's stamp (device, inode, size, modification and change times) is the one it was read with; a
+// save (written aside and renamed), a rewrite or a touch makes the next load read the file again.
+// A file changed less than two seconds before it was read is not kept: file systems take their times
+// from a coarse clock, and a rewrite of the same size within one of its ticks would keep the stamp.
+// Only successful reads are kept, so a damaged or missing file is reported at every load.
+#include "settings/SchemeFile.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <optional>
+
+namespace nv {
+
+struct FileStamp {
+    qint64 device = 0, inode = 0, size = 0;
+    qint64 modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+    // The stamp of a file; none when it cannot be read.
+    static std::optional<FileStamp> of(const QString& path);
+    // Whether a read of the file with this stamp may be kept (its last change is not too recent).
+    bool settled() const;
+};
+
+template <class T>
+class StampedFileCache {
+public:
+    using Loader = LoadResult<T> (*)(const QString&);
+
+    explicit StampedFileCache(Loader load) : load_(load) {}
+
+    LoadResult<T> load(const QString& path)
+    {
+        const std::optional<FileStamp> before = FileStamp::of(path);
+        if (before) {
+            QMutexLocker lock(&mutex_);
+            const auto it = kept_.constFind(path);
+            if (it != kept_.cend() && it->stamp == *before)
+                return it->result;
+        }
+        LoadResult<T> r = load_(path);
+        if (r.ok() && before && before->settled() && FileStamp::of(path) == before) {
+            QMutexLocker lock(&mutex_);
+            kept_.insert(path, Kept{*before, r});
+        }
+        return r;
+    }
+
+private:
+    struct Kept {
+        FileStamp stamp;
+        LoadResult<T> result;
+    };
+    Loader load_;
+    QMutex mutex_;
+    QHash<QString, Kept> kept_;
+};
+
+} // namespace nv

@@ -12,6 +12,9 @@
 // The medians over the rounds follow, with the ratios to the floor and to Geany and the targets.
 //
 //   bench_sidebyside [rounds]        (default 7)
+//
+// With NORVANE_BENCH_BASELINE set to another build's norvane, that build runs in the same rounds as
+// "baseline" (before and after a change, side by side under the same load).
 #include "PerlSample.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -41,6 +44,7 @@ struct Program {
     QString path;
     QStringList args;          // before the file
     bool handsOver = true;     // a second start hands its file to the running one
+    bool norvane = false;
     QTemporaryDir home;
     std::map<QString, std::vector<double>> figures;
 };
@@ -204,13 +208,23 @@ int main(int argc, char** argv)
     auto norvane = std::make_unique<Program>();
     norvane->name = QStringLiteral("Norvane");
     norvane->path = QDir::cleanPath(benchDir + QStringLiteral("/../bin/norvane"));
+    norvane->norvane = true;
     programs.push_back(std::move(norvane));
+    if (const QString baseline = qEnvironmentVariable("NORVANE_BENCH_BASELINE"); !baseline.isEmpty()) {
+        auto other = std::make_unique<Program>();
+        other->name = QStringLiteral("baseline");
+        other->path = baseline;
+        other->norvane = true;
+        programs.push_back(std::move(other));
+    }
+    const Program* geanyProgram = nullptr;
     const QString geanyPath = QStandardPaths::findExecutable(QStringLiteral("geany"));
     if (!geanyPath.isEmpty()) {
         auto geany = std::make_unique<Program>();
         geany->name = QStringLiteral("Geany");
         geany->path = geanyPath;
         geany->args = {QStringLiteral("--no-session"), QStringLiteral("--no-plugins")};
+        geanyProgram = geany.get();
         programs.push_back(std::move(geany));
     } else {
         std::printf("Geany is not installed: Norvane and the floor only (apt-get install geany to compare)\n");
@@ -229,8 +243,10 @@ int main(int argc, char** argv)
         }
     // Norvane's tip of the day is turned off, as a user who has seen it does: the open tip would hold the
     // hand-over of a file until it is closed, and Geany shows none.
-    {
-        QFile settings(programs.front()->home.path() + QStringLiteral("/config/norvane/settings"));
+    for (auto& p : programs) {
+        if (!p->norvane)
+            continue;
+        QFile settings(p->home.path() + QStringLiteral("/config/norvane/settings"));
         QByteArray json;
         if (settings.open(QIODevice::ReadOnly))
             json = settings.readAll();
@@ -257,9 +273,15 @@ int main(int argc, char** argv)
     std::printf("\nmedians of %d rounds\n%-16s", rounds, "");
     for (auto& p : programs)
         std::printf("%10s", qPrintable(p->name));
-    std::printf("  %10s %10s\n", "N/floor", "N/Geany");
-    const Program* n = programs.front().get();
-    const Program* g = programs.size() == 3 ? programs[1].get() : nullptr;
+    std::vector<const Program*> compared;
+    for (auto& p : programs)
+        if (p->norvane)
+            compared.push_back(p.get());
+    for (const Program* n : compared)
+        std::printf("  %10s %10s", qPrintable(n == programs.front().get() ? QStringLiteral("N/floor") : n->name.left(1) + QStringLiteral("/floor")),
+                    qPrintable(n == programs.front().get() ? QStringLiteral("N/Geany") : n->name.left(1) + QStringLiteral("/Geany")));
+    std::printf("\n");
+    const Program* g = geanyProgram;
     const Program* f = programs.back().get();
     for (const QString& row : rows) {
         std::printf("%-16s", qPrintable(row));
@@ -270,13 +292,17 @@ int main(int argc, char** argv)
             else
                 std::printf("%10.1f", median(it->second));
         }
-        const auto ratio = [&](const Program* other) {
-            if (!other || !other->figures.count(row) || !n->figures.count(row))
-                return std::string("-");
-            const double o = median(other->figures.at(row));
-            return o > 0 ? QString::number(median(n->figures.at(row)) / o, 'f', 2).toStdString() : std::string("-");
-        };
-        std::printf("  %10s %10s\n", ratio(f).c_str(), ratio(g).c_str());
+        for (const Program* n : compared) {
+            const auto ratio = [&](const Program* other) {
+                if (!other || !other->figures.count(row) || !n->figures.count(row) || n->figures.at(row).empty()
+                    || other->figures.at(row).empty())
+                    return std::string("-");
+                const double o = median(other->figures.at(row));
+                return o > 0 ? QString::number(median(n->figures.at(row)) / o, 'f', 2).toStdString() : std::string("-");
+            };
+            std::printf("  %10s %10s", ratio(f).c_str(), ratio(g).c_str());
+        }
+        std::printf("\n");
     }
     std::printf("targets: start CPU and 50k CPU <= 1.2 x floor; start RSS and 50k RSS <= Geany's; a further "
                 "script window <= 60 ms CPU and <= 2 MB\n");

@@ -80,10 +80,16 @@ QIcon ImageList::themed(int index) const
 {
     ensureIconTheme();
     const QString name = QLatin1String(specs_[size_t(index)].themeName);
-    if (!name.isEmpty() && QIcon::hasThemeIcon(name))
-        return QIcon::fromTheme(name);
     const QString file = iconsFolder() + QLatin1Char('/') + QLatin1String(specs_[size_t(index)].fileName);
-    return QFileInfo(file).isFile() ? deferredIcon([file] { return QIcon(file); }) : QIcon();
+    const bool ours = QFileInfo(file).isFile();
+    if (!ours)
+        return !name.isEmpty() && QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : QIcon();
+    // Looking the name up in the theme's folders is left until the picture is first shown as well.
+    return deferredIcon([name, file] {
+        if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+            return QIcon::fromTheme(name);
+        return QIcon(file);
+    });
 }
 
 QIcon ImageList::icon(int index, Variant variant) const

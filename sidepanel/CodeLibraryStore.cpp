@@ -1,6 +1,7 @@
 // The code library's folder: names, snippet files and the tree every view builds from it.
 #include "sidepanel/CodeLibraryStore.h"
 
+#include "platform/DeferredIcon.h"
 #include "platform/ImageList.h"
 #include "platform/TextCodec.h"
 #include "platform/TextRules.h"
@@ -9,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryFile>
 #include <QTreeWidget>
 
@@ -88,15 +90,25 @@ QString SnippetCaption(const QString& fileName)
 
 QIcon LibraryNodeIcon(int image)
 {
+    // One icon a picture, shared by every node, drawn when a node is first shown.
+    static QHash<int, QIcon> made;
+    if (const auto it = made.constFind(image); it != made.cend())
+        return *it;
     ImageList::ensureIconTheme();
     // The selected pictures (image + 3) are the same drawings; the tree shows them in its selected mode.
     const QIcon drawn = libraryImages().icon(image, ImageList::Variant::HighColour);
-    QIcon icon;
-    for (int size : {16, 22}) {
-        const QPixmap pixmap = drawn.pixmap(size);
-        icon.addPixmap(pixmap, QIcon::Normal);
-        icon.addPixmap(pixmap, QIcon::Selected);
-    }
+    if (drawn.isNull())
+        return {};
+    const QIcon icon = deferredIcon([drawn] {
+        QIcon sized;
+        for (int size : {16, 22}) {
+            const QPixmap pixmap = drawn.pixmap(size);
+            sized.addPixmap(pixmap, QIcon::Normal);
+            sized.addPixmap(pixmap, QIcon::Selected);
+        }
+        return sized;
+    });
+    made.insert(image, icon);
     return icon;
 }
 

@@ -4,6 +4,8 @@
 #include <QtTest>
 
 #include "platform/ErrorBox.h"
+#include "platform/ImageList.h"
+#include "sidepanel/CodeLibraryStore.h"
 #include "editing/FileFixture.h"
 #include "sidepanel/CodeLibraryAddDialog.h"
 #include "sidepanel/CodeLibraryPage.h"
@@ -84,6 +86,37 @@ struct Fixture : Ide {
 class CodeLibraryTest : public QObject {
     Q_OBJECT
 private slots:
+    // The tree's pictures: one icon a picture, shared by the nodes, drawn as the image list's picture at
+    // 16 and 22 pixels, the same when selected.
+    void nodePictures_sharedAndDrawnFromTheImageList_data()
+    {
+        QTest::addColumn<int>("image");
+        QTest::addColumn<QString>("themeName");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("category") << int(nv::ImgCategory) << "folder" << "folder.svg";
+        QTest::newRow("open category") << int(nv::ImgCategoryOpen) << "folder-open" << "folder.svg";
+        QTest::newRow("snippet") << int(nv::ImgSnippet) << "text-x-generic" << "new.svg";
+    }
+    void nodePictures_sharedAndDrawnFromTheImageList()
+    {
+        QFETCH(int, image);
+        QFETCH(QString, themeName);
+        QFETCH(QString, file);
+        nv::ImageList::ensureIconTheme();
+        const QIcon drawn = QIcon::hasThemeIcon(themeName) ? QIcon::fromTheme(themeName)
+                                                           : QIcon(nv::ImageList::iconsFolder() + '/' + file);
+        const QIcon icon = nv::LibraryNodeIcon(image);
+        QCOMPARE(nv::LibraryNodeIcon(image).cacheKey(), icon.cacheKey());
+        QVERIFY(!icon.isNull());
+        const auto image32 = [](const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+        for (int size : {16, 22}) {
+            const QImage expected = image32(drawn.pixmap(size));
+            QVERIFY(!expected.isNull());
+            QCOMPARE(image32(icon.pixmap(size, QIcon::Normal)), expected);
+            QCOMPARE(image32(icon.pixmap(size, QIcon::Selected)), expected);
+        }
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(22, 22)}));
+    }
     void tree_listsSnippetsAndCategories_withAlignedLists()
     {
         Fixture f(Files{{"Top.txt", "top\r\n"},

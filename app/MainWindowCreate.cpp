@@ -3,8 +3,10 @@
 #include "app/MainWindow.h"
 #include "app/Theme.h"
 #include "app/UserFiles.h"
+#include "app/WindowMenu.h"
 #include "forms/MainMenus.h"
 #include "process/ChildProcess.h"
+#include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
 #include "platform/ErrorBox.h"
 #include "platform/OsInfo.h"
@@ -47,11 +49,10 @@ TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MF_Start"));
     setWindowTitle(QStringLiteral("Norvane"));
-    // The look of the theme item ticked at start (Office 2000) is in effect before the bars and menus
-    // are made: each is styled once as it is made, not made and then styled all over again.
-    nv::theme::select(nv::MenuSettings::Theme::Default);
-    // The menu bar (TBXToolbar2), the tool bar (TBXToolbar1) and the keyboard-only actions.
-    Menus = nv::installMainMenus(this, this);
+    // The menu bar (TBXToolbar2), the tool bar (TBXToolbar1) and the keyboard-only actions. The look of
+    // the theme item the menus tick is in effect before the bars and menus are made: each is styled
+    // once as it is made, not made and then styled all over again.
+    Menus = nv::installMainMenus(this, this, [](nv::CommandTable& rows) { nv::selectTickedTheme(rows); });
     installSlotTableHandlers();   // the Window-menu entries of the open scripts
     // The subsystems above this layer: run engine, files, editing, search, options, tools, side panel.
     if (const auto& install = nv::mainWindowAssembly().installSubsystems)

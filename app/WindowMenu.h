@@ -8,10 +8,15 @@ class TMF_Start;
 
 namespace nv {
 
+class CommandTable;
+
 // Binds TBXItem31Click .. RestoreAll1Click, the View menu's and the Help menu's handlers, makes the
 // look follow the theme items and lets the main window's bars clear the side panel's status text.
 // Called once from the main window's construction.
 void installWindowViewHelpMenus(TMF_Start* window);
+
+// Selects the look of the theme item the table ticks (none when no theme item is ticked).
+void selectTickedTheme(const CommandTable& menus);
 
 // Moving the mouse over the main window's bars or a script window's panes takes the side panel's
 // status text away (the handlers TBXToolbar1MouseMove, DCMemo1MouseMove and their twins).

@@ -29,15 +29,16 @@ public:
     }
 };
 
+const std::pair<const char*, MenuSettings::Theme> ThemeItems[] = {
+    {mainitem::ThemeOffice2000, MenuSettings::Theme::Default},
+    {mainitem::ThemeOfficeXP, MenuSettings::Theme::OfficeXP},
+    {mainitem::ThemeStripes, MenuSettings::Theme::Stripes},
+};
+
 // The look follows whichever theme item is ticked (at start-up the settings tick one).
 void followThemeItems(CommandTable& menus)
 {
-    static const std::pair<const char*, MenuSettings::Theme> items[] = {
-        {mainitem::ThemeOffice2000, MenuSettings::Theme::Default},
-        {mainitem::ThemeOfficeXP, MenuSettings::Theme::OfficeXP},
-        {mainitem::ThemeStripes, MenuSettings::Theme::Stripes},
-    };
-    for (const auto& [name, theme] : items) {
+    for (const auto& [name, theme] : ThemeItems) {
         Command* c = menus.command(QLatin1String(name));
         if (!c)
             continue;
@@ -52,6 +53,14 @@ void followThemeItems(CommandTable& menus)
 }
 
 } // namespace
+
+void selectTickedTheme(const CommandTable& menus)
+{
+    for (const auto& [name, theme] : ThemeItems) {
+        if (const Command* c = menus.command(QLatin1String(name)); c && c->isChecked())
+            theme::select(theme);
+    }
+}
 
 void ClearSidePanelStatus()
 {

@@ -175,11 +175,13 @@ void addMainMenuRows(CommandTable& table)
     table.resolveForwarding();
 }
 
-CommandTable* buildMainMenus(QMainWindow* window)
+CommandTable* buildMainMenus(QMainWindow* window, const MainMenuRowsReady& rowsReady)
 {
     auto* table = new CommandTable(QStringLiteral("MF_Start"), window);
     table->setImageList(&mainImageList());
     addMainMenuRows(*table);
+    if (rowsReady)
+        rowsReady(*table);
     QMenuBar* menuBar = table->buildMenuBar(QStringLiteral("TBXToolbar2"), window);
     window->setMenuBar(menuBar);
     QToolBar* toolBar = table->buildToolBar(QStringLiteral("TBXToolbar1"), window);
@@ -187,9 +189,9 @@ CommandTable* buildMainMenus(QMainWindow* window)
     return table;
 }
 
-CommandTable* installMainMenus(QMainWindow* window, QObject* handlers)
+CommandTable* installMainMenus(QMainWindow* window, QObject* handlers, const MainMenuRowsReady& rowsReady)
 {
-    CommandTable* table = buildMainMenus(window);
+    CommandTable* table = buildMainMenus(window, rowsReady);
     table->bindHandlers(handlers);
     table->attach(window);
     ShortcutDispatcher::instance().setMainWindow(window);

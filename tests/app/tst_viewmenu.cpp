@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -173,6 +174,30 @@ private slots:
         QCOMPARE(nv::theme::current(), theme);
         for (const char* name : {"TBXItem28", "TBXItem29", "TBXItem30"})
             QCOMPARE(MF_Start->commands()->command(name)->isChecked(), item == name);
+    }
+
+    // The look of the theme item the menus tick is in effect before the menu bar and the tool bar are
+    // made: they are styled as they are made, not made and then styled all over again.
+    void theme_ofTheTickedItem_inEffectBeforeTheBarsAreMade()
+    {
+        nv::theme::select("Default");   // a look other than the one the menus tick at start
+        struct Restyles : QObject {
+            int count = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::StyleChange && (qobject_cast<QMenuBar*>(watched) || qobject_cast<QToolBar*>(watched)))
+                    ++count;
+                return false;
+            }
+        } restyles;
+        qApp->installEventFilter(&restyles);
+        Program p;
+        p.start();
+        qApp->removeEventFilter(&restyles);
+        QVERIFY(Program::item("TBXItem29")->isChecked());
+        QCOMPARE(nv::theme::current(), QString("OfficeXP"));
+        QCOMPARE(qApp->styleSheet(), nv::theme::styleSheet(nv::MenuSettings::Theme::OfficeXP));
+        QCOMPARE(restyles.count, 0);
     }
 
     void theme_clickOnTheTickedItem_changesNothing()

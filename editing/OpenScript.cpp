@@ -12,6 +12,7 @@
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/MemoryRelease.h"
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
 #include "platform/SettingsStore.h"
@@ -28,6 +29,9 @@
 namespace nv {
 
 namespace {
+
+// A file this large leaves megabytes of freed memory behind once it is open.
+constexpr qsizetype LargeFileBytes = 1024 * 1024;
 
 ScriptEditor* slotEditor(int slot)
 {
@@ -158,6 +162,9 @@ void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& giv
         ShowScriptWindow(window);
         window->move(211 + 21 * (k % 5), window->y());
     }
+    // The file's bytes, its decoding and its copies are freed once this open is done.
+    if (file.utf8.size() >= LargeFileBytes)
+        releaseFreedMemorySoon();
     // The opened script is where the user looks next: its window comes up with the editor focused,
     // also when the open came from another window (the side panel, a second start).
     slotwin::giveFocus(k);

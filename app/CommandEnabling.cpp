@@ -23,7 +23,8 @@ const QString Modified = QStringLiteral(" Modified");
 
 void TMF_Start::ActivateSlot(int slot)
 {
-    if (!validSlot(slot))
+    const ScriptSlot* active = slotAt(slot);
+    if (!active)
         return;
     // The slot becomes the active script.
     MakeCurrentInRunList(slot);
@@ -31,7 +32,7 @@ void TMF_Start::ActivateSlot(int slot)
     // Perl > Execution Directory's display item: the script's folder when the directory follows
     // the active script, else the current execution directory.
     if (nv::Command* shown = Menus ? Menus->command(QLatin1String(nv::mainitem::ExecutionDirectory)) : nullptr) {
-        const QString& folder = Slots[size_t(slot)].folder;
+        const QString& folder = active->folder;
         nv::Command* byScript = Menus->command(QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
         if (byScript && byScript->isChecked() && !folder.isEmpty() && folder != QLatin1String("-"))
             shown->setCaption(folder);
@@ -63,7 +64,8 @@ void TMF_Start::ActivateSlot(int slot)
 
 void TMF_Start::EditorFocusEntered(int slot)
 {
-    if (!validSlot(slot))
+    const ScriptSlot* focused = slotAt(slot);
+    if (!focused)
         return;
     nv::ScriptEditor* editor = nv::slotwin::editor(slot);
     // The outside debugger sets its own breakpoints: Toggle Breakpoint is never offered for it.
@@ -72,7 +74,7 @@ void TMF_Start::EditorFocusEntered(int slot)
         enableItems(*this, QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint}, true);
     // Clear All Breakpoints: the script in the slot carries a breakpoint.
     enableItems(*this, QLatin1String(nv::mainitem::ClearAllBreakpoints),
-                Slots[size_t(slot)].SlotInUse && editor && editor->anyBreakPoint());
+                focused->SlotInUse && editor && editor->anyBreakPoint());
     UpdateUndoRedo(slot);
     UpdateSelectionCommands(slot);
     EnableBookmarkCommands(slot);
@@ -91,7 +93,7 @@ void TMF_Start::EditorFocusLeft()
 
 void TMF_Start::RefreshScriptState(int page, int slot)
 {
-    const bool haveSlot = validSlot(slot);
+    const bool haveSlot = slotAt(slot);
     if (page != PageScript) {
         // "Std. Input" or "Std. Output": nothing of the editor is offered.
         DisableEditorCommands();

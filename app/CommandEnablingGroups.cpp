@@ -122,11 +122,6 @@ Command* sidePanelItem(const QString& name)
     return sidePanel ? sidePanel->panelCommand(name) : nullptr;
 }
 
-bool validSlot(int slot)
-{
-    return slot >= 0 && slot < TMF_Start::SlotCount;
-}
-
 } // namespace nv::enabling
 
 using namespace nv::enabling;
@@ -151,7 +146,7 @@ void TMF_Start::UpdateSaveCommands(bool modified)
 
 void TMF_Start::UpdateUndoRedo(int slot)
 {
-    nv::ScriptEditor* editor = validSlot(slot) ? nv::slotwin::editor(slot) : nullptr;
+    nv::ScriptEditor* editor = slotAt(slot) ? nv::slotwin::editor(slot) : nullptr;
     if (!editor)
         return;
     const bool undo = editor->isUndoAvailable();
@@ -162,7 +157,7 @@ void TMF_Start::UpdateUndoRedo(int slot)
 
 void TMF_Start::UpdateSelectionCommands(int slot)
 {
-    if (!validSlot(slot))
+    if (!slotAt(slot))
         return;
     const bool scriptPage = nv::slotwin::pageIndex(slot) == nv::scriptpages::PageScript;
     nv::ScriptEditor* editor = nv::slotwin::editor(slot);
@@ -189,7 +184,7 @@ void TMF_Start::DisableSelectionCommands()
 
 void TMF_Start::EnableBookmarkCommands(int slot)
 {
-    if (!validSlot(slot))
+    if (!slotAt(slot))
         return;
     enableItems(*this, QStringList{nv::mainitem::SelectMenu, nv::mainitem::SelectAll}, true);
     // The code library's "Paste at Cursor" is usable when a snippet is selected, that is when its
@@ -210,7 +205,7 @@ void TMF_Start::EnableBookmarkCommands(int slot)
 
 bool TMF_Start::UpdateBookmarkItem(int index, int slot)
 {
-    if (index < 0 || index > 8 || !validSlot(slot) || !Menus)
+    if (index < 0 || index > 8 || !slotAt(slot) || !Menus)
         return false;
     nv::ScriptEditor* editor = nv::slotwin::editor(slot);
     if (!editor)

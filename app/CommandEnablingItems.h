@@ -27,7 +27,6 @@ void enableItems(const TMF_Start& m, const QString& name, bool on);
 bool itemEnabled(const TMF_Start& m, const QString& name);
 // An item of the side panel's command table; nullptr without a side panel.
 Command* sidePanelItem(const QString& name);
-bool validSlot(int slot);
 
 } // namespace enabling
 } // namespace nv

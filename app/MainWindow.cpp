@@ -11,15 +11,15 @@ static_assert(nv::ProcessTable::SlotEntries == size_t(TMF_Start::SlotCount)
 
 QString TMF_Start::ExecutionDirectory(int k) const
 {
-    if (k >= 0 && k < SlotCount)
-        return Slots[size_t(k)].folder;
+    if (const ScriptSlot* slot = slotAt(k))
+        return slot->folder;
     return Settings.menu.executionDirectory;
 }
 
 void TMF_Start::setExecutionDirectory(int k, const QString& folder)
 {
-    if (k >= 0 && k < SlotCount)
-        Slots[size_t(k)].folder = folder;
+    if (ScriptSlot* slot = slotAt(k))
+        slot->folder = folder;
     else
         Settings.menu.executionDirectory = folder;
 }

@@ -67,14 +67,14 @@ public:
     void RestoreSlotWindow(int slot) override;
     QString PathOfSlot(int slot) const override;
     void MarkActiveWindowItem(int slot);
-    void MoveToVisitHead(int value) override;        // value = slot + 1
-    void RemoveFromVisitList(int value) override;    // value = slot + 1
+    void MoveToVisitHead(int slot) override;
+    void RemoveFromVisitList(int slot) override;
     void ActivatePreviousWindow() override;
     void EnableLastVisited() override;
     void DisableLastVisited() override;
     // The slot's life as the slot table announces it (nv::SlotEvents): the script window's opening,
     // activation and close call these at the one place each happens.
-    nv::SlotEvents& slotEvents() { return slotEvents_; }
+    nv::SlotEvents& slotEvents() override { return slotEvents_; }
     // What the shutdown tells the run engine (nv::RunEvents): the slots' run handles and run files go.
     nv::RunEvents& runEvents() { return runEvents_; }
     void AfterWindowCreated(int slot) override;      // listed: slotOpened
@@ -155,7 +155,7 @@ public:
     void setPodRendererStarted(bool started) override { PodRendererStarted = started; }
 
     // ---- What the rest of app/ and the tests read besides.
-    const std::array<ScriptSlot, SlotCount>& scriptSlots() const { return Slots; }
+    const std::array<ScriptSlot, SlotCount>& scriptSlots() const override { return Slots; }
     nv::CommandTable* commands() const { return Menus; }
     Creation creationState() const { return CreationState; }
     bool settingsLoaded() const { return SettingsLoaded; }      // the start-up read ran
@@ -164,7 +164,8 @@ public:
     const QString& tempFolder() const { return TempFolder; }    // with its trailing '/'
     bool shown() const { return Shown; }                        // FormShow ran
     bool shutdownDone() const { return ShutdownDone; }          // FormClose ran
-    // Slot + 1, most recently activated first; 0 = empty.
+    // The slots in the order their windows were last activated, most recent first; NoSlot = empty.
+    static constexpr int NoSlot = -1;
     const std::array<int, SlotCount>& visitOrder() const { return VisitOrder; }
     // The queue of handed-over paths (made by the first QueueHandoff) and the name being handed over.
     nv::HandoffQueue* handoffs() const { return Handoffs; }
@@ -212,8 +213,8 @@ private:
     bool TerminalAvailable = false;   // a pseudo-terminal could be opened (debug sessions need one)
     bool TempFolderUsable = false;    // the private temporary folder exists and is safe (error 1001 if not)
 
-    std::array<ScriptSlot, SlotCount> Slots;
-    std::array<int, SlotCount> VisitOrder{};      // slot + 1, most recently activated first; 0 = empty
+    std::array<ScriptSlot, SlotCount> Slots = ScriptSlot::numbered<SlotCount>();
+    std::array<int, SlotCount> VisitOrder = emptyVisitOrder();   // see visitOrder()
     nv::ProcessTable ChildProcessTable{Slots};   // 0 .. 9 forward to the slots' processes
     QString HandoffBuffer;         // the name being handed over; empty between names
 
@@ -236,6 +237,12 @@ private:
     void writeExitSettings();          // the menu-held settings, written by the shutdown
     void clearSlots();
     void setCgiBaseVariables();
+    static std::array<int, SlotCount> emptyVisitOrder()
+    {
+        std::array<int, SlotCount> order;
+        order.fill(NoSlot);
+        return order;
+    }
 };
 
 extern TMF_Start* MF_Start;

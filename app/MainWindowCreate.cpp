@@ -73,7 +73,7 @@ void TMF_Start::clearSlots()
 {
     for (ScriptSlot& slot : Slots)
         slot.reset();
-    VisitOrder.fill(0);
+    VisitOrder = emptyVisitOrder();
 }
 
 void TMF_Start::setCgiBaseVariables()

@@ -126,9 +126,9 @@ void connectSlotEvents(TMF_Start& window, ProgramSubsystems& subsystems)
     QObject::connect(&events, &nv::SlotEvents::slotActivated, editing, &nv::EditingSubsystem::offerReloadIfChanged);
     // What the slot's runs wrote in the temporary folder goes with its window.
     nv::RunSubsystem* run = subsystems.run.get();
-    QObject::connect(&events, &nv::SlotEvents::slotClosing, &subsystems, [run](int slot) { run->scriptClosing(slot); });
+    QObject::connect(&events, &nv::SlotEvents::slotClosing, &subsystems, [run](ScriptSlot& slot) { run->scriptClosing(slot); });
     // A new script window gets the run engine's page handlers, and the run monitor looks at the Stop items.
-    QObject::connect(&events, &nv::SlotEvents::slotOpened, &subsystems, [run](int slot) { run->scriptOpened(slot); });
+    QObject::connect(&events, &nv::SlotEvents::slotOpened, &subsystems, [run](ScriptSlot& slot) { run->scriptOpened(slot); });
     // As the program ends, the slots' run handles and run files go.
     nv::RunEvents& runEvents = window.runEvents();
     QObject::connect(&runEvents, &nv::RunEvents::runHandlesReleasing, &subsystems, [run](int slot) { run->releaseRunHandles(slot); });
@@ -136,7 +136,26 @@ void connectSlotEvents(TMF_Start& window, ProgramSubsystems& subsystems)
     // A search across windows ends with the last script window.
     QObject::connect(&events, &nv::SlotEvents::slotClosed, editing, &nv::EditingSubsystem::slotClosed);
     // Every script window's edits are kept as a recovery copy a moment after typing pauses.
-    QObject::connect(&events, &nv::SlotEvents::slotOpened, editing, [editing](int slot) { nv::watchForRecovery(*editing, slot); });
+    QObject::connect(&events, &nv::SlotEvents::slotOpened, editing,
+                     [editing](const ScriptSlot& slot) { nv::watchForRecovery(*editing, slot); });
+    // The file commands follow the scripts: on with File > New, off with the last script's close; a new
+    // window's editor saves in the chosen line-end format.
+    nv::Workbench* host = &window;
+    QObject::connect(&events, &nv::SlotEvents::newScriptStarting, editing,
+                     [host] { nv::EnableFileCommands(*host, QStringLiteral("New")); });
+    QObject::connect(&events, &nv::SlotEvents::slotWindowMade, editing,
+                     [host](const ScriptSlot& slot) { nv::ApplySavingFormat(*host, slot.index()); });
+    QObject::connect(&events, &nv::SlotEvents::slotUnlisted, editing,
+                     [host](const ScriptSlot&) { nv::DisableFileCommands(*host, QStringLiteral("Close")); });
+    // A closing window's caret and bookmarks go to the Reopen entry of its script.
+    QObject::connect(&events, &nv::SlotEvents::closingCaret, editing,
+                     [host](const QString& path, int line, int topLine, int column) {
+                         nv::StoreCaretInReopenList(*host, path, line, topLine, column);
+                     });
+    QObject::connect(&events, &nv::SlotEvents::closingBookmark, editing,
+                     [host](const QString& path, int bookmark, int column, int line) {
+                         nv::StoreBookmark(*host, path, bookmark, column, line);
+                     });
 }
 
 // The editing layer of the program's main window: what the process-wide events (termination signals,

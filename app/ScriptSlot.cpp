@@ -6,8 +6,8 @@
 #include "process/ChildProcess.h"
 #include "process/DebuggerPty.h"
 
-ScriptSlot::ScriptSlot()
-    : files_(std::make_unique<nv::SlotRunFiles>())
+ScriptSlot::ScriptSlot(int index)
+    : index_(index), files_(std::make_unique<nv::SlotRunFiles>())
 {
 }
 

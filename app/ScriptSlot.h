@@ -1,5 +1,7 @@
 #pragma once
 // One of the ten script slots: the single owner of everything the IDE keeps for the script open in it.
+// A slot knows its own number (0..9), given once when the slot table makes its ten slots; code that
+// holds a slot asks it for its number and its window instead of carrying a bare number beside it.
 // The slot holds its script window's pointer (set when the window is made, cleared when it closes or is
 // destroyed), its Perl process with that process's stdin pipe, the read state of its run files (output,
 // error and pager files), its debug session's terminal and its run state. Every member is zero, false or
@@ -10,8 +12,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class QWidget;
 
@@ -33,10 +38,17 @@ class ScriptSlot {
 public:
     static constexpr uint32_t StillActive = 259;   // exit code sentinel: the process is still running
 
-    ScriptSlot();
+    explicit ScriptSlot(int index);
     ~ScriptSlot();
     ScriptSlot(const ScriptSlot&) = delete;
     ScriptSlot& operator=(const ScriptSlot&) = delete;
+
+    // The slots 0 .. N-1, each made with its number (the slot table's ten).
+    template <std::size_t N>
+    static std::array<ScriptSlot, N> numbered() { return numbered(std::make_index_sequence<N>()); }
+
+    // ---- the slot's number, 0..9: its window is MF_Cod_1<index>, its process entry and run files follow it
+    int index() const { return index_; }
 
     // ---- the script window (MF_Cod_10 .. MF_Cod_19); nullptr while the slot has none
     QWidget* window() const { return window_; }
@@ -92,8 +104,11 @@ public:
     QStringList StdErrLines;          // the slot's standard-error lines
 
 private:
+    template <std::size_t... I>
+    static std::array<ScriptSlot, sizeof...(I)> numbered(std::index_sequence<I...>) { return {ScriptSlot(int(I))...}; }
     void resetProcessSide();
 
+    const int index_;
     QWidget* window_ = nullptr;
     std::unique_ptr<nv::ChildProcess> process_;
     std::unique_ptr<nv::SlotRunFiles> files_;

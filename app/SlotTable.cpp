@@ -34,11 +34,6 @@ QString twinName(int entry)         // 0..9
     return nv::mainitem::windowPathItem(entry);
 }
 
-bool validSlot(int slot)
-{
-    return slot >= 0 && slot < TMF_Start::SlotCount;
-}
-
 // A Window-menu entry shows the file name as it is: an '&' in it is no access key.
 QString entryCaption(const QString& fileName)
 {
@@ -57,19 +52,42 @@ QString nv::ScriptSlotTable::FileNameOfPath(const QString& path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+ScriptSlot* nv::ScriptSlotTable::slotAt(int slot)
+{
+    return isSlotNumber(slot) ? &scriptSlots()[size_t(slot)] : nullptr;
+}
+
+const ScriptSlot* nv::ScriptSlotTable::slotAt(int slot) const
+{
+    return isSlotNumber(slot) ? &scriptSlots()[size_t(slot)] : nullptr;
+}
+
+ScriptSlot* nv::ScriptSlotTable::openSlotAt(int slot)
+{
+    ScriptSlot* s = slotAt(slot);
+    return s && s->SlotInUse ? s : nullptr;
+}
+
+const ScriptSlot* nv::ScriptSlotTable::openSlotAt(int slot) const
+{
+    const ScriptSlot* s = slotAt(slot);
+    return s && s->SlotInUse ? s : nullptr;
+}
+
 int TMF_Start::ActiveSlot() const
 {
-    for (int k = 0; k < SlotCount; ++k)
-        if (Slots[size_t(k)].RunListPosition == RunList::ActivePosition)
-            return k;
+    for (const ScriptSlot& slot : Slots)
+        if (slot.RunListPosition == RunList::ActivePosition)
+            return slot.index();
     return -1;
 }
 
 QString TMF_Start::PathOfSlot(int slot) const
 {
-    if (!validSlot(slot))
+    const ScriptSlot* s = slotAt(slot);
+    if (!s)
         return {};
-    const int p = Slots[size_t(slot)].RunListPosition;
+    const int p = s->RunListPosition;
     if (p < RunList::ActivePosition || p > ListSize)
         return {};
     nv::Command* item = menuItem(*this, runItemName(p));
@@ -80,7 +98,8 @@ QString TMF_Start::PathOfSlot(int slot) const
 
 void TMF_Start::RegisterScriptWindow(int slot, const QString& path)
 {
-    if (!validSlot(slot) || !Menus)
+    ScriptSlot* registered = slotAt(slot);
+    if (!registered || !Menus)
         return;
     // The first free Window-menu entry; with all ten in use the menu stays as it is.
     for (int e = 0; e < ListSize; ++e) {
@@ -100,7 +119,7 @@ void TMF_Start::RegisterScriptWindow(int slot, const QString& path)
             continue;
         item->setCaption(path);
         item->setVisible(true);
-        Slots[size_t(slot)].RunListPosition = p;
+        registered->RunListPosition = p;
         return;
     }
     nv::ShowErrorCode(1005);
@@ -108,38 +127,40 @@ void TMF_Start::RegisterScriptWindow(int slot, const QString& path)
 
 void TMF_Start::AfterWindowCreated(int slot)
 {
-    if (validSlot(slot))
-        emit slotEvents_.slotOpened(slot);
+    if (ScriptSlot* opened = slotAt(slot))
+        emit slotEvents_.slotOpened(*opened);
 }
 
 void TMF_Start::AfterWindowActivated(int slot)
 {
-    if (validSlot(slot))
-        emit slotEvents_.slotActivated(slot);
+    if (ScriptSlot* activated = slotAt(slot))
+        emit slotEvents_.slotActivated(*activated);
 }
 
 void TMF_Start::BeforeWindowCloses(int slot)
 {
-    if (validSlot(slot))
-        emit slotEvents_.slotClosing(slot);
+    if (ScriptSlot* closing = slotAt(slot))
+        emit slotEvents_.slotClosing(*closing);
 }
 
 void TMF_Start::ReleaseSlot(int slot)
 {
-    if (!validSlot(slot))
+    ScriptSlot* released = slotAt(slot);
+    if (!released)
         return;
-    Slots[size_t(slot)].release();
-    emit slotEvents_.slotClosed(slot);
+    released->release();
+    emit slotEvents_.slotClosed(*released);
 }
 
 void TMF_Start::MakeCurrentInRunList(int slot)
 {
-    if (!validSlot(slot))
+    ScriptSlot* made = slotAt(slot);
+    if (!made)
         return;
     const int head = ActiveSlot();
     if (head < 0 || head == slot)
         return;
-    const int p = Slots[size_t(slot)].RunListPosition;
+    const int p = made->RunListPosition;
     if (p <= RunList::ActivePosition || p > ListSize)
         return;
     nv::Command* first = menuItem(*this, runItemName(RunList::ActivePosition));
@@ -151,14 +172,15 @@ void TMF_Start::MakeCurrentInRunList(int slot)
     item->setCaption(headPath);
     Slots[size_t(head)].RunListPosition = p;
     first->setCaption(slotPath);
-    Slots[size_t(slot)].RunListPosition = RunList::ActivePosition;
+    made->RunListPosition = RunList::ActivePosition;
 }
 
 void TMF_Start::UnregisterScriptWindow(int slot)
 {
-    if (!validSlot(slot))
+    ScriptSlot* unregistered = slotAt(slot);
+    if (!unregistered)
         return;
-    ScriptSlot& closing = Slots[size_t(slot)];
+    ScriptSlot& closing = *unregistered;
     const int p = closing.RunListPosition;
     if (p < RunList::ActivePosition || p > ListSize) {
         nv::ShowErrorCode(1007);
@@ -170,15 +192,15 @@ void TMF_Start::UnregisterScriptWindow(int slot)
     RemoveWindowMenuEntry(item->caption());
     if (p == RunList::ActivePosition) {
         // The first other listed slot, in slot order, becomes the head.
-        for (int q = 0; q < SlotCount; ++q) {
-            const int r = Slots[size_t(q)].RunListPosition;
+        for (ScriptSlot& next : Slots) {
+            const int r = next.RunListPosition;
             if (r <= RunList::ActivePosition || r > ListSize)
                 continue;
             nv::Command* other = menuItem(*this, runItemName(r));
             item->setCaption(other ? other->caption() : QString());
             if (other)
                 other->setVisible(false);
-            Slots[size_t(q)].RunListPosition = RunList::ActivePosition;
+            next.RunListPosition = RunList::ActivePosition;
             closing.RunListPosition = RunList::NotListed;
             return;
         }
@@ -189,10 +211,11 @@ void TMF_Start::UnregisterScriptWindow(int slot)
 
 void TMF_Start::RenameScriptEntries(int slot, const QString& newPath)
 {
-    if (!validSlot(slot))
+    const ScriptSlot* renamed = slotAt(slot);
+    if (!renamed)
         return;
     QString oldPath;
-    const int p = Slots[size_t(slot)].RunListPosition;
+    const int p = renamed->RunListPosition;
     if (p >= RunList::ActivePosition && p <= ListSize) {
         if (nv::Command* item = menuItem(*this, runItemName(p))) {
             oldPath = item->caption();
@@ -231,9 +254,10 @@ void TMF_Start::MarkActiveWindowItem(int slot)
     for (int e = 0; e < ListSize; ++e)
         if (nv::Command* entry = menuItem(*this, entryName(e)); entry && entry->isVisible())
             entry->setImageIndex(-1);
-    if (!validSlot(slot))
+    const ScriptSlot* marked = slotAt(slot);
+    if (!marked)
         return;
-    const int p = Slots[size_t(slot)].RunListPosition;
+    const int p = marked->RunListPosition;
     nv::Command* item = p >= RunList::ActivePosition && p <= ListSize ? menuItem(*this, runItemName(p)) : nullptr;
     if (!item)
         return;
@@ -270,9 +294,9 @@ void TMF_Start::ActivateByPath(const QString& path)
 void TMF_Start::FocusSlotByPosition(int position)
 {
     int slot = -1;
-    for (int k = 0; k < SlotCount && slot < 0; ++k)
-        if (Slots[size_t(k)].RunListPosition == position)
-            slot = k;
+    for (const ScriptSlot& s : Slots)
+        if (slot < 0 && s.RunListPosition == position)
+            slot = s.index();
     if (slot < 0) {
         nv::ShowErrorCode(1016);
         return;
@@ -284,11 +308,11 @@ void TMF_Start::FocusSlotByPosition(int position)
 
 void TMF_Start::ActivateRunListPosition(int position)
 {
-    for (int k = 0; k < SlotCount; ++k) {
-        if (Slots[size_t(k)].RunListPosition != position)
+    for (const ScriptSlot& s : Slots) {
+        if (s.RunListPosition != position)
             continue;
-        RestoreSlotWindow(k);
-        nv::slotwin::giveFocus(k);
+        RestoreSlotWindow(s.index());
+        nv::slotwin::giveFocus(s.index());
         return;
     }
 }

@@ -19,7 +19,7 @@ namespace {
 
 bool validSlot(int slot)
 {
-    return slot >= 0 && slot < TMF_Start::SlotCount;
+    return ScriptSlotTable::isSlotNumber(slot);
 }
 
 } // namespace

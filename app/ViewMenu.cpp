@@ -57,16 +57,13 @@ void ToggleEditorFlag(const char* itemName, EditorFlag flag)
     const bool on = !c->isChecked();
     c->setChecked(on);
     MF_Start->settings().setOp(flag, on);
-    for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
-        if (MF_Start->scriptSlots()[size_t(slot)].SlotInUse)
-            ApplyEditorOptions(slot);
-    }
+    for (const ScriptSlot& slot : MF_Start->scriptSlots())
+        if (slot.SlotInUse)
+            ApplyEditorOptions(slot.index());
 }
 
 void ApplyThemeToScriptWindow(int slot, bool hiColour)
 {
-    if (slot < 0 || slot >= TMF_Start::SlotCount)
-        return;
     QWidget* w = slotwin::window(slot);
     if (!w)
         return;
@@ -94,10 +91,9 @@ void ThemeItemClick(const char* itemName, MenuSettings::Theme theme)
     MF_Start->commands()->setImageVariant(variant);
     if (SidePanelView* sidePanel = panel::current())
         setTablesVariant(sidePanel->panelWidget(), variant);
-    for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
-        if (MF_Start->scriptSlots()[size_t(slot)].SlotInUse)
-            ApplyThemeToScriptWindow(slot, hiColour);
-    }
+    for (const ScriptSlot& slot : MF_Start->scriptSlots())
+        if (slot.SlotInUse)
+            ApplyThemeToScriptWindow(slot.index(), hiColour);
 }
 
 void FullScreenClick()

@@ -23,7 +23,7 @@ QSize& screenOverride()
 
 bool slotOpen(int slot)
 {
-    return MF_Start && slot >= 0 && slot < TMF_Start::SlotCount && MF_Start->scriptSlots()[size_t(slot)].SlotInUse;
+    return MF_Start && MF_Start->openSlotAt(slot);
 }
 
 // The first open slot after a (step +1) or before it (step -1), cyclically; -1 when a is the only one.
@@ -129,9 +129,8 @@ void LastVisited()
     if (!MF_Start)
         return;
     try {
-        const int v = MF_Start->visitOrder()[1];
-        if (v >= 1 && v <= TMF_Start::SlotCount)
-            FocusSlotWindow(v - 1);
+        if (const ScriptSlot* previous = MF_Start->slotAt(MF_Start->visitOrder()[1]))
+            FocusSlotWindow(previous->index());
     } catch (...) {
         // Nothing is reported.
     }

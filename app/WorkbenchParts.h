@@ -24,6 +24,7 @@ namespace nv {
 
 class CommandTable;
 class SidePanelView;
+class SlotEvents;
 
 class MainWindowHost {
 public:
@@ -67,6 +68,16 @@ public:
 
     virtual ~ScriptSlotTable() = default;
     virtual std::array<ScriptSlot, SlotCount>& scriptSlots() = 0;
+    virtual const std::array<ScriptSlot, SlotCount>& scriptSlots() const = 0;
+    // A slot's number is 0 .. SlotCount - 1; -1 (an ActiveSlot() with no script) or any other is none.
+    static constexpr bool isSlotNumber(int slot) { return slot >= 0 && slot < SlotCount; }
+    // The slot numbered `slot`, nullptr for a number that names none: the lookup that checks a slot
+    // number from outside (an active slot that may be -1, a number a caller was handed).
+    ScriptSlot* slotAt(int slot);
+    const ScriptSlot* slotAt(int slot) const;
+    // The slot numbered `slot` when it holds an open script, else nullptr.
+    ScriptSlot* openSlotAt(int slot);
+    const ScriptSlot* openSlotAt(int slot) const;
     virtual void RegisterScriptWindow(int slot, const QString& path) = 0;
     virtual void UnregisterScriptWindow(int slot) = 0;
     virtual void RenameScriptEntries(int slot, const QString& newPath) = 0;
@@ -76,10 +87,11 @@ public:
     virtual void RestoreSlotWindow(int slot) = 0;
     virtual QString PathOfSlot(int slot) const = 0;
     static QString FileNameOfPath(const QString& path);
-    virtual void MoveToVisitHead(int value) = 0;        // value = slot + 1
-    virtual void RemoveFromVisitList(int value) = 0;    // value = slot + 1
+    virtual void MoveToVisitHead(int slot) = 0;
+    virtual void RemoveFromVisitList(int slot) = 0;
     virtual void ActivatePreviousWindow() = 0;
     // The script window's life, announced by the slot table's events (app/SlotEvents.h).
+    virtual SlotEvents& slotEvents() = 0;
     virtual void AfterWindowCreated(int slot) = 0;      // listed: slotOpened
     virtual void AfterWindowActivated(int slot) = 0;    // came to the front, its page focused: slotActivated
     virtual void BeforeWindowCloses(int slot) = 0;      // the close allowed, the run stopped: slotClosing

@@ -10,7 +10,7 @@ namespace nv {
 
 bool FormCloseQuery(EditingSubsystem& editing, int slot)
 {
-    TMF_Cod* window = slot >= 0 && slot < TMF_Cod::SlotCount ? MF_Cod(slot) : nullptr;
+    TMF_Cod* window = MF_Cod(slot);
     if (!window || !window->ScriptModified)
         return true;
 

@@ -39,7 +39,7 @@ EditingSubsystem::~EditingSubsystem()
     uninstallFileAccess(*this);
 }
 
-void EditingSubsystem::slotClosed(int)
+void EditingSubsystem::slotClosed(ScriptSlot&)
 {
     for (const ScriptSlot& slot : workbench_.scriptSlots())
         if (slot.SlotInUse)

@@ -20,6 +20,8 @@
 
 #include <QObject>
 
+class ScriptSlot;
+
 namespace nv {
 
 class CommandTable;
@@ -39,9 +41,9 @@ public:
     // ---- Reactions to the slot events.
     // A script whose file changed on disk since it was read is offered for reload as it comes up
     // (after the activation, one offer at a time).
-    void offerReloadIfChanged(int slot);
+    void offerReloadIfChanged(ScriptSlot& slot);
     // A search across windows ends with the last script window.
-    void slotClosed(int slot);
+    void slotClosed(ScriptSlot& slot);
 
     // ---- The state of this program's run.
     FileDialogMemory dialogs;

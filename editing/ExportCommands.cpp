@@ -34,9 +34,8 @@ struct ExportKind {
 
 ScriptEditor* slotEditor(int slot)
 {
-    if (slot < 0 || slot >= TMF_Cod::SlotCount || !MF_Cod(slot))
-        return nullptr;
-    return MF_Cod(slot)->editor();
+    TMF_Cod* window = MF_Cod(slot);
+    return window ? window->editor() : nullptr;
 }
 
 QString exportScript(int slot, const QString& path, const DocumentConverter& converter)

@@ -76,8 +76,6 @@ bool reload(EditingSubsystem& editing, int slot, const QString& path)
 void offerNow(EditingSubsystem& editing, int slot)
 {
     Workbench& wb = editing.host();
-    if (slot < 0 || slot >= TMF_Cod::SlotCount)
-        return;
     TMF_Cod* window = MF_Cod(slot);
     if (!window || !window->editor() || window->ScriptModified || window->editor()->isTextModified())
         return;
@@ -109,10 +107,11 @@ bool ConfirmOverwriteOfChangedFile(ScriptEditor* editor, const QString& path)
         == Prompts::Yes;
 }
 
-void EditingSubsystem::offerReloadIfChanged(int slot)
+void EditingSubsystem::offerReloadIfChanged(ScriptSlot& activated)
 {
     // One offer at a time, and never from inside the activation event itself; an offer still waiting
-    // goes with this program.
+    // goes with this program. By then the window may have gone: the offer asks for it again.
+    const int slot = activated.index();
     if (reloadOffers.asking || reloadOffers.pending.contains(slot))
         return;
     reloadOffers.pending.insert(slot);

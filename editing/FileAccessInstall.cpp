@@ -16,16 +16,7 @@ void installFileAccess(EditingSubsystem& editing)
     FileAccess& a = fileAccess();
     a.openScript = [e](const QString& path) { OpenScriptFile(*e, OpenMode::Path, path); };
     a.openFromSidePanel = [e](int mode, const QString& path) { OpenFromSidePanel(*e, SidePanelOpen(mode), path); };
-    a.enableFileCommands = [wb](const QString& reason) { EnableFileCommands(*wb, reason); };
-    a.disableFileCommands = [wb](const QString& reason) { DisableFileCommands(*wb, reason); };
-    a.applySavingFormat = [wb](int slot) { ApplySavingFormat(*wb, slot); };
     a.formCloseQuery = [e](int slot) { return FormCloseQuery(*e, slot); };
-    a.storeCaretInReopenList = [wb](const QString& path, int line, int topLine, int column) {
-        StoreCaretInReopenList(*wb, path, line, topLine, column);
-    };
-    a.storeBookmark = [wb](const QString& path, int bookmark, int column, int line) {
-        StoreBookmark(*wb, path, bookmark, column, line);
-    };
 
     ScriptWindowServices& w = editing.scriptWindows().services();
     w.installEditorPopup = [wb](TMF_Cod& window) { installEditorPopup(*wb, window); };

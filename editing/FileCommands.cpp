@@ -82,8 +82,6 @@ void DisableFileCommands(Workbench& wb, const QString& reason)
 
 void ApplySavingFormat(Workbench& wb, int slot)
 {
-    if (slot < 0 || slot >= TMF_Cod::SlotCount)
-        return;
     TMF_Cod* window = MF_Cod(slot);
     if (window && window->editor())
         window->editor()->setLineEndFormat(chosenFormat(wb));

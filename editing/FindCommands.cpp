@@ -21,7 +21,7 @@ namespace {
 
 bool inUse(Workbench& wb, int slot)
 {
-    return slot >= 0 && slot < Workbench::SlotCount && wb.scriptSlots()[size_t(slot)].SlotInUse;
+    return wb.openSlotAt(slot) != nullptr;
 }
 
 // The first slot in use among from .. to, or -1.
@@ -62,8 +62,6 @@ void BringSlotToFront(Workbench& wb, int slot, bool always)
 
 bool CaretToTextStart(int slot)
 {
-    if (slot < 0 || slot > 9)
-        return false;
     ScriptEditor* editor = slotwin::editor(slot);
     if (!editor)
         return false;

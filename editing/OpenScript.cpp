@@ -35,8 +35,6 @@ constexpr qsizetype LargeFileBytes = 1024 * 1024;
 
 ScriptEditor* slotEditor(int slot)
 {
-    if (slot < 0 || slot >= TMF_Cod::SlotCount)
-        return nullptr;
     TMF_Cod* window = MF_Cod(slot);
     return window ? window->editor() : nullptr;
 }

@@ -43,9 +43,7 @@ LiveEditing g_live = nullptr;
 
 TMF_Cod* windowOf(Workbench& wb, int slot)
 {
-    if (slot < 0 || slot >= Workbench::SlotCount || !wb.scriptSlots()[size_t(slot)].SlotInUse)
-        return nullptr;
-    return MF_Cod(slot);
+    return wb.openSlotAt(slot) ? MF_Cod(slot) : nullptr;
 }
 
 // The keeper of the editing layer's window (made at its first use).
@@ -239,9 +237,9 @@ void discardRecoveryCopy(EditingSubsystem& editing, int slot)
     keeper(editing).discard(windowOf(editing.host(), slot));
 }
 
-void watchForRecovery(EditingSubsystem& editing, int slot)
+void watchForRecovery(EditingSubsystem& editing, const ScriptSlot& opened)
 {
-    keeper(editing).watch(windowOf(editing.host(), slot));
+    keeper(editing).watch(opened.SlotInUse ? TMF_Cod::of(opened) : nullptr);
 }
 
 void keepEditedScriptsNow(EditingSubsystem& editing)

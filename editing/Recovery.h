@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class ScriptSlot;
+
 namespace nv {
 
 class EditingSubsystem;
@@ -30,7 +32,7 @@ int writeRecoveryCopies(EditingSubsystem& editing);
 // Discards the copy of the slot's script, if it has one (a save, a reload).
 void discardRecoveryCopy(EditingSubsystem& editing, int slot);
 // Follows the edits of the slot's new script window (the slot table's "opened" event).
-void watchForRecovery(EditingSubsystem& editing, int slot);
+void watchForRecovery(EditingSubsystem& editing, const ScriptSlot& opened);
 // Writes the copies of the scripts edited since their last copy now (what the pause after typing runs).
 void keepEditedScriptsNow(EditingSubsystem& editing);
 // Test hook: the pause after the last edit and the longest wait of an edit for its copy (-1, -1: the

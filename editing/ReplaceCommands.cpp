@@ -18,7 +18,7 @@ namespace {
 
 bool slotInUse(Workbench& wb, int slot)
 {
-    return slot >= 0 && slot < Workbench::SlotCount && wb.scriptSlots()[size_t(slot)].SlotInUse;
+    return wb.openSlotAt(slot) != nullptr;
 }
 
 bool replaceIn(EditingSubsystem& editing, int slot)

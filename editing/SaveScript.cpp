@@ -25,8 +25,6 @@ namespace {
 
 TMF_Cod* slotWindow(int slot)
 {
-    if (slot < 0 || slot >= TMF_Cod::SlotCount)
-        return nullptr;
     return MF_Cod(slot);
 }
 

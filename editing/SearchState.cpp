@@ -67,7 +67,7 @@ void SeedSearchDialog(EditingSubsystem& editing, int slot)
 void SetSlotSearchOptions(EditingSubsystem& editing, int slot, const QString& text, bool caseSensitive, bool wholeWords, bool regExpr,
                           bool forward, bool global, bool fromCursor)
 {
-    if (slot < 0 || slot > 9 || !slotwin::editor(slot))
+    if (!slotwin::editor(slot))
         return;
     EditorSearchOptions& o = editing.engine.options;
     o.TextToFind = text;
@@ -82,7 +82,7 @@ void SetSlotSearchOptions(EditingSubsystem& editing, int slot, const QString& te
 void SetSlotReplaceOptions(EditingSubsystem& editing, int slot, const QString& replaceText, bool promptOnReplace,
                            bool replaceAll)
 {
-    if (slot < 0 || slot > 9 || !slotwin::editor(slot))
+    if (!slotwin::editor(slot))
         return;
     EditorSearchOptions& o = editing.engine.options;
     o.ReplaceWith = replaceText;

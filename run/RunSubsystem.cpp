@@ -60,9 +60,9 @@ void RunSubsystem::bindCommands()
         commands_.bindItem(mainitem::recentDirectoryItem(k), [&run, k](Command*) { RecentExecutionDirectoryClick(run, k); });
 }
 
-void RunSubsystem::scriptOpened(int slot)
+void RunSubsystem::scriptOpened(ScriptSlot& slot)
 {
-    if (TMF_Cod* window = openWindow(*this, slot))
+    if (TMF_Cod* window = TMF_Cod::of(slot); window && slot.SlotInUse && !window->isClosed())
         AttachRunPages(*this, window);
     monitor_->startTimer1();
 }
@@ -95,12 +95,10 @@ RunFileSet RunSubsystem::filesOf(int slot) const
     return last ? last->files() : RunFileSet(slot);
 }
 
-void RunSubsystem::scriptClosing(int slot)
+void RunSubsystem::scriptClosing(ScriptSlot& slot)
 {
-    if (slot < 0 || slot >= SlotCount)
-        return;
-    removeRunFiles(filesOf(slot));
-    runs_[size_t(slot)].reset();
+    removeRunFiles(filesOf(slot.index()));
+    runs_[size_t(slot.index())].reset();
 }
 
 } // namespace nv

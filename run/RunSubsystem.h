@@ -22,6 +22,8 @@
 #include <array>
 #include <memory>
 
+class ScriptSlot;
+
 namespace nv {
 
 class CommandTable;
@@ -52,9 +54,9 @@ public:
 
     // The slot's script window was made: it gets the run engine's page handlers, and the run monitor
     // looks at the Stop items (its timer runs while some run is live).
-    void scriptOpened(int slot);
+    void scriptOpened(ScriptSlot& slot);
     // The slot's script window is about to close: what its runs wrote in the temporary folder goes.
-    void scriptClosing(int slot);
+    void scriptClosing(ScriptSlot& slot);
     // The program ends (nv::RunEvents): the slot's process and terminal handles go; every run file goes.
     void releaseRunHandles(int slot);
     void releaseAllRunFiles();

@@ -2,7 +2,7 @@
 // dialog folders ("\EditorDir").
 #include "scriptwin/NewScriptWindow.h"
 
-#include "app/FileAccess.h"
+#include "app/SlotEvents.h"
 #include "app/Workbench.h"
 #include "app/SidePanelView.h"
 #include "platform/CommandTable.h"
@@ -32,7 +32,7 @@ namespace nv {
 void ScriptWindowSubsystem::newScript(const QString& caption, const QString& text)
 {
     Workbench& m = workbench_;
-    files::enableFileCommands(QStringLiteral("New"));
+    emit m.slotEvents().newScriptStarting();
     if (SidePanelView* sidePanel = m.sidePanel())
         sidePanel->RestoringFromReopen = false;
 

@@ -1,6 +1,6 @@
 #include "scriptwin/OpenSlot.h"
 
-#include "app/FileAccess.h"
+#include "app/SlotEvents.h"
 #include "app/Workbench.h"
 #include "editor/ScriptEditor.h"
 #include "scriptwin/NewScriptWindow.h"
@@ -13,9 +13,10 @@ namespace nv {
 // Returns the window, nullptr when the slot is outside 0..9 or taken.
 TMF_Cod* ScriptWindowSubsystem::openSlot(int slot, const SlotOpening& opening)
 {
-    if (slot < 0 || slot >= Workbench::SlotCount)
-        return nullptr;
     Workbench& m = workbench_;
+    ScriptSlot* opened = m.slotAt(slot);
+    if (!opened)
+        return nullptr;
     TMF_Cod* window = createWindow(slot, false);
     if (!window)
         return nullptr;
@@ -26,14 +27,14 @@ TMF_Cod* ScriptWindowSubsystem::openSlot(int slot, const SlotOpening& opening)
         ShowScriptWindow(window);
     window->SlotIndex = slot;
     window->ProgramFolder = opening.programFolder;
-    files::applySavingFormat(slot);
+    emit m.slotEvents().slotWindowMade(*opened);
 
     bool othersInUse = false;
-    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-        if (k != slot && m.scriptSlots()[size_t(k)].SlotInUse)
+    for (const ScriptSlot& other : m.scriptSlots())
+        if (&other != opened && other.SlotInUse)
             othersInUse = true;
-    m.scriptSlots()[size_t(slot)].setWindow(window);
-    m.scriptSlots()[size_t(slot)].SlotInUse = true;
+    opened->setWindow(window);
+    opened->SlotInUse = true;
     if (othersInUse)
         m.EnableLastVisited();
 

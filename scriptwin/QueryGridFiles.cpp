@@ -273,15 +273,13 @@ void QueryGrid::SaveQueryFileAsClick()
 
 bool SaveQueryFile(int slot, const QString& path)
 {
-    TMF_Cod* w = slot >= 0 && slot < TMF_Cod::SlotCount ? MF_Cod(slot) : nullptr;
-    QueryGrid* q = QueryGrid::of(w);
+    QueryGrid* q = QueryGrid::of(MF_Cod(slot));
     return q && q->writeTo(withQueryExtension(path), 1289, 1290);
 }
 
 bool LoadQueryFile(int slot, const QString& path)
 {
-    TMF_Cod* w = slot >= 0 && slot < TMF_Cod::SlotCount ? MF_Cod(slot) : nullptr;
-    QueryGrid* q = QueryGrid::of(w);
+    QueryGrid* q = QueryGrid::of(MF_Cod(slot));
     return q && q->readInto(path, 1291);
 }
 

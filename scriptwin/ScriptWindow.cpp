@@ -78,8 +78,8 @@ TMF_Cod::~TMF_Cod()
     if (nv::QueryGrid* query = nv::QueryGrid::of(this))
         query->detach();
     FormDestroy();
-    if (SlotIndex >= 0 && SlotIndex < SlotCount && host())
-        host()->scriptSlots()[size_t(SlotIndex)].forgetWindow(this);
+    if (ScriptSlot* slot = host() ? host()->slotAt(SlotIndex) : nullptr)
+        slot->forgetWindow(this);
 }
 
 // ---- parts made when first needed ----------------------------------------------------------------

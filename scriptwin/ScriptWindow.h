@@ -11,6 +11,7 @@
 // the query editor, the Std. Output page and the input modes is attached by their own files through the
 // public controls below; the window itself owns creation, activation, closing, placement, the editor's
 // events and the status bar.
+#include "app/WorkbenchParts.h"
 #include "forms/ScriptWindowPages.h"
 #include "platform/TextCodec.h"
 #include "scriptwin/ScriptWindowParts.h"
@@ -62,7 +63,7 @@ struct ScriptFileDialog {
 class TMF_Cod : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int SlotCount = 10;
+    static constexpr int SlotCount = nv::ScriptSlotTable::SlotCount;
     // Pages of PageControl1, of PageControl2 (Std. Input modes), of PageControl3 (Std. Output views)
     // and of PageControl4 (Std. Error, pager); also reachable as TMF_Cod::PageScript and so on.
     using Page = nv::scriptpages::Page;
@@ -78,6 +79,9 @@ public:
     // window is not shown yet.
     TMF_Cod(int slot, nv::ScriptWindowSubsystem* owner, QWidget* parent = nullptr);
     ~TMF_Cod() override;
+    // The script window a slot holds (as a slot event carries it), nullptr when it holds none or
+    // another kind of window.
+    static TMF_Cod* of(const ScriptSlot& slot) { return qobject_cast<TMF_Cod*>(slot.window()); }
 
     // ---- fields ------------------------------------------------------------------------------
     QString QueryFileName;

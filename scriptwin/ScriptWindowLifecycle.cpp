@@ -8,6 +8,7 @@
 #include "app/Workbench.h"
 #include "app/FileAccess.h"
 #include "app/RunAccess.h"
+#include "app/SlotEvents.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -31,7 +32,7 @@ void TMF_Cod::FormActivate()
     if (closed_ || !m)
         return;
     const int k = SlotIndex;
-    m->MoveToVisitHead(k + 1);
+    m->MoveToVisitHead(k);
     m->ActivateSlot(k);
     m->RefreshScriptState(pageIndex(), k);
     FocusShownPage();
@@ -85,7 +86,7 @@ void TMF_Cod::closeEvent(QCloseEvent* event)
         return;
     }
     // The save question may refuse the close.
-    if (host() && host()->scriptSlots()[size_t(SlotIndex)].SlotInUse && !nv::files::formCloseQuery(SlotIndex)) {
+    if (host() && host()->openSlotAt(SlotIndex) && !nv::files::formCloseQuery(SlotIndex)) {
         event->ignore();
         return;
     }
@@ -120,17 +121,18 @@ void TMF_Cod::FormClose()
     const QString path = m.PathOfSlot(k);
     hide();
     const nv::TextPosition caret = DCMemo1->caretPosition();
-    nv::files::storeCaretInReopenList(path, caret.line, DCMemo1->topLine(), caret.column);
+    nv::SlotEvents& events = m.slotEvents();
+    emit events.closingCaret(path, caret.line, DCMemo1->topLine(), caret.column);
     for (int b = 1; b <= 9; ++b) {
         if (const std::optional<nv::BookmarkPlace> place = DCMemo1->bookmark(b))
-            nv::files::storeBookmark(path, b, place->column, place->line);
+            emit events.closingBookmark(path, b, place->column, place->line);
         else
-            nv::files::storeBookmark(path, b, -1, -1);
+            emit events.closingBookmark(path, b, -1, -1);
     }
 
     // The slot leaves the lists; commands without a target are disabled.
     m.UnregisterScriptWindow(k);
-    nv::files::disableFileCommands(QStringLiteral("Close"));
+    emit events.slotUnlisted(slot);
     m.DisablePasteAtCursor();
     m.DisableSelectionCommands();
     m.DisableEditorCommands();
@@ -162,7 +164,7 @@ void TMF_Cod::FormClose()
             dir->setCaption(m.settings().menu.executionDirectoryCaption());
 
     // The window leaves the visit order and the window visited before it is activated.
-    m.RemoveFromVisitList(k + 1);
+    m.RemoveFromVisitList(k);
     m.ActivatePreviousWindow();
 
     // The window goes.

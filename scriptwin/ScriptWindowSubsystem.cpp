@@ -74,27 +74,27 @@ void ScriptWindowSubsystem::newUntitledScript()
 
 TMF_Cod* ScriptWindowSubsystem::window(int slot) const
 {
-    if (slot < 0 || slot >= TMF_Cod::SlotCount)
-        return nullptr;
-    return qobject_cast<TMF_Cod*>(workbench_.scriptSlots()[size_t(slot)].window());
+    const ScriptSlot* s = workbench_.slotAt(slot);
+    return s ? TMF_Cod::of(*s) : nullptr;
 }
 
 int ScriptWindowSubsystem::lowestFreeSlot() const
 {
-    for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-        if (!workbench_.scriptSlots()[size_t(k)].SlotInUse && !window(k))
-            return k;
+    for (const ScriptSlot& s : workbench_.scriptSlots())
+        if (!s.SlotInUse && !window(s.index()))
+            return s.index();
     return -1;
 }
 
 TMF_Cod* ScriptWindowSubsystem::createWindow(int slot, bool show)
 {
-    if (slot < 0 || slot >= TMF_Cod::SlotCount || window(slot))
+    ScriptSlot* made = workbench_.slotAt(slot);
+    if (!made || window(slot))
         return nullptr;
     auto* w = new TMF_Cod(slot, this);
     made_.erase(std::remove_if(made_.begin(), made_.end(), [](const QPointer<TMF_Cod>& p) { return !p; }), made_.end());
     made_.push_back(w);
-    workbench_.scriptSlots()[size_t(slot)].setWindow(w);
+    made->setWindow(w);
     if (const auto& installPopup = services_.installEditorPopup)
         installPopup(*w);   // the editor popup's open handler and mirrored items
     w->PopupTables[1]->bindHandler(QStringLiteral("Open1Click"), [this](Command*) {

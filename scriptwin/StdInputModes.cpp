@@ -70,11 +70,7 @@ void showInputPage(TMF_Cod* w, int page)
 // "Enter" and resets the line.
 void refreshActiveInputLine(const TMF_Cod* w, int errorNumber)
 {
-    int active = -1;
-    if (w->host())
-        for (int k = 0; k < nv::Workbench::SlotCount && active < 0; ++k)
-            if (w->host()->scriptSlots()[size_t(k)].RunListPosition == RunList::ActivePosition)
-                active = k;
+    const int active = w->host() ? w->host()->ActiveSlot() : -1;
     TMF_Cod* target = active >= 0 && w->owner() ? w->owner()->window(active) : nullptr;
     if (!target) {
         ShowErrorCode(errorNumber);

@@ -77,7 +77,7 @@ EditorAppliersHost& host()
 
 QWidget* slotWindow(int slot)
 {
-    if (slot < 0 || slot > 9 || !host().slotWindow) return nullptr;
+    if (!host().slotWindow) return nullptr;
     return host().slotWindow(slot);
 }
 

@@ -141,19 +141,29 @@ QStringList mainWindowFields(const QString& sourceDir)
     QFile file(sourceDir + QStringLiteral("/app/MainWindow.h"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    static const QRegularExpression initializer(QStringLiteral("[={]"));
     QStringList names;
     bool inPrivate = false;
+    int depth = 0;   // braces opened in the section and not yet closed: inside an inline function's body
     while (!file.atEnd()) {
         QString line = QString::fromUtf8(file.readLine());
         line = line.left(line.indexOf(QLatin1String("//"))).trimmed();
-        if (line.startsWith(QLatin1String("private:")))
+        if (line.startsWith(QLatin1String("private:"))) {
             inPrivate = true;
-        else if (line.startsWith(QLatin1String("public:")) || line.startsWith(QLatin1String("protected:"))
-                 || line.startsWith(QLatin1String("};")))
+            depth = 0;
+        } else if (line.startsWith(QLatin1String("public:")) || line.startsWith(QLatin1String("protected:"))
+                   || line.startsWith(QLatin1String("};"))) {
             inPrivate = false;
-        else if (inPrivate && !line.contains(QLatin1Char('(')))
-            if (const auto m = member.match(line); m.hasMatch())
-                names << m.captured(1);
+        } else if (inPrivate) {
+            // A function's parameter list comes before any initializer; a member's initializer may call one.
+            const qsizetype paren = line.indexOf(QLatin1Char('('));
+            const qsizetype init = line.indexOf(initializer);
+            const bool function = paren >= 0 && (init < 0 || paren < init);
+            if (depth == 0 && !function)
+                if (const auto m = member.match(line); m.hasMatch())
+                    names << m.captured(1);
+            depth += int(line.count(QLatin1Char('{'))) - int(line.count(QLatin1Char('}')));
+        }
     }
     return names;
 }
@@ -220,6 +230,43 @@ QStringList globalUses(const QString& sourceDir, const QString& folder)
             const QString line = QString::fromUtf8(file.readLine()).trimmed();
             ++lineNumber;
             if (global.match(QString(line).remove(literal)).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
+        }
+    }
+    found.sort();
+    return found;
+}
+
+// The folders that check a slot number only through the slot table (ScriptSlotTable::slotAt, or
+// isSlotNumber where no table is at hand), and the one file that says what the range is.
+const QStringList SlotRangeCheckedOnce = {"app", "scriptwin", "editing", "settings", "sidepanel", "tools"};
+const QString SlotRangeHome = QStringLiteral("app/WorkbenchParts.h");
+
+// Every line of the sources of `folder` that compares a number with the slot count (or with 9, the
+// last slot's number) outside a loop's header, where it walks the slots; as "file:line: text".
+QStringList slotRangeChecks(const QString& sourceDir, const QString& folder)
+{
+    static const QRegularExpression comparison(QStringLiteral(
+        "[\\w)\\]]\\s+(?:<|<=|>|>=)\\s+(?:\\w+::)*SlotCount\\b"
+        "|\\bSlotCount\\s+(?:<|<=|>|>=)\\s+[\\w(]"
+        "|\\b(?:slot|SlotIndex)\\s*(?:>|<=)\\s*9\\b"));
+    static const QRegularExpression loop(QStringLiteral("^\\s*for\\s*\\("));
+    QStringList found;
+    QDirIterator it(sourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(sourceDir.size() + 1);
+        if (relative == SlotRangeHome)
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            ++lineNumber;
+            if (comparison.match(line).hasMatch() && !loop.match(line).hasMatch())
                 found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
         }
     }
@@ -375,6 +422,50 @@ private slots:
                               "run/A.cpp:4: // as MF_Cod(slot) shows", "run/Gone.cpp: missing"}));
     }
 
+    void slotNumbersAreCheckedByTheSlotTable_data()
+    {
+        QTest::addColumn<QString>("folder");
+        for (const QString& folder : SlotRangeCheckedOnce)
+            QTest::newRow(qPrintable(folder)) << folder;
+    }
+    void slotNumbersAreCheckedByTheSlotTable()
+    {
+        QFETCH(QString, folder);
+        QVERIFY2(QDir(QStringLiteral(NORVANE_SOURCE_DIR "/") + folder).exists(), "the folder is gone");
+        const QStringList found = slotRangeChecks(QStringLiteral(NORVANE_SOURCE_DIR), folder);
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(QStringLiteral("a slot number checked by hand (use ScriptSlotTable::slotAt):\n")
+                            + found.join('\n')));
+    }
+
+    // The check sees a comparison with the slot count, either way round and with any qualifier, and
+    // with the last slot's number, in a .h and a nested folder; it lets loops over the slots, other
+    // comparisons, template arguments and the range's own file pass.
+    void theCheckSeesASlotRangeCheck()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto write = [&](const QString& relative, const QByteArray& text) { writeFile(dir.path(), relative, text); };
+        write("editing/deep/A.cpp", "if (slot < 0 || slot >= TMF_Cod::SlotCount) return;\n"
+                                    "return slot >= 0 && slot < nv::Workbench::SlotCount && inUse;\n"
+                                    "if (slot < 0 || slot > 9 || !editor) return;\n"
+                                    "if (SlotCount <= k) return;\n"
+                                    "for (int k = 0; k < Workbench::SlotCount; ++k)\n"
+                                    "const int s = (a + k) % TMF_Start::SlotCount;\n"
+                                    "static_assert(Size == size_t(SlotCount));\n"
+                                    "std::array<ScriptSlot, SlotCount>& slots = ScriptSlot::numbered<SlotCount>();\n"
+                                    "if (line > 9 || k > 9 || count >= SlotCountLimit) return;\n");
+        write("app/WorkbenchParts.h", "static constexpr bool isSlotNumber(int slot) { return slot >= 0 && slot < SlotCount; }\n");
+        write("app/B.h", "#pragma once\ninline bool valid(int k) { return k >= 0 && k < TMF_Start::SlotCount; }\n");
+        QCOMPARE(slotRangeChecks(dir.path(), "editing"),
+                 (QStringList{"editing/deep/A.cpp:1: if (slot < 0 || slot >= TMF_Cod::SlotCount) return;",
+                              "editing/deep/A.cpp:2: return slot >= 0 && slot < nv::Workbench::SlotCount && inUse;",
+                              "editing/deep/A.cpp:3: if (slot < 0 || slot > 9 || !editor) return;",
+                              "editing/deep/A.cpp:4: if (SlotCount <= k) return;"}));
+        QCOMPARE(slotRangeChecks(dir.path(), "app"),
+                 QStringList{"app/B.h:2: inline bool valid(int k) { return k >= 0 && k < TMF_Start::SlotCount; }"});
+    }
+
     void noFolderOutsideAppReadsTheMainWindowsFields_data()
     {
         QTest::addColumn<QString>("folder");
@@ -410,9 +501,17 @@ private slots:
                                   "    std::array<QString, 4> Gamma{};\n"
                                   "    nv::ProcessTable* Delta{nullptr};\n"
                                   "    void helper();\n"
+                                  "    void withDefault(int k = 0);\n"
+                                  "    std::array<int, 3> Epsilon = made<3>();\n"
+                                  "    static std::array<int, 3> made()\n"
+                                  "    {\n"
+                                  "        std::array<int, 3> local;\n"
+                                  "        return local;\n"
+                                  "    }\n"
+                                  "    QString Zeta;\n"
                                   "};\n"
                                   "extern TMF_Start* MF_Start;\n");
-        QCOMPARE(mainWindowFields(dir.path()), (QStringList{"Alpha", "Gamma", "Delta"}));
+        QCOMPARE(mainWindowFields(dir.path()), (QStringList{"Alpha", "Gamma", "Delta", "Epsilon", "Zeta"}));
         write("tests/deep/A.cpp", "void f() {\n"
                                   "    MF_Start->Alpha = 1;\n"
                                   "    QCOMPARE(ProgramFixture::mainWindow()->Gamma[0], QString());\n"

@@ -72,7 +72,7 @@ class ScriptSlotTest : public QObject {
 private slots:
     void release_keepsAProcessThatStillRuns_untilItEnded()
     {
-        ScriptSlot s;
+        ScriptSlot s(0);
         QWidget window;
         fillSlot(s, &window);
         s.processHandle() = startSleeper();
@@ -109,7 +109,7 @@ private slots:
     void release_resetsEverything_whenTheProcessHasEnded()
     {
         QFETCH(bool, started);
-        ScriptSlot s;
+        ScriptSlot s(0);
         QWidget window;
         fillSlot(s, &window);
         if (started) {
@@ -128,7 +128,7 @@ private slots:
 
     void reset_endsAProcessThatStillRuns()
     {
-        ScriptSlot s;
+        ScriptSlot s(0);
         QWidget window;
         fillSlot(s, &window);
         s.RunListPosition = 3;
@@ -145,7 +145,7 @@ private slots:
 
     void forgetWindow_forgetsOnlyTheSlotsOwnWindow()
     {
-        ScriptSlot s;
+        ScriptSlot s(0);
         QWidget mine, other;
         s.setWindow(&mine);
         s.forgetWindow(&other);

@@ -16,6 +16,8 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
+#include <limits>
+
 namespace {
 
 QString error(int n)
@@ -48,7 +50,7 @@ struct FakeScripts {
 
     static void activate(int slot)
     {
-        MF_Start->MoveToVisitHead(slot + 1);
+        MF_Start->MoveToVisitHead(slot);
         MF_Start->ActivateSlot(slot);
         MF_Start->RefreshScriptState(1, slot);
     }
@@ -74,7 +76,7 @@ struct FakeScripts {
         windows[size_t(slot)].reset();
         if (focused == slot)
             focused = -1;
-        MF_Start->RemoveFromVisitList(slot + 1);
+        MF_Start->RemoveFromVisitList(slot);
         MF_Start->ActivatePreviousWindow();
     }
 };
@@ -116,7 +118,7 @@ QList<int> visitList()
     QList<int> order;
     for (int v : MF_Start->visitOrder())
         order << v;
-    while (!order.isEmpty() && order.last() == 0)
+    while (!order.isEmpty() && order.last() == TMF_Start::NoSlot)
         order.removeLast();
     return order;
 }
@@ -153,15 +155,15 @@ private slots:
 
         scripts.open(0, a);
         QCOMPARE(runList(), QStringList({a}));
-        QCOMPARE(visitList(), QList<int>({1}));
+        QCOMPARE(visitList(), QList<int>({0}));
 
         scripts.open(1, b);
         QCOMPARE(runList(), QStringList({b, a}));
-        QCOMPARE(visitList(), QList<int>({2, 1}));
+        QCOMPARE(visitList(), QList<int>({1, 0}));
 
         scripts.open(2, c);
         QCOMPARE(runList(), QStringList({c, a, b}));
-        QCOMPARE(visitList(), QList<int>({3, 2, 1}));
+        QCOMPARE(visitList(), QList<int>({2, 1, 0}));
         QCOMPARE(positions().mid(0, 3), QList<int>({2, 3, 1}));
         QCOMPARE(windowEntries(), QStringList({"a.pl|" + a, "b.cgi|" + b, "c.pm|" + c}));
         QCOMPARE(MF_Start->ActiveSlot(), 2);
@@ -171,7 +173,7 @@ private slots:
         scripts.close(2);
         QCOMPARE(scripts.focusGiven.last(), 1);
         QCOMPARE(runList(), QStringList({b, "-", a}));
-        QCOMPARE(visitList(), QList<int>({2, 1}));
+        QCOMPARE(visitList(), QList<int>({1, 0}));
         QCOMPARE(positions().mid(0, 3), QList<int>({3, 1, 0}));
         QCOMPARE(windowEntries(), QStringList({"a.pl|" + a, "b.cgi|" + b}));
 
@@ -179,7 +181,7 @@ private slots:
         scripts.open(2, d);
         QCOMPARE(runList(), QStringList({d, b, a}));
         QCOMPARE(positions().mid(0, 3), QList<int>({3, 2, 1}));
-        QCOMPARE(visitList(), QList<int>({3, 2, 1}));
+        QCOMPARE(visitList(), QList<int>({2, 1, 0}));
         QCOMPARE(windowEntries(), QStringList({"a.pl|" + a, "b.cgi|" + b, "d.pl|" + d}));
         QCOMPARE(MF_Start->PathOfSlot(0), a);
         QCOMPARE(MF_Start->PathOfSlot(2), d);
@@ -198,18 +200,18 @@ private slots:
         nv::ScriptWindowSubsystem::of(*MF_Start)->newScript("B", "print 2;\n");
         nv::ScriptWindowSubsystem::of(*MF_Start)->newScript("C", "print 3;\n");
         QCOMPARE(runList(), QStringList({"C", "A", "B"}));
-        QCOMPARE(visitList(), QList<int>({3, 2, 1}));
+        QCOMPARE(visitList(), QList<int>({2, 1, 0}));
         QVERIFY(item("TBXItem37")->isEnabled());
 
         // B was visited before C.
         QVERIFY(MF_Cod(2)->close());
         QCOMPARE(runList(), QStringList({"B", "-", "A"}));
-        QCOMPARE(visitList(), QList<int>({2, 1}));
+        QCOMPARE(visitList(), QList<int>({1, 0}));
         QCOMPARE(MF_Start->ActiveSlot(), 1);
 
         nv::ScriptWindowSubsystem::of(*MF_Start)->newScript("D", "print 4;\n");
         QCOMPARE(runList(), QStringList({"D", "B", "A"}));
-        QCOMPARE(visitList(), QList<int>({3, 2, 1}));
+        QCOMPARE(visitList(), QList<int>({2, 1, 0}));
         QCOMPARE(windowEntries(), QStringList({"A|A", "B|B", "D|D"}));
         QCOMPARE(item("N1021")->imageIndex(), int(nv::ImgActiveScript));
 
@@ -312,7 +314,7 @@ private slots:
         QVERIFY(item("N1001")->click());
         QCOMPARE(scripts.focused, 0);
         QCOMPARE(MF_Start->ActiveSlot(), 0);
-        QCOMPARE(visitList(), QList<int>({1, 2}));
+        QCOMPARE(visitList(), QList<int>({0, 1}));
         QVERIFY(messages().isEmpty());
     }
 
@@ -402,7 +404,7 @@ private slots:
         QVERIFY(scripts.windows[1]->isMinimized());
         QCOMPARE(MF_Start->ActiveSlot(), 1);
         QCOMPARE(item("TBXItem18")->caption(), QString("/p/b.pl"));
-        QCOMPARE(visitList(), QList<int>({2, 1}));
+        QCOMPARE(visitList(), QList<int>({1, 0}));
         QCOMPARE(item("N1011")->imageIndex(), int(nv::ImgActiveScript));
     }
 
@@ -477,43 +479,81 @@ private slots:
         QCOMPARE(TMF_Start::FileNameOfPath(path), expected);
     }
 
+    // A slot number from outside reaches a slot only inside 0..9, and that slot answers with its number;
+    // an open slot only while it holds a script.
+    void slotAt_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("no active script") << -1 << false;
+        QTest::newRow("first") << 0 << true;
+        QTest::newRow("middle") << 4 << true;
+        QTest::newRow("last") << 9 << true;
+        QTest::newRow("one past the last") << 10 << false;
+        QTest::newRow("far below") << std::numeric_limits<int>::min() << false;
+        QTest::newRow("far above") << std::numeric_limits<int>::max() << false;
+    }
+    void slotAt()
+    {
+        QFETCH(int, slot);
+        QFETCH(bool, exists);
+        FakeScripts scripts;
+        const TMF_Start& table = *MF_Start;
+        QCOMPARE(MF_Start->slotAt(slot) != nullptr, exists);
+        QCOMPARE(table.slotAt(slot) != nullptr, exists);
+        QVERIFY(!MF_Start->openSlotAt(slot));
+        if (!exists)
+            return;
+        QCOMPARE(MF_Start->slotAt(slot)->index(), slot);
+        QCOMPARE(MF_Start->slotAt(slot), &MF_Start->scriptSlots()[size_t(slot)]);
+        scripts.open(slot, "/p/a.pl");
+        QCOMPARE(MF_Start->openSlotAt(slot), MF_Start->slotAt(slot));
+        QCOMPARE(table.openSlotAt(slot), table.slotAt(slot));
+        scripts.close(slot);
+        QVERIFY(!MF_Start->openSlotAt(slot));
+    }
+
     void visitOrder_data()
     {
         QTest::addColumn<QList<int>>("before");
         QTest::addColumn<bool>("toHead");   // MoveToVisitHead, else RemoveFromVisitList
-        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("slot");
         QTest::addColumn<QList<int>>("after");
-        QTest::newRow("move 2 to the head") << QList<int>{3, 2, 1} << true << 2 << QList<int>{2, 3, 1};
-        QTest::newRow("remove 3") << QList<int>{2, 3, 1} << false << 3 << QList<int>{2, 1};
-        QTest::newRow("move a new 5 to the head") << QList<int>{3, 2, 1} << true << 5 << QList<int>{5, 3, 2, 1};
-        QTest::newRow("head stays head") << QList<int>{4, 1} << true << 4 << QList<int>{4, 1};
-        QTest::newRow("into the empty list") << QList<int>{} << true << 7 << QList<int>{7};
+        const int e = TMF_Start::NoSlot;
+        QTest::newRow("move 1 to the head") << QList<int>{2, 1, 0} << true << 1 << QList<int>{1, 2, 0};
+        QTest::newRow("remove 2") << QList<int>{1, 2, 0} << false << 2 << QList<int>{1, 0};
+        QTest::newRow("move a new 4 to the head") << QList<int>{2, 1, 0} << true << 4 << QList<int>{4, 2, 1, 0};
+        QTest::newRow("head stays head") << QList<int>{3, 0} << true << 3 << QList<int>{3, 0};
+        QTest::newRow("into the empty list") << QList<int>{} << true << 6 << QList<int>{6};
         QTest::newRow("full list, last to the head")
-            << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << true << 10 << QList<int>{10, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-        QTest::newRow("gaps close") << QList<int>{0, 3, 0, 2} << true << 1 << QList<int>{1, 3, 2};
-        QTest::newRow("remove an absent value") << QList<int>{2, 1} << false << 9 << QList<int>{2, 1};
-        QTest::newRow("remove the last one") << QList<int>{6} << false << 6 << QList<int>{};
+            << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << true << 9 << QList<int>{9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+        QTest::newRow("gaps close") << QList<int>{e, 2, e, 1} << true << 0 << QList<int>{0, 2, 1};
+        QTest::newRow("remove an absent slot") << QList<int>{1, 0} << false << 8 << QList<int>{1, 0};
+        QTest::newRow("remove the last one") << QList<int>{5} << false << 5 << QList<int>{};
+        QTest::newRow("no slot is not listed") << QList<int>{1, 0} << true << e << QList<int>{1, 0};
+        QTest::newRow("a number past the last slot is not listed") << QList<int>{1, 0} << true << 10 << QList<int>{1, 0};
     }
     void visitOrder()
     {
         QFETCH(QList<int>, before);
         QFETCH(bool, toHead);
-        QFETCH(int, value);
+        QFETCH(int, slot);
         QFETCH(QList<int>, after);
-        std::array<int, TMF_Start::SlotCount> order{};
+        std::array<int, TMF_Start::SlotCount> order;
+        order.fill(TMF_Start::NoSlot);
         for (int i = 0; i < before.size(); ++i)
             order[size_t(i)] = before[i];
         MF_Start->setVisitOrderForTest(order);
         if (toHead)
-            MF_Start->MoveToVisitHead(value);
+            MF_Start->MoveToVisitHead(slot);
         else
-            MF_Start->RemoveFromVisitList(value);
+            MF_Start->RemoveFromVisitList(slot);
         QCOMPARE(visitList(), after);
         // The empty places stand together at the end.
         bool empty = false;
         for (int v : MF_Start->visitOrder()) {
-            QVERIFY(!(empty && v != 0));
-            empty = empty || v == 0;
+            QVERIFY(!(empty && v != TMF_Start::NoSlot));
+            empty = empty || v == TMF_Start::NoSlot;
         }
     }
 };

@@ -41,7 +41,7 @@ struct Fixture : nv::test::ProgramFixture {
             w->raise();
             w->activateWindow();
             // What the script window's activation handler does.
-            MF_Start->MoveToVisitHead(slot + 1);
+            MF_Start->MoveToVisitHead(slot);
             MF_Start->ActivateSlot(slot);
         };
         a.hasFocus = [this](int slot) { return QApplication::activeWindow() == windows[size_t(slot)]; };
@@ -146,8 +146,8 @@ private slots:
         QCOMPARE(f.main->ActiveSlot(), 2);
         QVERIFY(f.click("TBXItem37"));
         QCOMPARE(f.main->ActiveSlot(), 5);
-        QCOMPARE(f.main->visitOrder()[0], 6);
-        QCOMPARE(f.main->visitOrder()[1], 3);
+        QCOMPARE(f.main->visitOrder()[0], 5);
+        QCOMPARE(f.main->visitOrder()[1], 2);
         f.click("TBXItem37");
         QCOMPARE(f.main->ActiveSlot(), 2);
         QTRY_COMPARE(QApplication::activeWindow(), f.windows[2]);
@@ -157,7 +157,7 @@ private slots:
     {
         Fixture f;
         f.open(4);
-        { auto order = f.main->visitOrder(); order[1] = 0; f.main->setVisitOrderForTest(order); }
+        { auto order = f.main->visitOrder(); order[1] = TMF_Start::NoSlot; f.main->setVisitOrderForTest(order); }
         const int calls = f.focusCalls;
         nv::windowmenu::LastVisited();
         QCOMPARE(f.focusCalls, calls);

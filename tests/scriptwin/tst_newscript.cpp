@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(MF_Start->ActiveSlot(), 0);
         closeWindow(0);
         QCOMPARE(MF_Start->ActiveSlot(), 2);
-        QCOMPARE(MF_Start->visitOrder()[0], 3);
+        QCOMPARE(MF_Start->visitOrder()[0], 2);
         closeWindow(2);
         QCOMPARE(MF_Start->ActiveSlot(), 1);
         closeWindow(1);
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(!p.command("Search1")->isEnabled());
         QVERIFY(!p.command("TBXSubmenuItem4")->isEnabled());
         QVERIFY(!p.command("ClearallBreakpoint1")->isEnabled());
-        QCOMPARE(MF_Start->visitOrder()[0], 0);
+        QCOMPARE(MF_Start->visitOrder()[0], TMF_Start::NoSlot);
     }
 
     void activatingAWindowOnItsOutputPage_emptiesTheStatusPanels()
@@ -170,7 +170,7 @@ private slots:
         first->pages()->setCurrentIndex(TMF_Cod::PageStdOutput);
         first->FormActivate();
         QCOMPARE(MF_Start->ActiveSlot(), 0);
-        QCOMPARE(MF_Start->visitOrder()[0], 1);
+        QCOMPARE(MF_Start->visitOrder()[0], 0);
         QCOMPARE(first->statusText(0), QString());
         QCOMPARE(first->statusText(2), QString());
     }

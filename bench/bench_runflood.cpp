@@ -11,7 +11,8 @@
 // one start took (each slot is started from an event of its own, as F9 in its window starts it).
 // Arguments: the seconds of each flood (30 by default), then "busy" to run one busy loop per core
 // beside it. To keep the disk from filling, the endless scripts empty their output and error files after
-// every 256 MB (the monitor then reads them from the start).
+// every 256 MB (the monitor then reads them from the start). NV_FLOOD_TURNS=<ms> in the environment prints
+// every turn of the event loop that took at least that much processor time, with the events in it.
 #include "BenchSupport.h"
 
 #include "run/RunMonitor.h"
@@ -45,12 +46,13 @@ const QStringList FloodScript{
     "}",
 };
 
-// 5,000 lines every half second: past the pane's 100,000-line bound after 10 s.
+// 5,000 lines every half second: past the pane's 100,000-line bound after 10 s (the lines are short
+// enough that the line bound, not the byte bound, is the one reached).
 const QStringList SteadyScript{
     "",
     "my $n = 0;",
     "while (1) {",
-    "    print join '', map { \"steady line \" . $n++ . \" of a script that prints at a constant rate\\n\" } 1 .. 5000;",
+    "    print join '', map { \"steady line \" . $n++ . \"\\n\" } 1 .. 5000;",
     "    select(undef, undef, undef, 0.5);",
     "}",
 };
@@ -118,6 +120,8 @@ public:
         const bool result = QApplication::notify(receiver, event);
         if (depth == 1) {
             const double cpu = bench::threadCpuMs() - before;
+            if (turnLogMs > 0 && cpu >= 1.0)
+                turnEvents += QStringLiteral(" [%1 ms: event %2 to %3]").arg(cpu, 0, 'f', 1).arg(int(type)).arg(who);
             if (cpu > longestCpu) {
                 longestCpu = cpu;
                 longestWhat = QStringLiteral("event %1 to %2").arg(int(type)).arg(who);
@@ -128,6 +132,10 @@ public:
     }
     double longestCpu = 0;
     QString longestWhat;
+    // With NV_FLOOD_TURNS=<ms>: every turn of the event loop that used at least that much processor time
+    // is printed with the events in it that took 1 ms or more (to see what a long turn is made of).
+    double turnLogMs = qEnvironmentVariableIntValue("NV_FLOOD_TURNS");
+    QString turnEvents;
 
 private:
     int depth_ = 0;
@@ -151,6 +159,19 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
     bench::BlockMeter meter;
     meter.start();
     g_app->longestCpu = 0;
+    QTimer turns;
+    double turnCpu = bench::threadCpuMs();
+    if (g_app->turnLogMs > 0) {
+        turns.setInterval(1);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            const double now = bench::threadCpuMs();
+            if (now - turnCpu >= g_app->turnLogMs)
+                std::printf("turn %.1f ms:%s\n", now - turnCpu, qPrintable(g_app->turnEvents));
+            g_app->turnEvents.clear();
+            turnCpu = now;
+        });
+        turns.start();
+    }
     // Each slot starts from an event of its own, as F9 in its window starts it, the next one StartSpacingMs
     // later (quicker than a user goes from window to window); the flood's time counts from the last start.
     Figures f;
@@ -184,6 +205,7 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
     }
     f.idleMs = spinUntil([] { return !monitorTimersRunning(); }, 120000);
     meter.stop();
+    turns.stop();
     f.longestBlockMs = meter.longestMs();
     f.blockCpuMs = meter.longestBlockCpuMs();
     f.longestTurnCpu = meter.longestCpuMs();

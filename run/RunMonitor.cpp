@@ -49,10 +49,18 @@ constexpr qint64 TickMs = 10;
 // are read in larger pieces (counted as one ordinary chunk), so the end of a line of many MB shows soon.
 constexpr qint64 LongLineChunkBytes = 1024 * 1024;
 // A slot whose output file holds more than was read is refreshed at most this often, with this many
-// chunks at once.
+// chunks at once. One such slot is served per tick (the others wait their turn, round by round): its
+// pane repaints after the tick, in the same turn of the event loop, so one pane at a time keeps the turn
+// short however many slots flood.
 constexpr qint64 BusyRefreshMs = 120;
-constexpr int BusyChunks = 3;
-constexpr int BusyPerTick = 3;
+constexpr int BusyChunks = 2;
+constexpr int BusyPerTick = 1;
+// The windows whose output or error rows change in one tick (each repaints after it): the other slots
+// are read at the next tick, whose round begins with them.
+constexpr int ShownPerTick = 2;
+// A tick this soon after a start (the start's own turn of the event loop, which made and showed the
+// window's output page) serves no slot that writes faster than it is shown: that waits for the next tick.
+constexpr qint64 AfterStartMs = 20;
 
 // An edit of the pane's text before `end` that leaves what follows it as it was: what the highlighter
 // had styled after the edit stays styled. (The pane otherwise styles again from the edit on, to the end
@@ -351,8 +359,9 @@ RunFileCache::Result refreshPager(RunSubsystem& run, int slot, bool always)
 }
 
 // True when the output file holds more than was read (the script writes faster than it is shown).
-// A further chunk of output is read only while the tick (timed by `tick`) is within TickMs.
-bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, const QElapsedTimer& tick)
+// A further chunk of output is read only while the tick (timed by `tick`) is within TickMs. `changed`
+// is set when anything was read (the window repaints).
+bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, const QElapsedTimer& tick, bool* changed)
 {
     ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     s.PollGuard = false;
@@ -362,19 +371,23 @@ bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, con
         if (i > 0 && tick.elapsed() >= TickMs)
             break;
         out = followFile(run, slot, false, budget, &caughtUp);
+        *changed = *changed || out != RunFileReader::Result::Unchanged;
     }
     const bool behind = !caughtUp;
     if (out == RunFileReader::Result::Failed) {
         s.OutputPolled = false;
         ShowErrorCode(1100);
     }
-    if (followFile(run, slot, true, budget, &caughtUp) == RunFileReader::Result::Failed) {
+    const RunFileReader::Result err = followFile(run, slot, true, budget, &caughtUp);
+    *changed = *changed || err != RunFileReader::Result::Unchanged;
+    if (err == RunFileReader::Result::Failed) {
         s.OutputPolled = false;
         ShowErrorCode(1101);
     }
     if (s.SlotRunState == RunState::Debugging) {
         switch (refreshPager(run, slot, false)) {
         case RunFileCache::Result::Changed:
+            *changed = true;
             TrackDebuggerLine(run, slot, 0);
             break;
         case RunFileCache::Result::Unchanged:
@@ -521,6 +534,10 @@ void RunMonitor::followStarted(int slot)
         return;
     behind_[size_t(slot)] = false;
     shownAt_[size_t(slot)] = 0;
+    startedAt_ = since_.elapsed();
+    // The next tick comes a whole interval after the start, not in the start's own turn of the event loop.
+    if (timer2_ && timer2_->isActive())
+        timer2_->start();
 }
 
 void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState)
@@ -552,30 +569,43 @@ void RunMonitor::tick()
     clock.start();
     const int first = firstSlot_;
     firstSlot_ = (firstSlot_ + 1) % nv::Workbench::SlotCount;
-    int busyShown = 0;
+    // Right after a start, the slots that flood wait for the next tick.
+    int busyShown = since_.elapsed() - startedAt_ < AfterStartMs ? BusyPerTick : 0;
+    int shown = 0;
+    bool roundSet = false;
     for (int i = 0; i < nv::Workbench::SlotCount; ++i) {
         const int k = (first + i) % nv::Workbench::SlotCount;
         if (clock.elapsed() >= TickMs)
             budget = 0;
         ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
         s.PolledExitCode = uint32_t(pollExitCode(s.process()));
-        if (s.PolledExitCode == ScriptSlot::StillActive && s.OutputPolled) {
+        const bool running = s.PolledExitCode == ScriptSlot::StillActive;
+        if (s.OutputPolled && s.PollGuard && shown >= ShownPerTick)
+            continue;   // enough windows repaint after this tick: the next round starts here
+        if (running && s.OutputPolled) {
             // A slot that writes faster than it is shown is shown every few ticks, a few chunks at a
             // time: its pane repaints a few times a second, not at every tick.
             // At most BusyPerTick such slots in one tick, so that no more panes repaint after it.
             const qint64 now = since_.elapsed();
             const bool wasBehind = behind_[size_t(k)];
             if (s.PollGuard && (!wasBehind || (now - shownAt_[size_t(k)] >= BusyRefreshMs && busyShown < BusyPerTick))) {
-                behind_[size_t(k)] = runningRefresh(run_, k, &budget, wasBehind ? BusyChunks : 1, clock);
+                bool changed = false;
+                behind_[size_t(k)] = runningRefresh(run_, k, &budget, wasBehind ? BusyChunks : 1, clock, &changed);
                 shownAt_[size_t(k)] = now;
                 busyShown += wasBehind ? 1 : 0;
+                shown += changed ? 1 : 0;
             }
         } else if (s.OutputPolled && s.PollGuard) {
             endOfRunRefresh(run_, k, &budget);
+            ++shown;
         } else if (!s.SlotInUse && s.SlotRunState != RunState::Idle && s.PolledExitCode != ScriptSlot::StillActive) {
             // A window closed after its script ended: the slot is idle, and nothing of it is touched.
             s.SlotRunState = RunState::Idle;
             s.ConsoleOwner = false;
+        }
+        if (shown == ShownPerTick && !roundSet) {
+            firstSlot_ = (k + 1) % nv::Workbench::SlotCount;   // the next round begins after the last one shown
+            roundSet = true;
         }
     }
     // The last run is over and everything it wrote is shown: the timers stop until the next start.

@@ -68,6 +68,7 @@ private:
     QElapsedTimer since_;
     std::array<bool, 10> behind_ {};
     std::array<qint64, 10> shownAt_ {};
+    qint64 startedAt_ = -1000000;   // when a slot was last started (since_)
 };
 
 // What every start of a run, syntax check or debug session does for the monitor once the run's process

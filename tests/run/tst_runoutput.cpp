@@ -14,6 +14,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QElapsedTimer>
 #include <QtTest>
+#include <algorithm>
 
 using namespace nv;
 using namespace nv::test;
@@ -436,6 +437,57 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::liveRun(), k), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive(), 10000);
         QVERIFY(!MF_Start->commands()->command("TBXItem16")->isEnabled());
+    }
+
+    // Several slots flooding at once: one tick of the monitor changes the output of at most two windows
+    // (each repaints after it, in the same turn of the event loop), and round by round every slot is shown.
+    void severalFloodingSlots_aTickShowsTwoWindowsAtMost_andEachInTurn()
+    {
+        RunProgram p;
+        const QList<int> flooding{0, 2, 5, 7, 9};
+        QList<TMF_Cod*> windows;
+        for (int k : flooding)
+            windows.append(p.open(k, {"", "$| = 1;", "print \"flood $_\\n\" for 1 .. 1e12;"}));
+        for (int k : flooding) {
+            p.makeActive(k);
+            RunContinueClick(nv::test::liveRun());
+            QVERIFY(processAlive(nv::test::liveRun(), k));
+        }
+        auto views = [&] {
+            QList<QPair<long, QString>> seen;
+            for (TMF_Cod* w : windows) {
+                QsciScintilla* pane = w->outputPane();
+                seen.append({long(pane->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)),
+                             pane->text(std::max(0, pane->lines() - 2))});
+            }
+            return seen;
+        };
+        QList<int> shownTimes(flooding.size(), 0);
+        int mostInOneTick = 0;
+        QDeadlineTimer deadline(60000);
+        while (*std::min_element(shownTimes.cbegin(), shownTimes.cend()) < 3 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const auto before = views();
+            nv::test::liveRun().monitor().tick();
+            const auto after = views();
+            int changed = 0;
+            for (int i = 0; i < flooding.size(); ++i)
+                if (after[i] != before[i]) {
+                    ++changed;
+                    ++shownTimes[i];
+                }
+            mostInOneTick = std::max(mostInOneTick, changed);
+            QThread::msleep(10);
+        }
+        QVERIFY2(mostInOneTick <= 2, qPrintable(QString::number(mostInOneTick)));
+        for (int i = 0; i < flooding.size(); ++i)
+            QVERIFY2(shownTimes[i] >= 3, qPrintable(QStringLiteral("slot %1 shown %2 times").arg(flooding[i]).arg(shownTimes[i])));
+        for (int i = 0; i < flooding.size(); ++i)
+            QVERIFY(RunProgram::output(windows[i]).contains("flood "));
+        for (int k : flooding)
+            QVERIFY(TerminateScript(nv::test::liveRun(), k));
+        for (int k : flooding)
+            QVERIFY(p.tickUntilIdle(k));
     }
 
     // Output that goes on past the pane's bound: the pane stays bounded under its note, holds the newest

@@ -439,16 +439,24 @@ private slots:
         QVERIFY(!MF_Start->commands()->command("TBXItem16")->isEnabled());
     }
 
-    // Several slots flooding at once: one tick of the monitor changes the output of at most two windows
-    // (each repaints after it, in the same turn of the event loop), and round by round every slot is shown.
-    void severalFloodingSlots_aTickShowsTwoWindowsAtMost_andEachInTurn()
+    // Several slots printing at once: one tick of the monitor changes the output of at most two windows
+    // (each repaints after it, in the same turn of the event loop), and round by round every slot is shown;
+    // the same with slots that flood.
+    void severalPrintingSlots_aTickShowsTwoWindowsAtMost_andEachInTurn_data()
     {
+        QTest::addColumn<QString>("loop");
+        QTest::newRow("a line every 10 ms") << "for (1 .. 1e9) { print \"line $_\\n\"; select(undef, undef, undef, 0.01) }";
+        QTest::newRow("flooding") << "print \"flood $_\\n\" for 1 .. 1e12;";
+    }
+    void severalPrintingSlots_aTickShowsTwoWindowsAtMost_andEachInTurn()
+    {
+        QFETCH(QString, loop);
         RunProgram p;
-        const QList<int> flooding{0, 2, 5, 7, 9};
+        const QList<int> printing{0, 2, 5, 7, 9};
         QList<TMF_Cod*> windows;
-        for (int k : flooding)
-            windows.append(p.open(k, {"", "$| = 1;", "print \"flood $_\\n\" for 1 .. 1e12;"}));
-        for (int k : flooding) {
+        for (int k : printing)
+            windows.append(p.open(k, {"", "$| = 1;", loop}));
+        for (int k : printing) {
             p.makeActive(k);
             RunContinueClick(nv::test::liveRun());
             QVERIFY(processAlive(nv::test::liveRun(), k));
@@ -462,31 +470,33 @@ private slots:
             }
             return seen;
         };
-        QList<int> shownTimes(flooding.size(), 0);
+        QList<int> shownTimes(printing.size(), 0);
         int mostInOneTick = 0;
         QDeadlineTimer deadline(60000);
         while (*std::min_element(shownTimes.cbegin(), shownTimes.cend()) < 3 && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            // Every script prints meanwhile.
+            QThread::msleep(150);
             const auto before = views();
             nv::test::liveRun().monitor().tick();
             const auto after = views();
             int changed = 0;
-            for (int i = 0; i < flooding.size(); ++i)
+            for (int i = 0; i < printing.size(); ++i)
                 if (after[i] != before[i]) {
                     ++changed;
                     ++shownTimes[i];
                 }
             mostInOneTick = std::max(mostInOneTick, changed);
-            QThread::msleep(10);
         }
         QVERIFY2(mostInOneTick <= 2, qPrintable(QString::number(mostInOneTick)));
-        for (int i = 0; i < flooding.size(); ++i)
-            QVERIFY2(shownTimes[i] >= 3, qPrintable(QStringLiteral("slot %1 shown %2 times").arg(flooding[i]).arg(shownTimes[i])));
-        for (int i = 0; i < flooding.size(); ++i)
-            QVERIFY(RunProgram::output(windows[i]).contains("flood "));
-        for (int k : flooding)
+        for (int i = 0; i < printing.size(); ++i)
+            QVERIFY2(shownTimes[i] >= 3, qPrintable(QStringLiteral("slot %1 shown %2 times").arg(printing[i]).arg(shownTimes[i])));
+        for (TMF_Cod* w : windows)
+            QVERIFY2(RunProgram::output(w).contains(loop.contains("flood") ? "flood " : "line 1\n"),
+                     qPrintable(RunProgram::output(w).left(200)));
+        for (int k : printing)
             QVERIFY(TerminateScript(nv::test::liveRun(), k));
-        for (int k : flooding)
+        for (int k : printing)
             QVERIFY(p.tickUntilIdle(k));
     }
 

@@ -49,12 +49,11 @@ constexpr qint64 TickMs = 10;
 // are read in larger pieces (counted as one ordinary chunk), so the end of a line of many MB shows soon.
 constexpr qint64 LongLineChunkBytes = 1024 * 1024;
 // A slot whose output file holds more than was read is refreshed at most this often, with this many
-// chunks at once. One such slot is served per tick (the others wait their turn, round by round): its
-// pane repaints after the tick, in the same turn of the event loop, so one pane at a time keeps the turn
-// short however many slots flood.
+// chunks at once. One such slot is served per tick, the one that waited longest: its pane repaints after
+// the tick, in the same turn of the event loop, so one pane at a time keeps the turn short however many
+// slots flood.
 constexpr qint64 BusyRefreshMs = 120;
 constexpr int BusyChunks = 2;
-constexpr int BusyPerTick = 1;
 // The windows whose output or error rows change in one tick (each repaints after it): the other slots
 // are read at the next tick, whose round begins with them.
 constexpr int ShownPerTick = 2;
@@ -569,8 +568,17 @@ void RunMonitor::tick()
     clock.start();
     const int first = firstSlot_;
     firstSlot_ = (firstSlot_ + 1) % nv::Workbench::SlotCount;
-    // Right after a start, the slots that flood wait for the next tick.
-    int busyShown = since_.elapsed() - startedAt_ < AfterStartMs ? BusyPerTick : 0;
+    // The flooding slot served in this tick: the one due that waited longest; none right after a start.
+    const qint64 now = since_.elapsed();
+    int busyPick = -1;
+    if (now - startedAt_ >= AfterStartMs) {
+        for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
+            const ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
+            if (behind_[size_t(k)] && s.OutputPolled && s.PollGuard && now - shownAt_[size_t(k)] >= BusyRefreshMs
+                && (busyPick < 0 || shownAt_[size_t(k)] < shownAt_[size_t(busyPick)]))
+                busyPick = k;
+        }
+    }
     int shown = 0;
     bool roundSet = false;
     for (int i = 0; i < nv::Workbench::SlotCount; ++i) {
@@ -584,16 +592,15 @@ void RunMonitor::tick()
             continue;   // enough windows repaint after this tick: the next round starts here
         if (running && s.OutputPolled) {
             // A slot that writes faster than it is shown is shown every few ticks, a few chunks at a
-            // time: its pane repaints a few times a second, not at every tick.
-            // At most BusyPerTick such slots in one tick, so that no more panes repaint after it.
-            const qint64 now = since_.elapsed();
+            // time: its pane repaints a few times a second, not at every tick; one such slot per tick.
             const bool wasBehind = behind_[size_t(k)];
-            if (s.PollGuard && (!wasBehind || (now - shownAt_[size_t(k)] >= BusyRefreshMs && busyShown < BusyPerTick))) {
+            if (s.PollGuard && (!wasBehind || k == busyPick)) {
                 bool changed = false;
                 behind_[size_t(k)] = runningRefresh(run_, k, &budget, wasBehind ? BusyChunks : 1, clock, &changed);
-                shownAt_[size_t(k)] = now;
-                busyShown += wasBehind ? 1 : 0;
-                shown += changed ? 1 : 0;
+                if (changed) {
+                    shownAt_[size_t(k)] = now;   // (a slot that read nothing, the tick's time being up, stays first in line)
+                    ++shown;
+                }
             }
         } else if (s.OutputPolled && s.PollGuard) {
             endOfRunRefresh(run_, k, &budget);

@@ -35,10 +35,16 @@
 
 namespace bench {
 
-// The run subsystem of the program's main window (its commands, monitor and debugger hooks).
-inline nv::RunSubsystem& liveRun()
+// The subsystems of the main window the benchmark made.
+inline nv::ProgramSubsystems& subsystemsOf(nv::Workbench& main)
 {
-    return *nv::ProgramSubsystems::of(nv::workbench()->mainWindow())->run;
+    return *nv::ProgramSubsystems::of(main.mainWindow());
+}
+
+// The run subsystem of the main window the benchmark made (its commands, monitor and debugger hooks).
+inline nv::RunSubsystem& runOf(nv::Workbench& main)
+{
+    return *subsystemsOf(main).run;
 }
 
 // Message boxes are printed and answered, never shown: the benchmarks run unattended.
@@ -108,7 +114,7 @@ inline TMF_Cod* openScript(nv::Workbench& main, int k, const QStringList& lines)
     opening.text = lines.join(QLatin1Char('\n'));
     opening.name = QStringLiteral("/bench/bench%1.cgi").arg(k);
     opening.show = false;
-    return nv::ScriptWindowSubsystem::of(main)->openSlot(k, opening);
+    return subsystemsOf(main).scriptWindows->openSlot(k, opening);
 }
 
 // Resident memory in MB: now (VmRSS) or the peak since the last resetPeak() (VmHWM).

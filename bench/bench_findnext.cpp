@@ -80,9 +80,9 @@ double median(std::vector<double> v)
 }
 
 // The editing layer of the main window the benchmark made: the search's state.
-nv::EditingSubsystem& editing()
+nv::EditingSubsystem& editing(nv::Workbench& main)
 {
-    return *nv::ProgramSubsystems::of(nv::mainWidget())->editing;
+    return *nv::ProgramSubsystems::of(main.mainWindow())->editing;
 }
 
 } // namespace
@@ -118,13 +118,13 @@ int main(int argc, char** argv)
         settle();
         findItem->click();   // finds line 1 of slot 0
         settle();
-        ok = ok && editing().search.CurrentSlot == 0 && nextItem->isEnabled();
+        ok = ok && editing(main).search.CurrentSlot == 0 && nextItem->isEnabled();
 
         QElapsedTimer timer;
         timer.start();
         nextItem->click();   // F3: through slots 0 .. 9 to the last line of slot 9
         across.push_back(timer.nsecsElapsed() / 1e6);
-        ok = ok && editing().search.CurrentSlot == 9 && MF_Cod(9)->editor()->caretLine() == 9999;
+        ok = ok && editing(main).search.CurrentSlot == 9 && MF_Cod(9)->editor()->caretLine() == 9999;
 
         const int before = prompts->messages;
         timer.restart();
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
         t.start();
         for (int k = 1; k < TMF_Cod::SlotCount; ++k) {
             MF_Cod(k)->editor()->moveCaret(0, 0);
-            nv::EditorSearchAgain(editing().engine, *MF_Cod(k)->editor());
+            nv::EditorSearchAgain(editing(main).engine, *MF_Cod(k)->editor());
         }
         std::printf("search alone, slots 1 .. 9: %.2f ms\n", t.nsecsElapsed() / 1e6);
     }

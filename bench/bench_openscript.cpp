@@ -68,7 +68,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
-    nv::OpenScriptFile(*nv::ProgramSubsystems::of(nv::mainWidget())->editing, nv::OpenMode::Path, path);
+    nv::OpenScriptFile(*bench::subsystemsOf(main).editing, nv::OpenMode::Path, path);
     settle();
     const double openMs = timer.nsecsElapsed() / 1e6;
     TMF_Cod* window = MF_Cod(0);
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     window->editor()->moveCaret(25000, 0);
     window->editor()->insertText("# edited\n");
     timer.restart();
-    const bool saved = nv::Save1Click(*nv::ProgramSubsystems::of(nv::mainWidget())->editing);
+    const bool saved = nv::Save1Click(*bench::subsystemsOf(main).editing);
     const double saveMs = timer.nsecsElapsed() / 1e6;
 
     std::printf("open 50,000 lines until painted: %.1f ms\n", openMs);

@@ -138,9 +138,9 @@ void settle()
 }
 
 // The editing layer of the main window the benchmark made: the search's state.
-nv::EditingSubsystem& editing()
+nv::EditingSubsystem& editing(nv::Workbench& main)
 {
-    return *nv::ProgramSubsystems::of(nv::mainWidget())->editing;
+    return *nv::ProgramSubsystems::of(main.mainWindow())->editing;
 }
 
 } // namespace
@@ -216,7 +216,7 @@ int main(int argc, char** argv)
         walls.push_back(timer.nsecsElapsed() / 1e6);
         cpus.push_back((cpuSeconds() - cpu0) * 1000);
         const QString after = e->wholeText();
-        ok = ok && prompts->messages == before && editing().engine.replaceCount == hits
+        ok = ok && prompts->messages == before && editing(main).engine.replaceCount == hits
              && after.count(QStringLiteral("$this")) == hits && !after.contains(QStringLiteral("$self,"))
              && after.count(QStringLiteral("$self_x")) > 0 && after.count(QStringLiteral("selfish")) > 0;
 
@@ -231,7 +231,7 @@ int main(int argc, char** argv)
         redos.push_back(timer.nsecsElapsed() / 1e6);
         ok = ok && e->wholeText() == after && !e->isRedoAvailable();
         std::printf("run %d: Replace All %d matches: %.1f ms wall, %.1f ms CPU; undo %.1f ms, redo %.1f ms\n", run,
-                    editing().engine.replaceCount, walls.back(), cpus.back(), undos.back(), redos.back());
+                    editing(main).engine.replaceCount, walls.back(), cpus.back(), undos.back(), redos.back());
         // The Reopen list keeps the caret of a closed file: at the top, the next run starts as this one.
         e->moveCaret(0, 0);
         settle();
@@ -281,7 +281,7 @@ int main(int argc, char** argv)
             times.push_back(timer.nsecsElapsed() / 1e6);
             cpuTimes.push_back((cpuSeconds() - cpu0) * 1000);
             const QString after = e->wholeText();
-            ok = ok && prompts->messages == before && editing().engine.replaceCount == germanHits
+            ok = ok && prompts->messages == before && editing(main).engine.replaceCount == germanHits
                  && !after.contains(QStringLiteral("größe"), Qt::CaseInsensitive)
                  && after.count(QStringLiteral("maß")) == germanHits && after.contains(QStringLiteral("maßr"));
             timer.restart();
@@ -296,7 +296,7 @@ int main(int argc, char** argv)
             ok = ok && e->wholeText() == after && !e->isRedoAvailable();
             std::printf("without case, beyond ASCII, %d lines, run %d: Replace All %d matches: %.1f ms wall, %.1f ms CPU; "
                         "undo %.1f ms, redo %.1f ms\n",
-                        sizes[k], run, editing().engine.replaceCount, times.back(), cpuTimes.back(), undoTimes.back(),
+                        sizes[k], run, editing(main).engine.replaceCount, times.back(), cpuTimes.back(), undoTimes.back(),
                         redoTimes.back());
             e->moveCaret(0, 0);
             settle();

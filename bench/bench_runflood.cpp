@@ -76,9 +76,10 @@ struct Figures {
     QString longestEvent;
 };
 
-bool monitorTimersRunning()
+bool monitorTimersRunning(nv::Workbench& main)
 {
-    return (bench::liveRun().monitor().timer1() && bench::liveRun().monitor().timer1()->isActive()) || (bench::liveRun().monitor().timer2() && bench::liveRun().monitor().timer2()->isActive());
+    auto& monitor = bench::runOf(main).monitor();
+    return (monitor.timer1() && monitor.timer1()->isActive()) || (monitor.timer2() && monitor.timer2()->isActive());
 }
 
 // Runs the event loop until `done` holds or `limitMs` passed; the milliseconds it took, -1 if never.
@@ -181,7 +182,7 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
     QObject::connect(&starter, &QTimer::timeout, [&] {
         QElapsedTimer t;
         t.start();
-        nv::StartPlainRun(bench::liveRun(), started++);
+        nv::StartPlainRun(bench::runOf(main), started++);
         f.longestStartMs = std::max(f.longestStartMs, double(t.nsecsElapsed()) / 1e6);
         if (started == slotCount)
             starter.stop();
@@ -193,17 +194,17 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
         QElapsedTimer stop;
         stop.start();
         for (int k = 0; k < slotCount; ++k)
-            nv::TerminateScript(bench::liveRun(), k);
+            nv::TerminateScript(bench::runOf(main), k);
         f.stopMs = double(stop.nsecsElapsed()) / 1e6;
     } else {
         spinUntil([&] {
             for (int k = 0; k < slotCount; ++k)
-                if (nv::processAlive(bench::liveRun(), k))
+                if (nv::processAlive(bench::runOf(main), k))
                     return false;
             return true;
         }, seconds * 1000 + 120000);
     }
-    f.idleMs = spinUntil([] { return !monitorTimersRunning(); }, 120000);
+    f.idleMs = spinUntil([&main] { return !monitorTimersRunning(main); }, 120000);
     meter.stop();
     turns.stop();
     f.longestBlockMs = meter.longestMs();

@@ -138,7 +138,7 @@ int main(int argc, char** argv)
     auto phase = [&](const QString& state) {
         main.ActivateSlot(0);
         report("F9 to the output shown, " + state + ":", measure(rounds, [run] { run->outputPane()->clear(); },
-            [] { nv::RunContinueClick(bench::liveRun()); }, [run, &main] {
+            [&main] { nv::RunContinueClick(bench::runOf(main)); }, [run, &main] {
             return run->outputPane()->text().startsWith(QLatin1String("hello from perl"))
                    && main.scriptSlots()[0].SlotRunState == RunState::Idle;
         }), true);
@@ -146,7 +146,7 @@ int main(int argc, char** argv)
         report("F12 to the error rows, " + state + ":", measure(rounds, [check] {
             if (QTableWidgetItem* cell = check->errorGrid()->item(0, 0))
                 cell->setText(QString());
-        }, [] { nv::SyntaxCheckClick(bench::liveRun()); }, [check] {
+        }, [&main] { nv::SyntaxCheckClick(bench::runOf(main)); }, [check] {
             return firstErrorRow(check).contains(QLatin1String("syntax error"));
         }), true);
     };
@@ -186,15 +186,15 @@ int main(int argc, char** argv)
         [&] {
             // A fresh session stopped on an early line when the last one came near the end.
             if (main.scriptSlots()[2].SlotRunState != RunState::Debugging || main.scriptSlots()[2].LastDebugLine >= 10) {
-                nv::TerminateScript(bench::liveRun(), 2);
+                nv::TerminateScript(bench::runOf(main), 2);
                 bench::spin(100);
-                nv::StepIntoClick(bench::liveRun());
+                nv::StepIntoClick(bench::runOf(main));
                 bench::spin(1500);
             }
             target = main.scriptSlots()[2].LastDebugLine + 1;
         },
-        [] { nv::StepOverClick(bench::liveRun()); }, [&] { return main.scriptSlots()[2].LastDebugLine == target; }), false);
-    nv::TerminateScript(bench::liveRun(), 2);
+        [&main] { nv::StepOverClick(bench::runOf(main)); }, [&] { return main.scriptSlots()[2].LastDebugLine == target; }), false);
+    nv::TerminateScript(bench::runOf(main), 2);
     (void)debug;
 
     std::printf("budget: F9 and F12 median under 60 ms: %s\n", met ? "met" : "NOT met");

@@ -26,7 +26,7 @@ struct Stats {
     double median = 0, mean = 0, max = 0;
 };
 
-Stats measure(int rounds, const std::function<void()>& before)
+Stats measure(nv::RunSubsystem& run, int rounds, const std::function<void()>& before)
 {
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
@@ -34,7 +34,7 @@ Stats measure(int rounds, const std::function<void()>& before)
             before();
         QElapsedTimer t;
         t.start();
-        bench::liveRun().monitor().tick();
+        run.monitor().tick();
         times.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
@@ -62,6 +62,7 @@ int main(int argc, char** argv)
     bench::privateFolders(home);
     QApplication app(argc, argv);
     nv::Workbench& main = bench::createIde(home);
+    nv::RunSubsystem& run = bench::runOf(main);
 
     for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
         bench::openScript(main, k, {});
@@ -78,18 +79,18 @@ int main(int argc, char** argv)
             out += "output line " + QByteArray::number(i) + " of the script\n";
         nv::writeTempFile(nv::outFileName(k), out);
         nv::writeTempFile(nv::errFileName(k), "a warning at " + nv::tempScriptPath(k).toUtf8() + " line 3.\n");
-        nv::FollowRun(bench::liveRun(), bench::liveRun().beginRun(k), RunState::Running);
+        nv::FollowRun(run, run.beginRun(k), RunState::Running);
     }
-    bench::liveRun().monitor().tick();   // the first tick reads every file
+    run.monitor().tick();   // the first tick reads every file
 
-    const Stats idle = measure(500, {});
+    const Stats idle = measure(run, 500, {});
     std::printf("idle tick, 10 running slots, nothing written:   median %.3f ms  mean %.3f ms  max %.3f ms\n",
                 idle.median, idle.mean, idle.max);
 
     QByteArray chunk;
     for (int i = 0; i < 500; ++i)
         chunk += "more output, line " + QByteArray::number(i) + " <b>bold</b> and some text to fill the line\n";
-    const Stats busy = measure(20, [&] {
+    const Stats busy = measure(run, 20, [&] {
         for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
             append(nv::outFilePath(k), chunk);
             append(nv::errFilePath(k), "warning\tat " + nv::tempScriptPath(k).toUtf8() + " line 9.\n");

@@ -202,7 +202,7 @@ QStringList mainWindowFieldUses(const QString& sourceDir, const QString& folder,
 
 // The folders that reach nothing through the program's globals.
 const QStringList CleanOfGlobals = {"platform", "process", "editor", "help", "forms", "settings", "scriptwin",
-                                     "run", "editing", "sidepanel", "tools", "web"};
+                                     "run", "editing", "sidepanel", "tools", "web", "bench"};
 
 // Every line of the sources of `folder` that reaches the running program through a global, outside a
 // string literal: the workbench and main widget lookups (a member function of that name, called through

@@ -41,9 +41,7 @@ ProgramSubsystems::ProgramSubsystems(QWidget& window) : QObject(&window)
 ProgramSubsystems::~ProgramSubsystems()
 {
     // The reverse of the layer order: what a higher subsystem reaches as it goes still exists. The
-    // script windows left open no longer reach the main window meanwhile.
-    if (scriptWindows)
-        scriptWindows->detachWindows();
+    // script windows left open were let go of the main window as its destruction started (beforeDestroy).
     tools.reset();
     sidePanel.reset();
     editing.reset();
@@ -187,7 +185,7 @@ void installSubsystems(TMF_Start& window)
     // the side panel's hooks and Edit > Add to Code Library...
     subsystems->sidePanel = std::make_unique<nv::SidePanelSubsystem>(window, *window.commands());
     // Perl > Require Module, New Procedure, Perl Printer, SSI, Pod Viewer; the Database menu
-    subsystems->tools = std::make_unique<nv::ToolsSubsystem>(window, *window.commands());
+    subsystems->tools = std::make_unique<nv::ToolsSubsystem>(window, *window.commands(), *subsystems->scriptWindows);
     connectSlotEvents(window, *subsystems);
 }
 

@@ -1,6 +1,5 @@
 #include "scriptwin/ScriptWindowSubsystem.h"
 
-#include "app/ProgramSubsystems.h"
 #include "app/SlotWindowAccess.h"
 #include "app/Workbench.h"
 #include "forms/MainItems.h"
@@ -30,28 +29,10 @@ ScriptWindowSubsystem::ScriptWindowSubsystem(Workbench& workbench, CommandTable&
     commands.bindItem(QLatin1String(mainitem::New), [this](Command*) { newUntitledScript(); });
 }
 
-ScriptWindowSubsystem::~ScriptWindowSubsystem()
-{
-    detachWindows();
-}
-
-ScriptWindowSubsystem* ScriptWindowSubsystem::of(Workbench& workbench)
-{
-    // The main window's subsystems are its child of that name (app/ProgramSubsystems.h; their lookup
-    // there belongs to the composition root, which this layer does not link).
-    QWidget* window = workbench.mainWindow();
-    QObject* child = window ? window->findChild<QObject*>(QStringLiteral("ProgramSubsystems"), Qt::FindDirectChildrenOnly)
-                            : nullptr;
-    return child ? static_cast<ProgramSubsystems*>(child)->scriptWindows.get() : nullptr;
-}
+ScriptWindowSubsystem::~ScriptWindowSubsystem() = default;
 
 void ScriptWindowSubsystem::detachWindows()
 {
-    // Once only: the main window lets its windows go as its destruction starts, and this subsystem goes
-    // later among the window's children, when the window is no longer a main window to ask.
-    if (detached_)
-        return;
-    detached_ = true;
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
         if (TMF_Cod* w = window(k))
             w->detachFromOwner();

@@ -9,7 +9,8 @@
 // window, before the run engine's, and it goes with that window.
 //
 // The windows it makes (openSlot, newScript) know it as their owner and reach the main window through
-// it; when it goes first, they are left without one (detachWindows).
+// it; when it goes first, they are left without one (detachWindows). Other code reaches the subsystem
+// through what it was given, or through the main window's ProgramSubsystems (app/ProgramSubsystems.h).
 #include "scriptwin/ScriptWindowServices.h"
 
 #include <QPointer>
@@ -34,10 +35,6 @@ public:
     ~ScriptWindowSubsystem();
     ScriptWindowSubsystem(const ScriptWindowSubsystem&) = delete;
     ScriptWindowSubsystem& operator=(const ScriptWindowSubsystem&) = delete;
-
-    // The subsystem of the main window given, for code of other subsystems that has only that window in
-    // hand; null when the window has none.
-    static ScriptWindowSubsystem* of(Workbench& workbench);
 
     // The main window it serves.
     Workbench& host() const { return workbench_; }
@@ -68,7 +65,10 @@ public:
     // The values of the drop-down menu's choices as last loaded by a query editor.
     std::array<QString, DropDownValueCount>& dropDownValues() { return dropDownValues_; }
 
-    // The windows still open lose their owner (the main window is going).
+    // The windows still open lose their owner, and the slot table's hooks set by this subsystem are
+    // emptied: the main window is going. Called once, by the composition root, as the main window's
+    // destruction starts (while it is still the main window this subsystem was given); the subsystem
+    // itself goes later, with the window's children, and then reaches nothing of it.
     void detachWindows();
 
 private:
@@ -82,7 +82,6 @@ private:
     ScriptWindowServices services_;
     std::array<QString, DropDownValueCount> dropDownValues_;
     std::vector<QPointer<TMF_Cod>> made_;   // the windows made, until they go
-    bool detached_ = false;                 // the windows were let go: the main window is going
 };
 
 } // namespace nv

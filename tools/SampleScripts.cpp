@@ -174,16 +174,16 @@ QString accessSampleScript(const QString& folder, const QString& fileName, const
     });
 }
 
-void MySQLScript1Click(Workbench& main, SampleCounters& counters)
+void MySQLScript1Click(ScriptWindowSubsystem& scriptWindows, SampleCounters& counters)
 {
     const QString text = mySqlSampleScript();
     const int n = ++counters.mySql;
-    if (ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(main))
-        scriptWindows->newScript(QStringLiteral("MySQL Script") + QString::number(n), text);
+    scriptWindows.newScript(QStringLiteral("MySQL Script") + QString::number(n), text);
 }
 
-void MSAccessScript1Click(Workbench& main, SampleCounters& counters)
+void MSAccessScript1Click(ScriptWindowSubsystem& scriptWindows, SampleCounters& counters)
 {
+    Workbench& main = scriptWindows.host();
     QString fileName;
     QString password;
     {
@@ -204,8 +204,7 @@ void MSAccessScript1Click(Workbench& main, SampleCounters& counters)
     }
     const QString text = accessSampleScript(folder, name, password);
     const int n = ++counters.access;
-    if (ScriptWindowSubsystem* scriptWindows = ScriptWindowSubsystem::of(main))
-        scriptWindows->newScript(QStringLiteral("MS Access Script") + QString::number(n), text);
+    scriptWindows.newScript(QStringLiteral("MS Access Script") + QString::number(n), text);
 }
 
 } // namespace nv

@@ -7,7 +7,7 @@
 
 namespace nv {
 
-class Workbench;
+class ScriptWindowSubsystem;
 
 // The numbers of the sample scripts opened so far.
 struct SampleCounters {
@@ -21,9 +21,9 @@ QString mySqlSampleScript();
 // password; each value is written into a single-quoted Perl string.
 QString accessSampleScript(const QString& folder, const QString& fileName, const QString& password);
 
-// Database > MySQL Script...
-void MySQLScript1Click(Workbench& main, SampleCounters& counters);
+// Database > MySQL Script..., in a new window of the main window's script windows.
+void MySQLScript1Click(ScriptWindowSubsystem& scriptWindows, SampleCounters& counters);
 // Database > MS Access Script...: asks for the database file and password first.
-void MSAccessScript1Click(Workbench& main, SampleCounters& counters);
+void MSAccessScript1Click(ScriptWindowSubsystem& scriptWindows, SampleCounters& counters);
 
 } // namespace nv

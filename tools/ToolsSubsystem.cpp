@@ -13,7 +13,8 @@
 
 namespace nv {
 
-ToolsSubsystem::ToolsSubsystem(Workbench& workbench, CommandTable& commands) : workbench_(workbench)
+ToolsSubsystem::ToolsSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows)
+    : workbench_(workbench), scriptWindows_(scriptWindows)
 {
     bindCommands(commands);
 }
@@ -46,8 +47,8 @@ void ToolsSubsystem::bindCommands(CommandTable& commands)
     commands.bindItem(mainitem::StartMySqlServer, [&main](Command*) { StartMySQLServer1Click(main); });
     commands.bindItem(mainitem::StopMySqlServer, [&main](Command*) { StopMySQLServer1Click(main); });
     commands.bindItem(mainitem::MySqlProperties, [&main](Command*) { MySQLProperties1Click(main); });
-    commands.bindItem(mainitem::MySqlScript, [this](Command*) { MySQLScript1Click(workbench_, samples_); });
-    commands.bindItem(mainitem::AccessScript, [this](Command*) { MSAccessScript1Click(workbench_, samples_); });
+    commands.bindItem(mainitem::MySqlScript, [this](Command*) { MySQLScript1Click(scriptWindows_, samples_); });
+    commands.bindItem(mainitem::AccessScript, [this](Command*) { MSAccessScript1Click(scriptWindows_, samples_); });
 }
 
 } // namespace nv

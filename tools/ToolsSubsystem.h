@@ -3,7 +3,7 @@
 // the SSI directives), the POD viewer and the Database menu (the MySQL server, its properties, the
 // sample scripts). It owns what those commands keep from one use to the next: the POD viewer window
 // (made when first needed, with its placement) and the sample scripts' counters. It receives the main
-// window as the Workbench and its command table, and binds its commands into the table as it is made.
+// window as the Workbench, its command table and its script windows' subsystem, and binds its commands into the table as it is made.
 //
 // The composition root (app/ProgramAssembly.cpp) builds one for each main window, after the side
 // panel's, and it goes with that main window (its viewer with it).
@@ -16,11 +16,12 @@ class TMF_POD;
 namespace nv {
 
 class CommandTable;
+class ScriptWindowSubsystem;
 class Workbench;
 
 class ToolsSubsystem {
 public:
-    ToolsSubsystem(Workbench& workbench, CommandTable& commands);
+    ToolsSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows);
     ~ToolsSubsystem();
     ToolsSubsystem(const ToolsSubsystem&) = delete;
     ToolsSubsystem& operator=(const ToolsSubsystem&) = delete;
@@ -37,6 +38,7 @@ private:
     void bindCommands(CommandTable& commands);
 
     Workbench& workbench_;
+    ScriptWindowSubsystem& scriptWindows_;
     std::unique_ptr<TMF_POD> podViewer_;
     SampleCounters samples_;
 };

@@ -5,6 +5,7 @@
 // a string literal in the program's sources that no table, window or form holds.
 #include <QtTest>
 
+#include "app/ProgramSubsystems.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
@@ -119,7 +120,7 @@ private slots:
         program_.emplace(nv::test::ProgramFixture::Options{.folder = nv::test::ProgramFixture::Folder::Bare, .sidePanel = true});
         QVERIFY(MF_Start);
         QVERIFY(MF_Sub);
-        nv::ScriptWindowSubsystem::of(*MF_Start)->newScript(QStringLiteral("Untitled1"), QStringLiteral("print 1;\n"));
+        nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript(QStringLiteral("Untitled1"), QStringLiteral("print 1;\n"));
         QVERIFY(nv::slotwin::window(0));
         // The pages a script window makes when first shown are made here, so their controls are walked.
         for (int part = 0; part < nv::ScriptPartCount; ++part)

@@ -94,8 +94,8 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
     for (int i = 0; i < TMF_Cod::SlotCount; ++i)
         QVERIFY(ProgramFixture::newScript());
     QVERIFY(!ProgramFixture::newScript());
-    QVERIFY(nv::ScriptWindowSubsystem::of(*MF_Start)->newWindowFailed());
-    QCOMPARE(nv::ScriptWindowSubsystem::of(*MF_Start)->untitledCounter(), 11);
+    QVERIFY(nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newWindowFailed());
+    QCOMPARE(nv::ProgramSubsystems::of(MF_Start)->scriptWindows->untitledCounter(), 11);
     QCOMPARE(p.prompts().messageTexts(), QStringList{"At present you can work\r\nwith 10 scripts only."});
     ProgramFixture::closeScripts();
 
@@ -114,9 +114,9 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
 
     nv::ProgramSubsystems::of(MF_Start)->scriptWindows.get()->dropDownValues()[0] = DropDownChoice;
     nv::test::liveRun().debugger().continueSession = ReplacedContinue{};
-    nv::ScriptWindowSubsystem::of(*MF_Start)->services().canSendInput = ReplacedCanSend{};
+    nv::ProgramSubsystems::of(MF_Start)->scriptWindows->services().canSendInput = ReplacedCanSend{};
     nv::slotWindowAccess().giveFocus = ReplacedGiveFocus{};
-    nv::ScriptWindowSubsystem::of(*MF_Start)->settingsAppliers() = ReplacedAppliers{};
+    nv::ProgramSubsystems::of(MF_Start)->scriptWindows->settingsAppliers() = ReplacedAppliers{};
 }
 
 // What the program keeps of its script windows and run engine that a freshly started one does not have
@@ -128,15 +128,15 @@ QStringList staleScriptWindowAndRunState()
     nv::RunSubsystem* run = nv::ProgramSubsystems::of(MF_Start)->run.get();
     if (!scriptWindows || !run)
         return {QStringLiteral("no subsystem")};
-    if (nv::ScriptWindowSubsystem::of(*MF_Start)->untitledCounter() != 0)
-        stale << QStringLiteral("untitled counter %1").arg(nv::ScriptWindowSubsystem::of(*MF_Start)->untitledCounter());
-    if (nv::ScriptWindowSubsystem::of(*MF_Start)->newWindowFailed())
+    if (nv::ProgramSubsystems::of(MF_Start)->scriptWindows->untitledCounter() != 0)
+        stale << QStringLiteral("untitled counter %1").arg(nv::ProgramSubsystems::of(MF_Start)->scriptWindows->untitledCounter());
+    if (nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newWindowFailed())
         stale << QStringLiteral("New's failure flag");
     if (!scriptWindows->dropDownValues()[0].isEmpty())
         stale << QStringLiteral("drop-down value");
-    if (!nv::ScriptWindowSubsystem::of(*MF_Start)->settingsAppliers() || nv::ScriptWindowSubsystem::of(*MF_Start)->settingsAppliers().target<ReplacedAppliers>())
+    if (!nv::ProgramSubsystems::of(MF_Start)->scriptWindows->settingsAppliers() || nv::ProgramSubsystems::of(MF_Start)->scriptWindows->settingsAppliers().target<ReplacedAppliers>())
         stale << QStringLiteral("settings appliers");
-    if (!nv::ScriptWindowSubsystem::of(*MF_Start)->services().canSendInput || nv::ScriptWindowSubsystem::of(*MF_Start)->services().canSendInput.target<ReplacedCanSend>())
+    if (!nv::ProgramSubsystems::of(MF_Start)->scriptWindows->services().canSendInput || nv::ProgramSubsystems::of(MF_Start)->scriptWindows->services().canSendInput.target<ReplacedCanSend>())
         stale << QStringLiteral("window service canSendInput");
     if (!nv::slotWindowAccess().giveFocus || nv::slotWindowAccess().giveFocus.target<ReplacedGiveFocus>())
         stale << QStringLiteral("slot window hook giveFocus");

@@ -3,6 +3,7 @@
 // a refusal stopping everything, then every process the IDE started stopped with its whole process
 // group before its handles go, and the menu-held settings written.
 #include <QtTest>
+#include "app/ProgramSubsystems.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDisplay.h"
@@ -382,7 +383,7 @@ private slots:
         Program p;
         MF_Start->show();
         for (int i = 1; i <= 6; ++i)
-            nv::ScriptWindowSubsystem::of(*MF_Start)->newScript(QString("Untitled%1").arg(i), "print 1;\n");
+            nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript(QString("Untitled%1").arg(i), "print 1;\n");
         QVERIFY(MF_Cod(5));
         MF_Cod(4)->ScriptModified = true;
         p.fakes.prompts->pushMessageAnswer(nv::Prompts::Cancel);

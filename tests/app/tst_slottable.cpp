@@ -2,6 +2,7 @@
 // entries with their path twins, the visit order, and the errors of the table's routines. Script
 // windows are plain widgets here whose activation runs what a script window's activation runs.
 #include <QtTest>
+#include "app/ProgramSubsystems.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
@@ -196,9 +197,9 @@ private slots:
         program.emplace();
         fakes = program->fakes;
         MF_Start->show();
-        nv::ScriptWindowSubsystem::of(*MF_Start)->newScript("A", "print 1;\n");
-        nv::ScriptWindowSubsystem::of(*MF_Start)->newScript("B", "print 2;\n");
-        nv::ScriptWindowSubsystem::of(*MF_Start)->newScript("C", "print 3;\n");
+        nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript("A", "print 1;\n");
+        nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript("B", "print 2;\n");
+        nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript("C", "print 3;\n");
         QCOMPARE(runList(), QStringList({"C", "A", "B"}));
         QCOMPARE(visitList(), QList<int>({2, 1, 0}));
         QVERIFY(item("TBXItem37")->isEnabled());
@@ -209,7 +210,7 @@ private slots:
         QCOMPARE(visitList(), QList<int>({1, 0}));
         QCOMPARE(MF_Start->ActiveSlot(), 1);
 
-        nv::ScriptWindowSubsystem::of(*MF_Start)->newScript("D", "print 4;\n");
+        nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript("D", "print 4;\n");
         QCOMPARE(runList(), QStringList({"D", "B", "A"}));
         QCOMPARE(visitList(), QList<int>({2, 1, 0}));
         QCOMPARE(windowEntries(), QStringList({"A|A", "B|B", "D|D"}));

@@ -2,6 +2,7 @@
 // with Next, Previous and Last Visited, cascaded, and their pages cycled with Ctrl+Tab.
 #include <QtTest>
 
+#include "app/ProgramSubsystems.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/MainWindow.h"
 #include "app/SlotWindowAccess.h"
@@ -29,7 +30,7 @@ struct Program : nv::test::ProgramFixture {
     void newScripts(int count)
     {
         for (int i = 0; i < count; ++i)
-            nv::ScriptWindowSubsystem::of(*MF_Start)->newScript(QString("Untitled%1").arg(i + 1), "print 1;\n");
+            nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript(QString("Untitled%1").arg(i + 1), "print 1;\n");
     }
     bool click(const char* name) { return main->commands()->command(QLatin1String(name))->click(); }
     QTabWidget* pages(int slot) { return nv::slotwin::window(slot)->findChild<QTabWidget*>("PageControl1"); }

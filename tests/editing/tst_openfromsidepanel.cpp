@@ -1,5 +1,6 @@
 // Opening files from the side panel by kind (script, HTML form page, query file) into the active or a
 // new script window, and the editor popup's "Open in the Current Window...".
+#include "app/ProgramSubsystems.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/Workbench.h"
 #include "FileFixture.h"
@@ -300,7 +301,7 @@ private slots:
         TMF_Cod* w = activeWindow();
         nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen(mode), path);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"At present you can work\r\nwith 10 scripts only."});
-        QVERIFY(!nv::ScriptWindowSubsystem::of(*nv::workbench())->newWindowFailed());
+        QVERIFY(!nv::ProgramSubsystems::of(nv::workbench()->mainWindow())->scriptWindows->newWindowFailed());
         QCOMPARE(activeWindow(), w);
         QVERIFY(w->FormFileName.isEmpty());
         QVERIFY(w->QueryFileName.isEmpty());

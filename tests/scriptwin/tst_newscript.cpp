@@ -3,6 +3,7 @@
 // closing a window (the previously visited one becomes active); the saved dialog folders.
 #include <QtTest>
 
+#include "app/ProgramSubsystems.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/MainWindow.h"
 #include "editing/FileService.h"
@@ -101,7 +102,7 @@ private slots:
         p.clickNew();
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{"At present you can work\r\nwith 10 scripts only."});
         QCOMPARE(p.fakes.prompts->last().icon, nv::Prompts::Icon::Information);
-        QVERIFY(nv::ScriptWindowSubsystem::of(*MF_Start)->newWindowFailed());
+        QVERIFY(nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newWindowFailed());
         QCOMPARE(p.openCount(), 10);
         // After one window closes, the next New takes its slot and the number after the skipped one.
         closeWindow(3);
@@ -250,7 +251,7 @@ private slots:
         p.clickNew();
         TMF_Cod* w = MF_Cod(0);
         w->SaveDialog2.initialDir = "/tmp";
-        nv::ScriptWindowSubsystem::of(*MF_Start)->loadDialogFolders(0, "-");
+        nv::ProgramSubsystems::of(MF_Start)->scriptWindows->loadDialogFolders(0, "-");
         QCOMPARE(w->SaveDialog2.initialDir, QString("/tmp"));
         QVERIFY(w->OpenDialog2.initialDir.isEmpty());
     }

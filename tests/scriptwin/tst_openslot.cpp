@@ -2,6 +2,7 @@
 // side panel, the command line and a second start's hand-over all give the slot its window, its
 // listed name, its execution folder, the active place and the script menus. Opening into a slot that
 // is taken or does not exist opens nothing; a closed window frees its slot.
+#include "app/ProgramSubsystems.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/Workbench.h"
 #include "editing/FileFixture.h"
@@ -141,7 +142,7 @@ private slots:
         nv::SlotOpening opening;
         opening.caption = QStringLiteral("Other");
         opening.name = QStringLiteral("Other");
-        QVERIFY(nv::ScriptWindowSubsystem::of(*nv::workbench())->openSlot(slot, opening) == nullptr);
+        QVERIFY(nv::ProgramSubsystems::of(nv::workbench()->mainWindow())->scriptWindows->openSlot(slot, opening) == nullptr);
         QCOMPARE(MF_Cod(0), first);
         QCOMPARE(first->windowTitle(), QStringLiteral("Untitled1"));
         QCOMPARE(ide.openCount(), 1);

@@ -2,6 +2,7 @@
 // behind the other tabs; each of those is made when first shown, or when code asks for one of its
 // controls (a run fills the output without showing it), and then holds the same controls, by the same
 // names, as a window that made everything at once.
+#include "app/ProgramSubsystems.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/Workbench.h"
 #include "run/RunFixture.h"
@@ -48,7 +49,7 @@ TMF_Cod* openUnshown(int k, const QStringList& lines)
     opening.text = lines.join('\n');
     opening.name = QStringLiteral("/scripts/unshown.cgi");
     opening.show = false;
-    return nv::ScriptWindowSubsystem::of(*nv::workbench())->openSlot(k, opening);
+    return nv::ProgramSubsystems::of(nv::workbench()->mainWindow())->scriptWindows->openSlot(k, opening);
 }
 
 } // namespace

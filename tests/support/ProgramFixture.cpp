@@ -179,7 +179,7 @@ TMF_Cod* ProgramFixture::placeScript(int slot, const QString& caption, const QSt
     opening.name = path;
     if (path.contains(QLatin1Char('/')) && QFile::exists(path))
         opening.executionFolder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
-    TMF_Cod* w = nv::ScriptWindowSubsystem::of(*MF_Start)->openSlot(slot, opening);
+    TMF_Cod* w = nv::ProgramSubsystems::of(MF_Start)->scriptWindows->openSlot(slot, opening);
     return w;
 }
 

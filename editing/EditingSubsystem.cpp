@@ -5,6 +5,8 @@
 #include "editing/EditCommands.h"
 #include "editing/FileService.h"
 #include "editing/ExportCommands.h"
+#include "editing/FindDialog.h"
+#include "editing/ReplaceDialog.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -37,6 +39,23 @@ EditingSubsystem::~EditingSubsystem()
     // The main window is being destroyed: nothing here reaches it. Pending reload offers go with this
     // object (their timers have it as context); the hooks that reach it are unset.
     uninstallFileAccess(*this);
+    // The dialogs show this layer's state: they go with it.
+    delete findDialog_;
+    delete replaceDialog_;
+}
+
+TMF_Search& EditingSubsystem::findDialog()
+{
+    if (!findDialog_)
+        findDialog_ = new TMF_Search(workbench_.mainWindow(), search);
+    return *findDialog_;
+}
+
+TMF_Replace& EditingSubsystem::replaceDialog()
+{
+    if (!replaceDialog_)
+        replaceDialog_ = new TMF_Replace(workbench_.mainWindow(), search, replace);
+    return *replaceDialog_;
 }
 
 void EditingSubsystem::slotClosed(ScriptSlot&)

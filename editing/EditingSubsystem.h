@@ -19,6 +19,10 @@
 #include "editing/SearchState.h"
 
 #include <QObject>
+#include <QPointer>
+
+class TMF_Replace;
+class TMF_Search;
 
 class ScriptSlot;
 
@@ -45,6 +49,11 @@ public:
     // A search across windows ends with the last script window.
     void slotClosed(ScriptSlot& slot);
 
+    // The Find and Replace dialogs (objects MF_Search, MF_Replace), made on first use as children of
+    // the main window over this layer's search state, kept until this layer goes.
+    TMF_Search& findDialog();
+    TMF_Replace& replaceDialog();
+
     // ---- The state of this program's run.
     FileDialogMemory dialogs;
     SearchState search;
@@ -56,6 +65,8 @@ public:
 private:
     Workbench& workbench_;
     ScriptWindowSubsystem& scriptWindows_;
+    QPointer<TMF_Search> findDialog_;
+    QPointer<TMF_Replace> replaceDialog_;
 };
 
 } // namespace nv

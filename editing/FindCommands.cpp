@@ -79,7 +79,7 @@ void Find2Click(EditingSubsystem& editing)
     }
     wb.FocusSlotByPosition(1);
     SeedSearchDialog(editing, s);
-    TMF_Search* dialog = searchDialog(wb.mainWindow(), editing.search);
+    TMF_Search* dialog = &editing.findDialog();
     dialog->FormShow();
     if (prompts().execDialog(dialog) != QDialog::Accepted)
         return;

@@ -11,8 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-TMF_Search* MF_Search = nullptr;
-
 namespace {
 constexpr int FindHistoryLength = 30;
 
@@ -26,7 +24,8 @@ bool isEnter(QEvent* event)
 }
 } // namespace
 
-TMF_Search::TMF_Search(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FindDialogForm>())
+TMF_Search::TMF_Search(QWidget* parent, nv::SearchState& state)
+    : QDialog(parent), ui_(std::make_unique<Ui::FindDialogForm>()), state_(&state)
 {
     ui_->setupUi(this);
     setWindowFlags(nv::fixedDialogFlags());
@@ -56,15 +55,11 @@ TMF_Search::TMF_Search(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
     FormCreate();
 }
 
-TMF_Search::~TMF_Search()
-{
-    if (MF_Search == this)
-        MF_Search = nullptr;
-}
+TMF_Search::~TMF_Search() = default;
 
 void TMF_Search::FormCreate()
 {
-    // The state is the editing layer's (set by searchDialog()); the form needs nothing more.
+    // The state is the editing layer's, given at construction; the form needs nothing more.
 }
 
 void TMF_Search::showEvent(QShowEvent* event)
@@ -145,12 +140,4 @@ void TMF_Search::Button1Click()
     s.FindText = ComboBox1->currentText();
     s.LastFindText = s.FindText;
     nv::dialoghistory::store(ComboBox1, QStringLiteral("F"), FindHistoryLength, s.FindText);
-}
-
-TMF_Search* searchDialog(QWidget* parent, nv::SearchState& state)
-{
-    if (!MF_Search)
-        MF_Search = new TMF_Search(parent);
-    MF_Search->state_ = &state;
-    return MF_Search;
 }

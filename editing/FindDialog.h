@@ -1,7 +1,8 @@
 #pragma once
 // The "Find Text" dialog TMF_Search (form object MF_Search): the text to find with its "F" history, the
 // options, scope, direction and origin. It reads the shared search state when it is shown and writes it
-// back on OK. Created with the main window and kept until it goes.
+// back on OK. Made by the editing layer of a main window on first use, over that layer's search state,
+// and kept by it (EditingSubsystem::findDialog()).
 #include <QDialog>
 #include <memory>
 
@@ -16,7 +17,7 @@ namespace nv { struct SearchState; }
 class TMF_Search final : public QDialog {
     Q_OBJECT
 public:
-    explicit TMF_Search(QWidget* parent = nullptr);
+    TMF_Search(QWidget* parent, nv::SearchState& state);
     ~TMF_Search() override;
 
     void FormCreate();
@@ -45,11 +46,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend TMF_Search* searchDialog(QWidget* parent, nv::SearchState& state);
     std::unique_ptr<Ui::FindDialogForm> ui_;
-    nv::SearchState* state_ = nullptr;   // what the form shows and what OK sets
+    nv::SearchState* state_;   // what the form shows and what OK sets
 };
-
-// The dialog, created on first use and kept with the main window; nullptr before.
-extern TMF_Search* MF_Search;
-TMF_Search* searchDialog(QWidget* parent, nv::SearchState& state);

@@ -18,7 +18,6 @@
 
 #include <limits>
 
-TMF_GotoLineNumber* MF_GotoLineNumber = nullptr;
 bool TMF_GotoLineNumber::ClosedByOk = false;
 
 TMF_GotoLineNumber::TMF_GotoLineNumber(QWidget* parent)
@@ -38,14 +37,9 @@ TMF_GotoLineNumber::TMF_GotoLineNumber(QWidget* parent)
     if (ComboBox1->lineEdit())
         ComboBox1->lineEdit()->installEventFilter(this);
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
-    MF_GotoLineNumber = this;
 }
 
-TMF_GotoLineNumber::~TMF_GotoLineNumber()
-{
-    if (MF_GotoLineNumber == this)
-        MF_GotoLineNumber = nullptr;
-}
+TMF_GotoLineNumber::~TMF_GotoLineNumber() = default;
 
 std::optional<int> TMF_GotoLineNumber::parseInteger(const QString& text)
 {

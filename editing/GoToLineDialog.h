@@ -2,7 +2,7 @@
 // The "Go to Line Number" dialog TMF_GotoLineNumber: a text box with the drop-down history "G" of the
 // settings key "\Search" (ten entries), OK, Cancel and Help. OK accepts only a whole number between 1
 // and LineCount; anything else is answered by an error box and the dialog stays open. A new dialog is
-// made for every use.
+// made for every use (object MF_GotoLineNumber), on the stack of the command that shows it.
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -50,7 +50,4 @@ protected:
 private:
     std::unique_ptr<Ui::GoToLineForm> ui_;
 };
-
-// The newest dialog while it exists.
-extern TMF_GotoLineNumber* MF_GotoLineNumber;
 

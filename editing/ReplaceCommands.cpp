@@ -51,7 +51,7 @@ void Replace2Click(EditingSubsystem& editing)
     }
     wb.FocusSlotByPosition(1);
     SeedSearchDialog(editing, s);
-    TMF_Replace* dialog = replaceDialog(wb.mainWindow(), editing.search, editing.replace);
+    TMF_Replace* dialog = &editing.replaceDialog();
     dialog->FormShow();
     const int result = prompts().execDialog(dialog);
     SearchState& st = editing.search;

@@ -11,13 +11,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-TMF_Replace* MF_Replace = nullptr;
-
 namespace {
 constexpr int HistoryLength = 30;
 } // namespace
 
-TMF_Replace::TMF_Replace(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::ReplaceDialogForm>())
+TMF_Replace::TMF_Replace(QWidget* parent, nv::SearchState& search, nv::ReplaceState& replace)
+    : QDialog(parent), search_(&search), replace_(&replace), ui_(std::make_unique<Ui::ReplaceDialogForm>())
 {
     ui_->setupUi(this);
     setWindowFlags(nv::fixedDialogFlags());
@@ -57,15 +56,11 @@ TMF_Replace::TMF_Replace(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
     FormCreate();
 }
 
-TMF_Replace::~TMF_Replace()
-{
-    if (MF_Replace == this)
-        MF_Replace = nullptr;
-}
+TMF_Replace::~TMF_Replace() = default;
 
 void TMF_Replace::FormCreate()
 {
-    // PromptOnReplace starts true with the editing layer's replace state (set by replaceDialog()).
+    // PromptOnReplace starts true with the editing layer's replace state (given at construction).
 }
 
 void TMF_Replace::showEvent(QShowEvent* event)
@@ -163,12 +158,3 @@ void TMF_Replace::accepted(bool all)
 
 void TMF_Replace::Button1Click() { accepted(false); }
 void TMF_Replace::Button2Click() { accepted(true); }
-
-TMF_Replace* replaceDialog(QWidget* parent, nv::SearchState& search, nv::ReplaceState& replace)
-{
-    if (!MF_Replace)
-        MF_Replace = new TMF_Replace(parent);
-    MF_Replace->search_ = &search;
-    MF_Replace->replace_ = &replace;
-    return MF_Replace;
-}

@@ -1,7 +1,8 @@
 #pragma once
 // The "Replace Text" dialog TMF_Replace (form object MF_Replace): the text to find ("T" history) and the
 // replacement ("R" history), the options shared with the Find dialog, "Prompt on replace", and OK (the
-// next match) or "Replace All". Created with the main window and kept until it goes.
+// next match) or "Replace All". Made by the editing layer of a main window on first use, over that
+// layer's search and replace state, and kept by it (EditingSubsystem::replaceDialog()).
 #include <QDialog>
 #include <memory>
 
@@ -18,7 +19,7 @@ class TMF_Replace final : public QDialog {
 public:
     static constexpr int ReplaceAllResult = 10;   // the modal result of "Replace All"
 
-    explicit TMF_Replace(QWidget* parent = nullptr);
+    TMF_Replace(QWidget* parent, nv::SearchState& search, nv::ReplaceState& replace);
     ~TMF_Replace() override;
 
     void FormCreate();
@@ -50,12 +51,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend TMF_Replace* replaceDialog(QWidget* parent, nv::SearchState& search, nv::ReplaceState& replace);
     void accepted(bool all);
-    nv::SearchState* search_ = nullptr;     // what the form shows and what its buttons set
-    nv::ReplaceState* replace_ = nullptr;
+    nv::SearchState* search_;     // what the form shows and what its buttons set
+    nv::ReplaceState* replace_;
     std::unique_ptr<Ui::ReplaceDialogForm> ui_;
 };
-
-extern TMF_Replace* MF_Replace;
-TMF_Replace* replaceDialog(QWidget* parent, nv::SearchState& search, nv::ReplaceState& replace);

@@ -320,9 +320,14 @@ private slots:
     void noActiveScript_showsError1080()
     {
         Ide ide;
+        int shown = 0;
+        ide.prompts().setDialogHook([&shown](QWidget*) {
+            ++shown;
+            return int(QDialog::Rejected);
+        });
         nv::GotoLineCommand(*MF_Start);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"\r\n   Error: 1080     "});
-        QVERIFY(!MF_GotoLineNumber);
+        QCOMPARE(shown, 0);   // no dialog without a script
     }
 };
 

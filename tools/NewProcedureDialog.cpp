@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TMF_New_subrout* MF_New_subrout = nullptr;
-
 TMF_New_subrout::TMF_New_subrout(QWidget* parent)
     : QDialog(parent, nv::fixedDialogFlags()),
       ui_(std::make_unique<Ui::NewProcedureForm>())
@@ -31,14 +29,9 @@ TMF_New_subrout::TMF_New_subrout(QWidget* parent)
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     nv::connectOkCancelHelp(*this, {Button1, Button2, Button3}, nv::showsHelpTopic(QStringLiteral("8002")));
     setFixedSize(QSize(322, 203).expandedTo(minimumSizeHint()));
-    MF_New_subrout = this;
 }
 
-TMF_New_subrout::~TMF_New_subrout()
-{
-    if (MF_New_subrout == this)
-        MF_New_subrout = nullptr;
-}
+TMF_New_subrout::~TMF_New_subrout() = default;
 
 void TMF_New_subrout::Edit1Change()
 {

@@ -35,6 +35,3 @@ protected:
 private:
     std::unique_ptr<Ui::NewProcedureForm> ui_;
 };
-
-// The dialog while it is shown.
-extern TMF_New_subrout* MF_New_subrout;

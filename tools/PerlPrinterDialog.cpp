@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TMF_print* MF_print = nullptr;
-
 TMF_print::TMF_print(QWidget* parent)
     : QDialog(parent, nv::fixedDialogFlags()),
       ui_(std::make_unique<Ui::PerlPrinterForm>())
@@ -44,14 +42,9 @@ TMF_print::TMF_print(QWidget* parent)
     connect(CheckBox3, &QCheckBox::toggled, this, [this] { CheckBox3Click(); });
     nv::connectOkCancelHelp(*this, {Button1, Button2, Button3}, nv::showsHelpTopic(QStringLiteral("8007")));
     setFixedSize(QSize(310, 179).expandedTo(minimumSizeHint()));
-    MF_print = this;
 }
 
-TMF_print::~TMF_print()
-{
-    if (MF_print == this)
-        MF_print = nullptr;
-}
+TMF_print::~TMF_print() = default;
 
 void TMF_print::setTerminatorEnabled(bool enabled)
 {

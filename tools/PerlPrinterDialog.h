@@ -47,6 +47,3 @@ private:
     void setTerminatorEnabled(bool enabled);
     std::unique_ptr<Ui::PerlPrinterForm> ui_;
 };
-
-// The dialog while it is shown.
-extern TMF_print* MF_print;

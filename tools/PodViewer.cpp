@@ -20,7 +20,6 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-TMF_POD* MF_POD = nullptr;
 
 namespace {
 
@@ -71,11 +70,7 @@ TMF_POD::TMF_POD(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_u
     connect(esc, &QShortcut::activated, this, &QWidget::close);
 }
 
-TMF_POD::~TMF_POD()
-{
-    if (MF_POD == this)
-        MF_POD = nullptr;
-}
+TMF_POD::~TMF_POD() = default;
 
 QTextBrowser* TMF_POD::browser() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The POD viewer: Perl > "P&od Viewer..." renders the POD of the active script to HTML with the
-// installed perl's Pod::Html and shows it in the viewer window MF_POD (class TMF_POD), a non-modal
+// installed perl's Pod::Html and shows it in the viewer window TMF_POD (object MF_POD), a non-modal
 // window over a QTextBrowser (local static HTML, no scripts). The rendering files "POD_HTML.pl",
 // "POD_HTML.pod" and "POD_HTML.html" live in the private temporary folder; the renderer is process
 // entry 12 of the main window's ChildProcessTable and is waited for, bounded, through the Waits seam.
@@ -31,9 +31,6 @@ private:
     std::unique_ptr<Ui::PodViewerForm> ui_;
     bool placed_ = false;
 };
-
-// The viewer window while it exists (its owner sets it; its destructor resets it).
-extern TMF_POD* MF_POD;
 
 namespace nv {
 

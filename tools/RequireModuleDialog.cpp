@@ -19,8 +19,6 @@
 #include <QShowEvent>
 #include <QStyle>
 
-TMF_Req_mod* MF_Req_mod = nullptr;
-
 TMF_Req_mod::TMF_Req_mod(QWidget* parent)
     : QDialog(parent, nv::fixedDialogFlags()),
       ui_(std::make_unique<Ui::RequireModuleForm>())
@@ -46,14 +44,9 @@ TMF_Req_mod::TMF_Req_mod(QWidget* parent)
     CheckBox2->setText(QStringLiteral("Start of code"));
     CheckBox2->setMinimumWidth(qMax(wide, CheckBox2->sizeHint().width()));
     setFixedSize(QSize(313, 126).expandedTo(minimumSizeHint()));
-    MF_Req_mod = this;
 }
 
-TMF_Req_mod::~TMF_Req_mod()
-{
-    if (MF_Req_mod == this)
-        MF_Req_mod = nullptr;
-}
+TMF_Req_mod::~TMF_Req_mod() = default;
 
 void TMF_Req_mod::DCFileNameEdit1Change()
 {

@@ -41,6 +41,3 @@ protected:
 private:
     std::unique_ptr<Ui::RequireModuleForm> ui_;
 };
-
-// The dialog while it is shown.
-extern TMF_Req_mod* MF_Req_mod;

@@ -27,10 +27,8 @@ ToolsSubsystem::~ToolsSubsystem()
 
 TMF_POD* ToolsSubsystem::podViewer()
 {
-    if (!podViewer_) {
+    if (!podViewer_)
         podViewer_ = std::make_unique<TMF_POD>();
-        MF_POD = podViewer_.get();
-    }
     return podViewer_.get();
 }
 

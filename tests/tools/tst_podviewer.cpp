@@ -64,6 +64,8 @@ struct Fixture : Ide {
     nv::ToolsSubsystem& tools() { return *nv::ProgramSubsystems::of(MF_Start)->tools; }
     void podViewerClick() { nv::PodViewer1Click(tools()); }
     QTextBrowser* browser() { return tools().podViewer()->browser(); }
+    // The viewer window, nullptr until the viewer was first needed.
+    TMF_POD* viewer() { return tools().existingPodViewer(); }
     // The headings of the page shown, as "level:text".
     QStringList headings()
     {
@@ -98,10 +100,10 @@ private slots:
         QVERIFY(item->click());
 
         QVERIFY2(f.messages().isEmpty(), qPrintable(f.messages().join(" | ")));
-        QVERIFY(MF_POD && MF_POD->isVisible());
-        QCOMPARE(MF_POD->objectName(), QString("MF_POD"));
-        QCOMPARE(MF_POD->windowTitle(), "Pod Viewer - " + nv::slotwin::window(slot)->windowTitle());
-        QCOMPARE(MF_POD->size(), QSize(630, 420));
+        QVERIFY(f.viewer() && f.viewer()->isVisible());
+        QCOMPARE(f.viewer()->objectName(), QString("MF_POD"));
+        QCOMPARE(f.viewer()->windowTitle(), "Pod Viewer - " + nv::slotwin::window(slot)->windowTitle());
+        QCOMPARE(f.viewer()->size(), QSize(630, 420));
         QCOMPARE(f.headings(), (QStringList{"1:NAME", "2:Options and switches"}));
         QVERIFY(f.browser()->toPlainText().contains("greeter - says hello"));
         QVERIFY(!f.browser()->toPlainText().contains("print \"Hello"));
@@ -117,14 +119,14 @@ private slots:
         QByteArray pod = ScriptWithPod.toUtf8();
         pod.replace("\n", "\r\n");
         QCOMPARE(f.file("POD_HTML.pod"), pod);
-        NV_EXPECT_SCREENSHOT(MF_POD, "pod_viewer");
+        NV_EXPECT_SCREENSHOT(f.viewer(), "pod_viewer");
 
         // A second rendering follows the new text; the visible viewer keeps its size.
-        MF_POD->resize(500, 300);
+        f.viewer()->resize(500, 300);
         nv::slotwin::editor(slot)->loadText("=head1 SECOND\n\nText.\n\n=cut\n");
         QVERIFY(item->click());
         QCOMPARE(f.headings(), QStringList{"1:SECOND"});
-        QCOMPARE(MF_POD->size(), QSize(500, 300));
+        QCOMPARE(f.viewer()->size(), QSize(500, 300));
     }
 
     void scriptWithoutPod_saysSo_data()
@@ -142,7 +144,7 @@ private slots:
         QVERIFY(slot >= 0);
         f.podViewerClick();
         QVERIFY(f.messages().isEmpty());
-        QVERIFY(MF_POD->isVisible());
+        QVERIFY(f.viewer()->isVisible());
         QVERIFY(f.headings().isEmpty());
         const QString caption = nv::slotwin::window(slot)->windowTitle();
         QCOMPARE(f.browser()->toPlainText().trimmed(), nv::NoPodText(caption));
@@ -174,7 +176,7 @@ private slots:
         QCOMPARE(f.messages(), QStringList{nv::errorCodeText(1306)});
         QVERIFY(!QFileInfo::exists(f.temp + "/POD_HTML.pl"));
         QVERIFY(!QFileInfo::exists(f.temp + "/POD_HTML.pod"));
-        QVERIFY(!MF_POD || !MF_POD->isVisible());
+        QVERIFY(!f.viewer() || !f.viewer()->isVisible());
     }
 
     void renderingFails_data()
@@ -235,14 +237,14 @@ private slots:
         Fixture f;
         QVERIFY(f.newScript(ScriptWithPod) >= 0);
         f.podViewerClick();
-        QVERIFY(MF_POD->isVisible());
-        MF_POD->resize(400, 250);
-        MF_POD->activateWindow();
+        QVERIFY(f.viewer()->isVisible());
+        f.viewer()->resize(400, 250);
+        f.viewer()->activateWindow();
         QTest::keyClick(f.browser(), Qt::Key_Escape);
-        QVERIFY(!MF_POD->isVisible());
+        QVERIFY(!f.viewer()->isVisible());
         f.podViewerClick();
-        QVERIFY(MF_POD->isVisible());
-        QCOMPARE(MF_POD->size(), QSize(630, 420));
+        QVERIFY(f.viewer()->isVisible());
+        QCOMPARE(f.viewer()->size(), QSize(630, 420));
     }
 };
 

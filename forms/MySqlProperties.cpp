@@ -14,8 +14,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TMF_MySQLPr* MF_MySQLPr = nullptr;
-
 TMF_MySQLPr::TMF_MySQLPr(QWidget* parent)
     : QDialog(parent, nv::fixedDialogFlags())
 {
@@ -49,14 +47,9 @@ TMF_MySQLPr::TMF_MySQLPr(QWidget* parent)
     nv::connectOkCancelHelp(*this, row, nv::showsHelpTopic(QStringLiteral("803")));
     setFixedSize(QSize(420, 0).expandedTo(sizeHint()));
     updateOk();
-    MF_MySQLPr = this;
 }
 
-TMF_MySQLPr::~TMF_MySQLPr()
-{
-    if (MF_MySQLPr == this)
-        MF_MySQLPr = nullptr;
-}
+TMF_MySQLPr::~TMF_MySQLPr() = default;
 
 void TMF_MySQLPr::updateOk()
 {

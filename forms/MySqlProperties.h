@@ -31,6 +31,3 @@ protected:
 private:
     void updateOk();
 };
-
-// The dialog while it is shown.
-extern TMF_MySQLPr* MF_MySQLPr;

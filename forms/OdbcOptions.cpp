@@ -17,8 +17,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TMF_ODBCOpt* MF_ODBCOpt = nullptr;
-
 TMF_ODBCOpt::TMF_ODBCOpt(QWidget* parent)
     : QDialog(parent, nv::fixedDialogFlags())
 {
@@ -55,14 +53,9 @@ TMF_ODBCOpt::TMF_ODBCOpt(QWidget* parent)
     connect(BrowseAction, &QAction::triggered, this, [this] { BrowseClick(); });
     nv::connectOkCancelHelp(*this, row, nv::showsHelpTopic(QStringLiteral("805")));
     setFixedSize(QSize(380, 0).expandedTo(sizeHint()));
-    MF_ODBCOpt = this;
 }
 
-TMF_ODBCOpt::~TMF_ODBCOpt()
-{
-    if (MF_ODBCOpt == this)
-        MF_ODBCOpt = nullptr;
-}
+TMF_ODBCOpt::~TMF_ODBCOpt() = default;
 
 void TMF_ODBCOpt::BrowseClick()
 {

@@ -29,6 +29,3 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
-
-// The dialog while it is shown.
-extern TMF_ODBCOpt* MF_ODBCOpt;

@@ -11,8 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TMF_EnvVar* MF_EnvVar = nullptr;
-
 TMF_EnvVar::TMF_EnvVar(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::UserVariablesForm>())
 {
@@ -37,14 +35,9 @@ TMF_EnvVar::TMF_EnvVar(QWidget* parent)
     nv::connectOkCancelHelp(*this, {Button1, Button2, Button3}, nv::showsHelpTopic(QStringLiteral("8003")));
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool) { CheckBox1Click(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    MF_EnvVar = this;
 }
 
-TMF_EnvVar::~TMF_EnvVar()
-{
-    if (MF_EnvVar == this)
-        MF_EnvVar = nullptr;
-}
+TMF_EnvVar::~TMF_EnvVar() = default;
 
 void TMF_EnvVar::setValueEditable(int row, bool editable)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// The "Environment Variables" dialog TMF_EnvVar (form object MF_EnvVar while it exists): nine rows of a
+// The "Environment Variables" dialog TMF_EnvVar (form object MF_EnvVar): nine rows of a
 // name edit (Edit1 .. Edit9) and a value edit (Edit10 .. Edit18), "Default", OK, Cancel and Help. OK is
 // enabled exactly when no name breaks the name rule and no two non-empty names are equal; a value edit
 // is editable exactly when its row's name is non-empty and valid (else read-only on the button face).
@@ -41,6 +41,3 @@ private:
     std::unique_ptr<Ui::UserVariablesForm> ui_;
     bool centred_ = false;
 };
-
-// The dialog while it exists, else nullptr.
-extern TMF_EnvVar* MF_EnvVar;

@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TMF_AddEditCT* MF_AddEditCT = nullptr;
-
 namespace {
 
 QLabel* label(const char* name, const QString& text, QWidget* parent)
@@ -67,13 +65,9 @@ TMF_AddEditCT::TMF_AddEditCT(QWidget* parent)
     root->addLayout(buttons);
     nv::connectOkCancelHelp(*this, row, nv::showsHelpTopic(QStringLiteral("415")), [this] { Button1Click(); });
     setFixedSize(sizeHint().expandedTo(QSize(434, 260)));
-    MF_AddEditCT = this;
 }
 
-TMF_AddEditCT::~TMF_AddEditCT()
-{
-    if (MF_AddEditCT == this) MF_AddEditCT = nullptr;
-}
+TMF_AddEditCT::~TMF_AddEditCT() = default;
 
 void TMF_AddEditCT::Button1Click()
 {

@@ -28,5 +28,3 @@ public:
 
     void Button1Click();
 };
-
-extern TMF_AddEditCT* MF_AddEditCT;

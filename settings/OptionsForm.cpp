@@ -22,8 +22,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TMF_Options* MF_Options = nullptr;
-
 namespace {
 
 QFont fixedPitchFont()
@@ -121,13 +119,9 @@ TMF_Options::TMF_Options(nv::IdeSettings* settings, int osCode, QWidget* parent)
     buildForm();
     bindSettings();
     connectHandlers();
-    MF_Options = this;
 }
 
-TMF_Options::~TMF_Options()
-{
-    if (MF_Options == this) MF_Options = nullptr;
-}
+TMF_Options::~TMF_Options() = default;
 
 void TMF_Options::buildForm()
 {

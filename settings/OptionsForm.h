@@ -195,5 +195,3 @@ public:
     int OsCode = 0;
     QString ProgramFolder;   // where "Syntax" is looked for (the settings' ProgramFolder by default)
 };
-
-extern TMF_Options* MF_Options;

@@ -13,7 +13,8 @@
 // Nor do the folders above and below app/ reach the running program through a global: code uses what
 // it was given (the Workbench its subsystem was built with, the subsystems it was handed), never the
 // program's workbench(), mainWidget(), the main window's object or a subsystem's current(). The folders
-// listed in CleanOfGlobals are held to it.
+// listed in CleanOfGlobals are held to it. Nor does a folder outside app/ keep one of its windows or
+// dialogs in a global pointer (FormGlobalsKept names the one left).
 //
 // A start of a script (Run/Continue down to the child process) reads the script window once, through
 // the run subsystem's RunWindows (run/RunWindows.h): the start procedure, the run object and what they
@@ -274,6 +275,39 @@ QStringList slotRangeChecks(const QString& sourceDir, const QString& folder)
     return found;
 }
 
+// A window or dialog of a folder outside app/ is no global of the program: the subsystem that shows it
+// owns it (the Find and Replace dialogs, the POD viewer), or the command that shows it makes it for that
+// one use; tests find it by its object name ("MF_Search") or through the subsystem. The side panel is
+// the one kept: it lives as long as the program, beyond its main window.
+const QStringList FormGlobalsKept = {"MF_Sub"};
+
+// Every line of the sources of `folder` that declares or defines a global pointer to a form object
+// ("extern TMF_X* MF_X;", "TMF_X* MF_X = nullptr;") other than those kept; as "file:line: text".
+QStringList formGlobals(const QString& sourceDir, const QString& folder)
+{
+    static const QRegularExpression global(
+        QStringLiteral("^(?:extern\\s+)?[A-Za-z_][\\w:<>]*\\s*\\*\\s*(MF_\\w+)\\s*(?:=[^;]*)?;"));
+    QStringList found;
+    QDirIterator it(sourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(sourceDir.size() + 1);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine());   // at file scope: not indented
+            ++lineNumber;
+            if (const auto m = global.match(line); m.hasMatch() && !FormGlobalsKept.contains(m.captured(1)))
+                found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line.trimmed());
+        }
+    }
+    found.sort();
+    return found;
+}
+
 // A file of a made-up source tree, its folders made as needed.
 void writeFile(const QString& root, const QString& relative, const QByteArray& text)
 {
@@ -464,6 +498,40 @@ private slots:
                               "editing/deep/A.cpp:4: if (SlotCount <= k) return;"}));
         QCOMPARE(slotRangeChecks(dir.path(), "app"),
                  QStringList{"app/B.h:2: inline bool valid(int k) { return k >= 0 && k < TMF_Start::SlotCount; }"});
+    }
+
+    void noFolderOutsideAppKeepsAFormGlobal_data()
+    {
+        QTest::addColumn<QString>("folder");
+        for (const QString& folder : OutsideApp + QStringList{QStringLiteral("web")})
+            QTest::newRow(qPrintable(folder)) << folder;
+    }
+    void noFolderOutsideAppKeepsAFormGlobal()
+    {
+        QFETCH(QString, folder);
+        QVERIFY2(QDir(QStringLiteral(NORVANE_SOURCE_DIR "/") + folder).exists(), "the folder is gone");
+        const QStringList found = formGlobals(QStringLiteral(NORVANE_SOURCE_DIR), folder);
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(QStringLiteral("a form kept in a global (let its subsystem or its command own it):\n")
+                            + found.join('\n')));
+    }
+
+    // The check sees a declaration and a definition, in a .h and a nested folder, and lets the kept
+    // side panel, a member, a local, a use and the object name in a string pass.
+    void theCheckSeesAFormGlobal()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto write = [&](const QString& relative, const QByteArray& text) { writeFile(dir.path(), relative, text); };
+        write("tools/deep/A.cpp", "TMF_print* MF_print = nullptr;\n"
+                                  "TMF_Sub* MF_Sub = nullptr;\n"
+                                  "    TMF_print* MF_print = nullptr;   // indented: a member or a local\n"
+                                  "if (MF_print) MF_print->show();\n"
+                                  "setObjectName(QStringLiteral(\"MF_print\"));\n");
+        write("tools/B.h", "#pragma once\n// The dialog while it is shown.\nextern TMF_Req_mod* MF_Req_mod;\nextern TMF_Sub* MF_Sub;\n");
+        QCOMPARE(formGlobals(dir.path(), "tools"),
+                 (QStringList{"tools/B.h:3: extern TMF_Req_mod* MF_Req_mod;",
+                              "tools/deep/A.cpp:1: TMF_print* MF_print = nullptr;"}));
     }
 
     void noFolderOutsideAppReadsTheMainWindowsFields_data()

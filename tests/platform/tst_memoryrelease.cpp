@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "platform/MemoryRelease.h"
+#include "support/SanitizerBuild.h"
 
 #include <QFile>
 
@@ -30,6 +31,8 @@ class MemoryReleaseTest : public QObject {
 private slots:
     void freedHeapMemory_goesBackOnceTheEventsAreHandled()
     {
+        if (nv::test::addressSanitizerBuild)
+            QSKIP("the sanitizer's allocator replaces the C library's heap, which this release trims");
         // 32 MB of heap blocks (each below the size the C library maps on its own), every eighth kept:
         // the freed runs between them cannot go back by the heap shrinking at its end.
         constexpr int Blocks = 512;

@@ -3,6 +3,7 @@
 #include "process/ChildProcess.h"
 #include "platform/EnvModel.h"
 #include "process/Pty.h"
+#include "support/SanitizerBuild.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,18 +18,7 @@ using nv::ChildProcess;
 
 namespace {
 
-// g++ and clang name an AddressSanitizer build differently.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSanitizerBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool addressSanitizerBuild = true;
-#else
-constexpr bool addressSanitizerBuild = false;
-#endif
-#else
-constexpr bool addressSanitizerBuild = false;
-#endif
+using nv::test::addressSanitizerBuild;
 
 QByteArray readAll(const QString& path)
 {

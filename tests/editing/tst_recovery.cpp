@@ -567,7 +567,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!warnings.lines().filter("It is kept in " + fallback + " instead.").isEmpty(), 10000);
         // Typed on: the copy follows, and nobody is told twice.
         Ide::type(0, "on ");
-        QTRY_COMPARE_WITH_TIMEOUT(nv::readRecoveryCopies().last().text, QString("typed on 1;\n"), 10000);
+        // (The folders are read while the program may be replacing the copy: no copy may be found for a
+        // moment.)
+        const auto newestText = [] {
+            const QList<nv::RecoveryCopy> copies = nv::readRecoveryCopies();
+            return copies.isEmpty() ? QString() : copies.last().text;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(newestText(), QString("typed on 1;\n"), 10000);
         QCOMPARE(ide.prompts().messageTexts().size(), 1);
 
         // The next start: one question, the newest text.

@@ -215,7 +215,7 @@ private:
 
     std::array<ScriptSlot, SlotCount> Slots = ScriptSlot::numbered<SlotCount>();
     std::array<int, SlotCount> VisitOrder = emptyVisitOrder();   // see visitOrder()
-    nv::ProcessTable ChildProcessTable{Slots};   // 0 .. 9 forward to the slots' processes
+    nv::ProcessTable ChildProcessTable;   // 10 .. 12; the slots' processes are the run engine's
     QString HandoffBuffer;         // the name being handed over; empty between names
 
     bool MySQLServerStarted = false;   // process entry 10

@@ -4,7 +4,6 @@
 // the menus hold and closes the help window.
 //
 // Every wait here stands for a process ending and is bounded: nothing sleeps for a fixed time.
-#include "platform/ErrorBox.h"
 #include "app/PerlDocumentation.h"
 #include "help/HelpSystem.h"
 #include "app/HandoffQueue.h"
@@ -25,7 +24,6 @@ constexpr int MySQLStopEntry = 11;
 constexpr int PodRendererEntry = 12;
 
 constexpr int MySQLStopWaitMs = 2000;
-constexpr int SlotStopWaitMs = 1200;
 constexpr int HandleCloseWaitMs = 100;
 constexpr int HelperCloseWaitMs = 50;
 
@@ -89,21 +87,8 @@ void TMF_Start::FormClose()
     }
 
     // Every script still running is ended with its whole process group, then its pipe and process
-    // are released.
-    for (int k = 0; k < SlotCount; ++k) {
-        ScriptSlot& slot = Slots[size_t(k)];
-        slot.CheckedExitCode = 0;
-        if (nv::ChildProcess* p = slot.process(); alive(p)) {
-            slot.CheckedExitCode = ScriptSlot::StillActive;
-            p->terminate();   // kills the group and waits, bounded, for the reap
-            if (!nv::waits().waitFor([p] { return !p->isAlive(); }, SlotStopWaitMs))
-                nv::ShowErrorCode(1048);
-            else
-                slot.SlotRunState = RunState::Idle;
-        }
-        if (slot.RunHandlesOpen)
-            emit runEvents_.runHandlesReleasing(k);
-    }
+    // are released (the run engine's slots).
+    emit runEvents_.runsEnding();
     // The stop command and the POD renderer.
     if (MySQLStopStarted)
         releaseEntry(ChildProcessTable[MySQLStopEntry], HelperCloseWaitMs);

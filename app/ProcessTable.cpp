@@ -4,10 +4,7 @@
 
 namespace nv {
 
-ProcessTable::ProcessTable(std::array<ScriptSlot, SlotEntries>& scriptSlots)
-    : slots_(scriptSlots)
-{
-}
+ProcessTable::ProcessTable() = default;
 
 ProcessTable::~ProcessTable() = default;
 

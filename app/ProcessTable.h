@@ -1,8 +1,8 @@
 #pragma once
-// The main window's process table, indexed as it always was: entries 0 .. 9 are the script slots' own
-// processes (each owned by its ScriptSlot; the table only forwards to it), 10 the MySQL server, 11 its
-// stop command and 12 the POD renderer, which the table owns itself.
-#include "app/ScriptSlot.h"
+// The main window's helper processes, indexed as the process table always was: entry 10 the MySQL
+// server, 11 its stop command and 12 the POD renderer, which the table owns. Entries 0 .. 9, the script
+// slots' own processes, belong to the run engine's table (run/RunTable.h), not to this one.
+#include <QtGlobal>
 
 #include <array>
 #include <cstddef>
@@ -18,20 +18,20 @@ public:
     static constexpr std::size_t HelperCount = 3;
     static constexpr std::size_t Size = SlotEntries + HelperCount;
 
-    explicit ProcessTable(std::array<ScriptSlot, SlotEntries>& scriptSlots);
+    ProcessTable();
     ~ProcessTable();
     ProcessTable(const ProcessTable&) = delete;
     ProcessTable& operator=(const ProcessTable&) = delete;
 
-    // The owning handle of entry `entry` (0 .. Size - 1).
+    // The owning handle of helper entry `entry` (SlotEntries .. Size - 1).
     std::unique_ptr<ChildProcess>& operator[](std::size_t entry)
     {
-        return entry < SlotEntries ? slots_[entry].processHandle() : helpers_[entry - SlotEntries];
+        Q_ASSERT(entry >= SlotEntries && entry < Size);
+        return helpers_[entry - SlotEntries];
     }
     static constexpr std::size_t size() { return Size; }
 
 private:
-    std::array<ScriptSlot, SlotEntries>& slots_;
     std::array<std::unique_ptr<ChildProcess>, HelperCount> helpers_;
 };
 

@@ -129,8 +129,10 @@ void connectSlotEvents(TMF_Start& window, ProgramSubsystems& subsystems)
     QObject::connect(&events, &nv::SlotEvents::slotOpened, &subsystems, [run](ScriptSlot& slot) { run->scriptOpened(slot); });
     // As the program ends, the slots' run handles and run files go.
     nv::RunEvents& runEvents = window.runEvents();
-    QObject::connect(&runEvents, &nv::RunEvents::runHandlesReleasing, &subsystems, [run](int slot) { run->releaseRunHandles(slot); });
+    QObject::connect(&runEvents, &nv::RunEvents::runsEnding, &subsystems, [run] { run->endAllRuns(); });
     QObject::connect(&runEvents, &nv::RunEvents::runFilesReleasing, &subsystems, [run] { run->releaseAllRunFiles(); });
+    // The slot's process side goes with its window (a process still ending is let go).
+    QObject::connect(&events, &nv::SlotEvents::slotClosed, &subsystems, [run](ScriptSlot& slot) { run->scriptClosed(slot); });
     // A search across windows ends with the last script window.
     QObject::connect(&events, &nv::SlotEvents::slotClosed, editing, &nv::EditingSubsystem::slotClosed);
     // Every script window's edits are kept as a recovery copy a moment after typing pauses.

@@ -16,9 +16,10 @@ public:
     using QObject::QObject;
 
 signals:
-    // The program ends: the slot's run was ended (or could not be), and its process and terminal handles
-    // go. Emitted for each slot (0..9) whose last start left its handles open.
-    void runHandlesReleasing(int slot);
+    // The program ends: every script still running is ended with its whole process group (bounded; one
+    // that does not end is reported), then the process and terminal handles of each slot whose last start
+    // left them open go.
+    void runsEnding();
     // The program ends: every slot's run files leave the temporary folder.
     void runFilesReleasing();
 };

@@ -3,9 +3,11 @@
 // A slot knows its own number (0..9), given once when the slot table makes its ten slots; code that
 // holds a slot asks it for its number and its window instead of carrying a bare number beside it.
 // The slot holds its script window's pointer (set when the window is made, cleared when it closes or is
-// destroyed), its Perl process with that process's stdin pipe, the read state of its run files (output,
-// error and pager files), its debug session's terminal and its run state. Every member is zero, false or
-// empty when the main window is created; closing the slot's window resets the slot whole (release()).
+// destroyed), its Run list position, the read state of its run files (output, error and pager files),
+// the debugger's current line and the edit flags. Its process side (the Perl process and its pipe, the
+// debug terminal, the run state) is the run engine's (run/RunTable.h), which releases it as the slot's
+// window closes. Every member is zero, false or empty when the main window is created; closing the
+// slot's window resets the slot whole (release()).
 //
 // The window is held as a plain QWidget: the script window's own layer gives it its type.
 #include "app/RunListPosition.h"
@@ -21,23 +23,11 @@
 class QWidget;
 
 namespace nv {
-class ChildProcess;
-class DebuggerPty;
 struct SlotRunFiles;
 } // namespace nv
 
-// What a slot's process is doing. The values are the ones the slot state always had, so a comparison
-// with an older number keeps its meaning.
-enum class RunState : int {
-    Idle = 0,        // no process of the slot is followed
-    Running = 1,     // a plain run or a syntax check
-    Debugging = 2,   // a debug session
-};
-
 class ScriptSlot {
 public:
-    static constexpr uint32_t StillActive = 259;   // exit code sentinel: the process is still running
-
     explicit ScriptSlot(int index);
     ~ScriptSlot();
     ScriptSlot(const ScriptSlot&) = delete;
@@ -47,7 +37,7 @@ public:
     template <std::size_t N>
     static std::array<ScriptSlot, N> numbered() { return numbered(std::make_index_sequence<N>()); }
 
-    // ---- the slot's number, 0..9: its window is MF_Cod_1<index>, its process entry and run files follow it
+    // ---- the slot's number, 0..9: its window is MF_Cod_1<index>, its run entry and run files follow it
     int index() const { return index_; }
 
     // ---- the script window (MF_Cod_10 .. MF_Cod_19); nullptr while the slot has none
@@ -56,48 +46,29 @@ public:
     // Clears the window pointer when it is `window` (a window going away forgets only itself).
     void forgetWindow(const QWidget* window);
 
-    // ---- the slot's Perl process; nullptr before the first start and after its handles were closed
-    nv::ChildProcess* process() const { return process_.get(); }
-    // The owning handle, for the code that starts or releases the process in place.
-    std::unique_ptr<nv::ChildProcess>& processHandle() { return process_; }
-
     // ---- what the run monitor has read of the slot's run files
     nv::SlotRunFiles& runFiles() { return *files_; }
     const nv::SlotRunFiles& runFiles() const { return *files_; }
     // Forgets what was read, so the next read starts at the files' beginnings.
     void forgetRunFiles();
 
-    // ---- the debug session's terminal; nullptr until the slot's first debug session
-    nv::DebuggerPty* terminal() const { return terminal_.get(); }
-    // The slot's terminal, made (closed) on first use.
-    nv::DebuggerPty& ensureTerminal();
-
     // The slot's window closed: the window pointer, the in-use flag, the folder, what was read of the run
-    // files, the error lines, the pending debugger input and the edit flags are reset. The process side
-    // (process, terminal, run state, exit codes, console ownership) is reset too unless the process still
-    // runs (a stop that failed): the run monitor then sees it end. The Run list position is the slot
-    // table's: its unregistration has cleared it before.
+    // files, the error lines, the pending debugger input and the edit flags are reset. The Run list
+    // position is the slot table's: its unregistration has cleared it before.
     void release();
-    // Everything back to its state at creation, the Run list position included (a process still running
-    // is ended).
+    // Everything back to its state at creation, the Run list position included.
     void reset();
 
     bool SlotInUse = false;           // the slot holds an open script window
     int RunListPosition = RunList::NotListed;   // else ActivePosition (the active script) .. LastPosition
-    RunState SlotRunState = RunState::Idle;
-    bool RunHandlesOpen = false;      // the last start's process and pipe must be closed before the next
-    uint32_t PolledExitCode = 0;      // as last seen by the run monitor and input sending
-    uint32_t CheckedExitCode = 0;     // read just before a stop or a new start, and at exit
     bool OutputPolled = false;        // the run monitor still reloads the output files
     bool PollGuard = false;           // re-entrancy guard of the run monitor
-    bool ConsoleOwner = false;        // this slot's debugger receives what is typed
     bool PendingDebuggerCommandSet = false;   // a multi-line debugger command is being composed
     QString PendingDebuggerCommand;
     int LastDebugLine = 0;            // the line last marked as the debugger's current line
     QStringList DebugCopyLines;       // the editor's lines the running debug session's copy was made of
     QList<int> SessionBreakLines;     // the copy's lines (1-based) the running session was told to stop at
     int SessionUnplacedMarks = 0;     // marks on lines the running session's copy does not have, as last told
-    QString RunScriptName;            // the name perl gives the last start's copy: the script's file, or the copy's
     bool EditedSinceDebugStart = false;
     bool EditedSinceRun = false;
     QString folder;                   // entry k of ExecutionDirectories: the script's folder, "" if untitled
@@ -106,11 +77,7 @@ public:
 private:
     template <std::size_t... I>
     static std::array<ScriptSlot, sizeof...(I)> numbered(std::index_sequence<I...>) { return {ScriptSlot(int(I))...}; }
-    void resetProcessSide();
-
     const int index_;
     QWidget* window_ = nullptr;
-    std::unique_ptr<nv::ChildProcess> process_;
     std::unique_ptr<nv::SlotRunFiles> files_;
-    std::unique_ptr<nv::DebuggerPty> terminal_;
 };

@@ -142,12 +142,12 @@ public:
 
 class ServiceProcesses {
 public:
-    // 0 .. 9 the Perl interpreter of each slot, 10 the MySQL server, 11 its stop command,
-    // 12 the POD renderer.
+    // 0 .. 9 the Perl interpreter of each slot (the run engine's, run/RunTable.h), 10 the MySQL server,
+    // 11 its stop command, 12 the POD renderer.
     static constexpr int ProcessEntryCount = 13;
 
     virtual ~ServiceProcesses() = default;
-    virtual ProcessTable& processes() = 0;              // entries 0 .. ProcessEntryCount - 1
+    virtual ProcessTable& processes() = 0;              // the helpers, entries 10 .. ProcessEntryCount - 1
     virtual bool mySqlServerStarted() const = 0;        // process entry 10
     virtual void setMySqlServerStarted(bool started) = 0;
     virtual bool mySqlStopStarted() const = 0;          // entry 11

@@ -140,7 +140,7 @@ int main(int argc, char** argv)
         report("F9 to the output shown, " + state + ":", measure(rounds, [run] { run->outputPane()->clear(); },
             [&main] { nv::RunContinueClick(bench::runOf(main)); }, [run, &main] {
             return run->outputPane()->text().startsWith(QLatin1String("hello from perl"))
-                   && main.scriptSlots()[0].SlotRunState == RunState::Idle;
+                   && bench::runOf(main).runs().at(0)->SlotRunState == RunState::Idle;
         }), true);
         main.ActivateSlot(1);
         report("F12 to the error rows, " + state + ":", measure(rounds, [check] {
@@ -185,7 +185,7 @@ int main(int argc, char** argv)
         rounds,
         [&] {
             // A fresh session stopped on an early line when the last one came near the end.
-            if (main.scriptSlots()[2].SlotRunState != RunState::Debugging || main.scriptSlots()[2].LastDebugLine >= 10) {
+            if (bench::runOf(main).runs().at(2)->SlotRunState != RunState::Debugging || main.scriptSlots()[2].LastDebugLine >= 10) {
                 nv::TerminateScript(bench::runOf(main), 2);
                 bench::spin(100);
                 nv::StepIntoClick(bench::runOf(main));

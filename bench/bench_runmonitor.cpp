@@ -66,7 +66,7 @@ int main(int argc, char** argv)
 
     for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
         bench::openScript(main, k, {});
-        ScriptSlot& s = main.scriptSlots()[size_t(k)];
+        nv::SlotRun& s = *run.runs().at(k);
         auto child = std::make_unique<nv::ChildProcess>();
         nv::ChildProcess::Options o;
         o.program = QStringLiteral("sleep");
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
                 size / 1024, busy.median, busy.mean, busy.max);
 
     for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-        main.scriptSlots()[size_t(k)].processHandle().reset();
+        run.runs().at(k)->processHandle().reset();
     std::printf("budget: idle tick under 10 ms: %s\n", idle.median < 10.0 ? "met" : "NOT met");
     return 0;
 }

@@ -34,8 +34,8 @@ bool mayToggle(ScriptEditor* editor)
 // The slot's debug session runs and reads its terminal: changes to the breakpoints go to it at once.
 bool sessionRuns(RunSubsystem& run, int slot)
 {
-    return slot >= 0 && slot < nv::Workbench::SlotCount && run.window().scriptSlots()[size_t(slot)].SlotRunState == RunState::Debugging
-        && processAlive(run, slot) && SessionTerminal(run, slot);
+    const SlotRun* r = run.runs().at(slot);
+    return r && r->SlotRunState == RunState::Debugging && processAlive(run, slot) && SessionTerminal(run, slot);
 }
 
 // Toggles the caret line and tells a running session of the slot about it: at the line the running copy
@@ -127,12 +127,11 @@ void SendBreakpoints(RunSubsystem& run, int slot)
     // reply ("Line 6 not breakable.") goes to the pager.
     for (const QString& command : BreakpointCommands(run, slot))
         TypeToConsole(run, slot, QLatin1Char('|') + command);
-    if (slot >= 0 && slot < nv::Workbench::SlotCount) {
-        ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-        s.SessionBreakLines.clear();
+    if (ScriptSlot* s = run.window().slotAt(slot)) {
+        s->SessionBreakLines.clear();
         for (int line : BreakpointLines(run, slot))
-            s.SessionBreakLines.append(line + 1);
-        s.SessionUnplacedMarks = 0;
+            s->SessionBreakLines.append(line + 1);
+        s->SessionUnplacedMarks = 0;
     }
 }
 
@@ -142,7 +141,8 @@ namespace {
 QList<int> editorToCopy(RunSubsystem& run, int slot)
 {
     QList<int> map;
-    if (slot < 0 || slot >= nv::Workbench::SlotCount)
+    const ScriptSlot* s = run.window().slotAt(slot);
+    if (!s)
         return map;
     TMF_Cod* w = openWindow(run, slot);
     ScriptEditor* editor = w ? w->editor() : nullptr;
@@ -152,7 +152,7 @@ QList<int> editorToCopy(RunSubsystem& run, int slot)
     lines.reserve(editor->lineCount());
     for (int i = 0; i < editor->lineCount(); ++i)
         lines.append(editor->lineText(i));
-    const QStringList& copy = run.window().scriptSlots()[size_t(slot)].DebugCopyLines;
+    const QStringList& copy = s->DebugCopyLines;
     if (copy.isEmpty() || copy == lines) {
         map.reserve(lines.size());
         for (int i = 0; i < lines.size(); ++i)

@@ -2,7 +2,6 @@
 #include "run/RunSubsystem.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
 #include "process/DebuggerPty.h"
 #include "platform/TempFolder.h"
 #include "run/RunFiles.h"
@@ -10,28 +9,20 @@
 #include <QFile>
 
 namespace nv {
-namespace {
-
-bool validSlot(RunSubsystem& run, int slot)
-{
-    return slot >= 0 && slot < nv::Workbench::SlotCount;
-}
-
-} // namespace
 
 DebuggerPty* SessionTerminal(RunSubsystem& run, int slot)
 {
-    if (!validSlot(run, slot))
-        return nullptr;
-    DebuggerPty* pty = run.window().scriptSlots()[size_t(slot)].terminal();
+    const SlotRun* r = run.runs().at(slot);
+    DebuggerPty* pty = r ? r->terminal() : nullptr;
     return pty && pty->isOpen() ? pty : nullptr;
 }
 
 DebuggerPty* OpenSessionTerminal(RunSubsystem& run, int slot, QString* error)
 {
-    if (!validSlot(run, slot))
+    SlotRun* r = run.runs().at(slot);
+    if (!r)
         return nullptr;
-    DebuggerPty& pty = run.window().scriptSlots()[size_t(slot)].ensureTerminal();
+    DebuggerPty& pty = r->ensureTerminal();
     if (!pty.open(error))
         return nullptr;
     return &pty;
@@ -39,9 +30,8 @@ DebuggerPty* OpenSessionTerminal(RunSubsystem& run, int slot, QString* error)
 
 void CloseSessionTerminal(RunSubsystem& run, int slot)
 {
-    if (!validSlot(run, slot))
-        return;
-    if (DebuggerPty* pty = run.window().scriptSlots()[size_t(slot)].terminal())
+    const SlotRun* r = run.runs().at(slot);
+    if (DebuggerPty* pty = r ? r->terminal() : nullptr)
         pty->close();
 }
 
@@ -52,13 +42,14 @@ bool ParkConsoleOwners()
 
 bool AcquireConsole(RunSubsystem& run, int slot)
 {
-    if (!validSlot(run, slot))
+    SlotRun* r = run.runs().at(slot);
+    if (!r)
         return false;
     if (!SessionTerminal(run, slot)) {
         ShowErrorCode(1012);
         return false;
     }
-    run.window().scriptSlots()[size_t(slot)].ConsoleOwner = true;
+    r->ConsoleOwner = true;
     return true;
 }
 
@@ -70,7 +61,7 @@ bool TypeToConsole(RunSubsystem& run, int slot, const QString& text)
 
 bool AppendPagerLine(RunSubsystem& run, int slot, const QString& text)
 {
-    if (!validSlot(run, slot))
+    if (!run.runs().at(slot))
         return false;
     // A line of its own, also after a prompt the debugger left without a line end.
     const RunFileSet files = run.filesOf(slot);

@@ -2,7 +2,7 @@
 // The terminals of the debug sessions. Every session gets its own pseudo-terminal as the controlling
 // terminal of its interpreter, so no debugger ever waits for another one's input: parking is not needed
 // and taking the console for a slot only checks that its session's terminal is there. The terminal is the
-// slot's own (ScriptSlot::terminal()): made at the slot's first debug session, gone when its window closes.
+// slot's own (SlotRun::terminal(), run/RunTable.h): made at the slot's first debug session, gone when its window closes.
 //
 // A slot's ConsoleOwner flag means here: the slot's debugger reads its terminal (set when the session
 // starts or is taken, cleared when the script ends or is stopped). Several sessions may read at once.

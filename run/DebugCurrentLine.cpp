@@ -17,8 +17,8 @@ namespace nv {
 QString DebuggerLocationName(RunSubsystem& run, int slot)
 {
     const RunFileSet files = run.filesOf(slot);
-    if (slot >= 0 && slot < nv::Workbench::SlotCount) {
-        const QString& name = run.window().scriptSlots()[size_t(slot)].RunScriptName;
+    if (const SlotRun* r = run.runs().at(slot)) {
+        const QString& name = r->RunScriptName;
         if (!name.isEmpty() && name != files.tempScript)
             return name;
     }
@@ -67,9 +67,10 @@ int DebuggerPaneLocation(RunSubsystem& run, QsciScintilla* pane, int slot)
 
 void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
 {
-    if (slot < 0 || slot >= nv::Workbench::SlotCount)
+    ScriptSlot* found = run.window().slotAt(slot);
+    if (!found)
         return;
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    ScriptSlot& s = *found;
     TMF_Cod* w = s.SlotInUse ? MF_Cod(slot) : nullptr;
     if (w && w->isClosed())
         w = nullptr;
@@ -98,11 +99,13 @@ void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
 
 void RemarkDebuggerLine(RunSubsystem& run, int slot)
 {
-    if (slot < 0 || slot >= nv::Workbench::SlotCount)
+    const ScriptSlot* found = run.window().slotAt(slot);
+    const SlotRun* r = run.runs().at(slot);
+    if (!found || !r)
         return;
-    const ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    const ScriptSlot& s = *found;
     TMF_Cod* w = s.SlotInUse ? MF_Cod(slot) : nullptr;
-    if (!w || w->isClosed() || !w->editor() || s.LastDebugLine <= 0 || s.SlotRunState != RunState::Debugging)
+    if (!w || w->isClosed() || !w->editor() || s.LastDebugLine <= 0 || r->SlotRunState != RunState::Debugging)
         return;
     const int line = EditorLineOfCopy(run, slot, s.LastDebugLine);
     if (line < 0)

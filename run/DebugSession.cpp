@@ -184,13 +184,13 @@ struct StartErrors {
 };
 
 // The start that Debug, the steps and a breakpoint's run share: fresh run handles, the console owners
-// parked, the slot's run made, its pager prepared and the debugger started in `slot` (whose slot is
-// `s`). The started run; null after the failure was reported (or, for any other outcome of the start,
+// parked, the slot's run made, its pager prepared and the debugger started in `slot` (whose run entry is
+// `r`). The started run; null after the failure was reported (or, for any other outcome of the start,
 // silently).
-ScriptRun* openSession(RunSubsystem& run, int slot, ScriptSlot& s, const StartErrors& e)
+ScriptRun* openSession(RunSubsystem& run, int slot, SlotRun& r, const StartErrors& e)
 {
     CloseRunHandles(run, slot);
-    s.RunHandlesOpen = true;
+    r.RunHandlesOpen = true;
     if (!ParkConsoleOwners()) {
         ShowErrorCode(e.notParked);
         return nullptr;
@@ -228,16 +228,16 @@ void stepClick(RunSubsystem& run, const StepErrors& e)
         return;
     }
     run.windows().restore(slot);
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    SlotRun& r = *run.runs().at(slot);
     if (processAlive(run, slot)) {
-        if (s.SlotRunState == RunState::Debugging) {
+        if (r.SlotRunState == RunState::Debugging) {
             if (AcquireConsole(run, slot))
                 typeCommand(run, slot, QLatin1String(e.command));
             else
                 ShowErrorCode(e.notAcquired);
             return;
         }
-        if (s.SlotRunState != RunState::Running) {
+        if (r.SlotRunState != RunState::Running) {
             ShowErrorCode(e.busyIdle);
             return;
         }
@@ -247,10 +247,10 @@ void stepClick(RunSubsystem& run, const StepErrors& e)
         }
         SetOutputReadOnly(run, slot, false);
     }
-    const ScriptRun* session = openSession(run, slot, s, {e.notParked, e.noTerminal, e.notStartedNumber, e.name});
+    const ScriptRun* session = openSession(run, slot, r, {e.notParked, e.noTerminal, e.notStartedNumber, e.name});
     if (!session)
         return;
-    s.ConsoleOwner = true;
+    r.ConsoleOwner = true;
     waitUntilReady(run, slot);
     startCommands(run, slot, QLatin1String(e.command), true, false);
     inputLineToDebugger(run, slot);
@@ -339,11 +339,11 @@ void DebugClick(RunSubsystem& run)
         return;
     }
     run.windows().restore(slot);
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    SlotRun& r = *run.runs().at(slot);
     if (processAlive(run, slot)) {
-        if (s.SlotRunState == RunState::Debugging)
+        if (r.SlotRunState == RunState::Debugging)
             return;   // the session runs already
-        if (s.SlotRunState != RunState::Running) {
+        if (r.SlotRunState != RunState::Running) {
             ShowErrorCode(1109);
             return;
         }
@@ -358,13 +358,13 @@ void DebugClick(RunSubsystem& run)
         for (int k = 0; k < nv::Workbench::SlotCount; ++k)
             if (k != slot && run.window().scriptSlots()[size_t(k)].SlotInUse)
                 StopDebugSession(run, k);
-    const ScriptRun* session = openSession(run, slot, s, {1110, 1111, 1112, "Debug"});
+    const ScriptRun* session = openSession(run, slot, r, {1110, 1111, 1112, "Debug"});
     if (!session)
         return;
     if (!outside)
-        s.ConsoleOwner = true;
+        r.ConsoleOwner = true;
     waitUntilReady(run, slot);
-    s.SlotRunState = RunState::Debugging;
+    r.SlotRunState = RunState::Debugging;
     if (!outside) {
         // The debugger said where it stopped on its terminal only: "." says it again into the pager, so
         // the first stop shows (pane and current-line mark) before any step.
@@ -394,13 +394,13 @@ void DebugContinue(RunSubsystem& run, int slot)
 
 void BreakpointRun(RunSubsystem& run, int slot)
 {
-    if (slot < 0 || slot >= nv::Workbench::SlotCount)
+    SlotRun* r = run.runs().at(slot);
+    if (!r)
         return;
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-    const ScriptRun* session = openSession(run, slot, s, {1097, 1098, 1099, nullptr});
+    const ScriptRun* session = openSession(run, slot, *r, {1097, 1098, 1099, nullptr});
     if (!session)
         return;
-    s.ConsoleOwner = true;
+    r->ConsoleOwner = true;
     waitUntilReady(run, slot);
     inputLineToDebugger(run, slot);
     // Continue or stay: the first prompt says where the debugger stands, which may be a breakpoint.
@@ -440,8 +440,8 @@ void ShowErrorsOfSilentSession(RunSubsystem& run, int slot)
 
 void FollowEditInSession(RunSubsystem& run, int slot)
 {
-    if (slot < 0 || slot >= nv::Workbench::SlotCount
-        || run.window().scriptSlots()[size_t(slot)].SlotRunState != RunState::Debugging)
+    const SlotRun* r = run.runs().at(slot);
+    if (!r || r->SlotRunState != RunState::Debugging)
         return;
     SyncSessionBreakpoints(run, slot);
     RemarkDebuggerLine(run, slot);

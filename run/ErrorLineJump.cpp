@@ -62,9 +62,10 @@ bool JumpToErrorLine(RunSubsystem& run, TMF_Cod* w, int line)
     if (!w || !w->editor() || line < 1)
         return false;
     const int k = w->SlotIndex;
-    if (k < 0 || k >= nv::Workbench::SlotCount)
+    ScriptSlot* found = run.window().slotAt(k);
+    if (!found)
         return false;
-    ScriptSlot& s = run.window().scriptSlots()[size_t(k)];
+    ScriptSlot& s = *found;
     if (s.EditedSinceRun)
         return false;
     run.window().setSuppressChange(true);
@@ -89,8 +90,8 @@ void ErrorGridDoubleClick(RunSubsystem& run, TMF_Cod* w)
     const QTableWidgetItem* cell = grid->item(row, 0);
     const QString text = cell ? cell->text() : QString();
     QString scriptFile;
-    if (w->SlotIndex >= 0 && w->SlotIndex < nv::Workbench::SlotCount)
-        scriptFile = run.window().scriptSlots()[size_t(w->SlotIndex)].RunScriptName;
+    if (const SlotRun* r = run.runs().at(w->SlotIndex))
+        scriptFile = r->RunScriptName;
     if (scriptFile == run.filesOf(w->SlotIndex).tempScript)
         scriptFile.clear();   // the grid shows the caption in its place
     const int line = ErrorRowLine(text, w->SlotIndex, w->windowTitle(), scriptFile);

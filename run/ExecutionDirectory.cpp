@@ -74,7 +74,7 @@ void ShowExecutionDirectory(RunSubsystem& run, int slot)
 {
     Command* byActive = item(run, QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
     QString folder = run.window().ExecutionDirectory(10);
-    if (byActive && byActive->isChecked() && slot >= 0 && slot < nv::Workbench::SlotCount) {
+    if (byActive && byActive->isChecked() && run.window().slotAt(slot)) {
         const QString own = run.window().ExecutionDirectory(slot);
         if (!own.isEmpty() && own != QLatin1String("-"))
             folder = own;

@@ -34,12 +34,12 @@ QString entryName(int n)
 
 void SendScriptInput(RunSubsystem& run, bool toStandardInput, int slot, const QString& text)
 {
-    if (slot < 0 || slot >= nv::Workbench::SlotCount)
+    SlotRun* r = run.runs().at(slot);
+    if (!r)
         return;
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-    ChildProcess* process = s.process();
-    s.PolledExitCode = uint32_t(pollExitCode(process));
-    const bool alive = s.PolledExitCode == ScriptSlot::StillActive;
+    ChildProcess* process = r->process();
+    r->PolledExitCode = uint32_t(pollExitCode(process));
+    const bool alive = r->PolledExitCode == SlotRun::StillActive;
     if (toStandardInput) {
         if (!alive) {
             ShowErrorCode(1008);
@@ -53,7 +53,7 @@ void SendScriptInput(RunSubsystem& run, bool toStandardInput, int slot, const QS
         ShowErrorCode(1009);
         return;
     }
-    if (s.SlotRunState != RunState::Debugging)
+    if (r->SlotRunState != RunState::Debugging)
         return;
     if (const auto& sendInput = run.debugger().sendInput; sendInput && !sendInput(slot, text))
         ShowErrorCode(1010);
@@ -118,9 +118,10 @@ void InputLineEnterClick(RunSubsystem& run, TMF_Cod* w)
     if (!w || !w->inputTargetBox() || !w->inputLine())
         return;
     const int slot = w->SlotIndex;
-    if (slot < 0 || slot >= nv::Workbench::SlotCount)
+    ScriptSlot* found = run.window().slotAt(slot);
+    if (!found)
         return;
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    ScriptSlot& s = *found;
     const QString caption = w->inputTargetBox()->text();
     const QString line = w->inputLine()->currentText();
     const bool toStandardInput = w->inputTargetBox()->isChecked();

@@ -16,6 +16,7 @@
 // locations) name the user's script and not the copy. perl reads the name up to the next '"' when it is
 // quoted and up to the first blank when it is not, and a line break ends the directive: a name with a
 // line break, or with both a '"' and a blank, cannot be given, and the copy then keeps its own name.
+#include "app/WorkbenchParts.h"
 #include "platform/TextCodec.h"
 
 #include <QByteArray>
@@ -28,7 +29,8 @@ namespace nv {
 // placement of two blanks and have the same length.
 enum class RedirectVariant { RunOrCheck, Debug };
 
-constexpr int SlotCount = 10;
+// The slots a run can be made for: the slot table's.
+constexpr int SlotCount = ScriptSlotTable::SlotCount;
 
 // File names (no folder). The slot digit follows the fixed "1" of "Out1", "Err1", "Pag1".
 QString tempScriptName(int slot);   // "temp1.cgi" .. "temp10.cgi"

@@ -363,6 +363,7 @@ RunFileCache::Result refreshPager(RunSubsystem& run, int slot, bool always)
 bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, const QElapsedTimer& tick, bool* changed)
 {
     ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    const SlotRun& r = *run.runs().at(slot);
     s.PollGuard = false;
     bool caughtUp = false;
     RunFileReader::Result out = RunFileReader::Result::Unchanged;
@@ -383,7 +384,7 @@ bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, con
         s.OutputPolled = false;
         ShowErrorCode(1101);
     }
-    if (s.SlotRunState == RunState::Debugging) {
+    if (r.SlotRunState == RunState::Debugging) {
         switch (refreshPager(run, slot, false)) {
         case RunFileCache::Result::Changed:
             *changed = true;
@@ -407,6 +408,7 @@ bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, con
 void endOfRunRefresh(RunSubsystem& run, int slot, qint64* budget)
 {
     ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    SlotRun& r = *run.runs().at(slot);
     s.PollGuard = false;
     bool outDone = false, errDone = false;
     const bool outOk = followFile(run, slot, false, budget, &outDone) != RunFileReader::Result::Failed;
@@ -431,14 +433,14 @@ void endOfRunRefresh(RunSubsystem& run, int slot, qint64* budget)
         ShowErrorCode(1104);
 
     bool pagerFailed = false;
-    if (s.SlotRunState == RunState::Debugging) {
+    if (r.SlotRunState == RunState::Debugging) {
         if (refreshPager(run, slot, true) == RunFileCache::Result::Changed)
             TrackDebuggerLine(run, slot, 1);
         else
             pagerFailed = true;
     }
-    s.ConsoleOwner = false;
-    s.SlotRunState = RunState::Idle;
+    r.ConsoleOwner = false;
+    r.SlotRunState = RunState::Idle;
     s.PollGuard = true;
     if (pagerFailed)
         ShowErrorCode(1105);
@@ -472,9 +474,10 @@ RunMonitor::~RunMonitor()
 bool RunMonitor::anyRunLive() const
 {
     for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
-        ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
-        if (s.OutputPolled || (!s.SlotInUse && s.SlotRunState != RunState::Idle)
-            || pollExitCode(s.process()) == ScriptSlot::StillActive)
+        const ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
+        const SlotRun& r = *run_.runs().at(k);
+        if (s.OutputPolled || (!s.SlotInUse && r.SlotRunState != RunState::Idle)
+            || pollExitCode(r.process()) == SlotRun::StillActive)
             return true;
     }
     return false;
@@ -543,10 +546,11 @@ void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState)
 {
     const int slot = started.slot();
     ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-    s.PolledExitCode = 0;
+    SlotRun& r = *run.runs().at(slot);
+    r.PolledExitCode = 0;
     s.OutputPolled = true;
     s.PollGuard = true;
-    s.SlotRunState = runState;
+    r.SlotRunState = runState;
     ForgetRunOutput(run, slot);
     RunMonitor& monitor = run.monitor();
     monitor.followStarted(slot);
@@ -557,8 +561,8 @@ void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState)
 
 void ForgetRunOutput(RunSubsystem& run, int slot)
 {
-    if (slot >= 0 && slot < nv::Workbench::SlotCount)
-        run.window().scriptSlots()[size_t(slot)].forgetRunFiles();
+    if (ScriptSlot* s = run.window().slotAt(slot))
+        s->forgetRunFiles();
 }
 
 void RunMonitor::tick()
@@ -586,8 +590,9 @@ void RunMonitor::tick()
         if (clock.elapsed() >= TickMs)
             budget = 0;
         ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
-        s.PolledExitCode = uint32_t(pollExitCode(s.process()));
-        const bool running = s.PolledExitCode == ScriptSlot::StillActive;
+        SlotRun& r = *run_.runs().at(k);
+        r.PolledExitCode = uint32_t(pollExitCode(r.process()));
+        const bool running = r.PolledExitCode == SlotRun::StillActive;
         if (s.OutputPolled && s.PollGuard && shown >= ShownPerTick)
             continue;   // enough windows repaint after this tick: the next round starts here
         if (running && s.OutputPolled) {
@@ -605,10 +610,10 @@ void RunMonitor::tick()
         } else if (s.OutputPolled && s.PollGuard) {
             endOfRunRefresh(run_, k, &budget);
             ++shown;
-        } else if (!s.SlotInUse && s.SlotRunState != RunState::Idle && s.PolledExitCode != ScriptSlot::StillActive) {
+        } else if (!s.SlotInUse && r.SlotRunState != RunState::Idle && r.PolledExitCode != SlotRun::StillActive) {
             // A window closed after its script ended: the slot is idle, and nothing of it is touched.
-            s.SlotRunState = RunState::Idle;
-            s.ConsoleOwner = false;
+            r.SlotRunState = RunState::Idle;
+            r.ConsoleOwner = false;
         }
         if (shown == ShownPerTick && !roundSet) {
             firstSlot_ = (k + 1) % nv::Workbench::SlotCount;   // the next round begins after the last one shown
@@ -621,17 +626,14 @@ void RunMonitor::tick()
 
 void RunMonitor::enableStop()
 {
-    int active = -1;
-    for (int k = 0; k < nv::Workbench::SlotCount && active < 0; ++k)
-        if (run_.window().scriptSlots()[size_t(k)].RunListPosition == RunList::ActivePosition)
-            active = k;
+    const SlotRun* active = run_.runs().at(run_.window().ActiveSlot());
     if (timer1_ && timer1_->isActive() && !anyRunLive())
         timer1_->stop();
-    if (active < 0)
+    if (!active)
         return;
-    ChildProcess* process = run_.window().scriptSlots()[size_t(active)].process();
+    ChildProcess* process = active->process();
     // A process that Stop is ending counts as ended.
-    const bool alive = run_.window().scriptSlots()[size_t(active)].RunHandlesOpen
+    const bool alive = active->RunHandlesOpen
                        && pollExitCode(process) == ScriptProcess::StillActive && !process->isEnding();
     for (const char* name : {nv::mainitem::StopButton, nv::mainitem::Stop})
         if (Command* c = run_.commands().command(QLatin1String(name)))
@@ -640,7 +642,8 @@ void RunMonitor::enableStop()
 
 void ShowErrorFile(RunSubsystem& run, int slot, const QString& whenBlank)
 {
-    if (slot < 0 || slot >= nv::Workbench::SlotCount)
+    ScriptSlot* s = run.window().slotAt(slot);
+    if (!s)
         return;
     QFile file(run.filesOf(slot).err);
     QStringList lines;
@@ -654,7 +657,7 @@ void ShowErrorFile(RunSubsystem& run, int slot, const QString& whenBlank)
     }
     if (lines.join(QString()).trimmed().isEmpty())
         lines = whenBlank.isEmpty() ? QStringList() : QStringList{whenBlank};
-    run.window().scriptSlots()[size_t(slot)].StdErrLines = lines;
+    s->StdErrLines = lines;
     fillErrorGrid(run, slot, openWindow(run, slot));
 }
 
@@ -668,17 +671,17 @@ QString RenameTempPathInLine(QString line, const QString& caption, const QString
 
 QHash<QString, QByteArray> OutputRawLines(RunSubsystem& run, int slot)
 {
-    if (slot < 0 || slot >= nv::Workbench::SlotCount)
-        return {};
-    return run.window().scriptSlots()[size_t(slot)].runFiles().out.rawLines();
+    const ScriptSlot* s = run.window().slotAt(slot);
+    return s ? s->runFiles().out.rawLines() : QHash<QString, QByteArray>();
 }
 
 OutputSource OutputSaveSource(RunSubsystem& run, int slot)
 {
     OutputSource source;
-    if (slot < 0 || slot >= nv::Workbench::SlotCount)
+    ScriptSlot* s = run.window().slotAt(slot);
+    if (!s)
         return source;
-    SlotRunFiles& files = run.window().scriptSlots()[size_t(slot)].runFiles();
+    SlotRunFiles& files = s->runFiles();
     source.unfinished = files.out.unfinishedLastLine();
     TMF_Cod* w = openWindow(run, slot);
     QsciScintilla* pane = w ? w->outputPane() : nullptr;

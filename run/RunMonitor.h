@@ -9,6 +9,7 @@
 // kept by the run subsystem (run/RunSubsystem.h: monitor()); the free functions below take that subsystem.
 #include "app/RunAccess.h"
 #include "app/ScriptSlot.h"
+#include "run/RunTable.h"
 
 #include <QElapsedTimer>
 #include <QHash>

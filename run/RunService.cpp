@@ -20,35 +20,28 @@
 namespace nv {
 namespace {
 
-bool validSlot(RunSubsystem& run, int slot)
-{
-    return slot >= 0 && slot < nv::Workbench::SlotCount;
-}
-
-// The slot's window while it is open (never one that is closing).
-
-
 } // namespace
 
 bool KillIfRunning(RunSubsystem& run, int slot)
 {
-    if (!validSlot(run, slot))
+    SlotRun* r = run.runs().at(slot);
+    if (!r)
         return true;
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-    s.CheckedExitCode = 0;
+    r->CheckedExitCode = 0;
     if (!processAlive(run, slot))
         return true;
-    s.CheckedExitCode = ScriptSlot::StillActive;
+    r->CheckedExitCode = SlotRun::StillActive;
     // No pause after it: the ending goes on by itself.
     return TerminateScript(run, slot);
 }
 
 bool TerminateScript(RunSubsystem& run, int slot)
 {
-    if (!validSlot(run, slot))
+    SlotRun* r = run.runs().at(slot);
+    if (!r)
         return false;
     ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-    if (ChildProcess* p = s.process()) {
+    if (ChildProcess* p = r->process()) {
         // The keeper is told to end every process of the run and the reap follows from the event loop,
         // so stopping any number of slots returns at once; the run monitor keeps its timers until the
         // processes are gone. A start in the slot ends the old processes before it writes the run files.
@@ -57,10 +50,10 @@ bool TerminateScript(RunSubsystem& run, int slot)
         if (p->isAlive() && !p->isEnding())
             return false;
     }
-    s.SlotRunState = RunState::Idle;
+    r->SlotRunState = RunState::Idle;
     if (TMF_Cod* w = openWindow(run, slot); w && w->enterButton())
         w->enterButton()->setEnabled(false);
-    s.ConsoleOwner = false;
+    r->ConsoleOwner = false;
     s.OutputPolled = false;
     s.LastDebugLine = 0;
     s.EditedSinceDebugStart = false;
@@ -69,18 +62,16 @@ bool TerminateScript(RunSubsystem& run, int slot)
 
 void CloseRunHandles(RunSubsystem& run, int slot)
 {
-    if (!validSlot(run, slot))
+    SlotRun* r = run.runs().at(slot);
+    if (!r || !r->RunHandlesOpen)
         return;
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-    if (!s.RunHandlesOpen)
-        return;
-    s.processHandle().reset();   // closes the pipe; ends a process still running
-    s.RunHandlesOpen = false;
+    r->processHandle().reset();   // closes the pipe; ends a process still running
+    r->RunHandlesOpen = false;
 }
 
 void StopDebugSession(RunSubsystem& run, int slot)
 {
-    if (!validSlot(run, slot) || !processAlive(run, slot))
+    if (!processAlive(run, slot))
         return;
     if (TerminateScript(run, slot))
         SetOutputReadOnly(run, slot, false);
@@ -90,9 +81,10 @@ void StopDebugSession(RunSubsystem& run, int slot)
 
 bool CanSendInput(RunSubsystem& run, const InputLineState& window, int slot)
 {
-    if (!validSlot(run, slot))
+    const SlotRun* r = run.runs().at(slot);
+    if (!r)
         return false;
-    const RunState state = run.window().scriptSlots()[size_t(slot)].SlotRunState;
+    const RunState state = r->SlotRunState;
     if (window.interactiveMode && window.checkBox1Checked && state != RunState::Idle)
         return true;
     return state == RunState::Debugging && !window.checkBox1Checked && run.window().settings().debugger() != DebuggerChoice::Outside;
@@ -110,12 +102,13 @@ bool CanSendInput(RunSubsystem& run, TMF_Cod* window, int slot)
 
 void RunScriptInSlot(RunSubsystem& run, TMF_Cod* window, int slot)
 {
-    if (!validSlot(run, slot) || !window)
+    const ScriptSlot* s = run.window().slotAt(slot);
+    if (!s || !window)
         return;
     // The window takes the focus and runs its activation handler at once (activation under a window
     // manager comes later, if at all), which makes it the active script.
     slotwin::giveFocus(slot);
-    if (run.window().scriptSlots()[size_t(slot)].RunListPosition != RunList::ActivePosition)
+    if (s->RunListPosition != RunList::ActivePosition)
         run.window().ActivateSlot(slot);
     if (Command* runItem = run.commands().command(QLatin1String(mainitem::RunContinue)))
         runItem->click();

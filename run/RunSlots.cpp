@@ -19,7 +19,7 @@ namespace nv {
 
 TMF_Cod* openWindow(RunSubsystem& run, int slot)
 {
-    if (slot < 0 || slot >= nv::Workbench::SlotCount || !run.window().scriptSlots()[size_t(slot)].SlotInUse)
+    if (!run.window().openSlotAt(slot))
         return nullptr;
     TMF_Cod* w = MF_Cod(slot);
     return w && !w->isClosed() ? w : nullptr;
@@ -27,9 +27,8 @@ TMF_Cod* openWindow(RunSubsystem& run, int slot)
 
 bool processAlive(RunSubsystem& run, int slot)
 {
-    if (slot < 0 || slot >= nv::Workbench::ProcessEntryCount)
-        return false;
-    ChildProcess* p = run.window().processes()[size_t(slot)].get();
+    const SlotRun* r = run.runs().at(slot);
+    ChildProcess* p = r ? r->process() : nullptr;
     return p && p->isAlive();
 }
 
@@ -53,7 +52,8 @@ void ShowStartedRun(RunSubsystem& run, const ScriptRun& started, int page)
         w->activateWindow();
     }
     SetOutputReadOnly(run, slot, true);
-    run.window().scriptSlots()[size_t(slot)].EditedSinceRun = false;
+    if (ScriptSlot* s = run.window().slotAt(slot))
+        s->EditedSinceRun = false;
     if (TMF_Cod* w = openWindow(run, slot); w && w->pagerPane()) {
         w->pagerPane()->setReadOnly(false);
         w->pagerPane()->clear();

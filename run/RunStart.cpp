@@ -43,10 +43,7 @@ QString RunNotStartedMessage()
 
 int ActiveScriptSlot(RunSubsystem& run)
 {
-    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-        if (run.window().scriptSlots()[size_t(k)].RunListPosition == RunList::ActivePosition)
-            return k;
-    return -1;
+    return run.windows().activeSlot();
 }
 
 StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptRun& started, PerlCommand command, const StartReports& reports,
@@ -54,10 +51,10 @@ StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptRun& started, PerlComman
 {
     StartOutcome outcome;
     const int slot = started.slot();
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    SlotRun& r = *run.runs().at(slot);
 
     CloseRunHandles(run, slot);
-    s.RunHandlesOpen = true;
+    r.RunHandlesOpen = true;
 
     // What the start takes of the window and the settings is read once, here.
     ScriptStart start;
@@ -69,10 +66,10 @@ StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptRun& started, PerlComman
         adjust(start);
 
     run.windows().clearOutputViews(slot);
-    outcome = started.start(start, s.processHandle());
+    outcome = started.start(start, r.processHandle());
     outcome.scriptRun = &started;
     if (outcome.status != StartStatus::RunFilesNotWritten)
-        s.RunScriptName = runningScriptName(started.files(), start.scriptFile);
+        r.RunScriptName = runningScriptName(started.files(), start.scriptFile);
     switch (outcome.status) {
     case StartStatus::RunFilesNotWritten:
         prompts().message(outcome.error, Prompts::Icon::Error, Prompts::Ok);
@@ -94,7 +91,8 @@ StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptRun& started, PerlComman
 
 bool StartPlainRun(RunSubsystem& run, int slot)
 {
-    if (slot < 0 || slot >= nv::Workbench::SlotCount)
+    SlotRun* r = run.runs().at(slot);
+    if (!r)
         return false;
     StartReports reports;
     reports.notStartedMessage = RunNotStartedMessage();
@@ -102,9 +100,8 @@ bool StartPlainRun(RunSubsystem& run, int slot)
     if (!outcome.started())
         return false;
 
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-    s.SlotRunState = RunState::Running;
-    s.EditedSinceDebugStart = false;
+    r->SlotRunState = RunState::Running;
+    run.windows().plainRunStarted(slot);
     ShowStartedRun(run, *outcome.scriptRun, run.windows().startedRunPage(slot));
     return true;
 }
@@ -117,9 +114,9 @@ void RunContinueClick(RunSubsystem& run)
         return;
     }
     run.windows().restore(slot);
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    const SlotRun& r = *run.runs().at(slot);
     if (processAlive(run, slot)) {
-        if (s.SlotRunState == RunState::Debugging) {
+        if (r.SlotRunState == RunState::Debugging) {
             if (const auto& continueSession = run.debugger().continueSession)
                 continueSession(slot);
             return;

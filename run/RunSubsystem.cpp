@@ -4,6 +4,9 @@
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/ErrorBox.h"
+#include "platform/Waits.h"
+#include "process/ChildProcess.h"
 #include "run/DebugSession.h"
 #include "run/ExecutionDirectory.h"
 #include "run/RunEngine.h"
@@ -19,6 +22,12 @@
 #include <QTimer>
 
 namespace nv {
+namespace {
+
+// How long the program's end waits for each running script to end.
+constexpr int SlotStopWaitMs = 1200;
+
+} // namespace
 
 RunSubsystem::RunSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows,
                            std::unique_ptr<RunWindows> windows)
@@ -67,9 +76,21 @@ void RunSubsystem::scriptOpened(ScriptSlot& slot)
     monitor_->startTimer1();
 }
 
-void RunSubsystem::releaseRunHandles(int slot)
+void RunSubsystem::endAllRuns()
 {
-    CloseRunHandles(*this, slot);
+    for (SlotRun& entry : runs_) {
+        entry.CheckedExitCode = 0;
+        if (ChildProcess* p = entry.process(); p && p->isAlive()) {
+            entry.CheckedExitCode = SlotRun::StillActive;
+            p->terminate();   // kills the group and waits, bounded, for the reap
+            if (!waits().waitFor([p] { return !p->isAlive(); }, SlotStopWaitMs))
+                ShowErrorCode(1048);
+            else
+                entry.SlotRunState = RunState::Idle;
+        }
+        if (entry.RunHandlesOpen)
+            CloseRunHandles(*this, entry.index());
+    }
 }
 
 void RunSubsystem::releaseAllRunFiles()
@@ -79,14 +100,15 @@ void RunSubsystem::releaseAllRunFiles()
 
 ScriptRun& RunSubsystem::beginRun(int slot)
 {
-    std::unique_ptr<ScriptRun>& entry = runs_.at(size_t(slot));
-    entry = std::make_unique<ScriptRun>(slot);
-    return *entry;
+    SlotRun* entry = runs_.at(slot);
+    Q_ASSERT(entry);
+    return entry->beginRun();
 }
 
 const ScriptRun* RunSubsystem::latestRun(int slot) const
 {
-    return slot >= 0 && slot < SlotCount ? runs_[size_t(slot)].get() : nullptr;
+    const SlotRun* entry = runs_.at(slot);
+    return entry ? entry->latest() : nullptr;
 }
 
 RunFileSet RunSubsystem::filesOf(int slot) const
@@ -98,7 +120,14 @@ RunFileSet RunSubsystem::filesOf(int slot) const
 void RunSubsystem::scriptClosing(ScriptSlot& slot)
 {
     removeRunFiles(filesOf(slot.index()));
-    runs_[size_t(slot.index())].reset();
+    if (SlotRun* entry = runs_.at(slot.index()))
+        entry->forgetLatest();
+}
+
+void RunSubsystem::scriptClosed(ScriptSlot& slot)
+{
+    if (SlotRun* entry = runs_.at(slot.index()))
+        entry->release();
 }
 
 } // namespace nv

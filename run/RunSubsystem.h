@@ -10,16 +10,17 @@
 // lower layers (app/RunAccess.h). The composition root (app/ProgramAssembly.cpp) builds one for each
 // main window, after the script windows' subsystem, and it goes with that window; it connects
 // slotOpened and slotClosing (app/SlotEvents.h) to scriptOpened() and scriptClosing(), and the main
-// window's end (app/RunEvents.h) to releaseRunHandles() and releaseAllRunFiles().
+// window's end (app/RunEvents.h) to endAllRuns() and releaseAllRunFiles(), and slotClosed to
+// scriptClosed().
 //
 // The run engine's code (the commands, the start, the debugger driver, the monitor) is handed this
 // object and reaches the window, the command table, the monitor and the debugger hooks through it.
 #include "run/DebuggerAccess.h"
 #include "run/RunMonitor.h"
+#include "run/RunTable.h"
 #include "run/RunWindows.h"
 #include "run/ScriptRun.h"
 
-#include <array>
 #include <memory>
 
 class ScriptSlot;
@@ -43,6 +44,9 @@ public:
     CommandTable& commands() { return commands_; }
     RunMonitor& monitor() { return *monitor_; }
     DebuggerAccess& debugger() { return debugger_; }
+    // The run side of every slot (run/RunTable.h): its run state, process, terminal and latest run.
+    RunTable& runs() { return runs_; }
+    const RunTable& runs() const { return runs_; }
 
     // The first step of a start of the slot's interpreter: its run replaces the slot's last one and is
     // handed on down to the process. `slot` is 0..9.
@@ -57,8 +61,12 @@ public:
     void scriptOpened(ScriptSlot& slot);
     // The slot's script window is about to close: what its runs wrote in the temporary folder goes.
     void scriptClosing(ScriptSlot& slot);
-    // The program ends (nv::RunEvents): the slot's process and terminal handles go; every run file goes.
-    void releaseRunHandles(int slot);
+    // The slot's window has closed: the slot's process side is released (run/RunTable.h).
+    void scriptClosed(ScriptSlot& slot);
+    // The program ends (nv::RunEvents): every script still running is ended with its process group
+    // (bounded; error 1048 when one does not end) and the handles its last start left open go; every run
+    // file goes.
+    void endAllRuns();
     void releaseAllRunFiles();
 
 private:
@@ -66,10 +74,10 @@ private:
 
     Workbench& window_;
     CommandTable& commands_;
+    RunTable runs_;
     std::unique_ptr<RunWindows> windows_;
     std::unique_ptr<RunMonitor> monitor_;
     DebuggerAccess debugger_;
-    std::array<std::unique_ptr<ScriptRun>, SlotCount> runs_;
 };
 
 } // namespace nv

@@ -91,13 +91,21 @@ public:
                 start.editorLines.append(w->editor()->lineText(i));
         }
         // A saved script is named by its file ($0); an untitled one has no folder and keeps the copy's name.
-        if (validSlot(slot) && !window_.scriptSlots()[size_t(slot)].folder.isEmpty()) {
+        if (const ScriptSlot* s = window_.slotAt(slot); s && !s->folder.isEmpty()) {
             const QString path = window_.PathOfSlot(slot);
             if (path.startsWith(QLatin1Char('/')))
                 start.scriptFile = path;
         }
         if (w)
             readRequest(w, start);
+    }
+
+    int activeSlot() const override { return window_.ActiveSlot(); }
+
+    void plainRunStarted(int slot) override
+    {
+        if (ScriptSlot* s = window_.slotAt(slot))
+            s->EditedSinceDebugStart = false;
     }
 
     void clearOutputViews(int slot) override
@@ -133,12 +141,10 @@ public:
     }
 
 private:
-    static bool validSlot(int slot) { return slot >= 0 && slot < Workbench::SlotCount; }
-
     // The slot's script window while the slot is in use and the window is not closing; else nullptr.
     TMF_Cod* open(int slot)
     {
-        if (!validSlot(slot) || !window_.scriptSlots()[size_t(slot)].SlotInUse)
+        if (!window_.openSlotAt(slot))
             return nullptr;
         TMF_Cod* w = MF_Cod(slot);
         return w && !w->isClosed() ? w : nullptr;

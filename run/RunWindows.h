@@ -17,6 +17,8 @@ class RunWindows {
 public:
     virtual ~RunWindows() = default;
 
+    // The active script's slot (the head of the Run/Continue list); -1 when no script is open.
+    virtual int activeSlot() const = 0;
     // The slot's script window brought up (restored when minimised) for a command that acts on it.
     virtual void restore(int slot) = 0;
     // The slot's editor holds a breakpoint.
@@ -32,6 +34,8 @@ public:
     // The page a plain run shows once started: the Std. Input page while a multi-step form is answered
     // from the browser (not edited), else the Std. Output page.
     virtual int startedRunPage(int slot) = 0;
+    // A plain run started in the slot: edits made during an earlier debug session no longer count.
+    virtual void plainRunStarted(int slot) = 0;
 };
 
 // The windows of the main window `window` (its slot table's script windows and its settings).

@@ -3,11 +3,12 @@
 // first step of every start (StartPlainRun, StartSyntaxCheck, the debug session's opening) makes one
 // (RunSubsystem::beginRun) and hands it on down to the process: it holds the slot, the run's files in the
 // temporary folder (named once, when it is made), the request the start was made with and, once started,
-// its process. The run subsystem keeps the slot's latest run (RunSubsystem::latestRun), which the run
-// monitor, the debugger driver and the output page read their files from.
+// its process. The run subsystem keeps the slot's latest run in its run table (run/RunTable.h,
+// RunSubsystem::latestRun), which the run monitor, the debugger driver and the output page read their
+// files from.
 //
-// The process stays the slot's process-table entry (the main window ends it when the window closes or
-// the program ends); the run refers to it while it exists.
+// The process is owned by the slot's entry in the run table, which the run subsystem releases as the
+// window closes and ends as the program ends; the run refers to it while it exists.
 #include "process/ChildProcess.h"
 #include "run/ScriptProcess.h"
 
@@ -31,7 +32,7 @@ public:
     ChildProcess* process() const { return process_.data(); }
 
     // Keeps the request, writes the run files, sets the request variables and starts the interpreter
-    // into `entry` (the slot's process-table entry): a process still held there is ended and replaced;
+    // into `entry` (the slot's run-table process handle): a process still held there is ended and replaced;
     // after the run files are written `entry` holds the new process, also when it could not be started
     // (then not alive).
     StartOutcome start(const ScriptStart& request, std::unique_ptr<ChildProcess>& entry);

@@ -41,7 +41,8 @@ const char* SyntaxCheckNotStartedMessage()
 
 bool StartSyntaxCheck(RunSubsystem& run, int slot)
 {
-    if (slot < 0 || slot >= nv::Workbench::SlotCount)
+    SlotRun* r = run.runs().at(slot);
+    if (!r)
         return false;
     TMF_Cod* window = openWindow(run, slot);
     StartReports reports;
@@ -60,8 +61,7 @@ bool StartSyntaxCheck(RunSubsystem& run, int slot)
     if (!outcome.started())
         return false;
 
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-    s.SlotRunState = RunState::Running;   // a check counts as a plain run for every other command and the monitor
+    r->SlotRunState = RunState::Running;   // a check counts as a plain run for every other command and the monitor
     ShowStartedRun(run, *outcome.scriptRun, TMF_Cod::PageStdOutput);
     return true;
 }

@@ -105,7 +105,8 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
     QVERIFY(w);
     nv::RunContinueClick(nv::test::liveRun());
     const ScriptSlot& slot = ProgramFixture::mainWindow()->scriptSlots()[2];
-    QVERIFY(tickUntil([&] { return slot.SlotRunState == RunState::Idle && !slot.OutputPolled; }));
+    const nv::SlotRun& slotRun = nv::test::runOf(2);
+    QVERIFY(tickUntil([&] { return slotRun.SlotRunState == RunState::Idle && !slot.OutputPolled; }));
     QVERIFY(w->outputPane()->text().startsWith(QStringLiteral("hello")));
     // The round moves on with every tick; one more when it came back to slot 0 by chance.
     QVERIFY(tickUntil([] { return nv::ProgramSubsystems::of(MF_Start)->run.get()->monitor().nextRoundStart() != 0; }));

@@ -17,8 +17,9 @@
 // dialogs in a global pointer (FormGlobalsKept names the one left).
 //
 // A start of a script (Run/Continue down to the child process) reads the script window once, through
-// the run subsystem's RunWindows (run/RunWindows.h): the start procedure, the run object and what they
-// call on the way down (StartFiles) name no script window and include nothing of scriptwin/.
+// the run subsystem's RunWindows (run/RunWindows.h), and keeps its run state in the run subsystem's run
+// table (run/RunTable.h): the start procedure, the run object and what they call on the way down
+// (StartFiles) name no script window, include nothing of scriptwin/ and read no slot of the slot table.
 //
 // The main window's state is private: outside app/ and the test fixture (tests/support/), the tests
 // read it through its accessors, never by a field's name through the global object or the fixture's
@@ -76,14 +77,16 @@ QStringList upwardIncludes(const QString& sourceDir, const QString& folder)
 const QStringList StartFiles = {"run/RunStart.h", "run/RunStart.cpp", "run/ScriptRun.h", "run/ScriptRun.cpp",
                                 "run/ScriptProcess.h", "run/ScriptProcess.cpp", "run/RunFiles.h", "run/RunFiles.cpp",
                                 "run/RequestVariables.h", "run/RequestVariables.cpp", "run/PerlCommandLine.h",
-                                "run/PerlCommandLine.cpp", "run/RunWindows.h"};
+                                "run/PerlCommandLine.cpp", "run/RunWindows.h", "run/RunTable.h", "run/RunTable.cpp"};
 
-// Every line of the given files that includes a scriptwin/ header or names the script window's class,
-// as "file:line: text"; a file that is missing is reported as such.
+// Every line of the given files that includes a scriptwin/ header, names the script window's class or
+// reads the slot table's slots (a slot, the slots, the lookups, the active slot: the run state is the run
+// table's, the rest RunWindows'), as "file:line: text"; a file that is missing is reported as such.
 QStringList scriptWindowUses(const QString& sourceDir, const QStringList& files)
 {
     static const QRegularExpression header(QStringLiteral("^\\s*#\\s*include\\s+[\"<]scriptwin/"));
-    static const QRegularExpression name(QStringLiteral("\\bT?MF_Cod\\b"));
+    static const QRegularExpression name(QStringLiteral(
+        "\\bT?MF_Cod\\b|\\bScriptSlot\\b|\\bscriptSlots\\s*\\(|\\b(?:open)?[sS]lotAt\\s*\\(|\\bActiveSlot\\s*\\("));
     QStringList found;
     for (const QString& relative : files) {
         QFile file(sourceDir + QLatin1Char('/') + relative);
@@ -239,9 +242,10 @@ QStringList globalUses(const QString& sourceDir, const QString& folder)
 }
 
 // The folders that check a slot number only through the slot table (ScriptSlotTable::slotAt, or
-// isSlotNumber where no table is at hand), and the one file that says what the range is.
-const QStringList SlotRangeCheckedOnce = {"app", "scriptwin", "editing", "settings", "sidepanel", "tools"};
-const QString SlotRangeHome = QStringLiteral("app/WorkbenchParts.h");
+// isSlotNumber where no table is at hand) or, in the run engine, through its run table (RunTable::at),
+// and the files that say what the range is: the slot table's and the run table's lookups.
+const QStringList SlotRangeCheckedOnce = {"app", "scriptwin", "run", "editing", "settings", "sidepanel", "tools"};
+const QStringList SlotRangeHomes = {QStringLiteral("app/WorkbenchParts.h"), QStringLiteral("run/RunTable.cpp")};
 
 // Every line of the sources of `folder` that compares a number with the slot count (or with 9, the
 // last slot's number) outside a loop's header, where it walks the slots; as "file:line: text".
@@ -258,7 +262,7 @@ QStringList slotRangeChecks(const QString& sourceDir, const QString& folder)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = path.mid(sourceDir.size() + 1);
-        if (relative == SlotRangeHome)
+        if (SlotRangeHomes.contains(relative))
             continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -440,20 +444,30 @@ private slots:
     {
         const QStringList found = scriptWindowUses(QStringLiteral(NORVANE_SOURCE_DIR), StartFiles);
         QVERIFY2(found.isEmpty(),
-                 qPrintable(QStringLiteral("the start reaches the script window (use RunWindows):\n") + found.join('\n')));
+                 qPrintable(QStringLiteral("the start reaches the script window or the slot table (use RunWindows and "
+                                           "the run table):\n") + found.join('\n')));
     }
 
-    // The check sees the header and the class, in code and comments, and reports a file that went.
+    // The check sees the header, the class and the slot table's slots, in code and comments, and
+    // reports a file that went; the run table, the active script's own function and the slot count pass.
     void theCheckSeesTheScriptWindowInTheStart()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         writeFile(dir.path(), "run/A.cpp", "#include \"run/A.h\"\n #  include <scriptwin/ScriptWindow.h>\n"
-                                           "void f(TMF_Cod* w);\n// as MF_Cod(slot) shows\nint MF_CodCount = 0;\n");
+                                           "void f(TMF_Cod* w);\n// as MF_Cod(slot) shows\nint MF_CodCount = 0;\n"
+                                           "ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];\n"
+                                           "if (!run.window().slotAt(slot)) return;\n"
+                                           "return run.window().ActiveSlot();\n"
+                                           "SlotRun* r = run.runs().at(slot);\nint ActiveScriptSlot(RunSubsystem& run);\n"
+                                           "constexpr int SlotCount = ScriptSlotTable::SlotCount;\n");
         writeFile(dir.path(), "run/A.h", "#pragma once\nclass RunWindows;\n");
         QCOMPARE(scriptWindowUses(dir.path(), {"run/A.h", "run/A.cpp", "run/Gone.cpp"}),
                  (QStringList{"run/A.cpp:2: #  include <scriptwin/ScriptWindow.h>", "run/A.cpp:3: void f(TMF_Cod* w);",
-                              "run/A.cpp:4: // as MF_Cod(slot) shows", "run/Gone.cpp: missing"}));
+                              "run/A.cpp:4: // as MF_Cod(slot) shows",
+                              "run/A.cpp:6: ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];",
+                              "run/A.cpp:7: if (!run.window().slotAt(slot)) return;",
+                              "run/A.cpp:8: return run.window().ActiveSlot();", "run/Gone.cpp: missing"}));
     }
 
     void slotNumbersAreCheckedByTheSlotTable_data()
@@ -490,6 +504,8 @@ private slots:
                                     "std::array<ScriptSlot, SlotCount>& slots = ScriptSlot::numbered<SlotCount>();\n"
                                     "if (line > 9 || k > 9 || count >= SlotCountLimit) return;\n");
         write("app/WorkbenchParts.h", "static constexpr bool isSlotNumber(int slot) { return slot >= 0 && slot < SlotCount; }\n");
+        write("run/RunTable.cpp", "return slot >= 0 && slot < SlotCount ? &entries_[std::size_t(slot)] : nullptr;\n");
+        write("run/RunStart.cpp", "if (slot < 0 || slot >= nv::Workbench::SlotCount) return false;\n");
         write("app/B.h", "#pragma once\ninline bool valid(int k) { return k >= 0 && k < TMF_Start::SlotCount; }\n");
         QCOMPARE(slotRangeChecks(dir.path(), "editing"),
                  (QStringList{"editing/deep/A.cpp:1: if (slot < 0 || slot >= TMF_Cod::SlotCount) return;",
@@ -498,6 +514,8 @@ private slots:
                               "editing/deep/A.cpp:4: if (SlotCount <= k) return;"}));
         QCOMPARE(slotRangeChecks(dir.path(), "app"),
                  QStringList{"app/B.h:2: inline bool valid(int k) { return k >= 0 && k < TMF_Start::SlotCount; }"});
+        QCOMPARE(slotRangeChecks(dir.path(), "run"),
+                 QStringList{"run/RunStart.cpp:1: if (slot < 0 || slot >= nv::Workbench::SlotCount) return false;"});
     }
 
     void noFolderOutsideAppKeepsAFormGlobal_data()

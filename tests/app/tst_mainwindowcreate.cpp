@@ -73,17 +73,20 @@ private slots:
         QCOMPARE(w->ExecutionDirectory(10), p.exe + "/Scripts");
         QCOMPARE(p.store().read("\\Start", "Path"), p.exe);
 
-        // Empty slots and an empty process table.
+        // Empty slots, an empty run table and an empty process table.
         for (const ScriptSlot& slot : w->scriptSlots()) {
             QVERIFY(!slot.SlotInUse);
             QCOMPARE(slot.RunListPosition, RunList::NotListed);
-            QCOMPARE(slot.SlotRunState, RunState::Idle);
             QVERIFY(!slot.window());
-            QVERIFY(!slot.process());
-            QVERIFY(!slot.terminal());
+        }
+        for (const nv::SlotRun& run : nv::test::liveRun().runs()) {
+            QCOMPARE(run.SlotRunState, RunState::Idle);
+            QVERIFY(!run.process());
+            QVERIFY(!run.terminal());
+            QVERIFY(!run.latest());
         }
         QCOMPARE(int(w->processes().size()), 13);
-        for (size_t entry = 0; entry < w->processes().size(); ++entry)
+        for (size_t entry = nv::ProcessTable::SlotEntries; entry < w->processes().size(); ++entry)
             QVERIFY(!w->processes()[entry]);
         QVERIFY(w->terminalAvailable());
         QVERIFY(w->handoffBuffer().isEmpty());

@@ -178,7 +178,7 @@ private slots:
             QVERIFY(ProgramFixture::placeScript(3, QStringLiteral("sleeper.pl"), QStringLiteral("sleep 300;\n"),
                                                 QStringLiteral("/scripts/sleeper.pl")));
             nv::RunContinueClick(nv::test::liveRun());
-            nv::ChildProcess* child = MF_Start->processes()[3].get();
+            nv::ChildProcess* child = nv::test::runOf(3).process();
             QVERIFY(child && child->isStarted());
             pid = child->pid();
             QVERIFY(pid > 0);

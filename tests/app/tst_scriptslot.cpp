@@ -1,14 +1,17 @@
-// The script slot on its own, with real processes: releasing it after its window closed resets all of it
-// but keeps a process that still runs (a stop that failed) for the run monitor to see end; a full reset
-// ends the process; a window going away forgets only itself.
+// The script slot and its run entry on their own, with real processes: releasing them after the window
+// closed resets all of it but keeps a process that still runs (a stop that failed) for the run monitor to
+// see end; a full reset returns the slot to its state at creation; the run entry's end ends the process;
+// a window going away forgets only itself.
 #include "app/ScriptSlot.h"
 #include "app/SlotRunFiles.h"
 #include "process/ChildProcess.h"
 #include "process/DebuggerPty.h"
+#include "run/RunTable.h"
 
 #include <QWidget>
 #include <QtTest>
 #include <csignal>
+#include <limits>
 
 namespace {
 
@@ -28,18 +31,18 @@ bool running(pid_t pid)
     return pid > 0 && ::kill(pid, 0) == 0;
 }
 
-// A slot as a run in a window leaves it.
-void fillSlot(ScriptSlot& s, QWidget* window)
+// A slot and its run entry as a run in a window leaves them.
+void fillSlot(ScriptSlot& s, nv::SlotRun& r, QWidget* window)
 {
     s.setWindow(window);
     s.SlotInUse = true;
     s.RunListPosition = 0;   // the slot table has already taken it off its lists
     s.folder = QStringLiteral("/scripts/");
-    s.SlotRunState = RunState::Running;
-    s.RunHandlesOpen = true;
+    r.SlotRunState = RunState::Running;
+    r.RunHandlesOpen = true;
     s.OutputPolled = true;
-    s.PolledExitCode = ScriptSlot::StillActive;
-    s.ConsoleOwner = true;
+    r.PolledExitCode = nv::SlotRun::StillActive;
+    r.ConsoleOwner = true;
     s.StdErrLines = {QStringLiteral("a warning")};
     s.PendingDebuggerCommandSet = true;
     s.PendingDebuggerCommand = QStringLiteral("b 3");
@@ -73,31 +76,33 @@ private slots:
     void release_keepsAProcessThatStillRuns_untilItEnded()
     {
         ScriptSlot s(0);
+        nv::SlotRun r(0);
         QWidget window;
-        fillSlot(s, &window);
-        s.processHandle() = startSleeper();
-        QVERIFY(s.process());
-        const pid_t pid = s.process()->pid();
+        fillSlot(s, r, &window);
+        r.processHandle() = startSleeper();
+        QVERIFY(r.process());
+        const pid_t pid = r.process()->pid();
         QString error;
-        QVERIFY2(s.ensureTerminal().open(&error), qPrintable(error));
+        QVERIFY2(r.ensureTerminal().open(&error), qPrintable(error));
 
         s.release();
+        r.release();
         verifyWindowSideReset(s);
-        QVERIFY(s.process() && s.process()->isAlive());
-        QCOMPARE(s.SlotRunState, RunState::Running);
-        QVERIFY(s.RunHandlesOpen);
-        QVERIFY(s.terminal() && s.terminal()->isOpen());
+        QVERIFY(r.process() && r.process()->isAlive());
+        QCOMPARE(r.SlotRunState, RunState::Running);
+        QVERIFY(r.RunHandlesOpen);
+        QVERIFY(r.terminal() && r.terminal()->isOpen());
         QVERIFY(running(pid));
 
-        s.process()->terminate();
-        QVERIFY(!s.process()->isAlive());
-        s.release();
-        QVERIFY(s.process() == nullptr);
-        QVERIFY(s.terminal() == nullptr);
-        QCOMPARE(s.SlotRunState, RunState::Idle);
-        QVERIFY(!s.RunHandlesOpen);
-        QVERIFY(!s.ConsoleOwner);
-        QCOMPARE(s.PolledExitCode, 0u);
+        r.process()->terminate();
+        QVERIFY(!r.process()->isAlive());
+        r.release();
+        QVERIFY(r.process() == nullptr);
+        QVERIFY(r.terminal() == nullptr);
+        QCOMPARE(r.SlotRunState, RunState::Idle);
+        QVERIFY(!r.RunHandlesOpen);
+        QVERIFY(!r.ConsoleOwner);
+        QCOMPARE(r.PolledExitCode, 0u);
     }
 
     void release_resetsEverything_whenTheProcessHasEnded_data()
@@ -110,37 +115,71 @@ private slots:
     {
         QFETCH(bool, started);
         ScriptSlot s(0);
+        nv::SlotRun r(0);
         QWidget window;
-        fillSlot(s, &window);
+        fillSlot(s, r, &window);
         if (started) {
-            s.processHandle() = startSleeper();
-            QVERIFY(s.process());
-            s.process()->terminate();
+            r.processHandle() = startSleeper();
+            QVERIFY(r.process());
+            r.process()->terminate();
         }
         s.release();
+        r.release();
         verifyWindowSideReset(s);
-        QVERIFY(s.process() == nullptr);
-        QCOMPARE(s.SlotRunState, RunState::Idle);
-        QVERIFY(!s.RunHandlesOpen);
-        QVERIFY(!s.ConsoleOwner);
-        QCOMPARE(s.CheckedExitCode, 0u);
+        QVERIFY(r.process() == nullptr);
+        QCOMPARE(r.SlotRunState, RunState::Idle);
+        QVERIFY(!r.RunHandlesOpen);
+        QVERIFY(!r.ConsoleOwner);
+        QCOMPARE(r.CheckedExitCode, 0u);
     }
 
-    void reset_endsAProcessThatStillRuns()
+    void reset_returnsTheSlotToItsStateAtCreation_andTheEntrysEndEndsItsProcess()
     {
         ScriptSlot s(0);
-        QWidget window;
-        fillSlot(s, &window);
-        s.RunListPosition = 3;
-        s.processHandle() = startSleeper();
-        QVERIFY(s.process());
-        const pid_t pid = s.process()->pid();
-        s.reset();
-        verifyWindowSideReset(s);
-        QVERIFY(s.process() == nullptr);
-        QCOMPARE(s.RunListPosition, 0);
-        QCOMPARE(s.SlotRunState, RunState::Idle);
+        pid_t pid = 0;
+        {
+            nv::SlotRun r(0);
+            QWidget window;
+            fillSlot(s, r, &window);
+            s.RunListPosition = 3;
+            r.processHandle() = startSleeper();
+            QVERIFY(r.process());
+            pid = r.process()->pid();
+            s.reset();
+            verifyWindowSideReset(s);
+            QCOMPARE(s.RunListPosition, 0);
+            QVERIFY(running(pid));   // the window side's reset leaves the run engine's process alone
+        }
         QTRY_VERIFY(!running(pid));
+    }
+
+    void runTable_looksUpOnlySlotNumbers_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("no slot (-1)") << -1 << false;
+        QTest::newRow("first") << 0 << true;
+        QTest::newRow("last") << 9 << true;
+        QTest::newRow("past the last") << 10 << false;
+        QTest::newRow("INT_MIN") << std::numeric_limits<int>::min() << false;
+        QTest::newRow("INT_MAX") << std::numeric_limits<int>::max() << false;
+    }
+    void runTable_looksUpOnlySlotNumbers()
+    {
+        QFETCH(int, slot);
+        QFETCH(bool, found);
+        nv::RunTable table;
+        nv::SlotRun* entry = table.at(slot);
+        QCOMPARE(entry != nullptr, found);
+        if (entry) {
+            QCOMPARE(entry->index(), slot);
+            QVERIFY(!entry->process() && !entry->latest());
+            QCOMPARE(&entry->beginRun(), entry->latest());
+        }
+        int expected = 0;
+        for (const nv::SlotRun& e : table)
+            QCOMPARE(e.index(), expected++);
+        QCOMPARE(expected, 10);
     }
 
     void forgetWindow_forgetsOnlyTheSlotsOwnWindow()

@@ -42,7 +42,7 @@ private slots:
         QFETCH(QString, debugger);
         QFETCH(bool, expected);
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare, .runCreation = false});
-        MF_Start->scriptSlots()[4].SlotRunState = RunState(runState);
+        nv::test::runOf(4).SlotRunState = RunState(runState);
         MF_Start->settings().Debugger = debugger;
         QCOMPARE(nv::CanSendInput(nv::test::liveRun(), {interactive, checkBox1}, 4), expected);
         QVERIFY(!nv::CanSendInput(nv::test::liveRun(), {interactive, checkBox1}, 10));

@@ -19,6 +19,7 @@
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/LiveRun.h"
 #include "support/ProgramFixture.h"
 #include "support/FakeWaits.h"
 #include "support/Screenshot.h"
@@ -422,30 +423,30 @@ private slots:
         QList<pid_t> scripts, children;
         for (int k : running) {
             const QString pidFile = dir.filePath(QString("child%1").arg(k));
-            MF_Start->scriptSlots()[size_t(k)].processHandle() = startScriptWithChild(pidFile);
-            QVERIFY(MF_Start->scriptSlots()[size_t(k)].process());
-            MF_Start->scriptSlots()[size_t(k)].RunHandlesOpen = true;
-            MF_Start->scriptSlots()[size_t(k)].SlotRunState = RunState::Running;
-            scripts << MF_Start->scriptSlots()[size_t(k)].process()->pid();
+            nv::test::runOf(k).processHandle() = startScriptWithChild(pidFile);
+            QVERIFY(nv::test::runOf(k).process());
+            nv::test::runOf(k).RunHandlesOpen = true;
+            nv::test::runOf(k).SlotRunState = RunState::Running;
+            scripts << nv::test::runOf(k).process()->pid();
             QTRY_VERIFY(readPid(pidFile) > 0);
             children << readPid(pidFile);
         }
         // Slot 2 ran once and ended; its handles are still open.
         auto ended = startSleeper();
         ended->terminate();
-        MF_Start->scriptSlots()[2].processHandle() = std::move(ended);
-        MF_Start->scriptSlots()[2].RunHandlesOpen = true;
+        nv::test::runOf(2).processHandle() = std::move(ended);
+        nv::test::runOf(2).RunHandlesOpen = true;
 
         MF_Start->FormClose();
 
         for (int k : running) {
-            QCOMPARE(MF_Start->scriptSlots()[size_t(k)].CheckedExitCode, ScriptSlot::StillActive);
-            QCOMPARE(MF_Start->scriptSlots()[size_t(k)].SlotRunState, RunState::Idle);
+            QCOMPARE(nv::test::runOf(k).CheckedExitCode, nv::SlotRun::StillActive);
+            QCOMPARE(nv::test::runOf(k).SlotRunState, RunState::Idle);
         }
-        QCOMPARE(MF_Start->scriptSlots()[2].CheckedExitCode, 0u);
+        QCOMPARE(nv::test::runOf(2).CheckedExitCode, 0u);
         for (int k = 0; k < 10; ++k) {
-            QVERIFY(!MF_Start->scriptSlots()[size_t(k)].process());
-            QVERIFY(!MF_Start->scriptSlots()[size_t(k)].RunHandlesOpen);
+            QVERIFY(!nv::test::runOf(k).process());
+            QVERIFY(!nv::test::runOf(k).RunHandlesOpen);
         }
         for (pid_t pid : scripts)
             QTRY_VERIFY(processGone(pid));

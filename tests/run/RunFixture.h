@@ -80,7 +80,7 @@ struct RunProgram : ProgramFixture {
         QCOMPARE(MF_Start->scriptSlots()[size_t(k)].RunListPosition, RunList::ActivePosition);
     }
 
-    ChildProcess* process(int k) { return MF_Start->scriptSlots()[size_t(k)].process(); }
+    ChildProcess* process(int k) { return nv::test::runOf(k).process(); }
 
     // Ticks the monitor until the slot is idle again; false when it still runs after `ms`.
     bool tickUntilIdle(int k, int ms = 20000)
@@ -89,7 +89,7 @@ struct RunProgram : ProgramFixture {
         for (;;) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             nv::test::liveRun().monitor().tick();
-            if (MF_Start->scriptSlots()[size_t(k)].SlotRunState == RunState::Idle && !MF_Start->scriptSlots()[size_t(k)].OutputPolled)
+            if (nv::test::runOf(k).SlotRunState == RunState::Idle && !MF_Start->scriptSlots()[size_t(k)].OutputPolled)
                 return true;
             if (deadline.hasExpired())
                 return false;

@@ -71,8 +71,8 @@ private slots:
         enableDebugCommands();
 
         QVERIFY(mainItem("StepInto1")->click());   // F7 from the Run menu clicks the toolbar item
-        QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
-        QVERIFY(slotOf(0).ConsoleOwner);
+        QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
+        QVERIFY(nv::test::runOf(0).ConsoleOwner);
         QVERIFY(program.process(0) && program.process(0)->isAlive());
         QCOMPARE(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorPager));
         QVERIFY(!w->inputTargetBox()->isChecked());
@@ -106,11 +106,11 @@ private slots:
         RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
                  qPrintable(program.output(w)));
-        QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
+        QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
         QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
         QCOMPARE(slotOf(0).LastDebugLine, 0);
-        QVERIFY(!slotOf(0).ConsoleOwner);
+        QVERIFY(!nv::test::runOf(0).ConsoleOwner);
         QVERIFY(!w->enterButton()->isEnabled());
     }
 
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(w->editor()->breakPointLines(), (QList<int>{5, 8}));
 
         RunContinueClick(nv::test::liveRun());   // an idle script with breakpoints starts a debug session
-        QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
+        QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
         // The breakpoints with their replies to the pager; the first prompt (line 2, no breakpoint) then
         // continues.
         QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().mid(0, 2), (QStringList{"|b 6\r\n", "|b 9\r\n"}));
@@ -238,7 +238,7 @@ private slots:
         TMF_Cod* w = program.open(0, script);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());   // Debug: only "where are we" is typed
-        QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
+        QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
         QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed(), QStringList{"|.\r\n"});
         QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 2; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());
@@ -252,8 +252,8 @@ private slots:
 
         QVERIFY(mainItem("StopReset1")->click());
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
-        QCOMPARE(slotOf(0).SlotRunState, RunState::Idle);
-        QVERIFY(!slotOf(0).ConsoleOwner);
+        QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Idle);
+        QVERIFY(!nv::test::runOf(0).ConsoleOwner);
         QCOMPARE(slotOf(0).LastDebugLine, 0);
         QVERIFY(!w->enterButton()->isEnabled());
         // No process of the session's group is left (the forked sleep included).
@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(slotOf(1).LastDebugLine, 8);   // the other session did not move
         QVERIFY(a->pagerPane()->text().contains("temp1.cgi:5"));
         QVERIFY(b->pagerPane()->text().contains("temp2.cgi:8"));
-        QVERIFY(slotOf(0).ConsoleOwner && slotOf(1).ConsoleOwner);
+        QVERIFY(nv::test::runOf(0).ConsoleOwner && nv::test::runOf(1).ConsoleOwner);
         QVERIFY(fakes().prompts->messages().isEmpty());
         StopClick(nv::test::liveRun());
         program.makeActive(1);
@@ -304,7 +304,7 @@ private slots:
         TMF_Cod* w = program.open(2, Script);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem14")->click());
-        QCOMPARE(slotOf(2).SlotRunState, RunState::Debugging);
+        QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Debugging);
         QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=\">>" + temp + "Pag12.txt\"");
         QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 3; }, 15000), qPrintable(w->pagerPane()->text()));
         StopClick(nv::test::liveRun());
@@ -323,9 +323,9 @@ private slots:
         QVERIFY(w->inputTargetBox()->isChecked());
         QVERIFY(mainItem("TBXItem13")->click());
         QVERIFY(processGone(otherPid));            // Debug stopped the other slot's session first
-        QCOMPARE(slotOf(1).SlotRunState, RunState::Idle);
-        QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
-        QVERIFY(!slotOf(0).ConsoleOwner);
+        QCOMPARE(nv::test::runOf(1).SlotRunState, RunState::Idle);
+        QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
+        QVERIFY(!nv::test::runOf(0).ConsoleOwner);
         QVERIFY(w->inputTargetBox()->isChecked());
         QCOMPARE(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorStdError));
         // "Enter" only in Interactive I/O mode with the box checked.
@@ -393,9 +393,9 @@ private slots:
         MF_Start->settings().Exe = program.root.path() + "/no/perl";
         QVERIFY(MF_Start->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{text});
-        QCOMPARE(slotOf(0).SlotRunState, RunState::Idle);
-        QVERIFY(slotOf(0).RunHandlesOpen);
-        QVERIFY(!slotOf(0).ConsoleOwner);
+        QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Idle);
+        QVERIFY(nv::test::runOf(0).RunHandlesOpen);
+        QVERIFY(!nv::test::runOf(0).ConsoleOwner);
     }
 
     void wrongInterpreter_onBreakpointRun_showsError1099()
@@ -406,7 +406,7 @@ private slots:
         MF_Start->settings().Exe = program.root.path() + "/no/perl";
         RunContinueClick(nv::test::liveRun());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(1099)});
-        QCOMPARE(slotOf(0).SlotRunState, RunState::Idle);
+        QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Idle);
     }
 
     void noActiveScript_reportsEachCommandsError_data()
@@ -445,7 +445,7 @@ private slots:
         enableDebugCommands();
         QVERIFY(StartPlainRun(nv::test::liveRun(), 0));
         const qint64 pid = program.process(0)->pid();
-        MF_Start->scriptSlots()[0].SlotRunState = RunState::Idle;   // the slot went idle while its process still runs
+        nv::test::runOf(0).SlotRunState = RunState::Idle;   // the slot went idle while its process still runs
         QVERIFY(MF_Start->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(error)});
         QCOMPARE(qint64(program.process(0)->pid()), pid);
@@ -468,7 +468,7 @@ private slots:
         program.open(0, {"#!/usr/bin/perl", "sleep 30;"});
         enableDebugCommands();
         QVERIFY(StartPlainRun(nv::test::liveRun(), 0));
-        MF_Start->scriptSlots()[0].SlotRunState = RunState::Debugging;   // a session whose terminal is gone
+        nv::test::runOf(0).SlotRunState = RunState::Debugging;   // a session whose terminal is gone
         QVERIFY(!SessionTerminal(nv::test::liveRun(), 0));
         QVERIFY(MF_Start->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), (QStringList{errorCodeText(1012), errorCodeText(error)}));
@@ -483,10 +483,10 @@ private slots:
         enableDebugCommands();
         QVERIFY(StartPlainRun(nv::test::liveRun(), 0));
         const qint64 runPid = program.process(0)->pid();
-        QCOMPARE(slotOf(0).SlotRunState, RunState::Running);
+        QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Running);
         QVERIFY(mainItem("TBXItem14")->click());
         QVERIFY(processGone(runPid));
-        QCOMPARE(slotOf(0).SlotRunState, RunState::Debugging);
+        QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
         QVERIFY(program.tickUntil([&] { return w->pagerPane()->text().contains("temp1.cgi:3"); }, 15000));
         StopClick(nv::test::liveRun());
     }

@@ -84,7 +84,7 @@ TMF_Cod* startFakeSession(RunProgram& p, int slot, QStringList* typed, bool acce
 {
     TMF_Cod* w = p.open(slot, {"#!/usr/bin/perl", "sleep 30;"});
     RunContinueClick(nv::test::liveRun());
-    MF_Start->scriptSlots()[size_t(slot)].SlotRunState = RunState::Debugging;
+    nv::test::runOf(slot).SlotRunState = RunState::Debugging;
     MF_Start->settings().Debugger = QStringLiteral("0");
     nv::test::liveRun().debugger().sendInput = [typed, accept](int, const QString& text) {
         typed->append(text);
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{errorCodeText(1008)});
         QCOMPARE(entry(1), QString("too late"));
         QCOMPARE(w->inputLine()->currentText(), QString());
-        QCOMPARE(MF_Start->scriptSlots()[4].PolledExitCode, 0u);
+        QCOMPARE(nv::test::runOf(4).PolledExitCode, 0u);
     }
 
     void scriptThatDoesNotRead_neverBlocksTheIde()
@@ -250,7 +250,7 @@ private slots:
             p.process(3)->terminate();
             QVERIFY(!p.process(3)->isAlive());
         }
-        MF_Start->scriptSlots()[3].SlotRunState = RunState(state);
+        nv::test::runOf(3).SlotRunState = RunState(state);
         w->enterButton()->setEnabled(true);
         typeLine(w, "s");
         QCOMPARE(sent.size(), typedCount);

@@ -79,8 +79,8 @@ private slots:
         w->item(QStringLiteral("TBXItem23"))->setChecked(post);
 
         QVERIFY(mainItem("TBXSubmenuItem1")->click());
-        QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Running);
-        QVERIFY(MF_Start->scriptSlots()[3].RunHandlesOpen);
+        QCOMPARE(nv::test::runOf(3).SlotRunState, RunState::Running);
+        QVERIFY(nv::test::runOf(3).RunHandlesOpen);
         QVERIFY(nv::test::liveRun().monitor().timer2()->isActive());
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
         QVERIFY(p.tickUntilIdle(3));
@@ -174,8 +174,8 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].startsWith("Error: 1095\r\n\r\nNote:  To use the Run/Continue command in Norvane\r\n"));
         QVERIFY(shown[0].contains("path to Perl.exe must be specified"));
-        QCOMPARE(MF_Start->scriptSlots()[4].SlotRunState, RunState::Idle);
-        QVERIFY(MF_Start->scriptSlots()[4].RunHandlesOpen);
+        QCOMPARE(nv::test::runOf(4).SlotRunState, RunState::Idle);
+        QVERIFY(nv::test::runOf(4).RunHandlesOpen);
         QVERIFY(QFile::exists(p.temp + "temp5.cgi"));
         QVERIFY(QFile::exists(p.temp + "Out14.txt"));
         QVERIFY(QFile::exists(p.temp + "Err14.txt"));
@@ -209,7 +209,7 @@ private slots:
         QVERIFY(mainItem("StopReset1")->isEnabled());
         QVERIFY(mainItem("StopReset1")->click());   // Run > "St&op" clicks the toolbar's Stop
 
-        QCOMPARE(MF_Start->scriptSlots()[5].SlotRunState, RunState::Idle);
+        QCOMPARE(nv::test::runOf(5).SlotRunState, RunState::Idle);
         QVERIFY(!MF_Start->scriptSlots()[5].OutputPolled);
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
         QVERIFY(p.tickUntil([&] { return processGone(kid); }, 5000));
@@ -235,7 +235,7 @@ private slots:
 
         QTest::keyClick(w->editor(), Qt::Key_F9);
         QVERIFY(processGone(first));
-        QCOMPARE(MF_Start->scriptSlots()[6].SlotRunState, RunState::Running);
+        QCOMPARE(nv::test::runOf(6).SlotRunState, RunState::Running);
         QCOMPARE(RunProgram::output(w), QString(" "));   // emptied views
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("pid="); }));
         const qint64 second = numberAfter(RunProgram::output(w), "pid");
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(!MF_Cod(1));
         nv::test::liveRun().monitor().tick();
         nv::test::liveRun().monitor().tick();
-        QCOMPARE(MF_Start->scriptSlots()[1].SlotRunState, RunState::Idle);
+        QCOMPARE(nv::test::runOf(1).SlotRunState, RunState::Idle);
         QVERIFY(!MF_Start->scriptSlots()[1].OutputPolled);
         QVERIFY2(p.fakes.prompts->messageTexts().isEmpty(), qPrintable(p.fakes.prompts->messageTexts().join('|')));
     }
@@ -324,8 +324,8 @@ private slots:
         QVERIFY(positionOfA > 1);
         QVERIFY(mainItem(qPrintable(QString("TBXItem%1").arg(17 + positionOfA)))->click());
         QCOMPARE(MF_Start->scriptSlots()[0].RunListPosition, RunList::ActivePosition);
-        QCOMPARE(MF_Start->scriptSlots()[0].SlotRunState, RunState::Running);
-        QCOMPARE(MF_Start->scriptSlots()[1].SlotRunState, RunState::Idle);
+        QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Running);
+        QCOMPARE(nv::test::runOf(1).SlotRunState, RunState::Idle);
         QVERIFY(p.tickUntilIdle(0));
         QCOMPARE(RunProgram::output(a), QString("A"));
         QCOMPARE(RunProgram::output(b), QString(""));
@@ -368,7 +368,7 @@ private slots:
         QVERIFY(nv::test::liveRun().monitor().timer1()->isActive());
         QVERIFY(nv::test::liveRun().monitor().timer2()->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("by the timer"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(MF_Start->scriptSlots()[4].SlotRunState, RunState::Idle, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::runOf(4).SlotRunState, RunState::Idle, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!mainItem("TBXItem16")->isEnabled(), 5000);
     }
 
@@ -384,7 +384,7 @@ private slots:
         RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("pid="); }));
         const qint64 pid = p.process(3)->pid();
-        MF_Start->scriptSlots()[3].SlotRunState = RunState::Debugging;   // as a debug session
+        nv::test::runOf(3).SlotRunState = RunState::Debugging;   // as a debug session
         RunContinueClick(nv::test::liveRun());
         QCOMPARE(continued, QList<int>{3});
         QCOMPARE(qint64(p.process(3)->pid()), pid);
@@ -395,13 +395,13 @@ private slots:
         w->editor()->setBreakPoint(1, true);
         RunContinueClick(nv::test::liveRun());
         QCOMPARE(debugStarts, QList<int>{3});
-        QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Idle);   // nothing started by the plain run
+        QCOMPARE(nv::test::runOf(3).SlotRunState, RunState::Idle);   // nothing started by the plain run
 
         // Without the debugger's hooks a script with breakpoints makes a plain run.
         nv::test::liveRun().debugger().continueSession = nullptr;
         nv::test::liveRun().debugger().startWithBreakpoints = nullptr;
         RunContinueClick(nv::test::liveRun());
-        QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Running);
+        QCOMPARE(nv::test::runOf(3).SlotRunState, RunState::Running);
         QVERIFY(KillIfRunning(nv::test::liveRun(), 3));
     }
 
@@ -411,7 +411,7 @@ private slots:
         TMF_Cod* w = p.open(2, {""});
         StopClick(nv::test::liveRun());
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
-        QCOMPARE(MF_Start->scriptSlots()[2].SlotRunState, RunState::Idle);
+        QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Idle);
         Q_UNUSED(w);
     }
 

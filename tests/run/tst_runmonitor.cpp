@@ -176,7 +176,7 @@ private slots:
         writeFile(outFilePath(2), "out\n");
         follow(2);
         nv::test::liveRun().monitor().tick();   // no process: the end-of-run refresh
-        QCOMPARE(MF_Start->scriptSlots()[2].SlotRunState, RunState::Idle);
+        QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Idle);
         QCOMPARE(w->errorGrid()->rowCount(), 50);
         const QStringList rows = RunProgram::errorRows(w);
         QCOMPARE(rows.size(), std::min(count, 50));
@@ -239,11 +239,11 @@ private slots:
         writeFile(outFilePath(3), "");
         writeFile(errFilePath(3), "");
         follow(3, RunState::Debugging);
-        MF_Start->scriptSlots()[3].ConsoleOwner = true;
+        nv::test::runOf(3).ConsoleOwner = true;
         nv::test::liveRun().monitor().tick();
         QCOMPARE(w->pagerPane()->text(), QString("main::(temp4.cgi:2):"));
-        QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Idle);
-        QVERIFY(!MF_Start->scriptSlots()[3].ConsoleOwner);
+        QCOMPARE(nv::test::runOf(3).SlotRunState, RunState::Idle);
+        QVERIFY(!nv::test::runOf(3).ConsoleOwner);
     }
 
     void readFailure_reports1103and1104_andEndsFollowing()
@@ -257,7 +257,7 @@ private slots:
         nv::test::liveRun().monitor().tick();
         QCOMPARE(p.fakes.prompts->messageTexts(),
                  (QStringList{"\r\n   Error: 1103     ", "\r\n   Error: 1104     "}));
-        QCOMPARE(MF_Start->scriptSlots()[5].SlotRunState, RunState::Idle);
+        QCOMPARE(nv::test::runOf(5).SlotRunState, RunState::Idle);
         QVERIFY(!MF_Start->scriptSlots()[5].OutputPolled);
         nv::test::liveRun().monitor().tick();
         QCOMPARE(p.fakes.prompts->messageTexts().size(), 2);
@@ -317,7 +317,7 @@ private slots:
             p.makeActive(6);   // a window shown by a start may have taken the activation meanwhile
             StopClick(nv::test::liveRun());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(s6.SlotRunState == RunState::Idle && !s6.OutputPolled && !processAlive(nv::test::liveRun(), 6), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(nv::test::runOf(6).SlotRunState == RunState::Idle && !s6.OutputPolled && !processAlive(nv::test::liveRun(), 6), 15000);
         // Slot 2 still runs: so do the timers.
         QVERIFY(processAlive(nv::test::liveRun(), 2));
         QVERIFY(nv::test::liveRun().monitor().timer1()->isActive());
@@ -329,7 +329,7 @@ private slots:
         writeFile(gate, "");
         QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive(), 15000);
         QCOMPARE(RunProgram::output(waiting), QString("gone"));
-        QCOMPARE(MF_Start->scriptSlots()[2].SlotRunState, RunState::Idle);
+        QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Idle);
         QVERIFY(!MF_Start->commands()->command("TBXItem16")->isEnabled());
         QVERIFY(!MF_Start->commands()->command("StopReset1")->isEnabled());
         // Opening another script asks for Timer1 again: with nothing running it stays off.

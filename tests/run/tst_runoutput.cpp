@@ -182,7 +182,7 @@ private slots:
         sleep.program = "sleep";
         sleep.arguments = {"60"};
         QVERIFY(sleeper->start(sleep));
-        MF_Start->scriptSlots()[1].processHandle() = std::move(sleeper);
+        nv::test::runOf(1).processHandle() = std::move(sleeper);
         writeFile(errFilePath(1), "");
         FollowRun(nv::test::liveRun(), nv::test::liveRun().beginRun(1), RunState::Running);
         QStringList expected;
@@ -204,7 +204,7 @@ private slots:
         reference.add("last\n", 0, list);
         nv::test::liveRun().monitor().tick();
         QCOMPARE(OutputPaneLines(w), expected);
-        MF_Start->scriptSlots()[1].processHandle().reset();
+        nv::test::runOf(1).processHandle().reset();
         QVERIFY(p.tickUntilIdle(1));
         QCOMPARE(OutputPaneLines(w), expected);
     }
@@ -347,7 +347,7 @@ private slots:
                 QTest::keyClicks(w->editor(), "#x");
                 typed = true;
             }
-            return MF_Start->scriptSlots()[3].SlotRunState == RunState::Idle && !MF_Start->scriptSlots()[3].OutputPolled;
+            return nv::test::runOf(3).SlotRunState == RunState::Idle && !MF_Start->scriptSlots()[3].OutputPolled;
         }, 120000));
         QVERIFY(w->editor()->text().contains("#x"));
         const QStringList lines = OutputPaneLines(w);
@@ -426,7 +426,7 @@ private slots:
             p.makeActive(k);
             MF_Start->commands()->command("TBXItem16")->setEnabled(true);
             StopClick(nv::test::liveRun());
-            QCOMPARE(MF_Start->scriptSlots()[size_t(k)].SlotRunState, RunState::Idle);
+            QCOMPARE(nv::test::runOf(k).SlotRunState, RunState::Idle);
             QVERIFY(!MF_Start->scriptSlots()[size_t(k)].OutputPolled);
             QVERIFY(!windows[flooding.indexOf(k)]->outputPane()->isReadOnly());
         }
@@ -544,7 +544,7 @@ private slots:
         RunContinueClick(nv::test::liveRun());
         nv::test::liveRun().monitor().timer2()->stop();
         QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("done"), 10000);
-        QCOMPARE(MF_Start->scriptSlots()[7].SlotRunState, RunState::Idle);
+        QCOMPARE(nv::test::runOf(7).SlotRunState, RunState::Idle);
         QVERIFY(!nv::test::liveRun().monitor().timer2()->isActive());
     }
 

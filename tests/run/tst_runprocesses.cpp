@@ -69,7 +69,7 @@ private slots:
             nv::test::liveRun().monitor().tick();
             QThread::msleep(10);
         }
-        QCOMPARE(MF_Start->scriptSlots()[2].SlotRunState, RunState::Running);
+        QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Running);
         QVERIFY(processAlive(nv::test::liveRun(), 2));
         nv::test::liveRun().monitor().enableStop();
         QVERIFY(mainItem("TBXItem16")->isEnabled());

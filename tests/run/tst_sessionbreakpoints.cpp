@@ -149,7 +149,7 @@ private slots:
             RunContinueClick(nv::test::liveRun());
         else
             QVERIFY(mainItem(qPrintable(start))->click());
-        QCOMPARE(slotOf(2).SlotRunState, RunState::Debugging);
+        QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Debugging);
         if (firstStop) {
             QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == firstStop; }, 15000),
                      qPrintable(w->pagerPane()->text()));
@@ -188,7 +188,7 @@ private slots:
         for (int line : breakpoints)
             toggleAt(w, line);
         RunContinueClick(nv::test::liveRun());
-        QCOMPARE(slotOf(3).SlotRunState, RunState::Debugging);
+        QCOMPARE(nv::test::runOf(3).SlotRunState, RunState::Debugging);
         QVERIFY2(program.tickUntil([&] { return slotOf(3).LastDebugLine == first; }, 15000),
                  qPrintable(w->pagerPane()->text()));
         // It stays there, shown and marked, and nothing of the script has run.

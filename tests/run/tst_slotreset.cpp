@@ -106,10 +106,10 @@ private slots:
         if (kind == "debug") {
             enableDebugCommands();
             QVERIFY(mainItem("StepInto1")->click());
-            QCOMPARE(slotOf(k).SlotRunState, RunState::Debugging);
+            QCOMPARE(nv::test::runOf(k).SlotRunState, RunState::Debugging);
             QVERIFY(program.tickUntil([&] { return slotOf(k).LastDebugLine > 0; }, 15000));
             QVERIFY(SessionTerminal(nv::test::liveRun(), k));
-            QCOMPARE(slotOf(k).terminal(), SessionTerminal(nv::test::liveRun(), k));
+            QCOMPARE(nv::test::runOf(k).terminal(), SessionTerminal(nv::test::liveRun(), k));
         } else {
             QVERIFY(StartPlainRun(nv::test::liveRun(), k));
             if (kind == "ended") {
@@ -120,7 +120,7 @@ private slots:
                 QVERIFY(program.tickUntil([&] {
                     return slotOf(k).StdErrLines.contains("first run warning") && program.output(w).contains("first run output");
                 }));
-                QCOMPARE(slotOf(k).SlotRunState, RunState::Running);
+                QCOMPARE(nv::test::runOf(k).SlotRunState, RunState::Running);
             }
             QVERIFY(program.output(w).contains("first run output"));
             QCOMPARE(slotOf(k).StdErrLines, QStringList{"first run warning"});
@@ -128,7 +128,7 @@ private slots:
             QVERIFY(slotOf(k).runFiles().out.viewLines() > 0);
         }
         QVERIFY(program.process(k));
-        QCOMPARE(program.process(k), MF_Start->processes()[size_t(k)].get());
+        QCOMPARE(program.process(k), nv::test::runOf(k).process());
         pid = program.process(k)->pid();
 
         closeScript(w);
@@ -139,13 +139,14 @@ private slots:
         QVERIFY(!s.SlotInUse);
         QCOMPARE(s.RunListPosition, 0);
         QVERIFY(s.folder.isEmpty());
-        QVERIFY(s.process() == nullptr);
-        QVERIFY(!MF_Start->processes()[size_t(k)]);
-        QVERIFY(!s.RunHandlesOpen);
-        QCOMPARE(s.SlotRunState, RunState::Idle);
+        const nv::SlotRun& r = nv::test::runOf(k);
+        QVERIFY(r.process() == nullptr);
+        QVERIFY(!r.RunHandlesOpen);
+        QCOMPARE(r.SlotRunState, RunState::Idle);
         QVERIFY(!s.OutputPolled);
-        QVERIFY(!s.ConsoleOwner);
-        QVERIFY(s.terminal() == nullptr);
+        QVERIFY(!r.ConsoleOwner);
+        QVERIFY(r.terminal() == nullptr);
+        QVERIFY(r.latest() == nullptr);
         QVERIFY(!SessionTerminal(nv::test::liveRun(), k));
         QVERIFY(s.StdErrLines.isEmpty());
         QCOMPARE(s.LastDebugLine, 0);

@@ -83,7 +83,7 @@ private slots:
         QVERIFY2(!rows.isEmpty() && rows.first() == "Cannot run " + exe + reason, qPrintable(rows.join('|')));
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
         QCOMPARE(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorStdError));
-        QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Idle);
+        QCOMPARE(nv::test::runOf(3).SlotRunState, RunState::Idle);
         QVERIFY(!w->outputPane()->isReadOnly());
     }
 

@@ -106,7 +106,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(0, {""});
-        MF_Start->scriptSlots()[0].SlotRunState = RunState::Running;
+        nv::test::runOf(0).SlotRunState = RunState::Running;
         w->inputTargetBox()->setChecked(true);
         QVERIFY(w->item("TBXItem34")->click());
         QVERIFY(w->enterButton()->isEnabled());   // interactive while "running"
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(w->item("TBXItem34")->click());
         QVERIFY(w->item("TBXItem35")->click());
         QVERIFY(!w->enterButton()->isEnabled());
-        MF_Start->scriptSlots()[0].SlotRunState = RunState::Idle;
+        nv::test::runOf(0).SlotRunState = RunState::Idle;
     }
 
     void noActiveScript_reports1195and1194()

@@ -70,7 +70,7 @@ private slots:
         TMF_Cod* w = p.open(0, script, QStringLiteral("mine.cgi"));
         w->setPage(TMF_Cod::PageScript);
         clickSyntaxCheck();
-        QCOMPARE(MF_Start->scriptSlots()[0].SlotRunState, RunState::Running);
+        QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Running);
         QVERIFY(!MF_Start->scriptSlots()[0].EditedSinceRun);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
         QCOMPARE(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorStdError));
@@ -119,8 +119,8 @@ private slots:
         SyntaxCheckClick(nv::test::liveRun());
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{QString::fromLatin1(SyntaxCheckNotStartedMessage())});
         QVERIFY(p.fakes.prompts->messageTexts().first().startsWith("Error: 1304\r\n\r\nNote:  To use the Syntax Check"));
-        QCOMPARE(MF_Start->scriptSlots()[1].SlotRunState, RunState::Idle);
-        QVERIFY(MF_Start->scriptSlots()[1].RunHandlesOpen);
+        QCOMPARE(nv::test::runOf(1).SlotRunState, RunState::Idle);
+        QVERIFY(nv::test::runOf(1).RunHandlesOpen);
         QVERIFY(QFile::exists(p.temp + "temp2.cgi"));
         Q_UNUSED(w);
     }
@@ -140,13 +140,13 @@ private slots:
         const qint64 first = p.process(4)->pid();
         QVERIFY(p.process(4)->isAlive());
         QVERIFY(first > 0);
-        MF_Start->scriptSlots()[4].SlotRunState = RunState(state);
-        MF_Start->scriptSlots()[4].ConsoleOwner = state == 2;
+        nv::test::runOf(4).SlotRunState = RunState(state);
+        nv::test::runOf(4).ConsoleOwner = state == 2;
         SyntaxCheckClick(nv::test::liveRun());
         QVERIFY(processGone(first));
         QVERIFY(p.process(4)->pid() != first);
-        QCOMPARE(MF_Start->scriptSlots()[4].SlotRunState, RunState::Running);
-        QVERIFY(!MF_Start->scriptSlots()[4].ConsoleOwner);
+        QCOMPARE(nv::test::runOf(4).SlotRunState, RunState::Running);
+        QVERIFY(!nv::test::runOf(4).ConsoleOwner);
         QVERIFY(p.tickUntilIdle(4));
         QCOMPARE(RunProgram::errorRows(w), QStringList{"test.cgi syntax OK"});
     }
@@ -160,7 +160,7 @@ private slots:
         w->editor()->setBreakPoint(2, true);
         SyntaxCheckClick(nv::test::liveRun());
         QVERIFY(!debugStarted);
-        QCOMPARE(MF_Start->scriptSlots()[3].SlotRunState, RunState::Running);
+        QCOMPARE(nv::test::runOf(3).SlotRunState, RunState::Running);
         QVERIFY(p.tickUntilIdle(3));
         QCOMPARE(RunProgram::errorRows(w), QStringList{"test.cgi syntax OK"});
         QVERIFY(w->editor()->hasBreakPoint(2));

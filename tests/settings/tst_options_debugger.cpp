@@ -54,7 +54,7 @@ QStringList debugState(RunProgram& p)
     state << QStringLiteral("enter=%1 tab=%2 state=%3")
                  .arg(w->enterButton()->isEnabled())
                  .arg(w->errorTabs()->currentIndex())
-                 .arg(int(MF_Start->scriptSlots()[4].SlotRunState));
+                 .arg(int(nv::test::runOf(4).SlotRunState));
     // F8 during the session does what the window offers.
     MF_Start->commands()->command("StepOver1")->click();
     if (!p.tickUntil([&] { return RunProgram::output(w).contains("sum=3"); }, 15000))

@@ -12,4 +12,10 @@ inline RunSubsystem& liveRun()
     return *ProgramSubsystems::of(MF_Start)->run;
 }
 
+// The run side of slot `slot` (0..9) of the program's main window: its run state, process, terminal.
+inline SlotRun& runOf(int slot)
+{
+    return *liveRun().runs().at(slot);
+}
+
 } // namespace nv::test

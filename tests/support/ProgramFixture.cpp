@@ -25,6 +25,7 @@
 #include "run/RequestVariables.h"
 #include "run/RunService.h"
 #include "run/RunStart.h"
+#include "run/RunSubsystem.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/OpenSlot.h"
 #include "scriptwin/ScriptWindow.h"
@@ -218,7 +219,8 @@ void ProgramFixture::closeScripts()
         if (!w)
             continue;
         if (MF_Start)
-            MF_Start->processes()[size_t(k)].reset();
+            if (ProgramSubsystems* subsystems = ProgramSubsystems::of(MF_Start))
+                subsystems->run->runs().at(k)->processHandle().reset();
         w->ScriptModified = false;
         QPointer<TMF_Cod> alive = w;
         w->close();

@@ -1,0 +1,78 @@
+#include "run/RunTable.h"
+
+#include <QCoreApplication>
+
+#include "process/ChildProcess.h"
+#include "process/DebuggerPty.h"
+#include "run/ScriptRun.h"
+
+namespace nv {
+
+SlotRun::SlotRun(int index)
+    : index_(index)
+{
+}
+
+SlotRun::~SlotRun() = default;
+
+DebuggerPty& SlotRun::ensureTerminal()
+{
+    if (!terminal_)
+        terminal_ = std::make_unique<DebuggerPty>();
+    return *terminal_;
+}
+
+ScriptRun& SlotRun::beginRun()
+{
+    latest_ = std::make_unique<ScriptRun>(index_);
+    return *latest_;
+}
+
+void SlotRun::forgetLatest()
+{
+    latest_.reset();
+}
+
+void SlotRun::resetProcessSide()
+{
+    process_.reset();
+    terminal_.reset();
+    RunHandlesOpen = false;
+    SlotRunState = RunState::Idle;
+    PolledExitCode = 0;
+    CheckedExitCode = 0;
+    ConsoleOwner = false;
+}
+
+void SlotRun::release()
+{
+    RunScriptName.clear();
+    if (process_ && process_->isAlive() && process_->isEnding()) {
+        // Its ending goes on by itself: the slot lets go of it, and it is deleted once reaped (or with
+        // the application, should it never be).
+        ChildProcess* ending = process_.release();
+        ending->setParent(QCoreApplication::instance());
+        QObject::connect(ending, &ChildProcess::ended, ending, &QObject::deleteLater);
+    }
+    if (!process_ || !process_->isAlive())
+        resetProcessSide();
+}
+
+RunTable::RunTable()
+    : entries_(numbered(std::make_index_sequence<SlotCount>()))
+{
+}
+
+RunTable::~RunTable() = default;
+
+SlotRun* RunTable::at(int slot)
+{
+    return slot >= 0 && slot < SlotCount ? &entries_[std::size_t(slot)] : nullptr;
+}
+
+const SlotRun* RunTable::at(int slot) const
+{
+    return slot >= 0 && slot < SlotCount ? &entries_[std::size_t(slot)] : nullptr;
+}
+
+} // namespace nv

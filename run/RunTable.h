@@ -1,0 +1,109 @@
+#pragma once
+// The run side of the ten script slots, owned by the run subsystem (RunSubsystem::runs()): one entry per
+// slot with what its runs leave behind: the run state, whether the last start's handles are open, the
+// slot's Perl process (with its stdin pipe) and debug terminal, the exit codes last seen, which slot's
+// debugger receives what is typed, and the slot's latest run (run/ScriptRun.h). The main window's slot
+// table keeps the window side: the window, the Run list position, what was read of the run files, the
+// edit flags.
+//
+// `at(slot)` is the one lookup of a slot number in the run engine: the slot's entry, or nullptr for a
+// number that names no slot (-1 for no active script, a number past the last).
+#include "run/RunFiles.h"
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+// What a slot's process is doing. The values are the ones the slot state always had, so a comparison
+// with an older number keeps its meaning.
+enum class RunState : int {
+    Idle = 0,        // no process of the slot is followed
+    Running = 1,     // a plain run or a syntax check
+    Debugging = 2,   // a debug session
+};
+
+namespace nv {
+
+class ChildProcess;
+class DebuggerPty;
+class ScriptRun;
+
+class SlotRun {
+public:
+    static constexpr uint32_t StillActive = 259;   // exit code sentinel: the process is still running
+
+    explicit SlotRun(int index);
+    ~SlotRun();
+    SlotRun(const SlotRun&) = delete;
+    SlotRun& operator=(const SlotRun&) = delete;
+
+    // The slot's number, 0..9: its run files and its window follow it.
+    int index() const { return index_; }
+
+    // ---- the slot's Perl process; nullptr before the first start and after its handles were closed
+    ChildProcess* process() const { return process_.get(); }
+    // The owning handle, for the code that starts or releases the process in place.
+    std::unique_ptr<ChildProcess>& processHandle() { return process_; }
+
+    // ---- the debug session's terminal; nullptr until the slot's first debug session
+    DebuggerPty* terminal() const { return terminal_.get(); }
+    // The slot's terminal, made (closed) on first use.
+    DebuggerPty& ensureTerminal();
+
+    // ---- the slot's latest run: null before its first start and after its window closed
+    ScriptRun* latest() const { return latest_.get(); }
+    // A new run replaces the latest one (the first step of a start).
+    ScriptRun& beginRun();
+    void forgetLatest();
+
+    // The slot's window closed: the name of the last start's copy is forgotten; the process side (process,
+    // terminal, run state, exit codes, console ownership) goes back to its state at creation, unless the
+    // process still runs (a stop that failed): the run monitor then sees it end. A process that is ending
+    // is let go and deleted once reaped.
+    void release();
+
+    RunState SlotRunState = RunState::Idle;
+    bool RunHandlesOpen = false;      // the last start's process and pipe must be closed before the next
+    uint32_t PolledExitCode = 0;      // as last seen by the run monitor and input sending
+    uint32_t CheckedExitCode = 0;     // read just before a stop or a new start, and at exit
+    bool ConsoleOwner = false;        // this slot's debugger receives what is typed
+    QString RunScriptName;            // the name perl gives the last start's copy: the script's file, or the copy's
+
+private:
+    void resetProcessSide();
+
+    const int index_;
+    std::unique_ptr<ChildProcess> process_;
+    std::unique_ptr<DebuggerPty> terminal_;
+    std::unique_ptr<ScriptRun> latest_;
+};
+
+class RunTable {
+public:
+    RunTable();
+    ~RunTable();
+    RunTable(const RunTable&) = delete;
+    RunTable& operator=(const RunTable&) = delete;
+
+    // The slot's entry, or nullptr for a number that names no slot.
+    SlotRun* at(int slot);
+    const SlotRun* at(int slot) const;
+
+    // Every slot's entry, in slot order.
+    auto begin() { return entries_.begin(); }
+    auto end() { return entries_.end(); }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+
+private:
+    template <std::size_t... I>
+    static std::array<SlotRun, sizeof...(I)> numbered(std::index_sequence<I...>) { return {SlotRun(int(I))...}; }
+
+    std::array<SlotRun, SlotCount> entries_;
+};
+
+} // namespace nv

@@ -1,65 +1,52 @@
 #include "app/RunAccess.h"
 
 namespace nv {
-
-RunAccess& runAccess()
-{
-    static RunAccess access;
-    return access;
-}
-
 namespace runs {
 
-bool killIfRunning(int slot)
+bool killIfRunning(const RunAccess* access, int slot)
 {
-    const auto& f = runAccess().killIfRunning;
-    return f ? f(slot) : true;
+    return access && access->killIfRunning ? access->killIfRunning(slot) : true;
 }
 
-void showExecutionDirectory(int slot)
+void showExecutionDirectory(const RunAccess* access, int slot)
 {
-    if (const auto& f = runAccess().showExecutionDirectory)
-        f(slot);
+    if (access && access->showExecutionDirectory)
+        access->showExecutionDirectory(slot);
 }
 
-QStringList outputPageLines(const QStringList& lines)
+QStringList outputPageLines(const RunAccess* access, const QStringList& lines)
 {
-    const auto& f = runAccess().outputPageLines;
-    return f ? f(lines) : lines;
+    return access && access->outputPageLines ? access->outputPageLines(lines) : lines;
 }
 
-QByteArray outputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw)
+QByteArray outputPageBytes(const RunAccess* access, const QStringList& lines, const QHash<QString, QByteArray>* raw)
 {
-    if (const auto& f = runAccess().outputPageBytes)
-        return f(lines, raw);
+    if (access && access->outputPageBytes)
+        return access->outputPageBytes(lines, raw);
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
     return bytes;
 }
 
-QHash<QString, QByteArray> outputRawLines(int slot)
+QHash<QString, QByteArray> outputRawLines(const RunAccess* access, int slot)
 {
-    const auto& f = runAccess().outputRawLines;
-    return f ? f(slot) : QHash<QString, QByteArray>{};
+    return access && access->outputRawLines ? access->outputRawLines(slot) : QHash<QString, QByteArray>{};
 }
 
-OutputSource outputSource(int slot)
+OutputSource outputSource(const RunAccess* access, int slot)
 {
-    const auto& f = runAccess().outputSource;
-    return f ? f(slot) : OutputSource{};
+    return access && access->outputSource ? access->outputSource(slot) : OutputSource{};
 }
 
-QString pageFileName(int slot)
+QString pageFileName(const RunAccess* access, int slot)
 {
-    const auto& f = runAccess().pageFileName;
-    return f ? f(slot) : QString();
+    return access && access->pageFileName ? access->pageFileName(slot) : QString();
 }
 
-QString pageFilePath(int slot)
+QString pageFilePath(const RunAccess* access, int slot)
 {
-    const auto& f = runAccess().pageFilePath;
-    return f ? f(slot) : QString();
+    return access && access->pageFilePath ? access->pageFilePath(slot) : QString();
 }
 
 } // namespace runs

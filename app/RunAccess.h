@@ -1,8 +1,11 @@
 #pragma once
 // How the script windows and the editing layer reach the run engine's per-slot services without knowing
-// it, where they need an answer. The run engine sets these hooks when it is installed (each takes the
-// slot 0..9). A hook that is not set does nothing and answers as if no script had ever run:
-// killIfRunning true, the output page readers with the lines as they are and no page file.
+// it, where they need an answer. Each main window has one table: its script windows' subsystem owns it
+// (ScriptWindowSubsystem::runAccess()), and the run subsystem of the same window sets the hooks when it
+// is built (each takes the slot 0..9) and empties them as it goes. The calls below take the table (none,
+// when the caller has no main window); a table or hook that is not there does nothing and answers as if
+// no script had ever run: killIfRunning true, the output page readers with the lines as they are and no
+// page file.
 //
 // What is only news for the run engine is a signal it answers, connected in the composition root: a new
 // script window (nv::SlotEvents::slotOpened: its run pages, the monitor's look at the Stop items), a
@@ -43,19 +46,17 @@ struct RunAccess {
     std::function<QString(int slot)> pageFilePath;
 };
 
-// The hooks (one set for the whole program).
-RunAccess& runAccess();
-
-// The calls the lower layers make, with the fallbacks above.
+// The calls the lower layers make through a main window's table (nullptr: none), with the fallbacks above.
 namespace runs {
-bool killIfRunning(int slot);
-void showExecutionDirectory(int slot);
-QStringList outputPageLines(const QStringList& lines);
-QByteArray outputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw = nullptr);
-QHash<QString, QByteArray> outputRawLines(int slot);
-OutputSource outputSource(int slot);
-QString pageFileName(int slot);
-QString pageFilePath(int slot);
+bool killIfRunning(const RunAccess* access, int slot);
+void showExecutionDirectory(const RunAccess* access, int slot);
+QStringList outputPageLines(const RunAccess* access, const QStringList& lines);
+QByteArray outputPageBytes(const RunAccess* access, const QStringList& lines,
+                           const QHash<QString, QByteArray>* raw = nullptr);
+QHash<QString, QByteArray> outputRawLines(const RunAccess* access, int slot);
+OutputSource outputSource(const RunAccess* access, int slot);
+QString pageFileName(const RunAccess* access, int slot);
+QString pageFilePath(const RunAccess* access, int slot);
 } // namespace runs
 
 } // namespace nv

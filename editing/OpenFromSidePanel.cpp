@@ -102,7 +102,7 @@ void loadScriptIntoActiveWindow(EditingSubsystem& editing, int s, const QString&
     setScriptStamp(w->editor(), file.stamp);
 
     wb.setExecutionDirectory(s, FolderOfPath(path));
-    runs::showExecutionDirectory(s);
+    runs::showExecutionDirectory(&editing.scriptWindows().runAccess(), s);
 
     w->ScriptModified = false;
     w->setStatusText(1, QString());

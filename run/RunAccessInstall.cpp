@@ -11,9 +11,8 @@
 
 namespace nv {
 
-void installRunAccess(RunSubsystem& run, ScriptWindowServices& w)
+void installRunAccess(RunSubsystem& run, ScriptWindowServices& w, RunAccess& a)
 {
-    RunAccess& a = runAccess();
     a.owner = &run;
     a.killIfRunning = [&run](int slot) { return KillIfRunning(run, slot); };
     a.showExecutionDirectory = [&run](int slot) { ShowExecutionDirectory(run, slot); };
@@ -30,10 +29,10 @@ void installRunAccess(RunSubsystem& run, ScriptWindowServices& w)
     w.canSendInput = [&run](TMF_Cod* window, int slot) { return CanSendInput(run, window, slot); };
 }
 
-void uninstallRunAccess(RunSubsystem& run)
+void uninstallRunAccess(RunSubsystem& run, RunAccess& a)
 {
-    if (runAccess().owner == &run)
-        runAccess() = RunAccess{};
+    if (a.owner == &run)
+        a = RunAccess{};
 }
 
 } // namespace nv

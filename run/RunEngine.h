@@ -8,14 +8,16 @@ namespace nv {
 
 class RunSubsystem;
 
+struct RunAccess;
 struct ScriptWindowServices;
 
 // Binds the run engine's handlers of a script window (done for every window when it is first polished;
 // later calls do nothing) and switches Timer1 on.
 void AttachRunPages(RunSubsystem& run, TMF_Cod* window);
-// Sets the run hooks of the lower layers (app/RunAccess.h) and the script windows' run services to
-// reach `run`; uninstallRunAccess clears the hooks while they still reach it (its window goes).
-void installRunAccess(RunSubsystem& run, ScriptWindowServices& services);
-void uninstallRunAccess(RunSubsystem& run);
+// Sets the run hooks of the lower layers (`access`, the main window's table, app/RunAccess.h) and the
+// script windows' run services to reach `run`; uninstallRunAccess clears the hooks while they still reach
+// it (its window goes).
+void installRunAccess(RunSubsystem& run, ScriptWindowServices& services, RunAccess& access);
+void uninstallRunAccess(RunSubsystem& run, RunAccess& access);
 
 } // namespace nv

@@ -31,9 +31,9 @@ constexpr int SlotStopWaitMs = 1200;
 
 RunSubsystem::RunSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows,
                            std::unique_ptr<RunWindows> windows)
-    : window_(workbench), commands_(commands), windows_(std::move(windows))
+    : window_(workbench), commands_(commands), access_(scriptWindows.runAccess()), windows_(std::move(windows))
 {
-    installRunAccess(*this, scriptWindows.services());
+    installRunAccess(*this, scriptWindows.services(), access_);
     monitor_ = std::make_unique<RunMonitor>(*this);
     InstallDebugger(*this);
     bindCommands();
@@ -50,7 +50,7 @@ RunSubsystem::~RunSubsystem()
 {
     // The monitor stops the timers; the hooks that reach this window's run engine are cleared.
     monitor_.reset();
-    uninstallRunAccess(*this);
+    uninstallRunAccess(*this, access_);
 }
 
 void RunSubsystem::bindCommands()

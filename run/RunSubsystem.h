@@ -28,6 +28,7 @@ class ScriptSlot;
 namespace nv {
 
 class CommandTable;
+struct RunAccess;
 class ScriptWindowSubsystem;
 class Workbench;
 
@@ -74,6 +75,7 @@ private:
 
     Workbench& window_;
     CommandTable& commands_;
+    RunAccess& access_;   // the main window's run hooks (its script windows' subsystem's), set and emptied here
     RunTable runs_;
     std::unique_ptr<RunWindows> windows_;
     std::unique_ptr<RunMonitor> monitor_;

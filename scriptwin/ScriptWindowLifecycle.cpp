@@ -14,6 +14,7 @@
 #include "platform/CommandTable.h"
 #include "editor/ScriptEditor.h"
 #include "scriptwin/NewScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -110,7 +111,7 @@ void TMF_Cod::FormClose()
     ScriptSlot& slot = m.scriptSlots()[size_t(k)];
 
     // A script still running is stopped; the run monitor no longer follows the slot.
-    if (!nv::runs::killIfRunning(k))
+    if (!nv::runs::killIfRunning(owner_ ? &owner_->runAccess() : nullptr, k))
         ShowErrorCode(1216 + k);
     slot.OutputPolled = false;
     // slotClosing: what the slot's runs wrote goes with the window (what was read of it goes with the

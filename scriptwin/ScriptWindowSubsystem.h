@@ -2,7 +2,7 @@
 // The script windows' subsystem of one main window. It owns what the script windows share within that
 // program: the "Untitled" counter of New and its failure flag, the settings appliers every new window
 // receives, the services the run engine and the editing commands offer a window
-// (scriptwin/ScriptWindowServices.h) and the values of the query editor's drop-down menu. It receives
+// (scriptwin/ScriptWindowServices.h), the run engine's per-slot services (app/RunAccess.h) and the values of the query editor's drop-down menu. It receives
 // the main window as the Workbench and its command table; its construction binds File > New and the
 // tool bar's New and sets the slot table's hooks to the script windows (app/SlotWindowAccess.h), which
 // its destruction empties. The composition root (app/ProgramAssembly.cpp) builds one for each main
@@ -11,6 +11,7 @@
 // The windows it makes (openSlot, newScript) know it as their owner and reach the main window through
 // it; when it goes first, they are left without one (detachWindows). Other code reaches the subsystem
 // through what it was given, or through the main window's ProgramSubsystems (app/ProgramSubsystems.h).
+#include "app/RunAccess.h"
 #include "scriptwin/ScriptWindowServices.h"
 
 #include <QPointer>
@@ -62,6 +63,10 @@ public:
     // The setup every new window receives from the settings, for its slot; unset, none.
     std::function<void(int slot)>& settingsAppliers() { return settingsAppliers_; }
     ScriptWindowServices& services() { return services_; }
+    // The run engine's per-slot services for the script windows and the commands that act on them; the
+    // run subsystem of the same main window fills them and empties them as it goes.
+    RunAccess& runAccess() { return runAccess_; }
+    const RunAccess& runAccess() const { return runAccess_; }
     // The values of the drop-down menu's choices as last loaded by a query editor.
     std::array<QString, DropDownValueCount>& dropDownValues() { return dropDownValues_; }
 
@@ -80,6 +85,7 @@ private:
     bool newWindowFailed_ = false;
     std::function<void(int slot)> settingsAppliers_;
     ScriptWindowServices services_;
+    RunAccess runAccess_;
     std::array<QString, DropDownValueCount> dropDownValues_;
     std::vector<QPointer<TMF_Cod>> made_;   // the windows made, until they go
 };

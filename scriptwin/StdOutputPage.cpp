@@ -10,6 +10,7 @@
 #include "platform/Shell.h"
 #include "platform/TempFolder.h"
 #include "scriptwin/ScriptWindow.h"
+#include "scriptwin/ScriptWindowSubsystem.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QCheckBox>
@@ -63,18 +64,24 @@ void bind(TMF_Cod* w, const char* name, void (*handler)(TMF_Cod*))
         c->setHandler([w, handler](Command*) { handler(w); });
 }
 
+// The run engine's services of the window's main window; none for a window without its owner.
+const RunAccess* runAccessOf(const TMF_Cod* w)
+{
+    return w->owner() ? &w->owner()->runAccess() : nullptr;
+}
+
 // Each line followed by CR LF; a line the script printed in bytes that are not UTF-8 is written as those
 // bytes while its text is unchanged.
 QByteArray crlfBytes(TMF_Cod* w, const QStringList& lines)
 {
-    const QHash<QString, QByteArray> raw = runs::outputRawLines(w->SlotIndex);
-    return runs::outputPageBytes(lines, &raw);
+    const QHash<QString, QByteArray> raw = runs::outputRawLines(runAccessOf(w), w->SlotIndex);
+    return runs::outputPageBytes(runAccessOf(w), lines, &raw);
 }
 
 // Writes the output page (the pane's lines without their header line) into the temporary folder.
 bool writeOutputPage(TMF_Cod* w, const QString& name)
 {
-    w->BrowserPageLines = runs::outputPageLines(OutputPaneLines(w));
+    w->BrowserPageLines = runs::outputPageLines(runAccessOf(w), OutputPaneLines(w));
     QString error;
     return writeTempFile(name, crlfBytes(w, w->BrowserPageLines), &error);
 }
@@ -135,7 +142,7 @@ bool copyRunFile(AtomicFileWriter& file, const QString& runFile, qint64 size)
 // that the written file lacks (the pane left them out and was edited since).
 QString writeOutput(TMF_Cod* w, const QString& path, qint64* leftOut = nullptr)
 {
-    const OutputSource source = runs::outputSource(w->SlotIndex);
+    const OutputSource source = runs::outputSource(runAccessOf(w), w->SlotIndex);
     const bool unchanged = source.exact && w->SynEdit4 && !w->SynEdit4->isModified();
     AtomicFileWriter file(path);
     if (unchanged && !source.wholeFile.isEmpty()) {
@@ -306,9 +313,9 @@ void StdOutputInBrowserClick(TMF_Cod* w)
         w->PageControl3->setCurrentIndex(TMF_Cod::OutputInBrowser);
     if (Command* highlight = item(w, scriptitem::OutputHighlightOff))
         highlight->setEnabled(false);
-    if (!writeOutputPage(w, runs::pageFileName(w->SlotIndex)))
+    if (!writeOutputPage(w, runs::pageFileName(runAccessOf(w), w->SlotIndex)))
         return;
-    const QString path = runs::pageFilePath(w->SlotIndex);
+    const QString path = runs::pageFilePath(runAccessOf(w), w->SlotIndex);
     if (QFileInfo::exists(path))
         if (nv::HtmlView* browser = w->outputBrowser())
             browser->setUrl(QUrl::fromLocalFile(path));

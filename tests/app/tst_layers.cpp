@@ -211,7 +211,8 @@ const QStringList CleanOfGlobals = {"platform", "process", "editor", "help", "fo
 // Every line of the sources of `folder` that reaches the running program through a global, outside a
 // string literal: the workbench and main widget lookups (a member function of that name, called through
 // an object, is the object's own), the main window's object, a subsystem's or the side panel's
-// current(); as "file:line: text".
+// current(), a program-wide table of the run hooks (each main window has its own, which a subsystem
+// hands out as a member); as "file:line: text".
 QStringList globalUses(const QString& sourceDir, const QString& folder)
 {
     static const QRegularExpression literal(QStringLiteral("\"(?:[^\"\\\\]|\\\\.)*\""));
@@ -219,7 +220,8 @@ QStringList globalUses(const QString& sourceDir, const QString& folder)
         "(?:^|[^\\w.>])(?:nv::)?(?:workbench|mainWidget)\\s*\\(\\s*\\)"
         "|\\bMF_Start\\b"
         "|\\b\\w*Subsystem::current\\s*\\("
-        "|\\bpanel::current\\s*\\("));
+        "|\\bpanel::current\\s*\\("
+        "|(?:^|[^\\w.>&*:\\s]|\\breturn)\\s*(?:nv::)?runAccess\\s*\\(\\s*\\)|\\bnv::runAccess\\s*\\("));
     QStringList found;
     QDirIterator it(sourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
@@ -427,10 +429,16 @@ private slots:
                                       "// reached through MF_Start\n"
                                       "Workbench& w = owner_->workbench(); w = sub.workbench(); w = host.mainWidget();\n"
                                       "auto* t = new CommandTable(QStringLiteral(\"MF_Start\"), w); // \"workbench()\"\n"
-                                      "int myworkbench() { return MF_StartCount + currentWorkbench(); }\n");
+                                      "int myworkbench() { return MF_StartCount + currentWorkbench(); }\n"
+                                      "RunAccess& a = runAccess(); if (nv::runAccess().owner) return;\n"
+                                      "return runAccess ();\n"
+                                      "RunAccess& runAccess() { return runAccess_; } const RunAccess& r = owner_->runAccess();\n"
+                                      "killIfRunning(&scriptWindows.runAccess(), k);\n");
         write("forms/B.h", "#pragma once\ninline QWidget* parent() { return nv::mainWidget(); }\n");
         QCOMPARE(globalUses(dir.path(), "scriptwin"),
-                 (QStringList{"scriptwin/deep/A.cpp:1: if (!nv::workbench()) return;",
+                 (QStringList{"scriptwin/deep/A.cpp:10: RunAccess& a = runAccess(); if (nv::runAccess().owner) return;",
+                              "scriptwin/deep/A.cpp:11: return runAccess ();",
+                              "scriptwin/deep/A.cpp:1: if (!nv::workbench()) return;",
                               "scriptwin/deep/A.cpp:2: Workbench& m = *workbench ();",
                               "scriptwin/deep/A.cpp:3: auto* p = nv::mainWidget();",
                               "scriptwin/deep/A.cpp:4: auto* r = RunSubsystem::current();",

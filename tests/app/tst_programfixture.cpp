@@ -153,12 +153,14 @@ private slots:
         QVERIFY(nv::storedRequestVariables().isEmpty());
         QCOMPARE(nv::windowmenu::screenSize(), QGuiApplication::primaryScreen()->size());
         QVERIFY(nv::theme::screenDepth() != 8);
-        // The run hooks of the lower layers went with the window's run engine.
-        QVERIFY(!nv::runAccess().showExecutionDirectory && !nv::runAccess().killIfRunning && !nv::runAccess().outputSource);
         // The question the modified script would have asked was never shown.
         QCOMPARE(shown->messageTexts(), QStringList());
 
         ProgramFixture next;
+        // The run hooks went with the main window: the new one's table reaches its own run engine.
+        const nv::RunAccess& hooks = nv::ProgramSubsystems::of(MF_Start)->scriptWindows->runAccess();
+        QCOMPARE(hooks.owner, static_cast<const void*>(nv::ProgramSubsystems::of(MF_Start)->run.get()));
+        QVERIFY(hooks.showExecutionDirectory && hooks.killIfRunning && hooks.outputSource);
         // The search state went with the main window: the new one's is a fresh program's.
         QCOMPARE(nv::ProgramSubsystems::of(MF_Start)->editing->search.FindText, QString());
         QVERIFY(!nv::ProgramSubsystems::of(MF_Start)->editing->search.CaseSensitive);

@@ -52,11 +52,17 @@ private slots:
     {
         QVERIFY(!MF_Start);
         // Without a main window the run hooks answer as if no script had ever run.
-        QVERIFY(nv::runs::killIfRunning(0));
-        nv::runs::showExecutionDirectory(0);
-        QVERIFY(nv::runs::outputRawLines(0).isEmpty());
-        QVERIFY(!nv::runs::outputSource(0).exact);
-        QCOMPARE(nv::runs::pageFilePath(0), QString());
+        QVERIFY(nv::runs::killIfRunning(nullptr, 0));
+        nv::runs::showExecutionDirectory(nullptr, 0);
+        QVERIFY(nv::runs::outputRawLines(nullptr, 0).isEmpty());
+        QVERIFY(!nv::runs::outputSource(nullptr, 0).exact);
+        QCOMPARE(nv::runs::pageFilePath(nullptr, 0), QString());
+        QCOMPARE(nv::runs::outputPageLines(nullptr, {QStringLiteral("a <b>")}), QStringList{QStringLiteral("a <b>")});
+        QCOMPARE(nv::runs::outputPageBytes(nullptr, {QStringLiteral("a"), QStringLiteral("b")}), QByteArray("a\r\nb\r\n"));
+        // A main window's table whose run engine went (or was never set) answers the same.
+        const nv::RunAccess emptied;
+        QVERIFY(nv::runs::killIfRunning(&emptied, 3));
+        QCOMPARE(nv::runs::pageFileName(&emptied, 3), QString());
     }
 
     void reopenList_writesDashesForMissingEntries()

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIntValidator>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QStringListModel>
@@ -299,6 +300,14 @@ bool chooseFont(QFont& font, const FontRequest& request, QWidget* parent,
     const DialogLists lists = dialogLists(&dialog);
     limitFaces(&dialog, lists, request);
     limitSizes(&dialog, request);
+    if (request.minSize > 0 || request.maxSize > 0) {
+        // Picking a face or a style refills the size list, and not every refill is followed by a
+        // reported font change (after a face, the list came back with every size): the list is
+        // limited again whenever it gets its current entry, which the dialog sets after each refill.
+        if (QListView* sizes = sizeList(&dialog))
+            QObject::connect(sizes->selectionModel(), &QItemSelectionModel::currentChanged, &dialog,
+                             [&dialog, request] { limitSizes(&dialog, request); });
+    }
 
     // The style is the user's: picking a face makes the dialog fall back to that face's first style
     // (an oblique one, for some), so the style chosen so far is put back; a style picked in the same

@@ -272,6 +272,52 @@ private slots:
         QVERIFY(seen[1].bold);   // the style chosen so far stays with the new face
     }
 
+    // The size list offers only 8 to 24 points whatever is picked before: a style, a size, then each
+    // other face in turn (the dialog refills the list for every face and style).
+    void sizeList_staysWithinTheRange_afterEveryChoice()
+    {
+        QFont font("Liberation Mono", 10);
+        bool reached = false;
+        QStringList outOfRange;   // "<after which click>: <sizes offered>"
+        QStringList facesTried;
+        auto check = [&](QFontDialog* d, const QString& after) {
+            const QStringList sizes = entries(listsOf(d).sizes);
+            bool ok = !sizes.isEmpty();
+            for (const QString& size : sizes)
+                ok = ok && size.toInt() >= 8 && size.toInt() <= 24;
+            if (!ok)
+                outOfRange << after + ": " + sizes.join(' ');
+        };
+        whenShown(
+            [&](QFontDialog* d) {
+                check(d, "start");
+                const QStringList styles = entries(listsOf(d).styles);
+                for (const QString& style : styles)
+                    if (QFontDatabase::font(listsOf(d).faces->currentIndex().data().toString(), style, 10).bold()
+                        && QFontDatabase::font(listsOf(d).faces->currentIndex().data().toString(), style, 10).italic()) {
+                        clickEntry(listsOf(d).styles, style);
+                        check(d, "style " + style);
+                        break;
+                    }
+                clickEntry(listsOf(d).sizes, "24");
+                check(d, "size 24");
+                const QString first = listsOf(d).faces->currentIndex().data().toString();
+                for (const QString& face : entries(listsOf(d).faces)) {
+                    if (face == first)
+                        continue;
+                    clickEntry(listsOf(d).faces, face);
+                    facesTried << face;
+                    check(d, "face " + face);
+                }
+                clickOk(d);
+            },
+            &reached);
+        QVERIFY(nv::prompts().font(font, editorFontRequest()));
+        QVERIFY(reached);
+        QVERIFY(!facesTried.isEmpty());
+        QVERIFY2(outOfRange.isEmpty(), qPrintable(outOfRange.join(" | ")));
+    }
+
     // Picking only another face hands back the style the dialog started with, not the face's first
     // style; a style picked after the face is the one handed back.
     void anotherFace_keepsTheChosenStyle_data()

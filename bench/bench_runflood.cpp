@@ -4,7 +4,8 @@
 //   - ten slots printing without end, then Stop of all ten;
 //   - a steady writer (5,000 lines every 0.5 s) that passes the output pane's bound, then Stop;
 //   - a 20 MB line and a 3 MB line, after which the script ends by itself.
-// For each: the longest time the event loop was blocked (budget 50 ms), the time Stop took to return to
+// For each: the longest time the event loop was blocked (budget 50 ms; with the processor time and the
+// time waiting for a core in it), the time Stop took to return to
 // the event loop (budget 50 ms), the time from the end (Stop, or the script's own end) until the program
 // is idle again with no timer of the run monitor left running (budget 1 s), the processor time the
 // program used in the second after that, the peak resident memory (budget 400 MB), and the longest time
@@ -69,7 +70,7 @@ const QStringList LongLinesScript{
 constexpr int StartSpacingMs = 50;
 
 struct Figures {
-    double peakMb = 0, longestBlockMs = 0, blockCpuMs = 0, stopMs = -1, idleMs = -1, idleCpuMs = 0, longestStartMs = 0;
+    double peakMb = 0, longestBlockMs = 0, blockCpuMs = 0, blockWaitMs = 0, stopMs = -1, idleMs = -1, idleCpuMs = 0, longestStartMs = 0;
     int paneLines = 0;
     QString lastLine;
     double longestEventCpu = 0, longestTurnCpu = 0;
@@ -209,6 +210,7 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
     turns.stop();
     f.longestBlockMs = meter.longestMs();
     f.blockCpuMs = meter.longestBlockCpuMs();
+    f.blockWaitMs = meter.longestBlockWaitMs();
     f.longestTurnCpu = meter.longestCpuMs();
     f.longestEventCpu = g_app->longestCpu;
     f.longestEvent = g_app->longestWhat;
@@ -281,9 +283,9 @@ int main(int argc, char** argv)
     bool met = true;
     auto report = [&](const char* what, const Figures& f) {
         const QString stop = f.stopMs < 0 ? QStringLiteral("(ended by itself)") : QString::number(f.stopMs, 'f', 1) + " ms";
-        std::printf("%-34s longest block %6.1f ms (%.1f ms on the processor), Stop %s, idle after the end %s, "
+        std::printf("%-34s longest block %6.1f ms (%.1f ms on the processor, %.1f ms waiting for a core), Stop %s, idle after the end %s, "
                     "processor in the idle second %.1f ms, peak resident %.0f MB, pane of slot 0 %d lines ending \"%s\"\n",
-                    what, f.longestBlockMs, f.blockCpuMs, qPrintable(stop),
+                    what, f.longestBlockMs, f.blockCpuMs, f.blockWaitMs, qPrintable(stop),
                     f.idleMs < 0 ? "NEVER" : qPrintable(QString::number(f.idleMs, 'f', 0) + " ms"), f.idleCpuMs,
                     f.peakMb, f.paneLines, qPrintable(f.lastLine));
         std::printf("%-34s the most processor time between two turns of the event loop %.1f ms; the event that took "

@@ -227,9 +227,11 @@ void removeFileSoon(const QString& path)
         return;
     const QByteArray folder = QFile::encodeName(slash == 0 ? QStringLiteral("/") : path.left(slash));
     const QByteArray name = QFile::encodeName(path.mid(slash + 1));
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dirFd < 0)
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        ::unlink(QFile::encodeName(path).constData());
         return;
+    }
     if (!name.isEmpty() && !setLargeFileAside(dirFd, name))
         ::unlinkat(dirFd, name.constData(), 0);
     ::close(dirFd);

@@ -143,8 +143,22 @@ inline double threadCpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-// The longest gap between two turns of the event loop beyond a 2 ms timer's interval, and the processor
-// time the IDE's thread spent in that gap (on a loaded machine a gap can be mostly waiting for a core).
+// The time the calling thread has waited for a core since it started (the kernel's run delay from
+// /proc/thread-self/schedstat), in ms; 0 where the kernel does not keep it.
+inline double threadRunDelayMs()
+{
+    FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!f)
+        return 0;
+    unsigned long long onCpu = 0, waited = 0;
+    const int got = std::fscanf(f, "%llu %llu", &onCpu, &waited);
+    std::fclose(f);
+    return got == 2 ? double(waited) / 1e6 : 0;
+}
+
+// The longest gap between two turns of the event loop beyond a 2 ms timer's interval, the processor
+// time the IDE's thread spent in that gap and the time it waited for a core in it (on a loaded machine a
+// gap can be mostly such waiting).
 class BlockMeter {
 public:
     BlockMeter()
@@ -153,31 +167,36 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const double ms = double(clock_.nsecsElapsed()) / 1e6;
             const double cpu = threadCpuMs();
+            const double waited = threadRunDelayMs();
             clock_.restart();
             if (ms - 2.0 > longest_) {
                 longest_ = ms - 2.0;
                 longestCpu_ = cpu - cpu_;
+                longestWaited_ = waited - waited_;
             }
+            waited_ = waited;
             longestCpuOnly_ = std::max(longestCpuOnly_, cpu - cpu_);
             cpu_ = cpu;
         });
     }
     void start()
     {
-        longest_ = longestCpu_ = longestCpuOnly_ = 0;
+        longest_ = longestCpu_ = longestCpuOnly_ = longestWaited_ = 0;
         clock_.start();
         cpu_ = threadCpuMs();
+        waited_ = threadRunDelayMs();
         timer_.start();
     }
     void stop() { timer_.stop(); }
     double longestMs() const { return longest_; }
     double longestBlockCpuMs() const { return longestCpu_; }   // processor time within the longest gap
     double longestCpuMs() const { return longestCpuOnly_; }    // the most processor time between two turns
+    double longestBlockWaitMs() const { return longestWaited_; }   // waiting for a core within the longest gap
 
 private:
     QTimer timer_;
     QElapsedTimer clock_;
-    double longest_ = 0, longestCpu_ = 0, longestCpuOnly_ = 0, cpu_ = 0;
+    double longest_ = 0, longestCpu_ = 0, longestCpuOnly_ = 0, cpu_ = 0, longestWaited_ = 0, waited_ = 0;
 };
 
 // Counts the paint events of the widget it filters.

@@ -4,11 +4,14 @@
 //   - ten slots printing without end, then Stop of all ten;
 //   - a steady writer (5,000 lines every 0.5 s) that passes the output pane's bound, then Stop;
 //   - a 20 MB line and a 3 MB line, after which the script ends by itself.
-// For each: the longest time the event loop was blocked (budget 50 ms), the time Stop took to return to
+// For each: the longest time the event loop was blocked (budget 50 ms; with the processor time and the
+// time waiting for a core in it), the time Stop took to return to
 // the event loop (budget 50 ms), the time from the end (Stop, or the script's own end) until the program
 // is idle again with no timer of the run monitor left running (budget 1 s), the processor time the
-// program used in the second after that, the peak resident memory (budget 400 MB), and the longest time
-// one start took (each slot is started from an event of its own, as F9 in its window starts it).
+// program used in the second after that, the peak resident memory (budget 400 MB), the longest time
+// one start took (each slot is started from an event of its own, as F9 in its window starts it; a
+// window's first start makes its output page) and, after Stop, the time of a later start in the same
+// window.
 // Arguments: the seconds of each flood (30 by default), then "busy" to run one busy loop per core
 // beside it. To keep the disk from filling, the endless scripts empty their output and error files after
 // every 256 MB (the monitor then reads them from the start). NV_FLOOD_TURNS=<ms> in the environment prints
@@ -69,7 +72,8 @@ const QStringList LongLinesScript{
 constexpr int StartSpacingMs = 50;
 
 struct Figures {
-    double peakMb = 0, longestBlockMs = 0, blockCpuMs = 0, stopMs = -1, idleMs = -1, idleCpuMs = 0, longestStartMs = 0;
+    double peakMb = 0, longestBlockMs = 0, blockCpuMs = 0, blockWaitMs = 0, stopMs = -1, idleMs = -1, idleCpuMs = 0, longestStartMs = 0;
+    double restartMs = -1, restartCpuMs = 0;
     int paneLines = 0;
     QString lastLine;
     double longestEventCpu = 0, longestTurnCpu = 0;
@@ -209,6 +213,7 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
     turns.stop();
     f.longestBlockMs = meter.longestMs();
     f.blockCpuMs = meter.longestBlockCpuMs();
+    f.blockWaitMs = meter.longestBlockWaitMs();
     f.longestTurnCpu = meter.longestCpuMs();
     f.longestEventCpu = g_app->longestCpu;
     f.longestEvent = g_app->longestWhat;
@@ -217,6 +222,16 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
     QsciScintilla* pane = windows.first()->outputPane();
     f.paneLines = pane->lines();
     f.lastLine = pane->text(std::max(0, pane->lines() - 2)).trimmed().right(40);
+    if (ending == Ending::Stop) {
+        // A later start in slot 0's window (its output page is made already), stopped again at once.
+        const double cpu = bench::threadCpuMs();
+        QElapsedTimer again;
+        again.start();
+        nv::StartPlainRun(bench::runOf(main), 0);
+        f.restartMs = double(again.nsecsElapsed()) / 1e6;
+        f.restartCpuMs = bench::threadCpuMs() - cpu;
+        nv::TerminateScript(bench::runOf(main), 0);
+    }
     for (int k = 0; k < slotCount; ++k) {
         windows[k]->ScriptModified = false;
         windows[k]->close();
@@ -281,14 +296,15 @@ int main(int argc, char** argv)
     bool met = true;
     auto report = [&](const char* what, const Figures& f) {
         const QString stop = f.stopMs < 0 ? QStringLiteral("(ended by itself)") : QString::number(f.stopMs, 'f', 1) + " ms";
-        std::printf("%-34s longest block %6.1f ms (%.1f ms on the processor), Stop %s, idle after the end %s, "
+        std::printf("%-34s longest block %6.1f ms (%.1f ms on the processor, %.1f ms waiting for a core), Stop %s, idle after the end %s, "
                     "processor in the idle second %.1f ms, peak resident %.0f MB, pane of slot 0 %d lines ending \"%s\"\n",
-                    what, f.longestBlockMs, f.blockCpuMs, qPrintable(stop),
+                    what, f.longestBlockMs, f.blockCpuMs, f.blockWaitMs, qPrintable(stop),
                     f.idleMs < 0 ? "NEVER" : qPrintable(QString::number(f.idleMs, 'f', 0) + " ms"), f.idleCpuMs,
                     f.peakMb, f.paneLines, qPrintable(f.lastLine));
         std::printf("%-34s the most processor time between two turns of the event loop %.1f ms; the event that took "
-                    "the most: %.1f ms, %s; the longest start %.1f ms\n", "", f.longestTurnCpu, f.longestEventCpu,
-                    qPrintable(f.longestEvent), f.longestStartMs);
+                    "the most: %.1f ms, %s; the longest start %.1f ms; a later start in the same window %.1f ms "
+                    "(%.1f ms on the processor)\n", "", f.longestTurnCpu, f.longestEventCpu,
+                    qPrintable(f.longestEvent), f.longestStartMs, f.restartMs, f.restartCpuMs);
         std::fflush(stdout);
         met = met && f.peakMb < 400 && f.longestBlockMs < 50 && f.stopMs < 50 && f.idleMs >= 0 && f.idleMs < 1000;
     };

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QThreadPool>
+#include <atomic>
 #include <dirent.h>
 #include <sys/file.h>
 #include <cerrno>
@@ -38,6 +40,39 @@ void setError(QString* error, const QString& text)
 QString errnoText(int e)
 {
     return QString::fromLocal8Bit(std::strerror(e));
+}
+
+// Emptying or removing a file makes the kernel free its blocks (and drop its cached pages) before the
+// call returns: some 25 ms per 256 MB, more on a busy machine. A file at least this large is renamed
+// aside at once instead and removed on a worker thread, so the caller (the event loop) does not wait.
+constexpr off_t LargeFileBytes = 1024 * 1024;
+const char* const AsidePrefix = ".discarded-";
+[[maybe_unused]] const bool asideRegistered = registerTempFileNames({QLatin1String(AsidePrefix) + QLatin1Char('*')});
+
+// Moves the regular file `name` of the folder open as `dirFd` aside when it is large, and removes it
+// there on a worker thread. False when it is not there, not a plain file, small, or cannot be moved (the
+// caller then empties or removes it in place).
+bool setLargeFileAside(int dirFd, const QByteArray& name)
+{
+    struct stat st {};
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+        || st.st_size < LargeFileBytes)
+        return false;
+    static std::atomic<int> counter {0};
+    const QByteArray aside = QByteArray(AsidePrefix) + QByteArray::number(::getpid()) + '-'
+                             + QByteArray::number(++counter) + '-' + name;
+    const int folderFd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (folderFd < 0)
+        return false;
+    if (::renameat(dirFd, name.constData(), dirFd, aside.constData()) != 0) {
+        ::close(folderFd);
+        return false;
+    }
+    QThreadPool::globalInstance()->start([folderFd, aside] {
+        ::unlinkat(folderFd, aside.constData(), 0);
+        ::close(folderFd);
+    });
+    return true;
 }
 
 } // namespace
@@ -125,6 +160,10 @@ int openTempFile(const QString& name, bool truncate, QString* error)
                                   : QStringLiteral("%1 is not a private folder").arg(folder));
         return -1;
     }
+    // A large file is not emptied in place: it goes aside and the file is made anew (a writer that still
+    // holds the old one writes there, not into the new file).
+    if (truncate)
+        setLargeFileAside(dirFd, QFile::encodeName(name));
     const int fd = ::openat(dirFd, QFile::encodeName(name).constData(),
                             O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     const int openErrno = errno;
@@ -180,6 +219,23 @@ bool writeAllAndClose(int fd, const QString& name, const QByteArray& data, QStri
 }
 
 } // namespace
+
+void removeFileSoon(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return;
+    const QByteArray folder = QFile::encodeName(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    const QByteArray name = QFile::encodeName(path.mid(slash + 1));
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        ::unlink(QFile::encodeName(path).constData());
+        return;
+    }
+    if (!name.isEmpty() && !setLargeFileAside(dirFd, name))
+        ::unlinkat(dirFd, name.constData(), 0);
+    ::close(dirFd);
+}
 
 bool writeTempFile(const QString& name, const QByteArray& data, QString* error)
 {

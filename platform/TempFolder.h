@@ -20,10 +20,15 @@ bool ensurePrivateFolder(const QString& path, QString* error = nullptr);
 
 // Opens (creating, 0600) the file `name` inside the temporary folder without following links;
 // truncates it when asked. Returns the descriptor (close-on-exec) or -1 with a reason.
-// `name` must be a plain file name (no '/').
+// `name` must be a plain file name (no '/'). A large file is not emptied in place: it is renamed aside
+// at once and removed on a worker thread, and the file is made anew.
 int openTempFile(const QString& name, bool truncate = true, QString* error = nullptr);
 // Writes the whole file `name` in the temporary folder the same way. False with a reason on failure.
 bool writeTempFile(const QString& name, const QByteArray& data, QString* error = nullptr);
+// Removes the file at `path` (a link is removed, never followed; a missing file is no error) without
+// waiting for a large file's blocks to be freed: such a file is renamed aside in its folder at once and
+// removed on a worker thread.
+void removeFileSoon(const QString& path);
 // Adds the data at the end of the file `name` (created when missing) the same way, each write at the
 // file's end whatever other writers add meanwhile. False with a reason on failure.
 bool appendTempFile(const QString& name, const QByteArray& data, QString* error = nullptr);

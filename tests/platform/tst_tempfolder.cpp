@@ -1,6 +1,7 @@
 // The private temporary folder and the files created in it.
 #include "platform/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -192,6 +193,55 @@ private slots:
         QVERIFY(fd >= 0);
         ::close(fd);
         QCOMPARE(readAll(nv::tempFolder() + "Err10.txt"), QByteArray("abc"));
+    }
+
+    // A file emptied for a new write or removed: the name is new or gone at once; a large one's blocks
+    // are freed off the caller's thread, and nothing of it stays in the folder.
+    void files_emptiedOrRemoved_leaveNothingBehind_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("small") << 4096;
+        QTest::newRow("large") << 8 * 1024 * 1024;
+    }
+    void files_emptiedOrRemoved_leaveNothingBehind()
+    {
+        QFETCH(int, size);
+        const QString f = dir_.filePath(QStringLiteral("emptied%1").arg(size));
+        nv::setTempFolderOverride(f);
+        QVERIFY(nv::ensureTempFolder());
+        QVERIFY(nv::writeTempFile("Out10.txt", QByteArray(size, 'x')));
+        QCOMPARE(QFileInfo(f + "/Out10.txt").size(), qint64(size));
+        // A writer of the last run that still holds the file.
+        const int late = ::open(QFile::encodeName(f + "/Out10.txt").constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        QVERIFY(late >= 0);
+
+        QVERIFY(nv::writeTempFile("Out10.txt", "new run\n"));
+        QCOMPARE(readAll(f + "/Out10.txt"), QByteArray("new run\n"));
+        if (size > 1024 * 1024) {
+            // The large file went aside: what the old writer still writes does not reach the new one.
+            QCOMPARE(::write(late, "late", 4), ssize_t(4));
+            QCOMPARE(readAll(f + "/Out10.txt"), QByteArray("new run\n"));
+        }
+        ::close(late);
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(f).entryList(QDir::Files | QDir::Hidden), QStringList{"Out10.txt"}, 10000);
+
+        QVERIFY(nv::writeTempFile("Out10.txt", QByteArray(size, 'y')));
+        nv::removeFileSoon(f + "/Out10.txt");
+        QVERIFY(!QFileInfo::exists(f + "/Out10.txt"));
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(f).entryList(QDir::Files | QDir::Hidden), QStringList{}, 10000);
+
+        // A link is removed, never followed.
+        const QString victim = dir_.filePath(QStringLiteral("victim%1.txt").arg(size));
+        {
+            QFile v(victim);
+            QVERIFY(v.open(QIODevice::WriteOnly));
+            QCOMPARE(v.write(QByteArray(size, 'v')), qint64(size));
+        }
+        QVERIFY(QFile::link(victim, f + "/Err10.txt"));
+        nv::removeFileSoon(f + "/Err10.txt");
+        QVERIFY(!QFileInfo(f + "/Err10.txt").isSymLink());
+        QCOMPARE(QFileInfo(victim).size(), qint64(size));
+        nv::removeFileSoon(f + "/missing.txt");   // no error
     }
 
     void files_nameMustBePlain_data()

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QSize>
 #include <QThread>
 
 #include <X11/Xatom.h>
@@ -102,6 +103,29 @@ public:
             QThread::usleep(500);
         }
         return false;
+    }
+
+    // The size of the last top-level window of the process mapped since the last look (menus, tips and
+    // other override-redirect windows not counted); waits up to timeoutMs for one. Empty when none.
+    QSize newestWindowSize(qint64 pid, int timeoutMs)
+    {
+        const Atom pidAtom = XInternAtom(dpy_, "_NET_WM_PID", False);
+        QSize size;
+        QElapsedTimer t;
+        t.start();
+        do {
+            while (XPending(dpy_)) {
+                XEvent e;
+                XNextEvent(dpy_, &e);
+                XWindowAttributes a;
+                if (e.type == MapNotify && !e.xmap.override_redirect && windowPid(e.xmap.window, pidAtom) == pid
+                    && XGetWindowAttributes(dpy_, e.xmap.window, &a))
+                    size = QSize(a.width, a.height);
+            }
+            if (size.isEmpty())
+                QThread::usleep(500);
+        } while (size.isEmpty() && t.elapsed() < timeoutMs);
+        return size;
     }
 
 private:

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +53,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir root;
     bench::programInMemory(root.path());
+    // The Syntax files were copied just now; the program reads a file changed in the last two seconds
+    // again at every window. A program folder in use has older ones, which a window takes from memory.
+    QThread::msleep(2100);
 
     nv::Workbench& main = *nv::createWorkbench();
     main.mainWindow()->show();

@@ -7,7 +7,9 @@
 //   50,000 lines: the same with a 50,000-line Perl file named on the command line;
 //   further:      in a running program that shows one 2,000-line file already, the processor time and
 //                 resident memory a second one costs when it is handed over by a second start (Norvane:
-//                 a further script window; Geany: a further tab; the floor has none);
+//                 a further script window; Geany: a further tab; the floor: one more top-level editor
+//                 window of the size of Norvane's script window, asked for on its standard input, which
+//                 is what the platform's own window, with its window buffer, costs);
 //   ten:          the resident memory with ten such files open.
 // The medians over the rounds follow, with the ratios to the floor and to Geany and the targets.
 //
@@ -44,10 +46,14 @@ struct Program {
     QString path;
     QStringList args;          // before the file
     bool handsOver = true;     // a second start hands its file to the running one
+    bool byInput = false;      // a further file is asked for on standard input (the floor)
     bool norvane = false;
     QTemporaryDir home;
     std::map<QString, std::vector<double>> figures;
 };
+
+// The size of Norvane's further script window as last mapped: the floor's further windows take it.
+QSize g_furtherWindowSize(800, 600);
 
 QProcessEnvironment environmentFor(const Program& p, const QString& display)
 {
@@ -119,6 +125,17 @@ public:
     {
         const double cpuBefore = cpuWhenIdle(pid());
         const double rssBefore = memoryOf(pid()).first;
+        if (p_.byInput) {
+            child_.write(QStringLiteral("%1x%2 %3\n")
+                             .arg(g_furtherWindowSize.width())
+                             .arg(g_furtherWindowSize.height())
+                             .arg(file)
+                             .toLocal8Bit());
+            child_.waitForBytesWritten(5000);
+            display_.newestWindowSize(pid(), 10000);
+            const double cpuAfter = cpuWhenIdle(pid());
+            return {cpuAfter - cpuBefore, memoryOf(pid()).first - rssBefore};
+        }
         QProcess second;
         second.setProcessEnvironment(environmentFor(p_, display_.name()));
         second.setStandardOutputFile(QProcess::nullDevice());
@@ -127,6 +144,9 @@ public:
         second.waitForFinished(20000);
         QThread::msleep(50);
         const double cpuAfter = cpuWhenIdle(pid());
+        if (p_.norvane)
+            if (const QSize size = display_.newestWindowSize(pid(), 1000); !size.isEmpty())
+                g_furtherWindowSize = size;
         return {cpuAfter - cpuBefore, memoryOf(pid()).first - rssBefore};
     }
 
@@ -232,7 +252,7 @@ int main(int argc, char** argv)
     auto floor = std::make_unique<Program>();
     floor->name = QStringLiteral("floor");
     floor->path = benchDir + QStringLiteral("/floor_editor");
-    floor->handsOver = false;
+    floor->byInput = true;
     programs.push_back(std::move(floor));
 
     std::printf("display %s, %d rounds, the programs in turn; medians at the end\n", qPrintable(display.name()), rounds);
@@ -304,6 +324,8 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
+    std::printf("the floor's further windows: %d x %d, as Norvane's script window\n", g_furtherWindowSize.width(),
+                g_furtherWindowSize.height());
     std::printf("targets: start CPU and 50k CPU <= 1.2 x floor; start RSS and 50k RSS <= Geany's; a further "
                 "script window <= 60 ms CPU and <= 2 MB\n");
     return 0;

@@ -8,6 +8,7 @@
 #include "platform/NativePath.h"
 #include "platform/PathRules.h"
 #include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
 #include "platform/TerminationSignals.h"
 #include "scriptwin/ScriptWindow.h"
@@ -298,6 +299,7 @@ void EndAfterSignal(EditingSubsystem* editing, int sig)
         editing->host().FormClose();
     if (!endForTest())
         removeOwnTempFiles();
+    settings().flush();   // what waits to be written (the Reopen list) before the program ends
     end(sig);
     ending = false;   // only a test's end returns
     if (editing)

@@ -137,7 +137,7 @@ void push(SettingsStore& store, const QString& path, int line, int column)
         for (int m = from; m >= 2; --m)
             writeEntry(store, m, readEntry(store, m - 1));
         writeEntry(store, 1, head);
-        batch.finish();
+        batch.finishSoon();
     } catch (const SettingsError&) {
     }
 }
@@ -153,7 +153,7 @@ void remove(SettingsStore& store, int n)
         for (int m = n; m < EntryCount; ++m)
             writeEntry(store, m, readEntry(store, m + 1));
         writeEntry(store, EntryCount, emptyEntry());
-        batch.finish();
+        batch.finishSoon();
     } catch (const SettingsError&) {
     }
 }
@@ -169,7 +169,7 @@ void storeCaret(SettingsStore& store, int n, int line, int column, int topLine)
         store.write(key(), name("Line", n), QString::number(line));
         store.write(key(), name("Char", n), QString::number(column));
         store.write(key(), name("Top", n), QString::number(topLine));
-        batch.finish();
+        batch.finishSoon();
     } catch (const SettingsError&) {
     }
 }
@@ -184,7 +184,7 @@ void storeBookmark(SettingsStore& store, int n, int bookmark, int line, int colu
         SettingsBatch batch(store);
         store.write(key(), bookmarkName("BkmL", n, bookmark), QString::number(line));
         store.write(key(), bookmarkName("BkmCh", n, bookmark), QString::number(column));
-        batch.finish();
+        batch.finishSoon();
     } catch (const SettingsError&) {
     }
 }

@@ -6,7 +6,8 @@
 // A path whose bytes are not UTF-8 is stored as the name shown (Windows-1252) in "File"+n and by its
 // bytes (percent-encoded) in "FileBytes"+n, so that it opens after a restart; other paths have no
 // "FileBytes"+n.
-// These routines work on the store only; the File > Reopen menu is rebuilt by LoadReopenList().
+// These routines work on the store only; the File > Reopen menu is rebuilt by LoadReopenList(). Their
+// changes reach the disk a moment later (SettingsStore::endBatchSoon): an open never waits for the write.
 #include <QString>
 #include <QStringList>
 #include <array>

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <mutex>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -123,7 +124,7 @@ struct PerlLexer::Tables {
 };
 
 PerlLexer::PerlLexer(QObject* parent)
-    : QsciLexerCustom(parent), m_t(std::make_unique<Tables>())
+    : QsciLexerCustom(parent)
 {
     m_defFont = QFont(QStringLiteral("Courier New"));
     m_defFont.setPointSize(10);
@@ -132,7 +133,8 @@ PerlLexer::PerlLexer(QObject* parent)
     setDefaultFont(m_defFont);
     setDefaultPaper(m_defBack);
     setDefaultColor(colorFromText(QStringLiteral("clWindowText")));
-    m_scheme = builtinScriptWindowScheme();
+    static const SyntaxScheme builtin = builtinScriptWindowScheme();
+    m_scheme = builtin;
     compile();
     pushStyles();
 }
@@ -291,11 +293,33 @@ void PerlLexer::onModified(int position, int type, const char*, int length, int,
 
 void PerlLexer::compile()
 {
-    auto t = std::make_unique<Tables>();
-    if (m_scheme.syntaxBlocks.isEmpty()) {
-        m_t = std::move(t);
-        return;
+    struct Recent {
+        SyntaxScheme scheme;
+        std::shared_ptr<const Tables> tables;
+    };
+    static std::mutex guard;
+    static std::vector<Recent> recent;   // the newest last
+    constexpr size_t Kept = 4;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        for (const Recent& r : recent)
+            if (r.scheme == m_scheme) {
+                m_t = r.tables;
+                return;
+            }
     }
+    m_t = compiledTables();
+    const std::lock_guard<std::mutex> lock(guard);
+    recent.push_back({m_scheme, m_t});
+    if (recent.size() > Kept)
+        recent.erase(recent.begin());
+}
+
+std::shared_ptr<const PerlLexer::Tables> PerlLexer::compiledTables() const
+{
+    auto t = std::make_shared<Tables>();
+    if (m_scheme.syntaxBlocks.isEmpty())
+        return t;
     const SyntaxBlock& b = m_scheme.syntaxBlocks.first();
     t->text = styleForFontId(b.fiText);
     t->intNum = styleForFontId(b.fiIntNum);
@@ -388,7 +412,7 @@ void PerlLexer::compile()
         std::stable_sort(t->numPrefixes.begin(), t->numPrefixes.end(),
                          [](const auto& a, const auto& c) { return a.text.size() > c.text.size(); });
     }
-    m_t = std::move(t);
+    return t;
 }
 
 // Scans the inside of an open range from `from`; returns the position after its close, or len.

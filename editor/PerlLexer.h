@@ -91,7 +91,10 @@ private:
 
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
                     int foldNow, int foldPrev, int token, int annotationLinesAdded);
+    // Takes the tables of m_scheme: those of an equal scheme compiled before (every window's highlighter
+    // has the same built-in scheme, then the same scheme of the Syntax files), else compiled anew.
     void compile();
+    std::shared_ptr<const Tables> compiledTables() const;
     void pushStyles();
     void restyleAll();
     int itemIndexForStyle(int style) const;
@@ -104,7 +107,7 @@ private:
     int scanRangeBody(int rangeIndex, const char* p, int len, int from, bool* closed, bool* metaAtEnd) const;
 
     SyntaxScheme m_scheme;
-    std::unique_ptr<Tables> m_t;
+    std::shared_ptr<const Tables> m_t;
     QFont m_defFont;
     QColor m_defBack;
     bool m_colorSyntax = true;

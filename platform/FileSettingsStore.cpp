@@ -2,11 +2,14 @@
 
 #include "platform/AtomicWrite.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -160,12 +163,28 @@ MemorySettingsStore::Node FileSettingsStore::parse(const QByteArray& data)
     return fromJson(obj.value(QStringLiteral("root")).toObject(), 0);
 }
 
+FileSettingsStore::~FileSettingsStore()
+{
+    // No one is left to show a failure now: it is only logged.
+    if (!writePending_)
+        return;
+    try {
+        save();
+    } catch (const SettingsError& e) {
+        qWarning("Settings: %s", e.what());
+    }
+}
+
 void FileSettingsStore::save()
 {
     const QByteArray data = serialize(root());
     if (data.size() > MaxFileBytes)
         fail(QStringLiteral("Cannot write settings file %1: the settings would be larger than %2 MB").arg(path_, megabytes()));
     writeSettingsFile(path_, data);
+    // The file now holds every change, those waiting included.
+    writePending_ = false;
+    if (writeSoonTimer_)
+        writeSoonTimer_->stop();
 }
 
 template <typename Op>
@@ -252,7 +271,7 @@ void FileSettingsStore::endBatch()
         return;
     const Node before = batchStart_;
     batchStart_ = Node();
-    if (generation() == batchStartGeneration_)
+    if (generation() == batchStartGeneration_ && !writePending_)
         return;
     try {
         save();
@@ -261,6 +280,48 @@ void FileSettingsStore::endBatch()
             return;
         setRoot(before);
         throw;
+    }
+}
+
+void FileSettingsStore::endBatchSoon()
+{
+    if (batchDepth_ != 1) {
+        endBatch();   // no batch, or an inner one: the outer batch writes at its end
+        return;
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread()) {
+        endBatch();
+        return;
+    }
+    batchDepth_ = 0;
+    batchStart_ = Node();
+    if (generation() == batchStartGeneration_)
+        return;
+    writePending_ = true;
+    if (!writeSoonTimer_) {
+        writeSoonTimer_ = std::make_unique<QTimer>();
+        writeSoonTimer_->setSingleShot(true);
+        writeSoonTimer_->setInterval(WriteSoonMs);
+        QObject::connect(writeSoonTimer_.get(), &QTimer::timeout, [this] { flush(); });
+        QObject::connect(application, &QCoreApplication::aboutToQuit, writeSoonTimer_.get(), [this] { flush(); });
+    }
+    // Not restarted by later changes: nothing waits longer than WriteSoonMs.
+    if (!writeSoonTimer_->isActive())
+        writeSoonTimer_->start();
+}
+
+void FileSettingsStore::flush()
+{
+    if (!writePending_ || batchDepth_ > 0)
+        return;   // an open batch writes everything at its end
+    try {
+        save();
+    } catch (const SettingsError& e) {
+        // The changes stay in memory and go with the next write that succeeds.
+        writePending_ = false;
+        if (!writeFailed(e))
+            qWarning("Settings: %s", e.what());
     }
 }
 

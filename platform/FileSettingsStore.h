@@ -2,13 +2,18 @@
 // The settings store kept in a file: $XDG_CONFIG_HOME/norvane/settings (else ~/.config/norvane/settings),
 // a JSON document of the key tree. The folder is 0700 and the file 0600; every change is written
 // at once, durably and atomically (a temporary file, synced, renamed over the old one), except
-// inside a batch, which writes once at its end. A write that fails throws SettingsError, leaves the
+// inside a batch, which writes once at its end, and a batch ended "soon", whose changes are written
+// within WriteSoonMs by the event loop (with all changes made meanwhile), at the next change that is
+// written at once, by flush(), when the application quits or when the store goes, whichever is first. A write that fails throws SettingsError, leaves the
 // old file as it was and undoes the change in memory, so the store always matches its file; or, once
 // keepInMemoryOnWriteFailure() was called, keeps the change in memory, reports the first failure
 // (and only that one) and goes on, trying the file again at each later change.
 // Entries of the wrong type in the file are left out when it is read (they read as missing).
 #include "platform/MemorySettingsStore.h"
 #include <functional>
+#include <memory>
+
+class QTimer;
 
 namespace nv {
 
@@ -21,6 +26,9 @@ public:
     // Loads the file; a missing file is an empty store. Throws SettingsError when the file cannot
     // be read, is larger than MaxFileBytes or is damaged, so that the caller can fall back.
     explicit FileSettingsStore(const QString& filePath = defaultFilePath());
+    ~FileSettingsStore() override;
+
+    static constexpr int WriteSoonMs = 100;
 
     static QString defaultFolder();
     static QString defaultFilePath();
@@ -38,6 +46,10 @@ public:
     // Writes the file when the outermost batch ends and something changed. On failure throws,
     // and the whole batch is undone in memory.
     void endBatch() override;
+    // Without an event loop (no application, or another thread) the file is written at once.
+    void endBatchSoon() override;
+    void flush() override;
+    bool writePending() const { return writePending_; }
 
     void keepInMemoryOnWriteFailure(std::function<void(const QString& reason)> report)
     {
@@ -59,6 +71,8 @@ private:
     quint64 batchStartGeneration_ = 0;
     std::function<void(const QString&)> onWriteFailure_;
     bool writeFailureReported_ = false;
+    bool writePending_ = false;
+    std::unique_ptr<QTimer> writeSoonTimer_;
 };
 
 } // namespace nv

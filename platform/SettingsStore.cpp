@@ -203,4 +203,16 @@ void SettingsBatch::finish()
     s_.endBatch();
 }
 
+void SettingsBatch::finishSoon()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    try {
+        s_.endBatchSoon();
+    } catch (const SettingsError& e) {
+        qWarning("Settings: %s", e.what());
+    }
+}
+
 } // namespace nv

@@ -39,6 +39,13 @@ public:
     // Defers durability until the outermost endBatch() (used where many defaults are written at once).
     virtual void beginBatch() {}
     virtual void endBatch() {}
+    // Ends a batch whose changes may reach the disk a moment later, together with the changes made
+    // meanwhile: for lists kept for the user's convenience (the Reopen list), which opening a file
+    // must not wait for. A failed write then goes to the store's failure report, as no caller is left
+    // to tell. The same as endBatch() for a store that writes nothing.
+    virtual void endBatchSoon() { endBatch(); }
+    // Writes at once the changes still waiting (before the program ends on a signal).
+    virtual void flush() {}
 
     // Reads a value; when empty, writes the default and returns it.
     QString readWithDefault(const QString& key, const QString& name, const QString& def);
@@ -73,6 +80,8 @@ public:
     explicit SettingsBatch(SettingsStore& s) : s_(s) { s_.beginBatch(); }
     ~SettingsBatch();
     void finish();
+    // Ends the batch with endBatchSoon(); never throws.
+    void finishSoon();
     SettingsBatch(const SettingsBatch&) = delete;
     SettingsBatch& operator=(const SettingsBatch&) = delete;
 private:

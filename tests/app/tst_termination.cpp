@@ -1,11 +1,13 @@
 // The real program ended from outside: SIGTERM and SIGHUP to a running norvane with two modified scripts
 // keep their text as recovery copies and end it promptly with its run files gone; the next start offers
-// the copies back. A dead instance's run files go at the next start. Real processes, real signals.
+// the copies back. A dead instance's run files go at the next start; the Reopen list an open wrote is on
+// disk after a kill. Real processes, real signals.
 #include <QtTest>
 
 #include "app/Entry.h"
 #include "editing/Recovery.h"
 #include "editing/ScriptFileIO.h"
+#include "platform/FileSettingsStore.h"
 
 #include <csignal>
 #include <sys/stat.h>
@@ -58,10 +60,10 @@ struct Desktop {
         return e;
     }
     // Starts the program; true once its main window is up (its single-instance socket is there).
-    bool start(QProcess& p, const QString& answer = {}) const
+    bool start(QProcess& p, const QString& answer = {}, const QStringList& files = {}) const
     {
         p.setProcessEnvironment(env(answer));
-        p.start(QStringLiteral(NORVANE_BIN_DIR "/norvane"), {});
+        p.start(QStringLiteral(NORVANE_BIN_DIR "/norvane"), files);
         if (!p.waitForStarted(10000))
             return false;
         QElapsedTimer t;
@@ -69,6 +71,16 @@ struct Desktop {
         while (!QFileInfo::exists(runtime + "/norvane/instance.sock") && t.elapsed() < 30000)
             QTest::qWait(20);
         return QFileInfo::exists(runtime + "/norvane/instance.sock");
+    }
+    QString settingsFile() const { return dir.path() + "/config/norvane/settings"; }
+    // The first Reopen entry in the settings file as it is on disk ("" when none can be read).
+    QString firstReopenEntry() const
+    {
+        try {
+            return nv::FileSettingsStore(settingsFile()).read("\\File\\ReOpen", "File1");
+        } catch (const nv::SettingsError&) {
+            return {};
+        }
     }
     QStringList copies() const { return QDir(recovery).entryList({"*.copy"}, QDir::Files, QDir::Name); }
 };
@@ -206,6 +218,33 @@ private slots:
         first.terminate();
         QVERIFY(second.waitForFinished(30000));
         QVERIFY(first.waitForFinished(30000));
+    }
+
+    // An opened script is at the head of the Reopen list on disk a moment after the open, without the
+    // open waiting for the disk: so after a kill that comes later, and after a signal that comes at once.
+    void realProcess_openedScript_reopenListOnDisk_data()
+    {
+        QTest::addColumn<int>("sig");
+        QTest::addColumn<bool>("waitForTheFile");
+        QTest::newRow("SIGKILL, once written") << int(SIGKILL) << true;
+        QTest::newRow("SIGTERM right after the open") << int(SIGTERM) << false;
+    }
+    void realProcess_openedScript_reopenListOnDisk()
+    {
+        QFETCH(int, sig);
+        QFETCH(bool, waitForTheFile);
+        Desktop desk;
+        const QString a = desk.dir.path() + "/opened.pl";
+        QVERIFY(writeFile(a, "print 1;\n"));
+        QProcess first;
+        QVERIFY(desk.start(first, {}, {a}));
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains("opened: " + a), 30000);
+        if (waitForTheFile)
+            QTRY_COMPARE_WITH_TIMEOUT(desk.firstReopenEntry(), a, 10000);
+        QVERIFY(::kill(pid_t(first.processId()), sig) == 0);
+        QVERIFY(first.waitForFinished(30000));
+        QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(desk.firstReopenEntry(), a);   // read from a whole file
     }
 
     // A program killed outright (nothing can be kept then) leaves its run files; the next start removes

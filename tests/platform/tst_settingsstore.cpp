@@ -373,6 +373,85 @@ private slots:
         QVERIFY(!again.valueExists(QStringLiteral("\\Start"), QStringLiteral("Path")));
     }
 
+    // A batch ended "soon" leaves the file as it was until the event loop, a later change written at
+    // once, flush() or the store's end writes it, with every change made meanwhile.
+    void file_batchEndedSoon_isWrittenLaterWhole_data()
+    {
+        QTest::addColumn<QString>("by");
+        QTest::newRow("event loop") << QStringLiteral("loop");
+        QTest::newRow("later change") << QStringLiteral("change");
+        QTest::newRow("flush") << QStringLiteral("flush");
+        QTest::newRow("store goes") << QStringLiteral("end");
+    }
+    void file_batchEndedSoon_isWrittenLaterWhole()
+    {
+        QFETCH(QString, by);
+        const QString path = tmp_.filePath(QStringLiteral("cfg/settings"));
+        const QString key = QStringLiteral("\\File\\ReOpen");
+        auto s = std::make_unique<FileSettingsStore>(path);
+        s->write(QStringLiteral("\\Start"), QStringLiteral("Path"), QStringLiteral("/opt/norvane"));
+        const QByteArray before = fileBytes(path);
+        for (int n = 1; n <= 2; ++n) {
+            nv::SettingsBatch batch(*s);
+            s->write(key, QStringLiteral("File%1").arg(n), QStringLiteral("/home/u/%1.pl").arg(n));
+            s->write(key, QStringLiteral("Line%1").arg(n), QString::number(10 * n));
+            batch.finishSoon();
+            QCOMPARE(fileBytes(path), before);   // the caller did not wait for the disk
+            QVERIFY(s->writePending());
+            QCOMPARE(s->read(key, QStringLiteral("Line%1").arg(n)), QString::number(10 * n));
+        }
+        if (by == u"loop")
+            QTRY_VERIFY_WITH_TIMEOUT(!s->writePending(), 10000);
+        else if (by == u"change")
+            s->write(QStringLiteral("\\Run"), QStringLiteral("Warn"), QStringLiteral("t"));
+        else if (by == u"flush")
+            s->flush();
+        else
+            s.reset();
+        if (s)
+            QVERIFY(!s->writePending());
+        FileSettingsStore again(path);
+        QCOMPARE(again.read(QStringLiteral("\\Start"), QStringLiteral("Path")), QStringLiteral("/opt/norvane"));
+        for (int n = 1; n <= 2; ++n) {
+            QCOMPARE(again.read(key, QStringLiteral("File%1").arg(n)), QStringLiteral("/home/u/%1.pl").arg(n));
+            QCOMPARE(again.read(key, QStringLiteral("Line%1").arg(n)), QString::number(10 * n));
+        }
+        // Nothing is written a second time once the file holds it.
+        if (s) {
+            QFile::remove(path);
+            s->flush();
+            QVERIFY(!QFile::exists(path));
+        }
+    }
+
+    // A later write that fails is told to the failure report (no caller is left to catch it); the
+    // change stays in memory and goes with the next write that succeeds.
+    void file_batchEndedSoon_failedWriteIsReported()
+    {
+        const QString path = tmp_.filePath(QStringLiteral("cfg/settings"));
+        FileSettingsStore s(path);
+        QStringList reports;
+        s.keepInMemoryOnWriteFailure([&reports](const QString& reason) { reports << reason; });
+        s.write(QStringLiteral("\\Run"), QStringLiteral("Warn"), QStringLiteral("t"));
+        const QByteArray before = fileBytes(path);
+        {
+            nv::SettingsBatch batch(s);
+            s.write(QStringLiteral("\\File\\ReOpen"), QStringLiteral("File1"), QStringLiteral("/home/u/a.pl"));
+            batch.finishSoon();
+        }
+        {
+            FileSizeLimit limit(16);
+            s.flush();
+        }
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(s.read(QStringLiteral("\\File\\ReOpen"), QStringLiteral("File1")), QStringLiteral("/home/u/a.pl"));
+        s.write(QStringLiteral("\\Run"), QStringLiteral("Warn"), QStringLiteral("f"));
+        FileSettingsStore again(path);
+        QCOMPARE(again.read(QStringLiteral("\\File\\ReOpen"), QStringLiteral("File1")), QStringLiteral("/home/u/a.pl"));
+        QCOMPARE(again.read(QStringLiteral("\\Run"), QStringLiteral("Warn")), QStringLiteral("f"));
+    }
+
     void file_failedWriteKeepsOldFile_data()
     {
         QTest::addColumn<QString>("cause");

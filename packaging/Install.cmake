@@ -4,7 +4,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS norvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS norvane_web ${NORVANE_LAYER_TARGETS} LIBRARY DESTINATION lib/norvane)
+# The program is linked from the layers' objects: of our libraries it ships only the browser module.
+install(TARGETS norvane_web LIBRARY DESTINATION lib/norvane)
 install(TARGETS norvane-keeper RUNTIME DESTINATION lib/norvane)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/norvane
     PATTERN ".keep" EXCLUDE)
@@ -105,9 +106,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The program's own libraries, for dpkg-shlibdeps to resolve the program against. They live in a
-# private folder, found through the RUNPATH: no shlibs file and no ldconfig trigger for them.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${NORVANE_LIBRARY_DIR})
+# The browser module lives in a private folder and is loaded by path: no shlibs file and no ldconfig
+# trigger for it.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/DebNoLdconfig.cmake)
 # Besides the libraries found by dpkg-shlibdeps: the interpreter, the plug-ins and helpers Qt loads at

@@ -28,13 +28,17 @@ done < "$ROOT/scripts/packages.txt"
 
 prefix="$work/prefix"
 cmake --install "$BUILD" --prefix "$prefix" >/dev/null
-for f in bin/norvane lib/norvane/libnorvane_web.so lib/norvane/libnorvane_platform.so lib/norvane/libnorvane_app.so share/norvane/Syntax/perld.sch share/norvane/Syntax/perl.sch share/norvane/help/contents.txt \
+for f in bin/norvane lib/norvane/libnorvane_web.so lib/norvane/norvane-keeper share/norvane/Syntax/perld.sch share/norvane/Syntax/perl.sch share/norvane/help/contents.txt \
          "share/norvane/Code Library/Script header.txt" share/applications/norvane.desktop \
          share/mime/packages/norvane-filetypes.xml share/icons/hicolor/scalable/apps/norvane.svg \
          share/doc/norvane/copyright share/doc/norvane/changelog.gz share/norvane/perldoc/perldoc_page.pl \
          share/mime/mime.cache share/mime/application/x-norvane-cgi.xml share/applications/mimeinfo.cache; do
     [[ -e "$prefix/$f" ]] || fail "missing from the install (or its caches not updated): $f"
 done
+# The program is one file with the layers inside: it needs none of our libraries, and the layers'
+# libraries (for the tests) are not installed.
+readelf -d "$prefix/bin/norvane" | grep -q "NEEDED.*libnorvane" && fail "the installed program needs a library of ours"
+ls "$prefix/lib/norvane" | grep -v -x -e libnorvane_web.so -e norvane-keeper && fail "more than the browser module and the keeper in lib/norvane"
 grep -qx "Exec=norvane %f" "$prefix/share/applications/norvane.desktop" || fail "the launcher's Exec line"
 grep -qx "Icon=norvane" "$prefix/share/applications/norvane.desktop" || fail "the launcher's icon"
 chmod -R a-w "$prefix"
@@ -117,7 +121,7 @@ cp "$ROOT/fuzz/corpus/project_file/two_files.ppr" "$files/site.ppr"
 #    exactly what was installed): Options OK, a query file and a project, all in the user's folders.
 mkdir -p "$work/check/bin"
 ln -s "$prefix/share" "$work/check/share"
-ln -s "$prefix/lib" "$work/check/lib"      # the test finds the installed libraries as the program does
+ln -s "$BUILD/lib" "$work/check/lib"       # the test program's own libraries (the layers'), as built
 cp "$BUILD/tests/app_tst_installed" "$work/check/bin/"
 fresh_home test
 NORVANE_INSTALLED_PREFIX="$work/check" "$work/check/bin/app_tst_installed" || fail "the installed-layout test failed"
@@ -129,7 +133,7 @@ diff "$work/before" "$work/after" >&2 || fail "files under the install prefix ch
 (cd "$BUILD" && cpack -G DEB >/dev/null) || fail "cpack -G DEB failed"
 deb=$(ls -t "$BUILD"/norvane_*_amd64.deb | head -1)
 dpkg-deb -c "$deb" | awk '{print $6}' > "$work/deb.list"
-for f in ./usr/bin/norvane ./usr/lib/norvane/libnorvane_web.so ./usr/lib/norvane/libnorvane_tools.so ./usr/share/norvane/Syntax/perld.sch ./usr/share/norvane/help/contents.txt \
+for f in ./usr/bin/norvane ./usr/lib/norvane/libnorvane_web.so ./usr/lib/norvane/norvane-keeper ./usr/share/norvane/Syntax/perld.sch ./usr/share/norvane/help/contents.txt \
          ./usr/share/applications/norvane.desktop ./usr/share/mime/packages/norvane-filetypes.xml \
          ./usr/share/icons/hicolor/scalable/apps/norvane.svg; do
     grep -qx "$f" "$work/deb.list" || fail "missing from the package: $f"

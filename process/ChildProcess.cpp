@@ -34,18 +34,30 @@ namespace {
 using namespace keeper;
 using ChildError = keeper::Report;
 
-// The keeper program beside this library (lib/norvane/norvane-keeper), "" when it is not there: children
-// are then forked from the IDE itself.
+QByteArray folderOf(const QByteArray& file)
+{
+    const qsizetype slash = file.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : file.left(slash);
+}
+
+// The keeper program in the program's library folder (lib/norvane/norvane-keeper): beside this code's
+// library when it is one, else beside the browser module, <program's folder>/../lib/norvane. "" when it
+// is not there: children are then forked from the IDE itself.
 const QByteArray& keeperPath()
 {
     static const QByteArray path = [] {
+        QByteArrayList candidates;
         Dl_info info {};
-        if (::dladdr(reinterpret_cast<void*>(&keeperPath), &info) == 0 || !info.dli_fname)
-            return QByteArray();
-        QByteArray candidate = info.dli_fname;
-        const qsizetype slash = candidate.lastIndexOf('/');
-        candidate = (slash < 0 ? QByteArray(".") : candidate.left(slash)) + "/norvane-keeper";
-        return ::access(candidate.constData(), X_OK) == 0 ? candidate : QByteArray();
+        if (::dladdr(reinterpret_cast<void*>(&keeperPath), &info) != 0 && info.dli_fname)
+            candidates << folderOf(info.dli_fname) + "/norvane-keeper";
+        char program[4096];
+        const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program);
+        if (length > 0 && length < ssize_t(sizeof program))
+            candidates << folderOf(QByteArray(program, length)) + "/../lib/norvane/norvane-keeper";
+        for (const QByteArray& candidate : candidates)
+            if (::access(candidate.constData(), X_OK) == 0)
+                return candidate;
+        return QByteArray();
     }();
     return path;
 }

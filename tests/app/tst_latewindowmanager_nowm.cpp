@@ -48,12 +48,15 @@ class TestLateWindowManager : public QObject {
 
     QProcess windowManager_;
 
+    // Openbox, once it has taken the screen over: it announced itself with a work area and frames the
+    // windows mapped from then on.
     bool startWindowManager()
     {
         windowManager_.start("openbox", {"--sm-disable"});
         if (!windowManager_.waitForStarted(20000))
             return false;
-        return QTest::qWaitFor([] { return nv::test::x11WorkArea().isValid(); }, 30000);
+        return QTest::qWaitFor([] { return nv::test::x11WorkArea().isValid(); }, 30000)
+            && nv::test::x11AwaitWindowManagerServing(30000);
     }
 
 private slots:

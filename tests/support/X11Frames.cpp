@@ -2,11 +2,13 @@
 
 #include <QGuiApplication>
 #include <QMargins>
+#include <QTest>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -245,6 +247,38 @@ QString x11WindowManagerName()
         out = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
     free(r);
     return out;
+}
+
+bool x11AwaitWindowManagerServing(int timeoutMs)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    const xcb_window_t root = rootWindow(c);
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 16, 16, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    auto parentOf = [c](xcb_window_t w) {
+        auto* t = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        const xcb_window_t parent = t ? t->parent : XCB_WINDOW_NONE;
+        free(t);
+        return parent;
+    };
+    const bool framed = QTest::qWaitFor([&] {
+        if (parentOf(probe) != root && cardinals(c, probe, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size() >= 4)
+            return true;
+        xcb_map_window(c, probe);
+        xcb_flush(c);
+        return false;
+    }, timeoutMs);
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    // Let go: the window manager's list of the windows it manages no longer holds it.
+    const bool released = QTest::qWaitFor([&] {
+        const std::vector<uint32_t> managed = cardinals(c, root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
+        return std::find(managed.begin(), managed.end(), probe) == managed.end();
+    }, timeoutMs);
+    return framed && released;
 }
 
 } // namespace nv::test

@@ -41,5 +41,12 @@ QString x11MaximisedPlaceFault(const QWidget* window);
 bool x11SizeFixedByHints(const QWidget* window);
 // The window manager's name (_NET_WM_NAME of the _NET_SUPPORTING_WM_CHECK window); empty without one.
 QString x11WindowManagerName();
+// Waits until the window manager takes over the windows mapped from now on: a window of its own that
+// the test maps is framed (reparented, _NET_FRAME_EXTENTS set), and is let go again once destroyed.
+// A window manager announces itself on the root window before its start-up is over; openbox 3.6 may
+// leave a request that reaches it in that time (a map request) unanswered until its next event, so
+// the map request is repeated while the window is not framed. False when that did not happen within
+// timeoutMs.
+bool x11AwaitWindowManagerServing(int timeoutMs);
 
 } // namespace nv::test

@@ -68,6 +68,38 @@ await_wm() {
     done
 }
 
+# A window manager may announce itself before it answers requests: openbox publishes the work area and
+# then reads events, and a map request that reaches it in between can wait for the next event. A probe
+# window is mapped (and mapped again) until the window manager frames it, then closed and let go, so the
+# command starts once the window manager serves the display.
+await_serving() {
+    local title="with_wm probe $$" probe id= framed=
+    local deadline=$((SECONDS + 60))
+    xmessage -title "$title" probe >/dev/null 2>&1 &
+    probe=$!
+    while ((SECONDS < deadline)) && kill -0 "$wm" 2>/dev/null; do
+        [[ -n "$id" ]] || id=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)
+        # Framed: the window manager took the window into a frame of its own (its parent is no longer
+        # the root window).
+        local tree
+        if [[ -n "$id" ]] && tree=$(xwininfo -id "$id" -children 2>/dev/null) \
+            && grep -q "Parent window id: " <<<"$tree" \
+            && ! grep -q "Parent window id: .*(the root window)" <<<"$tree"; then
+            framed=1
+            break
+        fi
+        [[ -n "$id" ]] && xdotool windowmap "$id" 2>/dev/null
+        sleep 0.1
+    done
+    stop "$probe"
+    [[ -n "$framed" ]] || return 1
+    while ((SECONDS < deadline)); do
+        xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -qi "$(printf '0x%x' "$id")\b" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # A window manager that gives up at its start (fluxbox now and then fails to connect to a display that
 # has just started, when several start side by side) or does not take the screen over is started again,
 # a few times.
@@ -81,7 +113,7 @@ for attempt in 1 2 3; do
     # Without the desktop session it may be started from: the window manager belongs to this display only.
     env -u SESSION_MANAGER ${NORVANE_TEST_WM:-openbox --sm-disable} >"$log" 2>&1 &
     wm=$!
-    if await_wm; then
+    if await_wm && await_serving; then
         ready=1
         exec {spyfd}<&-
         stop "$spy"

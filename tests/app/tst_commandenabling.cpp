@@ -446,7 +446,7 @@ private slots:
     void sidePanelPasteAtCursor_followsTheCodeLibraryCopy()
     {
         QFETCH(bool, copyEnabled);
-        TMF_Sub* panel = nv::CreateSidePanel();
+        TMF_Sub* panel = nv::test::createSidePanel();
         QVERIFY(panel && panel->Commands);
         Scripts scripts;
         scripts.open(0, "/p/a.pl");
@@ -458,7 +458,7 @@ private slots:
         QVERIFY(chars->isEnabled());
         MF_Start->DisablePasteAtCursor();
         QVERIFY(!paste->isEnabled() && !chars->isEnabled());
-        nv::DestroySidePanel();
+        nv::test::destroySidePanel();
     }
 
     void slotOutsideTheTable_doesNothing()

@@ -119,7 +119,7 @@ private slots:
     {
         program_.emplace(nv::test::ProgramFixture::Options{.folder = nv::test::ProgramFixture::Folder::Bare, .sidePanel = true});
         QVERIFY(MF_Start);
-        QVERIFY(MF_Sub);
+        QVERIFY(nv::test::sidePanel());
         nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript(QStringLiteral("Untitled1"), QStringLiteral("print 1;\n"));
         QVERIFY(nv::slotwin::window(0));
         // The pages a script window makes when first shown are made here, so their controls are walked.
@@ -218,9 +218,9 @@ private slots:
         for (const char* name : nv::scriptitem::All)
             if (!w->item(QLatin1String(name)))
                 missing.append(QStringLiteral("script window: ") + name);
-        QVERIFY(MF_Sub && MF_Sub->Commands);
+        QVERIFY(nv::test::sidePanel() && nv::test::sidePanel()->Commands);
         for (const char* name : nv::panelitem::All)
-            if (!MF_Sub->Commands->command(QLatin1String(name)))
+            if (!nv::test::sidePanel()->Commands->command(QLatin1String(name)))
                 missing.append(QStringLiteral("side panel: ") + name);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     }
@@ -254,12 +254,12 @@ private slots:
         QFETCH(QStringList, names);
         auto* w = qobject_cast<TMF_Cod*>(nv::slotwin::window(0));
         QVERIFY(w);
-        QVERIFY(MF_Sub && MF_Sub->Commands);
+        QVERIFY(nv::test::sidePanel() && nv::test::sidePanel()->Commands);
         QStringList missing;
         for (const QString& name : std::as_const(names)) {
             const nv::Command* c = window == Main     ? MF_Start->commands()->command(name)
                                    : window == Script ? w->item(name)
-                                                      : MF_Sub->Commands->command(name);
+                                                      : nv::test::sidePanel()->Commands->command(name);
             if (!c)
                 missing.append(name);
         }
@@ -550,10 +550,10 @@ private slots:
         QFETCH(QString, text);
         auto* w = qobject_cast<TMF_Cod*>(nv::slotwin::window(0));
         QVERIFY(w);
-        QVERIFY(MF_Sub && MF_Sub->Commands);
+        QVERIFY(nv::test::sidePanel() && nv::test::sidePanel()->Commands);
         const nv::Command* c = window == Main     ? MF_Start->commands()->command(name)
                                : window == Script ? w->item(name)
-                                                  : MF_Sub->Commands->command(name);
+                                                  : nv::test::sidePanel()->Commands->command(name);
         QVERIFY(c);
         // Some menu captions are padded with blanks to widen their menu.
         QVERIFY2(c->hint() == text || nv::stripAccessKeys(c->caption()).trimmed() == text,

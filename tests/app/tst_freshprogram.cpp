@@ -291,13 +291,13 @@ struct PanelView {
 PanelView panelView()
 {
     PanelView v;
-    if (!MF_Sub)
+    if (!nv::test::sidePanel())
         return v;
-    v.page = MF_Sub->PageIndex();
-    v.title = MF_Sub->windowTitle();
-    v.functionSearch = MF_Sub->Edit2->text();
-    v.characterTable = MF_Sub->ComboBox2->currentIndex();
-    if (nv::DirectoryWindow* dir = nv::directoryWindow())
+    v.page = nv::test::sidePanel()->PageIndex();
+    v.title = nv::test::sidePanel()->windowTitle();
+    v.functionSearch = nv::test::sidePanel()->Edit2->text();
+    v.characterTable = nv::test::sidePanel()->ComboBox2->currentIndex();
+    if (nv::DirectoryWindow* dir = nv::directoryWindow(nv::test::sidePanel()))
         v.folder = dir->listing().CurrentFolderPath();
     return v;
 }
@@ -306,15 +306,15 @@ PanelView panelView()
 // open observers of the directory window and the Projects page attached.
 void useSidePanel(const QString& folder)
 {
-    QVERIFY(MF_Sub);
-    QVERIFY(MF_Sub->ComboBox2->count() > 1);
-    MF_Sub->PageButton(TMF_Sub::PerlFunctionsPage)->click();
-    QTest::keyClicks(MF_Sub->Edit2, QStringLiteral("print"));
-    MF_Sub->ComboBox2->setCurrentIndex(1);
-    QVERIFY(nv::directoryWindow() && nv::directoryWindow()->listing().NavigateToPath(folder));
-    nv::directoryWindow()->setOpenObserver([](const QString&, int, const QString&) {});
-    QVERIFY(nv::projectsPage());
-    nv::projectsPage()->setOpenObserver([](const QString&, int, const QString&) {});
+    QVERIFY(nv::test::sidePanel());
+    QVERIFY(nv::test::sidePanel()->ComboBox2->count() > 1);
+    nv::test::sidePanel()->PageButton(TMF_Sub::PerlFunctionsPage)->click();
+    QTest::keyClicks(nv::test::sidePanel()->Edit2, QStringLiteral("print"));
+    nv::test::sidePanel()->ComboBox2->setCurrentIndex(1);
+    QVERIFY(nv::directoryWindow(nv::test::sidePanel()) && nv::directoryWindow(nv::test::sidePanel())->listing().NavigateToPath(folder));
+    nv::directoryWindow(nv::test::sidePanel())->setOpenObserver([](const QString&, int, const QString&) {});
+    QVERIFY(nv::projectsPage(nv::test::sidePanel()));
+    nv::projectsPage(nv::test::sidePanel())->setOpenObserver([](const QString&, int, const QString&) {});
 }
 
 // What of the side panel's state differs from what the first program showed as it started.

@@ -121,8 +121,8 @@ private slots:
         Running r;
         MF_Start->ReceiveHandoff(QByteArray("/nowhere/p.ppr"));
         QCOMPARE(r.messages(), QStringList{"\r\n   Error: 1273     "});
-        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::ProjectsPage));
-        QCOMPARE(MF_Sub->windowTitle(), QString("Projects"));
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::ProjectsPage));
+        QCOMPARE(nv::test::sidePanel()->windowTitle(), QString("Projects"));
         QVERIFY(MF_Start->handoffBuffer().isEmpty());
         MF_Start->ReceiveHandoff(QByteArray("/nowhere/s.cgi"));
         QCOMPARE(r.messages().size(), 2);
@@ -138,7 +138,7 @@ private slots:
         f.close();
         MF_Start->ReceiveHandoff(path.toUtf8());
         QVERIFY(r.messages().isEmpty());
-        QCOMPARE(MF_Sub->OpenProjectPath, path);
+        QCOMPARE(nv::test::sidePanel()->OpenProjectPath, path);
     }
 
     void receiver_otherExtension_doesNothing()

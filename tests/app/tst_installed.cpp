@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QDirIterator>
 
+#include "support/ProgramFixture.h"
 #include "support/SmallDisk.h"
 
 #include <cerrno>
@@ -220,13 +221,13 @@ private slots:
         QCOMPARE(p.prompts().last().request.folder, p.user + "/Input");
         QCOMPARE(QFileInfo(p.user + "/Input/first.mrb").size(), qint64(nv::query::FileSize));
 
-        nv::CreateSidePanel();
-        MF_Sub->SelectPanelPage(TMF_Sub::ProjectsPage);
+        nv::test::createSidePanel();
+        nv::test::sidePanel()->SelectPanelPage(TMF_Sub::ProjectsPage);
         p.prompts().pushSaveFile(p.user + "/Projects/site");
-        QVERIFY(MF_Sub->Commands->command("TBXItem26")->click());
+        QVERIFY(nv::test::sidePanel()->Commands->command("TBXItem26")->click());
         QCOMPARE(p.prompts().last().request.folder, p.user + "/Projects");
-        QCOMPARE(MF_Sub->CurrentProjectPath, p.user + "/Projects/site.ppr");
-        QVERIFY(QFileInfo(MF_Sub->CurrentProjectPath).isFile());
+        QCOMPARE(nv::test::sidePanel()->CurrentProjectPath, p.user + "/Projects/site.ppr");
+        QVERIFY(QFileInfo(nv::test::sidePanel()->CurrentProjectPath).isFile());
         QCOMPARE(p.errors(), QStringList());
         QCOMPARE(snapshot(p.prefix), p.before);
     }

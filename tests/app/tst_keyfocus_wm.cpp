@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "app/MainWindowDisplay.h"
+#include "support/ProgramFixture.h"
 #include "app/TipOfDay.h"
 #include "editing/FileFixture.h"
 #include "platform/Prompts.h"
@@ -28,7 +29,7 @@ struct Program : Ide {
     Program()
     {
         MF_Start->settings().TipsOff = true;
-        nv::CreateSidePanel();
+        nv::test::createSidePanel();
         MF_Start->show();
         if (!QTest::qWaitForWindowExposed(MF_Start))
             qWarning("the main window did not appear");
@@ -296,9 +297,9 @@ private slots:
         TMF_Cod* w = MF_Cod(0);
         QVERIFY(editorHasTheKeys(w));
         if (window == "side panel") {
-            QVERIFY(MF_Sub);
-            MF_Sub->activateWindow();
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(MF_Sub), ActivationTimeout);
+            QVERIFY(nv::test::sidePanel());
+            nv::test::sidePanel()->activateWindow();
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(nv::test::sidePanel()), ActivationTimeout);
         }
         const bool lineNumbers = w->editor()->lineNumbersVisible();
         const bool warnings = p.command("wWarnings1")->isChecked();

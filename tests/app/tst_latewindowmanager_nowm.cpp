@@ -101,8 +101,8 @@ private slots:
         QVERIFY(checkedWithTipOpen);
         // And after it has closed.
         QTRY_VERIFY_WITH_TIMEOUT(stripAtItsPlace(), 20000);
-        QVERIFY(framed(MF_Sub));
-        QTRY_VERIFY_WITH_TIMEOUT(x11FrameGeometry(MF_Sub).top() > x11FrameGeometry(MF_Start).bottom(), 20000);
+        QVERIFY(framed(nv::test::sidePanel()));
+        QTRY_VERIFY_WITH_TIMEOUT(x11FrameGeometry(nv::test::sidePanel()).top() > x11FrameGeometry(MF_Start).bottom(), 20000);
     }
 
     void modalDialog_minimisedByTheWindowManager_comesBackWithItsOwner()

@@ -135,12 +135,12 @@ private slots:
                 return;
             tipSeen = true;
             const bool ready = nv::test::x11FrameExtents(MF_Tips).top() > 0 && placedForItsFrame(MF_Start)
-                && placedForItsFrame(MF_Sub) && !MF_Sub->property("nvSizePending").toBool();
+                && placedForItsFrame(nv::test::sidePanel()) && !nv::test::sidePanel()->property("nvSizePending").toBool();
             if (!ready && poll.property("ticks").toInt() < 1200) {
                 poll.setProperty("ticks", poll.property("ticks").toInt() + 1);
                 return;
             }
-            panel = x11FrameGeometry(MF_Sub);
+            panel = x11FrameGeometry(nv::test::sidePanel());
             poll.stop();
             MF_Tips->close();
             tipClosed = true;

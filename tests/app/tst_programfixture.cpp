@@ -67,11 +67,11 @@ private slots:
             QCOMPARE(MF_Start->creationState(), TMF_Start::Creation::Complete);
             QCOMPARE(MF_Start->executableFolder(), p.exe);
             QCOMPARE(MF_Start->tempFolder(), p.temp);
-            QCOMPARE(bool(MF_Sub), sidePanel);
+            QCOMPARE(bool(nv::test::sidePanel()), sidePanel);
             QVERIFY(p.prompts().messages().isEmpty());
         }
         QVERIFY(!MF_Start);
-        QVERIFY(!MF_Sub);
+        QVERIFY(!nv::test::sidePanel());
     }
 
     void newAndOpen_takeTheLowestFreeSlot()
@@ -144,7 +144,7 @@ private slots:
             p.prompts().setDialogHook([](QWidget*) -> int { qFatal("a dialog at the end"); });
         }
         QVERIFY(!MF_Start);
-        QVERIFY(!MF_Sub);
+        QVERIFY(!nv::test::sidePanel());
         QVERIFY(noScriptWindow());
         // The "Untitled" counter and the New failure went with the main window's script windows'
         // subsystem (tst_freshprogram shows a new one starts fresh).
@@ -160,7 +160,7 @@ private slots:
         // The run hooks went with the main window: the new one's table reaches its own run engine.
         const nv::RunAccess& hooks = nv::ProgramSubsystems::of(MF_Start)->scriptWindows->runAccess();
         QCOMPARE(hooks.owner, static_cast<const void*>(nv::ProgramSubsystems::of(MF_Start)->run.get()));
-        QVERIFY(hooks.showExecutionDirectory && hooks.killIfRunning && hooks.outputSource);
+        QVERIFY(hooks.killIfRunning && hooks.outputSource);
         // The search state went with the main window: the new one's is a fresh program's.
         QCOMPARE(nv::ProgramSubsystems::of(MF_Start)->editing->search.FindText, QString());
         QVERIFY(!nv::ProgramSubsystems::of(MF_Start)->editing->search.CaseSensitive);

@@ -167,13 +167,13 @@ private slots:
         QCOMPARE(MF_Start->frameGeometry().width(), screen.width() - 2);
         QVERIFY(MF_Start->mainWindowHeight() >= MF_Start->captionMetric() + MF_Start->menuBarHeight() + 26);
         QCOMPARE(MF_Start->scriptTopBase(), MF_Start->mainWindowHeight() - 74);
-        QCOMPARE(MF_Sub->ScriptTopBase, MF_Start->scriptTopBase());
+        QCOMPARE(nv::test::sidePanel()->ScriptTopBase, MF_Start->scriptTopBase());
 
         // The side panel: shown, under the strip, on its directory window.
-        QTRY_VERIFY(MF_Sub->isVisible());
-        QCOMPARE(MF_Sub->y(), screen.y() + MF_Start->mainWindowHeight() + 4);
-        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::DirectoryPage));
-        QCOMPARE(MF_Sub->windowTitle(), QString("Directory Window"));
+        QTRY_VERIFY(nv::test::sidePanel()->isVisible());
+        QCOMPARE(nv::test::sidePanel()->y(), screen.y() + MF_Start->mainWindowHeight() + 4);
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::DirectoryPage));
+        QCOMPARE(nv::test::sidePanel()->windowTitle(), QString("Directory Window"));
         QCOMPARE(item("DirectoryWindow1")->imageIndex(), 31);
         QCOMPARE(item("Project1")->imageIndex(), -1);
 
@@ -194,7 +194,7 @@ private slots:
     {
         Program p;
         MF_Start->show();
-        QTRY_VERIFY(MF_Sub->isVisible());
+        QTRY_VERIFY(nv::test::sidePanel()->isVisible());
         const int client = MF_Start->height();
         // The title bar turned out 37 high: the strip keeps its client height, the side panel and
         // the script windows move down with it.
@@ -203,8 +203,8 @@ private slots:
         QCOMPARE(MF_Start->height(), client);
         QCOMPARE(MF_Start->mainWindowHeight(), 37 + client);
         QCOMPARE(MF_Start->scriptTopBase(), 37 + client - 74);
-        QCOMPARE(MF_Sub->ScriptTopBase, MF_Start->scriptTopBase());
-        QCOMPARE(MF_Sub->y(), MF_Start->screen()->geometry().y() + 37 + client + 4);
+        QCOMPARE(nv::test::sidePanel()->ScriptTopBase, MF_Start->scriptTopBase());
+        QCOMPARE(nv::test::sidePanel()->y(), MF_Start->screen()->geometry().y() + 37 + client + 4);
     }
 
     void firstShowing_startsTheTipTimer_unlessTipsAreOff()
@@ -230,8 +230,8 @@ private slots:
         MF_Start->RegisterScriptWindow(0, p.exe + "/Scripts/hello.pl");
         MF_Start->resize(1000, MF_Start->height());
         QVERIFY(!nv::test::saveScreenshot(MF_Start, "main_window").isEmpty());
-        QTRY_VERIFY(MF_Sub->isVisible());
-        QVERIFY(!nv::test::saveScreenshot(MF_Sub, "main_window_side_panel").isEmpty());
+        QTRY_VERIFY(nv::test::sidePanel()->isVisible());
+        QVERIFY(!nv::test::saveScreenshot(nv::test::sidePanel(), "main_window_side_panel").isEmpty());
 
         // The Window menu with two open scripts, the active one marked.
         MF_Start->scriptSlots()[1].SlotInUse = true;
@@ -271,14 +271,14 @@ private slots:
         QFETCH(bool, highColour);
         Program p;
         MF_Start->commands()->setImageVariant(nv::ImageList::Variant::Plain);
-        MF_Sub->SetHighColourImages(false);
+        nv::test::sidePanel()->SetHighColourImages(false);
         item("TBXItem28")->setChecked(office2000);
         if (!office2000)
             item("TBXItem29")->setChecked(true);
         nv::chooseToolbarPictures(*MF_Start, depth);
         const auto expected = highColour ? nv::ImageList::Variant::HighColour : nv::ImageList::Variant::Plain;
         QCOMPARE(MF_Start->commands()->imageVariant(), expected);
-        QCOMPARE(MF_Sub->Commands->imageVariant(), expected);
+        QCOMPARE(nv::test::sidePanel()->Commands->imageVariant(), expected);
     }
 
     void oldSystem_isRefusedAndTheProgramEnds_data()
@@ -305,11 +305,11 @@ private slots:
             QCOMPARE(p.fakes.prompts->messages().first().icon, nv::Prompts::Icon::Error);
             QTRY_VERIFY(!MF_Start->isVisible());
             QVERIFY(MF_Start->shutdownDone());
-            QVERIFY(!MF_Sub->isVisible());
+            QVERIFY(!nv::test::sidePanel()->isVisible());
         } else {
             QVERIFY(p.messages().isEmpty());
             QVERIFY(MF_Start->isVisible());
-            QVERIFY(MF_Sub->isVisible());
+            QVERIFY(nv::test::sidePanel()->isVisible());
         }
     }
 
@@ -347,7 +347,7 @@ private slots:
         Program p;
         nv::openCommandLineFile(p.root.path() + "/missing.ppr");
         QCOMPARE(p.messages(), QStringList({error(1271)}));
-        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::ProjectsPage));
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::ProjectsPage));
         QCOMPARE(item("Project1")->imageIndex(), 31);
         QCOMPARE(item("DirectoryWindow1")->imageIndex(), -1);
     }

@@ -268,7 +268,7 @@ private slots:
     void mouseOverTheMainBars_clearsTheSidePanelStatus()
     {
         Fixture f;
-        TMF_Sub* side = nv::CreateSidePanel();
+        TMF_Sub* side = nv::test::createSidePanel();
         QVERIFY(side);
         QList<QWidget*> bars{f.main->menuBar()};
         for (QToolBar* bar : f.main->findChildren<QToolBar*>())
@@ -280,7 +280,7 @@ private slots:
             QApplication::sendEvent(bar, &move);
             QCOMPARE(side->StatusText(), QString());
         }
-        nv::DestroySidePanel();
+        nv::test::destroySidePanel();
     }
 
     void pageCommands_withoutAScript_doNothing()

@@ -112,9 +112,9 @@ private slots:
     {
         Program p;
         const QRect strip = stripFrame();
-        QVERIFY(Program::framed(MF_Sub));
+        QVERIFY(Program::framed(nv::test::sidePanel()));
         const int panelTop = strip.top() - 1 + MF_Start->mainWindowHeight() + 4;
-        const QRect panel = settled(MF_Sub, [panelTop](const QRect& f) {
+        const QRect panel = settled(nv::test::sidePanel(), [panelTop](const QRect& f) {
             return f.left() == 1 && f.top() == panelTop && f.width() == 205;
         });
         QCOMPARE(panel.left(), 1);
@@ -123,7 +123,7 @@ private slots:
         QVERIFY2(panel.bottom() < screen().height(), qPrintable(QString("panel bottom %1").arg(panel.bottom())));
         QCOMPARE(panel.width(), 205);
         // Its smallest size, 200 x 320, counts the frame whatever borders the window manager draws.
-        QCOMPARE(MF_Sub->minimumSize(), QSize(200, 320).shrunkBy(nv::test::x11FrameExtents(MF_Sub)));
+        QCOMPARE(nv::test::sidePanel()->minimumSize(), QSize(200, 320).shrunkBy(nv::test::x11FrameExtents(nv::test::sidePanel())));
     }
 
     void newScriptWindow_belowTheStrip_insideTheScreen()
@@ -357,8 +357,8 @@ private slots:
     {
         Program p;
         stripFrame();
-        QVERIFY(Program::framed(MF_Sub));
-        const QRect panel = settled(MF_Sub);
+        QVERIFY(Program::framed(nv::test::sidePanel()));
+        const QRect panel = settled(nv::test::sidePanel());
         nv::installPrompts(nullptr);   // the real picker
         QRect picker;
         bool framed = false;
@@ -374,7 +374,7 @@ private slots:
             picker = settled(dlg);
             dlg->reject();
         });
-        MF_Sub->Commands->command("TBXSubmenuItem1")->click();
+        nv::test::sidePanel()->Commands->command("TBXSubmenuItem1")->click();
         QVERIFY(framed);
         const QRect work = nv::test::x11WorkArea();
         QCOMPARE(picker.left(), panel.right() + 1 + 5);

@@ -155,6 +155,36 @@ private slots:
         QCOMPARE(MF_Cod(slot)->statusText(1), QString());
     }
 
+    // The Perl menu's execution directory item shows the folder of the file read into the active window
+    // when it follows the active script, else the chosen folder.
+    void script_intoActiveWindow_executionDirectoryFollows_data()
+    {
+        QTest::addColumn<bool>("byActiveScript");
+        QTest::newRow("by active script") << true;
+        QTest::newRow("chosen folder") << false;
+    }
+    void script_intoActiveWindow_executionDirectoryFollows()
+    {
+        QFETCH(bool, byActiveScript);
+        Ide ide;
+        const QString a = ide.write("a.pl", "print 'a';\n");
+        const QString b = ide.write("other/b.pl", "print 'b';\n");
+        ide.open(a);
+        const int slot = activeSlot();
+        nv::Command* followsActive = ide.command("TBXItem35");
+        QVERIFY(followsActive);
+        if (followsActive->isChecked() != byActiveScript)
+            QVERIFY(followsActive->click());   // checks or unchecks itself
+        QCOMPARE(followsActive->isChecked(), byActiveScript);
+        ide.command("TBXItem34_W")->setCaption("/before");
+        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, b);
+        QCOMPARE(activeSlot(), slot);
+        QCOMPARE(MF_Cod(slot)->windowTitle(), QString("b.pl"));
+        QCOMPARE(MF_Start->ExecutionDirectory(slot), ide.files + "/other");
+        QCOMPARE(ide.command("TBXItem34_W")->caption(),
+                 byActiveScript ? ide.files + "/other" : MF_Start->ExecutionDirectory(10));
+    }
+
     void script_saveQuestion_data()
     {
         QTest::addColumn<int>("answer");

@@ -3,6 +3,7 @@
 // listed name, its execution folder, the active place and the script menus. Opening into a slot that
 // is taken or does not exist opens nothing; a closed window frees its slot.
 #include "app/ProgramSubsystems.h"
+#include "support/ProgramFixture.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/Workbench.h"
 #include "editing/FileFixture.h"
@@ -100,7 +101,7 @@ private slots:
         QFETCH(bool, isFile);
         Ide ide;
         const QString path = ide.write(QStringLiteral("hello.pl"), "print \"hello\\n\";\n");
-        QVERIFY(nv::panel::current() == nullptr);   // the program runs without a side panel here
+        QVERIFY(nv::test::mainWindow()->sidePanel() == nullptr);   // the program runs without a side panel here
 
         FirstShownCaptions shown;
         const int k = openTheWay(ide, Way(way), path);

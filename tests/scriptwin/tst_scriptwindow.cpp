@@ -447,8 +447,8 @@ private slots:
     void placement_cascadesBySlot()
     {
         Program p;
-        if (MF_Sub)
-            MF_Sub->ScriptTopBase = 2;
+        if (nv::test::sidePanel())
+            nv::test::sidePanel()->ScriptTopBase = 2;
         MF_Start->setScriptTopBaseForTest(2);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         for (int k = 0; k < 10; ++k) {

@@ -118,14 +118,14 @@ private slots:
     void initTestCase()
     {
         program_.emplace(nv::test::ProgramFixture::Options{.folder = nv::test::ProgramFixture::Folder::Bare, .sidePanel = true});
-        QVERIFY(MF_Start);
+        QVERIFY(nv::test::mainWindow());
         QVERIFY(nv::test::sidePanel());
-        nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript(QStringLiteral("Untitled1"), QStringLiteral("print 1;\n"));
+        nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newScript(QStringLiteral("Untitled1"), QStringLiteral("print 1;\n"));
         QVERIFY(nv::slotwin::window(0));
         // The pages a script window makes when first shown are made here, so their controls are walked.
         for (int part = 0; part < nv::ScriptPartCount; ++part)
             MF_Cod(0)->buildPart(nv::ScriptPart(part));
-        options_ = std::make_unique<TMF_Options>(&MF_Start->settings(), MF_Start->osCode());
+        options_ = std::make_unique<TMF_Options>(&nv::test::mainWindow()->settings(), nv::test::mainWindow()->osCode());
 
         for (QWidget* top : QApplication::topLevelWidgets()) {
             tables_ += top->findChildren<nv::CommandTable*>();
@@ -211,7 +211,7 @@ private slots:
     {
         QStringList missing;
         for (const char* name : nv::mainitem::All)
-            if (!MF_Start->commands()->command(QLatin1String(name)))
+            if (!nv::test::mainWindow()->commands()->command(QLatin1String(name)))
                 missing.append(QStringLiteral("main window: ") + name);
         auto* w = qobject_cast<TMF_Cod*>(nv::slotwin::window(0));
         QVERIFY(w);
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(nv::test::sidePanel() && nv::test::sidePanel()->Commands);
         QStringList missing;
         for (const QString& name : std::as_const(names)) {
-            const nv::Command* c = window == Main     ? MF_Start->commands()->command(name)
+            const nv::Command* c = window == Main     ? nv::test::mainWindow()->commands()->command(name)
                                    : window == Script ? w->item(name)
                                                       : nv::test::sidePanel()->Commands->command(name);
             if (!c)
@@ -551,7 +551,7 @@ private slots:
         auto* w = qobject_cast<TMF_Cod*>(nv::slotwin::window(0));
         QVERIFY(w);
         QVERIFY(nv::test::sidePanel() && nv::test::sidePanel()->Commands);
-        const nv::Command* c = window == Main     ? MF_Start->commands()->command(name)
+        const nv::Command* c = window == Main     ? nv::test::mainWindow()->commands()->command(name)
                                : window == Script ? w->item(name)
                                                   : nv::test::sidePanel()->Commands->command(name);
         QVERIFY(c);

@@ -117,7 +117,7 @@ struct Installed : nv::test::ProgramFixture {
             QFile::setPermissions(prefix, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     QStringList errors() const { return fakes.prompts->messageTexts(); }
-    nv::Command* command(const char* name) { return MF_Start->commands()->command(QString::fromLatin1(name)); }
+    nv::Command* command(const char* name) { return nv::test::mainWindow()->commands()->command(QString::fromLatin1(name)); }
 };
 
 } // namespace
@@ -130,8 +130,8 @@ private slots:
         Installed p;
         QCOMPARE(nv::sharedDataFolder(), p.shared + "/");
         QCOMPARE(p.errors(), QStringList());
-        QVERIFY(MF_Start->creationState() == TMF_Start::Creation::Complete);
-        QCOMPARE(MF_Start->settings().ProgramFolder, p.user);
+        QVERIFY(nv::test::mainWindow()->creationState() == TMF_Start::Creation::Complete);
+        QCOMPARE(nv::test::mainWindow()->settings().ProgramFolder, p.user);
         for (const char* name : {nv::SyntaxFiles::Scheme, nv::SyntaxFiles::TextStyles, nv::SyntaxFiles::CodeTemplates}) {
             const QString mine = nv::SyntaxFiles::path(p.user, name);
             QCOMPARE(bytesOf(mine), bytesOf(nv::SyntaxFiles::path(p.shared, name)));
@@ -157,7 +157,7 @@ private slots:
         // The disk is mounted by root; the program runs as its user, who owns the folder.
         QVERIFY(::chmod(QFile::encodeName(disk.path()).constData(), 0777) == 0);
         Installed p(disk.path());
-        QVERIFY(MF_Start->creationState() == TMF_Start::Creation::Complete);
+        QVERIFY(nv::test::mainWindow()->creationState() == TMF_Start::Creation::Complete);
         QStringList shipped;
         for (const char* name : {nv::SyntaxFiles::Scheme, nv::SyntaxFiles::TextStyles, nv::SyntaxFiles::CodeTemplates})
             shipped << QStringLiteral("Syntax/") + QString::fromLatin1(name);

@@ -28,10 +28,10 @@ constexpr int ActivationTimeout = 15000;
 struct Program : Ide {
     Program()
     {
-        MF_Start->settings().TipsOff = true;
+        nv::test::mainWindow()->settings().TipsOff = true;
         nv::test::createSidePanel();
-        MF_Start->show();
-        if (!QTest::qWaitForWindowExposed(MF_Start))
+        nv::test::mainWindow()->show();
+        if (!QTest::qWaitForWindowExposed(nv::test::mainWindow()))
             qWarning("the main window did not appear");
     }
 
@@ -99,8 +99,8 @@ private slots:
         } else if (route == "command line") {
             nv::openCommandLineFile(path);
         } else if (route == "hand-off") {
-            MF_Start->activateWindow();
-            MF_Start->ReceiveHandoff(QFile::encodeName(path));
+            nv::test::mainWindow()->activateWindow();
+            nv::test::mainWindow()->ReceiveHandoff(QFile::encodeName(path));
         } else if (route == "open again") {
             p.open(path);
             p.open(other);
@@ -230,7 +230,7 @@ private slots:
             QTest::mouseClick(tips->closeButton(), Qt::LeftButton);
             return int(QDialog::Rejected);
         });
-        nv::ShowTipOfDay(MF_Start->mainWindowHeight());
+        nv::ShowTipOfDay(nv::test::mainWindow()->mainWindowHeight());
         QVERIFY(editorHasTheKeys(w));
         typeAndSave("zq");
         QCOMPARE(Ide::bytesOf(a), QByteArray("zqprint 1;\n"));
@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(menu->objectName(), QString("Help1"));
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
         QVERIFY(!QApplication::activePopupWidget());
-        auto* bar = MF_Start->findChild<QMenuBar*>();
+        auto* bar = nv::test::mainWindow()->findChild<QMenuBar*>();
         QVERIFY(bar);
         QTRY_VERIFY(!bar->activeAction());   // no item left highlighted in the main window's bar
         QVERIFY(editorHasTheKeys(w));

@@ -174,6 +174,36 @@ QStringList mainWindowFields(const QString& sourceDir)
     return names;
 }
 
+// Every line of the tests' sources (tests/support/ excepted) that names the main window's global object
+// outside a string literal (comments included): the tests reach the main window through the fixture
+// (nv::test::mainWindow(), tests/support/ProgramFixture.h); the class name TMF_Start stays theirs to use.
+QStringList testMainWindowGlobalUses(const QString& sourceDir)
+{
+    static const QRegularExpression literal(QStringLiteral("\"(?:[^\"\\\\]|\\\\.)*\""));
+    static const QRegularExpression global(QStringLiteral("\\bMF_Start\\b"));
+    QStringList found;
+    QDirIterator it(sourceDir + QStringLiteral("/tests"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(sourceDir.size() + 1);
+        if (relative.startsWith(QLatin1String("tests/support/")))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            ++lineNumber;
+            if (global.match(QString(line).remove(literal)).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
+        }
+    }
+    found.sort();
+    return found;
+}
+
 // Every line of the sources of `folder` (tests/support/ excepted) that names one of `fields` through
 // the main window's global object or the fixture's mainWindow(), outside a string literal.
 QStringList mainWindowFieldUses(const QString& sourceDir, const QString& folder, const QStringList& fields)
@@ -636,6 +666,35 @@ private slots:
                               "app/deep/A.cpp:1: SidePanelHooks& sidePanelHooks()",
                               "app/deep/A.cpp:3: static SidePanelHooks hooks;",
                               "app/deep/A.cpp:6: nv::SidePanelHooks tableOfTheProgram;"}));
+    }
+
+    void testsReachTheMainWindowThroughTheFixture()
+    {
+        QVERIFY2(QDir(QStringLiteral(NORVANE_SOURCE_DIR "/tests/support")).exists(), "the fixture's folder is gone");
+        const QStringList found = testMainWindowGlobalUses(QStringLiteral(NORVANE_SOURCE_DIR));
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(QStringLiteral("a test names the main window's global (use nv::test::mainWindow()):\n")
+                            + found.join('\n')));
+    }
+
+    // The check sees the global in code and in a comment, in a .h and a nested folder, and lets the
+    // fixture's folder, the class name, the object name in a string and longer names pass.
+    void theCheckSeesTheMainWindowGlobalInATest()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto write = [&](const QString& relative, const QByteArray& text) { writeFile(dir.path(), relative, text); };
+        write("tests/deep/A.cpp", "QVERIFY(MF_Start->commands());\n"
+                                  "TMF_Start* w = nv::test::mainWindow();\n"
+                                  "QCOMPARE(w->objectName(), QString(\"MF_Start\"));\n"
+                                  "// the main window MF_Start\n"
+                                  "int MF_StartCount = 0;\n");
+        write("tests/B.h", "#pragma once\ninline bool up() { return MF_Start != nullptr; }\n");
+        write("tests/support/C.cpp", "TMF_Start* ProgramFixture::mainWindow() { return MF_Start; }\n");
+        QCOMPARE(testMainWindowGlobalUses(dir.path()),
+                 (QStringList{"tests/B.h:2: inline bool up() { return MF_Start != nullptr; }",
+                              "tests/deep/A.cpp:1: QVERIFY(MF_Start->commands());",
+                              "tests/deep/A.cpp:4: // the main window MF_Start"}));
     }
 
     void noFolderOutsideAppReadsTheMainWindowsFields_data()

@@ -43,14 +43,14 @@ private slots:
         QFETCH(bool, expected);
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare, .runCreation = false});
         nv::test::runOf(4).SlotRunState = RunState(runState);
-        MF_Start->settings().Debugger = debugger;
+        nv::test::mainWindow()->settings().Debugger = debugger;
         QCOMPARE(nv::CanSendInput(nv::test::liveRun(), {interactive, checkBox1}, 4), expected);
         QVERIFY(!nv::CanSendInput(nv::test::liveRun(), {interactive, checkBox1}, 10));
     }
 
     void servicesWithoutMainWindow_doNotCrash()
     {
-        QVERIFY(!MF_Start);
+        QVERIFY(!nv::test::mainWindow());
         // Without a main window the run hooks answer as if no script had ever run.
         QVERIFY(nv::runs::killIfRunning(nullptr, 0));
         QVERIFY(nv::runs::outputRawLines(nullptr, 0).isEmpty());

@@ -22,7 +22,7 @@ namespace {
 
 int activeSlot()
 {
-    return MF_Start->ActiveSlot();
+    return nv::test::mainWindow()->ActiveSlot();
 }
 
 TMF_Cod* activeWindow()
@@ -108,7 +108,7 @@ private slots:
             QCOMPARE(w->editor()->text(), QString("print 'b';\n"));
             QCOMPARE(ide.command("TBXItem18")->caption(), script);
             QCOMPARE(ide.reopenMenu().value(0), script);
-            QCOMPARE(MF_Start->ExecutionDirectory(activeSlot()), ide.files);
+            QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(activeSlot()), ide.files);
             QVERIFY(!w->ScriptModified);
         } else if (file == "form.htm") {
             QCOMPARE(w->FormFileName, form);
@@ -180,9 +180,9 @@ private slots:
         nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, b);
         QCOMPARE(activeSlot(), slot);
         QCOMPARE(MF_Cod(slot)->windowTitle(), QString("b.pl"));
-        QCOMPARE(MF_Start->ExecutionDirectory(slot), ide.files + "/other");
+        QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(slot), ide.files + "/other");
         QCOMPARE(ide.command("TBXItem34_W")->caption(),
-                 byActiveScript ? ide.files + "/other" : MF_Start->ExecutionDirectory(10));
+                 byActiveScript ? ide.files + "/other" : nv::test::mainWindow()->ExecutionDirectory(10));
     }
 
     void script_saveQuestion_data()

@@ -227,7 +227,7 @@ private slots:
     {
         Fixture f(Files{{"Cat/Greeting.txt", "print \"Hello\";\r\n\tprint \"World\";\r\n"}});
         QVERIFY(f.click("New1"));
-        const int slot = MF_Start->ActiveSlot();
+        const int slot = nv::test::mainWindow()->ActiveSlot();
         QVERIFY(slot >= 0);
         nv::ScriptEditor* editor = f.editor(slot);
         editor->setText("first\nlast\n");
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(f.errors().contains(nv::errorCodeText(1208)));
 
         QVERIFY(f.click("New1"));
-        const int slot = MF_Start->ActiveSlot();
+        const int slot = nv::test::mainWindow()->ActiveSlot();
         const QString before = f.editor(slot)->text();
         MF_Cod(slot)->pages()->setCurrentIndex(TMF_Cod::PageStdInput);
         f.prompts().clearShown();
@@ -274,7 +274,7 @@ private slots:
     {
         Fixture f(Files{{"Cat/Old.txt", "old\r\n"}});
         QVERIFY(f.click("New1"));
-        const int slot = MF_Start->ActiveSlot();
+        const int slot = nv::test::mainWindow()->ActiveSlot();
         nv::ScriptEditor* editor = f.editor(slot);
         editor->setText("one\ntwo\nthree\nfour\n");
         editor->setSelection(1, 0, 3, 0);   // "two", "three" whole and an empty last line

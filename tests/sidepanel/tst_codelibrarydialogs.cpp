@@ -84,7 +84,7 @@ void press(QWidget* dialog, const char* button)
 // Runs the Edit dialog with the steps; returns its LibraryChanged.
 bool runEdit(Fixture& f, const std::function<void(TMF_EditCodeLibrary*)>& steps)
 {
-    TMF_EditCodeLibrary dialog(MF_Start);
+    TMF_EditCodeLibrary dialog(nv::test::mainWindow());
     f.prompts().setDialogHook([&](QWidget* w) {
         steps(static_cast<TMF_EditCodeLibrary*>(w));
         return 0;
@@ -367,7 +367,7 @@ private slots:
         Fixture f(Files{{"Cat/", ""}});
         TMF_AddCodeLibrary dialog;
         dialog.ProgramFolder = f.exe;
-        dialog.Main = MF_Start;
+        dialog.Main = nv::test::mainWindow();
         bool rebuilt = false;
         f.prompts().setDialogHook([&](QWidget* d) {
             if (auto* edit = qobject_cast<TMF_EditCodeLibrary*>(d)) {

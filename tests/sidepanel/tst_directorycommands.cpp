@@ -31,7 +31,7 @@ public:
     QString saveFile(FileRequest&) override { return {}; }
     QString folder(const QString&, const QString&, std::optional<QPoint>) override
     {
-        mainDisabled = !MF_Start->isEnabled();
+        mainDisabled = !nv::test::mainWindow()->isEnabled();
         scriptDisabled = MF_Cod(0) && !MF_Cod(0)->isEnabled();
         panelEnabled = nv::test::sidePanel()->isEnabled();
         return answer;
@@ -409,7 +409,7 @@ private slots:
         f.prompts().pushFolder(f.files + "/sub");
         QVERIFY(f.panelItem("TBXSubmenuItem1")->click());
         QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, f.files + "/sub");
-        QVERIFY(MF_Start->isEnabled());
+        QVERIFY(nv::test::mainWindow()->isEnabled());
         QCOMPARE(f.prompts().last().kind, nv::test::ScriptedPrompts::Kind::Folder);
         QCOMPARE(f.prompts().last().caption, QString("Select Directory"));
         QCOMPARE(f.history(1), QString());
@@ -417,7 +417,7 @@ private slots:
         f.list(f.files);
         QVERIFY(f.panelItem("TBXSubmenuItem1")->click());
         QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, f.files);
-        QVERIFY(MF_Start->isEnabled());
+        QVERIFY(nv::test::mainWindow()->isEnabled());
     }
 
     void rename_returnCommitsAndOpensNothing_data()
@@ -613,7 +613,7 @@ private slots:
         QVERIFY(p->mainDisabled);
         QVERIFY(p->scriptDisabled);
         QVERIFY(p->panelEnabled);
-        QVERIFY(MF_Start->isEnabled());
+        QVERIFY(nv::test::mainWindow()->isEnabled());
         QVERIFY(MF_Cod(0)->isEnabled());
         QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, choose ? f.files + "/sub" : QString("::Computer"));
         f.fakes = nv::test::installFakes();

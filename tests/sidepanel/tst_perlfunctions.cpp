@@ -33,8 +33,8 @@ struct Fixture : Ide {
     {
         QDir().mkpath(exe + "/perlfunc");
         QFile::copy(NORVANE_SOURCE_DIR "/data/perlfunc/perlfunc_page.pl", exe + "/perlfunc/perlfunc_page.pl");
-        MF_Start->setExecutableFolderForTest(exe);
-        MF_Start->settings().Exe = QStringLiteral("/usr/bin/perl");
+        nv::test::mainWindow()->setExecutableFolderForTest(exe);
+        nv::test::mainWindow()->settings().Exe = QStringLiteral("/usr/bin/perl");
         nv::installWaits(std::make_unique<RealWaits>());
         nv::test::createSidePanel();
         nv::test::sidePanel()->show();
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(QFileInfo(made.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
         // The pages made go when the program ends.
-        MF_Start->FormClose();
+        nv::test::mainWindow()->FormClose();
         QVERIFY(!QFileInfo::exists(made.path()));
     }
 
@@ -319,7 +319,7 @@ private slots:
     void altF_inTheSearchBox_dropsDownTheMainFileMenu()
     {
         Fixture f;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         QApplication::setActiveWindow(nv::test::sidePanel());
         f.type("pri");
         QTest::keyClick(f.edit(), Qt::Key_F, Qt::AltModifier);

@@ -171,7 +171,7 @@ private slots:
         Fixture f;
         QCOMPARE(f.newProject(typed), f.files + "/" + file);
         QVERIFY(QFileInfo(f.files + "/" + file).isFile());
-        QCOMPARE(f.prompts().shown().first().request.folder, MF_Start->settings().ProgramFolder + "/Projects");
+        QCOMPARE(f.prompts().shown().first().request.folder, nv::test::mainWindow()->settings().ProgramFolder + "/Projects");
         QCOMPARE(f.prompts().shown().first().request.filter, QString("Norvane Project Files (*.ppr)"));
     }
 
@@ -423,7 +423,7 @@ private slots:
         QCOMPARE(f.openCount(), 1);
         int slot = -1;
         for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-            if (MF_Start->scriptSlots()[size_t(k)].SlotInUse)
+            if (nv::test::mainWindow()->scriptSlots()[size_t(k)].SlotInUse)
                 slot = k;
         QVERIFY(slot >= 0);
         QCOMPARE(Fixture::editor(slot)->text(), QString("print \"hello\\n\";\n"));

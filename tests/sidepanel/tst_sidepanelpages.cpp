@@ -69,7 +69,7 @@ QStringList markedItems()
 {
     QStringList out;
     for (const QString& m : MenuItems) {
-        const int image = MF_Start->commands()->command(m)->imageIndex();
+        const int image = nv::test::mainWindow()->commands()->command(m)->imageIndex();
         if (image == 31)
             out << m;
         else if (image != -1)
@@ -81,11 +81,11 @@ QStringList markedItems()
 // Chooses View > Additional Window > item with the mouse, as a user does.
 void chooseViewItem(const QString& item)
 {
-    auto* submenu = MF_Start->findChild<QMenu*>("N16");
+    auto* submenu = nv::test::mainWindow()->findChild<QMenu*>("N16");
     QVERIFY(submenu);
     QAction* action = nullptr;
     for (QAction* a : submenu->actions()) {
-        if (a->objectName() == item || MF_Start->commands()->command(item)->views().contains(a))
+        if (a->objectName() == item || nv::test::mainWindow()->commands()->command(item)->views().contains(a))
             action = a;
     }
     QVERIFY2(action, qPrintable(item));
@@ -142,7 +142,7 @@ private slots:
         QTest::mouseClick(panelButton("TBXItem3"), Qt::LeftButton);
         QCOMPARE(nv::test::sidePanel()->windowTitle(), QString("Projects"));
         // Put a stray mark on the menu: a click on the shown page's button must not touch the marks.
-        MF_Start->commands()->command("N18")->setImageIndex(31);
+        nv::test::mainWindow()->commands()->command("N18")->setImageIndex(31);
         QTest::mouseClick(panelButton("TBXItem3"), Qt::LeftButton);
         QCOMPARE(checkedButtons(), QStringList{"TBXItem3"});
         QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::ProjectsPage));
@@ -184,7 +184,7 @@ private slots:
         QFETCH(int, item);
         QFETCH(QString, caption);
         Running r;
-        QCOMPARE(MF_Start->commands()->command(MenuItems[item])->caption(), QString(QTest::currentDataTag()));
+        QCOMPARE(nv::test::mainWindow()->commands()->command(MenuItems[item])->caption(), QString(QTest::currentDataTag()));
         nv::test::sidePanel()->SelectPanelPage(item == 4 ? TMF_Sub::DirectoryPage : TMF_Sub::CharactersPage);
         nv::test::sidePanel()->SetStatusText("Table of Characters");
         chooseViewItem(MenuItems[item]);
@@ -214,7 +214,7 @@ private slots:
     {
         Running r;
         nv::test::sidePanel()->SelectPanelPage(TMF_Sub::DirectoryPage);
-        auto* submenu = MF_Start->findChild<QMenu*>("N16");
+        auto* submenu = nv::test::mainWindow()->findChild<QMenu*>("N16");
         QVERIFY(submenu);
         submenu->popup(QPoint(300, 100));
         QVERIFY(QTest::qWaitForWindowExposed(submenu));
@@ -230,7 +230,7 @@ private slots:
     {
         Running r;
         nv::test::destroySidePanel();
-        QVERIFY(MF_Start->commands()->command("Project1")->click());
+        QVERIFY(nv::test::mainWindow()->commands()->command("Project1")->click());
         QVERIFY(!nv::test::sidePanel());
     }
 

@@ -21,19 +21,19 @@ private slots:
     void shownUnderTheMainWindow()
     {
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare, .sidePanel = true});
-        MF_Start->settings().TipsOff = true;
-        MF_Start->show();
+        nv::test::mainWindow()->settings().TipsOff = true;
+        nv::test::mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(nv::test::sidePanel()));
         QTRY_COMPARE(nv::test::sidePanel()->size(), QSize(205, 480));
 
         QCOMPARE(nv::test::sidePanel()->frameGeometry().left(), 1);
-        QVERIFY2(nv::test::sidePanel()->frameGeometry().top() > MF_Start->frameGeometry().bottom(),
+        QVERIFY2(nv::test::sidePanel()->frameGeometry().top() > nv::test::mainWindow()->frameGeometry().bottom(),
                  qPrintable(QString("panel top %1, main window bottom %2")
-                                .arg(nv::test::sidePanel()->frameGeometry().top()).arg(MF_Start->frameGeometry().bottom())));
+                                .arg(nv::test::sidePanel()->frameGeometry().top()).arg(nv::test::mainWindow()->frameGeometry().bottom())));
         QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::DirectoryPage));
         QCOMPARE(nv::test::sidePanel()->windowTitle(), QString("Directory Window"));
         QVERIFY(nv::test::sidePanel()->PageButton(TMF_Sub::DirectoryPage)->isChecked());
-        QCOMPARE(MF_Start->commands()->command("DirectoryWindow1")->imageIndex(), 31);
+        QCOMPARE(nv::test::mainWindow()->commands()->command("DirectoryWindow1")->imageIndex(), 31);
 
         QDir().mkpath(NORVANE_SCREENSHOT_DIR);
         QTest::qWait(200);

@@ -116,9 +116,9 @@ bool itemEnabled(const TMF_Start& m, const QString& name)
     return c && c->isEnabled();
 }
 
-Command* sidePanelItem(const QString& name)
+Command* sidePanelItem(const TMF_Start& m, const QString& name)
 {
-    const SidePanelView* sidePanel = panel::current();
+    const SidePanelView* sidePanel = m.sidePanel();
     return sidePanel ? sidePanel->panelCommand(name) : nullptr;
 }
 
@@ -189,11 +189,11 @@ void TMF_Start::EnableBookmarkCommands(int slot)
     enableItems(*this, QStringList{nv::mainitem::SelectMenu, nv::mainitem::SelectAll}, true);
     // The code library's "Paste at Cursor" is usable when a snippet is selected, that is when its
     // "Copy" is enabled; the table of characters' one always.
-    if (nv::Command* paste = sidePanelItem(QLatin1String(nv::panelitem::LibraryPasteAtCursor))) {
-        nv::Command* copy = sidePanelItem(QLatin1String(nv::panelitem::LibraryCopy));
+    if (nv::Command* paste = sidePanelItem(*this, QLatin1String(nv::panelitem::LibraryPasteAtCursor))) {
+        nv::Command* copy = sidePanelItem(*this, QLatin1String(nv::panelitem::LibraryCopy));
         paste->setEnabled(copy && copy->isEnabled());
     }
-    if (nv::Command* paste = sidePanelItem(QLatin1String(nv::panelitem::CharactersPasteAtCursor)))
+    if (nv::Command* paste = sidePanelItem(*this, QLatin1String(nv::panelitem::CharactersPasteAtCursor)))
         paste->setEnabled(true);
     enableItems(*this, QStringList{nv::mainitem::BookmarksMenu, nv::mainitem::ToggleBookmarksMenu,
                                    nv::mainitem::GotoBookmarksMenu}, true);
@@ -231,7 +231,7 @@ void TMF_Start::DisableEditorCommands()
 void TMF_Start::DisablePasteAtCursor()
 {
     for (const char* name : {nv::panelitem::LibraryPasteAtCursor, nv::panelitem::CharactersPasteAtCursor})
-        if (nv::Command* c = sidePanelItem(QLatin1String(name)))
+        if (nv::Command* c = sidePanelItem(*this, QLatin1String(name)))
             c->setEnabled(false);
 }
 

@@ -26,7 +26,7 @@ void enableItems(const TMF_Start& m, const QStringList& names, bool on);
 void enableItems(const TMF_Start& m, const QString& name, bool on);
 bool itemEnabled(const TMF_Start& m, const QString& name);
 // An item of the side panel's command table; nullptr without a side panel.
-Command* sidePanelItem(const QString& name);
+Command* sidePanelItem(const TMF_Start& m, const QString& name);
 
 } // namespace enabling
 } // namespace nv

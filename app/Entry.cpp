@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <cstring>
 #include <ctime>
 #include <spawn.h>
@@ -193,9 +194,13 @@ int runNorvane(int argc, char** argv)
     }
 
     setCommandLineArgument(argument);
+    // The side panel is the program's, not its main window's: it is made right after the main window
+    // and destroyed after it (it stores its open project then).
+    std::unique_ptr<SidePanelView> sidePanel;
     try {
         CreateMainWindow();
-        panel::create();
+        if (const auto& make = mainWindowAssembly().makeSidePanel; make && MF_Start)
+            sidePanel = make(*MF_Start);
     } catch (const std::exception& e) {
         prompts().message(Application::exceptionText(&e), Prompts::Icon::Error, Prompts::Ok, QStringLiteral("Error"));
     }
@@ -216,7 +221,7 @@ int runNorvane(int argc, char** argv)
     const QList<QByteArray> handedOver = MF_Start->handoffs() ? MF_Start->handoffs()->takePending() : QList<QByteArray>();
     // The main window goes first, then the side panel (which stores the open project).
     delete MF_Start;
-    panel::destroy();
+    sidePanel.reset();
     instance.release();
     for (const QByteArray& path : handedOver)
         startAgainWith(path);

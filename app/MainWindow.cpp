@@ -26,7 +26,18 @@ void TMF_Start::setExecutionDirectory(int k, const QString& folder)
 
 nv::SidePanelView* TMF_Start::sidePanel() const
 {
-    return nv::panel::current();
+    return sidePanelHooks_.current ? sidePanelHooks_.current() : nullptr;
+}
+
+void TMF_Start::setSidePanelHooks(nv::SidePanelHooks hooks)
+{
+    sidePanelHooks_ = std::move(hooks);
+}
+
+void TMF_Start::OpenProjectInSidePanel(const QString& path, int missingError, int readError)
+{
+    if (sidePanelHooks_.openProject)
+        sidePanelHooks_.openProject(path, missingError, readError);
 }
 
 void TMF_Start::BringToFront()

@@ -13,6 +13,7 @@
 #include "app/ProcessTable.h"
 #include "app/RunEvents.h"
 #include "app/ScriptSlot.h"
+#include "app/SidePanelView.h"
 #include "app/SlotEvents.h"
 #include "app/Workbench.h"
 #include "settings/IdeSettings.h"
@@ -137,6 +138,12 @@ public:
     int mainWindowHeight() const override { return MainWindowHeight; }
     int scriptTopBase() const override { return ScriptTopBase; }
     nv::SidePanelView* sidePanel() const override;
+    // What the main window asks of the side panel (the panel serving it, the opening of a project):
+    // set by its side-panel subsystem as the composition root makes it. Unset, there is no panel and a
+    // project is not opened.
+    void setSidePanelHooks(nv::SidePanelHooks hooks);
+    // Loads a ".ppr" project into the side panel; without one only the file checks and their error numbers.
+    void OpenProjectInSidePanel(const QString& path, int missingError, int readError);
     bool suppressChange() const override { return SuppressChange; }
     void setSuppressChange(bool suppress) override { SuppressChange = suppress; }
     bool blankLineIndent() const override { return BlankLineIndent; }
@@ -188,6 +195,7 @@ protected:
 
 private:
     nv::HandoffQueue* Handoffs = nullptr;
+    nv::SidePanelHooks sidePanelHooks_;
     Creation CreationState = Creation::NotRun;
     int CaptionMetric = 0;
     int MenuBarHeight = 0;
@@ -256,6 +264,10 @@ struct MainWindowAssembly {
     std::function<void(TMF_Start&)> loadReopenList;      // in the creation handler: ReopenList and File > Reopen
     std::function<void()> afterStart;                    // once the program's event loop runs: start-up offers
     std::function<void(TMF_Start&)> beforeDestroy;       // at destruction, once the window is no longer the program's
+    // The program's side panel, serving the given main window. The program's entry makes it right after
+    // the main window, owns it, and destroys it after the main window is gone (it stores its open project
+    // then).
+    std::function<std::unique_ptr<SidePanelView>(TMF_Start&)> makeSidePanel;
 };
 MainWindowAssembly& mainWindowAssembly();
 } // namespace nv

@@ -87,9 +87,11 @@ void openCommandLineFile(const QString& argument)
         files::openScript(path);
         break;
     case FileKind::Project:
-        if (SidePanelView* sidePanel = panel::current())
+        if (!MF_Start)
+            break;
+        if (SidePanelView* sidePanel = MF_Start->sidePanel())
             sidePanel->SelectPanelPage(SidePanelView::ProjectsPage);
-        panel::openProject(path, 1271, 1270);
+        MF_Start->OpenProjectInSidePanel(path, 1271, 1270);
         break;
     case FileKind::Other:
         break;
@@ -102,7 +104,7 @@ void chooseToolbarPictures(TMF_Start& window, int bitsPerPixel)
         return;
     applyMainImageVariant(*window.commands(), bitsPerPixel);
     Command* office2000 = window.commands()->command(QLatin1String(nv::mainitem::ThemeOffice2000));
-    SidePanelView* sidePanel = panel::current();
+    SidePanelView* sidePanel = window.sidePanel();
     if (sidePanel && !(office2000 && office2000->isChecked()))
         sidePanel->SetHighColourImages(true);
 }
@@ -127,7 +129,7 @@ void placeMainWindowStrip(TMF_Start& w, const QMargins& frame)
 
     if (MF_Tips && MF_Tips->isVisible())
         MF_Tips->PlaceBelowStrip(g.height);
-    if (SidePanelView* sidePanel = panel::current()) {
+    if (SidePanelView* sidePanel = w.sidePanel()) {
         sidePanel->PlaceBelowStrip(g.sidePanelTop);
         sidePanel->ScriptTopBase = g.scriptTopBase;
     }
@@ -253,7 +255,7 @@ void TMF_Start::FormShow()
     }
 
     // The side panel starts on its directory window.
-    nv::SidePanelView* sidePanel = nv::panel::current();
+    nv::SidePanelView* sidePanel = this->sidePanel();
     if (sidePanel)
         sidePanel->SelectPanelPage(nv::SidePanelView::DirectoryPage);
 

@@ -38,11 +38,11 @@ void TMF_Start::ReceiveHandoff(const QByteArray& path)
         break;
     case nv::FileKind::Project:
         BringToFront();
-        if (nv::SidePanelView* sidePanel = nv::panel::current()) {
+        if (nv::SidePanelView* sidePanel = this->sidePanel()) {
             sidePanel->panelWidget()->setFocus();
             sidePanel->SelectPanelPage(nv::SidePanelView::ProjectsPage);
         }
-        nv::panel::openProject(name, 1273, 1272);
+        OpenProjectInSidePanel(name, 1273, 1272);
         break;
     case nv::FileKind::Other:
         break;

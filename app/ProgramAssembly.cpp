@@ -17,6 +17,7 @@
 #include "editing/Recovery.h"
 #include "help/HelpSystem.h"
 #include "run/Breakpoints.h"
+#include "run/ExecutionDirectory.h"
 #include "run/RunService.h"
 #include "run/RunSubsystem.h"
 #include "scriptwin/ScriptWindow.h"
@@ -26,6 +27,7 @@
 #include "settings/MainMenusSettings.h"
 #include "settings/OptionsCommand.h"
 #include "settings/SettingsChange.h"
+#include "sidepanel/SidePanelService.h"
 #include "sidepanel/SidePanelSubsystem.h"
 #include "tools/ToolsSubsystem.h"
 
@@ -125,6 +127,9 @@ void connectSlotEvents(TMF_Start& window, ProgramSubsystems& subsystems)
     // What the slot's runs wrote in the temporary folder goes with its window.
     nv::RunSubsystem* run = subsystems.run.get();
     QObject::connect(&events, &nv::SlotEvents::slotClosing, &subsystems, [run](ScriptSlot& slot) { run->scriptClosing(slot); });
+    // The execution directory shown follows a slot whose window read a file of another folder.
+    QObject::connect(&events, &nv::SlotEvents::slotFolderChanged, &subsystems,
+                     [run](const ScriptSlot& slot) { nv::ShowExecutionDirectory(*run, slot.index()); });
     // A new script window gets the run engine's page handlers, and the run monitor looks at the Stop items.
     QObject::connect(&events, &nv::SlotEvents::slotOpened, &subsystems, [run](ScriptSlot& slot) { run->scriptOpened(slot); });
     // As the program ends, the slots' run handles and run files go.
@@ -186,6 +191,7 @@ void installSubsystems(TMF_Start& window)
     nv::installFileTypes();   // the Options command's file-type registration and restore
     // the side panel's hooks and Edit > Add to Code Library...
     subsystems->sidePanel = std::make_unique<nv::SidePanelSubsystem>(window, *window.commands());
+    window.setSidePanelHooks(subsystems->sidePanel->hooks());
     // Perl > Require Module, New Procedure, Perl Printer, SSI, Pod Viewer; the Database menu
     subsystems->tools = std::make_unique<nv::ToolsSubsystem>(window, *window.commands(), *subsystems->scriptWindows);
     connectSlotEvents(window, *subsystems);
@@ -201,6 +207,11 @@ const bool assembled = [] {
             subsystems->scriptWindows->detachWindows();
     };
     assembly.loadReopenList = [](TMF_Start& window) { nv::LoadReopenList(window); };
+    // the program's side panel, serving the main window through its side-panel subsystem
+    assembly.makeSidePanel = [](TMF_Start& window) -> std::unique_ptr<nv::SidePanelView> {
+        ProgramSubsystems* subsystems = ProgramSubsystems::of(&window);
+        return std::make_unique<TMF_Sub>(subsystems ? subsystems->sidePanel.get() : nullptr);
+    };
     // scripts kept when the program was ended from outside
     assembly.afterStart = [] {
         if (nv::EditingSubsystem* editing = liveEditing())

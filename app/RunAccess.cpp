@@ -8,12 +8,6 @@ bool killIfRunning(const RunAccess* access, int slot)
     return access && access->killIfRunning ? access->killIfRunning(slot) : true;
 }
 
-void showExecutionDirectory(const RunAccess* access, int slot)
-{
-    if (access && access->showExecutionDirectory)
-        access->showExecutionDirectory(slot);
-}
-
 QStringList outputPageLines(const RunAccess* access, const QStringList& lines)
 {
     return access && access->outputPageLines ? access->outputPageLines(lines) : lines;

@@ -35,7 +35,6 @@ struct OutputSource {
 struct RunAccess {
     const void* owner = nullptr;                             // the run engine the hooks reach (its identity only)
     std::function<bool(int slot)> killIfRunning;             // false when a run of the slot refuses to end
-    std::function<void(int slot)> showExecutionDirectory;    // the menu's first item shows the slot's folder
     // The output page's readers: the page's lines as the browser shows them, as bytes (raw lines of
     // the run in place of their decoded text), the run's raw lines, and the page file of the slot.
     std::function<QStringList(QStringList lines)> outputPageLines;
@@ -49,7 +48,6 @@ struct RunAccess {
 // The calls the lower layers make through a main window's table (nullptr: none), with the fallbacks above.
 namespace runs {
 bool killIfRunning(const RunAccess* access, int slot);
-void showExecutionDirectory(const RunAccess* access, int slot);
 QStringList outputPageLines(const RunAccess* access, const QStringList& lines);
 QByteArray outputPageBytes(const RunAccess* access, const QStringList& lines,
                            const QHash<QString, QByteArray>* raw = nullptr);

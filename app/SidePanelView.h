@@ -1,8 +1,8 @@
 #pragma once
 // What the main window, the script windows' placement and the opening of scripts need of the side
-// panel, seen from below it. The side panel implements SidePanelView and sets the hooks when it is
-// installed (its own construction and the main window's creation both install it); the program's entry
-// sets create and destroy. Every call is safe with no side panel: panel::current() is then nullptr.
+// panel, seen from below it. The side panel implements SidePanelView. The program's entry owns the panel
+// (it is made after the main window and outlives it); each main window reaches it through the hooks its
+// side-panel subsystem sets on it (TMF_Start::setSidePanelHooks), and every caller copes with none.
 #include <QString>
 #include <functional>
 
@@ -41,23 +41,12 @@ public:
     bool RestoringFromReopen = false;   // set while a Reopen entry opens
 };
 
+// What a main window asks of the side panel. Both are set together by the main window's side-panel
+// subsystem; a main window without one has neither.
 struct SidePanelHooks {
-    std::function<SidePanelView*()> current;   // the side panel in use, nullptr when none
-    std::function<void()> create;              // makes the program's side panel
-    std::function<void()> destroy;             // destroys it (it stores its open project)
+    std::function<SidePanelView*()> current;   // the side panel serving the main window, nullptr when none
     // Loads a project into the side panel; without one only the file checks and their error numbers.
     std::function<void(const QString& path, int missingError, int readError)> openProject;
 };
-
-// The hooks (one set for the whole program).
-SidePanelHooks& sidePanelHooks();
-
-namespace panel {
-// The calls the lower layers make; each does nothing (or answers nullptr) while its hook is unset.
-SidePanelView* current();
-void create();
-void destroy();
-void openProject(const QString& path, int missingError, int readError);
-} // namespace panel
 
 } // namespace nv

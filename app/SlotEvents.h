@@ -47,6 +47,9 @@ signals:
     // The slot is free again (window, folder and run state reset) and has left the lists; the other
     // slots' SlotInUse tells how many scripts are left.
     void slotClosed(ScriptSlot& slot);
+    // Another file was read into the slot's open window and the slot's folder is now that file's: the
+    // execution directory shown follows it. Emitted by the editing layer, which reads the file.
+    void slotFolderChanged(ScriptSlot& slot);
 
     // A closing script window's caret (line and column, 0-based) and top line, for the Reopen entry of
     // its script (`path`, as the Run/Continue list names it).

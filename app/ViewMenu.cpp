@@ -89,7 +89,7 @@ void ThemeItemClick(const char* itemName, MenuSettings::Theme theme)
     const bool hiColour = theme != MenuSettings::Theme::Default;
     const ImageList::Variant variant = hiColour ? ImageList::Variant::HighColour : ImageList::Variant::Plain;
     MF_Start->commands()->setImageVariant(variant);
-    if (SidePanelView* sidePanel = panel::current())
+    if (SidePanelView* sidePanel = MF_Start->sidePanel())
         setTablesVariant(sidePanel->panelWidget(), variant);
     for (const ScriptSlot& slot : MF_Start->scriptSlots())
         if (slot.SlotInUse)

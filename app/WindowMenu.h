@@ -9,6 +9,7 @@ class TMF_Start;
 namespace nv {
 
 class CommandTable;
+class Workbench;
 
 // Binds TBXItem31Click .. RestoreAll1Click, the View menu's and the Help menu's handlers, makes the
 // look follow the theme items and lets the main window's bars clear the side panel's status text.
@@ -20,7 +21,8 @@ void selectTickedTheme(const CommandTable& menus);
 
 // Moving the mouse over the main window's bars or a script window's panes takes the side panel's
 // status text away (the handlers TBXToolbar1MouseMove, DCMemo1MouseMove and their twins).
-void ClearSidePanelStatus();
+// The side panel is the one serving `host` (none when null).
+void ClearSidePanelStatus(const Workbench* host);
 
 namespace windowmenu {
 

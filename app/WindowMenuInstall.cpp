@@ -20,13 +20,16 @@ namespace {
 // side panel's status text.
 class StatusClearer final : public QObject {
 public:
-    using QObject::QObject;
+    explicit StatusClearer(TMF_Start* window) : QObject(window), window_(window) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::HoverMove)
-            ClearSidePanelStatus();
+            ClearSidePanelStatus(window_);
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    TMF_Start* window_;
 };
 
 const std::pair<const char*, MenuSettings::Theme> ThemeItems[] = {
@@ -62,9 +65,9 @@ void selectTickedTheme(const CommandTable& menus)
     }
 }
 
-void ClearSidePanelStatus()
+void ClearSidePanelStatus(const Workbench* host)
 {
-    SidePanelView* sidePanel = panel::current();
+    SidePanelView* sidePanel = host ? host->sidePanel() : nullptr;
     if (sidePanel && !sidePanel->StatusText().isEmpty())
         sidePanel->SetStatusText(QString());
 }

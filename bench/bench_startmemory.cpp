@@ -7,6 +7,7 @@
 //
 //   bench_startmemory [runs]        (default 5)
 #include "app/Application.h"
+#include "app/ProgramSubsystems.h"
 #include "app/Workbench.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -58,7 +59,8 @@ int runBrowserChild(int argc, char** argv)
     });
     closer.start(100);
     nv::Workbench& main = *nv::createWorkbench();
-    nv::CreateSidePanel();
+    // The side panel, made right after the main window and serving it, as the program's entry does.
+    new TMF_Sub(nv::ProgramSubsystems::of(main.mainWindow())->sidePanel.get());
     main.mainWindow()->show();
     main.commands()->command(QStringLiteral("TBXItem1"))->click();
     TMF_Cod* w = MF_Cod(0);

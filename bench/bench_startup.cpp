@@ -6,6 +6,7 @@
 //
 //   bench_startup [runs]        (default 10; offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "app/Application.h"
+#include "app/ProgramSubsystems.h"
 #include "app/Workbench.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
@@ -52,7 +53,8 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain)
     const double appReady = double(sinceMain.nsecsElapsed()) / 1e6;
     nv::Workbench& main = *nv::createWorkbench();
     const double created = double(sinceMain.nsecsElapsed()) / 1e6;
-    nv::CreateSidePanel();
+    // The side panel, made right after the main window and serving it, as the program's entry does.
+    new TMF_Sub(nv::ProgramSubsystems::of(main.mainWindow())->sidePanel.get());
     const double panel = double(sinceMain.nsecsElapsed()) / 1e6;
     PaintWatch watch;
     main.mainWindow()->installEventFilter(&watch);

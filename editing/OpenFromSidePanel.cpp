@@ -18,7 +18,7 @@
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
 #include "platform/TextCodec.h"
-#include "app/RunAccess.h"
+#include "app/SlotEvents.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/ScriptWindow.h"
@@ -102,7 +102,8 @@ void loadScriptIntoActiveWindow(EditingSubsystem& editing, int s, const QString&
     setScriptStamp(w->editor(), file.stamp);
 
     wb.setExecutionDirectory(s, FolderOfPath(path));
-    runs::showExecutionDirectory(&editing.scriptWindows().runAccess(), s);
+    if (ScriptSlot* slot = wb.slotAt(s))
+        emit wb.slotEvents().slotFolderChanged(*slot);
 
     w->ScriptModified = false;
     w->setStatusText(1, QString());

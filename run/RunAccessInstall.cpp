@@ -15,7 +15,6 @@ void installRunAccess(RunSubsystem& run, ScriptWindowServices& w, RunAccess& a)
 {
     a.owner = &run;
     a.killIfRunning = [&run](int slot) { return KillIfRunning(run, slot); };
-    a.showExecutionDirectory = [&run](int slot) { ShowExecutionDirectory(run, slot); };
     a.outputPageLines = [](QStringList lines) { return OutputPageLines(std::move(lines)); };
     a.outputPageBytes = [](const QStringList& lines, const QHash<QString, QByteArray>* raw) {
         return OutputPageBytes(lines, raw);

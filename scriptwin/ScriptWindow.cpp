@@ -457,7 +457,7 @@ bool TMF_Cod::eventFilter(QObject* watched, QEvent* event)
             buildPart(nv::ScriptPart(part.toInt()));
     }
     if (event->type() == QEvent::MouseMove && watched->property("nvClearsSidePanelStatus").toBool())
-        nv::ClearSidePanelStatus();
+        nv::ClearSidePanelStatus(host());
     if (watched == DCMemo1) {
         switch (event->type()) {
         case QEvent::FocusIn: {

@@ -420,9 +420,9 @@ CharacterTable* StartCharacterTable(TMF_Sub& panel)
     return table;
 }
 
-CharacterTable* characterTable()
+CharacterTable* characterTable(const TMF_Sub* panel)
 {
-    return MF_Sub ? MF_Sub->findChild<CharacterTable*>(QStringLiteral("CharacterTable"), Qt::FindDirectChildrenOnly)
+    return panel ? panel->findChild<CharacterTable*>(QStringLiteral("CharacterTable"), Qt::FindDirectChildrenOnly)
                   : nullptr;
 }
 

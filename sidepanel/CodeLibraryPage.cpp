@@ -199,13 +199,13 @@ CodeLibraryPage* StartCodeLibrary(TMF_Sub& panel)
     return page;
 }
 
-CodeLibraryPage* codeLibraryPage()
+CodeLibraryPage* codeLibraryPage(const TMF_Sub* panel)
 {
-    return MF_Sub ? MF_Sub->findChild<CodeLibraryPage*>(QStringLiteral("CodeLibraryPage"), Qt::FindDirectChildrenOnly)
+    return panel ? panel->findChild<CodeLibraryPage*>(QStringLiteral("CodeLibraryPage"), Qt::FindDirectChildrenOnly)
                   : nullptr;
 }
 
-void CodeLibrary1Click(Workbench& main)
+void CodeLibrary1Click(Workbench& main, TMF_Sub* panel)
 {
     const int slot = main.ActiveSlot();
     if (slot < 0) {
@@ -223,7 +223,7 @@ void CodeLibrary1Click(Workbench& main)
     dialog.Main = &main;
     prompts().execDialog(&dialog);
     if (dialog.LibraryChanged) {
-        if (CodeLibraryPage* page = codeLibraryPage())
+        if (CodeLibraryPage* page = codeLibraryPage(panel))
             page->ReloadCodeLibrary();
     }
 }

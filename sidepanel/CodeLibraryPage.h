@@ -64,11 +64,12 @@ private:
 
 // Makes the panel's Code Library page, builds its tree and binds its commands.
 CodeLibraryPage* StartCodeLibrary(TMF_Sub& panel);
-// The page of MF_Sub; nullptr without a side panel.
-CodeLibraryPage* codeLibraryPage();
+// The page of `panel`; nullptr without a side panel.
+CodeLibraryPage* codeLibraryPage(const TMF_Sub* panel);
 
 // Edit > "A&dd to Code Library...": the active script's selection into the Add to Code Library dialog
-// (bound by the side panel's subsystem, sidepanel/SidePanelSubsystem.h).
-void CodeLibrary1Click(Workbench& main);
+// (bound by the side panel's subsystem, sidepanel/SidePanelSubsystem.h). A changed library is reloaded
+// into the Code Library page of `panel`, the side panel serving `main` (none when null).
+void CodeLibrary1Click(Workbench& main, TMF_Sub* panel);
 
 } // namespace nv

@@ -281,9 +281,9 @@ DirectoryWindow* StartDirectoryWindow(TMF_Sub& panel)
     return window;
 }
 
-DirectoryWindow* directoryWindow()
+DirectoryWindow* directoryWindow(const TMF_Sub* panel)
 {
-    return MF_Sub ? MF_Sub->findChild<DirectoryWindow*>(QStringLiteral("DirectoryWindow"), Qt::FindDirectChildrenOnly)
+    return panel ? panel->findChild<DirectoryWindow*>(QStringLiteral("DirectoryWindow"), Qt::FindDirectChildrenOnly)
                   : nullptr;
 }
 

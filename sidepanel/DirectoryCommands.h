@@ -65,7 +65,7 @@ private:
 // Makes the panel's directory window: loads the folder history, binds the directory toolbar and the
 // list's events and shows Computer as the root listing.
 DirectoryWindow* StartDirectoryWindow(TMF_Sub& panel);
-// The directory window of MF_Sub; nullptr without a side panel.
-DirectoryWindow* directoryWindow();
+// The directory window of `panel`; nullptr without a side panel.
+DirectoryWindow* directoryWindow(const TMF_Sub* panel);
 
 } // namespace nv

@@ -352,9 +352,9 @@ PerlFunctionPage* StartPerlFunctionPage(TMF_Sub& panel)
     return new PerlFunctionPage(panel);
 }
 
-PerlFunctionPage* perlFunctionPage()
+PerlFunctionPage* perlFunctionPage(const TMF_Sub* panel)
 {
-    return MF_Sub ? MF_Sub->findChild<PerlFunctionPage*>(QStringLiteral("PerlFunctionPage"),
+    return panel ? panel->findChild<PerlFunctionPage*>(QStringLiteral("PerlFunctionPage"),
                                                           Qt::FindDirectChildrenOnly)
                   : nullptr;
 }

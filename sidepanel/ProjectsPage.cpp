@@ -523,9 +523,9 @@ ProjectsPage* StartProjectsPage(TMF_Sub& panel)
     return new ProjectsPage(panel);
 }
 
-ProjectsPage* projectsPage()
+ProjectsPage* projectsPage(const TMF_Sub* panel)
 {
-    return MF_Sub ? MF_Sub->findChild<ProjectsPage*>(QStringLiteral("ProjectsPage"), Qt::FindDirectChildrenOnly)
+    return panel ? panel->findChild<ProjectsPage*>(QStringLiteral("ProjectsPage"), Qt::FindDirectChildrenOnly)
                   : nullptr;
 }
 

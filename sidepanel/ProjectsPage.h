@@ -84,7 +84,7 @@ private:
 
 // Makes the panel's Projects page and binds its toolbar and grid.
 ProjectsPage* StartProjectsPage(TMF_Sub& panel);
-// The Projects page of MF_Sub; nullptr without a side panel.
-ProjectsPage* projectsPage();
+// The Projects page of `panel`; nullptr without a side panel.
+ProjectsPage* projectsPage(const TMF_Sub* panel);
 
 } // namespace nv

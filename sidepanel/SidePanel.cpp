@@ -28,8 +28,6 @@
 #include <QToolButton>
 #include <exception>
 
-TMF_Sub* MF_Sub = nullptr;
-
 namespace {
 
 const QString SortKey = QStringLiteral("\\Additional\\Sort");
@@ -107,8 +105,6 @@ TMF_Sub::TMF_Sub(nv::SidePanelSubsystem* side, QWidget* parent)
     }
     StatusBar1->installEventFilter(this);
 
-    if (!nv::sidePanelHooks().create)
-        nv::installSidePanelHooks(nullptr);
     FormCreate();
     attach(side);
 }
@@ -120,16 +116,18 @@ nv::Workbench* TMF_Sub::host() const
 
 void TMF_Sub::attach(nv::SidePanelSubsystem* side)
 {
+    if (subsystem_ && subsystem_ != side)
+        subsystem_->panelLeaving(*this);
     subsystem_ = side;
     if (side)
-        nv::BindAdditionalWindowItems(side->commands());
+        side->panelAttached(*this);
 }
 
 TMF_Sub::~TMF_Sub()
 {
     FormDestroy();
-    if (MF_Sub == this)
-        MF_Sub = nullptr;
+    if (subsystem_)
+        subsystem_->panelLeaving(*this);
 }
 
 void TMF_Sub::buildToolbars()
@@ -319,22 +317,6 @@ void TMF_Sub::SetHighColourImages(bool on)
 }
 
 namespace nv {
-
-TMF_Sub* CreateSidePanel()
-{
-    if (!MF_Sub)
-        panel::create();
-    if (!MF_Sub)
-        MF_Sub = new TMF_Sub;
-    return MF_Sub;
-}
-
-void DestroySidePanel()
-{
-    TMF_Sub* panel = MF_Sub;
-    MF_Sub = nullptr;
-    delete panel;
-}
 
 QString AdditionalWindowItem(int page)
 {

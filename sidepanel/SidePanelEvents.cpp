@@ -6,6 +6,7 @@
 #include "forms/SidePanelCommands.h"
 #include "platform/CommandTable.h"
 #include "platform/WindowFrame.h"
+#include "sidepanel/SidePanelSubsystem.h"
 #include "ui_SidePanel.h"
 
 #include <QComboBox>
@@ -174,16 +175,18 @@ namespace nv {
 
 namespace {
 
-void AdditionalWindowClick(CommandTable& commands, int page)
+void AdditionalWindowClick(SidePanelSubsystem& side, int page)
 {
-    if (!MF_Sub)
+    TMF_Sub* panel = side.panel();
+    if (!panel)
         return;
-    MF_Sub->raise();
-    MF_Sub->activateWindow();
-    MF_Sub->setFocus();
-    if (Command* button = MF_Sub->PageButton(page))
+    panel->raise();
+    panel->activateWindow();
+    panel->setFocus();
+    if (Command* button = panel->PageButton(page))
         button->click();   // the page already shown stays as it is
-    MF_Sub->SetStatusText(QString());
+    panel->SetStatusText(QString());
+    CommandTable& commands = side.commands();
     for (int p : {int(TMF_Sub::DirectoryPage), int(TMF_Sub::CodeLibraryPage), int(TMF_Sub::ProjectsPage),
                   int(TMF_Sub::PerlFunctionsPage), int(TMF_Sub::CharactersPage)}) {
         if (Command* item = commands.command(AdditionalWindowItem(p)))
@@ -193,11 +196,11 @@ void AdditionalWindowClick(CommandTable& commands, int page)
 
 } // namespace
 
-void BindAdditionalWindowItems(CommandTable& commands)
+void BindAdditionalWindowItems(SidePanelSubsystem& side)
 {
     for (int page : {int(TMF_Sub::DirectoryPage), int(TMF_Sub::CodeLibraryPage), int(TMF_Sub::ProjectsPage),
                      int(TMF_Sub::PerlFunctionsPage), int(TMF_Sub::CharactersPage)}) {
-        commands.bindItem(AdditionalWindowItem(page), [&commands, page](Command*) { AdditionalWindowClick(commands, page); });
+        side.commands().bindItem(AdditionalWindowItem(page), [&side, page](Command*) { AdditionalWindowClick(side, page); });
     }
 }
 

@@ -24,10 +24,10 @@ void TMF_Sub::OpenProject(const QString& path, int missingError, int readError)
 
 namespace nv {
 
-void OpenProject(const QString& path, int missingError, int readError)
+void OpenProject(TMF_Sub* panel, const QString& path, int missingError, int readError)
 {
-    if (MF_Sub) {
-        MF_Sub->OpenProject(path, missingError, readError);
+    if (panel) {
+        panel->OpenProject(path, missingError, readError);
         return;
     }
     if (!QFileInfo::exists(path)) {
@@ -36,20 +36,6 @@ void OpenProject(const QString& path, int missingError, int readError)
     }
     if (!project::readRecords(path))
         ShowErrorCode(readError);
-}
-
-void installSidePanelHooks(SidePanelSubsystem* side)
-{
-    SidePanelHooks& hooks = sidePanelHooks();
-    hooks.current = []() -> SidePanelView* { return MF_Sub; };
-    hooks.create = [side] { MF_Sub = new TMF_Sub(side); };
-    hooks.destroy = [] {
-        delete MF_Sub;
-        MF_Sub = nullptr;
-    };
-    hooks.openProject = [](const QString& path, int missingError, int readError) {
-        OpenProject(path, missingError, readError);
-    };
 }
 
 } // namespace nv

@@ -4,10 +4,11 @@
 // library, Perl functions, table of characters), chosen with its page buttons or from the main window's
 // View > Additional Window items, and a status line.
 //
-// Its life: CreateSidePanel() right after the main window (the constructor runs FormCreate: it reads
+// Its life: the program's entry owns it (app/Entry.cpp). It is made right after the main window, through
+// the composition root's MainWindowAssembly::makeSidePanel (the constructor runs FormCreate: it reads
 // "\Additional\Sort" and "\Additional\Project" and reopens the last project); the main window's first
 // showing puts the panel's top under it, selects the Directory Window page and shows it; the panel's
-// own first showing gives it its size and place (FormShow); DestroySidePanel() after the main window
+// own first showing gives it its size and place (FormShow); it is destroyed after the main window
 // (the destructor runs FormDestroy: with a project open it stores the project and the sort order).
 // Definitions: SidePanel.cpp (construction, creation, destruction, pages), SidePanelEvents.cpp (status
 // line, resizing, showing, the View items), SidePanelService.cpp (the project entry point).
@@ -35,7 +36,7 @@ public:
 
     // Builds the window and runs FormCreate, serving the main window of `side` (none when null).
     explicit TMF_Sub(nv::SidePanelSubsystem* side = nullptr, QWidget* parent = nullptr);
-    // Runs FormDestroy; MF_Sub is reset when it points here.
+    // Runs FormDestroy and leaves the subsystem it serves.
     ~TMF_Sub() override;
 
     // The one way a page is selected: checks its button (unchecking the other four), shows its sheet,
@@ -74,9 +75,9 @@ public:
     void OpenProject(const QString& path, int missingError, int readError) override;
 
     // The side-panel part of the main window the panel serves, and that main window; null while it
-    // serves none (the panel is made after its main window and destroyed after it). The subsystem
-    // attaches itself as it is made and detaches itself as it goes; attaching binds the main window's
-    // View > Additional Window items to the panel's pages.
+    // serves none (the panel is made after its main window and destroyed after it). The panel is attached
+    // as it is made (or later, to the subsystem of a later main window) and the subsystem detaches it as
+    // it goes; attaching binds the main window's View > Additional Window items to the panel's pages.
     nv::SidePanelSubsystem* subsystem() const { return subsystem_; }
     nv::Workbench* host() const;
     void attach(nv::SidePanelSubsystem* side);
@@ -132,31 +133,17 @@ private:
     bool statusHintEnabled_ = false;
 };
 
-extern TMF_Sub* MF_Sub;
-
 namespace nv {
-
-// Creates MF_Sub (its creation handler runs at once) when it does not exist yet, serving the main window
-// whose side-panel subsystem set the hooks (panel::create); returns it.
-TMF_Sub* CreateSidePanel();
-// Destroys MF_Sub (its destruction handler stores the open project) and resets it.
-void DestroySidePanel();
 
 // The View > Additional Window item of a page ("DirectoryWindow1", "CodeLibrary2", "Project1", "Help2",
 // "N18"), "" for a page without one.
 QString AdditionalWindowItem(int page);
-// Binds the View > Additional Window items of a main window's command table to the side panel (the
-// panel does, as a main window's subsystem attaches itself). Each item focuses the panel, clicks the
-// page's button, empties the status line and marks its page.
-void BindAdditionalWindowItems(CommandTable& commands);
-// Loads a ".ppr" project into the side panel (TMF_Sub::OpenProject); without a side panel only the
-// file checks and their error numbers remain.
-void OpenProject(const QString& path, int missingError, int readError);
-// Sets the side-panel hooks of the lower layers (app/SidePanelView.h): the panel in use is MF_Sub,
-// create makes a new MF_Sub serving the main window of `side` (none when null), destroy deletes it and
-// resets MF_Sub, OpenProject loads projects. The side panel's subsystem (sidepanel/SidePanelSubsystem.h,
-// made with each main window) calls it with itself and, as it goes, with null; a panel made while no
-// hooks are set sets them with null.
-void installSidePanelHooks(SidePanelSubsystem* side);
+// Binds the View > Additional Window items of a main window's command table to the side panel its
+// side-panel subsystem serves (the panel does, as it is attached). Each item focuses the panel, clicks
+// the page's button, empties the status line and marks its page; without a panel it does nothing.
+void BindAdditionalWindowItems(SidePanelSubsystem& side);
+// Loads a ".ppr" project into `panel` (TMF_Sub::OpenProject); without a side panel only the file checks
+// and their error numbers remain.
+void OpenProject(TMF_Sub* panel, const QString& path, int missingError, int readError);
 
 } // namespace nv

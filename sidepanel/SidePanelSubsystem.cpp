@@ -1,6 +1,7 @@
-// The side panel's part of one main window: hooks, the Add to Code Library command, the open observers.
+// The side panel's part of one main window: its hooks, the Add to Code Library command, the open observers.
 #include "sidepanel/SidePanelSubsystem.h"
 
+#include "app/SidePanelView.h"
 #include "forms/MainItems.h"
 #include "platform/CommandTable.h"
 #include "sidepanel/CodeLibraryPage.h"
@@ -11,22 +12,40 @@ namespace nv {
 SidePanelSubsystem::SidePanelSubsystem(Workbench& workbench, CommandTable& commands)
     : workbench_(workbench), commands_(commands)
 {
-    installSidePanelHooks(this);   // the side panel as the main window sees it; the program's entry makes it
     commands.bindItem(mainitem::AddToCodeLibrary, [this](Command*) { addToCodeLibrary(); });
-    if (MF_Sub)
-        MF_Sub->attach(this);
 }
 
 SidePanelSubsystem::~SidePanelSubsystem()
 {
-    if (MF_Sub && MF_Sub->subsystem() == this)
-        MF_Sub->attach(nullptr);
-    installSidePanelHooks(nullptr);
+    if (panel_ && panel_->subsystem() == this)
+        panel_->attach(nullptr);
+}
+
+SidePanelHooks SidePanelSubsystem::hooks()
+{
+    SidePanelHooks hooks;
+    hooks.current = [this]() -> SidePanelView* { return panel_; };
+    hooks.openProject = [this](const QString& path, int missingError, int readError) {
+        OpenProject(panel_, path, missingError, readError);
+    };
+    return hooks;
+}
+
+void SidePanelSubsystem::panelAttached(TMF_Sub& panel)
+{
+    panel_ = &panel;
+    BindAdditionalWindowItems(*this);
+}
+
+void SidePanelSubsystem::panelLeaving(TMF_Sub& panel)
+{
+    if (panel_ == &panel)
+        panel_ = nullptr;
 }
 
 void SidePanelSubsystem::addToCodeLibrary()
 {
-    CodeLibrary1Click(workbench_);
+    CodeLibrary1Click(workbench_, panel_);
 }
 
 } // namespace nv

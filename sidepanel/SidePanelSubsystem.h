@@ -1,24 +1,27 @@
 #pragma once
-// The side panel's part of one main window: the side-panel hooks the lower layers call (app/SidePanelView.h),
-// the main window's Edit > "A&dd to Code Library..." command, and the observers told of every file the
-// panel's directory window and Projects page open (for diagnostics and tests). It receives the main
-// window as the Workbench and its command table, and sets the hooks and binds the command as it is made.
+// The side panel's part of one main window: what the main window asks of the side panel (its hooks,
+// app/SidePanelView.h), the main window's Edit > "A&dd to Code Library..." command, and the observers
+// told of every file the panel's directory window and Projects page open (for diagnostics and tests).
+// It receives the main window as the Workbench and its command table, and binds the command as it is made.
 //
-// The side panel window itself (TMF_Sub, MF_Sub) is not part of it: the program's entry makes it after
-// the main window and destroys it after the main window is gone (it stores its open project then). The
-// panel serves the main window through this subsystem: the subsystem attaches itself to the panel (the
-// panel made through the hooks it sets gets it at once, one that exists already is attached as the
-// subsystem is made) and detaches itself as it goes, so the panel's pages reach the main window, its
-// commands and the observers only while it lives.
+// The side panel window itself (TMF_Sub, object name MF_Sub) is not part of it: the program's entry
+// makes it after the main window and destroys it after the main window is gone (it stores its open
+// project then). The panel serves the main window through this subsystem: the panel attaches itself
+// (as it is made for this main window, or later) and leaves as it goes; the subsystem detaches it as it
+// goes itself, so the panel's pages reach the main window, its commands and the observers only while
+// it lives.
 //
 // The composition root (app/ProgramAssembly.cpp) builds one for each main window, before the tools',
-// and it goes with that main window.
+// gives the main window its hooks, and it goes with that main window.
 #include "sidepanel/OpenByKind.h"
+
+class TMF_Sub;
 
 namespace nv {
 
 class CommandTable;
 class Workbench;
+struct SidePanelHooks;
 
 class SidePanelSubsystem {
 public:
@@ -33,6 +36,15 @@ public:
     // Edit > "A&dd to Code Library...": the active script's selection into the Add to Code Library dialog.
     void addToCodeLibrary();
 
+    // The side panel serving this main window, nullptr when none.
+    TMF_Sub* panel() const { return panel_; }
+    // What the main window asks of the side panel: the panel above, and the opening of a project (into
+    // the panel; without one only the file checks and their error numbers).
+    SidePanelHooks hooks();
+    // Called by the panel as it is attached to this subsystem and as it leaves it (TMF_Sub::attach).
+    void panelAttached(TMF_Sub& panel);
+    void panelLeaving(TMF_Sub& panel);
+
     // Told of every open call the directory window and the Projects page make; unset in a new program.
     PanelOpenObserver directoryOpenObserver;
     PanelOpenObserver projectsOpenObserver;
@@ -40,6 +52,7 @@ public:
 private:
     Workbench& workbench_;
     CommandTable& commands_;
+    TMF_Sub* panel_ = nullptr;
 };
 
 } // namespace nv

@@ -64,18 +64,18 @@ struct Scripts {
         windows[size_t(slot)] = std::make_unique<FakeScript>();
         FakeScript* w = windows[size_t(slot)].get();
         w->editor->loadText(text);
-        MF_Start->EnableScriptMenus();
-        MF_Start->scriptSlots()[size_t(slot)].SlotInUse = true;
-        MF_Start->RegisterScriptWindow(slot, path);
-        MF_Start->ActivateSlot(slot);
-        MF_Start->RefreshScriptState(nv::scriptpages::PageScript, slot);
+        nv::test::mainWindow()->EnableScriptMenus();
+        nv::test::mainWindow()->scriptSlots()[size_t(slot)].SlotInUse = true;
+        nv::test::mainWindow()->RegisterScriptWindow(slot, path);
+        nv::test::mainWindow()->ActivateSlot(slot);
+        nv::test::mainWindow()->RefreshScriptState(nv::scriptpages::PageScript, slot);
         return w;
     }
 };
 
 nv::Command* item(const QString& name)
 {
-    return MF_Start->commands()->command(name);
+    return nv::test::mainWindow()->commands()->command(name);
 }
 
 bool enabled(const QString& name)
@@ -118,7 +118,7 @@ private slots:
     {
         program.emplace(nv::test::ProgramFixture::Options{.folder = nv::test::ProgramFixture::Folder::Bare, .runCreation = false});
         fakes = program->fakes;
-        MF_Start->settings().Debugger = "0";
+        nv::test::mainWindow()->settings().Debugger = "0";
         QApplication::clipboard()->clear();
     }
     void cleanup() { program.reset(); }
@@ -149,13 +149,13 @@ private slots:
         w->editor->moveCaret(2, 1);
         w->editor->select(2, 0, 2, 5);
         QApplication::clipboard()->setText("x");
-        MF_Start->ActivateSlot(0);
-        MF_Start->RefreshScriptState(1, 0);
+        nv::test::mainWindow()->ActivateSlot(0);
+        nv::test::mainWindow()->RefreshScriptState(1, 0);
         QVERIFY(enabled("Cut1") && enabled("Find2") && enabled("Paste1") && enabled("TBXItem17"));
         QVERIFY(!w->panels[0].isEmpty() && !w->panels[2].isEmpty());
 
         w->pages->setCurrentIndex(page);
-        MF_Start->RefreshScriptState(page, 0);
+        nv::test::mainWindow()->RefreshScriptState(page, 0);
         using namespace nv::enabling;
         QStringList editing = selectionOffItems();
         editing << editorOffItems();
@@ -185,7 +185,7 @@ private slots:
         QFETCH(QString, debugger);
         QFETCH(bool, toggleBreakpoint);
         QFETCH(bool, selectionItems);
-        MF_Start->settings().Debugger = debugger;
+        nv::test::mainWindow()->settings().Debugger = debugger;
         Scripts scripts;
         FakeScript* w = scripts.open(0, "/p/a.pl");
         w->editor->toggleBookmark(1);
@@ -193,8 +193,8 @@ private slots:
         w->editor->select(caretLine, 0, caretLine, 3);
         QApplication::clipboard()->setText("pasted");
 
-        MF_Start->ActivateSlot(0);
-        MF_Start->RefreshScriptState(1, 0);
+        nv::test::mainWindow()->ActivateSlot(0);
+        nv::test::mainWindow()->RefreshScriptState(1, 0);
 
         QCOMPARE(enabled("TBXItem17"), toggleBreakpoint);
         QCOMPARE(enabled("ToggleBreakpoint1"), toggleBreakpoint);
@@ -217,9 +217,9 @@ private slots:
         FakeScript* w = scripts.open(0, "/p/a.pl");
         QVERIFY(focus(w, w->editor));
         w->editor->select(2, 0, 2, 3);
-        MF_Start->ActivateSlot(0);
+        nv::test::mainWindow()->ActivateSlot(0);
         QVERIFY(enabled("Cut1") && enabled("TBXItem17"));
-        MF_Start->EditorFocusLeft();
+        nv::test::mainWindow()->EditorFocusLeft();
         QCOMPARE(enabledOf(nv::enabling::selectionOffItems()), QStringList());
         QVERIFY(!enabled("TBXItem17") && !enabled("ToggleBreakpoint1") && !enabled("ClearallBreakpoint1"));
         QVERIFY(enabled("Find2"));
@@ -244,7 +244,7 @@ private slots:
         w->panels[0] = "before";
         w->editor->moveCaret(line, column);
         QCOMPARE(w->editor->caretLine(), line);
-        MF_Start->RefreshScriptState(1, 0);
+        nv::test::mainWindow()->RefreshScriptState(1, 0);
         QCOMPARE(w->panels[0], expected);
     }
 
@@ -256,16 +256,16 @@ private slots:
         QCOMPARE(w->panels[2], QString(" Insert"));
         item("TBXItem3")->setEnabled(true);
         nv::ScriptEditor::setOverwrite(true);
-        MF_Start->RefreshScriptState(1, 0);
+        nv::test::mainWindow()->RefreshScriptState(1, 0);
         nv::ScriptEditor::setOverwrite(false);
         QCOMPARE(w->panels[1], QString(" Modified"));
         QCOMPARE(w->panels[2], QString(" Overwrite"));
         // Activation shows " Modified" by the window's own flag, on the "Script" page only.
         w->setProperty("ScriptModified", true);
-        MF_Start->ActivateSlot(0);
+        nv::test::mainWindow()->ActivateSlot(0);
         QCOMPARE(w->panels[1], QString(" Modified"));
         w->pages->setCurrentIndex(nv::scriptpages::PageStdOutput);
-        MF_Start->ActivateSlot(0);
+        nv::test::mainWindow()->ActivateSlot(0);
         QCOMPARE(w->panels[1], QString());
     }
 
@@ -294,13 +294,13 @@ private slots:
         FakeScript* active = scripts.open(5, "/p/active.pl");
         other->setProperty("ScriptModified", otherModified);
         active->setProperty("ScriptModified", activeModified);
-        MF_Start->scriptSlots()[3].SlotInUse = otherInUse;
-        MF_Start->ActivateSlot(5);
+        nv::test::mainWindow()->scriptSlots()[3].SlotInUse = otherInUse;
+        nv::test::mainWindow()->ActivateSlot(5);
         QCOMPARE(enabled("Save1"), save);
         QCOMPARE(enabled("TBXItem3"), save);
         QCOMPARE(enabled("SaveAll1"), saveAll);
         QCOMPARE(enabled("TBXItem4"), saveAll);
-        MF_Start->EnableSaveCommands();
+        nv::test::mainWindow()->EnableSaveCommands();
         QCOMPARE(enabledOf(nv::enabling::saveItems()), nv::enabling::saveItems());
     }
 
@@ -310,7 +310,7 @@ private slots:
         FakeScript* w = scripts.open(0, "/p/a.pl", QString("line\n").repeated(20));
         w->editor->setBookmark(2, 4, 0);
         w->editor->setBookmark(7, 9, 1);
-        MF_Start->EnableBookmarkCommands(0);
+        nv::test::mainWindow()->EnableBookmarkCommands(0);
         for (int b = 1; b <= 9; ++b) {
             const bool set = b == 2 || b == 7;
             QCOMPARE(item(QString("Bookmark%1").arg(b) + "1")->isChecked(), set);
@@ -322,11 +322,11 @@ private slots:
         // No bookmark: the refresh leaves "Clear all Bookmarks" disabled; EnableBookmarkCommands
         // never disables it.
         w->editor->clearAllBookmarks();
-        MF_Start->RefreshScriptState(1, 0);
+        nv::test::mainWindow()->RefreshScriptState(1, 0);
         QVERIFY(!enabled("ClearAllBookmark1"));
         QVERIFY(!item("Bookmark21")->isChecked());
         item("ClearAllBookmark1")->setEnabled(true);
-        MF_Start->EnableBookmarkCommands(0);
+        nv::test::mainWindow()->EnableBookmarkCommands(0);
         QVERIFY(enabled("ClearAllBookmark1"));
     }
 
@@ -347,9 +347,9 @@ private slots:
         FakeScript* w = scripts.open(0, "/p/a.pl");
         w->editor->setBookmark(1, 0, 0);
         item("Bookmark11")->setChecked(false);
-        QVERIFY(!MF_Start->UpdateBookmarkItem(index, slot));
+        QVERIFY(!nv::test::mainWindow()->UpdateBookmarkItem(index, slot));
         QVERIFY(!item("Bookmark11")->isChecked());
-        QVERIFY(MF_Start->UpdateBookmarkItem(0, 0));
+        QVERIFY(nv::test::mainWindow()->UpdateBookmarkItem(0, 0));
         QVERIFY(item("Bookmark11")->isChecked());
     }
 
@@ -357,14 +357,14 @@ private slots:
     {
         Scripts scripts;
         FakeScript* w = scripts.open(0, "/p/a.pl");
-        MF_Start->UpdateUndoRedo(0);
+        nv::test::mainWindow()->UpdateUndoRedo(0);
         QVERIFY(!enabled("TBXItem5") && !enabled("Undo1") && !enabled("TBXItem6") && !enabled("Redo1"));
         w->editor->insertText("my $x;");
-        MF_Start->UpdateUndoRedo(0);
+        nv::test::mainWindow()->UpdateUndoRedo(0);
         QVERIFY(enabled("TBXItem5") && enabled("Undo1"));
         QVERIFY(!enabled("TBXItem6") && !enabled("Redo1"));
         w->editor->undo();
-        MF_Start->UpdateUndoRedo(0);
+        nv::test::mainWindow()->UpdateUndoRedo(0);
         QVERIFY(!enabled("Undo1"));
         QVERIFY(enabled("TBXItem6") && enabled("Redo1"));
     }
@@ -395,7 +395,7 @@ private slots:
         if (clipboardText)
             QApplication::clipboard()->setText("text");
         w->pages->setCurrentIndex(page);
-        MF_Start->UpdateSelectionCommands(0);
+        nv::test::mainWindow()->UpdateSelectionCommands(0);
         for (const QString& name : nv::enabling::selectionItems())
             QCOMPARE(enabled(name), cut);
         QCOMPARE(enabled("TBXItem9"), paste);
@@ -419,10 +419,10 @@ private slots:
         QFETCH(QString, expected);
         Scripts scripts;
         scripts.open(0, "/p/a.pl");
-        MF_Start->settings().menu.executionDirectory = "/srv/exec";
+        nv::test::mainWindow()->settings().menu.executionDirectory = "/srv/exec";
         item("TBXItem35")->setChecked(byActiveScript);
-        MF_Start->setExecutionDirectory(0, folder);
-        MF_Start->ActivateSlot(0);
+        nv::test::mainWindow()->setExecutionDirectory(0, folder);
+        nv::test::mainWindow()->ActivateSlot(0);
         QCOMPARE(item("TBXItem34_W")->caption(), expected);
     }
 
@@ -430,10 +430,10 @@ private slots:
     {
         const QStringList items = nv::enabling::scriptMenuItems();
         QCOMPARE(enabledOf(items), QStringList());
-        MF_Start->EnableScriptMenus();
+        nv::test::mainWindow()->EnableScriptMenus();
         QCOMPARE(enabledOf(items), items);
         QCOMPARE(item("TBXItem34")->caption(), QString("&Previous          "));
-        MF_Start->DisableScriptMenus();
+        nv::test::mainWindow()->DisableScriptMenus();
         QCOMPARE(enabledOf(items), QStringList());
     }
 
@@ -446,19 +446,19 @@ private slots:
     void sidePanelPasteAtCursor_followsTheCodeLibraryCopy()
     {
         QFETCH(bool, copyEnabled);
-        TMF_Sub* panel = nv::CreateSidePanel();
+        TMF_Sub* panel = nv::test::createSidePanel();
         QVERIFY(panel && panel->Commands);
         Scripts scripts;
         scripts.open(0, "/p/a.pl");
         nv::Command* paste = panel->Commands->command("TBXItem34");
         nv::Command* chars = panel->Commands->command("TBXItem40");
         panel->Commands->command("TBXItem35")->setEnabled(copyEnabled);
-        MF_Start->EnableBookmarkCommands(0);
+        nv::test::mainWindow()->EnableBookmarkCommands(0);
         QCOMPARE(paste->isEnabled(), copyEnabled);
         QVERIFY(chars->isEnabled());
-        MF_Start->DisablePasteAtCursor();
+        nv::test::mainWindow()->DisablePasteAtCursor();
         QVERIFY(!paste->isEnabled() && !chars->isEnabled());
-        nv::DestroySidePanel();
+        nv::test::destroySidePanel();
     }
 
     void slotOutsideTheTable_doesNothing()
@@ -466,14 +466,14 @@ private slots:
         Scripts scripts;
         scripts.open(0, "/p/a.pl");
         item("Cut1")->setEnabled(true);
-        MF_Start->ActivateSlot(10);
-        MF_Start->UpdateSelectionCommands(-1);
-        MF_Start->UpdateUndoRedo(12);
+        nv::test::mainWindow()->ActivateSlot(10);
+        nv::test::mainWindow()->UpdateSelectionCommands(-1);
+        nv::test::mainWindow()->UpdateUndoRedo(12);
         QVERIFY(enabled("Cut1"));
-        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
         // The slot-independent part of the refresh still runs.
         item("Find2")->setEnabled(false);
-        MF_Start->RefreshScriptState(1, 10);
+        nv::test::mainWindow()->RefreshScriptState(1, 10);
         QVERIFY(enabled("Find2"));
     }
 };

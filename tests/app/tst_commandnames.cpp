@@ -118,14 +118,14 @@ private slots:
     void initTestCase()
     {
         program_.emplace(nv::test::ProgramFixture::Options{.folder = nv::test::ProgramFixture::Folder::Bare, .sidePanel = true});
-        QVERIFY(MF_Start);
-        QVERIFY(MF_Sub);
-        nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript(QStringLiteral("Untitled1"), QStringLiteral("print 1;\n"));
+        QVERIFY(nv::test::mainWindow());
+        QVERIFY(nv::test::sidePanel());
+        nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newScript(QStringLiteral("Untitled1"), QStringLiteral("print 1;\n"));
         QVERIFY(nv::slotwin::window(0));
         // The pages a script window makes when first shown are made here, so their controls are walked.
         for (int part = 0; part < nv::ScriptPartCount; ++part)
             MF_Cod(0)->buildPart(nv::ScriptPart(part));
-        options_ = std::make_unique<TMF_Options>(&MF_Start->settings(), MF_Start->osCode());
+        options_ = std::make_unique<TMF_Options>(&nv::test::mainWindow()->settings(), nv::test::mainWindow()->osCode());
 
         for (QWidget* top : QApplication::topLevelWidgets()) {
             tables_ += top->findChildren<nv::CommandTable*>();
@@ -211,16 +211,16 @@ private slots:
     {
         QStringList missing;
         for (const char* name : nv::mainitem::All)
-            if (!MF_Start->commands()->command(QLatin1String(name)))
+            if (!nv::test::mainWindow()->commands()->command(QLatin1String(name)))
                 missing.append(QStringLiteral("main window: ") + name);
         auto* w = qobject_cast<TMF_Cod*>(nv::slotwin::window(0));
         QVERIFY(w);
         for (const char* name : nv::scriptitem::All)
             if (!w->item(QLatin1String(name)))
                 missing.append(QStringLiteral("script window: ") + name);
-        QVERIFY(MF_Sub && MF_Sub->Commands);
+        QVERIFY(nv::test::sidePanel() && nv::test::sidePanel()->Commands);
         for (const char* name : nv::panelitem::All)
-            if (!MF_Sub->Commands->command(QLatin1String(name)))
+            if (!nv::test::sidePanel()->Commands->command(QLatin1String(name)))
                 missing.append(QStringLiteral("side panel: ") + name);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     }
@@ -254,12 +254,12 @@ private slots:
         QFETCH(QStringList, names);
         auto* w = qobject_cast<TMF_Cod*>(nv::slotwin::window(0));
         QVERIFY(w);
-        QVERIFY(MF_Sub && MF_Sub->Commands);
+        QVERIFY(nv::test::sidePanel() && nv::test::sidePanel()->Commands);
         QStringList missing;
         for (const QString& name : std::as_const(names)) {
-            const nv::Command* c = window == Main     ? MF_Start->commands()->command(name)
+            const nv::Command* c = window == Main     ? nv::test::mainWindow()->commands()->command(name)
                                    : window == Script ? w->item(name)
-                                                      : MF_Sub->Commands->command(name);
+                                                      : nv::test::sidePanel()->Commands->command(name);
             if (!c)
                 missing.append(name);
         }
@@ -550,10 +550,10 @@ private slots:
         QFETCH(QString, text);
         auto* w = qobject_cast<TMF_Cod*>(nv::slotwin::window(0));
         QVERIFY(w);
-        QVERIFY(MF_Sub && MF_Sub->Commands);
-        const nv::Command* c = window == Main     ? MF_Start->commands()->command(name)
+        QVERIFY(nv::test::sidePanel() && nv::test::sidePanel()->Commands);
+        const nv::Command* c = window == Main     ? nv::test::mainWindow()->commands()->command(name)
                                : window == Script ? w->item(name)
-                                                  : MF_Sub->Commands->command(name);
+                                                  : nv::test::sidePanel()->Commands->command(name);
         QVERIFY(c);
         // Some menu captions are padded with blanks to widen their menu.
         QVERIFY2(c->hint() == text || nv::stripAccessKeys(c->caption()).trimmed() == text,

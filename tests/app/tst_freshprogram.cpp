@@ -94,8 +94,8 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
     for (int i = 0; i < TMF_Cod::SlotCount; ++i)
         QVERIFY(ProgramFixture::newScript());
     QVERIFY(!ProgramFixture::newScript());
-    QVERIFY(nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newWindowFailed());
-    QCOMPARE(nv::ProgramSubsystems::of(MF_Start)->scriptWindows->untitledCounter(), 11);
+    QVERIFY(nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newWindowFailed());
+    QCOMPARE(nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->untitledCounter(), 11);
     QCOMPARE(p.prompts().messageTexts(), QStringList{"At present you can work\r\nwith 10 scripts only."});
     ProgramFixture::closeScripts();
 
@@ -109,15 +109,15 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
     QVERIFY(tickUntil([&] { return slotRun.SlotRunState == RunState::Idle && !slot.OutputPolled; }));
     QVERIFY(w->outputPane()->text().startsWith(QStringLiteral("hello")));
     // The round moves on with every tick; one more when it came back to slot 0 by chance.
-    QVERIFY(tickUntil([] { return nv::ProgramSubsystems::of(MF_Start)->run.get()->monitor().nextRoundStart() != 0; }));
+    QVERIFY(tickUntil([] { return nv::ProgramSubsystems::of(nv::test::mainWindow())->run.get()->monitor().nextRoundStart() != 0; }));
     // The run is over: its timers stopped with it.
     QVERIFY(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive());
 
-    nv::ProgramSubsystems::of(MF_Start)->scriptWindows.get()->dropDownValues()[0] = DropDownChoice;
+    nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows.get()->dropDownValues()[0] = DropDownChoice;
     nv::test::liveRun().debugger().continueSession = ReplacedContinue{};
-    nv::ProgramSubsystems::of(MF_Start)->scriptWindows->services().canSendInput = ReplacedCanSend{};
+    nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->services().canSendInput = ReplacedCanSend{};
     nv::slotWindowAccess().giveFocus = ReplacedGiveFocus{};
-    nv::ProgramSubsystems::of(MF_Start)->scriptWindows->settingsAppliers() = ReplacedAppliers{};
+    nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->settingsAppliers() = ReplacedAppliers{};
 }
 
 // What the program keeps of its script windows and run engine that a freshly started one does not have
@@ -125,19 +125,19 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
 QStringList staleScriptWindowAndRunState()
 {
     QStringList stale;
-    nv::ScriptWindowSubsystem* scriptWindows = nv::ProgramSubsystems::of(MF_Start)->scriptWindows.get();
-    nv::RunSubsystem* run = nv::ProgramSubsystems::of(MF_Start)->run.get();
+    nv::ScriptWindowSubsystem* scriptWindows = nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows.get();
+    nv::RunSubsystem* run = nv::ProgramSubsystems::of(nv::test::mainWindow())->run.get();
     if (!scriptWindows || !run)
         return {QStringLiteral("no subsystem")};
-    if (nv::ProgramSubsystems::of(MF_Start)->scriptWindows->untitledCounter() != 0)
-        stale << QStringLiteral("untitled counter %1").arg(nv::ProgramSubsystems::of(MF_Start)->scriptWindows->untitledCounter());
-    if (nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newWindowFailed())
+    if (nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->untitledCounter() != 0)
+        stale << QStringLiteral("untitled counter %1").arg(nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->untitledCounter());
+    if (nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newWindowFailed())
         stale << QStringLiteral("New's failure flag");
     if (!scriptWindows->dropDownValues()[0].isEmpty())
         stale << QStringLiteral("drop-down value");
-    if (!nv::ProgramSubsystems::of(MF_Start)->scriptWindows->settingsAppliers() || nv::ProgramSubsystems::of(MF_Start)->scriptWindows->settingsAppliers().target<ReplacedAppliers>())
+    if (!nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->settingsAppliers() || nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->settingsAppliers().target<ReplacedAppliers>())
         stale << QStringLiteral("settings appliers");
-    if (!nv::ProgramSubsystems::of(MF_Start)->scriptWindows->services().canSendInput || nv::ProgramSubsystems::of(MF_Start)->scriptWindows->services().canSendInput.target<ReplacedCanSend>())
+    if (!nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->services().canSendInput || nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->services().canSendInput.target<ReplacedCanSend>())
         stale << QStringLiteral("window service canSendInput");
     if (!nv::slotWindowAccess().giveFocus || nv::slotWindowAccess().giveFocus.target<ReplacedGiveFocus>())
         stale << QStringLiteral("slot window hook giveFocus");
@@ -176,7 +176,7 @@ QStringList staleOf(std::initializer_list<Piece> pieces)
 // program's.
 QStringList staleEditingState()
 {
-    nv::EditingSubsystem* editing = nv::ProgramSubsystems::of(MF_Start)->editing.get();
+    nv::EditingSubsystem* editing = nv::ProgramSubsystems::of(nv::test::mainWindow())->editing.get();
     if (!editing)
         return {QStringLiteral("no editing subsystem")};
     const nv::FileDialogMemory dialogs;
@@ -291,13 +291,13 @@ struct PanelView {
 PanelView panelView()
 {
     PanelView v;
-    if (!MF_Sub)
+    if (!nv::test::sidePanel())
         return v;
-    v.page = MF_Sub->PageIndex();
-    v.title = MF_Sub->windowTitle();
-    v.functionSearch = MF_Sub->Edit2->text();
-    v.characterTable = MF_Sub->ComboBox2->currentIndex();
-    if (nv::DirectoryWindow* dir = nv::directoryWindow())
+    v.page = nv::test::sidePanel()->PageIndex();
+    v.title = nv::test::sidePanel()->windowTitle();
+    v.functionSearch = nv::test::sidePanel()->Edit2->text();
+    v.characterTable = nv::test::sidePanel()->ComboBox2->currentIndex();
+    if (nv::DirectoryWindow* dir = nv::directoryWindow(nv::test::sidePanel()))
         v.folder = dir->listing().CurrentFolderPath();
     return v;
 }
@@ -306,15 +306,15 @@ PanelView panelView()
 // open observers of the directory window and the Projects page attached.
 void useSidePanel(const QString& folder)
 {
-    QVERIFY(MF_Sub);
-    QVERIFY(MF_Sub->ComboBox2->count() > 1);
-    MF_Sub->PageButton(TMF_Sub::PerlFunctionsPage)->click();
-    QTest::keyClicks(MF_Sub->Edit2, QStringLiteral("print"));
-    MF_Sub->ComboBox2->setCurrentIndex(1);
-    QVERIFY(nv::directoryWindow() && nv::directoryWindow()->listing().NavigateToPath(folder));
-    nv::directoryWindow()->setOpenObserver([](const QString&, int, const QString&) {});
-    QVERIFY(nv::projectsPage());
-    nv::projectsPage()->setOpenObserver([](const QString&, int, const QString&) {});
+    QVERIFY(nv::test::sidePanel());
+    QVERIFY(nv::test::sidePanel()->ComboBox2->count() > 1);
+    nv::test::sidePanel()->PageButton(TMF_Sub::PerlFunctionsPage)->click();
+    QTest::keyClicks(nv::test::sidePanel()->Edit2, QStringLiteral("print"));
+    nv::test::sidePanel()->ComboBox2->setCurrentIndex(1);
+    QVERIFY(nv::directoryWindow(nv::test::sidePanel()) && nv::directoryWindow(nv::test::sidePanel())->listing().NavigateToPath(folder));
+    nv::directoryWindow(nv::test::sidePanel())->setOpenObserver([](const QString&, int, const QString&) {});
+    QVERIFY(nv::projectsPage(nv::test::sidePanel()));
+    nv::projectsPage(nv::test::sidePanel())->setOpenObserver([](const QString&, int, const QString&) {});
 }
 
 // What of the side panel's state differs from what the first program showed as it started.
@@ -330,7 +330,7 @@ QStringList staleSidePanelState(const PanelView& fresh)
         stale << QStringLiteral("the table of characters shown");
     if (now.folder != fresh.folder)
         stale << QStringLiteral("the directory window's folder");
-    const nv::SidePanelSubsystem* side = nv::ProgramSubsystems::of(MF_Start)->sidePanel.get();
+    const nv::SidePanelSubsystem* side = nv::ProgramSubsystems::of(nv::test::mainWindow())->sidePanel.get();
     if (!side)
         return stale << QStringLiteral("no side panel subsystem");
     if (side->directoryOpenObserver)
@@ -410,7 +410,7 @@ private slots:
         QVERIFY(ide.findNextEnabled());
         ide.replace({.text = QStringLiteral("needle"), .replaceWith = QStringLiteral("pin"), .caseSensitive = true,
                      .entireScope = true, .close = searchtest::Answer::Close::ReplaceAll});
-        QCOMPARE(nv::ProgramSubsystems::of(MF_Start)->editing->engine.replaceCount, 2);
+        QCOMPARE(nv::ProgramSubsystems::of(nv::test::mainWindow())->editing->engine.replaceCount, 2);
 
         const QStringList used = staleEditingState();
         for (const char* piece : {"Open dialog: filter", "Open dialog: folder", "Save As dialog: folder",

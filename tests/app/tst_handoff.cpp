@@ -90,11 +90,11 @@ private slots:
     {
         Running r;
         const QString path = r.root.path() + "/dossier é/a b.pl";
-        MF_Start->ReceiveHandoff(path.toUtf8());
+        nv::test::mainWindow()->ReceiveHandoff(path.toUtf8());
         // The file does not exist: the opening names the path it was given.
         QCOMPARE(r.messages().size(), 1);
         QCOMPARE(r.messages().first(), "Cannot open file\r\n" + path + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
-        QVERIFY(MF_Start->handoffBuffer().isEmpty());
+        QVERIFY(nv::test::mainWindow()->handoffBuffer().isEmpty());
     }
 
     // A path whose bytes are not UTF-8 (the file exists by those bytes): opened by them.
@@ -106,11 +106,11 @@ private slots:
         QVERIFY(fd >= 0);
         QCOMPARE(::write(fd, "1;\n", 3), ssize_t(3));
         ::close(fd);
-        MF_Start->ReceiveHandoff(name);
+        nv::test::mainWindow()->ReceiveHandoff(name);
         // (This fixture's program folder has no syntax files: only their errors are shown.)
         for (const QString& m : r.messages())
             QVERIFY2(!m.contains("Cannot open file"), qPrintable(m));
-        QCOMPARE(MF_Start->PathOfSlot(0), r.root.path() + QString::fromUtf8("/caf\xc3\xa9.pl"));
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), r.root.path() + QString::fromUtf8("/caf\xc3\xa9.pl"));
         QCOMPARE(MF_Cod(0)->editor()->text(), QString("1;\n"));
         delete MF_Cod(0);
         ::unlink(name.constData());   // QTemporaryDir cannot name it
@@ -119,12 +119,12 @@ private slots:
     void receiver_missingProject_1273_thenAScriptStillOpens()
     {
         Running r;
-        MF_Start->ReceiveHandoff(QByteArray("/nowhere/p.ppr"));
+        nv::test::mainWindow()->ReceiveHandoff(QByteArray("/nowhere/p.ppr"));
         QCOMPARE(r.messages(), QStringList{"\r\n   Error: 1273     "});
-        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::ProjectsPage));
-        QCOMPARE(MF_Sub->windowTitle(), QString("Projects"));
-        QVERIFY(MF_Start->handoffBuffer().isEmpty());
-        MF_Start->ReceiveHandoff(QByteArray("/nowhere/s.cgi"));
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::ProjectsPage));
+        QCOMPARE(nv::test::sidePanel()->windowTitle(), QString("Projects"));
+        QVERIFY(nv::test::mainWindow()->handoffBuffer().isEmpty());
+        nv::test::mainWindow()->ReceiveHandoff(QByteArray("/nowhere/s.cgi"));
         QCOMPARE(r.messages().size(), 2);
         QCOMPARE(r.messages().last(), "Cannot open file\r\n/nowhere/s.cgi.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
     }
@@ -136,17 +136,17 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        MF_Start->ReceiveHandoff(path.toUtf8());
+        nv::test::mainWindow()->ReceiveHandoff(path.toUtf8());
         QVERIFY(r.messages().isEmpty());
-        QCOMPARE(MF_Sub->OpenProjectPath, path);
+        QCOMPARE(nv::test::sidePanel()->OpenProjectPath, path);
     }
 
     void receiver_otherExtension_doesNothing()
     {
         Running r;
-        MF_Start->ReceiveHandoff(QByteArray("/tmp/a.Pl"));
+        nv::test::mainWindow()->ReceiveHandoff(QByteArray("/tmp/a.Pl"));
         QVERIFY(r.messages().isEmpty());
-        QVERIFY(MF_Start->handoffBuffer().isEmpty());
+        QVERIFY(nv::test::mainWindow()->handoffBuffer().isEmpty());
     }
 
     void receiver_oldSystems_dropEveryHandoff_data()
@@ -164,8 +164,8 @@ private slots:
         QFETCH(int, osCode);
         QFETCH(bool, dropped);
         Running r;
-        MF_Start->setOsCodeForTest(osCode);
-        MF_Start->ReceiveHandoff(QByteArray("/tmp/a.pl"));
+        nv::test::mainWindow()->setOsCodeForTest(osCode);
+        nv::test::mainWindow()->ReceiveHandoff(QByteArray("/tmp/a.pl"));
         QCOMPARE(r.messages().isEmpty(), dropped);
     }
 
@@ -174,25 +174,25 @@ private slots:
     void queue_waitsForTheOpenBox_thenHandlesInOrder()
     {
         Running r;
-        QDialog box(MF_Start);
+        QDialog box(nv::test::mainWindow());
         box.setModal(true);
         box.show();
         QTRY_VERIFY(QApplication::activeModalWidget() == &box);
-        MF_Start->QueueHandoff("/nowhere/one.pl", 0);
-        MF_Start->QueueHandoff("/nowhere/two.cgi", 0);
+        nv::test::mainWindow()->QueueHandoff("/nowhere/one.pl", 0);
+        nv::test::mainWindow()->QueueHandoff("/nowhere/two.cgi", 0);
         QTest::qWait(200);
         QVERIFY(r.messages().isEmpty());
-        QCOMPARE(MF_Start->handoffs()->pending(), 2);
+        QCOMPARE(nv::test::mainWindow()->handoffs()->pending(), 2);
         box.close();
         QTRY_COMPARE(r.messages().size(), 2);
         QCOMPARE(r.messages(), (QStringList{"Cannot open file\r\n/nowhere/one.pl.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)), "Cannot open file\r\n/nowhere/two.cgi.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT))}));
-        QCOMPARE(MF_Start->handoffs()->pending(), 0);
+        QCOMPARE(nv::test::mainWindow()->handoffs()->pending(), 0);
     }
 
     void queue_nestedEventLoop_waitsUntilItEnds()
     {
         Running r;
-        MF_Start->QueueHandoff("/nowhere/x.pl", 0);   // idle at loop level 0 (events driven by hand here)
+        nv::test::mainWindow()->QueueHandoff("/nowhere/x.pl", 0);   // idle at loop level 0 (events driven by hand here)
         QEventLoop nested;
         int seenInside = -1;
         QTimer::singleShot(300, &nested, [&] {
@@ -237,13 +237,13 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("1;\n");
         f.close();
-        MF_Start->QueueHandoff(QFile::encodeName(a), 0);
-        MF_Start->FormClose();
-        MF_Start->QueueHandoff("/b.pl", 0);
+        nv::test::mainWindow()->QueueHandoff(QFile::encodeName(a), 0);
+        nv::test::mainWindow()->FormClose();
+        nv::test::mainWindow()->QueueHandoff("/b.pl", 0);
         QCoreApplication::processEvents();
         QTest::qWait(100);   // a queue that still ran would have opened them by now
-        QVERIFY(!MF_Start->scriptSlots()[0].SlotInUse);
-        QCOMPARE(MF_Start->handoffs()->takePending(), (QList<QByteArray>{QFile::encodeName(a), "/b.pl"}));
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
+        QCOMPARE(nv::test::mainWindow()->handoffs()->takePending(), (QList<QByteArray>{QFile::encodeName(a), "/b.pl"}));
     }
 
     // A later start given a file while the running program ends (its lock still held, its socket gone

@@ -181,7 +181,7 @@ private slots:
     void helpMenu_commandsOpenTheirPagesAndAddresses()
     {
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare});
-        TMF_Start* main = MF_Start;
+        TMF_Start* main = nv::test::mainWindow();
         // A "Doc" setting that names a file that is there is opened on the desktop.
         const QString doc = program.root.path() + "/perl html/index.html";
         QVERIFY(QDir().mkpath(QFileInfo(doc).absolutePath()));
@@ -217,8 +217,8 @@ private slots:
     {
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Build});
         nv::installWaits(std::make_unique<RealWaits>());
-        MF_Start->settings().Exe = "/usr/bin/perl";
-        MF_Start->settings().Doc = program.root.path() + "/no such/index.html";
+        nv::test::mainWindow()->settings().Exe = "/usr/bin/perl";
+        nv::test::mainWindow()->settings().Doc = program.root.path() + "/no such/index.html";
         QVERIFY(program.click("PerlDocumentationLocal1"));
         QVERIFY2(program.prompts().messages().isEmpty(), qPrintable(program.prompts().messageTexts().join('|')));
         QVERIFY(openedUrls.isEmpty());
@@ -266,8 +266,8 @@ private slots:
             script.close();
             script.setPermissions(script.permissions() | QFile::ExeOwner);
         }
-        MF_Start->settings().Exe = interpreter;
-        MF_Start->settings().Doc = program.root.path() + "/no such/index.html";
+        nv::test::mainWindow()->settings().Exe = interpreter;
+        nv::test::mainWindow()->settings().Doc = program.root.path() + "/no such/index.html";
         QVERIFY(program.click("PerlDocumentationLocal1"));
         QCOMPARE(program.prompts().messages().size(), 1);
         QCOMPARE(program.prompts().last().icon, nv::Prompts::Icon::Error);
@@ -293,7 +293,7 @@ private slots:
         QVERIFY(shipped != own);
 
         program.start();
-        TMF_Start* main = MF_Start;
+        TMF_Start* main = nv::test::mainWindow();
         main->settings().HelpFolder = own;
         QCOMPARE(nv::help::folder(), own);
         QCOMPARE(nv::help::topicTitle("7004"), QString("Own keys"));

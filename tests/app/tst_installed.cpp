@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QDirIterator>
 
+#include "support/ProgramFixture.h"
 #include "support/SmallDisk.h"
 
 #include <cerrno>
@@ -116,7 +117,7 @@ struct Installed : nv::test::ProgramFixture {
             QFile::setPermissions(prefix, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     QStringList errors() const { return fakes.prompts->messageTexts(); }
-    nv::Command* command(const char* name) { return MF_Start->commands()->command(QString::fromLatin1(name)); }
+    nv::Command* command(const char* name) { return nv::test::mainWindow()->commands()->command(QString::fromLatin1(name)); }
 };
 
 } // namespace
@@ -129,8 +130,8 @@ private slots:
         Installed p;
         QCOMPARE(nv::sharedDataFolder(), p.shared + "/");
         QCOMPARE(p.errors(), QStringList());
-        QVERIFY(MF_Start->creationState() == TMF_Start::Creation::Complete);
-        QCOMPARE(MF_Start->settings().ProgramFolder, p.user);
+        QVERIFY(nv::test::mainWindow()->creationState() == TMF_Start::Creation::Complete);
+        QCOMPARE(nv::test::mainWindow()->settings().ProgramFolder, p.user);
         for (const char* name : {nv::SyntaxFiles::Scheme, nv::SyntaxFiles::TextStyles, nv::SyntaxFiles::CodeTemplates}) {
             const QString mine = nv::SyntaxFiles::path(p.user, name);
             QCOMPARE(bytesOf(mine), bytesOf(nv::SyntaxFiles::path(p.shared, name)));
@@ -156,7 +157,7 @@ private slots:
         // The disk is mounted by root; the program runs as its user, who owns the folder.
         QVERIFY(::chmod(QFile::encodeName(disk.path()).constData(), 0777) == 0);
         Installed p(disk.path());
-        QVERIFY(MF_Start->creationState() == TMF_Start::Creation::Complete);
+        QVERIFY(nv::test::mainWindow()->creationState() == TMF_Start::Creation::Complete);
         QStringList shipped;
         for (const char* name : {nv::SyntaxFiles::Scheme, nv::SyntaxFiles::TextStyles, nv::SyntaxFiles::CodeTemplates})
             shipped << QStringLiteral("Syntax/") + QString::fromLatin1(name);
@@ -220,13 +221,13 @@ private slots:
         QCOMPARE(p.prompts().last().request.folder, p.user + "/Input");
         QCOMPARE(QFileInfo(p.user + "/Input/first.mrb").size(), qint64(nv::query::FileSize));
 
-        nv::CreateSidePanel();
-        MF_Sub->SelectPanelPage(TMF_Sub::ProjectsPage);
+        nv::test::createSidePanel();
+        nv::test::sidePanel()->SelectPanelPage(TMF_Sub::ProjectsPage);
         p.prompts().pushSaveFile(p.user + "/Projects/site");
-        QVERIFY(MF_Sub->Commands->command("TBXItem26")->click());
+        QVERIFY(nv::test::sidePanel()->Commands->command("TBXItem26")->click());
         QCOMPARE(p.prompts().last().request.folder, p.user + "/Projects");
-        QCOMPARE(MF_Sub->CurrentProjectPath, p.user + "/Projects/site.ppr");
-        QVERIFY(QFileInfo(MF_Sub->CurrentProjectPath).isFile());
+        QCOMPARE(nv::test::sidePanel()->CurrentProjectPath, p.user + "/Projects/site.ppr");
+        QVERIFY(QFileInfo(nv::test::sidePanel()->CurrentProjectPath).isFile());
         QCOMPARE(p.errors(), QStringList());
         QCOMPARE(snapshot(p.prefix), p.before);
     }

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "app/MainWindowDisplay.h"
+#include "support/ProgramFixture.h"
 #include "app/TipOfDay.h"
 #include "editing/FileFixture.h"
 #include "platform/Prompts.h"
@@ -27,10 +28,10 @@ constexpr int ActivationTimeout = 15000;
 struct Program : Ide {
     Program()
     {
-        MF_Start->settings().TipsOff = true;
-        nv::CreateSidePanel();
-        MF_Start->show();
-        if (!QTest::qWaitForWindowExposed(MF_Start))
+        nv::test::mainWindow()->settings().TipsOff = true;
+        nv::test::createSidePanel();
+        nv::test::mainWindow()->show();
+        if (!QTest::qWaitForWindowExposed(nv::test::mainWindow()))
             qWarning("the main window did not appear");
     }
 
@@ -98,8 +99,8 @@ private slots:
         } else if (route == "command line") {
             nv::openCommandLineFile(path);
         } else if (route == "hand-off") {
-            MF_Start->activateWindow();
-            MF_Start->ReceiveHandoff(QFile::encodeName(path));
+            nv::test::mainWindow()->activateWindow();
+            nv::test::mainWindow()->ReceiveHandoff(QFile::encodeName(path));
         } else if (route == "open again") {
             p.open(path);
             p.open(other);
@@ -229,7 +230,7 @@ private slots:
             QTest::mouseClick(tips->closeButton(), Qt::LeftButton);
             return int(QDialog::Rejected);
         });
-        nv::ShowTipOfDay(MF_Start->mainWindowHeight());
+        nv::ShowTipOfDay(nv::test::mainWindow()->mainWindowHeight());
         QVERIFY(editorHasTheKeys(w));
         typeAndSave("zq");
         QCOMPARE(Ide::bytesOf(a), QByteArray("zqprint 1;\n"));
@@ -296,9 +297,9 @@ private slots:
         TMF_Cod* w = MF_Cod(0);
         QVERIFY(editorHasTheKeys(w));
         if (window == "side panel") {
-            QVERIFY(MF_Sub);
-            MF_Sub->activateWindow();
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(MF_Sub), ActivationTimeout);
+            QVERIFY(nv::test::sidePanel());
+            nv::test::sidePanel()->activateWindow();
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(nv::test::sidePanel()), ActivationTimeout);
         }
         const bool lineNumbers = w->editor()->lineNumbersVisible();
         const bool warnings = p.command("wWarnings1")->isChecked();
@@ -346,7 +347,7 @@ private slots:
         QCOMPARE(menu->objectName(), QString("Help1"));
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
         QVERIFY(!QApplication::activePopupWidget());
-        auto* bar = MF_Start->findChild<QMenuBar*>();
+        auto* bar = nv::test::mainWindow()->findChild<QMenuBar*>();
         QVERIFY(bar);
         QTRY_VERIFY(!bar->activeAction());   // no item left highlighted in the main window's bar
         QVERIFY(editorHasTheKeys(w));

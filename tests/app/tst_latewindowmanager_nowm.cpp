@@ -32,8 +32,8 @@ bool framed(QWidget* w)
 // The strip's frame at its place: the title bar's corner one pixel inside the screen's corner.
 bool stripAtItsPlace()
 {
-    const QRect f = x11FrameGeometry(MF_Start);
-    return f.topLeft() == QPoint(1, 1) && nv::test::x11FrameExtents(MF_Start).top() > 0;
+    const QRect f = x11FrameGeometry(nv::test::mainWindow());
+    return f.topLeft() == QPoint(1, 1) && nv::test::x11FrameExtents(nv::test::mainWindow()).top() > 0;
 }
 
 QString text(const QRect& r)
@@ -74,7 +74,7 @@ private slots:
     {
         QVERIFY2(!nv::test::x11WorkArea().isValid(), "a window manager is already running");
         Program p;
-        QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::mainWindow()));
         bool checkedWithTipOpen = false;
         QString failure;
         QTimer::singleShot(0, [&] {
@@ -87,32 +87,32 @@ private slots:
                 return fail("the tip did not open");
             if (!startWindowManager())
                 return fail("openbox did not start");
-            if (!framed(MF_Start) || !framed(MF_Tips))
+            if (!framed(nv::test::mainWindow()) || !framed(MF_Tips))
                 return fail("the window manager framed nothing");
             // Laid out again for the frame that arrived, while the modal tip is still open.
             if (!QTest::qWaitFor(stripAtItsPlace, 20000))
-                return fail("strip frame at " + text(x11FrameGeometry(MF_Start)));
-            const QRect strip = x11FrameGeometry(MF_Start);
+                return fail("strip frame at " + text(x11FrameGeometry(nv::test::mainWindow())));
+            const QRect strip = x11FrameGeometry(nv::test::mainWindow());
             if (!QTest::qWaitFor([&] { return x11FrameGeometry(MF_Tips).top() > strip.bottom(); }, 20000))
                 return fail("tip at " + text(x11FrameGeometry(MF_Tips)) + " covers the strip " + text(strip));
             checkedWithTipOpen = true;
             MF_Tips->close();
         });
         nv::installPrompts(nullptr);   // the real modal tip
-        nv::ShowTipOfDay(MF_Start->mainWindowHeight());
+        nv::ShowTipOfDay(nv::test::mainWindow()->mainWindowHeight());
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(checkedWithTipOpen);
         // And after it has closed.
         QTRY_VERIFY_WITH_TIMEOUT(stripAtItsPlace(), 20000);
-        QVERIFY(framed(MF_Sub));
-        QTRY_VERIFY_WITH_TIMEOUT(x11FrameGeometry(MF_Sub).top() > x11FrameGeometry(MF_Start).bottom(), 20000);
+        QVERIFY(framed(nv::test::sidePanel()));
+        QTRY_VERIFY_WITH_TIMEOUT(x11FrameGeometry(nv::test::sidePanel()).top() > x11FrameGeometry(nv::test::mainWindow()).bottom(), 20000);
     }
 
     void modalDialog_minimisedByTheWindowManager_comesBackWithItsOwner()
     {
         QVERIFY(startWindowManager());
         Program p;
-        QVERIFY(framed(MF_Start));
+        QVERIFY(framed(nv::test::mainWindow()));
         // Whether the tip was minimised at all (the program may bring it back at once).
         struct StateSeen : QObject {
             bool minimised = false;
@@ -137,15 +137,15 @@ private slots:
                 nv::test::x11Iconify(tip);   // the minimise button the window manager draws
                 minimised = QTest::qWaitFor([&] { return seen.minimised; }, 20000);
                 back = QTest::qWaitFor([&] {
-                    return tip && !nv::test::x11Hidden(tip) && !nv::test::x11Hidden(MF_Start) && tip->isVisible()
-                        && tip->windowHandle()->isExposed() && !MF_Start->isMinimized();
+                    return tip && !nv::test::x11Hidden(tip) && !nv::test::x11Hidden(nv::test::mainWindow()) && tip->isVisible()
+                        && tip->windowHandle()->isExposed() && !nv::test::mainWindow()->isMinimized();
                 }, 20000);
             }
             if (MF_Tips)
                 MF_Tips->close();
         });
         nv::installPrompts(nullptr);
-        nv::ShowTipOfDay(MF_Start->mainWindowHeight());
+        nv::ShowTipOfDay(nv::test::mainWindow()->mainWindowHeight());
         QVERIFY2(minimised, "the window manager did not minimise the dialog");
         QVERIFY2(back, "the dialog or its owner stayed minimised");
     }

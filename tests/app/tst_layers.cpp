@@ -14,7 +14,9 @@
 // it was given (the Workbench its subsystem was built with, the subsystems it was handed), never the
 // program's workbench(), mainWidget(), the main window's object or a subsystem's current(). The folders
 // listed in CleanOfGlobals are held to it. Nor does a folder outside app/ keep one of its windows or
-// dialogs in a global pointer (FormGlobalsKept names the one left).
+// dialogs in a global pointer: the side panel, which outlives its main window, is owned by the program's
+// entry. Nor does any folder, app/ included, keep the side panel's hooks in a table of the whole
+// program: each main window holds the hooks its side-panel subsystem gave it.
 //
 // A start of a script (Run/Continue down to the child process) reads the script window once, through
 // the run subsystem's RunWindows (run/RunWindows.h), and keeps its run state in the run subsystem's run
@@ -172,6 +174,36 @@ QStringList mainWindowFields(const QString& sourceDir)
     return names;
 }
 
+// Every line of the tests' sources (tests/support/ excepted) that names the main window's global object
+// outside a string literal (comments included): the tests reach the main window through the fixture
+// (nv::test::mainWindow(), tests/support/ProgramFixture.h); the class name TMF_Start stays theirs to use.
+QStringList testMainWindowGlobalUses(const QString& sourceDir)
+{
+    static const QRegularExpression literal(QStringLiteral("\"(?:[^\"\\\\]|\\\\.)*\""));
+    static const QRegularExpression global(QStringLiteral("\\bMF_Start\\b"));
+    QStringList found;
+    QDirIterator it(sourceDir + QStringLiteral("/tests"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(sourceDir.size() + 1);
+        if (relative.startsWith(QLatin1String("tests/support/")))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            ++lineNumber;
+            if (global.match(QString(line).remove(literal)).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
+        }
+    }
+    found.sort();
+    return found;
+}
+
 // Every line of the sources of `folder` (tests/support/ excepted) that names one of `fields` through
 // the main window's global object or the fixture's mainWindow(), outside a string literal.
 QStringList mainWindowFieldUses(const QString& sourceDir, const QString& folder, const QStringList& fields)
@@ -212,7 +244,7 @@ const QStringList CleanOfGlobals = {"platform", "process", "editor", "help", "fo
 // string literal: the workbench and main widget lookups (a member function of that name, called through
 // an object, is the object's own), the main window's object, a subsystem's or the side panel's
 // current(), a program-wide table of the run hooks (each main window has its own, which a subsystem
-// hands out as a member); as "file:line: text".
+// hands out as a member), the side panel's hooks of the whole program; as "file:line: text".
 QStringList globalUses(const QString& sourceDir, const QString& folder)
 {
     static const QRegularExpression literal(QStringLiteral("\"(?:[^\"\\\\]|\\\\.)*\""));
@@ -221,7 +253,8 @@ QStringList globalUses(const QString& sourceDir, const QString& folder)
         "|\\bMF_Start\\b"
         "|\\b\\w*Subsystem::current\\s*\\("
         "|\\bpanel::current\\s*\\("
-        "|(?:^|[^\\w.>&*:\\s]|\\breturn)\\s*(?:nv::)?runAccess\\s*\\(\\s*\\)|\\bnv::runAccess\\s*\\("));
+        "|(?:^|[^\\w.>&*:\\s]|\\breturn)\\s*(?:nv::)?runAccess\\s*\\(\\s*\\)|\\bnv::runAccess\\s*\\("
+        "|(?:^|[^\\w.>])(?:nv::)?sidePanelHooks\\s*\\(\\s*\\)"));
     QStringList found;
     QDirIterator it(sourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
@@ -283,12 +316,11 @@ QStringList slotRangeChecks(const QString& sourceDir, const QString& folder)
 
 // A window or dialog of a folder outside app/ is no global of the program: the subsystem that shows it
 // owns it (the Find and Replace dialogs, the POD viewer), or the command that shows it makes it for that
-// one use; tests find it by its object name ("MF_Search") or through the subsystem. The side panel is
-// the one kept: it lives as long as the program, beyond its main window.
-const QStringList FormGlobalsKept = {"MF_Sub"};
+// one use; tests find it by its object name ("MF_Search") or through the subsystem. The side panel
+// lives as long as the program, beyond its main window: the program's entry owns it.
 
 // Every line of the sources of `folder` that declares or defines a global pointer to a form object
-// ("extern TMF_X* MF_X;", "TMF_X* MF_X = nullptr;") other than those kept; as "file:line: text".
+// ("extern TMF_X* MF_X;", "TMF_X* MF_X = nullptr;"); as "file:line: text".
 QStringList formGlobals(const QString& sourceDir, const QString& folder)
 {
     static const QRegularExpression global(
@@ -306,7 +338,37 @@ QStringList formGlobals(const QString& sourceDir, const QString& folder)
         while (!file.atEnd()) {
             const QString line = QString::fromUtf8(file.readLine());   // at file scope: not indented
             ++lineNumber;
-            if (const auto m = global.match(line); m.hasMatch() && !FormGlobalsKept.contains(m.captured(1)))
+            if (global.match(line).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line.trimmed());
+        }
+    }
+    found.sort();
+    return found;
+}
+
+// Every line of the sources of `folder` that keeps side-panel hooks for the whole program: a function
+// handing out one table by reference ("SidePanelHooks& sidePanelHooks()"), a static table, or one at file
+// scope; as "file:line: text". A main window's member and a table returned by value are no such thing.
+QStringList sidePanelHookGlobals(const QString& sourceDir, const QString& folder)
+{
+    static const QRegularExpression global(QStringLiteral(
+        "\\bSidePanelHooks\\s*&\\s*(?:nv::)?\\w+\\s*\\(\\s*\\)"
+        "|\\bstatic\\s+(?:nv::)?SidePanelHooks\\s+\\w+"
+        "|^(?:nv::)?SidePanelHooks\\s+\\w+\\s*[;={]"));
+    QStringList found;
+    QDirIterator it(sourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(sourceDir.size() + 1);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine());
+            ++lineNumber;
+            if (global.match(line).hasMatch())
                 found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line.trimmed());
         }
     }
@@ -433,11 +495,14 @@ private slots:
                                       "RunAccess& a = runAccess(); if (nv::runAccess().owner) return;\n"
                                       "return runAccess ();\n"
                                       "RunAccess& runAccess() { return runAccess_; } const RunAccess& r = owner_->runAccess();\n"
-                                      "killIfRunning(&scriptWindows.runAccess(), k);\n");
+                                      "killIfRunning(&scriptWindows.runAccess(), k);\n"
+                                      "if (nv::sidePanelHooks().current) g();\n"
+                                      "hooks = window->sidePanelHooks(); window.setSidePanelHooks(hooks);\n");
         write("forms/B.h", "#pragma once\ninline QWidget* parent() { return nv::mainWidget(); }\n");
         QCOMPARE(globalUses(dir.path(), "scriptwin"),
                  (QStringList{"scriptwin/deep/A.cpp:10: RunAccess& a = runAccess(); if (nv::runAccess().owner) return;",
                               "scriptwin/deep/A.cpp:11: return runAccess ();",
+                              "scriptwin/deep/A.cpp:14: if (nv::sidePanelHooks().current) g();",
                               "scriptwin/deep/A.cpp:1: if (!nv::workbench()) return;",
                               "scriptwin/deep/A.cpp:2: Workbench& m = *workbench ();",
                               "scriptwin/deep/A.cpp:3: auto* p = nv::mainWidget();",
@@ -542,8 +607,8 @@ private slots:
                             + found.join('\n')));
     }
 
-    // The check sees a declaration and a definition, in a .h and a nested folder, and lets the kept
-    // side panel, a member, a local, a use and the object name in a string pass.
+    // The check sees a declaration and a definition, in a .h and a nested folder (the side panel's
+    // among them), and lets a member, a local, a use and the object name in a string pass.
     void theCheckSeesAFormGlobal()
     {
         QTemporaryDir dir;
@@ -557,7 +622,79 @@ private slots:
         write("tools/B.h", "#pragma once\n// The dialog while it is shown.\nextern TMF_Req_mod* MF_Req_mod;\nextern TMF_Sub* MF_Sub;\n");
         QCOMPARE(formGlobals(dir.path(), "tools"),
                  (QStringList{"tools/B.h:3: extern TMF_Req_mod* MF_Req_mod;",
-                              "tools/deep/A.cpp:1: TMF_print* MF_print = nullptr;"}));
+                              "tools/B.h:4: extern TMF_Sub* MF_Sub;",
+                              "tools/deep/A.cpp:1: TMF_print* MF_print = nullptr;",
+                              "tools/deep/A.cpp:2: TMF_Sub* MF_Sub = nullptr;"}));
+    }
+
+    void noFolderKeepsSidePanelHooksForTheProgram_data()
+    {
+        QTest::addColumn<QString>("folder");
+        for (const QString& folder : OutsideApp + QStringList{QStringLiteral("app"), QStringLiteral("web")})
+            QTest::newRow(qPrintable(folder)) << folder;
+    }
+    void noFolderKeepsSidePanelHooksForTheProgram()
+    {
+        QFETCH(QString, folder);
+        QVERIFY2(QDir(QStringLiteral(NORVANE_SOURCE_DIR "/") + folder).exists(), "the folder is gone");
+        const QStringList found = sidePanelHookGlobals(QStringLiteral(NORVANE_SOURCE_DIR), folder);
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(QStringLiteral("side-panel hooks kept for the whole program (give them to the main window):\n")
+                            + found.join('\n')));
+    }
+
+    // The check sees the reference-returning lookup, a static table and one at file scope, in a .h and a
+    // nested folder, and lets a member, a table returned by value, a parameter and a call pass.
+    void theCheckSeesSidePanelHooksForTheProgram()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto write = [&](const QString& relative, const QByteArray& text) { writeFile(dir.path(), relative, text); };
+        write("app/deep/A.cpp", "SidePanelHooks& sidePanelHooks()\n"
+                                "{\n"
+                                "    static SidePanelHooks hooks;\n"
+                                "    return hooks;\n"
+                                "}\n"
+                                "nv::SidePanelHooks tableOfTheProgram;\n"
+                                "    nv::SidePanelHooks sidePanelHooks_;   // a member\n"
+                                "SidePanelHooks SidePanelSubsystem::hooks()\n"
+                                "void TMF_Start::setSidePanelHooks(nv::SidePanelHooks hooks)\n"
+                                "window.setSidePanelHooks(side->hooks());\n");
+        write("app/B.h", "#pragma once\nnv::SidePanelHooks& sidePanelHooks();\nSidePanelHooks hooks();\n");
+        QCOMPARE(sidePanelHookGlobals(dir.path(), "app"),
+                 (QStringList{"app/B.h:2: nv::SidePanelHooks& sidePanelHooks();",
+                              "app/deep/A.cpp:1: SidePanelHooks& sidePanelHooks()",
+                              "app/deep/A.cpp:3: static SidePanelHooks hooks;",
+                              "app/deep/A.cpp:6: nv::SidePanelHooks tableOfTheProgram;"}));
+    }
+
+    void testsReachTheMainWindowThroughTheFixture()
+    {
+        QVERIFY2(QDir(QStringLiteral(NORVANE_SOURCE_DIR "/tests/support")).exists(), "the fixture's folder is gone");
+        const QStringList found = testMainWindowGlobalUses(QStringLiteral(NORVANE_SOURCE_DIR));
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(QStringLiteral("a test names the main window's global (use nv::test::mainWindow()):\n")
+                            + found.join('\n')));
+    }
+
+    // The check sees the global in code and in a comment, in a .h and a nested folder, and lets the
+    // fixture's folder, the class name, the object name in a string and longer names pass.
+    void theCheckSeesTheMainWindowGlobalInATest()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto write = [&](const QString& relative, const QByteArray& text) { writeFile(dir.path(), relative, text); };
+        write("tests/deep/A.cpp", "QVERIFY(MF_Start->commands());\n"
+                                  "TMF_Start* w = nv::test::mainWindow();\n"
+                                  "QCOMPARE(w->objectName(), QString(\"MF_Start\"));\n"
+                                  "// the main window MF_Start\n"
+                                  "int MF_StartCount = 0;\n");
+        write("tests/B.h", "#pragma once\ninline bool up() { return MF_Start != nullptr; }\n");
+        write("tests/support/C.cpp", "TMF_Start* ProgramFixture::mainWindow() { return MF_Start; }\n");
+        QCOMPARE(testMainWindowGlobalUses(dir.path()),
+                 (QStringList{"tests/B.h:2: inline bool up() { return MF_Start != nullptr; }",
+                              "tests/deep/A.cpp:1: QVERIFY(MF_Start->commands());",
+                              "tests/deep/A.cpp:4: // the main window MF_Start"}));
     }
 
     void noFolderOutsideAppReadsTheMainWindowsFields_data()

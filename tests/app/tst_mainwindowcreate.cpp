@@ -45,7 +45,7 @@ private slots:
     {
         Program p;
         TMF_Start* w = CreateMainWindow();
-        QCOMPARE(MF_Start, w);
+        QCOMPARE(nv::test::mainWindow(), w);
         QCOMPARE(w->objectName(), QString("MF_Start"));
         QCOMPARE(w->windowTitle(), QString("Norvane"));
         QCOMPARE(w->creationState(), TMF_Start::Creation::Complete);
@@ -97,8 +97,8 @@ private slots:
         Program p;
         p.store().write("\\File\\ReOpen", "File1", "/home/u/a.pl");
         CreateMainWindow();
-        QCOMPARE(MF_Start->reopenList().first(), QString("/home/u/a.pl"));
-        QCOMPARE(MF_Start->reopenList().at(1), QString("-"));
+        QCOMPARE(nv::test::mainWindow()->reopenList().first(), QString("/home/u/a.pl"));
+        QCOMPARE(nv::test::mainWindow()->reopenList().at(1), QString("-"));
     }
 
     void dataFolderThatCannotBeMade_isReportedAndCreationGoesOn_data()
@@ -119,8 +119,8 @@ private slots:
         blocker.close();
         CreateMainWindow();
         QCOMPARE(p.messages(), errors);
-        QCOMPARE(MF_Start->creationState(), TMF_Start::Creation::Complete);
-        QCOMPARE(MF_Start->settings().Exe, QString("/usr/bin/perl"));
+        QCOMPARE(nv::test::mainWindow()->creationState(), TMF_Start::Creation::Complete);
+        QCOMPARE(nv::test::mainWindow()->settings().Exe, QString("/usr/bin/perl"));
     }
 
     void unusableTemporaryFolder_1001_namesItAndWhy_andTheRestStillRuns_data()
@@ -155,17 +155,17 @@ private slots:
         QVERIFY2(text.startsWith(error(1001) + "\r\nThe temporary folder cannot be used:\r\n"), qPrintable(text));
         QVERIFY2(text.contains(folder), qPrintable(text));
         QVERIFY2(text.endsWith(why), qPrintable(text));
-        QVERIFY(!MF_Start->tempFolderUsable());
+        QVERIFY(!nv::test::mainWindow()->tempFolderUsable());
         // What needs no temporary folder still happened: folders, CGI variables, settings, terminal check.
-        QCOMPARE(MF_Start->creationState(), TMF_Start::Creation::Complete);
+        QCOMPARE(nv::test::mainWindow()->creationState(), TMF_Start::Creation::Complete);
         QVERIFY(QFileInfo::exists(p.exe + "/Projects"));
         QCOMPARE(nv::EnvModel::instance().value("SERVER_SOFTWARE"), QString("Norvane/2.1"));
-        QVERIFY(MF_Start->settingsLoaded());
-        QCOMPARE(MF_Start->settings().Exe, QString("/usr/bin/perl"));
-        QCOMPARE(MF_Start->settings().ProgramFolder, p.exe);
-        QVERIFY(MF_Start->terminalAvailable());
+        QVERIFY(nv::test::mainWindow()->settingsLoaded());
+        QCOMPARE(nv::test::mainWindow()->settings().Exe, QString("/usr/bin/perl"));
+        QCOMPARE(nv::test::mainWindow()->settings().ProgramFolder, p.exe);
+        QVERIFY(nv::test::mainWindow()->terminalAvailable());
         // Later commands find the structures and report their own errors.
-        QCOMPARE(MF_Start->ExecutionDirectory(10), p.exe + "/Scripts");
+        QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(10), p.exe + "/Scripts");
         QVERIFY(nv::KillIfRunning(nv::test::liveRun(), 3));
         nv::CloseRunHandles(nv::test::liveRun(), 3);
         QVERIFY(!nv::CanSendInput(nv::test::liveRun(), {true, true}, 3));
@@ -189,7 +189,7 @@ private slots:
         p.store().write("\\Perl\\EnvVar", "Opt5V", "y");
         CreateMainWindow();
         QCOMPARE(p.messages(), QStringList{error(1003)});
-        QCOMPARE(MF_Start->creationState(), TMF_Start::Creation::Complete);
+        QCOMPARE(nv::test::mainWindow()->creationState(), TMF_Start::Creation::Complete);
         QCOMPARE(nv::EnvModel::instance().value("SERVER_PORT"), QString("80"));
     }
 
@@ -207,11 +207,11 @@ private slots:
         Program p;
         CreateMainWindow();
         // The menus hold these choices while the program runs.
-        MF_Start->commands()->command("TBXItem30")->click();
-        MF_Start->commands()->command("Mac1")->click();
-        MF_Start->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
-        MF_Start->close();
+        nv::test::mainWindow()->commands()->command("TBXItem30")->click();
+        nv::test::mainWindow()->commands()->command("Mac1")->click();
+        nv::test::mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::mainWindow()));
+        nv::test::mainWindow()->close();
         QCOMPARE(p.store().read("\\View\\XP", "St"), QString("st"));
         QCOMPARE(p.store().read("\\File\\Format", "Out"), QString("M"));
         QCOMPARE(p.store().read("\\View\\Dir", "Set0"), p.exe + "/Scripts");
@@ -221,9 +221,9 @@ private slots:
     {
         Program p;
         CreateMainWindow();
-        MF_Start->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
-        QVERIFY(!nv::test::saveScreenshot(MF_Start, "MF_Start").isEmpty());
+        nv::test::mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::mainWindow()));
+        QVERIFY(!nv::test::saveScreenshot(nv::test::mainWindow(), "MF_Start").isEmpty());
     }
 };
 

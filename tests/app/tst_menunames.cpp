@@ -41,7 +41,7 @@ bool holds(const nv::Command* menu, const QString& item)
 // True when a top-level menu `menu` holds `item` at any depth.
 bool menuHolds(const QString& menu, const QString& item)
 {
-    for (const nv::Command* c : MF_Start->commands()->commands())
+    for (const nv::Command* c : nv::test::mainWindow()->commands()->commands())
         if (c->parentCommand() && c->parentCommand()->isRoot() && c->kind() == nv::CommandKind::Submenu && plain(c->caption()) == menu && holds(c, item))
             return true;
     return false;

@@ -108,11 +108,11 @@ private slots:
         QVERIFY(QDir::setCurrent(p.root.path()));
         nv::setCommandLineArgument(file.name);
         p.start();
-        MF_Start->settings().TipsOff = true;
-        MF_Start->show();   // as the entry does: the command line's file opens once the windows are up
+        nv::test::mainWindow()->settings().TipsOff = true;
+        nv::test::mainWindow()->show();   // as the entry does: the command line's file opens once the windows are up
         QVERIFY(QDir::setCurrent(old));
         QTRY_COMPARE_WITH_TIMEOUT(p.openCount(), 1, 20000);
-        QCOMPARE(MF_Start->PathOfSlot(0), p.root.path() + '/' + file.shown);
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), p.root.path() + '/' + file.shown);
         QCOMPARE(p.editor(0)->text(), QString("1;\n"));
         typeAndSave(p, file);
     }
@@ -127,8 +127,8 @@ private slots:
         nv::SingleInstance instance;
         QCOMPARE(instance.tryLock(), nv::SingleInstance::Lock::Taken);
         QVERIFY(instance.listen());
-        connect(&instance, &nv::SingleInstance::pathReceived, MF_Start,
-                [](const QByteArray& path) { MF_Start->QueueHandoff(path, 0); }, Qt::DirectConnection);
+        connect(&instance, &nv::SingleInstance::pathReceived, nv::test::mainWindow(),
+                [](const QByteArray& path) { nv::test::mainWindow()->QueueHandoff(path, 0); }, Qt::DirectConnection);
 
         // The argument's bytes go through a shell: QProcess would pass its arguments as UTF-8.
         const QString log = p.root.path() + "/second.log";
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(log) || QFileInfo(log).size() == 0);   // the second start showed nothing
 
         QTRY_COMPARE_WITH_TIMEOUT(p.openCount(), 1, 20000);
-        QCOMPARE(MF_Start->PathOfSlot(0), p.root.path() + '/' + file.shown);
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), p.root.path() + '/' + file.shown);
         QCOMPARE(p.editor(0)->text(), QString("1;\n"));
         typeAndSave(p, file);
     }

@@ -73,11 +73,11 @@ QRect frameWhen(QWidget* w, const std::function<bool()>& wanted)
 // height is the frame's) and stands where it was put.
 QRect stripFrame()
 {
-    return frameWhen(MF_Start, [] {
-        const QMargins e = nv::test::x11FrameExtents(MF_Start);
+    return frameWhen(nv::test::mainWindow(), [] {
+        const QMargins e = nv::test::x11FrameExtents(nv::test::mainWindow());
         // Each edge of the frame in whole units, as Qt converts it.
-        return placedForItsFrame(MF_Start)
-            && MF_Start->captionMetric() == qRound(e.top() / scale()) + qRound(e.bottom() / scale());
+        return placedForItsFrame(nv::test::mainWindow())
+            && nv::test::mainWindow()->captionMetric() == qRound(e.top() / scale()) + qRound(e.bottom() / scale());
     });
 }
 
@@ -134,13 +134,13 @@ private slots:
             if (!MF_Tips || !MF_Tips->isVisible())
                 return;
             tipSeen = true;
-            const bool ready = nv::test::x11FrameExtents(MF_Tips).top() > 0 && placedForItsFrame(MF_Start)
-                && placedForItsFrame(MF_Sub) && !MF_Sub->property("nvSizePending").toBool();
+            const bool ready = nv::test::x11FrameExtents(MF_Tips).top() > 0 && placedForItsFrame(nv::test::mainWindow())
+                && placedForItsFrame(nv::test::sidePanel()) && !nv::test::sidePanel()->property("nvSizePending").toBool();
             if (!ready && poll.property("ticks").toInt() < 1200) {
                 poll.setProperty("ticks", poll.property("ticks").toInt() + 1);
                 return;
             }
-            panel = x11FrameGeometry(MF_Sub);
+            panel = x11FrameGeometry(nv::test::sidePanel());
             poll.stop();
             MF_Tips->close();
             tipClosed = true;
@@ -161,15 +161,15 @@ private slots:
     {
         Program p;
         const QRect strip = stripFrame();
-        QVERIFY2(placedForItsFrame(MF_Start), qPrintable(text(strip) + " client " + text(x11Client(MF_Start)) + " Qt "
-                                                          + text(MF_Start->windowHandle()->geometry())));
+        QVERIFY2(placedForItsFrame(nv::test::mainWindow()), qPrintable(text(strip) + " client " + text(x11Client(nv::test::mainWindow())) + " Qt "
+                                                          + text(nv::test::mainWindow()->windowHandle()->geometry())));
         const QRect screen = deviceScreen();
         QVERIFY2(strip.top() >= screen.top() && strip.top() <= screen.top() + 3, qPrintable(text(strip)));
         QVERIFY2(strip.right() < screen.right() + 1 && strip.width() > screen.width() * 9 / 10, qPrintable(text(strip)));
         // The band maximised windows keep clear of ends where the strip's frame ends.
-        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11StrutTop(MF_Start), strip.bottom() + 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11StrutTop(nv::test::mainWindow()), strip.bottom() + 1, 60000);
         QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11WorkArea().top(), strip.bottom() + 1, 60000);
-        QCOMPARE(x11FrameGeometry(MF_Start), strip);
+        QCOMPARE(x11FrameGeometry(nv::test::mainWindow()), strip);
     }
 
     void maximise_staysInsideTheScreenBelowTheStrip_restoreReturns()
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(w);
         // The first window's place by the slot rule, its size included: on its way there the window
         // passes through other sizes, and a window maximised on the way would be restored to one of them.
-        const QPoint slotCorner(211, MF_Start->scriptTopBase() + 78);
+        const QPoint slotCorner(211, nv::test::mainWindow()->scriptTopBase() + 78);
         const QSizeF slotSize(QGuiApplication::primaryScreen()->geometry().width() - 212, 479);
         // The frame's edges are device pixels that need not fall on whole units: a unit of rounding.
         const auto hasSlotSize = [slotSize](const QRect& frame) {
@@ -210,7 +210,7 @@ private slots:
         QVERIFY2(maximised.width() >= screen.width() - 2, qPrintable(text(maximised)));
         // Down to the work area's bottom edge: the screen's, or a panel's top (fluxbox's tool bar).
         QCOMPARE(maximised.bottom(), nv::test::x11WorkArea().bottom());
-        QCOMPARE(x11FrameGeometry(MF_Start), strip);
+        QCOMPARE(x11FrameGeometry(nv::test::mainWindow()), strip);
 
         w->showNormal();
         const QRect restored = frameWhen(w, [w, before] {

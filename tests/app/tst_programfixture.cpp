@@ -62,16 +62,16 @@ private slots:
         QFETCH(bool, sidePanel);
         {
             ProgramFixture p({.sidePanel = sidePanel});
-            QVERIFY(MF_Start);
-            QCOMPARE(ProgramFixture::mainWindow(), MF_Start);
-            QCOMPARE(MF_Start->creationState(), TMF_Start::Creation::Complete);
-            QCOMPARE(MF_Start->executableFolder(), p.exe);
-            QCOMPARE(MF_Start->tempFolder(), p.temp);
-            QCOMPARE(bool(MF_Sub), sidePanel);
+            QVERIFY(nv::test::mainWindow());
+            QCOMPARE(ProgramFixture::mainWindow(), nv::test::mainWindow());
+            QCOMPARE(nv::test::mainWindow()->creationState(), TMF_Start::Creation::Complete);
+            QCOMPARE(nv::test::mainWindow()->executableFolder(), p.exe);
+            QCOMPARE(nv::test::mainWindow()->tempFolder(), p.temp);
+            QCOMPARE(bool(nv::test::sidePanel()), sidePanel);
             QVERIFY(p.prompts().messages().isEmpty());
         }
-        QVERIFY(!MF_Start);
-        QVERIFY(!MF_Sub);
+        QVERIFY(!nv::test::mainWindow());
+        QVERIFY(!nv::test::sidePanel());
     }
 
     void newAndOpen_takeTheLowestFreeSlot()
@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(ProgramFixture::slotOf(QStringLiteral("hello.pl")), 1);
         QCOMPARE(ProgramFixture::editor(1)->lineText(0), QString("print \"hello\\n\";"));
         QCOMPARE(ProgramFixture::openCount(), 2);
-        QCOMPARE(MF_Start->ActiveSlot(), 1);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 1);
 
         // Closing the first frees its slot; the next New takes it again.
         ProgramFixture::click(QStringLiteral("TBXItem1"));
@@ -115,9 +115,9 @@ private slots:
         QCOMPARE(MF_Cod(6), w);
         QCOMPARE(w->windowTitle(), QString("six.cgi"));
         QCOMPARE(ProgramFixture::openCount(), 1);
-        QVERIFY(MF_Start->scriptSlots()[6].SlotInUse);
-        QCOMPARE(MF_Start->ActiveSlot(), 6);
-        QCOMPARE(MF_Start->PathOfSlot(6), QString("/scripts/six.cgi"));
+        QVERIFY(nv::test::mainWindow()->scriptSlots()[6].SlotInUse);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 6);
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(6), QString("/scripts/six.cgi"));
         QVERIFY(!MF_Cod(0));
     }
 
@@ -134,8 +134,8 @@ private slots:
             ProgramFixture::editor(1)->loadText(QStringLiteral("changed"));
             MF_Cod(1)->ScriptModified = true;   // closing it would ask to save
             nv::ScriptEditor::setOverwrite(true);
-            nv::ProgramSubsystems::of(MF_Start)->editing->search.FindText = QStringLiteral("needle");
-            nv::ProgramSubsystems::of(MF_Start)->editing->search.CaseSensitive = true;
+            nv::ProgramSubsystems::of(nv::test::mainWindow())->editing->search.FindText = QStringLiteral("needle");
+            nv::ProgramSubsystems::of(nv::test::mainWindow())->editing->search.CaseSensitive = true;
             nv::LastOpenFolder() = p.root.path();
             QVERIFY(nv::setCgiRequestVars(true, QStringLiteral("a=1"), QStringLiteral("/x.cgi"), 0));
             nv::theme::setScreenDepthOverride(8);
@@ -143,8 +143,8 @@ private slots:
             // Whatever the case's own dialog hook holds is gone before the end.
             p.prompts().setDialogHook([](QWidget*) -> int { qFatal("a dialog at the end"); });
         }
-        QVERIFY(!MF_Start);
-        QVERIFY(!MF_Sub);
+        QVERIFY(!nv::test::mainWindow());
+        QVERIFY(!nv::test::sidePanel());
         QVERIFY(noScriptWindow());
         // The "Untitled" counter and the New failure went with the main window's script windows'
         // subsystem (tst_freshprogram shows a new one starts fresh).
@@ -158,12 +158,12 @@ private slots:
 
         ProgramFixture next;
         // The run hooks went with the main window: the new one's table reaches its own run engine.
-        const nv::RunAccess& hooks = nv::ProgramSubsystems::of(MF_Start)->scriptWindows->runAccess();
-        QCOMPARE(hooks.owner, static_cast<const void*>(nv::ProgramSubsystems::of(MF_Start)->run.get()));
-        QVERIFY(hooks.showExecutionDirectory && hooks.killIfRunning && hooks.outputSource);
+        const nv::RunAccess& hooks = nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->runAccess();
+        QCOMPARE(hooks.owner, static_cast<const void*>(nv::ProgramSubsystems::of(nv::test::mainWindow())->run.get()));
+        QVERIFY(hooks.killIfRunning && hooks.outputSource);
         // The search state went with the main window: the new one's is a fresh program's.
-        QCOMPARE(nv::ProgramSubsystems::of(MF_Start)->editing->search.FindText, QString());
-        QVERIFY(!nv::ProgramSubsystems::of(MF_Start)->editing->search.CaseSensitive);
+        QCOMPARE(nv::ProgramSubsystems::of(nv::test::mainWindow())->editing->search.FindText, QString());
+        QVERIFY(!nv::ProgramSubsystems::of(nv::test::mainWindow())->editing->search.CaseSensitive);
         TMF_Cod* w = ProgramFixture::newScript();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("Untitled1"));
@@ -176,7 +176,7 @@ private slots:
         qint64 pid = 0;
         {
             ProgramFixture p({.folder = ProgramFixture::Folder::Build, .systemEnvironment = true});
-            MF_Start->settings().Exe = QStringLiteral("/usr/bin/perl");
+            nv::test::mainWindow()->settings().Exe = QStringLiteral("/usr/bin/perl");
             QVERIFY(ProgramFixture::placeScript(3, QStringLiteral("sleeper.pl"), QStringLiteral("sleep 300;\n"),
                                                 QStringLiteral("/scripts/sleeper.pl")));
             nv::RunContinueClick(nv::test::liveRun());
@@ -194,16 +194,16 @@ private slots:
     void startLater_seesWhatWasPrepared()
     {
         ProgramFixture p({.start = false});
-        QVERIFY(!MF_Start);
+        QVERIFY(!nv::test::mainWindow());
         p.store().write(QStringLiteral("\\File\\ReOpen"), QStringLiteral("File1"), QStringLiteral("/home/u/a.pl"));
         p.start();
-        QVERIFY(MF_Start);
-        QCOMPARE(MF_Start->reopenList().value(0), QString("/home/u/a.pl"));
+        QVERIFY(nv::test::mainWindow());
+        QCOMPARE(nv::test::mainWindow()->reopenList().value(0), QString("/home/u/a.pl"));
         // A restart keeps the store.
         ProgramFixture::stop();
-        QVERIFY(!MF_Start);
+        QVERIFY(!nv::test::mainWindow());
         p.start();
-        QCOMPARE(MF_Start->reopenList().value(0), QString("/home/u/a.pl"));
+        QCOMPARE(nv::test::mainWindow()->reopenList().value(0), QString("/home/u/a.pl"));
     }
 };
 

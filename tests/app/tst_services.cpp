@@ -43,17 +43,16 @@ private slots:
         QFETCH(bool, expected);
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare, .runCreation = false});
         nv::test::runOf(4).SlotRunState = RunState(runState);
-        MF_Start->settings().Debugger = debugger;
+        nv::test::mainWindow()->settings().Debugger = debugger;
         QCOMPARE(nv::CanSendInput(nv::test::liveRun(), {interactive, checkBox1}, 4), expected);
         QVERIFY(!nv::CanSendInput(nv::test::liveRun(), {interactive, checkBox1}, 10));
     }
 
     void servicesWithoutMainWindow_doNotCrash()
     {
-        QVERIFY(!MF_Start);
+        QVERIFY(!nv::test::mainWindow());
         // Without a main window the run hooks answer as if no script had ever run.
         QVERIFY(nv::runs::killIfRunning(nullptr, 0));
-        nv::runs::showExecutionDirectory(nullptr, 0);
         QVERIFY(nv::runs::outputRawLines(nullptr, 0).isEmpty());
         QVERIFY(!nv::runs::outputSource(nullptr, 0).exact);
         QCOMPARE(nv::runs::pageFilePath(nullptr, 0), QString());
@@ -114,16 +113,15 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        MF_Sub = new TMF_Sub;
-        MF_Sub->OpenProjectPath = "/before.ppr";
-        nv::OpenProject(path, 1257, 1256);
+        nv::test::createSidePanel();
+        nv::test::sidePanel()->OpenProjectPath = "/before.ppr";
+        nv::OpenProject(nv::test::sidePanel(), path, 1257, 1256);
         QCOMPARE(fakes.prompts->messageTexts(), errors);
         if (opened)
-            QCOMPARE(MF_Sub->OpenProjectPath, path);
+            QCOMPARE(nv::test::sidePanel()->OpenProjectPath, path);
         else
-            QCOMPARE(MF_Sub->OpenProjectPath, QString("/before.ppr"));
-        delete MF_Sub;
-        MF_Sub = nullptr;
+            QCOMPARE(nv::test::sidePanel()->OpenProjectPath, QString("/before.ppr"));
+        nv::test::destroySidePanel();
     }
 };
 

@@ -52,7 +52,7 @@ struct Program : nv::test::ProgramFixture {
 
 nv::Command* item(const QString& name)
 {
-    return MF_Start->commands()->command(name);
+    return nv::test::mainWindow()->commands()->command(name);
 }
 
 // Ten open scripts whose windows close as asked, except that the window of refuseSlot answers Cancel
@@ -61,15 +61,15 @@ struct ClosingScripts {
     QList<int> asked;   // slots asked to close, in order
     explicit ClosingScripts(int refuseSlot = -1)
     {
-        for (ScriptSlot& s : MF_Start->scriptSlots())
+        for (ScriptSlot& s : nv::test::mainWindow()->scriptSlots())
             s.SlotInUse = true;
         nv::slotWindowAccess().close = [this, refuseSlot](int slot) {
             asked << slot;
             if (slot == refuseSlot) {
-                MF_Start->setMayClose(false);
+                nv::test::mainWindow()->setMayClose(false);
                 return false;
             }
-            MF_Start->scriptSlots()[size_t(slot)].SlotInUse = false;
+            nv::test::mainWindow()->scriptSlots()[size_t(slot)].SlotInUse = false;
             return true;
         };
     }
@@ -159,60 +159,60 @@ private slots:
     void firstShowing_placesTheStripAndTheSidePanel()
     {
         Program p;
-        MF_Start->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
-        const QRect screen = MF_Start->screen()->geometry();
-        QVERIFY(MF_Start->shown());
-        QCOMPARE(MF_Start->pos(), QPoint(screen.x() + 1, screen.y() + 1));
-        QCOMPARE(MF_Start->frameGeometry().width(), screen.width() - 2);
-        QVERIFY(MF_Start->mainWindowHeight() >= MF_Start->captionMetric() + MF_Start->menuBarHeight() + 26);
-        QCOMPARE(MF_Start->scriptTopBase(), MF_Start->mainWindowHeight() - 74);
-        QCOMPARE(MF_Sub->ScriptTopBase, MF_Start->scriptTopBase());
+        nv::test::mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::mainWindow()));
+        const QRect screen = nv::test::mainWindow()->screen()->geometry();
+        QVERIFY(nv::test::mainWindow()->shown());
+        QCOMPARE(nv::test::mainWindow()->pos(), QPoint(screen.x() + 1, screen.y() + 1));
+        QCOMPARE(nv::test::mainWindow()->frameGeometry().width(), screen.width() - 2);
+        QVERIFY(nv::test::mainWindow()->mainWindowHeight() >= nv::test::mainWindow()->captionMetric() + nv::test::mainWindow()->menuBarHeight() + 26);
+        QCOMPARE(nv::test::mainWindow()->scriptTopBase(), nv::test::mainWindow()->mainWindowHeight() - 74);
+        QCOMPARE(nv::test::sidePanel()->ScriptTopBase, nv::test::mainWindow()->scriptTopBase());
 
         // The side panel: shown, under the strip, on its directory window.
-        QTRY_VERIFY(MF_Sub->isVisible());
-        QCOMPARE(MF_Sub->y(), screen.y() + MF_Start->mainWindowHeight() + 4);
-        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::DirectoryPage));
-        QCOMPARE(MF_Sub->windowTitle(), QString("Directory Window"));
+        QTRY_VERIFY(nv::test::sidePanel()->isVisible());
+        QCOMPARE(nv::test::sidePanel()->y(), screen.y() + nv::test::mainWindow()->mainWindowHeight() + 4);
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::DirectoryPage));
+        QCOMPARE(nv::test::sidePanel()->windowTitle(), QString("Directory Window"));
         QCOMPARE(item("DirectoryWindow1")->imageIndex(), 31);
         QCOMPARE(item("Project1")->imageIndex(), -1);
 
         // The height stays; the width may shrink to 480 and no further.
-        const int height = MF_Start->height();
-        MF_Start->resize(300, height + 200);
-        QCOMPARE(MF_Start->height(), height);
-        QCOMPARE(MF_Start->width(), nv::MainWindowMinimumWidth);
+        const int height = nv::test::mainWindow()->height();
+        nv::test::mainWindow()->resize(300, height + 200);
+        QCOMPARE(nv::test::mainWindow()->height(), height);
+        QCOMPARE(nv::test::mainWindow()->width(), nv::MainWindowMinimumWidth);
         // The tool bar shows its buttons whole.
-        auto* toolBar = MF_Start->findChild<QToolBar*>("TBXToolbar1");
-        QVERIFY(toolBar->geometry().bottom() < MF_Start->height());
+        auto* toolBar = nv::test::mainWindow()->findChild<QToolBar*>("TBXToolbar1");
+        QVERIFY(toolBar->geometry().bottom() < nv::test::mainWindow()->height());
         QVERIFY(p.messages().isEmpty());
         // Tips are off: no tip timer.
-        QVERIFY(!MF_Start->findChild<QTimer*>("Timer3"));
+        QVERIFY(!nv::test::mainWindow()->findChild<QTimer*>("Timer3"));
     }
 
     void windowManagerFrame_laysTheStripOutAgain()
     {
         Program p;
-        MF_Start->show();
-        QTRY_VERIFY(MF_Sub->isVisible());
-        const int client = MF_Start->height();
+        nv::test::mainWindow()->show();
+        QTRY_VERIFY(nv::test::sidePanel()->isVisible());
+        const int client = nv::test::mainWindow()->height();
         // The title bar turned out 37 high: the strip keeps its client height, the side panel and
         // the script windows move down with it.
-        nv::placeMainWindowStrip(*MF_Start, QMargins(0, 37, 0, 0));
-        QCOMPARE(MF_Start->captionMetric(), 37);
-        QCOMPARE(MF_Start->height(), client);
-        QCOMPARE(MF_Start->mainWindowHeight(), 37 + client);
-        QCOMPARE(MF_Start->scriptTopBase(), 37 + client - 74);
-        QCOMPARE(MF_Sub->ScriptTopBase, MF_Start->scriptTopBase());
-        QCOMPARE(MF_Sub->y(), MF_Start->screen()->geometry().y() + 37 + client + 4);
+        nv::placeMainWindowStrip(*nv::test::mainWindow(), QMargins(0, 37, 0, 0));
+        QCOMPARE(nv::test::mainWindow()->captionMetric(), 37);
+        QCOMPARE(nv::test::mainWindow()->height(), client);
+        QCOMPARE(nv::test::mainWindow()->mainWindowHeight(), 37 + client);
+        QCOMPARE(nv::test::mainWindow()->scriptTopBase(), 37 + client - 74);
+        QCOMPARE(nv::test::sidePanel()->ScriptTopBase, nv::test::mainWindow()->scriptTopBase());
+        QCOMPARE(nv::test::sidePanel()->y(), nv::test::mainWindow()->screen()->geometry().y() + 37 + client + 4);
     }
 
     void firstShowing_startsTheTipTimer_unlessTipsAreOff()
     {
         Program p(false);
-        QVERIFY(!MF_Start->settings().TipsOff);
-        MF_Start->show();
-        auto* timer = MF_Start->findChild<QTimer*>("Timer3");
+        QVERIFY(!nv::test::mainWindow()->settings().TipsOff);
+        nv::test::mainWindow()->show();
+        auto* timer = nv::test::mainWindow()->findChild<QTimer*>("Timer3");
         QVERIFY(timer);
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 500);
@@ -222,32 +222,32 @@ private slots:
     void mainWindow_screenshot()
     {
         Program p;
-        MF_Start->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
+        nv::test::mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::mainWindow()));
         // One script open, so the menus show what a working session shows.
-        MF_Start->scriptSlots()[0].SlotInUse = true;
-        MF_Start->EnableScriptMenus();
-        MF_Start->RegisterScriptWindow(0, p.exe + "/Scripts/hello.pl");
-        MF_Start->resize(1000, MF_Start->height());
-        QVERIFY(!nv::test::saveScreenshot(MF_Start, "main_window").isEmpty());
-        QTRY_VERIFY(MF_Sub->isVisible());
-        QVERIFY(!nv::test::saveScreenshot(MF_Sub, "main_window_side_panel").isEmpty());
+        nv::test::mainWindow()->scriptSlots()[0].SlotInUse = true;
+        nv::test::mainWindow()->EnableScriptMenus();
+        nv::test::mainWindow()->RegisterScriptWindow(0, p.exe + "/Scripts/hello.pl");
+        nv::test::mainWindow()->resize(1000, nv::test::mainWindow()->height());
+        QVERIFY(!nv::test::saveScreenshot(nv::test::mainWindow(), "main_window").isEmpty());
+        QTRY_VERIFY(nv::test::sidePanel()->isVisible());
+        QVERIFY(!nv::test::saveScreenshot(nv::test::sidePanel(), "main_window_side_panel").isEmpty());
 
         // The Window menu with two open scripts, the active one marked.
-        MF_Start->scriptSlots()[1].SlotInUse = true;
-        MF_Start->RegisterScriptWindow(1, p.exe + "/Scripts/form handler.cgi");
-        MF_Start->MakeCurrentInRunList(1);
-        MF_Start->MarkActiveWindowItem(1);
-        MF_Start->EnableLastVisited();
+        nv::test::mainWindow()->scriptSlots()[1].SlotInUse = true;
+        nv::test::mainWindow()->RegisterScriptWindow(1, p.exe + "/Scripts/form handler.cgi");
+        nv::test::mainWindow()->MakeCurrentInRunList(1);
+        nv::test::mainWindow()->MarkActiveWindowItem(1);
+        nv::test::mainWindow()->EnableLastVisited();
         QMenu* menu = item("TBXSubmenuItem4")->menuView();
         QVERIFY(menu);
-        menu->popup(MF_Start->mapToGlobal(QPoint(300, 20)));
+        menu->popup(nv::test::mainWindow()->mapToGlobal(QPoint(300, 20)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         QVERIFY(!nv::test::saveScreenshot(menu, "main_window_window_menu").isEmpty());
         menu->hide();
         QMenu* run = item("TBXSubmenuItem1")->menuView();
         QVERIFY(run);
-        run->popup(MF_Start->mapToGlobal(QPoint(300, 40)));
+        run->popup(nv::test::mainWindow()->mapToGlobal(QPoint(300, 40)));
         QVERIFY(QTest::qWaitForWindowExposed(run));
         QVERIFY(!nv::test::saveScreenshot(run, "main_window_run_list").isEmpty());
         run->hide();
@@ -270,15 +270,15 @@ private slots:
         QFETCH(bool, office2000);
         QFETCH(bool, highColour);
         Program p;
-        MF_Start->commands()->setImageVariant(nv::ImageList::Variant::Plain);
-        MF_Sub->SetHighColourImages(false);
+        nv::test::mainWindow()->commands()->setImageVariant(nv::ImageList::Variant::Plain);
+        nv::test::sidePanel()->SetHighColourImages(false);
         item("TBXItem28")->setChecked(office2000);
         if (!office2000)
             item("TBXItem29")->setChecked(true);
-        nv::chooseToolbarPictures(*MF_Start, depth);
+        nv::chooseToolbarPictures(*nv::test::mainWindow(), depth);
         const auto expected = highColour ? nv::ImageList::Variant::HighColour : nv::ImageList::Variant::Plain;
-        QCOMPARE(MF_Start->commands()->imageVariant(), expected);
-        QCOMPARE(MF_Sub->Commands->imageVariant(), expected);
+        QCOMPARE(nv::test::mainWindow()->commands()->imageVariant(), expected);
+        QCOMPARE(nv::test::sidePanel()->Commands->imageVariant(), expected);
     }
 
     void oldSystem_isRefusedAndTheProgramEnds_data()
@@ -297,19 +297,19 @@ private slots:
         QFETCH(int, osCode);
         QFETCH(bool, refused);
         Program p;
-        MF_Start->setOsCodeForTest(osCode);
-        MF_Start->show();
+        nv::test::mainWindow()->setOsCodeForTest(osCode);
+        nv::test::mainWindow()->show();
         QCoreApplication::processEvents();
         if (refused) {
             QCOMPARE(p.messages(), QStringList({QString::fromLatin1(nv::RequirementsMessage)}));
             QCOMPARE(p.fakes.prompts->messages().first().icon, nv::Prompts::Icon::Error);
-            QTRY_VERIFY(!MF_Start->isVisible());
-            QVERIFY(MF_Start->shutdownDone());
-            QVERIFY(!MF_Sub->isVisible());
+            QTRY_VERIFY(!nv::test::mainWindow()->isVisible());
+            QVERIFY(nv::test::mainWindow()->shutdownDone());
+            QVERIFY(!nv::test::sidePanel()->isVisible());
         } else {
             QVERIFY(p.messages().isEmpty());
-            QVERIFY(MF_Start->isVisible());
-            QVERIFY(MF_Sub->isVisible());
+            QVERIFY(nv::test::mainWindow()->isVisible());
+            QVERIFY(nv::test::sidePanel()->isVisible());
         }
     }
 
@@ -318,7 +318,7 @@ private slots:
         Program p;
         nv::openCommandLineFile("/tmp/notes.txt");
         nv::openCommandLineFile("");
-        for (const ScriptSlot& s : MF_Start->scriptSlots())
+        for (const ScriptSlot& s : nv::test::mainWindow()->scriptSlots())
             QVERIFY(!s.SlotInUse);
         QVERIFY(p.messages().isEmpty());
     }
@@ -326,7 +326,7 @@ private slots:
     void commandLine_relativeScript_opensWithItsFullPath()
     {
         Program p;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         QTemporaryDir dir;
         QFile f(dir.filePath("hello.pl"));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -336,9 +336,9 @@ private slots:
         QDir::setCurrent(dir.path());
         nv::openCommandLineFile("./sub/../hello.pl");
         QDir::setCurrent(before);
-        QVERIFY(MF_Start->scriptSlots()[0].SlotInUse);
-        QCOMPARE(MF_Start->PathOfSlot(0), QDir(dir.path()).absoluteFilePath("hello.pl"));
-        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QVERIFY(nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), QDir(dir.path()).absoluteFilePath("hello.pl"));
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
         QVERIFY(p.messages().isEmpty());
     }
 
@@ -347,7 +347,7 @@ private slots:
         Program p;
         nv::openCommandLineFile(p.root.path() + "/missing.ppr");
         QCOMPARE(p.messages(), QStringList({error(1271)}));
-        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::ProjectsPage));
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::ProjectsPage));
         QCOMPARE(item("Project1")->imageIndex(), 31);
         QCOMPARE(item("DirectoryWindow1")->imageIndex(), -1);
     }
@@ -357,62 +357,62 @@ private slots:
     void close_closesEveryScriptInSlotOrder_thenShutsDown()
     {
         Program p;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         ClosingScripts scripts;
-        QVERIFY(MF_Start->close());
+        QVERIFY(nv::test::mainWindow()->close());
         QCOMPARE(scripts.asked, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-        QVERIFY(MF_Start->shutdownDone());
-        QVERIFY(!MF_Start->isVisible());
+        QVERIFY(nv::test::mainWindow()->shutdownDone());
+        QVERIFY(!nv::test::mainWindow()->isVisible());
     }
 
     void cancelInSlot4_keepsTheRestOpen_andTheProgramRunning()
     {
         Program p;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         ClosingScripts scripts(4);
-        QVERIFY(!MF_Start->close());
+        QVERIFY(!nv::test::mainWindow()->close());
         QCOMPARE(scripts.asked, QList<int>({0, 1, 2, 3, 4}));
         for (int k = 0; k < 10; ++k)
-            QCOMPARE(MF_Start->scriptSlots()[size_t(k)].SlotInUse, k >= 4);
-        QVERIFY(!MF_Start->shutdownDone());
-        QVERIFY(MF_Start->isVisible());
-        QVERIFY(!MF_Start->mayClose());
+            QCOMPARE(nv::test::mainWindow()->scriptSlots()[size_t(k)].SlotInUse, k >= 4);
+        QVERIFY(!nv::test::mainWindow()->shutdownDone());
+        QVERIFY(nv::test::mainWindow()->isVisible());
+        QVERIFY(!nv::test::mainWindow()->mayClose());
     }
 
     void realScriptWindows_cancelInSlot4_thenNo_closesEverything()
     {
         Program p;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         for (int i = 1; i <= 6; ++i)
-            nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript(QString("Untitled%1").arg(i), "print 1;\n");
+            nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newScript(QString("Untitled%1").arg(i), "print 1;\n");
         QVERIFY(MF_Cod(5));
         MF_Cod(4)->ScriptModified = true;
         p.fakes.prompts->pushMessageAnswer(nv::Prompts::Cancel);
-        QVERIFY(!MF_Start->close());
+        QVERIFY(!nv::test::mainWindow()->close());
         for (int k = 0; k < 6; ++k)
-            QCOMPARE(MF_Start->scriptSlots()[size_t(k)].SlotInUse, k >= 4);
+            QCOMPARE(nv::test::mainWindow()->scriptSlots()[size_t(k)].SlotInUse, k >= 4);
         QCOMPARE(p.messages(), QStringList({"Save changes to Untitled5?"}));
-        QVERIFY(MF_Start->isVisible());
-        QVERIFY(!MF_Start->shutdownDone());
+        QVERIFY(nv::test::mainWindow()->isVisible());
+        QVERIFY(!nv::test::mainWindow()->shutdownDone());
 
         p.fakes.prompts->pushMessageAnswer(nv::Prompts::No);
-        QVERIFY(MF_Start->close());
-        for (const ScriptSlot& s : MF_Start->scriptSlots())
+        QVERIFY(nv::test::mainWindow()->close());
+        for (const ScriptSlot& s : nv::test::mainWindow()->scriptSlots())
             QVERIFY(!s.SlotInUse);
-        QVERIFY(MF_Start->shutdownDone());
+        QVERIFY(nv::test::mainWindow()->shutdownDone());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void windowThatStaysOpen_refusesTheClose()
     {
         Program p;
-        MF_Start->scriptSlots()[2].SlotInUse = true;
+        nv::test::mainWindow()->scriptSlots()[2].SlotInUse = true;
         // A window that neither closed nor cleared MayClose.
         nv::slotWindowAccess().close = [](int) { return false; };
-        const bool closed = MF_Start->FormCloseQuery();
+        const bool closed = nv::test::mainWindow()->FormCloseQuery();
         QVERIFY(!closed);
-        QVERIFY(MF_Start->scriptSlots()[2].SlotInUse);
-        MF_Start->scriptSlots()[2].SlotInUse = false;
+        QVERIFY(nv::test::mainWindow()->scriptSlots()[2].SlotInUse);
+        nv::test::mainWindow()->scriptSlots()[2].SlotInUse = false;
     }
 
     void runningScripts_areStoppedWithTheirChildren_beforeTheirHandlesGo()
@@ -437,7 +437,7 @@ private slots:
         nv::test::runOf(2).processHandle() = std::move(ended);
         nv::test::runOf(2).RunHandlesOpen = true;
 
-        MF_Start->FormClose();
+        nv::test::mainWindow()->FormClose();
 
         for (int k : running) {
             QCOMPARE(nv::test::runOf(k).CheckedExitCode, nv::SlotRun::StillActive);
@@ -458,25 +458,25 @@ private slots:
     void mySQLServerStillRunning_getsTheStopCommand()
     {
         Program p;
-        MF_Start->processes()[10] = startSleeper();
-        MF_Start->setMySqlServerStarted(true);
+        nv::test::mainWindow()->processes()[10] = startSleeper();
+        nv::test::mainWindow()->setMySqlServerStarted(true);
         int stopClicks = 0;
         // The stop command ends the server and runs in entry 11.
-        MF_Start->commands()->bindHandler("StopMySQLServer1Click", [&](nv::Command*) {
+        nv::test::mainWindow()->commands()->bindHandler("StopMySQLServer1Click", [&](nv::Command*) {
             ++stopClicks;
-            MF_Start->processes()[10]->terminate();
-            MF_Start->processes()[11] = startSleeper();
-            MF_Start->setMySqlStopStarted(true);
+            nv::test::mainWindow()->processes()[10]->terminate();
+            nv::test::mainWindow()->processes()[11] = startSleeper();
+            nv::test::mainWindow()->setMySqlStopStarted(true);
         });
         item("StopMySQLServer1")->setEnabled(false);
         p.fakes.waits->clear();
 
-        MF_Start->FormClose();
+        nv::test::mainWindow()->FormClose();
 
         QCOMPARE(stopClicks, 1);
         QVERIFY(p.fakes.waits->waitTimes().contains(2000));
-        QVERIFY(!MF_Start->processes()[10]);
-        QVERIFY(!MF_Start->processes()[11]);
+        QVERIFY(!nv::test::mainWindow()->processes()[10]);
+        QVERIFY(!nv::test::mainWindow()->processes()[11]);
         QVERIFY(!item("StopMySQLServer1")->isEnabled());
     }
 
@@ -485,19 +485,19 @@ private slots:
         Program p;
         auto server = startSleeper();
         server->terminate();
-        MF_Start->processes()[10] = std::move(server);
-        MF_Start->setMySqlServerStarted(true);
-        MF_Start->processes()[12] = startSleeper();
-        const pid_t renderer = MF_Start->processes()[12]->pid();
-        MF_Start->setPodRendererStarted(true);
+        nv::test::mainWindow()->processes()[10] = std::move(server);
+        nv::test::mainWindow()->setMySqlServerStarted(true);
+        nv::test::mainWindow()->processes()[12] = startSleeper();
+        const pid_t renderer = nv::test::mainWindow()->processes()[12]->pid();
+        nv::test::mainWindow()->setPodRendererStarted(true);
         int stopClicks = 0;
-        MF_Start->commands()->bindHandler("StopMySQLServer1Click", [&](nv::Command*) { ++stopClicks; });
+        nv::test::mainWindow()->commands()->bindHandler("StopMySQLServer1Click", [&](nv::Command*) { ++stopClicks; });
 
-        MF_Start->FormClose();
+        nv::test::mainWindow()->FormClose();
 
         QCOMPARE(stopClicks, 0);
-        QVERIFY(!MF_Start->processes()[10]);
-        QVERIFY(!MF_Start->processes()[12]);
+        QVERIFY(!nv::test::mainWindow()->processes()[10]);
+        QVERIFY(!nv::test::mainWindow()->processes()[12]);
         QTRY_VERIFY(processGone(renderer));
     }
 
@@ -512,8 +512,8 @@ private slots:
             c->setCaption(k <= 3 ? recent[k - 1] : QString());
             c->setVisible(k <= 3);
         }
-        MF_Start->settings().menu.executionDirectory = "/srv/exec";
-        QVERIFY(MF_Start->close());
+        nv::test::mainWindow()->settings().menu.executionDirectory = "/srv/exec";
+        QVERIFY(nv::test::mainWindow()->close());
         QCOMPARE(p.store().read("\\View\\XP", "St"), QString("f"));
         QCOMPARE(p.store().read("\\View\\Dir", "Set"), QString("/srv/exec"));
         for (int i = 0; i < 10; ++i)
@@ -523,10 +523,10 @@ private slots:
     void shutdownRunsOnce()
     {
         Program p;
-        MF_Start->FormClose();
+        nv::test::mainWindow()->FormClose();
         p.store().write("\\View\\XP", "St", "changed");
-        MF_Start->FormClose();
-        QVERIFY(MF_Start->close());
+        nv::test::mainWindow()->FormClose();
+        QVERIFY(nv::test::mainWindow()->close());
         QCOMPARE(p.store().read("\\View\\XP", "St"), QString("changed"));
     }
 };

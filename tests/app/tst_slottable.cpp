@@ -51,20 +51,20 @@ struct FakeScripts {
 
     static void activate(int slot)
     {
-        MF_Start->MoveToVisitHead(slot);
-        MF_Start->ActivateSlot(slot);
-        MF_Start->RefreshScriptState(1, slot);
+        nv::test::mainWindow()->MoveToVisitHead(slot);
+        nv::test::mainWindow()->ActivateSlot(slot);
+        nv::test::mainWindow()->RefreshScriptState(1, slot);
     }
 
     // What opening a script into a slot does, and the window's first activation.
     void open(int slot, const QString& path)
     {
         windows[size_t(slot)] = std::make_unique<QWidget>();
-        MF_Start->scriptSlots()[size_t(slot)].SlotInUse = true;
-        MF_Start->RegisterScriptWindow(slot, path);
-        MF_Start->AfterWindowCreated(slot);
-        MF_Start->ActivateSlot(slot);
-        MF_Start->RefreshScriptState(1, slot);
+        nv::test::mainWindow()->scriptSlots()[size_t(slot)].SlotInUse = true;
+        nv::test::mainWindow()->RegisterScriptWindow(slot, path);
+        nv::test::mainWindow()->AfterWindowCreated(slot);
+        nv::test::mainWindow()->ActivateSlot(slot);
+        nv::test::mainWindow()->RefreshScriptState(1, slot);
         focused = slot;
         activate(slot);
     }
@@ -72,19 +72,19 @@ struct FakeScripts {
     // What closing a script window does with the table.
     void close(int slot)
     {
-        MF_Start->UnregisterScriptWindow(slot);
-        MF_Start->scriptSlots()[size_t(slot)].SlotInUse = false;
+        nv::test::mainWindow()->UnregisterScriptWindow(slot);
+        nv::test::mainWindow()->scriptSlots()[size_t(slot)].SlotInUse = false;
         windows[size_t(slot)].reset();
         if (focused == slot)
             focused = -1;
-        MF_Start->RemoveFromVisitList(slot);
-        MF_Start->ActivatePreviousWindow();
+        nv::test::mainWindow()->RemoveFromVisitList(slot);
+        nv::test::mainWindow()->ActivatePreviousWindow();
     }
 };
 
 nv::Command* item(const QString& name)
 {
-    return MF_Start->commands()->command(name);
+    return nv::test::mainWindow()->commands()->command(name);
 }
 
 // The Run/Continue list as shown: the caption of each visible item, "-" for a hidden one.
@@ -117,7 +117,7 @@ QStringList windowEntries()
 QList<int> visitList()
 {
     QList<int> order;
-    for (int v : MF_Start->visitOrder())
+    for (int v : nv::test::mainWindow()->visitOrder())
         order << v;
     while (!order.isEmpty() && order.last() == TMF_Start::NoSlot)
         order.removeLast();
@@ -127,7 +127,7 @@ QList<int> visitList()
 QList<int> positions()
 {
     QList<int> p;
-    for (const ScriptSlot& s : MF_Start->scriptSlots())
+    for (const ScriptSlot& s : nv::test::mainWindow()->scriptSlots())
         p << s.RunListPosition;
     return p;
 }
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(visitList(), QList<int>({2, 1, 0}));
         QCOMPARE(positions().mid(0, 3), QList<int>({2, 3, 1}));
         QCOMPARE(windowEntries(), QStringList({"a.pl|" + a, "b.cgi|" + b, "c.pm|" + c}));
-        QCOMPARE(MF_Start->ActiveSlot(), 2);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 2);
 
         // Closing the active C: A (first listed slot) takes item 1 and leaves a hole at 2; then the
         // previously visited B comes to the front and exchanges with A.
@@ -184,8 +184,8 @@ private slots:
         QCOMPARE(positions().mid(0, 3), QList<int>({3, 2, 1}));
         QCOMPARE(visitList(), QList<int>({2, 1, 0}));
         QCOMPARE(windowEntries(), QStringList({"a.pl|" + a, "b.cgi|" + b, "d.pl|" + d}));
-        QCOMPARE(MF_Start->PathOfSlot(0), a);
-        QCOMPARE(MF_Start->PathOfSlot(2), d);
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), a);
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(2), d);
         QVERIFY(messages().isEmpty());
     }
 
@@ -196,10 +196,10 @@ private slots:
         program.reset();
         program.emplace();
         fakes = program->fakes;
-        MF_Start->show();
-        nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript("A", "print 1;\n");
-        nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript("B", "print 2;\n");
-        nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript("C", "print 3;\n");
+        nv::test::mainWindow()->show();
+        nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newScript("A", "print 1;\n");
+        nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newScript("B", "print 2;\n");
+        nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newScript("C", "print 3;\n");
         QCOMPARE(runList(), QStringList({"C", "A", "B"}));
         QCOMPARE(visitList(), QList<int>({2, 1, 0}));
         QVERIFY(item("TBXItem37")->isEnabled());
@@ -208,9 +208,9 @@ private slots:
         QVERIFY(MF_Cod(2)->close());
         QCOMPARE(runList(), QStringList({"B", "-", "A"}));
         QCOMPARE(visitList(), QList<int>({1, 0}));
-        QCOMPARE(MF_Start->ActiveSlot(), 1);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 1);
 
-        nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript("D", "print 4;\n");
+        nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newScript("D", "print 4;\n");
         QCOMPARE(runList(), QStringList({"D", "B", "A"}));
         QCOMPARE(visitList(), QList<int>({2, 1, 0}));
         QCOMPARE(windowEntries(), QStringList({"A|A", "B|B", "D|D"}));
@@ -218,7 +218,7 @@ private slots:
 
         // A Window-menu entry brings its script to the front.
         QVERIFY(item("N1001")->click());
-        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
         QCOMPARE(runList(), QStringList({"A", "B", "D"}));
         QCOMPARE(messages(), QStringList());
         program->closeScripts();
@@ -246,11 +246,11 @@ private slots:
         QCOMPARE(runList(), QStringList());
         QVERIFY(!item("TBXItem18")->isVisible());
         QCOMPARE(visitList(), QList<int>());
-        QCOMPARE(MF_Start->ActiveSlot(), -1);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), -1);
         QCOMPARE(windowEntries(), QStringList());
         scripts.open(3, "/p/b.pl");
         QCOMPARE(runList(), QStringList({"/p/b.pl"}));
-        QCOMPARE(MF_Start->scriptSlots()[3].RunListPosition, RunList::ActivePosition);
+        QCOMPARE(nv::test::mainWindow()->scriptSlots()[3].RunListPosition, RunList::ActivePosition);
         QVERIFY(messages().isEmpty());
     }
 
@@ -263,15 +263,15 @@ private slots:
         QCOMPARE(before.size(), 10);
         int slot7 = -1;
         for (int k = 0; k < 10; ++k)
-            if (MF_Start->scriptSlots()[size_t(k)].RunListPosition == 7)
+            if (nv::test::mainWindow()->scriptSlots()[size_t(k)].RunListPosition == 7)
                 slot7 = k;
         QVERIFY(slot7 >= 0);
         // Closing without activating another window: only the table's own change.
-        MF_Start->UnregisterScriptWindow(slot7);
+        nv::test::mainWindow()->UnregisterScriptWindow(slot7);
         QStringList expected = before;
         expected[6] = "-";
         QCOMPARE(runList(), expected);
-        QCOMPARE(MF_Start->scriptSlots()[size_t(slot7)].RunListPosition, RunList::NotListed);
+        QCOMPARE(nv::test::mainWindow()->scriptSlots()[size_t(slot7)].RunListPosition, RunList::NotListed);
         QVERIFY(messages().isEmpty());
     }
 
@@ -282,14 +282,14 @@ private slots:
             scripts.open(k, QString("/p/s%1.pl").arg(k));
         const QStringList entries = windowEntries();
         // A slot's registration with every item in use (the list allows no eleventh script).
-        MF_Start->scriptSlots()[0].RunListPosition = RunList::NotListed;
-        MF_Start->RegisterScriptWindow(0, "/p/extra.pl");
+        nv::test::mainWindow()->scriptSlots()[0].RunListPosition = RunList::NotListed;
+        nv::test::mainWindow()->RegisterScriptWindow(0, "/p/extra.pl");
         QCOMPARE(messages(), QStringList({error(1005)}));
-        QCOMPARE(MF_Start->scriptSlots()[0].RunListPosition, RunList::NotListed);
+        QCOMPARE(nv::test::mainWindow()->scriptSlots()[0].RunListPosition, RunList::NotListed);
         QCOMPARE(windowEntries(), entries);   // all ten entries were in use: unchanged, no message
         // Its close then reports 1007 and changes nothing.
         const QStringList list = runList();
-        MF_Start->UnregisterScriptWindow(0);
+        nv::test::mainWindow()->UnregisterScriptWindow(0);
         QCOMPARE(messages().last(), error(1007));
         QCOMPARE(runList(), list);
     }
@@ -298,10 +298,10 @@ private slots:
     {
         FakeScripts scripts;
         scripts.open(0, "/p/a.pl");
-        MF_Start->RemoveWindowMenuEntry("/p/zzz.pl");
+        nv::test::mainWindow()->RemoveWindowMenuEntry("/p/zzz.pl");
         QCOMPARE(messages(), QStringList({error(1014)}));
         QCOMPARE(windowEntries(), QStringList({"a.pl|/p/a.pl"}));
-        MF_Start->RemoveWindowMenuEntry("/p/a.pl");
+        nv::test::mainWindow()->RemoveWindowMenuEntry("/p/a.pl");
         QCOMPARE(windowEntries(), QStringList());
         QCOMPARE(item("N1001")->imageIndex(), -1);
         QCOMPARE(item("TBXItem39")->caption(), QString());
@@ -314,7 +314,7 @@ private slots:
         scripts.open(1, "/p/b.pl");
         QVERIFY(item("N1001")->click());
         QCOMPARE(scripts.focused, 0);
-        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
         QCOMPARE(visitList(), QList<int>({0, 1}));
         QVERIFY(messages().isEmpty());
     }
@@ -333,9 +333,9 @@ private slots:
         FakeScripts scripts;
         scripts.open(0, "/p/a.pl");
         scripts.open(1, "/p/b.pl");
-        MF_Start->ActivateByPath("/p/A.pl");
+        nv::test::mainWindow()->ActivateByPath("/p/A.pl");
         QCOMPARE(messages(), QStringList({error(1015)}));
-        QCOMPARE(MF_Start->ActiveSlot(), 1);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 1);
     }
 
     void samePathTwice_firstMatchWins()
@@ -346,10 +346,10 @@ private slots:
         // Item 1 shows slot 1, item 2 slot 0: the first item in item order is slot 1's.
         scripts.focusGiven.clear();
         scripts.focused = -1;
-        MF_Start->ActivateByPath("/p/a.pl");
+        nv::test::mainWindow()->ActivateByPath("/p/a.pl");
         QCOMPARE(scripts.focusGiven, QList<int>({1}));
         // The first entry in entry order is the one removed.
-        MF_Start->RemoveWindowMenuEntry("/p/a.pl");
+        nv::test::mainWindow()->RemoveWindowMenuEntry("/p/a.pl");
         QVERIFY(!item("N1001")->isVisible());
         QVERIFY(item("N1011")->isVisible());
     }
@@ -358,7 +358,7 @@ private slots:
     {
         FakeScripts scripts;
         scripts.open(0, "/p/a.pl");
-        MF_Start->FocusSlotByPosition(5);
+        nv::test::mainWindow()->FocusSlotByPosition(5);
         QCOMPARE(messages(), QStringList({error(1016)}));
     }
 
@@ -368,7 +368,7 @@ private slots:
         scripts.open(0, "/p/a.pl");
         scripts.windows[0]->showMinimized();
         scripts.focusGiven.clear();
-        MF_Start->FocusSlotByPosition(1);
+        nv::test::mainWindow()->FocusSlotByPosition(1);
         QVERIFY(scripts.focusGiven.isEmpty());
         QVERIFY(!scripts.windows[0]->isMinimized());
     }
@@ -379,11 +379,11 @@ private slots:
         scripts.open(0, "/p/a.pl");
         scripts.open(1, "/p/b.pl");
         scripts.windows[0]->showMinimized();
-        MF_Start->ActivateRunListPosition(2);
+        nv::test::mainWindow()->ActivateRunListPosition(2);
         QVERIFY(!scripts.windows[0]->isMinimized());
         QCOMPARE(scripts.focused, 0);
-        QCOMPARE(MF_Start->ActiveSlot(), 0);
-        MF_Start->ActivateRunListPosition(9);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
+        nv::test::mainWindow()->ActivateRunListPosition(9);
         QVERIFY(messages().isEmpty());
     }
 
@@ -403,7 +403,7 @@ private slots:
         scripts.close(2);
         QVERIFY(scripts.focusGiven.isEmpty());
         QVERIFY(scripts.windows[1]->isMinimized());
-        QCOMPARE(MF_Start->ActiveSlot(), 1);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 1);
         QCOMPARE(item("TBXItem18")->caption(), QString("/p/b.pl"));
         QCOMPARE(visitList(), QList<int>({1, 0}));
         QCOMPARE(item("N1011")->imageIndex(), int(nv::ImgActiveScript));
@@ -414,14 +414,14 @@ private slots:
         FakeScripts scripts;
         scripts.open(0, "/p/a.pl");
         nv::slotWindowAccess().giveFocus = [](int) { throw std::runtime_error("window gone"); };
-        MF_Start->ActivatePreviousWindow();
+        nv::test::mainWindow()->ActivatePreviousWindow();
         QVERIFY(messages().isEmpty());
     }
 
     void activatePreviousWindow_emptyVisitOrder_doesNothing()
     {
         FakeScripts scripts;
-        MF_Start->ActivatePreviousWindow();
+        nv::test::mainWindow()->ActivatePreviousWindow();
         QVERIFY(scripts.focusGiven.isEmpty());
         QVERIFY(messages().isEmpty());
     }
@@ -431,14 +431,14 @@ private slots:
         FakeScripts scripts;
         scripts.open(0, "Untitled1");
         scripts.open(1, "/p/b.pl");
-        MF_Start->RenameScriptEntries(0, "/home/u/new&name.pl");
+        nv::test::mainWindow()->RenameScriptEntries(0, "/home/u/new&name.pl");
         QCOMPARE(runList(), QStringList({"/p/b.pl", "/home/u/new&name.pl"}));
         // The entry shows the file name itself: "&" is no access key in it.
         QCOMPARE(windowEntries(), QStringList({"new&&name.pl|/home/u/new&name.pl", "b.pl|/p/b.pl"}));
         QCOMPARE(nv::stripAccessKeys(item("N1001")->caption()), QString("new&name.pl"));
-        QCOMPARE(MF_Start->PathOfSlot(0), QString("/home/u/new&name.pl"));
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), QString("/home/u/new&name.pl"));
         // A slot that is not listed: its old path is empty and no entry matches.
-        MF_Start->RenameScriptEntries(5, "/x/y.pl");
+        nv::test::mainWindow()->RenameScriptEntries(5, "/x/y.pl");
         QCOMPARE(runList(), QStringList({"/p/b.pl", "/home/u/new&name.pl"}));
         QVERIFY(messages().isEmpty());
     }
@@ -446,20 +446,20 @@ private slots:
     void makeCurrentInRunList_withoutHead_changesNothing()
     {
         FakeScripts scripts;
-        MF_Start->scriptSlots()[4].RunListPosition = 3;
-        MF_Start->MakeCurrentInRunList(4);
-        QCOMPARE(MF_Start->scriptSlots()[4].RunListPosition, 3);
-        QCOMPARE(MF_Start->PathOfSlot(7), QString());
-        QCOMPARE(MF_Start->PathOfSlot(-1), QString());
-        QCOMPARE(MF_Start->PathOfSlot(10), QString());
+        nv::test::mainWindow()->scriptSlots()[4].RunListPosition = 3;
+        nv::test::mainWindow()->MakeCurrentInRunList(4);
+        QCOMPARE(nv::test::mainWindow()->scriptSlots()[4].RunListPosition, 3);
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(7), QString());
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(-1), QString());
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(10), QString());
     }
 
     void lastVisited_enableAndDisable()
     {
         QVERIFY(!item("TBXItem37")->isEnabled());
-        MF_Start->EnableLastVisited();
+        nv::test::mainWindow()->EnableLastVisited();
         QVERIFY(item("TBXItem37")->isEnabled());
-        MF_Start->DisableLastVisited();
+        nv::test::mainWindow()->DisableLastVisited();
         QVERIFY(!item("TBXItem37")->isEnabled());
     }
 
@@ -499,19 +499,19 @@ private slots:
         QFETCH(int, slot);
         QFETCH(bool, exists);
         FakeScripts scripts;
-        const TMF_Start& table = *MF_Start;
-        QCOMPARE(MF_Start->slotAt(slot) != nullptr, exists);
+        const TMF_Start& table = *nv::test::mainWindow();
+        QCOMPARE(nv::test::mainWindow()->slotAt(slot) != nullptr, exists);
         QCOMPARE(table.slotAt(slot) != nullptr, exists);
-        QVERIFY(!MF_Start->openSlotAt(slot));
+        QVERIFY(!nv::test::mainWindow()->openSlotAt(slot));
         if (!exists)
             return;
-        QCOMPARE(MF_Start->slotAt(slot)->index(), slot);
-        QCOMPARE(MF_Start->slotAt(slot), &MF_Start->scriptSlots()[size_t(slot)]);
+        QCOMPARE(nv::test::mainWindow()->slotAt(slot)->index(), slot);
+        QCOMPARE(nv::test::mainWindow()->slotAt(slot), &nv::test::mainWindow()->scriptSlots()[size_t(slot)]);
         scripts.open(slot, "/p/a.pl");
-        QCOMPARE(MF_Start->openSlotAt(slot), MF_Start->slotAt(slot));
+        QCOMPARE(nv::test::mainWindow()->openSlotAt(slot), nv::test::mainWindow()->slotAt(slot));
         QCOMPARE(table.openSlotAt(slot), table.slotAt(slot));
         scripts.close(slot);
-        QVERIFY(!MF_Start->openSlotAt(slot));
+        QVERIFY(!nv::test::mainWindow()->openSlotAt(slot));
     }
 
     void visitOrder_data()
@@ -544,15 +544,15 @@ private slots:
         order.fill(TMF_Start::NoSlot);
         for (int i = 0; i < before.size(); ++i)
             order[size_t(i)] = before[i];
-        MF_Start->setVisitOrderForTest(order);
+        nv::test::mainWindow()->setVisitOrderForTest(order);
         if (toHead)
-            MF_Start->MoveToVisitHead(slot);
+            nv::test::mainWindow()->MoveToVisitHead(slot);
         else
-            MF_Start->RemoveFromVisitList(slot);
+            nv::test::mainWindow()->RemoveFromVisitList(slot);
         QCOMPARE(visitList(), after);
         // The empty places stand together at the end.
         bool empty = false;
-        for (int v : MF_Start->visitOrder()) {
+        for (int v : nv::test::mainWindow()->visitOrder()) {
             QVERIFY(!(empty && v != TMF_Start::NoSlot));
             empty = empty || v == TMF_Start::NoSlot;
         }

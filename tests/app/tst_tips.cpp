@@ -206,7 +206,7 @@ private slots:
     {
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare});
         fakes = program.fakes;
-        TMF_Start* main = MF_Start;
+        TMF_Start* main = nv::test::mainWindow();
         main->setMainWindowHeightForTest(120);
         QPoint place;
         QString text;

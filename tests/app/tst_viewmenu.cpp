@@ -40,15 +40,15 @@ struct Program : nv::test::ProgramFixture {
         ProgramFixture::start();
         nv::slotWindowAccess() = nv::SlotWindowAccess{};
         nv::slotWindowAccess().window = [this](int slot) { return windows[size_t(slot)]; };
-        MF_Start->show();
-        return MF_Start;
+        nv::test::mainWindow()->show();
+        return nv::test::mainWindow();
     }
     // Ends the program the normal way: the exit write runs.
     void quit()
     {
         closeScripts();
-        MF_Start->close();
-        delete MF_Start;
+        nv::test::mainWindow()->close();
+        delete nv::test::mainWindow();
     }
     // A script window with an editor and its own toolbar table.
     QWidget* openScript(int slot)
@@ -59,7 +59,7 @@ struct Program : nv::test::ProgramFixture {
         auto* table = new nv::CommandTable("MF_Cod", w);
         table->add({.name = "TBXToolbar1", .kind = nv::CommandKind::ToolBar});
         windows[size_t(slot)] = w;
-        MF_Start->scriptSlots()[size_t(slot)].SlotInUse = true;
+        nv::test::mainWindow()->scriptSlots()[size_t(slot)].SlotInUse = true;
         return w;
     }
     void closeScripts()
@@ -68,14 +68,14 @@ struct Program : nv::test::ProgramFixture {
             delete w;
             w = nullptr;
         }
-        if (MF_Start)
-            for (ScriptSlot& s : MF_Start->scriptSlots())
+        if (nv::test::mainWindow())
+            for (ScriptSlot& s : nv::test::mainWindow()->scriptSlots())
                 s.SlotInUse = false;
     }
     nv::ScriptEditor* editor(int slot) { return windows[size_t(slot)]->findChild<nv::ScriptEditor*>(); }
     nv::CommandTable* table(int slot) { return windows[size_t(slot)]->findChild<nv::CommandTable*>(); }
     nv::MemorySettingsStore& store() { return *fakes.settings; }
-    static nv::Command* item(const char* name) { return MF_Start->commands()->command(QLatin1String(name)); }
+    static nv::Command* item(const char* name) { return nv::test::mainWindow()->commands()->command(QLatin1String(name)); }
 };
 
 } // namespace
@@ -93,21 +93,21 @@ private slots:
         QVERIFY(Program::item("Linenumber1")->isChecked());
         QVERIFY(Program::item("Linenumber1")->click());
         QVERIFY(!Program::item("Linenumber1")->isChecked());
-        QVERIFY(!MF_Start->settings().op(5));
+        QVERIFY(!nv::test::mainWindow()->settings().op(5));
         for (int s : {0, 4, 9})
             QVERIFY(!p.editor(s)->lineNumbersVisible());
         Program::item("Wordwrap1")->click();
         QVERIFY(Program::item("Wordwrap1")->isChecked());
-        QVERIFY(MF_Start->settings().op(17));
+        QVERIFY(nv::test::mainWindow()->settings().op(17));
         for (int s : {0, 4, 9})
             QCOMPARE(p.editor(s)->wrapMode(), QsciScintilla::WrapWord);
         Program::item("AutoIndent1")->click();
-        QVERIFY(!MF_Start->settings().op(1));
+        QVERIFY(!nv::test::mainWindow()->settings().op(1));
         for (int s : {0, 4, 9})
             QVERIFY(!p.editor(s)->autoIndent());
         Program::item("Syntaxhighlighting1")->click();
         QVERIFY(!Program::item("Syntaxhighlighting1")->isChecked());
-        QVERIFY(!MF_Start->settings().op(14));
+        QVERIFY(!nv::test::mainWindow()->settings().op(14));
         for (int s : {0, 4, 9}) {
             auto* lexer = qobject_cast<nv::PerlLexer*>(p.editor(s)->lexer());
             QVERIFY(lexer && !lexer->colorSyntax());
@@ -160,8 +160,8 @@ private slots:
         p.start();
         // Start from another theme than the one chosen.
         const QString other = item == "TBXItem30" ? "TBXItem28" : "TBXItem30";
-        MF_Start->commands()->command(other)->click();
-        QVERIFY(MF_Start->commands()->command(item)->click());
+        nv::test::mainWindow()->commands()->command(other)->click();
+        QVERIFY(nv::test::mainWindow()->commands()->command(item)->click());
         QCOMPARE(nv::theme::current(), theme);
         QCOMPARE(qApp->styleSheet(), nv::theme::styleSheet(nv::MenuSettings::themeFromText(stored)));
         p.quit();
@@ -170,10 +170,10 @@ private slots:
         // Another look in between, then the next start restores the stored one.
         nv::theme::select(other == "TBXItem30" ? "Stripes" : "Default");
         p.start();
-        QVERIFY(MF_Start->commands()->command(item)->isChecked());
+        QVERIFY(nv::test::mainWindow()->commands()->command(item)->isChecked());
         QCOMPARE(nv::theme::current(), theme);
         for (const char* name : {"TBXItem28", "TBXItem29", "TBXItem30"})
-            QCOMPARE(MF_Start->commands()->command(name)->isChecked(), item == name);
+            QCOMPARE(nv::test::mainWindow()->commands()->command(name)->isChecked(), item == name);
     }
 
     // The look of the theme item the menus tick is in effect before the menu bar and the tool bar are
@@ -231,18 +231,18 @@ private slots:
         Program::item("TBXItem29")->click();
         p.openScript(3);
         p.table(3)->setImageVariant(nv::ImageList::Variant::HighColour);
-        MF_Start->commands()->setImageVariant(nv::ImageList::Variant::HighColour);
+        nv::test::mainWindow()->commands()->setImageVariant(nv::ImageList::Variant::HighColour);
         nv::theme::setScreenDepthOverride(depth);
 
         Program::item("TBXItem28")->click();   // Office 2000: the plain pictures
         QCOMPARE(nv::theme::current(), QString("Default"));
         const auto expectPlain = follows ? nv::ImageList::Variant::Plain : nv::ImageList::Variant::HighColour;
-        QCOMPARE(MF_Start->commands()->imageVariant(), expectPlain);
+        QCOMPARE(nv::test::mainWindow()->commands()->imageVariant(), expectPlain);
         QCOMPARE(p.table(3)->imageVariant(), expectPlain);
 
         Program::item("TBXItem30")->click();   // Stripes: the high-colour pictures again
         QCOMPARE(nv::theme::current(), QString("Stripes"));
-        QCOMPARE(MF_Start->commands()->imageVariant(), nv::ImageList::Variant::HighColour);
+        QCOMPARE(nv::test::mainWindow()->commands()->imageVariant(), nv::ImageList::Variant::HighColour);
         QCOMPARE(p.table(3)->imageVariant(), nv::ImageList::Variant::HighColour);
     }
 
@@ -260,9 +260,9 @@ private slots:
         QFETCH(QString, item);
         Program p;
         p.start();
-        QVERIFY(MF_Start->commands()->command(item)->click());
-        QMenuBar* bar = MF_Start->menuBar();
-        QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
+        QVERIFY(nv::test::mainWindow()->commands()->command(item)->click());
+        QMenuBar* bar = nv::test::mainWindow()->menuBar();
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::mainWindow()));
         const QImage image = bar->grab().toImage();
         auto titleOf = [&](const char* name) -> QAction* {
             for (QAction* a : bar->actions())
@@ -316,14 +316,14 @@ private slots:
         p.start();
         for (const char* name : {"TBXItem28", "TBXItem29", "TBXItem30"}) {
             Program::item(name)->click();
-            QMenu* view = MF_Start->menuBar()->findChild<QMenu*>("View1");
+            QMenu* view = nv::test::mainWindow()->menuBar()->findChild<QMenu*>("View1");
             QWidget frame;
             auto* layout = new QVBoxLayout(&frame);
             layout->setContentsMargins(0, 0, 0, 0);
-            frame.resize(MF_Start->width(), MF_Start->height());
-            QVERIFY(!nv::test::saveScreenshot(MF_Start, QString("theme_%1_main").arg(nv::theme::current())).isEmpty());
+            frame.resize(nv::test::mainWindow()->width(), nv::test::mainWindow()->height());
+            QVERIFY(!nv::test::saveScreenshot(nv::test::mainWindow(), QString("theme_%1_main").arg(nv::theme::current())).isEmpty());
             if (view) {
-                view->popup(MF_Start->mapToGlobal(QPoint(0, 0)));
+                view->popup(nv::test::mainWindow()->mapToGlobal(QPoint(0, 0)));
                 QVERIFY(!nv::test::saveScreenshot(view, QString("theme_%1_viewmenu").arg(nv::theme::current())).isEmpty());
                 view->hide();
             }

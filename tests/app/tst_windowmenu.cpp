@@ -30,7 +30,7 @@ struct Fixture : nv::test::ProgramFixture {
 
     Fixture() : ProgramFixture(Options{.folder = Folder::Bare})
     {
-        main = MF_Start;
+        main = nv::test::mainWindow();
         main->setScriptTopBaseForTest(100);
         nv::SlotWindowAccess& a = nv::slotWindowAccess();
         a = nv::SlotWindowAccess{};
@@ -41,8 +41,8 @@ struct Fixture : nv::test::ProgramFixture {
             w->raise();
             w->activateWindow();
             // What the script window's activation handler does.
-            MF_Start->MoveToVisitHead(slot);
-            MF_Start->ActivateSlot(slot);
+            nv::test::mainWindow()->MoveToVisitHead(slot);
+            nv::test::mainWindow()->ActivateSlot(slot);
         };
         a.hasFocus = [this](int slot) { return QApplication::activeWindow() == windows[size_t(slot)]; };
     }
@@ -268,7 +268,7 @@ private slots:
     void mouseOverTheMainBars_clearsTheSidePanelStatus()
     {
         Fixture f;
-        TMF_Sub* side = nv::CreateSidePanel();
+        TMF_Sub* side = nv::test::createSidePanel();
         QVERIFY(side);
         QList<QWidget*> bars{f.main->menuBar()};
         for (QToolBar* bar : f.main->findChildren<QToolBar*>())
@@ -280,7 +280,7 @@ private slots:
             QApplication::sendEvent(bar, &move);
             QCOMPARE(side->StatusText(), QString());
         }
-        nv::DestroySidePanel();
+        nv::test::destroySidePanel();
     }
 
     void pageCommands_withoutAScript_doNothing()

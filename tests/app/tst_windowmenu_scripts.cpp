@@ -23,14 +23,14 @@ struct Program : nv::test::ProgramFixture {
     TMF_Start* main = nullptr;
     Program() : ProgramFixture(Options{.folder = Folder::Bare})
     {
-        main = MF_Start;
+        main = nv::test::mainWindow();
         main->show();
         main->setScriptTopBaseForTest(40);
     }
     void newScripts(int count)
     {
         for (int i = 0; i < count; ++i)
-            nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newScript(QString("Untitled%1").arg(i + 1), "print 1;\n");
+            nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newScript(QString("Untitled%1").arg(i + 1), "print 1;\n");
     }
     bool click(const char* name) { return main->commands()->command(QLatin1String(name))->click(); }
     QTabWidget* pages(int slot) { return nv::slotwin::window(slot)->findChild<QTabWidget*>("PageControl1"); }

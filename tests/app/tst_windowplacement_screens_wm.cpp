@@ -70,7 +70,7 @@ QRect settledAt(QWidget* w, const QRect& expected)
 // The first script window's frame by the slot rule on this screen.
 QRect firstSlotFrame()
 {
-    const int top = MF_Start->mainWindowHeight() + 4;
+    const int top = nv::test::mainWindow()->mainWindowHeight() + 4;
     const int height = screen().height() < top + 517 ? screen().height() - top - 37 : 479;
     return QRect(211, top, screen().width() - 212, height);
 }
@@ -78,13 +78,13 @@ QRect firstSlotFrame()
 // The strip's frame once the window manager framed it and the strip was laid out for that frame.
 QRect stripFrame()
 {
-    Program::framed(MF_Start);
+    Program::framed(nv::test::mainWindow());
     (void)QTest::qWaitFor([] {
-        const QRect f = x11FrameGeometry(MF_Start);
+        const QRect f = x11FrameGeometry(nv::test::mainWindow());
         return f.topLeft() == QPoint(1, 1) && f.width() == screen().width() - 2
-            && f.height() == MF_Start->mainWindowHeight();
+            && f.height() == nv::test::mainWindow()->mainWindowHeight();
     }, 30000);
-    return settled(MF_Start);
+    return settled(nv::test::mainWindow());
 }
 
 } // namespace
@@ -99,31 +99,31 @@ private slots:
         const QRect strip = stripFrame();
         QCOMPARE(strip.topLeft(), QPoint(1, 1));                 // the title bar (move, close) is reachable
         QCOMPARE(strip.width(), screen().width() - 2);
-        QVERIFY(nv::test::x11FrameExtents(MF_Start).top() > 0);
+        QVERIFY(nv::test::x11FrameExtents(nv::test::mainWindow()).top() > 0);
         // The strip's height is the one the program works with: the side panel and the script
         // windows are placed from it.
-        QCOMPARE(strip.height(), MF_Start->mainWindowHeight());
+        QCOMPARE(strip.height(), nv::test::mainWindow()->mainWindowHeight());
         // Its toolbar shows whole: its buttons end inside the strip.
-        auto* toolBar = MF_Start->findChild<QWidget*>("TBXToolbar1");
-        QVERIFY(toolBar && toolBar->geometry().bottom() < MF_Start->height());
+        auto* toolBar = nv::test::mainWindow()->findChild<QWidget*>("TBXToolbar1");
+        QVERIFY(toolBar && toolBar->geometry().bottom() < nv::test::mainWindow()->height());
     }
 
     void sidePanel_belowTheStripsFrame()
     {
         Program p;
         const QRect strip = stripFrame();
-        QVERIFY(Program::framed(MF_Sub));
-        const int panelTop = strip.top() - 1 + MF_Start->mainWindowHeight() + 4;
-        const QRect panel = settled(MF_Sub, [panelTop](const QRect& f) {
+        QVERIFY(Program::framed(nv::test::sidePanel()));
+        const int panelTop = strip.top() - 1 + nv::test::mainWindow()->mainWindowHeight() + 4;
+        const QRect panel = settled(nv::test::sidePanel(), [panelTop](const QRect& f) {
             return f.left() == 1 && f.top() == panelTop && f.width() == 205;
         });
         QCOMPARE(panel.left(), 1);
-        QCOMPARE(panel.top(), strip.top() - 1 + MF_Start->mainWindowHeight() + 4);
+        QCOMPARE(panel.top(), strip.top() - 1 + nv::test::mainWindow()->mainWindowHeight() + 4);
         QVERIFY2(panel.top() > strip.bottom(), qPrintable(QString("panel %1, strip bottom %2").arg(panel.top()).arg(strip.bottom())));
         QVERIFY2(panel.bottom() < screen().height(), qPrintable(QString("panel bottom %1").arg(panel.bottom())));
         QCOMPARE(panel.width(), 205);
         // Its smallest size, 200 x 320, counts the frame whatever borders the window manager draws.
-        QCOMPARE(MF_Sub->minimumSize(), QSize(200, 320).shrunkBy(nv::test::x11FrameExtents(MF_Sub)));
+        QCOMPARE(nv::test::sidePanel()->minimumSize(), QSize(200, 320).shrunkBy(nv::test::x11FrameExtents(nv::test::sidePanel())));
     }
 
     void newScriptWindow_belowTheStrip_insideTheScreen()
@@ -133,9 +133,9 @@ private slots:
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
         const QRect frame = settledAt(w, firstSlotFrame());
-        const int height = screen().height() < MF_Start->mainWindowHeight() + 4 + 517
-            ? screen().height() - (MF_Start->mainWindowHeight() + 4) - 37 : 479;
-        QCOMPARE(frame, QRect(211, MF_Start->mainWindowHeight() + 4, screen().width() - 212, height));
+        const int height = screen().height() < nv::test::mainWindow()->mainWindowHeight() + 4 + 517
+            ? screen().height() - (nv::test::mainWindow()->mainWindowHeight() + 4) - 37 : 479;
+        QCOMPARE(frame, QRect(211, nv::test::mainWindow()->mainWindowHeight() + 4, screen().width() - 212, height));
         QVERIFY(frame.top() > strip.bottom());
         QVERIFY(frame.right() < screen().width() - 1);   // one pixel before the screen's right edge
         QVERIFY(frame.bottom() < screen().height());
@@ -178,7 +178,7 @@ private slots:
         } else if (route == "command line") {
             nv::openCommandLineFile(path);
         } else if (route == "hand-off") {
-            MF_Start->ReceiveHandoff(QFile::encodeName(path));
+            nv::test::mainWindow()->ReceiveHandoff(QFile::encodeName(path));
         } else {
             QVERIFY(p.openScript(path));
         }
@@ -249,14 +249,14 @@ private slots:
                      && maximised.top() + nv::test::x11FrameExtents(w).bottom() > strip.bottom(),
                  qPrintable(QString("maximised top %1, strip bottom %2, extents top %3, work area top %4, band %5")
                            .arg(maximised.top()).arg(strip.bottom()).arg(nv::test::x11FrameExtents(w).top())
-                           .arg(work.top()).arg(nv::test::x11StrutTop(MF_Start))));
+                           .arg(work.top()).arg(nv::test::x11StrutTop(nv::test::mainWindow()))));
         // Down to the screen's bottom edge where no panel of the window manager's holds that edge.
         if (work.bottom() == screen().height() - 1)
             QVERIFY(maximised.bottom() >= screen().height() - 1);
         QVERIFY(maximised.bottom() >= work.bottom());
         QVERIFY(maximised.width() >= screen().width() - 2);
         QVERIFY(nv::test::x11Maximised(w));
-        QCOMPARE(x11FrameGeometry(MF_Start), strip);   // the strip itself stays where it was
+        QCOMPARE(x11FrameGeometry(nv::test::mainWindow()), strip);   // the strip itself stays where it was
 
         w->showNormal();
         (void)QTest::qWaitFor([w, before] { return !nv::test::x11Maximised(w) && x11FrameGeometry(w) == before; }, 60000);
@@ -273,8 +273,8 @@ private slots:
         // screen's top once the window manager took that in (in its own time, as a user sees the
         // change only after it). Maximised windows then fill the screen.
         QTRY_VERIFY_WITH_TIMEOUT(nv::test::x11WorkArea().top() > strip.bottom(), 60000);
-        MF_Start->commands()->command("FullScreen1")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11StrutTop(MF_Start), 0, 60000);
+        nv::test::mainWindow()->commands()->command("FullScreen1")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11StrutTop(nv::test::mainWindow()), 0, 60000);
         QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11WorkArea().top(), 0, 60000);
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
@@ -309,12 +309,12 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(MF_Cod(2)));
         QTest::qWait(300);
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(MF_Cod(2)));
-        QCOMPARE(MF_Start->ActiveSlot(), 2);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 2);
         // Each at its cascade place, below the strip.
         for (int k = 0; k < 3; ++k) {
-            const QPoint corner(211 + 21 * k, MF_Start->mainWindowHeight() + 4 + 22 * k);
+            const QPoint corner(211 + 21 * k, nv::test::mainWindow()->mainWindowHeight() + 4 + 22 * k);
             const QRect f = settled(MF_Cod(k), [corner](const QRect& r) { return r.topLeft() == corner; });
-            QCOMPARE(f.topLeft(), QPoint(211 + 21 * k, MF_Start->mainWindowHeight() + 4 + 22 * k));
+            QCOMPARE(f.topLeft(), QPoint(211 + 21 * k, nv::test::mainWindow()->mainWindowHeight() + 4 + 22 * k));
             QCOMPARE(f.width(), screen().width() - 212 - 21 * k);
         }
     }
@@ -341,7 +341,7 @@ private slots:
 
         nv::windowmenu::Cascade();
         for (int k = 0; k < 3; ++k) {
-            const int top = MF_Start->mainWindowHeight() + 4 + 22 * k;
+            const int top = nv::test::mainWindow()->mainWindowHeight() + 4 + 22 * k;
             const int height = screen().height() < top + 517 ? screen().height() - top - 37 : 479;
             const QRect expected(211 + 21 * k, top, screen().width() - 212 - 21 * k, height);
             const QRect frame = settledAt(MF_Cod(k), expected);
@@ -350,15 +350,15 @@ private slots:
         }
         QVERIFY(!nv::test::x11Maximised(maximised));
         QVERIFY(!maximised->isMaximized());
-        QCOMPARE(MF_Start->ActiveSlot(), 2);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 2);
     }
 
     void folderPicker_besideTheSidePanel()
     {
         Program p;
         stripFrame();
-        QVERIFY(Program::framed(MF_Sub));
-        const QRect panel = settled(MF_Sub);
+        QVERIFY(Program::framed(nv::test::sidePanel()));
+        const QRect panel = settled(nv::test::sidePanel());
         nv::installPrompts(nullptr);   // the real picker
         QRect picker;
         bool framed = false;
@@ -374,7 +374,7 @@ private slots:
             picker = settled(dlg);
             dlg->reject();
         });
-        MF_Sub->Commands->command("TBXSubmenuItem1")->click();
+        nv::test::sidePanel()->Commands->command("TBXSubmenuItem1")->click();
         QVERIFY(framed);
         const QRect work = nv::test::x11WorkArea();
         QCOMPARE(picker.left(), panel.right() + 1 + 5);
@@ -388,7 +388,7 @@ private slots:
     {
         Program p;
         stripFrame();
-        auto* about = new TMF_About(MF_Start);
+        auto* about = new TMF_About(nv::test::mainWindow());
         about->show();
         QVERIFY(Program::framed(about));
         QTRY_VERIFY(!nv::test::x11AllowedActions(about).isEmpty());

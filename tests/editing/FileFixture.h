@@ -45,7 +45,7 @@ struct Ide : nv::test::ProgramFixture {
         QDir().mkpath(files);
         // The tip of the day would open 500 ms after the main window shows and take the activation
         // from the script window of a test still running then (a slow machine, the sanitizer build).
-        MF_Start->settings().TipsOff = true;
+        nv::test::mainWindow()->settings().TipsOff = true;
         nv::LastOpenFolder().clear();
         nv::LastSaveFolder().clear();
     }
@@ -124,7 +124,7 @@ private:
 // click into it. nullptr when the window did not appear or become active.
 inline TMF_Cod* newScript(Ide& ide, const QString& text)
 {
-    MF_Start->show();
+    nv::test::mainWindow()->show();
     TMF_Cod* w = ide.newScript();
     if (!w)
         return nullptr;

@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(e->wholeText(), Text);
         QCOMPARE(e->caretLine(), 1);
         QCOMPARE(e->caretColumn(), 3);
-        nv::GotoBookmarkCommand(*MF_Start, 4);
+        nv::GotoBookmarkCommand(*nv::test::mainWindow(), 4);
         QCOMPARE(e->caretPosition(), (nv::TextPosition{1, 3}));
         QVERIFY(ide.prompts().shown().isEmpty());
         QVERIFY(!w->ScriptModified);
@@ -163,7 +163,7 @@ private slots:
         for (const char* name : {"ClearAllBookmark1", "Bookmark12", "Bookmark52"})
             ide.command(name)->setEnabled(true);
         ide.command("Bookmark41")->setChecked(true);
-        nv::ClearAllBookmarksCommand(*MF_Start);
+        nv::ClearAllBookmarksCommand(*nv::test::mainWindow());
         QVERIFY(!ide.command("ClearAllBookmark1")->isEnabled());
         QVERIFY(!ide.command("Bookmark12")->isEnabled());
         QVERIFY(!ide.command("Bookmark52")->isEnabled());
@@ -178,7 +178,7 @@ private slots:
         toggleByKey(first->editor(), 1);
         TMF_Cod* second = newScript(ide, Text);
         QVERIFY(second);
-        QCOMPARE(MF_Start->ActiveSlot(), 1);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 1);
         QVERIFY(!ide.command("Bookmark11")->isChecked());
         toggleByKey(second->editor(), 2);
         QVERIFY(!first->editor()->bookmark(2));
@@ -204,11 +204,11 @@ private slots:
         QFETCH(int, error);
         Ide ide;
         if (kind == 0)
-            nv::ToggleBookmarkCommand(*MF_Start, k);
+            nv::ToggleBookmarkCommand(*nv::test::mainWindow(), k);
         else if (kind == 1)
-            nv::GotoBookmarkCommand(*MF_Start, k);
+            nv::GotoBookmarkCommand(*nv::test::mainWindow(), k);
         else
-            nv::ClearAllBookmarksCommand(*MF_Start);
+            nv::ClearAllBookmarksCommand(*nv::test::mainWindow());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{QStringLiteral("\r\n   Error: %1     ").arg(error)});
     }
 };

@@ -127,9 +127,9 @@ private slots:
         QFETCH(int, error);
         Ide ide;
         if (forward)
-            nv::NextBracketCommand(*MF_Start);
+            nv::NextBracketCommand(*nv::test::mainWindow());
         else
-            nv::PreviousBracketCommand(*MF_Start);
+            nv::PreviousBracketCommand(*nv::test::mainWindow());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{QStringLiteral("\r\n   Error: %1     ").arg(error)});
     }
 };

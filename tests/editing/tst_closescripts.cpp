@@ -47,7 +47,7 @@ private slots:
         Ide::flushDeletes();
         QCOMPARE(ide.openCount(), 0);
         QVERIFY(ide.prompts().shown().isEmpty());
-        nv::CloseActiveScript(*MF_Start);   // nothing open: nothing happens
+        nv::CloseActiveScript(*nv::test::mainWindow());   // nothing open: nothing happens
         QVERIFY(ide.prompts().shown().isEmpty());
     }
 
@@ -108,7 +108,7 @@ private slots:
             QCOMPARE(Ide::bytesOf(paths[i]), saved[i] ? QByteArray("x") + names[i].left(1).toLatin1() + "\n"
                                                       : names[i].left(1).toLatin1() + "\n");
         }
-        QCOMPARE(MF_Start->shutdownDone(), programEnds);
+        QCOMPARE(nv::test::mainWindow()->shutdownDone(), programEnds);
     }
 
     void closeAll_threeModified_aRefusalKeepsOnlyThatWindow()
@@ -124,11 +124,11 @@ private slots:
         QCOMPARE(ide.openCount(), 1);
         QCOMPARE(Ide::slotOf("a.pl"), 0);
         QVERIFY(MF_Cod(0)->ScriptModified);
-        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
         QCOMPARE(Ide::bytesOf(s.a), QByteArray("a\n"));
         QCOMPARE(Ide::bytesOf(s.b), QByteArray("xb\n"));
         QCOMPARE(Ide::bytesOf(s.c), QByteArray("c\n"));
-        QVERIFY(!MF_Start->shutdownDone());
+        QVERIFY(!nv::test::mainWindow()->shutdownDone());
     }
 
     void saveAll_threeModified_writesEachWithoutAQuestion()
@@ -146,7 +146,7 @@ private slots:
         // Nothing modified is left: Exit asks nothing and ends the program.
         QVERIFY(ide.click("Exit1"));
         QVERIFY(ide.prompts().shown().isEmpty());
-        QVERIFY(MF_Start->shutdownDone());
+        QVERIFY(nv::test::mainWindow()->shutdownDone());
     }
 
     void yes_withCancelledSaveAs_keepsTheWindow()
@@ -156,12 +156,12 @@ private slots:
         Ide::type(0, "x");
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         ide.prompts().pushSaveFile("");   // the Save As dialog is cancelled
-        MF_Start->setMayClose(true);
+        nv::test::mainWindow()->setMayClose(true);
         QVERIFY(!MF_Cod(0)->close());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"Save changes to Untitled1?"});
         QCOMPARE(ide.openCount(), 1);
         QVERIFY(MF_Cod(0)->ScriptModified);
-        QVERIFY(!MF_Start->mayClose());
+        QVERIFY(!nv::test::mainWindow()->mayClose());
     }
 
     void yes_withFailingSave_keepsTheWindowAndStopsTheExit()
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(Ide::slotOf("b.pl"), 1);
         QCOMPARE(Ide::slotOf("c.pl"), 2);
         QCOMPARE(Ide::bytesOf(s.b), QByteArray("b\n"));
-        QVERIFY(!MF_Start->shutdownDone());
+        QVERIFY(!nv::test::mainWindow()->shutdownDone());
     }
 };
 

@@ -51,7 +51,7 @@ private slots:
         Ide ide;
         const std::function<void(nv::Workbench&)> commands[] = {nv::UndoCommand, nv::RedoCommand, nv::CutCommand, nv::CopyCommand,
                                                   nv::PasteCommand};
-        commands[command](*MF_Start);
+        commands[command](*nv::test::mainWindow());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{QStringLiteral("\r\n   Error: %1     ").arg(error)});
     }
 
@@ -89,8 +89,8 @@ private slots:
         TMF_Cod* w = newScript(ide, "abc\n");
         QVERIFY(w);
         QGuiApplication::clipboard()->setText("keep");
-        nv::CutCommand(*MF_Start);
-        nv::CopyCommand(*MF_Start);
+        nv::CutCommand(*nv::test::mainWindow());
+        nv::CopyCommand(*nv::test::mainWindow());
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("keep"));
         QCOMPARE(w->editor()->wholeText(), QString("abc\n"));
         QVERIFY(ide.prompts().messageTexts().isEmpty());
@@ -104,7 +104,7 @@ private slots:
         QImage image(4, 4, QImage::Format_RGB32);
         image.fill(Qt::red);
         QGuiApplication::clipboard()->setImage(image);
-        nv::PasteCommand(*MF_Start);
+        nv::PasteCommand(*nv::test::mainWindow());
         QCOMPARE(w->editor()->wholeText(), QString("abc\n"));
         QVERIFY(!enabled(ide, "Paste1"));
     }
@@ -177,7 +177,7 @@ private slots:
 
         // The main menu says no (it describes the editor with the focus), the editor still has its
         // selection: Cut follows the main menu, Delete the window's own editor.
-        MF_Start->DisableSelectionCommands();
+        nv::test::mainWindow()->DisableSelectionCommands();
         emit popup->aboutToShow();
         QVERIFY(!item("Cut3")->isEnabled());
         QVERIFY(!item("ColumnSelect1")->isEnabled());
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(item("Delete3")->isEnabled());
         // And the reverse: the main menu offers Cut while this editor has no selection.
         e->moveCaret(1, 0);
-        MF_Start->EnableSelectionCommands(true);
+        nv::test::mainWindow()->EnableSelectionCommands(true);
         emit popup->aboutToShow();
         QVERIFY(item("Cut3")->isEnabled());
         QVERIFY(!item("Delete3")->isEnabled());
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(e->wholeText(), QString("one two\nthree\n"));
 
         // Bookmarks: the popup's toggle items take the main items' checks, its go-to items their state.
-        MF_Start->EditorFocusEntered(0);
+        nv::test::mainWindow()->EditorFocusEntered(0);
         QVERIFY(ide.click("Bookmark41"));
         emit popup->aboutToShow();
         QVERIFY(item("Bookmark41")->isChecked());
@@ -248,10 +248,10 @@ private slots:
         nv::ScriptEditor* e = w->editor();
         ide.command("AutoIndent1")->setChecked(autoIndent);
         e->setAutoIndent(autoIndent);
-        QVERIFY(!MF_Start->blankLineIndent());
+        QVERIFY(!nv::test::mainWindow()->blankLineIndent());
         if (switchOn)
             QTest::keyClick(e, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(MF_Start->blankLineIndent(), switchOn);
+        QCOMPARE(nv::test::mainWindow()->blankLineIndent(), switchOn);
         e->moveCaret(1, 8);
         QTest::keyClick(e, Qt::Key_Return);
         QCoreApplication::processEvents();
@@ -259,10 +259,10 @@ private slots:
         if (column >= 0)
             QCOMPARE(e->caretColumn(), column);
         else
-            QVERIFY(!MF_Start->blankLineIndentPending());
+            QVERIFY(!nv::test::mainWindow()->blankLineIndentPending());
         // A second Ctrl+Shift+F8 turns it off again.
         QTest::keyClick(e, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(MF_Start->blankLineIndent(), !switchOn);
+        QCOMPARE(nv::test::mainWindow()->blankLineIndent(), !switchOn);
     }
 };
 

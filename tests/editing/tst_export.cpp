@@ -238,7 +238,7 @@ private slots:
         QDir().mkpath(first);
         ide.store().write("\\EditorDir", "Save4", stored);
         ide.store().write("\\EditorDir", "Save5", "-");
-        MF_Start->setExportFolderRtf(ide.files);   // the RTF dialog keeps its own folder
+        nv::test::mainWindow()->setExportFolderRtf(ide.files);   // the RTF dialog keeps its own folder
         ide.open(ide.write("s.pl", Script));
 
         ide.prompts().pushSaveFile(first + "/a.html");
@@ -248,7 +248,7 @@ private slots:
         ide.prompts().pushSaveFile({});   // cancelled: nothing written, folder stays
         QVERIFY(ide.click("HTMLDocument1"));
         QCOMPARE(ide.prompts().last().request.folder, first);
-        QCOMPARE(MF_Start->exportFolderHtml(), first);   // what the exit write stores
+        QCOMPARE(nv::test::mainWindow()->exportFolderHtml(), first);   // what the exit write stores
         QCOMPARE(QDir(first).entryList(QDir::Files), QStringList{"a.html"});
 
         ide.prompts().pushSaveFile({});
@@ -279,7 +279,7 @@ private slots:
             QVERIFY2(!ide.command(name)->isEnabled(), name);
         nv::HTMLDocument1Click(editing());
         nv::RichTextFormat1Click(editing());
-        nv::Print1Click(*MF_Start);
+        nv::Print1Click(*nv::test::mainWindow());
         QCOMPARE(ide.prompts().messageTexts(),
                  (QStringList{nv::errorCodeText(1294), nv::errorCodeText(1296), nv::errorCodeText(1151)}));
     }

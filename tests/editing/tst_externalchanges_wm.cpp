@@ -21,7 +21,7 @@ private slots:
     void realActivation_offersReload_onceAfterTheActivation()
     {
         Ide ide;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         const QString a = ide.write("a.pl", "a 0;\na 1;\n");
         const QString b = ide.write("b.pl", "b;\n");
         ide.open(a);

@@ -101,11 +101,11 @@ private slots:
         SearchIde::fill(2, "nothing\n");
         SearchIde::fill(5, "nothing either\n");
         SearchIde::activate(2);
-        QCOMPARE(MF_Start->ActiveSlot(), 2);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 2);
         ide.find({.text = "needle", .allScripts = true});
         QVERIFY2(ide.messages().isEmpty(), qPrintable(ide.messages().join('|')));
         QCOMPARE(SearchIde::selected(0), QString("needle"));
-        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
         QCOMPARE(filetest::editing().search.StartSlot, 2);
         QCOMPARE(filetest::editing().search.CurrentSlot, 0);
         QVERIFY(filetest::editing().search.Wrapped);
@@ -114,7 +114,7 @@ private slots:
         ide.pressF3(0);
         QCOMPARE(ide.messages(), QStringList{"Search string 'needle' not found"});
         QVERIFY(!ide.findNextEnabled());
-        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
     }
 
     void findAllScripts_nowhere_oneMessage()
@@ -128,7 +128,7 @@ private slots:
         ide.find({.text = "absent", .allScripts = true});
         QCOMPARE(ide.messages(), QStringList{"Search string 'absent' not found"});
         QVERIFY(!ide.findNextEnabled());
-        QCOMPARE(MF_Start->ActiveSlot(), 0);   // the last window visited stays in front
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);   // the last window visited stays in front
         QCOMPARE(filetest::editing().search.StartSlot, 10);
     }
 
@@ -143,9 +143,9 @@ private slots:
         SearchIde::activate(1);
         ide.find({.text = "key", .allScripts = true});
         QCOMPARE(filetest::editing().search.CurrentSlot, 1);
-        QList<int> visited{MF_Start->ActiveSlot()};
+        QList<int> visited{nv::test::mainWindow()->ActiveSlot()};
         for (int i = 0; i < 3; ++i) {
-            ide.pressF3(MF_Start->ActiveSlot());
+            ide.pressF3(nv::test::mainWindow()->ActiveSlot());
             visited << filetest::editing().search.CurrentSlot;
             QCOMPARE(SearchIde::selected(visited.last()), QString("key"));
         }
@@ -168,7 +168,7 @@ private slots:
         SearchIde::activate(0);
         MF_Cod(2)->setPage(TMF_Cod::PageStdOutput);
         ide.pressF3(0);
-        QCOMPARE(MF_Start->ActiveSlot(), 2);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 2);
         QCOMPARE(MF_Cod(2)->pageIndex(), int(TMF_Cod::PageScript));
         QCOMPARE(SearchIde::editor(2)->selectionRange()->firstLine, 2);
     }

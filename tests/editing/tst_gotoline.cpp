@@ -242,7 +242,7 @@ private slots:
         Ide ide;
         TMF_Cod* w = newScript(ide, fortyLines());
         QVERIFY(w);
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         ide.store().write(SearchKey, "G1", "30");
         for (int n = 2; n <= 10; ++n)
             ide.store().write(SearchKey, QStringLiteral("G%1").arg(n), "-");
@@ -325,7 +325,7 @@ private slots:
             ++shown;
             return int(QDialog::Rejected);
         });
-        nv::GotoLineCommand(*MF_Start);
+        nv::GotoLineCommand(*nv::test::mainWindow());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"\r\n   Error: 1080     "});
         QCOMPARE(shown, 0);   // no dialog without a script
     }

@@ -22,7 +22,7 @@ namespace {
 
 int activeSlot()
 {
-    return MF_Start->ActiveSlot();
+    return nv::test::mainWindow()->ActiveSlot();
 }
 
 TMF_Cod* activeWindow()
@@ -108,7 +108,7 @@ private slots:
             QCOMPARE(w->editor()->text(), QString("print 'b';\n"));
             QCOMPARE(ide.command("TBXItem18")->caption(), script);
             QCOMPARE(ide.reopenMenu().value(0), script);
-            QCOMPARE(MF_Start->ExecutionDirectory(activeSlot()), ide.files);
+            QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(activeSlot()), ide.files);
             QVERIFY(!w->ScriptModified);
         } else if (file == "form.htm") {
             QCOMPARE(w->FormFileName, form);
@@ -153,6 +153,36 @@ private slots:
             QVERIFY2(!ide.command(QLatin1String(name))->isEnabled(), name);
         QVERIFY(!MF_Cod(slot)->ScriptModified);
         QCOMPARE(MF_Cod(slot)->statusText(1), QString());
+    }
+
+    // The Perl menu's execution directory item shows the folder of the file read into the active window
+    // when it follows the active script, else the chosen folder.
+    void script_intoActiveWindow_executionDirectoryFollows_data()
+    {
+        QTest::addColumn<bool>("byActiveScript");
+        QTest::newRow("by active script") << true;
+        QTest::newRow("chosen folder") << false;
+    }
+    void script_intoActiveWindow_executionDirectoryFollows()
+    {
+        QFETCH(bool, byActiveScript);
+        Ide ide;
+        const QString a = ide.write("a.pl", "print 'a';\n");
+        const QString b = ide.write("other/b.pl", "print 'b';\n");
+        ide.open(a);
+        const int slot = activeSlot();
+        nv::Command* followsActive = ide.command("TBXItem35");
+        QVERIFY(followsActive);
+        if (followsActive->isChecked() != byActiveScript)
+            QVERIFY(followsActive->click());   // checks or unchecks itself
+        QCOMPARE(followsActive->isChecked(), byActiveScript);
+        ide.command("TBXItem34_W")->setCaption("/before");
+        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, b);
+        QCOMPARE(activeSlot(), slot);
+        QCOMPARE(MF_Cod(slot)->windowTitle(), QString("b.pl"));
+        QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(slot), ide.files + "/other");
+        QCOMPARE(ide.command("TBXItem34_W")->caption(),
+                 byActiveScript ? ide.files + "/other" : nv::test::mainWindow()->ExecutionDirectory(10));
     }
 
     void script_saveQuestion_data()

@@ -49,17 +49,17 @@ private slots:
         QCOMPARE(Ide::editor(1)->wholeText(), QString("print 2;\n"));
         QVERIFY(!MF_Cod(1)->ScriptModified);
         // The last opened is the active script, and every open heads the Reopen list.
-        QCOMPARE(MF_Start->ActiveSlot(), 2);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 2);
         QCOMPARE(ide.command("TBXItem18")->caption(), c);
         QCOMPARE(ide.reopenMenu(), (QStringList{c, b, a}));
-        QCOMPARE(MF_Start->ExecutionDirectory(2), ide.files);
+        QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(2), ide.files);
         QCOMPARE(nv::LastOpenFolder(), ide.files);
 
         QVERIFY(MF_Cod(1)->close());
         Ide::flushDeletes();
         ide.open(d);
         QCOMPARE(Ide::slotOf("d.pm"), 1);
-        QCOMPARE(MF_Start->ExecutionDirectory(1), ide.files + "/sub");
+        QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(1), ide.files + "/sub");
         QCOMPARE(nv::LastOpenFolder(), ide.files + "/sub");
     }
 
@@ -67,7 +67,7 @@ private slots:
     {
         Ide ide;
         const QString a = ide.write("one/a.pl", "1;\n");
-        MF_Start->setExecutionDirectory(10, ide.files);
+        nv::test::mainWindow()->setExecutionDirectory(10, ide.files);
         ide.open(a);
         QCOMPARE(ide.prompts().last().request.folder, ide.files);   // the execution directory at first
         QCOMPARE(ide.prompts().last().request.filter, nv::scriptDialogFilter());
@@ -96,11 +96,11 @@ private slots:
         const QString b = ide.write("b.pl", "2;\n");
         ide.open(a);
         ide.open(b);
-        QCOMPARE(MF_Start->ActiveSlot(), 1);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 1);
         Ide::type(0, "x");   // must survive: nothing is reloaded
         ide.open(a);
         QCOMPARE(ide.openCount(), 2);
-        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
         QCOMPARE(Ide::editor(0)->wholeText(), QString("x1;\n"));
         QCOMPARE(ide.reopenMenu(), (QStringList{b, a}));   // the list does not move
     }
@@ -183,7 +183,7 @@ private slots:
         Ide ide;
         const QString path = ide.write("long.pl", numberedLines(300));
         ide.store().write(filetest::ReopenKey, "File1", path);
-        nv::LoadReopenList(*MF_Start);
+        nv::LoadReopenList(*nv::test::mainWindow());
         nv::reopen::EntryValues v = nv::reopen::emptyEntry();
         v.file = path;
         v.line = "40";
@@ -212,7 +212,7 @@ private slots:
         v.bookmarkLine[0] = "9";
         v.bookmarkColumn[0] = "200";   // above 80: column 0
         nv::reopen::writeEntry(ide.store(), 1, v);
-        nv::LoadReopenList(*MF_Start);
+        nv::LoadReopenList(*nv::test::mainWindow());
         ide.click("N110");
         nv::ScriptEditor* e = Ide::editor(0);
         QCOMPARE(e->bookmarks(), (QList<nv::BookmarkPlace>{{1, 9, 0}}));
@@ -226,7 +226,7 @@ private slots:
         ide.open(a);
         for (int i = 0; i < 15; ++i)   // fifteen newer files push it off the list
             nv::PushReopenEntry(QStringLiteral("/other/s%1.pl").arg(i), 0, 0);
-        nv::LoadReopenList(*MF_Start);
+        nv::LoadReopenList(*nv::test::mainWindow());
         QVERIFY(!ide.reopenMenu().contains(a));
         const QMap<QString, QString> before = [&] {
             QMap<QString, QString> values;
@@ -266,7 +266,7 @@ private slots:
         }
         const QString shown = nv::pathFromNativeBytes(bytes);
         ide.open(shown);
-        QCOMPARE(MF_Start->PathOfSlot(0), shown);
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), shown);
         QCOMPARE(ide.reopenValue("File1"), shown);
         QVERIFY(!ide.reopenValue("FileBytes1").isEmpty());
 
@@ -274,14 +274,14 @@ private slots:
         ide.restart(nv::test::ProgramFixture::Rebuild::No);
         nv::clearNativePaths();
         ide.restart(nv::test::ProgramFixture::Rebuild::Yes);
-        MF_Start->settings().TipsOff = true;
+        nv::test::mainWindow()->settings().TipsOff = true;
         if (!bytesStored) {
             ide.store().deleteValue(filetest::ReopenKey, "FileBytes1");
-            nv::LoadReopenList(*MF_Start);
+            nv::LoadReopenList(*nv::test::mainWindow());
         }
         QCOMPARE(ide.reopenMenu().value(0), shown);
         QVERIFY(ide.click("N110"));
-        QCOMPARE(MF_Start->PathOfSlot(0), shown);
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), shown);
         QCOMPARE(Ide::editor(0)->wholeText(), QString("1;\n"));
         Ide::type(0, "x");
         QVERIFY(nv::Save1Click(nv::test::ProgramFixture::editing()));
@@ -327,7 +327,7 @@ private slots:
     {
         Ide ide;
         const QString path = ide.write("dossier é/a b.pl", "print \"h\xc3\xa9\";\n");
-        MF_Start->ReceiveHandoff(path.toUtf8());
+        nv::test::mainWindow()->ReceiveHandoff(path.toUtf8());
         QCOMPARE(ide.openCount(), 1);
         QCOMPARE(MF_Cod(0)->windowTitle(), QString("a b.pl"));
         QCOMPARE(Ide::editor(0)->wholeText(), QString::fromUtf8("print \"h\xc3\xa9\";\n"));
@@ -346,7 +346,7 @@ private slots:
         QFETCH(QString, debugger);
         QFETCH(bool, stepping);
         Ide ide;
-        MF_Start->settings().Debugger = debugger;
+        nv::test::mainWindow()->settings().Debugger = debugger;
         const QString a = ide.write("a.pl", "1;\n");
         const QString b = ide.write("b.pl", "1;\n");
         QVERIFY(!ide.command("SaveAs1")->isEnabled());

@@ -163,7 +163,7 @@ class RecoveryTest : public QObject {
 private slots:
     void initTestCase()
     {
-        nv::installRecovery([]() -> nv::EditingSubsystem* { return MF_Start ? &nv::test::ProgramFixture::editing() : nullptr; });
+        nv::installRecovery([]() -> nv::EditingSubsystem* { return nv::test::mainWindow() ? &nv::test::ProgramFixture::editing() : nullptr; });
     }
 
     // Every termination signal: the modified scripts are kept (an unmodified one is not), the script
@@ -195,7 +195,7 @@ private slots:
             ide.open(b);
             TMF_Cod* fresh = Ide::newScript();
             QVERIFY(fresh);
-            untitled = MF_Start->PathOfSlot(2);
+            untitled = nv::test::mainWindow()->PathOfSlot(2);
             Ide::editor(0)->moveCaret(0, 0);
             Ide::type(0, "my ");
             Ide::type(2, "print 1;");
@@ -225,7 +225,7 @@ private slots:
             QCOMPARE(Ide::bytesOf(b), QByteArray("b;\n"));
             QVERIFY(!QFileInfo::exists(nv::tempFolder() + "Out10.txt"));
             QVERIFY(!QFileInfo::exists(nv::tempFolder() + "OutExt.htm"));
-            QVERIFY(MF_Start->shutdownDone());
+            QVERIFY(nv::test::mainWindow()->shutdownDone());
             firstFolder = nv::recoveryFolder();
             // (This fixture's folder goes with it: the copies move to the next start's folder first.)
             const QString keep = QDir::tempPath() + "/carried";
@@ -243,10 +243,10 @@ private slots:
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
         nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts(), (QStringList{offerText(a), offerText(untitled)}));
-        QCOMPARE(MF_Start->PathOfSlot(0), a);
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), a);
         QCOMPARE(Ide::editor(0)->wholeText(), QString::fromUtf8("my caf\xc3\xa9;\n"));
         QVERIFY(MF_Cod(0)->ScriptModified);
-        QVERIFY(!MF_Start->scriptSlots()[1].SlotInUse);
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[1].SlotInUse);
         QCOMPARE(copyFiles().size(), 1);   // the discarded one is gone, the opened one stays until saved
         QCOMPARE(Ide::bytesOf(a), QByteArray("caf\xe9;\n"));
         // Undo goes back to what the file holds.
@@ -332,7 +332,7 @@ private slots:
         QCOMPARE(ide.prompts().messageTexts(), (QStringList{offerText(a), offerText(gone)}));
         QCOMPARE(Ide::editor(0)->wholeText(), QString("x1;\n"));
         QCOMPARE(Ide::editor(1)->wholeText(), QString("y2;\n"));
-        QCOMPARE(MF_Start->PathOfSlot(1), gone);
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(1), gone);
         QCOMPARE(MF_Cod(1)->windowTitle(), QString("gone.pl"));
 
         ide.prompts().clearShown();
@@ -414,7 +414,7 @@ private slots:
         }
         const QString shown = nv::pathFromNativeBytes(bytes);
         ide.open(shown);
-        QCOMPARE(MF_Start->PathOfSlot(0), shown);
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), shown);
         Ide::type(0, "x");
         QCOMPARE(nv::writeRecoveryCopies(nv::test::ProgramFixture::editing()), 1);
         endAbruptlyAndStartAgain(ide);
@@ -424,7 +424,7 @@ private slots:
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(shown)});
-        QCOMPARE(MF_Start->PathOfSlot(0), shown);
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), shown);
         QCOMPARE(Ide::editor(0)->wholeText(), QString("x1;\n"));
         ide.prompts().clearShown();
         if (deleted)
@@ -613,7 +613,7 @@ private slots:
         f.close();
         nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QVERIFY(ide.prompts().messageTexts().isEmpty());
-        QVERIFY(!MF_Start->scriptSlots()[0].SlotInUse);
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
         QCOMPARE(copyFiles(), QStringList{"1-2-3.copy"});
     }
 

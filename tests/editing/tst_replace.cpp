@@ -239,7 +239,7 @@ private slots:
     {
         SearchIde ide;
         ide.newScripts(1);
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         SearchIde::fill(0, "my $self = $SELF;\n");
         ide.store().write("\\Search", "T1", "self");
         ide.store().write("\\Search", "R1", "obj");

@@ -82,8 +82,8 @@ private slots:
         QVERIFY(ide.click("Windows1"));
         ide.open(a);
         ide.open(b);
-        MF_Start->FocusSlotByPosition(2);   // a again, without moving the Reopen list
-        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        nv::test::mainWindow()->FocusSlotByPosition(2);   // a again, without moving the Reopen list
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
         ide.write("a.pl", "changed on disk\n");
         nv::Save1Click(nv::test::ProgramFixture::editing());
         QCOMPARE(Ide::bytesOf(a), QByteArray("changed on disk\n"));
@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(Ide::bytesOf(a), QByteArray("changed on disk\n"));
         QVERIFY(ide.prompts().messageTexts().isEmpty());
         // Once edited, Save All writes it (after the user agrees to write over the other program's change).
-        MF_Start->FocusSlotByPosition(1);
+        nv::test::mainWindow()->FocusSlotByPosition(1);
         Ide::type(0, "#");
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         nv::SaveAll1Click(nv::test::ProgramFixture::editing());
@@ -149,7 +149,7 @@ private slots:
         QVERIFY2(QFileInfo::exists(path), qPrintable(path));
         QCOMPARE(MF_Cod(0)->windowTitle(), nv::FileNameOfPath(path));
         QCOMPARE(ide.command("TBXItem18")->caption(), path);
-        QCOMPARE(MF_Start->ExecutionDirectory(0), nv::FolderOfPath(path));
+        QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(0), nv::FolderOfPath(path));
         QCOMPARE(ide.reopenMenu().value(0), path);
         QCOMPARE(nv::LastSaveFolder(), nv::FolderOfPath(ide.files + "/" + name));
     }
@@ -194,7 +194,7 @@ private slots:
         QVERIFY2(box.endsWith(QString::fromLocal8Bit(std::strerror(ENOENT))), qPrintable(box));
         QCOMPARE(MF_Cod(0)->windowTitle(), QString("s.pl"));
         QCOMPARE(ide.command("TBXItem18")->caption(), path);
-        QCOMPARE(MF_Start->ExecutionDirectory(0), ide.files);
+        QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(0), ide.files);
         QVERIFY(MF_Cod(0)->ScriptModified);
         QCOMPARE(ide.reopenMenu(), QStringList{path});
     }
@@ -468,7 +468,7 @@ private slots:
         QVERIFY(MF_Cod(1)->ScriptModified);
         // The title is empty again for the next Save As.
         ide.prompts().pushSaveFile("");
-        MF_Start->FocusSlotByPosition(MF_Start->scriptSlots()[0].RunListPosition);
+        nv::test::mainWindow()->FocusSlotByPosition(nv::test::mainWindow()->scriptSlots()[0].RunListPosition);
         QVERIFY(ide.click("SaveAs1"));
         QCOMPARE(ide.prompts().last().request.caption, QString());
     }

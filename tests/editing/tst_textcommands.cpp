@@ -342,7 +342,7 @@ private slots:
                                                   nv::ToggleCommentCommand, nv::UpperCaseCommand,
                                                   nv::LowerCaseCommand, nv::InvertCaseCommand,
                                                   nv::UrlEncodeCommand, nv::UrlDecodeCommand};
-        commands[command](*MF_Start);
+        commands[command](*nv::test::mainWindow());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{QStringLiteral("\r\n   Error: %1     ").arg(error)});
     }
 };

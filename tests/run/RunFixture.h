@@ -38,7 +38,7 @@ namespace nv::test {
 struct RunProgram : ProgramFixture {
     RunProgram() : ProgramFixture(Options{.folder = Folder::Build, .systemEnvironment = true})
     {
-        MF_Start->settings().Exe = QStringLiteral("/usr/bin/perl");
+        nv::test::mainWindow()->settings().Exe = QStringLiteral("/usr/bin/perl");
     }
 
     // A script window in slot k holding `lines`, made the active script.
@@ -69,15 +69,15 @@ struct RunProgram : ProgramFixture {
     {
         makeActive(k);
         for (const char* name : {"TBXSubmenuItem1", "RunContinue1"})
-            if (Command* c = MF_Start->commands()->command(QLatin1String(name)))
+            if (Command* c = nv::test::mainWindow()->commands()->command(QLatin1String(name)))
                 c->setEnabled(true);
         nv::test::liveRun().monitor().startTimer1();
     }
 
     void makeActive(int k)
     {
-        MF_Start->ActivateSlot(k);
-        QCOMPARE(MF_Start->scriptSlots()[size_t(k)].RunListPosition, RunList::ActivePosition);
+        nv::test::mainWindow()->ActivateSlot(k);
+        QCOMPARE(nv::test::mainWindow()->scriptSlots()[size_t(k)].RunListPosition, RunList::ActivePosition);
     }
 
     ChildProcess* process(int k) { return nv::test::runOf(k).process(); }
@@ -89,7 +89,7 @@ struct RunProgram : ProgramFixture {
         for (;;) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             nv::test::liveRun().monitor().tick();
-            if (nv::test::runOf(k).SlotRunState == RunState::Idle && !MF_Start->scriptSlots()[size_t(k)].OutputPolled)
+            if (nv::test::runOf(k).SlotRunState == RunState::Idle && !nv::test::mainWindow()->scriptSlots()[size_t(k)].OutputPolled)
                 return true;
             if (deadline.hasExpired())
                 return false;

@@ -25,7 +25,7 @@ QStringList lines(int count)
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->commands()->command(QLatin1String(name));
+    return nv::test::mainWindow()->commands()->command(QLatin1String(name));
 }
 
 void enableToggle()
@@ -156,7 +156,7 @@ private slots:
     {
         RunProgram program;
         TMF_Cod* w = program.open(0, lines(10));
-        MF_Start->settings().Debugger = "1";
+        nv::test::mainWindow()->settings().Debugger = "1";
         w->editor()->moveCaret(3, 0);
         GutterClick(nv::test::liveRun(), w);
         QVERIFY(w->editor()->breakPointLines().isEmpty());

@@ -43,7 +43,7 @@ const QStringList Script{
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->commands()->command(QLatin1String(name));
+    return nv::test::mainWindow()->commands()->command(QLatin1String(name));
 }
 
 // The debugger commands are enabled by the file-command enabling; here they are enabled directly.
@@ -56,7 +56,7 @@ void enableDebugCommands()
 
 const ScriptSlot& slotOf(int k)
 {
-    return MF_Start->scriptSlots()[size_t(k)];
+    return nv::test::mainWindow()->scriptSlots()[size_t(k)];
 }
 
 } // namespace
@@ -319,7 +319,7 @@ private slots:
         const qint64 otherPid = program.process(1)->pid();
         TMF_Cod* w = program.open(0, Script);
         enableDebugCommands();
-        MF_Start->settings().Debugger = "1";
+        nv::test::mainWindow()->settings().Debugger = "1";
         QVERIFY(w->inputTargetBox()->isChecked());
         QVERIFY(mainItem("TBXItem13")->click());
         QVERIFY(processGone(otherPid));            // Debug stopped the other slot's session first
@@ -390,8 +390,8 @@ private slots:
         RunProgram program;
         program.open(0, Script);
         enableDebugCommands();
-        MF_Start->settings().Exe = program.root.path() + "/no/perl";
-        QVERIFY(MF_Start->commands()->command(item)->click());
+        nv::test::mainWindow()->settings().Exe = program.root.path() + "/no/perl";
+        QVERIFY(nv::test::mainWindow()->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{text});
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Idle);
         QVERIFY(nv::test::runOf(0).RunHandlesOpen);
@@ -403,7 +403,7 @@ private slots:
         RunProgram program;
         TMF_Cod* w = program.open(0, Script);
         w->editor()->setBreakPoint(4, true);
-        MF_Start->settings().Exe = program.root.path() + "/no/perl";
+        nv::test::mainWindow()->settings().Exe = program.root.path() + "/no/perl";
         RunContinueClick(nv::test::liveRun());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(1099)});
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Idle);
@@ -424,7 +424,7 @@ private slots:
         QFETCH(int, error);
         RunProgram program;
         enableDebugCommands();
-        QVERIFY(MF_Start->commands()->command(item)->click());
+        QVERIFY(nv::test::mainWindow()->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(error)});
     }
 
@@ -446,7 +446,7 @@ private slots:
         QVERIFY(StartPlainRun(nv::test::liveRun(), 0));
         const qint64 pid = program.process(0)->pid();
         nv::test::runOf(0).SlotRunState = RunState::Idle;   // the slot went idle while its process still runs
-        QVERIFY(MF_Start->commands()->command(item)->click());
+        QVERIFY(nv::test::mainWindow()->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(error)});
         QCOMPARE(qint64(program.process(0)->pid()), pid);
         QVERIFY(KillIfRunning(nv::test::liveRun(), 0));
@@ -470,7 +470,7 @@ private slots:
         QVERIFY(StartPlainRun(nv::test::liveRun(), 0));
         nv::test::runOf(0).SlotRunState = RunState::Debugging;   // a session whose terminal is gone
         QVERIFY(!SessionTerminal(nv::test::liveRun(), 0));
-        QVERIFY(MF_Start->commands()->command(item)->click());
+        QVERIFY(nv::test::mainWindow()->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), (QStringList{errorCodeText(1012), errorCodeText(error)}));
         QVERIFY(program.process(0)->isAlive());   // nothing was started or stopped
         StopClick(nv::test::liveRun());

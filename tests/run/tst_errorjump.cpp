@@ -52,7 +52,7 @@ private slots:
         const QStringList rows = RunProgram::errorRows(w);
         QVERIFY2(!rows.isEmpty() && rows.first().startsWith("syntax error at bad.cgi line 5,"), qPrintable(rows.join('|')));
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
-        applyAllEditorSettings(w, 0, MF_Start->settings());   // the look an opened script gets
+        applyAllEditorSettings(w, 0, nv::test::mainWindow()->settings());   // the look an opened script gets
         w->ScriptModified = false;
 
         doubleClickRow(w, 0);
@@ -62,9 +62,9 @@ private slots:
         QCOMPARE(w->editor()->currentLineHighlight(), 4);
         QCOMPARE(w->editor()->currentLineHighlightStyle(), LineStyle::ErrorLine);
         QVERIFY(!w->ScriptModified);                          // the jump is no edit
-        QVERIFY(!MF_Start->scriptSlots()[0].EditedSinceRun);
-        QVERIFY(!MF_Start->scriptSlots()[0].EditedSinceDebugStart);
-        QVERIFY(!MF_Start->suppressChange());
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].EditedSinceRun);
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].EditedSinceDebugStart);
+        QVERIFY(!nv::test::mainWindow()->suppressChange());
         // The marked line's text takes the error line's text colour, not the debugger line's.
         const auto indicatorOn = [w](int indicator, int line) {
             const long pos = w->editor()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + 2;
@@ -80,7 +80,7 @@ private slots:
         w->editor()->setFocus();
         QTest::keyClick(w->editor(), Qt::Key_X);
         QTRY_COMPARE(w->editor()->currentLineHighlight(), -1);
-        QVERIFY(MF_Start->scriptSlots()[0].EditedSinceRun);
+        QVERIFY(nv::test::mainWindow()->scriptSlots()[0].EditedSinceRun);
     }
 
     void editedSinceRun_nothingHappens()
@@ -94,7 +94,7 @@ private slots:
         w->editor()->moveCaret(0, 0);
         w->editor()->setFocus();
         QTest::keyClick(w->editor(), Qt::Key_Return);
-        QTRY_VERIFY(MF_Start->scriptSlots()[0].EditedSinceRun);
+        QTRY_VERIFY(nv::test::mainWindow()->scriptSlots()[0].EditedSinceRun);
         w->setPage(TMF_Cod::PageStdOutput);
 
         doubleClickRow(w, 0);

@@ -17,7 +17,7 @@ namespace {
 
 Command* item(const QString& name)
 {
-    return MF_Start->commands()->command(name);
+    return nv::test::mainWindow()->commands()->command(name);
 }
 
 QStringList recentCaptions()
@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(item("TBXItem34_W")->caption(), a.path());
         QCOMPARE(recentCaptions(), (QStringList{a.path(), "/x1", "/x2"}));
         QVERIFY(item("TBXSeparatorItem6")->isVisible());
-        QCOMPARE(MF_Start->ExecutionDirectory(10), a.path());
+        QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(10), a.path());
         QCOMPARE(p.fakes.settings->read("\\View\\Dir", "Set"), a.path());
         QCOMPARE(p.fakes.settings->read("\\EditorDir", "Open1"), QString("/kept"));
         QCOMPARE(p.fakes.settings->read("\\EditorDir", "Save4"), QString("-"));
@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(p.fakes.prompts->last().caption, QString("Select Execution Directory"));
         // No script open: no slot's folder changed.
         for (int k = 0; k < 10; ++k)
-            QVERIFY(MF_Start->ExecutionDirectory(k).isEmpty());
+            QVERIFY(nv::test::mainWindow()->ExecutionDirectory(k).isEmpty());
     }
 
     void select_eleventhDropsTenth_andSameFolderTwice()
@@ -98,10 +98,10 @@ private slots:
         RunProgram p;
         QTemporaryDir a, own;
         p.open(2, {""});
-        MF_Start->setExecutionDirectory(2, own.path());
+        nv::test::mainWindow()->setExecutionDirectory(2, own.path());
         p.fakes.prompts->pushFolder(a.path());
         QVERIFY(item("TBXItem36")->click());
-        QCOMPARE(MF_Start->ExecutionDirectory(2), a.path());
+        QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(2), a.path());
     }
 
     void recentItem_existing_movesToTop()
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(item(RecentDirectoryItemName(3))->click());
         QCOMPARE(recentCaptions(), (QStringList{c.path(), a.path(), b.path()}));
         QCOMPARE(item("TBXItem34_W")->caption(), c.path());
-        QCOMPARE(MF_Start->ExecutionDirectory(10), c.path());
+        QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(10), c.path());
         QCOMPARE(p.fakes.settings->read("\\View\\Dir", "Set"), c.path());
     }
 
@@ -154,9 +154,9 @@ private slots:
     void byActiveScript_showsSlotFolder()
     {
         RunProgram p;
-        MF_Start->setExecutionDirectory(10, "/entry10");
+        nv::test::mainWindow()->setExecutionDirectory(10, "/entry10");
         p.open(4, {""});
-        MF_Start->setExecutionDirectory(4, "/scripts/here");
+        nv::test::mainWindow()->setExecutionDirectory(4, "/scripts/here");
         QVERIFY(item("TBXItem35")->click());   // checks itself
         QVERIFY(item("TBXItem35")->isChecked());
         QCOMPARE(item("TBXItem34_W")->caption(), QString("/scripts/here"));
@@ -164,10 +164,10 @@ private slots:
         QCOMPARE(item("TBXItem34_W")->caption(), QString("/entry10"));
         // A new, unsaved script shows entry 10 either way.
         item("TBXItem35")->setChecked(true);
-        MF_Start->setExecutionDirectory(4, QString());
+        nv::test::mainWindow()->setExecutionDirectory(4, QString());
         ShowExecutionDirectory(nv::test::liveRun(), 4);
         QCOMPARE(item("TBXItem34_W")->caption(), QString("/entry10"));
-        MF_Start->setExecutionDirectory(4, "-");
+        nv::test::mainWindow()->setExecutionDirectory(4, "-");
         ShowExecutionDirectory(nv::test::liveRun(), 4);
         QCOMPARE(item("TBXItem34_W")->caption(), QString("/entry10"));
     }

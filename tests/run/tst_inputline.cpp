@@ -85,7 +85,7 @@ TMF_Cod* startFakeSession(RunProgram& p, int slot, QStringList* typed, bool acce
     TMF_Cod* w = p.open(slot, {"#!/usr/bin/perl", "sleep 30;"});
     RunContinueClick(nv::test::liveRun());
     nv::test::runOf(slot).SlotRunState = RunState::Debugging;
-    MF_Start->settings().Debugger = QStringLiteral("0");
+    nv::test::mainWindow()->settings().Debugger = QStringLiteral("0");
     nv::test::liveRun().debugger().sendInput = [typed, accept](int, const QString& text) {
         typed->append(text);
         return accept;
@@ -200,7 +200,7 @@ private slots:
         }
         QCOMPARE(sent, typed);
         QCOMPARE(w->inputLine()->currentText(), QString());   // emptied for the next command
-        QVERIFY(!MF_Start->scriptSlots()[5].PendingDebuggerCommandSet);
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[5].PendingDebuggerCommandSet);
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
         QVERIFY(KillIfRunning(nv::test::liveRun(), 5));
     }
@@ -265,10 +265,10 @@ private slots:
         QStringList sent;
         TMF_Cod* w = startFakeSession(p, 6, &sent);
         typeLine(w, "p 1\\");
-        QVERIFY(MF_Start->scriptSlots()[6].PendingDebuggerCommandSet);
-        QCOMPARE(MF_Start->scriptSlots()[6].PendingDebuggerCommand, QString("p 1\\\n"));
+        QVERIFY(nv::test::mainWindow()->scriptSlots()[6].PendingDebuggerCommandSet);
+        QCOMPARE(nv::test::mainWindow()->scriptSlots()[6].PendingDebuggerCommand, QString("p 1\\\n"));
         QVERIFY(KillIfRunning(nv::test::liveRun(), 6));
-        QVERIFY(MF_Start->scriptSlots()[6].PendingDebuggerCommandSet);
+        QVERIFY(nv::test::mainWindow()->scriptSlots()[6].PendingDebuggerCommandSet);
         QVERIFY(sent.isEmpty());
     }
 

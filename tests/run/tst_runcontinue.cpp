@@ -33,7 +33,7 @@ const QStringList CgiEnv{
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->commands()->command(QLatin1String(name));
+    return nv::test::mainWindow()->commands()->command(QLatin1String(name));
 }
 
 QString valueOf(const QString& output, const QString& name)
@@ -113,7 +113,7 @@ private slots:
     {
         QFETCH(int, slot);
         RunProgram p;
-        MF_Start->settings().Warn = true;
+        nv::test::mainWindow()->settings().Warn = true;
         TMF_Cod* w = p.open(slot,
                             {"#!/usr/bin/perl", "my $x;", "print \"v=\" . $x . \"\\n\";",
                              "print STDERR \"a\\tb\\n\";", "warn \"at the end\\n\";"},
@@ -128,16 +128,16 @@ private slots:
         QCOMPARE(rows[1], QString("a    b"));
         QCOMPARE(rows[2], QString("at the end"));
         QVERIFY(!rows.join('\n').contains(p.temp));
-        QCOMPARE(MF_Start->scriptSlots()[size_t(slot)].StdErrLines.size(), 3);
+        QCOMPARE(nv::test::mainWindow()->scriptSlots()[size_t(slot)].StdErrLines.size(), 3);
     }
 
     void warningsSwitchOff_noWarning()
     {
         RunProgram p;
-        MF_Start->settings().Warn = true;
+        nv::test::mainWindow()->settings().Warn = true;
         TMF_Cod* w = p.open(1, {"", "my $x;", "print \"v=\" . $x;"});
         QVERIFY(mainItem("wWarnings1")->click());
-        QVERIFY(!MF_Start->settings().Warn);
+        QVERIFY(!nv::test::mainWindow()->settings().Warn);
         QVERIFY(!mainItem("wWarnings1")->isChecked());
         RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(1));
@@ -155,7 +155,7 @@ private slots:
         f.write("#!/bin/sh\necho \"Can't open perl script: no such file\" >&2\nexit 2\n");
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        MF_Start->settings().Exe = fake;
+        nv::test::mainWindow()->settings().Exe = fake;
         TMF_Cod* w = p.open(2, {"#!", "print 1;"});
         RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(2));
@@ -167,7 +167,7 @@ private slots:
     void wrongInterpreter_showsError1095_andRunFilesExist()
     {
         RunProgram p;
-        MF_Start->settings().Exe = p.root.filePath("no-such-perl");
+        nv::test::mainWindow()->settings().Exe = p.root.filePath("no-such-perl");
         TMF_Cod* w = p.open(4, {"#!", "print 1;"});
         RunContinueClick(nv::test::liveRun());
         const QStringList shown = p.fakes.prompts->messageTexts();
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(mainItem("StopReset1")->click());   // Run > "St&op" clicks the toolbar's Stop
 
         QCOMPARE(nv::test::runOf(5).SlotRunState, RunState::Idle);
-        QVERIFY(!MF_Start->scriptSlots()[5].OutputPolled);
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[5].OutputPolled);
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
         QVERIFY(p.tickUntil([&] { return processGone(kid); }, 5000));
         QVERIFY(!w->outputPane()->isReadOnly());
@@ -299,7 +299,7 @@ private slots:
         nv::test::liveRun().monitor().tick();
         nv::test::liveRun().monitor().tick();
         QCOMPARE(nv::test::runOf(1).SlotRunState, RunState::Idle);
-        QVERIFY(!MF_Start->scriptSlots()[1].OutputPolled);
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[1].OutputPolled);
         QVERIFY2(p.fakes.prompts->messageTexts().isEmpty(), qPrintable(p.fakes.prompts->messageTexts().join('|')));
     }
 
@@ -319,11 +319,11 @@ private slots:
         RunProgram p;
         TMF_Cod* a = p.open(0, {"", "print 'A';"}, "a.cgi");
         TMF_Cod* b = p.open(1, {"", "print 'B';"}, "b.cgi");
-        QCOMPARE(MF_Start->scriptSlots()[1].RunListPosition, RunList::ActivePosition);
-        const int positionOfA = MF_Start->scriptSlots()[0].RunListPosition;
+        QCOMPARE(nv::test::mainWindow()->scriptSlots()[1].RunListPosition, RunList::ActivePosition);
+        const int positionOfA = nv::test::mainWindow()->scriptSlots()[0].RunListPosition;
         QVERIFY(positionOfA > 1);
         QVERIFY(mainItem(qPrintable(QString("TBXItem%1").arg(17 + positionOfA)))->click());
-        QCOMPARE(MF_Start->scriptSlots()[0].RunListPosition, RunList::ActivePosition);
+        QCOMPARE(nv::test::mainWindow()->scriptSlots()[0].RunListPosition, RunList::ActivePosition);
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Running);
         QCOMPARE(nv::test::runOf(1).SlotRunState, RunState::Idle);
         QVERIFY(p.tickUntilIdle(0));
@@ -337,7 +337,7 @@ private slots:
         TMF_Cod* a = p.open(2, {"", "print 'auto';"}, "auto.cgi");
         p.open(3, {""}, "other.cgi");
         RunScriptInSlot(nv::test::liveRun(), a, 2);
-        QCOMPARE(MF_Start->scriptSlots()[2].RunListPosition, RunList::ActivePosition);
+        QCOMPARE(nv::test::mainWindow()->scriptSlots()[2].RunListPosition, RunList::ActivePosition);
         QVERIFY(p.tickUntilIdle(2));
         QCOMPARE(RunProgram::output(a), QString("auto"));
     }
@@ -345,7 +345,7 @@ private slots:
     void outputPage_screenshot()
     {
         RunProgram p;
-        MF_Start->settings().Warn = true;
+        nv::test::mainWindow()->settings().Warn = true;
         TMF_Cod* w = p.open(0,
                             {"#!/usr/bin/perl -w", "print \"Content-type: text/html\\n\\n\";",
                              "print \"<html><body><h1>Result</h1>\\n<p>a=1</p></body></html>\\n\";", "my $u;",

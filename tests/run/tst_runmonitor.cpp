@@ -181,7 +181,7 @@ private slots:
         const QStringList rows = RunProgram::errorRows(w);
         QCOMPARE(rows.size(), std::min(count, 50));
         QCOMPARE(rows.first(), QString("E0 at cap.cgi line 0."));
-        QCOMPARE(MF_Start->scriptSlots()[2].StdErrLines.size(), count);
+        QCOMPARE(nv::test::mainWindow()->scriptSlots()[2].StdErrLines.size(), count);
         QVERIFY(!w->enterButton()->isEnabled());
     }
 
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(p.fakes.prompts->messageTexts(),
                  (QStringList{"\r\n   Error: 1103     ", "\r\n   Error: 1104     "}));
         QCOMPARE(nv::test::runOf(5).SlotRunState, RunState::Idle);
-        QVERIFY(!MF_Start->scriptSlots()[5].OutputPolled);
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[5].OutputPolled);
         nv::test::liveRun().monitor().tick();
         QCOMPARE(p.fakes.prompts->messageTexts().size(), 2);
     }
@@ -266,9 +266,9 @@ private slots:
     void timer1_changesNothingWithoutActiveScript()
     {
         RunProgram p;
-        MF_Start->commands()->command("TBXItem16")->setEnabled(true);
+        nv::test::mainWindow()->commands()->command("TBXItem16")->setEnabled(true);
         nv::test::liveRun().monitor().enableStop();
-        QVERIFY(MF_Start->commands()->command("TBXItem16")->isEnabled());
+        QVERIFY(nv::test::mainWindow()->commands()->command("TBXItem16")->isEnabled());
         QCOMPARE(nv::test::liveRun().monitor().timer1()->interval(), 500);
         // Short enough that the end of a short run shows at once.
         QVERIFY(nv::test::liveRun().monitor().timer2()->interval() <= 50);
@@ -302,8 +302,8 @@ private slots:
 
         p.makeActive(6);
         for (const char* name : {"TBXItem14", "StepInto1", "TBXItem16", "StopReset1"})
-            MF_Start->commands()->command(QLatin1String(name))->setEnabled(true);
-        const ScriptSlot& s6 = MF_Start->scriptSlots()[6];
+            nv::test::mainWindow()->commands()->command(QLatin1String(name))->setEnabled(true);
+        const ScriptSlot& s6 = nv::test::mainWindow()->scriptSlots()[6];
         if (command == "run") {
             RunContinueClick(nv::test::liveRun());
             QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(other), QString("a=1"), 15000);
@@ -311,7 +311,7 @@ private slots:
             SyntaxCheckClick(nv::test::liveRun());
             QTRY_VERIFY_WITH_TIMEOUT(RunProgram::errorRows(other).join(' ').contains("syntax OK"), 15000);
         } else {
-            QVERIFY(MF_Start->commands()->command("StepInto1")->click());
+            QVERIFY(nv::test::mainWindow()->commands()->command("StepInto1")->click());
             QTRY_VERIFY_WITH_TIMEOUT(s6.LastDebugLine > 0, 15000);
             QVERIFY(nv::test::liveRun().monitor().timer1()->isActive() && nv::test::liveRun().monitor().timer2()->isActive());
             p.makeActive(6);   // a window shown by a start may have taken the activation meanwhile
@@ -325,13 +325,13 @@ private slots:
 
         p.makeActive(2);
         nv::test::liveRun().monitor().enableStop();
-        QVERIFY(MF_Start->commands()->command("TBXItem16")->isEnabled());
+        QVERIFY(nv::test::mainWindow()->commands()->command("TBXItem16")->isEnabled());
         writeFile(gate, "");
         QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive(), 15000);
         QCOMPARE(RunProgram::output(waiting), QString("gone"));
         QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Idle);
-        QVERIFY(!MF_Start->commands()->command("TBXItem16")->isEnabled());
-        QVERIFY(!MF_Start->commands()->command("StopReset1")->isEnabled());
+        QVERIFY(!nv::test::mainWindow()->commands()->command("TBXItem16")->isEnabled());
+        QVERIFY(!nv::test::mainWindow()->commands()->command("StopReset1")->isEnabled());
         // Opening another script asks for Timer1 again: with nothing running it stays off.
         p.open(7, {"", "print 1;"});
         QVERIFY(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive());

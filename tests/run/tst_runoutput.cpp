@@ -191,7 +191,7 @@ private slots:
         for (qsizetype at = 0; at < all.size(); at += 997) {
             writeFile(outFilePath(1), all.mid(at, 997), at > 0);
             nv::test::liveRun().monitor().tick();
-            QVERIFY(MF_Start->scriptSlots()[1].OutputPolled);
+            QVERIFY(nv::test::mainWindow()->scriptSlots()[1].OutputPolled);
         }
         reference.add(all, 0, list);
         QCOMPARE(OutputPaneLines(w), expected);
@@ -347,7 +347,7 @@ private slots:
                 QTest::keyClicks(w->editor(), "#x");
                 typed = true;
             }
-            return nv::test::runOf(3).SlotRunState == RunState::Idle && !MF_Start->scriptSlots()[3].OutputPolled;
+            return nv::test::runOf(3).SlotRunState == RunState::Idle && !nv::test::mainWindow()->scriptSlots()[3].OutputPolled;
         }, 120000));
         QVERIFY(w->editor()->text().contains("#x"));
         const QStringList lines = OutputPaneLines(w);
@@ -366,7 +366,7 @@ private slots:
         TMF_Cod* w = p.open(4, {"", "print STDERR \"warn $_\\n\" for 1 .. 300_000;"});
         RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(4, 120000));
-        const QStringList& err = MF_Start->scriptSlots()[4].StdErrLines;
+        const QStringList& err = nv::test::mainWindow()->scriptSlots()[4].StdErrLines;
         QVERIFY(err.size() <= RunOutputTail::DefaultMaxLines + 1);
         QVERIFY(err.first().contains(errFilePath(4)));
         QCOMPARE(err.last(), QString("warn 300000"));
@@ -381,7 +381,7 @@ private slots:
                                 "print \"kid=$kid\\n\";", "print \"flood $_\\n\" for 1 .. 1e12;"});
         RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("kid=") || w->outputPane()->lines() > 100; }));
-        QVERIFY(p.tickUntil([&] { return MF_Start->scriptSlots()[5].StdErrLines.size() > 10; }));
+        QVERIFY(p.tickUntil([&] { return nv::test::mainWindow()->scriptSlots()[5].StdErrLines.size() > 10; }));
         const qint64 pid = p.process(5)->pid();
         StopClick(nv::test::liveRun());
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
@@ -424,10 +424,10 @@ private slots:
         QVERIFY(!pids.contains(0));
         for (int k : flooding) {
             p.makeActive(k);
-            MF_Start->commands()->command("TBXItem16")->setEnabled(true);
+            nv::test::mainWindow()->commands()->command("TBXItem16")->setEnabled(true);
             StopClick(nv::test::liveRun());
             QCOMPARE(nv::test::runOf(k).SlotRunState, RunState::Idle);
-            QVERIFY(!MF_Start->scriptSlots()[size_t(k)].OutputPolled);
+            QVERIFY(!nv::test::mainWindow()->scriptSlots()[size_t(k)].OutputPolled);
             QVERIFY(!windows[flooding.indexOf(k)]->outputPane()->isReadOnly());
         }
         for (qint64 pid : pids)
@@ -436,7 +436,7 @@ private slots:
         for (int k : flooding)
             QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::liveRun(), k), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive(), 10000);
-        QVERIFY(!MF_Start->commands()->command("TBXItem16")->isEnabled());
+        QVERIFY(!nv::test::mainWindow()->commands()->command("TBXItem16")->isEnabled());
     }
 
     // Several slots printing at once: one tick of the monitor changes the output of at most two windows

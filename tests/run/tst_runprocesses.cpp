@@ -19,7 +19,7 @@ namespace {
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->commands()->command(QLatin1String(name));
+    return nv::test::mainWindow()->commands()->command(QLatin1String(name));
 }
 
 // Waits for the output file to list `count` process ids, one a line ("pid N").
@@ -163,7 +163,7 @@ private slots:
         RunContinueClick(nv::test::liveRun());
         QVERIFY(p->tickUntilIdle(7));
         QVERIFY(QFile::exists(outFilePath(7)));
-        MF_Start->FormClose();
+        nv::test::mainWindow()->FormClose();
         for (qint64 pid : first)
             QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 20000);   // ended from the event loop; slow under the sanitizers
         const QStringList left = QDir(folder).entryList(QDir::Files);

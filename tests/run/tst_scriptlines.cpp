@@ -38,7 +38,7 @@ private slots:
         QFETCH(QStringList, script);
         QFETCH(QString, output);
         RunProgram p;
-        MF_Start->settings().Warn = false;
+        nv::test::mainWindow()->settings().Warn = false;
         TMF_Cod* w = p.open(0, script, QStringLiteral("lines.pl"));
         RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
@@ -77,7 +77,7 @@ private slots:
     void syntaxCheck_readsLineOne()
     {
         RunProgram p;
-        MF_Start->settings().Warn = false;
+        nv::test::mainWindow()->settings().Warn = false;
         TMF_Cod* w = p.open(2, {"use strict;", "$undeclared = 5;"}, QStringLiteral("strict.pl"));
         SyntaxCheckClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(2));
@@ -117,7 +117,7 @@ private slots:
         QFETCH(bool, debug);
         QFETCH(QString, output);
         RunProgram p;
-        MF_Start->settings().Warn = false;
+        nv::test::mainWindow()->settings().Warn = false;
         QTemporaryDir home;
         const QString path = home.path() + "/data.pl";
         QFile f(path);
@@ -130,9 +130,9 @@ private slots:
         p.readyToRun(k);
         if (debug) {
             for (const char* name : {"TBXItem13", "Run2"})
-                MF_Start->commands()->command(QLatin1String(name))->setEnabled(true);
-            QVERIFY(MF_Start->commands()->command("Run2")->click());   // F5
-            QVERIFY(p.tickUntil([&] { return MF_Start->scriptSlots()[size_t(k)].LastDebugLine == 1 + file.startsWith("#!"); }, 15000));
+                nv::test::mainWindow()->commands()->command(QLatin1String(name))->setEnabled(true);
+            QVERIFY(nv::test::mainWindow()->commands()->command("Run2")->click());   // F5
+            QVERIFY(p.tickUntil([&] { return nv::test::mainWindow()->scriptSlots()[size_t(k)].LastDebugLine == 1 + file.startsWith("#!"); }, 15000));
             RunContinueClick(nv::test::liveRun());
             QVERIFY2(p.tickUntil([&] { return RunProgram::output(w).contains(output); }, 15000),
                      qPrintable(RunProgram::output(w)));

@@ -38,7 +38,7 @@ const QStringList Script{
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->commands()->command(QLatin1String(name));
+    return nv::test::mainWindow()->commands()->command(QLatin1String(name));
 }
 
 void enableDebugCommands()
@@ -50,7 +50,7 @@ void enableDebugCommands()
 
 const ScriptSlot& slotOf(int k)
 {
-    return MF_Start->scriptSlots()[size_t(k)];
+    return nv::test::mainWindow()->scriptSlots()[size_t(k)];
 }
 
 // F6 on an editor line (1-based).

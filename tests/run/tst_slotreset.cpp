@@ -36,7 +36,7 @@ const QStringList Second{
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->commands()->command(QLatin1String(name));
+    return nv::test::mainWindow()->commands()->command(QLatin1String(name));
 }
 
 void enableDebugCommands()
@@ -48,7 +48,7 @@ void enableDebugCommands()
 
 ScriptSlot& slotOf(int k)
 {
-    return MF_Start->scriptSlots()[size_t(k)];
+    return nv::test::mainWindow()->scriptSlots()[size_t(k)];
 }
 
 void closeScript(TMF_Cod* w)

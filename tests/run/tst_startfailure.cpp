@@ -15,7 +15,7 @@ namespace {
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->commands()->command(QLatin1String(name));
+    return nv::test::mainWindow()->commands()->command(QLatin1String(name));
 }
 
 // An executable file holding `text`.
@@ -63,7 +63,7 @@ private slots:
         RunProgram p;
         const QString exe = executable(p.root, QStringLiteral("perl"), perl);
         QVERIFY(!exe.isEmpty());
-        MF_Start->settings().Exe = exe;
+        nv::test::mainWindow()->settings().Exe = exe;
         TMF_Cod* w = p.open(3, {"print \"hello\\n\";", "print \"more\\n\";"});
         w->setPage(TMF_Cod::PageScript);
         for (const char* name : {"RunContinue1", "Run2", "SyntaxCheck1", "TBXItem13", "TBXSubmenuItem1"})

@@ -122,7 +122,7 @@ private slots:
     {
         RunProgram p;
         TMF_Cod* w = p.open(0, {""});
-        MF_Start->scriptSlots()[0].RunListPosition = RunList::NotListed;
+        nv::test::mainWindow()->scriptSlots()[0].RunListPosition = RunList::NotListed;
         QVERIFY(w->item("TBXItem34")->click());
         QVERIFY(w->item("TBXItem35")->click());
         QCOMPARE(p.fakes.prompts->messageTexts(),

@@ -25,7 +25,7 @@ namespace {
 
 Command* mainItem(const char* name)
 {
-    return MF_Start->commands()->command(QLatin1String(name));
+    return nv::test::mainWindow()->commands()->command(QLatin1String(name));
 }
 
 // F12 as the user gives it: through the Run menu's item.
@@ -66,12 +66,12 @@ private slots:
         QFETCH(bool, warnings);
         QFETCH(QStringList, rows);
         RunProgram p;
-        MF_Start->settings().Warn = warnings;
+        nv::test::mainWindow()->settings().Warn = warnings;
         TMF_Cod* w = p.open(0, script, QStringLiteral("mine.cgi"));
         w->setPage(TMF_Cod::PageScript);
         clickSyntaxCheck();
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Running);
-        QVERIFY(!MF_Start->scriptSlots()[0].EditedSinceRun);
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].EditedSinceRun);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
         QCOMPARE(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorStdError));
         QVERIFY(w->outputPane()->isReadOnly());
@@ -114,7 +114,7 @@ private slots:
     void wrongInterpreter_shows1304Box()
     {
         RunProgram p;
-        MF_Start->settings().Exe = QStringLiteral("/nonexistent/perl");
+        nv::test::mainWindow()->settings().Exe = QStringLiteral("/nonexistent/perl");
         TMF_Cod* w = p.open(1, {"print 1;"});
         SyntaxCheckClick(nv::test::liveRun());
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{QString::fromLatin1(SyntaxCheckNotStartedMessage())});

@@ -56,7 +56,7 @@ void runDialog(RunProgram& p, const std::function<void(TMF_EnvVar*)>& drive)
         drive(d);
         return d->result();
     });
-    QVERIFY(MF_Start->commands()->command(QStringLiteral("Environmentvariables1"))->click());
+    QVERIFY(nv::test::mainWindow()->commands()->command(QStringLiteral("Environmentvariables1"))->click());
     p.fakes.prompts->setDialogHook(nullptr);
 }
 
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(stored(2, 'K'), QString("REMOTE_USER"));
         QCOMPARE(stored(2, 'V'), QString("alice"));
         QCOMPARE(stored(3, 'V'), QString("session=42"));
-        QCOMPARE(MF_Start->settings().UserEnvVars[1].name, QString("REMOTE_USER"));
+        QCOMPARE(nv::test::mainWindow()->settings().UserEnvVars[1].name, QString("REMOTE_USER"));
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
 
         // A script started now sees the new variables; the renamed one lingers until the IDE ends.
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(stored(1, 'V'), QString("-"));   // the value of a row without a name is dropped
         QCOMPARE(stored(4, 'K'), QString("REMOTE_ADDR"));
         QCOMPARE(stored(4, 'V'), QString("localhost"));
-        QCOMPARE(MF_Start->settings().UserEnvVars[0].value, QString("-"));
+        QCOMPARE(nv::test::mainWindow()->settings().UserEnvVars[0].value, QString("-"));
     }
 
     void allNamesEmpty_setsNothing_storesDashes()
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(EnvModel::instance().contains("SERVER_PORT"));
         QCOMPARE(EnvModel::instance().value("SERVER_PORT"), QString());
         QCOMPARE(stored(9, 'V'), QString("-"));
-        QCOMPARE(MF_Start->settings().UserEnvVars[8].value, QString());
+        QCOMPARE(nv::test::mainWindow()->settings().UserEnvVars[8].value, QString());
     }
 
     void default_fillsRows_cancelChangesNothing()
@@ -212,8 +212,8 @@ private slots:
         RunProgram p;
         settings().write(Key, "Opt1K", "MY_A");
         settings().write(Key, "Opt1V", "1");
-        MF_Start->settings().UserEnvVars[0] = {QStringLiteral("MY_A"), QStringLiteral("1")};
-        MF_Start->settings().UserEnvVars[4] = {QStringLiteral("lower"), QStringLiteral("x")};
+        nv::test::mainWindow()->settings().UserEnvVars[0] = {QStringLiteral("MY_A"), QStringLiteral("1")};
+        nv::test::mainWindow()->settings().UserEnvVars[4] = {QStringLiteral("lower"), QStringLiteral("x")};
         const QStringList before = EnvModel::instance().entries();
         runDialog(p, [](TMF_EnvVar* d) {
             QVERIFY(!d->Button1->isEnabled());   // a stored name that breaks the rule
@@ -230,7 +230,7 @@ private slots:
         });
         QCOMPARE(EnvModel::instance().entries(), before);
         QCOMPARE(stored(1, 'K'), QString("MY_A"));
-        QCOMPARE(MF_Start->settings().UserEnvVars[0].name, QString("MY_A"));
+        QCOMPARE(nv::test::mainWindow()->settings().UserEnvVars[0].name, QString("MY_A"));
     }
 
     void defaults_matchTheStartUp()

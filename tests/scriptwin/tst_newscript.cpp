@@ -23,7 +23,7 @@
 namespace {
 
 struct Program : nv::test::ProgramFixture {
-    nv::Command* command(const char* name) { return MF_Start->commands()->command(QString::fromLatin1(name)); }
+    nv::Command* command(const char* name) { return nv::test::mainWindow()->commands()->command(QString::fromLatin1(name)); }
     void clickNew() { QVERIFY(command("TBXItem1")->click()); }
 };
 
@@ -59,9 +59,9 @@ private slots:
         QCOMPARE(w->statusText(0), QString("     1: 1"));
         QCOMPARE(w->statusText(1), QString());
         QCOMPARE(w->statusText(2), QString(" Insert"));
-        QVERIFY(MF_Start->scriptSlots()[0].SlotInUse);
-        QCOMPARE(MF_Start->scriptSlots()[0].window(), static_cast<QWidget*>(w));
-        QVERIFY(MF_Start->ExecutionDirectory(0).isEmpty());
+        QVERIFY(nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
+        QCOMPARE(nv::test::mainWindow()->scriptSlots()[0].window(), static_cast<QWidget*>(w));
+        QVERIFY(nv::test::mainWindow()->ExecutionDirectory(0).isEmpty());
         QCOMPARE(w->ProgramFolder, p.exe);
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
     }
@@ -71,7 +71,7 @@ private slots:
         Program p;
         p.clickNew();
         // Ctrl+N goes through the application's shortcut dispatcher to File > New.
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         QTest::keyClick(MF_Cod(0)->editor(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(MF_Cod(1));
         QCOMPARE(MF_Cod(1)->windowTitle(), QString("Untitled2"));
@@ -86,8 +86,8 @@ private slots:
         QTest::keyClicks(w->editor(), "print 1;");
         QVERIFY(w->ScriptModified);
         QCOMPARE(w->statusText(1), QString(" Modified"));
-        QVERIFY(MF_Start->scriptSlots()[0].EditedSinceRun);
-        QVERIFY(MF_Start->scriptSlots()[0].EditedSinceDebugStart);
+        QVERIFY(nv::test::mainWindow()->scriptSlots()[0].EditedSinceRun);
+        QVERIFY(nv::test::mainWindow()->scriptSlots()[0].EditedSinceDebugStart);
         QCOMPARE(w->editor()->lineText(0), QString("print 1;#!/usr/bin/perl"));
         QCOMPARE(w->statusText(0), QString("     1: 9"));
     }
@@ -102,7 +102,7 @@ private slots:
         p.clickNew();
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{"At present you can work\r\nwith 10 scripts only."});
         QCOMPARE(p.fakes.prompts->last().icon, nv::Prompts::Icon::Information);
-        QVERIFY(nv::ProgramSubsystems::of(MF_Start)->scriptWindows->newWindowFailed());
+        QVERIFY(nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newWindowFailed());
         QCOMPARE(p.openCount(), 10);
         // After one window closes, the next New takes its slot and the number after the skipped one.
         closeWindow(3);
@@ -117,7 +117,7 @@ private slots:
         for (int i = 0; i < 4; ++i)
             p.clickNew();
         closeWindow(2);
-        QVERIFY(!MF_Start->scriptSlots()[2].SlotInUse);
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[2].SlotInUse);
         QVERIFY(!MF_Cod(2));
         p.clickNew();
         QVERIFY(MF_Cod(2));
@@ -132,14 +132,14 @@ private slots:
         p.clickNew();   // slot 1
         p.clickNew();   // slot 2
         MF_Cod(0)->FormActivate();   // visit order: 0, 2, 1
-        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
         closeWindow(0);
-        QCOMPARE(MF_Start->ActiveSlot(), 2);
-        QCOMPARE(MF_Start->visitOrder()[0], 2);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 2);
+        QCOMPARE(nv::test::mainWindow()->visitOrder()[0], 2);
         closeWindow(2);
-        QCOMPARE(MF_Start->ActiveSlot(), 1);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 1);
         closeWindow(1);
-        QCOMPARE(MF_Start->ActiveSlot(), -1);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), -1);
         QCOMPARE(p.openCount(), 0);
     }
 
@@ -149,17 +149,17 @@ private slots:
         p.clickNew();
         QVERIFY(p.command("Edit1")->isEnabled());
         QVERIFY(p.command("TBXSubmenuItem4")->isEnabled());
-        MF_Start->scriptSlots()[0].OutputPolled = true;   // the run monitor follows the slot
+        nv::test::mainWindow()->scriptSlots()[0].OutputPolled = true;   // the run monitor follows the slot
         closeWindow(0);
-        QVERIFY(!MF_Start->scriptSlots()[0].OutputPolled);
-        QVERIFY(!MF_Start->scriptSlots()[0].SlotInUse);
-        QCOMPARE(MF_Start->scriptSlots()[0].RunListPosition, RunList::NotListed);
-        QVERIFY(MF_Start->scriptSlots()[0].window() == nullptr);
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].OutputPolled);
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
+        QCOMPARE(nv::test::mainWindow()->scriptSlots()[0].RunListPosition, RunList::NotListed);
+        QVERIFY(nv::test::mainWindow()->scriptSlots()[0].window() == nullptr);
         QVERIFY(!p.command("Edit1")->isEnabled());
         QVERIFY(!p.command("Search1")->isEnabled());
         QVERIFY(!p.command("TBXSubmenuItem4")->isEnabled());
         QVERIFY(!p.command("ClearallBreakpoint1")->isEnabled());
-        QCOMPARE(MF_Start->visitOrder()[0], TMF_Start::NoSlot);
+        QCOMPARE(nv::test::mainWindow()->visitOrder()[0], TMF_Start::NoSlot);
     }
 
     void activatingAWindowOnItsOutputPage_emptiesTheStatusPanels()
@@ -170,8 +170,8 @@ private slots:
         TMF_Cod* first = MF_Cod(0);
         first->pages()->setCurrentIndex(TMF_Cod::PageStdOutput);
         first->FormActivate();
-        QCOMPARE(MF_Start->ActiveSlot(), 0);
-        QCOMPARE(MF_Start->visitOrder()[0], 0);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
+        QCOMPARE(nv::test::mainWindow()->visitOrder()[0], 0);
         QCOMPARE(first->statusText(0), QString());
         QCOMPARE(first->statusText(2), QString());
     }
@@ -211,10 +211,10 @@ private slots:
         QVERIFY(!MF_Cod(0)->close());
         QCOMPARE(p.fakes.prompts->messageTexts().value(0), QString("Save changes to Untitled1?"));
         QVERIFY(MF_Cod(0));
-        QVERIFY(MF_Start->scriptSlots()[0].SlotInUse);
+        QVERIFY(nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
         p.fakes.prompts->pushMessageAnswer(nv::Prompts::No);
         closeWindow(0);
-        QVERIFY(!MF_Start->scriptSlots()[0].SlotInUse);
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
     }
 
     void dialogFolders_loadWithFallbackAndStoreOnlyExistingFolders()
@@ -226,7 +226,7 @@ private slots:
         auto& store = *p.fakes.settings;
         store.write("\\EditorDir", "Save2", gone);    // deleted since: the execution directory instead
         store.write("\\EditorDir", "Open1", a);
-        MF_Start->setExecutionDirectory(10, b);
+        nv::test::mainWindow()->setExecutionDirectory(10, b);
         p.clickNew();
         TMF_Cod* w = MF_Cod(0);
         QCOMPARE(w->OpenDialog2.initialDir, a);
@@ -247,11 +247,11 @@ private slots:
     void dialogFolders_withoutUsableFallback_keepTheirFolders()
     {
         Program p;
-        MF_Start->setExecutionDirectory(10, "-");
+        nv::test::mainWindow()->setExecutionDirectory(10, "-");
         p.clickNew();
         TMF_Cod* w = MF_Cod(0);
         w->SaveDialog2.initialDir = "/tmp";
-        nv::ProgramSubsystems::of(MF_Start)->scriptWindows->loadDialogFolders(0, "-");
+        nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->loadDialogFolders(0, "-");
         QCOMPARE(w->SaveDialog2.initialDir, QString("/tmp"));
         QVERIFY(w->OpenDialog2.initialDir.isEmpty());
     }

@@ -3,6 +3,7 @@
 // listed name, its execution folder, the active place and the script menus. Opening into a slot that
 // is taken or does not exist opens nothing; a closed window frees its slot.
 #include "app/ProgramSubsystems.h"
+#include "support/ProgramFixture.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/Workbench.h"
 #include "editing/FileFixture.h"
@@ -45,11 +46,11 @@ int openTheWay(Ide& ide, Way way, const QString& path)
         nv::openCommandLineFile(path);
         break;
     case Way::Handoff:
-        MF_Start->ReceiveHandoff(path.toUtf8());
+        nv::test::mainWindow()->ReceiveHandoff(path.toUtf8());
         break;
     }
     for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        if (MF_Start->scriptSlots()[size_t(k)].SlotInUse)
+        if (nv::test::mainWindow()->scriptSlots()[size_t(k)].SlotInUse)
             return k;
     return -1;
 }
@@ -100,24 +101,24 @@ private slots:
         QFETCH(bool, isFile);
         Ide ide;
         const QString path = ide.write(QStringLiteral("hello.pl"), "print \"hello\\n\";\n");
-        QVERIFY(nv::panel::current() == nullptr);   // the program runs without a side panel here
+        QVERIFY(nv::test::mainWindow()->sidePanel() == nullptr);   // the program runs without a side panel here
 
         FirstShownCaptions shown;
         const int k = openTheWay(ide, Way(way), path);
         QCOMPARE(k, 0);
         TMF_Cod* w = MF_Cod(0);
         QVERIFY(w);
-        const ScriptSlot& slot = MF_Start->scriptSlots()[0];
+        const ScriptSlot& slot = nv::test::mainWindow()->scriptSlots()[0];
         QVERIFY(slot.SlotInUse);
         QCOMPARE(slot.window(), w);
         QCOMPARE(w->SlotIndex, 0);
-        QCOMPARE(MF_Start->ActiveSlot(), 0);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
         QCOMPARE(slot.RunListPosition, 1);
         QVERIFY(!w->ScriptModified);
         QCOMPARE(w->windowTitle(), isFile ? QStringLiteral("hello.pl") : QStringLiteral("Untitled1"));
         // Shown with that caption already, not with the form's own.
         QCOMPARE(shown.captions.value(shown.captions.size() - 1), w->windowTitle());
-        QCOMPARE(MF_Start->PathOfSlot(0), isFile ? path : QStringLiteral("Untitled1"));
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), isFile ? path : QStringLiteral("Untitled1"));
         QCOMPARE(slot.folder, isFile ? ide.files : QString());
         if (isFile)
             QCOMPARE(w->editor()->text(), QStringLiteral("print \"hello\\n\";\n"));
@@ -146,14 +147,14 @@ private slots:
         QCOMPARE(MF_Cod(0), first);
         QCOMPARE(first->windowTitle(), QStringLiteral("Untitled1"));
         QCOMPARE(ide.openCount(), 1);
-        QCOMPARE(MF_Start->PathOfSlot(0), QStringLiteral("Untitled1"));
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), QStringLiteral("Untitled1"));
     }
 
     // Once the main windows of the cases before are gone, with their script windows' subsystems, the
     // slots reach no window (the hooks they installed went with them).
     void withoutMainWindow_noSlotHasAWindow()
     {
-        QVERIFY(!MF_Start);
+        QVERIFY(!nv::test::mainWindow());
         for (int k = 0; k < TMF_Cod::SlotCount; ++k)
             QVERIFY(!MF_Cod(k));
     }
@@ -168,8 +169,8 @@ private slots:
         QVERIFY(!lastVisited->isEnabled());
         ide.open(path);
         QVERIFY(MF_Cod(1));
-        QCOMPARE(MF_Start->ActiveSlot(), 1);
-        QCOMPARE(MF_Start->PathOfSlot(1), path);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 1);
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(1), path);
         QCOMPARE(ide.openCount(), 2);
         QVERIFY(lastVisited->isEnabled());
     }
@@ -183,12 +184,12 @@ private slots:
         QVERIFY(w && w->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w);
-        QVERIFY(!MF_Start->scriptSlots()[0].SlotInUse);
-        QVERIFY(MF_Start->scriptSlots()[0].window() == nullptr);
-        QCOMPARE(MF_Start->ActiveSlot(), -1);
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
+        QVERIFY(nv::test::mainWindow()->scriptSlots()[0].window() == nullptr);
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), -1);
         ide.click(QStringLiteral("TBXItem1"));
         QVERIFY(MF_Cod(0));
-        QCOMPARE(MF_Start->PathOfSlot(0), QStringLiteral("Untitled1"));
+        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), QStringLiteral("Untitled1"));
     }
 };
 

@@ -43,7 +43,7 @@ struct Program : nv::test::ProgramFixture {
     }
     TMF_Cod* newWindow()
     {
-        MF_Start->commands()->command("TBXItem1")->click();
+        nv::test::mainWindow()->commands()->command("TBXItem1")->click();
         TMF_Cod* w = nullptr;
         for (int k = TMF_Cod::SlotCount - 1; k >= 0 && !w; --k)
             w = MF_Cod(k);

@@ -43,7 +43,7 @@ namespace {
 struct Program : nv::test::ProgramFixture {
     TMF_Cod* newWindow()
     {
-        MF_Start->commands()->command("TBXItem1")->click();
+        nv::test::mainWindow()->commands()->command("TBXItem1")->click();
         for (int k = TMF_Cod::SlotCount - 1; k >= 0; --k)
             if (MF_Cod(k))
                 return MF_Cod(k);
@@ -194,7 +194,7 @@ private slots:
     {
         QFETCH(bool, office2000);
         Program p;
-        MF_Start->commands()->command("TBXItem28")->setChecked(office2000);
+        nv::test::mainWindow()->commands()->command("TBXItem28")->setChecked(office2000);
         TMF_Cod* w = p.newWindow();
         const int depth = QGuiApplication::primaryScreen()->depth();
         const bool high = !office2000 && (depth == 24 || depth == 32);
@@ -269,7 +269,7 @@ private slots:
         QTest::keyClick(before->editor(), Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(before->editor()->wholeText(), QString("ab\nab"));   // the editor's own binding
 
-        nv::Command* cascade = MF_Start->commands()->command(QLatin1String(nv::mainitem::Cascade));
+        nv::Command* cascade = nv::test::mainWindow()->commands()->command(QLatin1String(nv::mainitem::Cascade));
         QVERIFY(cascade);
         cascade->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
         int clicks = 0;
@@ -295,12 +295,12 @@ private slots:
     {
         Program p;
         TMF_Cod* w = p.newWindow();
-        MF_Start->setSuppressChange(true);
+        nv::test::mainWindow()->setSuppressChange(true);
         QTest::keyClick(w->editor(), Qt::Key_A);
         QVERIFY(!w->ScriptModified);
         QCOMPARE(w->statusText(1), QString());
-        QVERIFY(!MF_Start->scriptSlots()[0].EditedSinceRun);
-        QVERIFY(!MF_Start->suppressChange());
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].EditedSinceRun);
+        QVERIFY(!nv::test::mainWindow()->suppressChange());
         QTest::keyClick(w->editor(), Qt::Key_B);
         QVERIFY(w->ScriptModified);
     }
@@ -331,16 +331,16 @@ private slots:
         QFETCH(int, expectedColumn);
         Program p;
         TMF_Cod* w = p.newWindow();
-        MF_Start->commands()->command("AutoIndent1")->setChecked(autoIndent);
-        MF_Start->setBlankLineIndent(switchOn);
+        nv::test::mainWindow()->commands()->command("AutoIndent1")->setChecked(autoIndent);
+        nv::test::mainWindow()->setBlankLineIndent(switchOn);
         w->editor()->loadText("      \nnext");
         w->editor()->moveCaret(0, 4);
         QTest::keyClick(w->editor(), Qt::Key_Return);
         QCOMPARE(w->editor()->caretLine(), 1);
         if (expectedColumn >= 0)
             QCOMPARE(w->editor()->caretColumn(), expectedColumn);
-        QVERIFY(!MF_Start->blankLineIndentPending());
-        QCOMPARE(MF_Start->blankLineIndentColumn(), 0);
+        QVERIFY(!nv::test::mainWindow()->blankLineIndentPending());
+        QCOMPARE(nv::test::mainWindow()->blankLineIndentColumn(), 0);
     }
 
     void focus_entersAndLeavesTheEditor_data()
@@ -356,10 +356,10 @@ private slots:
         QFETCH(QString, debugger);
         QFETCH(bool, toggleEnabledInside);
         Program p;
-        MF_Start->settings().Debugger = debugger;
+        nv::test::mainWindow()->settings().Debugger = debugger;
         TMF_Cod* w = p.newWindow();
-        nv::Command* toggle = MF_Start->commands()->command("ToggleBreakpoint1");
-        nv::Command* toggleButton = MF_Start->commands()->command("TBXItem17");
+        nv::Command* toggle = nv::test::mainWindow()->commands()->command("ToggleBreakpoint1");
+        nv::Command* toggleButton = nv::test::mainWindow()->commands()->command("TBXItem17");
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -378,14 +378,14 @@ private slots:
         QCOMPARE(toggle->isEnabled(), toggleEnabledInside);
         w->editor()->select(1, 0, 1, 1);
         // Leaving the editor disables Toggle Breakpoint, Clear all Breakpoints and the selection commands.
-        MF_Start->commands()->command("ClearallBreakpoint1")->setEnabled(true);
+        nv::test::mainWindow()->commands()->command("ClearallBreakpoint1")->setEnabled(true);
         w->queryGrid()->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(!w->editor()->hasFocus());
         QVERIFY(!toggle->isEnabled());
         QVERIFY(!toggleButton->isEnabled());
-        QVERIFY(!MF_Start->commands()->command("ClearallBreakpoint1")->isEnabled());
-        QVERIFY(!MF_Start->commands()->command("Copy1")->isEnabled());
-        QVERIFY(!MF_Start->commands()->command("Cut1")->isEnabled());
+        QVERIFY(!nv::test::mainWindow()->commands()->command("ClearallBreakpoint1")->isEnabled());
+        QVERIFY(!nv::test::mainWindow()->commands()->command("Copy1")->isEnabled());
+        QVERIFY(!nv::test::mainWindow()->commands()->command("Cut1")->isEnabled());
     }
 
     void popupDelete_deletesStreamOrBlockSelection()
@@ -447,9 +447,9 @@ private slots:
     void placement_cascadesBySlot()
     {
         Program p;
-        if (MF_Sub)
-            MF_Sub->ScriptTopBase = 2;
-        MF_Start->setScriptTopBaseForTest(2);
+        if (nv::test::sidePanel())
+            nv::test::sidePanel()->ScriptTopBase = 2;
+        nv::test::mainWindow()->setScriptTopBaseForTest(2);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         for (int k = 0; k < 10; ++k) {
             TMF_Cod* w = p.newWindow();
@@ -483,13 +483,13 @@ private slots:
         QFETCH(bool, belowStrip);
         QFETCH(bool, recorded);
         Program p;
-        MF_Start->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MF_Start));
+        nv::test::mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::mainWindow()));
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-        const int stripBottom = MF_Start->frameGeometry().bottom() + 1;
+        const int stripBottom = nv::test::mainWindow()->frameGeometry().bottom() + 1;
         QVERIFY(stripBottom < work.height() / 8);
-        MF_Start->setOsCodeForTest(osCode);
-        MF_Start->commands()->command("FullScreen1")->setChecked(fullScreen);
+        nv::test::mainWindow()->setOsCodeForTest(osCode);
+        nv::test::mainWindow()->commands()->command("FullScreen1")->setChecked(fullScreen);
         TMF_Cod* w = p.newWindow();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->showMaximized();

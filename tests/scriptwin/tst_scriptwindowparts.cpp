@@ -149,8 +149,8 @@ private slots:
     void latePane_takesTheEditorFont()
     {
         ProgramFixture p;
-        MF_Start->settings().Font = QStringLiteral("Liberation Mono");
-        MF_Start->settings().Size = QStringLiteral("14");
+        nv::test::mainWindow()->settings().Font = QStringLiteral("Liberation Mono");
+        nv::test::mainWindow()->settings().Size = QStringLiteral("14");
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
         QVERIFY(!w->isPartBuilt(ScriptPart::QueryEditor));

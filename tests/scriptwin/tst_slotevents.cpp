@@ -87,7 +87,7 @@ struct Observer {
             closed << QString("inUse=%1 listed=%2 searchStart=%3 windowMenu=%4")
                           .arg(int(m.scriptSlots()[size_t(k)].SlotInUse))
                           .arg(int(m.scriptSlots()[size_t(k)].RunListPosition != RunList::NotListed))
-                          .arg(nv::ProgramSubsystems::of(MF_Start)->editing->search.StartSlot)
+                          .arg(nv::ProgramSubsystems::of(nv::test::mainWindow())->editing->search.StartSlot)
                           .arg(int(windowMenu && windowMenu->isEnabled()));
         });
     }
@@ -95,7 +95,7 @@ struct Observer {
     // The event's slot is the table's own, and the window it carries is the slot's script window.
     void carry(const char* event, const ScriptSlot& s)
     {
-        QVERIFY(&s == &MF_Start->scriptSlots()[size_t(s.index())]);
+        QVERIFY(&s == &nv::test::mainWindow()->scriptSlots()[size_t(s.index())]);
         const QWidget* w = s.window();
         carried << QString("%1 %2 %3").arg(event).arg(s.index()).arg(!w ? QString("none") : w == MF_Cod(s.index()) ? QString("own") : w->objectName());
     }
@@ -133,7 +133,7 @@ private slots:
     void openingAndActivation_announceTheSlot()
     {
         ProgramFixture program;
-        Observer seen(*MF_Start);
+        Observer seen(*nv::test::mainWindow());
         TMF_Cod* w = ProgramFixture::newScript();
         QVERIFY(w);
         // Made, listed, then brought to the front (the window system may activate it once more).
@@ -151,8 +151,8 @@ private slots:
         TMF_Cod* first = ProgramFixture::newScript();
         TMF_Cod* second = ProgramFixture::newScript();
         QVERIFY(first && second);
-        Observer seen(*MF_Start);
-        nv::ProgramSubsystems::of(MF_Start)->editing->search.StartSlot = 1;   // a search across windows under way
+        Observer seen(*nv::test::mainWindow());
+        nv::ProgramSubsystems::of(nv::test::mainWindow())->editing->search.StartSlot = 1;   // a search across windows under way
 
         // One of two closes: the search goes on.
         writeOutFile(1);
@@ -183,13 +183,13 @@ private slots:
         ProgramFixture program;
         TMF_Cod* w = ProgramFixture::newScript();
         QVERIFY(w);
-        Observer seen(*MF_Start);
+        Observer seen(*nv::test::mainWindow());
         w->ScriptModified = true;
         program.prompts().pushMessageAnswer(nv::Prompts::Cancel);   // the save question
         QVERIFY(!w->close());
         QCOMPARE(program.prompts().messageTexts().size(), 1);
         QCOMPARE(seen.without("activated"), QStringList());
-        QVERIFY(MF_Start->scriptSlots()[0].SlotInUse);
+        QVERIFY(nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
     }
 
     // The hooks a case replaces go with its main window: the next program has the script windows' own.

@@ -35,7 +35,7 @@ struct Program : nv::test::ProgramFixture {
         }
         start();
     }
-    void clickNew() { QVERIFY(MF_Start->commands()->command(QStringLiteral("TBXItem1"))->click()); }
+    void clickNew() { QVERIFY(nv::test::mainWindow()->commands()->command(QStringLiteral("TBXItem1"))->click()); }
 };
 
 } // namespace
@@ -46,7 +46,7 @@ private slots:
     void newWindow_getsTheSettings()
     {
         Program p;
-        nv::IdeSettings& s = MF_Start->settings();
+        nv::IdeSettings& s = nv::test::mainWindow()->settings();
         s.Font = QStringLiteral("Liberation Mono");
         s.Size = QStringLiteral("12");
         s.EdColor = QStringLiteral("clInfoBk");
@@ -123,8 +123,8 @@ private slots:
     void screenshot_realScriptWindow()
     {
         Program p;
-        MF_Start->settings().Font = QStringLiteral("Liberation Mono");
-        MF_Start->settings().Size = QStringLiteral("11");
+        nv::test::mainWindow()->settings().Font = QStringLiteral("Liberation Mono");
+        nv::test::mainWindow()->settings().Size = QStringLiteral("11");
         p.clickNew();
         TMF_Cod* w = MF_Cod(0);
         QVERIFY(w);

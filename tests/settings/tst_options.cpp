@@ -16,8 +16,8 @@ private slots:
     void loading_showsTheSettingsWithFlagsClear()
     {
         Ide ide;
-        MF_Start->settings().setOp(2, true);   // Smart tab and Use tab character both set
-        MF_Start->settings().setOp(3, true);
+        nv::test::mainWindow()->settings().setOp(2, true);   // Smart tab and Use tab character both set
+        nv::test::mainWindow()->settings().setOp(3, true);
         bool checked = false;
         ide.openOptions([&](TMF_Options* d) {
             checked = true;
@@ -45,7 +45,7 @@ private slots:
         QVERIFY(checked);
         QVERIFY(ide.last.accepted);
         QVERIFY(!ide.last.options);
-        QVERIFY(!MF_Start->settings().op(3));   // loading cleared Use tab character
+        QVERIFY(!nv::test::mainWindow()->settings().op(3));   // loading cleared Use tab character
         QVERIFY(ide.fakes.prompts->messageTexts().isEmpty());
     }
 
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(ide.stored("\\View\\Editor", "Op17"), QString("t"));
         QCOMPARE(ide.stored("\\View\\Editor", "Op10"), QString("t"));
         QCOMPARE(ide.stored("\\View\\Editor", "Op1"), QString("t"));   // all 18 written
-        QCOMPARE(MF_Start->settings().Ed2, 4);
+        QCOMPARE(nv::test::mainWindow()->settings().Ed2, 4);
         QVERIFY(!ide.command("Linenumber1")->isChecked());
         QVERIFY(ide.command("Wordwrap1")->isChecked());
         for (int slot : {0, 1}) {
@@ -106,9 +106,9 @@ private slots:
         QCOMPARE(ide.stored("\\View\\Perl", "DInt"), QString("7"));
         QCOMPARE(ide.stored("\\View\\Perl", "PAs"), QString("f"));
         QCOMPARE(ide.stored("\\View\\Perl", "New"), QString("#!/usr/bin/perl\r\n\r\n\r\nuse strict;"));
-        QCOMPARE(MF_Start->settings().Exe, QString("/opt/perl/bin/perl"));
-        QCOMPARE(MF_Start->settings().DInt, 7);
-        QVERIFY(!MF_Start->settings().PAs);
+        QCOMPARE(nv::test::mainWindow()->settings().Exe, QString("/opt/perl/bin/perl"));
+        QCOMPARE(nv::test::mainWindow()->settings().DInt, 7);
+        QVERIFY(!nv::test::mainWindow()->settings().PAs);
         // A new script starts with the new template.
         ide.newScript();
         QCOMPARE(MF_Cod(0)->editor()->wholeText(), QString("#!/usr/bin/perl\n\n\nuse strict;"));
@@ -140,9 +140,9 @@ private slots:
         QVERIFY(!ide.last.accepted);
         QCOMPARE(ide.stored("\\View\\Editor", "Ed1"), ed1);
         QCOMPARE(ide.stored("\\View\\Perl", "Exe"), QString("/usr/bin/perl"));
-        QCOMPARE(MF_Start->settings().Exe, QString("/usr/bin/perl"));
-        QCOMPARE(MF_Start->settings().Ed2, 8);
-        QVERIFY(MF_Start->settings().op(1));
+        QCOMPARE(nv::test::mainWindow()->settings().Exe, QString("/usr/bin/perl"));
+        QCOMPARE(nv::test::mainWindow()->settings().Ed2, 8);
+        QVERIFY(nv::test::mainWindow()->settings().op(1));
         QCOMPARE(optest::readAll(ide.syntaxFile("perl.ctm")), ctm);
         QCOMPARE(optest::readAll(ide.syntaxFile("perl.sch")), sch);
         QCOMPARE(MF_Cod(0)->editor()->tabWidth(), tabs);
@@ -158,7 +158,7 @@ private slots:
             QVERIFY(!d->isVisible());
         });
         QVERIFY(!ide.last.accepted);
-        QCOMPARE(MF_Start->settings().Ed1, 2);
+        QCOMPARE(nv::test::mainWindow()->settings().Ed1, 2);
     }
 
     // Every option box shows its own flag as the settings in memory hold it (two of them inverted), and
@@ -188,7 +188,7 @@ private slots:
         const QString name = QString("Op%1").arg(op);
         // The flag away from its default.
         const bool flag = ide.stored("\\View\\Editor", qPrintable(name)) != "t";
-        MF_Start->settings().setOp(op, flag);
+        nv::test::mainWindow()->settings().setOp(op, flag);
         bool shown = !flag;
         ide.openOptions([&](TMF_Options* d) {
             optest::showPage(d, TMF_Options::PageEditor);
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(shown, flag != negated);
         QVERIFY(ide.last.accepted && ide.last.options);
         QCOMPARE(ide.stored("\\View\\Editor", qPrintable(name)), QString(flag ? "t" : "f"));
-        QCOMPARE(MF_Start->settings().op(op), flag);
+        QCOMPARE(nv::test::mainWindow()->settings().op(op), flag);
     }
 
     void ok_refusesBadNumbers_data()
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(ide.last.accepted);
         QCOMPARE(ide.stored("\\View\\Editor", "Ed1"), QString("16"));
         QCOMPARE(ide.stored("\\View\\Editor", "Ed5"), QString("0"));
-        QCOMPARE(MF_Start->settings().Ed4, 320);
+        QCOMPARE(nv::test::mainWindow()->settings().Ed4, 320);
         QVERIFY(ide.fakes.prompts->messageTexts().isEmpty());
     }
 
@@ -318,7 +318,7 @@ private slots:
             QTest::keyClick(d->ComboBox3, Qt::Key_End);   // "perl5db.pl"
             optest::click(d->Button1);
         });
-        QCOMPARE(MF_Start->settings().Debugger, QString("2"));
+        QCOMPARE(nv::test::mainWindow()->settings().Debugger, QString("2"));
         QCOMPARE(nv::EnvModel::instance().value("PERL5DB"), QString("BEGIN { require 'perl5db.pl' }"));
         QVERIFY(nv::EnvModel::instance().contains("PERLDB_OPTS"));
         QCOMPARE(nv::EnvModel::instance().value("PERLDB_OPTS"), QString());
@@ -328,7 +328,7 @@ private slots:
     {
         Ide ide;
         ide.newScript();
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         bool opened = false;
         ide.driveOptions = [&](TMF_Options* d) {
             opened = true;

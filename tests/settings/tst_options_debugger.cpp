@@ -32,7 +32,7 @@ void chooseDebugger(RunProgram& p, Qt::Key key)
         }
         return int(QDialog::Rejected);
     });
-    QVERIFY(MF_Start->commands()->command("Options1")->click());
+    QVERIFY(nv::test::mainWindow()->commands()->command("Options1")->click());
 }
 
 // Editor lines of a script to step through.
@@ -45,18 +45,18 @@ QStringList debugState(RunProgram& p)
 {
     QStringList state{nv::EnvModel::instance().value("PERL5DB")};
     for (const char* name : {"Run2", "StepInto1", "StepOver1", "ToggleBreakpoint1", "TBXItem14", "TBXItem15"})
-        state << QStringLiteral("%1=%2").arg(name).arg(MF_Start->commands()->command(QLatin1String(name))->isEnabled());
+        state << QStringLiteral("%1=%2").arg(name).arg(nv::test::mainWindow()->commands()->command(QLatin1String(name))->isEnabled());
     TMF_Cod* w = MF_Cod(4);
     for (const char* name : {"TBXItem13", "Run2"})
-        MF_Start->commands()->command(QLatin1String(name))->setEnabled(true);
-    if (!MF_Start->commands()->command("Run2")->click())   // F5
+        nv::test::mainWindow()->commands()->command(QLatin1String(name))->setEnabled(true);
+    if (!nv::test::mainWindow()->commands()->command("Run2")->click())   // F5
         return state << "F5 refused";
     state << QStringLiteral("enter=%1 tab=%2 state=%3")
                  .arg(w->enterButton()->isEnabled())
                  .arg(w->errorTabs()->currentIndex())
                  .arg(int(nv::test::runOf(4).SlotRunState));
     // F8 during the session does what the window offers.
-    MF_Start->commands()->command("StepOver1")->click();
+    nv::test::mainWindow()->commands()->command("StepOver1")->click();
     if (!p.tickUntil([&] { return RunProgram::output(w).contains("sum=3"); }, 15000))
         return state << "no output: " + RunProgram::output(w) + RunProgram::errorRows(w).join('|');
     nv::StopClick(nv::test::liveRun());
@@ -80,7 +80,7 @@ private slots:
         const qint64 pid = p.process(3)->pid();
         QVERIFY(pid > 0);
         chooseDebugger(p, Qt::Key_End);   // "perl5db.pl"
-        QCOMPARE(MF_Start->settings().Debugger, QString("2"));
+        QCOMPARE(nv::test::mainWindow()->settings().Debugger, QString("2"));
         QCOMPARE(nv::EnvModel::instance().value("PERL5DB"), QString("BEGIN { require 'perl5db.pl' }"));
         QVERIFY(p.tickUntil([&] { return nv::test::processGone(pid); }, 5000));
     }
@@ -113,24 +113,24 @@ private slots:
         QFETCH(bool, confirm);
         QFETCH(QString, perl5db);
         RunProgram p;
-        MF_Start->settings().Exe = p.root.path() + "/no-perl-here/perl";   // no loader beside it: found by name
+        nv::test::mainWindow()->settings().Exe = p.root.path() + "/no-perl-here/perl";   // no loader beside it: found by name
         nv::EnvModel::instance().set("PERLDB_OPTS", "stale");
         TMF_Cod* w = p.open(4, Steps);
         if (confirm)
             p.fakes.prompts->pushMessageAnswer(nv::Prompts::Yes);
         chooseDebugger(p, Qt::Key(key));
-        QCOMPARE(MF_Start->settings().Debugger, QString(confirm ? "1" : "2"));
+        QCOMPARE(nv::test::mainWindow()->settings().Debugger, QString(confirm ? "1" : "2"));
         QCOMPARE(nv::EnvModel::instance().value("PERL5DB"), perl5db);
 
         chooseDebugger(p, Qt::Key_Home);   // "Default (perl5db.pl)"
-        QCOMPARE(MF_Start->settings().Debugger, QString("0"));
+        QCOMPARE(nv::test::mainWindow()->settings().Debugger, QString("0"));
         QVERIFY(!nv::EnvModel::instance().contains("PERL5DB"));
 
-        MF_Start->settings().Exe = QStringLiteral("/usr/bin/perl");
+        nv::test::mainWindow()->settings().Exe = QStringLiteral("/usr/bin/perl");
         for (const char* name : {"TBXItem14", "StepInto1"})
-            MF_Start->commands()->command(QLatin1String(name))->setEnabled(true);
-        QVERIFY(MF_Start->commands()->command("StepInto1")->click());
-        QVERIFY2(p.tickUntil([&] { return MF_Start->scriptSlots()[4].LastDebugLine == 3; }, 15000),
+            nv::test::mainWindow()->commands()->command(QLatin1String(name))->setEnabled(true);
+        QVERIFY(nv::test::mainWindow()->commands()->command("StepInto1")->click());
+        QVERIFY2(p.tickUntil([&] { return nv::test::mainWindow()->scriptSlots()[4].LastDebugLine == 3; }, 15000),
                  qPrintable(w->pagerPane()->text() + RunProgram::errorRows(w).join('|')));
         QVERIFY(!RunProgram::errorRows(w).join('|').contains("perlDB.pl"));
         nv::StopClick(nv::test::liveRun());
@@ -147,11 +147,11 @@ private slots:
         QVERIFY(loader.open(QIODevice::WriteOnly));
         loader.write("package DB; sub DB {} END { print STDERR \"outside debugger loaded\\n\" } 1;\n");
         loader.close();
-        MF_Start->settings().Exe = perl;
+        nv::test::mainWindow()->settings().Exe = perl;
         p.open(4, Steps);
         p.fakes.prompts->pushMessageAnswer(nv::Prompts::Yes);
         chooseDebugger(p, Qt::Key_Down);   // the outside debugger
-        QCOMPARE(MF_Start->settings().Debugger, QString("1"));
+        QCOMPARE(nv::test::mainWindow()->settings().Debugger, QString("1"));
         const QStringList afterOptions = debugState(p);
         QVERIFY2(afterOptions.last().contains("outside debugger loaded"), qPrintable(afterOptions.join('\n')));
 
@@ -159,7 +159,7 @@ private slots:
         nv::test::ProgramFixture::stop();
         nv::EnvModel::instance().reset(QProcessEnvironment::systemEnvironment());
         p.start();
-        QCOMPARE(MF_Start->settings().Debugger, QString("1"));
+        QCOMPARE(nv::test::mainWindow()->settings().Debugger, QString("1"));
         p.open(4, Steps);
         QCOMPARE(debugState(p), afterOptions);
     }

@@ -76,7 +76,7 @@ struct Ide : nv::test::ProgramFixture {
         });
     }
 
-    nv::Command* command(const char* name) { return MF_Start->commands()->command(QString::fromLatin1(name)); }
+    nv::Command* command(const char* name) { return nv::test::mainWindow()->commands()->command(QString::fromLatin1(name)); }
     void newScript() { QVERIFY(command("TBXItem1")->click()); }
     QString stored(const char* key, const char* name) const
     {

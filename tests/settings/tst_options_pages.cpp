@@ -153,8 +153,8 @@ private slots:
             optest::click(d->Button1);
         });
         QCOMPARE(ide.stored("\\View\\Font", "Size"), QString("12"));
-        QCOMPARE(ide.stored("\\View\\Font", "Font"), MF_Start->settings().Font);
-        QCOMPARE(MF_Start->settings().Size, QString("12"));
+        QCOMPARE(ide.stored("\\View\\Font", "Font"), nv::test::mainWindow()->settings().Font);
+        QCOMPARE(nv::test::mainWindow()->settings().Size, QString("12"));
         QCOMPARE(nv::editorFont(MF_Cod(0)->editor()).pointSize(), 12);
         // The dialog was asked for fixed-pitch scalable faces, 8 to 24 points, no effects.
         const nv::test::ScriptedPrompts::Shown* font = nullptr;
@@ -230,7 +230,7 @@ private slots:
             QCOMPARE(scheme.value.fontTable[i].fontStyle.italic, italic);
             QCOMPARE(scheme.value.fontTable[i].fontStyle.underline, underline);
         }
-        QCOMPARE(MF_Start->settings().Font, QString("DejaVu Sans Mono"));
+        QCOMPARE(nv::test::mainWindow()->settings().Font, QString("DejaVu Sans Mono"));
     }
 
     // A style chosen in the dialog is taken for Text and the symbols; underline stays as stored.
@@ -266,7 +266,7 @@ private slots:
             optest::click(d->Button6);
             optest::click(d->Button1);
         });
-        QCOMPARE(MF_Start->settings().Font, QString("No Such Face Qx"));
+        QCOMPARE(nv::test::mainWindow()->settings().Font, QString("No Such Face Qx"));
         const QFont shown = nv::editorFont(MF_Cod(0)->editor());
         QVERIFY2(QFontInfo(shown).fixedPitch(), qPrintable(QFontInfo(shown).family()));
         QCOMPARE(shown.pointSize(), 11);
@@ -364,7 +364,7 @@ private slots:
     void editorColor_pageNeverShown_staysUnchanged()
     {
         Ide ide;
-        MF_Start->settings().EdColor = "clAqua";
+        nv::test::mainWindow()->settings().EdColor = "clAqua";
         ide.openOptions([](TMF_Options* d) { optest::click(d->Button1); });
         QVERIFY(ide.last.accepted);
         QVERIFY(!ide.last.color);
@@ -455,9 +455,9 @@ private slots:
         // Working files that differ from the factory copies, and settings that differ from the defaults.
         nv::CodeTemplateList one{{"x", "y", {"z"}}};
         QVERIFY(nv::saveCodeTemplates(ide.syntaxFile("perl.ctm"), one));
-        MF_Start->settings().Ed1 = 5;
-        MF_Start->settings().Exe = "/opt/perl";
-        MF_Start->settings().setOp(5, false);
+        nv::test::mainWindow()->settings().Ed1 = 5;
+        nv::test::mainWindow()->settings().Exe = "/opt/perl";
+        nv::test::mainWindow()->settings().setOp(5, false);
         const QByteArray factoryCtm = optest::readAll(ide.syntaxFile("perld.ctm"));
         const QByteArray factorySch = optest::readAll(ide.syntaxFile("perld.sch"));
         ide.openOptions([](TMF_Options* d) {

@@ -84,10 +84,10 @@ private slots:
         p.writeFile(settingsWith(value));
         CreateMainWindow();
         QCOMPARE(p.messages(), QStringList{});
-        QCOMPARE(MF_Start->settings().ProgramFolder, p.exe);   // the default for the bad value
-        QCOMPARE(MF_Start->reopenList().value(0), QString("/home/u/kept.pl"));
+        QCOMPARE(nv::test::mainWindow()->settings().ProgramFolder, p.exe);   // the default for the bad value
+        QCOMPARE(nv::test::mainWindow()->reopenList().value(0), QString("/home/u/kept.pl"));
         QCOMPARE(nv::EnvModel::instance().value("MY_VAR"), QString("kept"));
-        QCOMPARE(MF_Start->settings().menu.theme, nv::MenuSettings::Theme::Stripes);
+        QCOMPARE(nv::test::mainWindow()->settings().menu.theme, nv::MenuSettings::Theme::Stripes);
         QVERIFY(!QFileInfo::exists(p.file() + ".damaged"));
         // The file now holds the default in place of the bad value, and the rest as it was.
         nv::FileSettingsStore reread(p.file());
@@ -128,7 +128,7 @@ private slots:
         QVERIFY2(text.contains("Its old copy was kept as " + aside + "."), qPrintable(text));
         QCOMPARE(p.fakes.prompts->messages().first().icon, nv::Prompts::Icon::Warning);
         // A fresh file with the defaults took its place.
-        QCOMPARE(MF_Start->settings().Exe, QString("/usr/bin/perl"));
+        QCOMPARE(nv::test::mainWindow()->settings().Exe, QString("/usr/bin/perl"));
         QCOMPARE(nv::FileSettingsStore(p.file()).read("\\View\\Perl", "Exe"), QString("/usr/bin/perl"));
     }
 
@@ -147,7 +147,7 @@ private slots:
                  qPrintable(text));
         QVERIFY2(text.contains("Norvane goes on with the settings in memory"), qPrintable(text));
         // The defaults are in effect and held in memory; later changes are kept there without another box.
-        QCOMPARE(MF_Start->settings().Exe, QString("/usr/bin/perl"));
+        QCOMPARE(nv::test::mainWindow()->settings().Exe, QString("/usr/bin/perl"));
         QCOMPARE(nv::settings().read("\\View\\Perl", "Exe"), QString("/usr/bin/perl"));
         nv::settings().write("\\Tips", "DTip", "t");
         nv::settings().write("\\Run", "Warn", "t");

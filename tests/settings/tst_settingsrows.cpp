@@ -115,8 +115,8 @@ private slots:
             optest::click(d->Button1);
         });
         QVERIFY(ide.last.accepted);
-        const IdeSettings read = loadFrom(ide.store(), ide.exe, MF_Start->osCode());
-        const IdeSettings& inMemory = MF_Start->settings();
+        const IdeSettings read = loadFrom(ide.store(), ide.exe, nv::test::mainWindow()->osCode());
+        const IdeSettings& inMemory = nv::test::mainWindow()->settings();
         QCOMPARE(read.Exe, QString("/opt/perl/bin/perl"));
         QCOMPARE(read.Ed2, 4);
         QVERIFY(!read.op(5));
@@ -151,7 +151,7 @@ private slots:
         QFETCH(QList<SettingId>, named);
         QFETCH(QList<SettingId>, notNamed);
         Ide ide;
-        auto* notifier = MF_Start->findChild<nv::SettingsNotifier*>();
+        auto* notifier = nv::test::mainWindow()->findChild<nv::SettingsNotifier*>();
         QVERIFY(notifier);
         QList<nv::SettingsChange> changes;
         QObject::connect(notifier, &nv::SettingsNotifier::changed,
@@ -186,7 +186,7 @@ private slots:
     void changeSignal_silentOnCancel()
     {
         Ide ide;
-        auto* notifier = MF_Start->findChild<nv::SettingsNotifier*>();
+        auto* notifier = nv::test::mainWindow()->findChild<nv::SettingsNotifier*>();
         QVERIFY(notifier);
         int emitted = 0;
         QObject::connect(notifier, &nv::SettingsNotifier::changed, [&emitted] { ++emitted; });

@@ -5,6 +5,7 @@
 #include "editing/FileFixture.h"
 #include "sidepanel/CharTable.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 
 #include <QClipboard>
@@ -18,18 +19,18 @@ namespace {
 struct Fixture : Ide {
     Fixture()
     {
-        nv::CreateSidePanel();
-        MF_Sub->SelectPanelPage(TMF_Sub::CharactersPage);
+        nv::test::createSidePanel();
+        nv::test::sidePanel()->SelectPanelPage(TMF_Sub::CharactersPage);
     }
-    nv::CharacterTable& table() { return *nv::characterTable(); }
+    nv::CharacterTable& table() { return *nv::characterTable(nv::test::sidePanel()); }
     QTableWidget* grid() { return table().grid(); }
     QString cell(int row, int column)
     {
         const QTableWidgetItem* item = grid()->item(row, column);
         return item ? item->text() : QString("<none>");
     }
-    nv::Command* item(const QString& name) { return MF_Sub->Commands->command(name); }
-    void choose(int mode) { MF_Sub->ComboBox2->setCurrentIndex(mode); }
+    nv::Command* item(const QString& name) { return nv::test::sidePanel()->Commands->command(name); }
+    void choose(int mode) { nv::test::sidePanel()->ComboBox2->setCurrentIndex(mode); }
     void selectRow(int row) { grid()->setCurrentCell(row, 1); }
     void newScript() { QVERIFY(click("TBXItem1")); }
 };
@@ -42,7 +43,7 @@ private slots:
     void ansiTable_atCreation()
     {
         Fixture f;
-        QCOMPARE(MF_Sub->ComboBox2->currentText(), QString("ANSI Characters"));
+        QCOMPARE(nv::test::sidePanel()->ComboBox2->currentText(), QString("ANSI Characters"));
         QCOMPARE(f.grid()->rowCount(), 224);
         QCOMPARE(f.grid()->currentRow(), 0);
         QCOMPARE(f.cell(0, 0), QString("32 (20)"));
@@ -90,7 +91,7 @@ private slots:
         f.choose(1);
         QCOMPARE(f.grid()->rowCount(), 133);
         QCOMPARE(f.grid()->currentRow(), 0);
-        QCOMPARE(MF_Sub->StatusText(), QString("Quotation mark"));
+        QCOMPARE(nv::test::sidePanel()->StatusText(), QString("Quotation mark"));
         QVERIFY(f.item("TBXItem43")->isVisible());
         QVERIFY(f.item("TBXSeparatorItem8")->isVisible());
         QCOMPARE(f.cell(0, 0), QString());
@@ -105,9 +106,9 @@ private slots:
     void switchToHtml_withRowZeroSelected_keepsStatus()
     {
         Fixture f;
-        MF_Sub->SetStatusText("kept");
+        nv::test::sidePanel()->SetStatusText("kept");
         f.choose(1);
-        QCOMPARE(MF_Sub->StatusText(), QString("kept"));
+        QCOMPARE(nv::test::sidePanel()->StatusText(), QString("kept"));
     }
 
     void htmlNumber_togglesColumnOne_andSurvivesSwitches()
@@ -160,13 +161,13 @@ private slots:
         Fixture f;
         f.choose(mode);
         f.selectRow(row);
-        QCOMPARE(MF_Sub->StatusText(), description);
+        QCOMPARE(nv::test::sidePanel()->StatusText(), description);
         // The pointer over the grid shows the selected row's description, whatever row it is over.
-        MF_Sub->SetStatusText("other");
+        nv::test::sidePanel()->SetStatusText("other");
         QTest::mouseMove(f.grid()->viewport(), QPoint(5, 3));
         QMouseEvent move(QEvent::MouseMove, QPointF(5, 3), QPointF(5, 3), Qt::NoButton, Qt::NoButton, {});
         QApplication::sendEvent(f.grid()->viewport(), &move);
-        QCOMPARE(MF_Sub->StatusText(), description);
+        QCOMPARE(nv::test::sidePanel()->StatusText(), description);
     }
 
     void escapeTable()
@@ -182,11 +183,11 @@ private slots:
         for (int row = 7; row < 16; ++row)
             QCOMPARE(f.cell(row, 0), QString());
         QVERIFY(!f.item("TBXItem43")->isVisible());
-        QCOMPARE(MF_Sub->StatusText(), QString("Alarm (bell)"));
+        QCOMPARE(nv::test::sidePanel()->StatusText(), QString("Alarm (bell)"));
         // Back to the ANSI table (row 0 already selected): the status text is emptied.
         f.choose(0);
         QCOMPARE(f.grid()->rowCount(), 224);
-        QCOMPARE(MF_Sub->StatusText(), QString());
+        QCOMPARE(nv::test::sidePanel()->StatusText(), QString());
     }
 
     void insert_intoTheActiveScriptAtTheCaret_data()
@@ -257,16 +258,16 @@ private slots:
     void screenshot_htmlSymbols()
     {
         Fixture f;
-        MF_Sub->move(1, 40);
-        MF_Sub->show();
-        MF_Sub->resize(205, 480);
+        nv::test::sidePanel()->move(1, 40);
+        nv::test::sidePanel()->show();
+        nv::test::sidePanel()->resize(205, 480);
         f.choose(1);
         f.selectRow(3);
         QApplication::processEvents();
-        QVERIFY(!nv::test::saveScreenshot(MF_Sub, "sidepanel_table_of_characters").isEmpty());
+        QVERIFY(!nv::test::saveScreenshot(nv::test::sidePanel(), "sidepanel_table_of_characters").isEmpty());
         f.choose(0);
         QApplication::processEvents();
-        QVERIFY(!nv::test::saveScreenshot(MF_Sub, "sidepanel_table_of_characters_ansi").isEmpty());
+        QVERIFY(!nv::test::saveScreenshot(nv::test::sidePanel(), "sidepanel_table_of_characters_ansi").isEmpty());
     }
 };
 

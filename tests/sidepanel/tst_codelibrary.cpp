@@ -10,6 +10,7 @@
 #include "sidepanel/CodeLibraryAddDialog.h"
 #include "sidepanel/CodeLibraryPage.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 
 #include <QClipboard>
@@ -37,8 +38,8 @@ struct Fixture : Ide {
     }
     void startPanel()
     {
-        nv::CreateSidePanel();
-        MF_Sub->SelectPanelPage(TMF_Sub::CodeLibraryPage);
+        nv::test::createSidePanel();
+        nv::test::sidePanel()->SelectPanelPage(TMF_Sub::CodeLibraryPage);
     }
     void put(const QString& rel, const QByteArray& bytes)
     {
@@ -52,9 +53,9 @@ struct Fixture : Ide {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    nv::CodeLibraryPage& page() { return *nv::codeLibraryPage(); }
+    nv::CodeLibraryPage& page() { return *nv::codeLibraryPage(nv::test::sidePanel()); }
     QTreeWidget* tree() { return page().tree(); }
-    nv::Command* item(const QString& name) { return MF_Sub->Commands->command(name); }
+    nv::Command* item(const QString& name) { return nv::test::sidePanel()->Commands->command(name); }
     QTreeWidgetItem* find(const QString& caption)
     {
         const auto items = tree()->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(f.outline(), QStringList{"Open"});
         QFile::setPermissions(f.lib + "/Locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-        nv::DestroySidePanel();
+        nv::test::destroySidePanel();
         QDir(f.lib).removeRecursively();
         f.startPanel();
         QCOMPARE(f.tree()->topLevelItemCount(), 0);
@@ -226,7 +227,7 @@ private slots:
     {
         Fixture f(Files{{"Cat/Greeting.txt", "print \"Hello\";\r\n\tprint \"World\";\r\n"}});
         QVERIFY(f.click("New1"));
-        const int slot = MF_Start->ActiveSlot();
+        const int slot = nv::test::mainWindow()->ActiveSlot();
         QVERIFY(slot >= 0);
         nv::ScriptEditor* editor = f.editor(slot);
         editor->setText("first\nlast\n");
@@ -259,7 +260,7 @@ private slots:
         QVERIFY(f.errors().contains(nv::errorCodeText(1208)));
 
         QVERIFY(f.click("New1"));
-        const int slot = MF_Start->ActiveSlot();
+        const int slot = nv::test::mainWindow()->ActiveSlot();
         const QString before = f.editor(slot)->text();
         MF_Cod(slot)->pages()->setCurrentIndex(TMF_Cod::PageStdInput);
         f.prompts().clearShown();
@@ -273,7 +274,7 @@ private slots:
     {
         Fixture f(Files{{"Cat/Old.txt", "old\r\n"}});
         QVERIFY(f.click("New1"));
-        const int slot = MF_Start->ActiveSlot();
+        const int slot = nv::test::mainWindow()->ActiveSlot();
         nv::ScriptEditor* editor = f.editor(slot);
         editor->setText("one\ntwo\nthree\nfour\n");
         editor->setSelection(1, 0, 3, 0);   // "two", "three" whole and an empty last line
@@ -340,11 +341,11 @@ private slots:
         QVERIFY(f.find("Read form parameters"));
         f.select("Script header");
         QVERIFY(f.tree()->toolTip().startsWith("#!/usr/bin/perl"));
-        MF_Sub->resize(205, 480);
-        MF_Sub->show();
+        nv::test::sidePanel()->resize(205, 480);
+        nv::test::sidePanel()->show();
         f.find("CGI")->setExpanded(true);
         f.select("Read form parameters");
-        NV_EXPECT_SCREENSHOT(MF_Sub, "codelibrary_page");
+        NV_EXPECT_SCREENSHOT(nv::test::sidePanel(), "codelibrary_page");
     }
 };
 

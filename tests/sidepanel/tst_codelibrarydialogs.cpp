@@ -8,6 +8,7 @@
 #include "sidepanel/CodeLibraryEditDialog.h"
 #include "sidepanel/CodeLibraryPage.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 
 #include <QLineEdit>
@@ -83,7 +84,7 @@ void press(QWidget* dialog, const char* button)
 // Runs the Edit dialog with the steps; returns its LibraryChanged.
 bool runEdit(Fixture& f, const std::function<void(TMF_EditCodeLibrary*)>& steps)
 {
-    TMF_EditCodeLibrary dialog(MF_Start);
+    TMF_EditCodeLibrary dialog(nv::test::mainWindow());
     f.prompts().setDialogHook([&](QWidget* w) {
         steps(static_cast<TMF_EditCodeLibrary*>(w));
         return 0;
@@ -271,13 +272,13 @@ private slots:
     void edit_closedWithoutChange_leavesThePageAlone()
     {
         Fixture f(Files{{"A.txt", "a\r\n"}});
-        nv::CreateSidePanel();
-        nv::CodeLibraryPage* page = nv::codeLibraryPage();
+        nv::test::createSidePanel();
+        nv::CodeLibraryPage* page = nv::codeLibraryPage(nv::test::sidePanel());
         page->tree()->setCurrentItem(page->tree()->topLevelItem(0));
-        QVERIFY(MF_Sub->Commands->command("TBXItem35")->isEnabled());
+        QVERIFY(nv::test::sidePanel()->Commands->command("TBXItem35")->isEnabled());
         f.prompts().setDialogHook([](QWidget*) { return 0; });
-        QVERIFY(MF_Sub->Commands->command("TBXItem36")->click());
-        QVERIFY(MF_Sub->Commands->command("TBXItem35")->isEnabled());
+        QVERIFY(nv::test::sidePanel()->Commands->command("TBXItem36")->click());
+        QVERIFY(nv::test::sidePanel()->Commands->command("TBXItem35")->isEnabled());
         QCOMPARE(page->tree()->currentItem(), page->tree()->topLevelItem(0));
         // With a change: rebuilt, nothing selected, both buttons off.
         f.prompts().setDialogHook([&](QWidget* w) {
@@ -285,10 +286,10 @@ private slots:
             press(w, "Button6");
             return 0;
         });
-        QVERIFY(MF_Sub->Commands->command("TBXItem36")->click());
-        QVERIFY(!MF_Sub->Commands->command("TBXItem35")->isEnabled());
+        QVERIFY(nv::test::sidePanel()->Commands->command("TBXItem36")->click());
+        QVERIFY(!nv::test::sidePanel()->Commands->command("TBXItem35")->isEnabled());
         QCOMPARE(page->tree()->topLevelItemCount(), 2);
-        nv::DestroySidePanel();
+        nv::test::destroySidePanel();
     }
 
     void add_sameNameTwice_reportsAndKeepsTheFirst_data()
@@ -366,7 +367,7 @@ private slots:
         Fixture f(Files{{"Cat/", ""}});
         TMF_AddCodeLibrary dialog;
         dialog.ProgramFolder = f.exe;
-        dialog.Main = MF_Start;
+        dialog.Main = nv::test::mainWindow();
         bool rebuilt = false;
         f.prompts().setDialogHook([&](QWidget* d) {
             if (auto* edit = qobject_cast<TMF_EditCodeLibrary*>(d)) {

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "editing/FileFixture.h"
+#include "support/ProgramFixture.h"
 #include "sidepanel/DirectoryCommands.h"
 #include "sidepanel/SidePanelService.h"
 
@@ -30,9 +31,9 @@ public:
     QString saveFile(FileRequest&) override { return {}; }
     QString folder(const QString&, const QString&, std::optional<QPoint>) override
     {
-        mainDisabled = !MF_Start->isEnabled();
+        mainDisabled = !nv::test::mainWindow()->isEnabled();
         scriptDisabled = MF_Cod(0) && !MF_Cod(0)->isEnabled();
-        panelEnabled = MF_Sub->isEnabled();
+        panelEnabled = nv::test::sidePanel()->isEnabled();
         return answer;
     }
     bool font(QFont&) override { return false; }
@@ -46,21 +47,21 @@ struct Fixture : Ide {
 
     Fixture()
     {
-        nv::CreateSidePanel();
-        MF_Sub->SelectPanelPage(TMF_Sub::DirectoryPage);
-        nv::directoryWindow()->setOpenObserver([this](const QString& routine, int mode, const QString& path) {
+        nv::test::createSidePanel();
+        nv::test::sidePanel()->SelectPanelPage(TMF_Sub::DirectoryPage);
+        nv::directoryWindow(nv::test::sidePanel())->setOpenObserver([this](const QString& routine, int mode, const QString& path) {
             opened << QString("%1 %2 %3").arg(routine).arg(mode).arg(QFileInfo(path).fileName());
         });
     }
     ~Fixture()
     {
-        if (nv::DirectoryWindow* window = nv::directoryWindow())
+        if (nv::DirectoryWindow* window = nv::directoryWindow(nv::test::sidePanel()))
             window->setOpenObserver({});
     }
-    nv::DirectoryWindow& dir() { return *nv::directoryWindow(); }
+    nv::DirectoryWindow& dir() { return *nv::directoryWindow(nv::test::sidePanel()); }
     nv::DirectoryListing& listing() { return dir().listing(); }
     QTreeView* view() { return listing().view(); }
-    nv::Command* panelItem(const QString& name) { return MF_Sub->Commands->command(name); }
+    nv::Command* panelItem(const QString& name) { return nv::test::sidePanel()->Commands->command(name); }
     void list(const QString& folder) { QVERIFY(listing().NavigateToPath(folder)); }
     void select(const QString& name) { QVERIFY2(listing().selectName(name), qPrintable(name)); }
     QString selected()
@@ -96,8 +97,8 @@ struct Fixture : Ide {
     QString history(int place) { return dir().history().folder(place); }
     void show()
     {
-        MF_Sub->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MF_Sub));
+        nv::test::sidePanel()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::sidePanel()));
     }
 };
 
@@ -158,7 +159,7 @@ private slots:
         f.write("sub/x.pl", "1;\n");
         f.list(f.files);
         f.doubleClick("sub");
-        QCOMPARE(MF_Sub->CurrentFolderPath, f.files + "/sub");
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, f.files + "/sub");
         QCOMPARE(f.names(), QStringList{"x.pl"});
         QCOMPARE(f.history(1), QString());
         QCOMPARE(f.openCount(), 0);
@@ -224,7 +225,7 @@ private slots:
         f.select("list.ppr");
         QVERIFY(f.panelItem(button)->click());
         QCOMPARE(f.opened, QStringList{call});
-        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::DirectoryPage));
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::DirectoryPage));
         QCOMPARE(f.history(1), f.files);
     }
 
@@ -253,10 +254,10 @@ private slots:
         const QString path = f.write("site.PPR", "");
         f.list(f.files);
         f.doubleClick("site.PPR");
-        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::ProjectsPage));
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::ProjectsPage));
         QVERIFY(f.panelItem("TBXItem3")->isChecked());
-        QCOMPARE(MF_Sub->windowTitle(), QString("Projects"));
-        QCOMPARE(MF_Sub->CurrentProjectPath, path);
+        QCOMPARE(nv::test::sidePanel()->windowTitle(), QString("Projects"));
+        QCOMPARE(nv::test::sidePanel()->CurrentProjectPath, path);
         QCOMPARE(f.history(1), f.files);
         QCOMPARE(f.opened, QStringList());
     }
@@ -333,7 +334,7 @@ private slots:
     void computerEntries_areNeitherDeletedNorRenamed()
     {
         Fixture f;
-        QCOMPARE(MF_Sub->CurrentFolderPath, QString("::Computer"));
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, QString("::Computer"));
         f.key(Qt::Key_Delete);
         QCOMPARE(f.prompts().shown().size(), 0);
         QVERIFY(!(f.listing().model()->flags(f.listing().model()->index(0)) & Qt::ItemIsEditable));
@@ -344,7 +345,7 @@ private slots:
     {
         Fixture f;
         f.key(Qt::Key_F2, Qt::ShiftModifier);   // Computer: nothing
-        QCOMPARE(MF_Sub->CurrentFolderPath, QString("::Computer"));
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, QString("::Computer"));
         f.write("b.pl", "");
         f.list(f.files);
         f.write("a.pl", "");
@@ -407,16 +408,16 @@ private slots:
         f.write("sub/s.pl", "");
         f.prompts().pushFolder(f.files + "/sub");
         QVERIFY(f.panelItem("TBXSubmenuItem1")->click());
-        QCOMPARE(MF_Sub->CurrentFolderPath, f.files + "/sub");
-        QVERIFY(MF_Start->isEnabled());
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, f.files + "/sub");
+        QVERIFY(nv::test::mainWindow()->isEnabled());
         QCOMPARE(f.prompts().last().kind, nv::test::ScriptedPrompts::Kind::Folder);
         QCOMPARE(f.prompts().last().caption, QString("Select Directory"));
         QCOMPARE(f.history(1), QString());
         // Cancel changes nothing.
         f.list(f.files);
         QVERIFY(f.panelItem("TBXSubmenuItem1")->click());
-        QCOMPARE(MF_Sub->CurrentFolderPath, f.files);
-        QVERIFY(MF_Start->isEnabled());
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, f.files);
+        QVERIFY(nv::test::mainWindow()->isEnabled());
     }
 
     void rename_returnCommitsAndOpensNothing_data()
@@ -441,7 +442,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(QFileInfo::exists(f.files + "/renamed"));
         QVERIFY(!QFileInfo::exists(f.files + "/" + item));
-        QCOMPARE(MF_Sub->CurrentFolderPath, f.files);   // a folder is not entered
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, f.files);   // a folder is not entered
         QCOMPARE(f.names(), QStringList{"renamed"});
         QCOMPARE(f.selected(), QString("renamed"));
         QCOMPARE(f.opened, QStringList());
@@ -520,8 +521,8 @@ private slots:
         f.show();
         f.write("a.pl", "1;\n");
         f.list(f.files);
-        QApplication::setActiveWindow(MF_Sub);
-        QVERIFY(QTest::qWaitForWindowActive(MF_Sub));
+        QApplication::setActiveWindow(nv::test::sidePanel());
+        QVERIFY(QTest::qWaitForWindowActive(nv::test::sidePanel()));
         f.select("a.pl");
         const QPoint at = f.view()->visualRect(f.view()->currentIndex()).center();
         QTest::mouseClick(f.view()->viewport(), Qt::LeftButton, {}, at);
@@ -558,7 +559,7 @@ private slots:
         noOverride.reset();
         QFile::setPermissions(f.files + "/sub", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!openLabelEditor(f));
-        QCOMPARE(MF_Sub->CurrentFolderPath, unreadable ? f.files : f.files + "/sub");
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, unreadable ? f.files : f.files + "/sub");
         QCOMPARE(f.prompts().messageTexts().size(), unreadable ? 1 : 0);
         QVERIFY(QFile::exists(f.files + "/sub/x.pl"));
         if (unreadable)
@@ -575,7 +576,7 @@ private slots:
         QVERIFY(f.command("All1")->isEnabled());   // Select All of the script would take Ctrl+A
         f.write("old.pl", "1;\n");
         f.list(f.files);
-        QApplication::setActiveWindow(MF_Sub);
+        QApplication::setActiveWindow(nv::test::sidePanel());
         f.select("old.pl");
         f.key(Qt::Key_F2);
         QLineEdit* editor = openLabelEditor(f);
@@ -612,9 +613,9 @@ private slots:
         QVERIFY(p->mainDisabled);
         QVERIFY(p->scriptDisabled);
         QVERIFY(p->panelEnabled);
-        QVERIFY(MF_Start->isEnabled());
+        QVERIFY(nv::test::mainWindow()->isEnabled());
         QVERIFY(MF_Cod(0)->isEnabled());
-        QCOMPARE(MF_Sub->CurrentFolderPath, choose ? f.files + "/sub" : QString("::Computer"));
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, choose ? f.files + "/sub" : QString("::Computer"));
         f.fakes = nv::test::installFakes();
     }
 };

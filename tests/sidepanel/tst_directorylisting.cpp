@@ -8,6 +8,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "sidepanel/DirectoryCommands.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
@@ -39,11 +40,11 @@ struct Panel {
     QTemporaryDir dir;
     Panel()
     {
-        nv::CreateSidePanel();
-        MF_Sub->SelectPanelPage(TMF_Sub::DirectoryPage);
+        nv::test::createSidePanel();
+        nv::test::sidePanel()->SelectPanelPage(TMF_Sub::DirectoryPage);
     }
-    ~Panel() { nv::DestroySidePanel(); }
-    nv::DirectoryListing& listing() { return nv::directoryWindow()->listing(); }
+    ~Panel() { nv::test::destroySidePanel(); }
+    nv::DirectoryListing& listing() { return nv::directoryWindow(nv::test::sidePanel())->listing(); }
     QTreeView* view() { return listing().view(); }
     QString path(const QString& name) const { return dir.path() + "/" + name; }
     QStringList names()
@@ -58,8 +59,8 @@ struct Panel {
         const nv::ShellItem* item = listing().selectedItem();
         return item ? item->DisplayName : QString();
     }
-    void click(const QString& item) { QVERIFY(MF_Sub->Commands->command(item)->click()); }
-    int image(const QString& item) { return MF_Sub->Commands->command(item)->imageIndex(); }
+    void click(const QString& item) { QVERIFY(nv::test::sidePanel()->Commands->command(item)->click()); }
+    int image(const QString& item) { return nv::test::sidePanel()->Commands->command(item)->imageIndex(); }
     // Clicks an Arrange item until it carries the wanted mark (23 ascending, 24 descending).
     void arrange(int key, int mark)
     {
@@ -107,7 +108,7 @@ private slots:
     void firstListing_isComputerRoot()
     {
         Panel p;
-        QCOMPARE(MF_Sub->CurrentFolderPath, QString("::Computer"));
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, QString("::Computer"));
         QCOMPARE(p.listing().RootFolderPath(), QString("::Computer"));
         QVERIFY(p.listing().isRootListing());
         const QStringList names = p.names();
@@ -117,10 +118,10 @@ private slots:
         QCOMPARE(names[1], QString("File System (/)"));
         QCOMPARE(p.listing().model()->items()[1].path, QString("/"));
         QCOMPARE(p.selected(), names[0]);
-        QCOMPARE(MF_Sub->StatusText(), QString());
+        QCOMPARE(nv::test::sidePanel()->StatusText(), QString());
         // Up One Level on Computer does nothing.
         p.click("TBXSubmenuItem3");
-        QCOMPARE(MF_Sub->CurrentFolderPath, QString("::Computer"));
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, QString("::Computer"));
         QCOMPARE(p.names(), names);
     }
 
@@ -131,8 +132,8 @@ private slots:
         p.click("TBXItem45");   // size
         QCOMPARE(p.image("TBXItem45"), 23);
         QCOMPARE(p.image("TBXItem47"), -1);
-        QCOMPARE(MF_Sub->ArrangeState[2], QString("++"));
-        QCOMPARE(MF_Sub->ArrangeState[0], QString("+"));
+        QCOMPARE(nv::test::sidePanel()->ArrangeState[2], QString("++"));
+        QCOMPARE(nv::test::sidePanel()->ArrangeState[0], QString("+"));
         QCOMPARE(p.names(), names);
     }
 
@@ -166,7 +167,7 @@ private slots:
         for (const QString& item : ArrangeItems)
             marked += p.image(item) != -1 ? 1 : 0;
         QCOMPARE(marked, 1);
-        QCOMPARE(MF_Sub->ArrangeState[size_t(key)], QString(mark == 23 ? "++" : "--"));
+        QCOMPARE(nv::test::sidePanel()->ArrangeState[size_t(key)], QString(mark == 23 ? "++" : "--"));
     }
 
     void arrange_inForceReverses_otherRemembersItsDirection()
@@ -174,16 +175,16 @@ private slots:
         Panel p;
         QVERIFY(p.listing().NavigateToPath(p.dir.path()));
         p.click("TBXItem47");   // name "++" in force: reverses
-        QCOMPARE(MF_Sub->ArrangeState[0], QString("--"));
+        QCOMPARE(nv::test::sidePanel()->ArrangeState[0], QString("--"));
         QCOMPARE(p.image("TBXItem47"), 24);
         p.click("TBXItem44");   // date "-": descending
-        QCOMPARE(MF_Sub->ArrangeState[3], QString("--"));
-        QCOMPARE(MF_Sub->ArrangeState[0], QString("-"));
+        QCOMPARE(nv::test::sidePanel()->ArrangeState[3], QString("--"));
+        QCOMPARE(nv::test::sidePanel()->ArrangeState[0], QString("-"));
         QCOMPARE(p.image("TBXItem44"), 24);
         QCOMPARE(p.image("TBXItem47"), -1);
         p.click("TBXItem47");   // name "-" remembered: descending
-        QCOMPARE(MF_Sub->ArrangeState[0], QString("--"));
-        QCOMPARE(MF_Sub->ArrangeState[3], QString("-"));
+        QCOMPARE(nv::test::sidePanel()->ArrangeState[0], QString("--"));
+        QCOMPARE(nv::test::sidePanel()->ArrangeState[3], QString("-"));
     }
 
     void fileOfThreeGigabytes_sortsAsTheLargest()
@@ -225,18 +226,18 @@ private slots:
         Panel p;
         QDir(p.dir.path()).mkpath("sub/inner");
         writeFile(p.path("sub/x.pl"), 3);
-        MF_Sub->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MF_Sub));
+        nv::test::sidePanel()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::sidePanel()));
         QVERIFY(p.listing().NavigateToPath(p.dir.path()));
-        QCOMPARE(MF_Sub->StatusText(), p.dir.path());
+        QCOMPARE(nv::test::sidePanel()->StatusText(), p.dir.path());
         QCOMPARE(p.names(), QStringList{"sub"});
         p.doubleClickRow(0);
-        QCOMPARE(MF_Sub->CurrentFolderPath, p.path("sub"));
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, p.path("sub"));
         QCOMPARE(p.names(), (QStringList{"inner", "x.pl"}));
         QCOMPARE(p.selected(), QString("inner"));
-        QCOMPARE(MF_Sub->StatusText(), p.path("sub"));
+        QCOMPARE(nv::test::sidePanel()->StatusText(), p.path("sub"));
         p.click("TBXSubmenuItem3");
-        QCOMPARE(MF_Sub->CurrentFolderPath, p.dir.path());
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, p.dir.path());
         QCOMPARE(p.selected(), QString("sub"));
     }
 
@@ -244,12 +245,12 @@ private slots:
     {
         Panel p;
         QVERIFY(p.listing().NavigateToPath("/"));
-        QCOMPARE(MF_Sub->StatusText(), QString("/"));
+        QCOMPARE(nv::test::sidePanel()->StatusText(), QString("/"));
         QVERIFY(!p.listing().isRootListing());
         p.click("TBXSubmenuItem3");
-        QCOMPARE(MF_Sub->CurrentFolderPath, QString("::Computer"));
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, QString("::Computer"));
         QVERIFY(p.listing().isRootListing());
-        QCOMPARE(MF_Sub->StatusText(), QString());
+        QCOMPARE(nv::test::sidePanel()->StatusText(), QString());
     }
 
     void folderThatCannotBeListed_keepsTheListing()
@@ -257,7 +258,7 @@ private slots:
         Panel p;
         QVERIFY(p.listing().NavigateToPath(p.dir.path()));
         QVERIFY(!p.listing().NavigateToPath(p.path("missing")));
-        QCOMPARE(MF_Sub->CurrentFolderPath, p.dir.path());
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, p.dir.path());
         const QStringList texts = p.fakes.prompts->messageTexts();
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts[0].endsWith("\r\n" + p.path("missing")), qPrintable(texts[0]));
@@ -308,7 +309,7 @@ private slots:
         Panel p;
         for (const char* name : {"alpha.pl", "beta.pl", "Bx.pl"})
             writeFile(p.path(name), 1);
-        MF_Sub->show();
+        nv::test::sidePanel()->show();
         QVERIFY(p.listing().NavigateToPath(p.dir.path()));
         p.view()->setFocus();
         QTest::keyClicks(p.view(), "bx");
@@ -359,19 +360,19 @@ private slots:
         writeFile(p.path("read-only.txt"), 10);
         QFile::setPermissions(p.path("read-only.txt"), QFileDevice::ReadOwner);
         writeFile(p.path(".htaccess"), 10);
-        MF_Sub->move(1, 40);
-        MF_Sub->show();
-        MF_Sub->resize(205, 480);
+        nv::test::sidePanel()->move(1, 40);
+        nv::test::sidePanel()->show();
+        nv::test::sidePanel()->resize(205, 480);
         QVERIFY(p.listing().NavigateToPath(p.dir.path()));
         p.view()->setFocus();
         QApplication::processEvents();
-        QVERIFY(!nv::test::saveScreenshot(MF_Sub, "sidepanel_directory_window").isEmpty());
+        QVERIFY(!nv::test::saveScreenshot(nv::test::sidePanel(), "sidepanel_directory_window").isEmpty());
         p.click("TBXSubmenuItem3");
         p.click("TBXSubmenuItem3");
-        while (MF_Sub->CurrentFolderPath != "::Computer")
+        while (nv::test::sidePanel()->CurrentFolderPath != "::Computer")
             p.click("TBXSubmenuItem3");
         QApplication::processEvents();
-        QVERIFY(!nv::test::saveScreenshot(MF_Sub, "sidepanel_directory_computer").isEmpty());
+        QVERIFY(!nv::test::saveScreenshot(nv::test::sidePanel(), "sidepanel_directory_computer").isEmpty());
     }
 };
 

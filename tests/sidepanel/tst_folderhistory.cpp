@@ -7,6 +7,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "sidepanel/DirectoryCommands.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
@@ -19,22 +20,22 @@ const QString DirList = "\\Additional\\DirList";
 struct Panel {
     nv::test::Fakes fakes = nv::test::installFakes();
     nv::MemorySettingsStore& store() { return *fakes.settings; }
-    nv::DirectoryWindow* window() { return nv::directoryWindow(); }
+    nv::DirectoryWindow* window() { return nv::directoryWindow(nv::test::sidePanel()); }
     nv::FolderHistory& history() { return window()->history(); }
-    void create() { nv::CreateSidePanel(); }
+    void create() { nv::test::createSidePanel(); }
     void recreate()
     {
-        nv::DestroySidePanel();
-        nv::CreateSidePanel();
+        nv::test::destroySidePanel();
+        nv::test::createSidePanel();
     }
-    ~Panel() { nv::DestroySidePanel(); }
+    ~Panel() { nv::test::destroySidePanel(); }
 
     // The folders of places 1..15 as the menu shows them ("" for a hidden place).
     QStringList menu() const
     {
         QStringList out;
         for (int place = 1; place <= 15; ++place) {
-            nv::Command* item = MF_Sub->Commands->command(nv::FolderHistory::itemName(place));
+            nv::Command* item = nv::test::sidePanel()->Commands->command(nv::FolderHistory::itemName(place));
             out << (item->isVisible() ? item->caption() : QString());
         }
         while (!out.isEmpty() && out.last().isEmpty())
@@ -83,7 +84,7 @@ private slots:
         p.create();
         QCOMPARE(p.stored(), QStringList(15, "-"));
         QCOMPARE(p.menu(), QStringList());
-        QCOMPARE(MF_Sub->Commands->command("TBXItem25")->caption(), QString("+"));
+        QCOMPARE(nv::test::sidePanel()->Commands->command("TBXItem25")->caption(), QString("+"));
     }
 
     void load_eachPlaceFromItsOwnValue()
@@ -98,10 +99,10 @@ private slots:
         QCOMPARE(p.history().folder(2), QString());
         QCOMPARE(p.history().folder(3), QString("/c & d"));
         QCOMPARE(p.store().read(DirList, "Dir4"), QString("-"));
-        QVERIFY(!MF_Sub->Commands->command("TBXItem24")->isVisible());
-        QVERIFY(MF_Sub->Commands->command("TBXItem23")->isVisible());
+        QVERIFY(!nv::test::sidePanel()->Commands->command("TBXItem24")->isVisible());
+        QVERIFY(nv::test::sidePanel()->Commands->command("TBXItem23")->isVisible());
         // An "&" in a folder is shown, not taken as an access key.
-        QCOMPARE(MF_Sub->Commands->command("TBXItem23")->caption(), QString("/c && d"));
+        QCOMPARE(nv::test::sidePanel()->Commands->command("TBXItem23")->caption(), QString("/c && d"));
     }
 
     void add_data()
@@ -175,8 +176,8 @@ private slots:
     {
         Panel p;
         p.create();
-        nv::Command* empty = MF_Sub->Commands->command("TBXItem42");
-        QMenu* menu = MF_Sub->Commands->command("TBXSubmenuItem1")->menuView();
+        nv::Command* empty = nv::test::sidePanel()->Commands->command("TBXItem42");
+        QMenu* menu = nv::test::sidePanel()->Commands->command("TBXSubmenuItem1")->menuView();
         QVERIFY(menu);
         emit menu->aboutToShow();
         QVERIFY(empty->isVisible());
@@ -198,18 +199,18 @@ private slots:
         Panel p;
         p.create();
         p.fill({kept, gone});   // gone in place 1, kept in place 2
-        QVERIFY(MF_Sub->Commands->command("TBXItem24")->click());
-        QCOMPARE(MF_Sub->CurrentFolderPath, kept);
+        QVERIFY(nv::test::sidePanel()->Commands->command("TBXItem24")->click());
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, kept);
         QCOMPARE(p.menu(), (QStringList{gone, kept}));   // listing a history folder changes nothing
 
-        QVERIFY(MF_Sub->Commands->command("TBXItem25")->click());
+        QVERIFY(nv::test::sidePanel()->Commands->command("TBXItem25")->click());
         const auto shown = p.fakes.prompts->messages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, "Cannot open folder\r\n" + gone);
         QCOMPARE(shown[0].icon, nv::Prompts::Icon::Error);
         QCOMPARE(shown[0].buttons, int(nv::Prompts::Ok));
         QCOMPARE(p.menu(), QStringList{kept});
-        QCOMPARE(MF_Sub->CurrentFolderPath, kept);
+        QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, kept);
     }
 
     void history_keptFromOneRunToTheNext()

@@ -2,6 +2,7 @@
 // real perl's perlfunc (made by the page generator), the mapped page names, Back and Forward, and
 // names that must never reach a path or a process.
 #include <QtTest>
+#include "support/ProgramFixture.h"
 #include "support/RealWaits.h"
 
 #include "editing/FileFixture.h"
@@ -32,20 +33,20 @@ struct Fixture : Ide {
     {
         QDir().mkpath(exe + "/perlfunc");
         QFile::copy(NORVANE_SOURCE_DIR "/data/perlfunc/perlfunc_page.pl", exe + "/perlfunc/perlfunc_page.pl");
-        MF_Start->setExecutableFolderForTest(exe);
-        MF_Start->settings().Exe = QStringLiteral("/usr/bin/perl");
+        nv::test::mainWindow()->setExecutableFolderForTest(exe);
+        nv::test::mainWindow()->settings().Exe = QStringLiteral("/usr/bin/perl");
         nv::installWaits(std::make_unique<RealWaits>());
-        nv::CreateSidePanel();
-        MF_Sub->show();
-        MF_Sub->SelectPanelPage(TMF_Sub::PerlFunctionsPage);
+        nv::test::createSidePanel();
+        nv::test::sidePanel()->show();
+        nv::test::sidePanel()->SelectPanelPage(TMF_Sub::PerlFunctionsPage);
         QCoreApplication::processEvents();
     }
 
-    nv::PerlFunctionPage& page() { return *nv::perlFunctionPage(); }
+    nv::PerlFunctionPage& page() { return *nv::perlFunctionPage(nv::test::sidePanel()); }
     QLineEdit* edit() { return page().edit(); }
     QListWidget* list() { return page().list(); }
     QTextBrowser* browser() { return page().browser(); }
-    nv::Command* item(const QString& name) { return MF_Sub->Commands->command(name); }
+    nv::Command* item(const QString& name) { return nv::test::sidePanel()->Commands->command(name); }
     QString shownPage() { return QFileInfo(browser()->source().toLocalFile()).fileName(); }
     void type(const QString& text)
     {
@@ -150,14 +151,14 @@ private slots:
         QCOMPARE(f.shownPage(), QString("print.htm"));
         QVERIFY(f.browser()->toPlainText().contains("Prints a string or a list of strings"));
         QVERIFY(!f.item("TBXItem37")->isEnabled());
-        NV_EXPECT_SCREENSHOT(MF_Sub, "perl_functions_print");
+        NV_EXPECT_SCREENSHOT(nv::test::sidePanel(), "perl_functions_print");
 
         f.edit()->selectAll();
         f.type("open");
         QVERIFY(f.item("TBXItem39")->click());   // Display
         QCOMPARE(f.shownPage(), QString("open.htm"));
         QVERIFY(f.browser()->toPlainText().contains("Associates an internal FILEHANDLE with the external file specified by EXPR"));
-        NV_EXPECT_SCREENSHOT(MF_Sub, "perl_functions_open");
+        NV_EXPECT_SCREENSHOT(nv::test::sidePanel(), "perl_functions_open");
 
         QVERIFY(f.item("TBXItem37")->isEnabled());
         QVERIFY(!f.item("TBXItem38")->isEnabled());
@@ -175,7 +176,7 @@ private slots:
         QCOMPARE(QFileInfo(made.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
         // The pages made go when the program ends.
-        MF_Start->FormClose();
+        nv::test::mainWindow()->FormClose();
         QVERIFY(!QFileInfo::exists(made.path()));
     }
 
@@ -300,7 +301,7 @@ private slots:
         QVERIFY(MF_Cod(0));
         Ide::type(0, "x");   // a change for Ctrl+S to save
         QVERIFY(f.command("All1")->isEnabled());   // Select All of the script would take Ctrl+A
-        QApplication::setActiveWindow(MF_Sub);
+        QApplication::setActiveWindow(nv::test::sidePanel());
         f.type("print");
         QTest::keyClick(f.edit(), Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(f.edit()->selectedText(), QString("print"));
@@ -318,8 +319,8 @@ private slots:
     void altF_inTheSearchBox_dropsDownTheMainFileMenu()
     {
         Fixture f;
-        MF_Start->show();
-        QApplication::setActiveWindow(MF_Sub);
+        nv::test::mainWindow()->show();
+        QApplication::setActiveWindow(nv::test::sidePanel());
         f.type("pri");
         QTest::keyClick(f.edit(), Qt::Key_F, Qt::AltModifier);
         QWidget* menu = QApplication::activePopupWidget();

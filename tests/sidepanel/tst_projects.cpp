@@ -8,6 +8,7 @@
 #include "sidepanel/ProjectFile.h"
 #include "sidepanel/ProjectsPage.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 
 #include <QRegularExpression>
@@ -34,21 +35,21 @@ struct Fixture : Ide {
 
     Fixture()
     {
-        nv::CreateSidePanel();
-        MF_Sub->SelectPanelPage(TMF_Sub::ProjectsPage);
-        nv::projectsPage()->setOpenObserver([this](const QString& routine, int mode, const QString& path) {
+        nv::test::createSidePanel();
+        nv::test::sidePanel()->SelectPanelPage(TMF_Sub::ProjectsPage);
+        nv::projectsPage(nv::test::sidePanel())->setOpenObserver([this](const QString& routine, int mode, const QString& path) {
             opened << QString("%1 %2 %3").arg(routine).arg(mode).arg(QFileInfo(path).fileName());
         });
         prompts().clearShown();
     }
     ~Fixture()
     {
-        if (nv::ProjectsPage* page = nv::projectsPage())
+        if (nv::ProjectsPage* page = nv::projectsPage(nv::test::sidePanel()))
             page->setOpenObserver({});
     }
-    nv::ProjectsPage& page() { return *nv::projectsPage(); }
-    QTableWidget* grid() { return MF_Sub->StringGrid1; }
-    nv::Command* item(const QString& name) { return MF_Sub->Commands->command(name); }
+    nv::ProjectsPage& page() { return *nv::projectsPage(nv::test::sidePanel()); }
+    QTableWidget* grid() { return nv::test::sidePanel()->StringGrid1; }
+    nv::Command* item(const QString& name) { return nv::test::sidePanel()->Commands->command(name); }
     bool clickItem(const QString& name) { return item(name)->click(); }
 
     // The error numbers shown so far.
@@ -77,7 +78,7 @@ struct Fixture : Ide {
     {
         prompts().pushSaveFile(files + "/" + name);
         clickItem("TBXItem26");
-        return MF_Sub->CurrentProjectPath;
+        return nv::test::sidePanel()->CurrentProjectPath;
     }
     void add(const QString& path)
     {
@@ -147,10 +148,10 @@ private slots:
         QVERIFY(f.item("TBXSubmenuItem2")->isEnabled());
 
         // The panel's next start reopens it; reading changes no byte.
-        nv::DestroySidePanel();
+        nv::test::destroySidePanel();
         QCOMPARE(f.store().read("\\Additional\\Project", "LastNVPRJ"), project);
-        nv::CreateSidePanel();
-        QCOMPARE(MF_Sub->CurrentProjectPath, project);
+        nv::test::createSidePanel();
+        QCOMPARE(nv::test::sidePanel()->CurrentProjectPath, project);
         QCOMPARE(f.rows(), (QStringList{" 1|a.cgi|" + f.files + "/", " 2|b.pl|" + f.files + "/sub/"}));
         QCOMPARE(f.bytesOf(project), bytes);
     }
@@ -170,7 +171,7 @@ private slots:
         Fixture f;
         QCOMPARE(f.newProject(typed), f.files + "/" + file);
         QVERIFY(QFileInfo(f.files + "/" + file).isFile());
-        QCOMPARE(f.prompts().shown().first().request.folder, MF_Start->settings().ProgramFolder + "/Projects");
+        QCOMPARE(f.prompts().shown().first().request.folder, nv::test::mainWindow()->settings().ProgramFolder + "/Projects");
         QCOMPARE(f.prompts().shown().first().request.filter, QString("Norvane Project Files (*.ppr)"));
     }
 
@@ -181,7 +182,7 @@ private slots:
         f.write("two.ppr", "keep");
         f.newProject("two");
         QCOMPARE(f.errors(), QList<int>{1264});
-        QCOMPARE(MF_Sub->CurrentProjectPath, first);
+        QCOMPARE(nv::test::sidePanel()->CurrentProjectPath, first);
         QCOMPARE(f.bytesOf(f.files + "/two.ppr"), QByteArray("keep"));
     }
 
@@ -220,7 +221,7 @@ private slots:
         const QByteArray junk = record("/no/such/old.pl", 'J');
         const QString project = f.projectWith("old.ppr", {record(ansi, 'q'), junk, record("/x/y.pl", 'k')});
         const QByteArray before = f.bytesOf(project);
-        nv::OpenProject(project, 1257, 1256);
+        nv::OpenProject(nv::test::sidePanel(), project, 1257, 1256);
         QCOMPARE(f.page().rowPath(1), cafe);
         // Removing row 2 copies the other records byte for byte.
         f.page().RemoveProjectEntry(2);
@@ -232,9 +233,9 @@ private slots:
     void openProject_missing_and_unreadable()
     {
         Fixture f;
-        nv::OpenProject(f.files + "/gone.ppr", 1257, 1256);
+        nv::OpenProject(nv::test::sidePanel(), f.files + "/gone.ppr", 1257, 1256);
         QCOMPARE(f.errors(), QList<int>{1257});
-        QCOMPARE(MF_Sub->CurrentProjectPath, QString());
+        QCOMPARE(nv::test::sidePanel()->CurrentProjectPath, QString());
 
         const QString project = f.projectWith("unreadable.ppr", {record("/a/b.pl")});
         QFile(project).setPermissions(QFile::WriteOwner);
@@ -243,7 +244,7 @@ private slots:
         f.prompts().pushFile(project);
         f.clickItem("TBXItem27");
         QCOMPARE(f.errors(), QList<int>{1256});
-        QCOMPARE(MF_Sub->CurrentProjectPath, QString());
+        QCOMPARE(nv::test::sidePanel()->CurrentProjectPath, QString());
     }
 
     // A project that may be read but not written is opened for reading only: it is listed.
@@ -261,7 +262,7 @@ private slots:
         f.prompts().pushFile(project);
         f.clickItem("TBXItem27");
         QCOMPARE(f.errors(), QList<int>());
-        QCOMPARE(MF_Sub->CurrentProjectPath, project);
+        QCOMPARE(nv::test::sidePanel()->CurrentProjectPath, project);
         QCOMPARE(f.rows(), (QStringList{" 1|b.pl|/a/", " 2|c.cgi|/a/"}));
     }
 
@@ -349,10 +350,10 @@ private slots:
         QFETCH(int, to);
         QFETCH(QList<int>, order);
         Fixture f;
-        MF_Sub->show();
+        nv::test::sidePanel()->show();
         const QList<QByteArray> recs = {record("/p/one.pl", '1'), record("/p/two.pl", '2'), record("/p/three.pl", '3')};
         const QString project = f.projectWith("m.ppr", recs);
-        nv::OpenProject(project, 1257, 1256);
+        nv::OpenProject(nv::test::sidePanel(), project, 1257, 1256);
         f.dragRow(from, to);
         QCOMPARE(f.errors(), QList<int>());
         QByteArray expected;
@@ -370,7 +371,7 @@ private slots:
     {
         Fixture f;
         const QString project = f.projectWith("m.ppr", {record("/p/a.pl"), record("/p/b.pl")});
-        nv::OpenProject(project, 1257, 1256);
+        nv::OpenProject(nv::test::sidePanel(), project, 1257, 1256);
         f.page().StringGrid1RowMoved(2, 2);
         QCOMPARE(f.errors(), QList<int>{1263});
         QFile::remove(project);
@@ -402,7 +403,7 @@ private slots:
         QFETCH(bool, current);
         QFETCH(QString, call);
         Fixture f;
-        MF_Sub->show();
+        nv::test::sidePanel()->show();
         const QString file = f.write(name, "print \"hi\\n\";\n");
         f.newProject("p");
         f.add(file);
@@ -414,7 +415,7 @@ private slots:
     void doubleClick_script_opensScriptWindow()
     {
         Fixture f;
-        MF_Sub->show();
+        nv::test::sidePanel()->show();
         const QString file = f.write("hello.cgi", "print \"hello\\n\";\n");
         f.newProject("p");
         f.add(file);
@@ -422,7 +423,7 @@ private slots:
         QCOMPARE(f.openCount(), 1);
         int slot = -1;
         for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-            if (MF_Start->scriptSlots()[size_t(k)].SlotInUse)
+            if (nv::test::mainWindow()->scriptSlots()[size_t(k)].SlotInUse)
                 slot = k;
         QVERIFY(slot >= 0);
         QCOMPARE(Fixture::editor(slot)->text(), QString("print \"hello\\n\";\n"));
@@ -433,7 +434,7 @@ private slots:
     void doubleClick_windows1252Name_opensAndSavesByItsBytes()
     {
         Fixture f;
-        MF_Sub->show();
+        nv::test::sidePanel()->show();
         QVERIFY(f.click("Unix1"));
         const QByteArray folder = QFile::encodeName(f.files);
         const QByteArray name = folder + "/caf\xe9.pl";
@@ -446,7 +447,7 @@ private slots:
         const QString shown = f.files + QString::fromUtf8("/caf\xc3\xa9.pl");
         QVERIFY(!QFileInfo::exists(shown));   // no file by the UTF-8 form of the name
         const QString project = f.projectWith("old.ppr", {record(name)});
-        nv::OpenProject(project, 1257, 1256);
+        nv::OpenProject(nv::test::sidePanel(), project, 1257, 1256);
         QCOMPARE(f.page().rowPath(1), shown);
         f.doubleClickRow(1);
         QCOMPARE(f.prompts().messageTexts(), QStringList{});
@@ -481,7 +482,7 @@ private slots:
     void doubleClick_deletedFile_asksAndRemoves()
     {
         Fixture f;
-        MF_Sub->show();
+        nv::test::sidePanel()->show();
         const QString a = f.write("a.pl", "1;"), b = f.write("b.pl", "2;");
         const QString project = f.newProject("p");
         f.add(a);
@@ -499,7 +500,7 @@ private slots:
     {
         Fixture f;
         const QString project = f.write("my.project.ppr", "");
-        nv::OpenProject(project, 1257, 1256);
+        nv::OpenProject(nv::test::sidePanel(), project, 1257, 1256);
         QCOMPARE(f.grid()->toolTip(), QString("Project: my"));
     }
 
@@ -509,13 +510,13 @@ private slots:
         const QString project = f.newProject("website");
         for (const char* n : {"index.cgi", "forms/contact.html", "lib/Util.pm", "queries/search.mrb"})
             f.add(f.write(n, "1;\n"));
-        MF_Sub->show();
+        nv::test::sidePanel()->show();
         // The pointer rests on the grid, not on a page button.
         QCursor::setPos(f.grid()->viewport()->mapToGlobal(QPoint(60, 30)));
         QApplication::processEvents();
         f.selectRow(2);
-        QCOMPARE(MF_Sub->StatusText(), f.files + "/forms/contact.html");
-        QVERIFY(!nv::test::saveScreenshot(MF_Sub, "sidepanel_projects").isEmpty());
+        QCOMPARE(nv::test::sidePanel()->StatusText(), f.files + "/forms/contact.html");
+        QVERIFY(!nv::test::saveScreenshot(nv::test::sidePanel(), "sidepanel_projects").isEmpty());
         Q_UNUSED(project);
     }
 };

@@ -6,6 +6,7 @@
 #include "platform/CommandTable.h"
 #include "platform/MemorySettingsStore.h"
 #include "sidepanel/SidePanelService.h"
+#include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
@@ -41,7 +42,7 @@ QStringList arrangeMarks()
 {
     QStringList out;
     for (const QString& item : ArrangeItems) {
-        const int image = MF_Sub->Commands->command(item)->imageIndex();
+        const int image = nv::test::sidePanel()->Commands->command(item)->imageIndex();
         if (image != -1)
             out << QString("%1=%2").arg(item).arg(image);
     }
@@ -52,8 +53,8 @@ QStringList arrangeMarks()
 struct Panel {
     nv::test::Fakes fakes = nv::test::installFakes();
     nv::MemorySettingsStore& store() { return *fakes.settings; }
-    void create() { nv::CreateSidePanel(); }
-    ~Panel() { nv::DestroySidePanel(); }
+    void create() { nv::test::createSidePanel(); }
+    ~Panel() { nv::test::destroySidePanel(); }
 };
 
 } // namespace
@@ -67,21 +68,21 @@ private slots:
         p.create();
         QCOMPARE(storedSort(p.store()), (QStringList{"++", "+", "+", "-"}));
         QCOMPARE(p.store().read(Project, "LastNVPRJ"), QString("-"));
-        QCOMPARE(MF_Sub->CurrentProjectPath, QString());
+        QCOMPARE(nv::test::sidePanel()->CurrentProjectPath, QString());
         QCOMPARE(arrangeMarks(), QStringList{"TBXItem47=23"});
-        QCOMPARE(MF_Sub->ComboBox2->currentText(), QString("ANSI Characters"));
-        QCOMPARE(MF_Sub->StringGrid1->horizontalHeaderItem(1)->text(), QString(" File"));
-        QCOMPARE(MF_Sub->StringGrid1->horizontalHeaderItem(2)->text(), QString(" Path"));
+        QCOMPARE(nv::test::sidePanel()->ComboBox2->currentText(), QString("ANSI Characters"));
+        QCOMPARE(nv::test::sidePanel()->StringGrid1->horizontalHeaderItem(1)->text(), QString(" File"));
+        QCOMPARE(nv::test::sidePanel()->StringGrid1->horizontalHeaderItem(2)->text(), QString(" Path"));
         // The number column: at least 25, and wide enough for " 999" in the grid's font.
-        QVERIFY(MF_Sub->StringGrid1->columnWidth(0) >= 25);
-        QVERIFY(MF_Sub->StringGrid1->columnWidth(0)
-                >= MF_Sub->StringGrid1->fontMetrics().horizontalAdvance(" 999") + 6);
-        QCOMPARE(MF_Sub->StringGrid1->columnWidth(1), 77);
-        QCOMPARE(MF_Sub->StringGrid1->columnWidth(2), 201);
+        QVERIFY(nv::test::sidePanel()->StringGrid1->columnWidth(0) >= 25);
+        QVERIFY(nv::test::sidePanel()->StringGrid1->columnWidth(0)
+                >= nv::test::sidePanel()->StringGrid1->fontMetrics().horizontalAdvance(" 999") + 6);
+        QCOMPARE(nv::test::sidePanel()->StringGrid1->columnWidth(1), 77);
+        QCOMPARE(nv::test::sidePanel()->StringGrid1->columnWidth(2), 201);
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList());
         // Nothing opened, so nothing is written at the end either.
         p.store().write(Project, "LastNVPRJ", "kept");
-        nv::DestroySidePanel();
+        nv::test::destroySidePanel();
         QCOMPARE(p.store().read(Project, "LastNVPRJ"), QString("kept"));
     }
 
@@ -110,7 +111,7 @@ private slots:
         p.create();
         QCOMPARE(arrangeMarks(), marks);
         for (int k = 0; k < 4; ++k)
-            QCOMPARE(MF_Sub->ArrangeState[size_t(k)], codes[k]);
+            QCOMPARE(nv::test::sidePanel()->ArrangeState[size_t(k)], codes[k]);
         QCOMPARE(storedSort(p.store()), codes);
     }
 
@@ -120,7 +121,7 @@ private slots:
         storeSort(p.store(), {"", "--", "", "++"});
         p.create();
         QCOMPARE(storedSort(p.store()), (QStringList{"++", "--", "+", "++"}));
-        QCOMPARE(MF_Sub->ArrangeState[0], QString("++"));
+        QCOMPARE(nv::test::sidePanel()->ArrangeState[0], QString("++"));
         QCOMPARE(arrangeMarks(), QStringList{"TBXItem46=24"});
     }
 
@@ -134,12 +135,12 @@ private slots:
         f.close();
         p.store().write(Project, "LastNVPRJ", path);
         p.create();
-        QCOMPARE(MF_Sub->CurrentProjectPath, path);
-        QCOMPARE(MF_Sub->OpenProjectPath, path);
+        QCOMPARE(nv::test::sidePanel()->CurrentProjectPath, path);
+        QCOMPARE(nv::test::sidePanel()->OpenProjectPath, path);
         // The sort order changes during the run and goes to the settings with the project.
-        MF_Sub->ArrangeState = {"+", "+", "--", "-"};
-        nv::DestroySidePanel();
-        QVERIFY(!MF_Sub);
+        nv::test::sidePanel()->ArrangeState = {"+", "+", "--", "-"};
+        nv::test::destroySidePanel();
+        QVERIFY(!nv::test::sidePanel());
         QCOMPARE(p.store().read(Project, "LastNVPRJ"), path);
         QCOMPARE(storedSort(p.store()), (QStringList{"+", "+", "--", "-"}));
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList());
@@ -162,11 +163,11 @@ private slots:
         p.store().write(Project, "LastNVPRJ", stored);
         storeSort(p.store(), {"++", "+", "+", "-"});
         p.create();
-        QCOMPARE(MF_Sub->CurrentProjectPath, QString());
+        QCOMPARE(nv::test::sidePanel()->CurrentProjectPath, QString());
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList());
         // A sort order chosen in this run without a project is not kept; LastNVPRJ keeps its text.
-        MF_Sub->ArrangeState = {"--", "+", "+", "-"};
-        nv::DestroySidePanel();
+        nv::test::sidePanel()->ArrangeState = {"--", "+", "+", "-"};
+        nv::test::destroySidePanel();
         QCOMPARE(p.store().read(Project, "LastNVPRJ"), stored);
         QCOMPARE(storedSort(p.store()), (QStringList{"++", "+", "+", "-"}));
     }
@@ -180,12 +181,12 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         p.create();
-        nv::OpenProject(path, 1257, 1256);
-        QCOMPARE(MF_Sub->CurrentProjectPath, path);
-        nv::OpenProject(dir.path() + "/missing.ppr", 1257, 1256);
+        nv::OpenProject(nv::test::sidePanel(), path, 1257, 1256);
+        QCOMPARE(nv::test::sidePanel()->CurrentProjectPath, path);
+        nv::OpenProject(nv::test::sidePanel(), dir.path() + "/missing.ppr", 1257, 1256);
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList{"\r\n   Error: 1257     "});
-        QCOMPARE(MF_Sub->CurrentProjectPath, path);
-        nv::DestroySidePanel();
+        QCOMPARE(nv::test::sidePanel()->CurrentProjectPath, path);
+        nv::test::destroySidePanel();
         QCOMPARE(p.store().read(Project, "LastNVPRJ"), path);
     }
 
@@ -214,9 +215,9 @@ private slots:
         else
             p.store().failOnKey(Project);
         p.create();
-        QVERIFY(MF_Sub);
+        QVERIFY(nv::test::sidePanel());
         for (int k = 0; k < 4; ++k)
-            QCOMPARE(MF_Sub->ArrangeState[size_t(k)], arrange[k]);
+            QCOMPARE(nv::test::sidePanel()->ArrangeState[size_t(k)], arrange[k]);
         QCOMPARE(arrangeMarks(), QStringList{"TBXItem47=23"});
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList());
         p.store().clearFailures();
@@ -232,9 +233,9 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         p.create();
-        nv::OpenProject(path, 1257, 1256);
+        nv::OpenProject(nv::test::sidePanel(), path, 1257, 1256);
         p.store().failOnWrite(Project, "LastNVPRJ");
-        nv::DestroySidePanel();
+        nv::test::destroySidePanel();
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList());
     }
 
@@ -251,28 +252,28 @@ private slots:
         QFETCH(int, top);
         Panel p;
         p.create();
-        const int screenHeight = MF_Sub->screen()->geometry().height();
+        const int screenHeight = nv::test::sidePanel()->screen()->geometry().height();
         if (top < 0)
             top += screenHeight;
-        MF_Sub->move(300, top);   // the main window sets the top; the panel's own showing the rest
-        MF_Sub->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MF_Sub));
+        nv::test::sidePanel()->move(300, top);   // the main window sets the top; the panel's own showing the rest
+        nv::test::sidePanel()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::sidePanel()));
         // The panel's top is its outer edge (the platform may add a frame above the client area).
-        const int panelTop = MF_Sub->frameGeometry().top();
+        const int panelTop = nv::test::sidePanel()->frameGeometry().top();
         QVERIFY(qAbs(panelTop - top) <= 4);
         const int height = screenHeight < panelTop + 517 ? screenHeight - panelTop - 37 : 480;
         if (QTest::currentDataTag() == QByteArray("screen too low"))
             QVERIFY(height < 480);
         // Left 1, 205 x height, all outer (frame included); the top stays where it was put.
-        QCOMPARE(MF_Sub->frameGeometry().left(), 1);
-        QCOMPARE(MF_Sub->frameGeometry().size(), QSize(205, height));
+        QCOMPARE(nv::test::sidePanel()->frameGeometry().left(), 1);
+        QCOMPARE(nv::test::sidePanel()->frameGeometry().size(), QSize(205, height));
         // Only the first showing places it.
-        MF_Sub->hide();
-        MF_Sub->move(10, top);
-        MF_Sub->resize(250, 400);
-        MF_Sub->show();
-        QCOMPARE(MF_Sub->frameGeometry().left(), 10);
-        QCOMPARE(MF_Sub->size(), QSize(250, 400));
+        nv::test::sidePanel()->hide();
+        nv::test::sidePanel()->move(10, top);
+        nv::test::sidePanel()->resize(250, 400);
+        nv::test::sidePanel()->show();
+        QCOMPARE(nv::test::sidePanel()->frameGeometry().left(), 10);
+        QCOMPARE(nv::test::sidePanel()->size(), QSize(250, 400));
     }
 
     void resizing_data()
@@ -286,37 +287,37 @@ private slots:
         QFETCH(int, page);
         Panel p;
         p.create();
-        MF_Sub->move(1, 80);
-        MF_Sub->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MF_Sub));
-        MF_Sub->SelectPanelPage(page);
-        QTableWidget* grid = MF_Sub->StringGrid1;
+        nv::test::sidePanel()->move(1, 80);
+        nv::test::sidePanel()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::sidePanel()));
+        nv::test::sidePanel()->SelectPanelPage(page);
+        QTableWidget* grid = nv::test::sidePanel()->StringGrid1;
 
         // Narrower than the three columns: the path column keeps its width.
-        MF_Sub->resize(300, 480);
-        QTRY_COMPARE(MF_Sub->ComboBox2->width(), 280);
-        QCOMPARE(MF_Sub->Edit2->width(), 280);
+        nv::test::sidePanel()->resize(300, 480);
+        QTRY_COMPARE(nv::test::sidePanel()->ComboBox2->width(), 280);
+        QCOMPARE(nv::test::sidePanel()->Edit2->width(), 280);
         QCOMPARE(grid->columnWidth(2), 201);
 
         // Wider: the path column fills the grid, less 12.
-        MF_Sub->resize(420, 480);
-        QTRY_COMPARE(MF_Sub->ComboBox2->width(), 400);
-        QCOMPARE(MF_Sub->Edit2->width(), 400);
-        const int gridWidth = MF_Sub->PageControl1->currentWidget()->width();
-        QCOMPARE(gridWidth, MF_Sub->width());
+        nv::test::sidePanel()->resize(420, 480);
+        QTRY_COMPARE(nv::test::sidePanel()->ComboBox2->width(), 400);
+        QCOMPARE(nv::test::sidePanel()->Edit2->width(), 400);
+        const int gridWidth = nv::test::sidePanel()->PageControl1->currentWidget()->width();
+        QCOMPARE(gridWidth, nv::test::sidePanel()->width());
         QCOMPARE(grid->columnWidth(2), gridWidth - grid->columnWidth(0) - 77 - 12);
         const int widened = grid->columnWidth(2);
 
         // Narrower again: the path column is never shrunk; the choice box and search field follow.
-        MF_Sub->resize(210, 480);
-        QTRY_COMPARE(MF_Sub->ComboBox2->width(), 190);
-        QCOMPARE(MF_Sub->Edit2->width(), 190);
+        nv::test::sidePanel()->resize(210, 480);
+        QTRY_COMPARE(nv::test::sidePanel()->ComboBox2->width(), 190);
+        QCOMPARE(nv::test::sidePanel()->Edit2->width(), 190);
         QCOMPARE(grid->columnWidth(2), widened);
 
         // A column the user widened by hand stays as it is.
         grid->setColumnWidth(1, 300);
-        MF_Sub->resize(500, 480);
-        QTRY_COMPARE(MF_Sub->ComboBox2->width(), 480);
+        nv::test::sidePanel()->resize(500, 480);
+        QTRY_COMPARE(nv::test::sidePanel()->ComboBox2->width(), 480);
         QCOMPARE(grid->columnWidth(2), widened);
     }
 
@@ -324,8 +325,8 @@ private slots:
     {
         Panel p;
         p.create();
-        QCOMPARE(MF_Sub->minimumSize(), QSize(200, 320));
-        QVERIFY(!(MF_Sub->windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(nv::test::sidePanel()->minimumSize(), QSize(200, 320));
+        QVERIFY(!(nv::test::sidePanel()->windowFlags() & Qt::WindowCloseButtonHint));
     }
 };
 

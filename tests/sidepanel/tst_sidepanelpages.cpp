@@ -37,9 +37,9 @@ struct Running : nv::test::ProgramFixture {
     QWidget other;   // another top-level window to take the activation
     Running() : ProgramFixture(Options{.folder = Folder::Bare, .sidePanel = true})
     {
-        MF_Sub->move(1, 80);
-        MF_Sub->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MF_Sub));
+        nv::test::sidePanel()->move(1, 80);
+        nv::test::sidePanel()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::sidePanel()));
         other.setObjectName("other");
         other.setGeometry(400, 300, 200, 100);
         other.show();
@@ -49,16 +49,16 @@ struct Running : nv::test::ProgramFixture {
 
 QToolButton* panelButton(const QString& name)
 {
-    return MF_Sub->findChild<QToolButton*>(name);
+    return nv::test::sidePanel()->findChild<QToolButton*>(name);
 }
 
 QStringList checkedButtons()
 {
     QStringList out;
     for (const QString& b : ButtonNames) {
-        if (MF_Sub->Commands->command(b)->isChecked())
+        if (nv::test::sidePanel()->Commands->command(b)->isChecked())
             out << b;
-        if (panelButton(b)->isChecked() != MF_Sub->Commands->command(b)->isChecked())
+        if (panelButton(b)->isChecked() != nv::test::sidePanel()->Commands->command(b)->isChecked())
             out << b + " (view differs)";
     }
     return out;
@@ -69,7 +69,7 @@ QStringList markedItems()
 {
     QStringList out;
     for (const QString& m : MenuItems) {
-        const int image = MF_Start->commands()->command(m)->imageIndex();
+        const int image = nv::test::mainWindow()->commands()->command(m)->imageIndex();
         if (image == 31)
             out << m;
         else if (image != -1)
@@ -81,11 +81,11 @@ QStringList markedItems()
 // Chooses View > Additional Window > item with the mouse, as a user does.
 void chooseViewItem(const QString& item)
 {
-    auto* submenu = MF_Start->findChild<QMenu*>("N16");
+    auto* submenu = nv::test::mainWindow()->findChild<QMenu*>("N16");
     QVERIFY(submenu);
     QAction* action = nullptr;
     for (QAction* a : submenu->actions()) {
-        if (a->objectName() == item || MF_Start->commands()->command(item)->views().contains(a))
+        if (a->objectName() == item || nv::test::mainWindow()->commands()->command(item)->views().contains(a))
             action = a;
     }
     QVERIFY2(action, qPrintable(item));
@@ -103,10 +103,10 @@ private slots:
     void designState_beforeAnyPageIsSelected()
     {
         Running r;
-        QCOMPARE(MF_Sub->windowTitle(), QString());
+        QCOMPARE(nv::test::sidePanel()->windowTitle(), QString());
         QCOMPARE(checkedButtons(), QStringList{"TBXItem4"});
-        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::CodeLibraryPage));
-        QVERIFY(!MF_Sub->PageControl1->tabBar()->isVisible());
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::CodeLibraryPage));
+        QVERIFY(!nv::test::sidePanel()->PageControl1->tabBar()->isVisible());
     }
 
     void pageButton_click_data()
@@ -125,12 +125,12 @@ private slots:
         QFETCH(QString, caption);
         Running r;
         // Start from another page than the one clicked.
-        MF_Sub->SelectPanelPage(button == 4 ? TMF_Sub::DirectoryPage : TMF_Sub::CharactersPage);
+        nv::test::sidePanel()->SelectPanelPage(button == 4 ? TMF_Sub::DirectoryPage : TMF_Sub::CharactersPage);
         QTest::mouseClick(panelButton(ButtonNames[button]), Qt::LeftButton);
-        QCOMPARE(MF_Sub->PageIndex(), PagesInOrder[button]);
-        QCOMPARE(MF_Sub->PageControl1->currentWidget()->objectName(),
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), PagesInOrder[button]);
+        QCOMPARE(nv::test::sidePanel()->PageControl1->currentWidget()->objectName(),
                  QString("TabSheet%1").arg(QList<int>{1, 3, 2, 5, 6}[button]));
-        QCOMPARE(MF_Sub->windowTitle(), caption);
+        QCOMPARE(nv::test::sidePanel()->windowTitle(), caption);
         QCOMPARE(checkedButtons(), QStringList{ButtonNames[button]});
         QCOMPARE(markedItems(), QStringList{MenuItems[button]});
         QCOMPARE(panelButton(ButtonNames[button])->toolTip(), caption);
@@ -140,32 +140,32 @@ private slots:
     {
         Running r;
         QTest::mouseClick(panelButton("TBXItem3"), Qt::LeftButton);
-        QCOMPARE(MF_Sub->windowTitle(), QString("Projects"));
+        QCOMPARE(nv::test::sidePanel()->windowTitle(), QString("Projects"));
         // Put a stray mark on the menu: a click on the shown page's button must not touch the marks.
-        MF_Start->commands()->command("N18")->setImageIndex(31);
+        nv::test::mainWindow()->commands()->command("N18")->setImageIndex(31);
         QTest::mouseClick(panelButton("TBXItem3"), Qt::LeftButton);
         QCOMPARE(checkedButtons(), QStringList{"TBXItem3"});
-        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::ProjectsPage));
-        QCOMPARE(MF_Sub->windowTitle(), QString("Projects"));
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::ProjectsPage));
+        QCOMPARE(nv::test::sidePanel()->windowTitle(), QString("Projects"));
         QCOMPARE(markedItems(), (QStringList{"Project1", "N18"}));
     }
 
     void selectPanelPage_fromCode()
     {
         Running r;
-        MF_Sub->SelectPanelPage(TMF_Sub::PerlFunctionsPage);
-        QCOMPARE(MF_Sub->PageIndex(), 4);
-        QCOMPARE(MF_Sub->windowTitle(), QString("Perl Functions"));
+        nv::test::sidePanel()->SelectPanelPage(TMF_Sub::PerlFunctionsPage);
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), 4);
+        QCOMPARE(nv::test::sidePanel()->windowTitle(), QString("Perl Functions"));
         QCOMPARE(checkedButtons(), QStringList{"TBXItem2"});
         QCOMPARE(markedItems(), QStringList{"Help2"});
         // The empty fourth sheet has no button: nothing changes.
-        MF_Sub->SelectPanelPage(TMF_Sub::EmptyPage);
-        MF_Sub->SelectPanelPage(9);
-        QCOMPARE(MF_Sub->PageIndex(), 4);
+        nv::test::sidePanel()->SelectPanelPage(TMF_Sub::EmptyPage);
+        nv::test::sidePanel()->SelectPanelPage(9);
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), 4);
         QCOMPARE(checkedButtons(), QStringList{"TBXItem2"});
         // The shell's older name.
-        MF_Sub->ShowPage(TMF_Sub::ProjectsPage);
-        QCOMPARE(MF_Sub->windowTitle(), QString("Projects"));
+        nv::test::sidePanel()->ShowPage(TMF_Sub::ProjectsPage);
+        QCOMPARE(nv::test::sidePanel()->windowTitle(), QString("Projects"));
         QCOMPARE(markedItems(), QStringList{"Project1"});
     }
 
@@ -184,28 +184,28 @@ private slots:
         QFETCH(int, item);
         QFETCH(QString, caption);
         Running r;
-        QCOMPARE(MF_Start->commands()->command(MenuItems[item])->caption(), QString(QTest::currentDataTag()));
-        MF_Sub->SelectPanelPage(item == 4 ? TMF_Sub::DirectoryPage : TMF_Sub::CharactersPage);
-        MF_Sub->SetStatusText("Table of Characters");
+        QCOMPARE(nv::test::mainWindow()->commands()->command(MenuItems[item])->caption(), QString(QTest::currentDataTag()));
+        nv::test::sidePanel()->SelectPanelPage(item == 4 ? TMF_Sub::DirectoryPage : TMF_Sub::CharactersPage);
+        nv::test::sidePanel()->SetStatusText("Table of Characters");
         chooseViewItem(MenuItems[item]);
-        QCOMPARE(MF_Sub->PageIndex(), PagesInOrder[item]);
-        QCOMPARE(MF_Sub->windowTitle(), caption);
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), PagesInOrder[item]);
+        QCOMPARE(nv::test::sidePanel()->windowTitle(), caption);
         QCOMPARE(checkedButtons(), QStringList{ButtonNames[item]});
         QCOMPARE(markedItems(), QStringList{MenuItems[item]});
-        QCOMPARE(MF_Sub->StatusText(), QString());
+        QCOMPARE(nv::test::sidePanel()->StatusText(), QString());
     }
 
     void viewItem_ofShownPage_focusesPanelAndEmptiesStatus()
     {
         Running r;
-        MF_Sub->SelectPanelPage(TMF_Sub::CodeLibraryPage);
+        nv::test::sidePanel()->SelectPanelPage(TMF_Sub::CodeLibraryPage);
         r.other.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &r.other);
-        MF_Sub->SetStatusText("Code Library");
+        nv::test::sidePanel()->SetStatusText("Code Library");
         chooseViewItem("CodeLibrary2");
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(MF_Sub));
-        QCOMPARE(MF_Sub->StatusText(), QString());
-        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::CodeLibraryPage));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(nv::test::sidePanel()));
+        QCOMPARE(nv::test::sidePanel()->StatusText(), QString());
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::CodeLibraryPage));
         QCOMPARE(checkedButtons(), QStringList{"TBXItem4"});
         QCOMPARE(markedItems(), QStringList{"CodeLibrary2"});
     }
@@ -213,15 +213,15 @@ private slots:
     void viewItem_byAccessKey()
     {
         Running r;
-        MF_Sub->SelectPanelPage(TMF_Sub::DirectoryPage);
-        auto* submenu = MF_Start->findChild<QMenu*>("N16");
+        nv::test::sidePanel()->SelectPanelPage(TMF_Sub::DirectoryPage);
+        auto* submenu = nv::test::mainWindow()->findChild<QMenu*>("N16");
         QVERIFY(submenu);
         submenu->popup(QPoint(300, 100));
         QVERIFY(QTest::qWaitForWindowExposed(submenu));
         QTest::keyClick(submenu, Qt::Key_E);   // "P&erl Functions"
         QTRY_VERIFY(!submenu->isVisible());
-        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::PerlFunctionsPage));
-        QCOMPARE(MF_Sub->windowTitle(), QString("Perl Functions"));
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::PerlFunctionsPage));
+        QCOMPARE(nv::test::sidePanel()->windowTitle(), QString("Perl Functions"));
         QCOMPARE(checkedButtons(), QStringList{"TBXItem2"});
         QCOMPARE(markedItems(), QStringList{"Help2"});
     }
@@ -229,9 +229,9 @@ private slots:
     void viewItem_withoutSidePanel_doesNothing()
     {
         Running r;
-        nv::DestroySidePanel();
-        QVERIFY(MF_Start->commands()->command("Project1")->click());
-        QVERIFY(!MF_Sub);
+        nv::test::destroySidePanel();
+        QVERIFY(nv::test::mainWindow()->commands()->command("Project1")->click());
+        QVERIFY(!nv::test::sidePanel());
     }
 
     void statusLine_pageButtonsWhenHot_data()
@@ -250,26 +250,26 @@ private slots:
         QFETCH(QString, text);
         Running r;
         QToolButton* b = panelButton(ButtonNames[button]);
-        QTest::mouseMove(MF_Sub->StatusBar1, QPoint(100, 5));
-        MF_Sub->SetStatusText("something else");
+        QTest::mouseMove(nv::test::sidePanel()->StatusBar1, QPoint(100, 5));
+        nv::test::sidePanel()->SetStatusText("something else");
         QTest::mouseMove(b);
-        QTRY_COMPARE(MF_Sub->StatusText(), text);
+        QTRY_COMPARE(nv::test::sidePanel()->StatusText(), text);
         // Stops being hot: the same text again. (The pointer leaves for another window: the panes of
         // the pages, the code library's tree among them, empty the line themselves.)
-        MF_Sub->SetStatusText("something else");
+        nv::test::sidePanel()->SetStatusText("something else");
         QTest::mouseMove(&r.other, QPoint(50, 50));
-        QTRY_COMPARE(MF_Sub->StatusText(), text);
+        QTRY_COMPARE(nv::test::sidePanel()->StatusText(), text);
     }
 
     void statusLine_emptiedOverDock()
     {
         Running r;
         QTest::mouseMove(panelButton("TBXItem1"));
-        QTRY_COMPARE(MF_Sub->StatusText(), QString("Table of Characters"));
+        QTRY_COMPARE(nv::test::sidePanel()->StatusText(), QString("Table of Characters"));
         // The free room right of the buttons belongs to the dock.
-        QWidget* panel = MF_Sub->findChild<QWidget*>("TBXAlignmentPanel1");
+        QWidget* panel = nv::test::sidePanel()->findChild<QWidget*>("TBXAlignmentPanel1");
         QTest::mouseMove(panel, QPoint(panel->width() - 3, panel->height() / 2));
-        QTRY_COMPARE(MF_Sub->StatusText(), QString());
+        QTRY_COMPARE(nv::test::sidePanel()->StatusText(), QString());
     }
 
     void statusLine_pageToolbarButtonsWhenHot_data()
@@ -292,11 +292,11 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, text);
         Running r;
-        MF_Sub->SelectPanelPage(page);
-        QTest::mouseMove(MF_Sub->StatusBar1, QPoint(100, 5));
-        MF_Sub->SetStatusText("something else");
+        nv::test::sidePanel()->SelectPanelPage(page);
+        QTest::mouseMove(nv::test::sidePanel()->StatusBar1, QPoint(100, 5));
+        nv::test::sidePanel()->SetStatusText("something else");
         QTest::mouseMove(panelButton(button));
-        QTRY_COMPARE(MF_Sub->StatusText(), text);
+        QTRY_COMPARE(nv::test::sidePanel()->StatusText(), text);
     }
 
     void statusLine_overPageDocks_data()
@@ -320,25 +320,25 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, text);
         Running r;
-        MF_Sub->SelectPanelPage(page);
-        MF_Sub->CurrentFolderPath = folder;
-        QTest::mouseMove(MF_Sub->StatusBar1, QPoint(100, 5));
-        MF_Sub->SetStatusText("Copy");
-        auto* w = MF_Sub->findChild<QWidget*>(dock);
+        nv::test::sidePanel()->SelectPanelPage(page);
+        nv::test::sidePanel()->CurrentFolderPath = folder;
+        QTest::mouseMove(nv::test::sidePanel()->StatusBar1, QPoint(100, 5));
+        nv::test::sidePanel()->SetStatusText("Copy");
+        auto* w = nv::test::sidePanel()->findChild<QWidget*>(dock);
         QVERIFY(w);
         QTest::mouseMove(w, QPoint(w->width() - 3, w->height() / 2));
-        QTRY_COMPARE(MF_Sub->StatusText(), text);
+        QTRY_COMPARE(nv::test::sidePanel()->StatusText(), text);
     }
 
     void statusLine_emptiedWhenPanelIsDeactivated()
     {
         Running r;
-        MF_Sub->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(MF_Sub));
-        MF_Sub->SetStatusText("Projects");
+        nv::test::sidePanel()->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(nv::test::sidePanel()));
+        nv::test::sidePanel()->SetStatusText("Projects");
         r.other.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &r.other);
-        QCOMPARE(MF_Sub->StatusText(), QString());
+        QCOMPARE(nv::test::sidePanel()->StatusText(), QString());
     }
 
     void statusLine_overStatusBar_data()
@@ -373,19 +373,19 @@ private slots:
         QFETCH(QString, expectedTip);
         QFETCH(bool, tipEnabled);
         Running r;
-        MF_Sub->SelectPanelPage(page);
-        MF_Sub->CurrentFolderPath = folder;
-        MF_Sub->ComboBox2->setCurrentIndex(table);
-        MF_Sub->StatusBar1->setToolTip("stale");
-        QTest::mouseMove(MF_Sub->PageControl1, QPoint(20, 60));
-        MF_Sub->SetStatusText(status);
-        QTest::mouseMove(MF_Sub->StatusBar1, QPoint(60, MF_Sub->StatusBar1->height() / 2));
-        QTRY_COMPARE(MF_Sub->StatusText(), expectedStatus);
-        QCOMPARE(MF_Sub->StatusBar1->toolTip(), expectedTip);
+        nv::test::sidePanel()->SelectPanelPage(page);
+        nv::test::sidePanel()->CurrentFolderPath = folder;
+        nv::test::sidePanel()->ComboBox2->setCurrentIndex(table);
+        nv::test::sidePanel()->StatusBar1->setToolTip("stale");
+        QTest::mouseMove(nv::test::sidePanel()->PageControl1, QPoint(20, 60));
+        nv::test::sidePanel()->SetStatusText(status);
+        QTest::mouseMove(nv::test::sidePanel()->StatusBar1, QPoint(60, nv::test::sidePanel()->StatusBar1->height() / 2));
+        QTRY_COMPARE(nv::test::sidePanel()->StatusText(), expectedStatus);
+        QCOMPARE(nv::test::sidePanel()->StatusBar1->toolTip(), expectedTip);
         // The tooltip shows only while it is enabled.
         QToolTip::hideText();
-        QHelpEvent help(QEvent::ToolTip, QPoint(60, 5), MF_Sub->StatusBar1->mapToGlobal(QPoint(60, 5)));
-        QCoreApplication::sendEvent(MF_Sub->StatusBar1, &help);
+        QHelpEvent help(QEvent::ToolTip, QPoint(60, 5), nv::test::sidePanel()->StatusBar1->mapToGlobal(QPoint(60, 5)));
+        QCoreApplication::sendEvent(nv::test::sidePanel()->StatusBar1, &help);
         QCOMPARE(QToolTip::isVisible(), tipEnabled);
         QToolTip::hideText();
     }
@@ -393,9 +393,9 @@ private slots:
     void statusLine_clearedByOthers()
     {
         Running r;
-        MF_Sub->SetStatusText("Projects");
-        nv::ClearSidePanelStatus();
-        QCOMPARE(MF_Sub->StatusText(), QString());
+        nv::test::sidePanel()->SetStatusText("Projects");
+        nv::ClearSidePanelStatus(nv::test::mainWindow());
+        QCOMPARE(nv::test::sidePanel()->StatusText(), QString());
     }
 
     void pageToolbars_carryTheirButtons()
@@ -403,23 +403,23 @@ private slots:
         Running r;
         // The buttons the main window switches start disabled.
         for (const char* name : {"TBXItem34", "TBXItem35", "TBXItem40"}) {
-            QVERIFY2(!MF_Sub->Commands->command(name)->isEnabled(), name);
-            QVERIFY2(MF_Sub->findChild<QToolButton*>(name), name);
+            QVERIFY2(!nv::test::sidePanel()->Commands->command(name)->isEnabled(), name);
+            QVERIFY2(nv::test::sidePanel()->findChild<QToolButton*>(name), name);
         }
-        QCOMPARE(MF_Sub->Commands->command("TBXItem34")->hint(), QString("Paste at Cursor"));
-        QCOMPARE(MF_Sub->Commands->command("TBXItem40")->hint(), QString("Paste at Cursor"));
-        QCOMPARE(MF_Sub->Commands->command("TBXItem35")->hint(), QString("Copy"));
+        QCOMPARE(nv::test::sidePanel()->Commands->command("TBXItem34")->hint(), QString("Paste at Cursor"));
+        QCOMPARE(nv::test::sidePanel()->Commands->command("TBXItem40")->hint(), QString("Paste at Cursor"));
+        QCOMPARE(nv::test::sidePanel()->Commands->command("TBXItem35")->hint(), QString("Copy"));
         for (int k = 1; k <= 6; ++k) {
-            auto* bar = MF_Sub->findChild<QToolBar*>(QString("TBXToolbar%1").arg(k));
+            auto* bar = nv::test::sidePanel()->findChild<QToolBar*>(QString("TBXToolbar%1").arg(k));
             QVERIFY(bar);
             QVERIFY(!bar->isMovable());
             QVERIFY(!bar->isFloatable());
         }
         // High-colour pictures for all six toolbars, and back.
-        MF_Sub->SetHighColourImages(true);
-        QCOMPARE(MF_Sub->Commands->imageVariant(), nv::ImageList::Variant::HighColour);
-        MF_Sub->SetHighColourImages(false);
-        QCOMPARE(MF_Sub->Commands->imageVariant(), nv::ImageList::Variant::Plain);
+        nv::test::sidePanel()->SetHighColourImages(true);
+        QCOMPARE(nv::test::sidePanel()->Commands->imageVariant(), nv::ImageList::Variant::HighColour);
+        nv::test::sidePanel()->SetHighColourImages(false);
+        QCOMPARE(nv::test::sidePanel()->Commands->imageVariant(), nv::ImageList::Variant::Plain);
     }
 
     void screenshots()
@@ -429,9 +429,9 @@ private slots:
                                                   {2, "sidepanel_codelibrary"}, {4, "sidepanel_perlfunctions"},
                                                   {5, "sidepanel_characters"}};
         for (const auto& [page, name] : shots) {
-            MF_Sub->SelectPanelPage(page);
-            MF_Sub->SetStatusText(TMF_Sub::PageName(page));
-            QVERIFY(!nv::test::saveScreenshot(MF_Sub, name).isEmpty());
+            nv::test::sidePanel()->SelectPanelPage(page);
+            nv::test::sidePanel()->SetStatusText(TMF_Sub::PageName(page));
+            QVERIFY(!nv::test::saveScreenshot(nv::test::sidePanel(), name).isEmpty());
         }
     }
 };

@@ -21,23 +21,23 @@ private slots:
     void shownUnderTheMainWindow()
     {
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare, .sidePanel = true});
-        MF_Start->settings().TipsOff = true;
-        MF_Start->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MF_Sub));
-        QTRY_COMPARE(MF_Sub->size(), QSize(205, 480));
+        nv::test::mainWindow()->settings().TipsOff = true;
+        nv::test::mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::sidePanel()));
+        QTRY_COMPARE(nv::test::sidePanel()->size(), QSize(205, 480));
 
-        QCOMPARE(MF_Sub->frameGeometry().left(), 1);
-        QVERIFY2(MF_Sub->frameGeometry().top() > MF_Start->frameGeometry().bottom(),
+        QCOMPARE(nv::test::sidePanel()->frameGeometry().left(), 1);
+        QVERIFY2(nv::test::sidePanel()->frameGeometry().top() > nv::test::mainWindow()->frameGeometry().bottom(),
                  qPrintable(QString("panel top %1, main window bottom %2")
-                                .arg(MF_Sub->frameGeometry().top()).arg(MF_Start->frameGeometry().bottom())));
-        QCOMPARE(MF_Sub->PageIndex(), int(TMF_Sub::DirectoryPage));
-        QCOMPARE(MF_Sub->windowTitle(), QString("Directory Window"));
-        QVERIFY(MF_Sub->PageButton(TMF_Sub::DirectoryPage)->isChecked());
-        QCOMPARE(MF_Start->commands()->command("DirectoryWindow1")->imageIndex(), 31);
+                                .arg(nv::test::sidePanel()->frameGeometry().top()).arg(nv::test::mainWindow()->frameGeometry().bottom())));
+        QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::DirectoryPage));
+        QCOMPARE(nv::test::sidePanel()->windowTitle(), QString("Directory Window"));
+        QVERIFY(nv::test::sidePanel()->PageButton(TMF_Sub::DirectoryPage)->isChecked());
+        QCOMPARE(nv::test::mainWindow()->commands()->command("DirectoryWindow1")->imageIndex(), 31);
 
         QDir().mkpath(NORVANE_SCREENSHOT_DIR);
         QTest::qWait(200);
-        const QPixmap screen = MF_Sub->screen()->grabWindow(0, 0, 0, 900, 600);
+        const QPixmap screen = nv::test::sidePanel()->screen()->grabWindow(0, 0, 0, 900, 600);
         QVERIFY(screen.save(QStringLiteral(NORVANE_SCREENSHOT_DIR "/sidepanel_placed.png")));
     }
 };

@@ -52,6 +52,10 @@ std::array<bool, TMF_Start::SlotCount> slotsWithWindow()
 }
 
 // The window of the first slot that has one now and had none before.
+// The side panel the tests hold, as the program's entry holds it: made after the main window, destroyed
+// after it.
+QPointer<TMF_Sub> heldPanel;
+
 TMF_Cod* newWindowSince(const std::array<bool, TMF_Start::SlotCount>& before)
 {
     for (int k = 0; k < TMF_Start::SlotCount; ++k)
@@ -114,8 +118,7 @@ void ProgramFixture::stop()
     closeScripts();
     delete MF_Start;
     // The side panel goes after the main window, as at the program's end.
-    if (MF_Sub)
-        nv::DestroySidePanel();
+    destroySidePanel();
     flushDeletes();
 }
 
@@ -135,13 +138,44 @@ void ProgramFixture::start()
         CreateMainWindow();
     else
         MF_Start = new TMF_Start;
+    // A side panel kept from before serves the new main window, as one made now does.
+    if (heldPanel) {
+        if (nv::ProgramSubsystems* subsystems = nv::ProgramSubsystems::of(MF_Start); subsystems && subsystems->sidePanel)
+            heldPanel->attach(subsystems->sidePanel.get());
+    }
     if (options_.sidePanel)
-        nv::CreateSidePanel();
+        createSidePanel();
 }
 
 TMF_Start* ProgramFixture::mainWindow()
 {
     return MF_Start;
+}
+
+TMF_Sub* ProgramFixture::sidePanel()
+{
+    return heldPanel;
+}
+
+TMF_Sub* ProgramFixture::createSidePanel()
+{
+    if (heldPanel)
+        return heldPanel;
+    // Made the way the program's entry makes it, serving the main window when there is one.
+    TMF_Sub* panel = nullptr;
+    if (const auto& make = nv::mainWindowAssembly().makeSidePanel; make && MF_Start)
+        panel = dynamic_cast<TMF_Sub*>(make(*MF_Start).release());
+    if (!panel)
+        panel = new TMF_Sub;
+    heldPanel = panel;
+    return panel;
+}
+
+void ProgramFixture::destroySidePanel()
+{
+    TMF_Sub* panel = heldPanel;
+    heldPanel = nullptr;
+    delete panel;
 }
 
 Command* ProgramFixture::command(const QString& name)

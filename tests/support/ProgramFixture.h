@@ -16,6 +16,7 @@
 
 class TMF_Cod;
 class TMF_Start;
+class TMF_Sub;
 
 namespace nv {
 class Command;
@@ -80,6 +81,14 @@ public:
     FakeWaits& waits() { return *fakes.waits; }
 
     static TMF_Start* mainWindow();
+    // The side panel, held here as the program's entry holds it; nullptr when none.
+    static TMF_Sub* sidePanel();
+    // Makes the side panel (when there is none yet) the way the program's entry does, serving the main
+    // window when there is one; returns it. A panel made before a main window serves the next one made
+    // by start().
+    static TMF_Sub* createSidePanel();
+    // Destroys the side panel (it stores its open project), as the program's end does after the main window.
+    static void destroySidePanel();
     // A command of the main window's menus and tool bar; nullptr when no table holds the name.
     static Command* command(const QString& name);
     // Clicks a main-window command as the user does; false when it is missing or refused the click.
@@ -112,5 +121,11 @@ public:
 private:
     Options options_;
 };
+
+// The tests' way to the program's windows, for cases with or without a fixture of their own.
+inline TMF_Start* mainWindow() { return ProgramFixture::mainWindow(); }
+inline TMF_Sub* sidePanel() { return ProgramFixture::sidePanel(); }
+inline TMF_Sub* createSidePanel() { return ProgramFixture::createSidePanel(); }
+inline void destroySidePanel() { ProgramFixture::destroySidePanel(); }
 
 } // namespace nv::test

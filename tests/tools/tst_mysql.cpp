@@ -27,7 +27,7 @@ QByteArray cmdlineOf(pid_t pid)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-nv::ChildProcess* entry(int k) { return MF_Start->processes()[size_t(k)].get(); }
+nv::ChildProcess* entry(int k) { return nv::test::mainWindow()->processes()[size_t(k)].get(); }
 
 } // namespace
 
@@ -37,10 +37,10 @@ private slots:
     void start_runsTheLineAndRefusesASecondStartWhileItRuns()
     {
         Ide ide;
-        MF_Start->settings().MySQLStartCommand = QStringLiteral("/bin/sleep 30");
-        QVERIFY(!MF_Start->mySqlServerStarted());
+        nv::test::mainWindow()->settings().MySQLStartCommand = QStringLiteral("/bin/sleep 30");
+        QVERIFY(!nv::test::mainWindow()->mySqlServerStarted());
         QVERIFY(ide.click("StartMySQLServer1"));
-        QVERIFY(MF_Start->mySqlServerStarted());
+        QVERIFY(nv::test::mainWindow()->mySqlServerStarted());
         QVERIFY(entry(10) && entry(10)->isAlive());
         const pid_t first = entry(10)->pid();
         // The start does not wait for the program to be executed: it is, soon after.
@@ -67,10 +67,10 @@ private slots:
     void stop_runsEvenWithoutAServer()
     {
         Ide ide;
-        MF_Start->settings().MySQLStopCommand = QStringLiteral("/bin/true");
+        nv::test::mainWindow()->settings().MySQLStopCommand = QStringLiteral("/bin/true");
         QVERIFY(ide.click("StopMySQLServer1"));
-        QVERIFY(MF_Start->mySqlStopStarted());
-        QVERIFY(!MF_Start->mySqlServerStarted());
+        QVERIFY(nv::test::mainWindow()->mySqlStopStarted());
+        QVERIFY(!nv::test::mainWindow()->mySqlServerStarted());
         QVERIFY(entry(11));
         QVERIFY(entry(11)->waitForExit(5000));
         QCOMPARE(entry(11)->exitCode(), 0);
@@ -82,7 +82,7 @@ private slots:
         Ide ide;
         const QString spaced = ide.files + "/a b";
         const QString plain = ide.files + "/c";
-        MF_Start->settings().MySQLStopCommand = QStringLiteral("/usr/bin/touch \"%1\" %2").arg(spaced, plain);
+        nv::test::mainWindow()->settings().MySQLStopCommand = QStringLiteral("/usr/bin/touch \"%1\" %2").arg(spaced, plain);
         QVERIFY(ide.click("StopMySQLServer1"));
         QVERIFY(entry(11)->waitForExit(5000));
         QCOMPARE(entry(11)->exitCode(), 0);
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(ide.files + "/a"));
         // A redirection is only an argument of echo: no shell creates the file.
         const QString redirected = ide.files + "/redirected";
-        MF_Start->settings().MySQLStopCommand = QStringLiteral("/bin/echo hi > %1").arg(redirected);
+        nv::test::mainWindow()->settings().MySQLStopCommand = QStringLiteral("/bin/echo hi > %1").arg(redirected);
         QVERIFY(ide.click("StopMySQLServer1"));
         QVERIFY(entry(11)->waitForExit(5000));
         QCOMPARE(entry(11)->exitCode(), 0);
@@ -114,19 +114,19 @@ private slots:
         QFETCH(QString, line);
         QFETCH(int, code);
         Ide ide;
-        MF_Start->settings().MySQLStartCommand = line;
-        MF_Start->settings().MySQLStopCommand = line;
+        nv::test::mainWindow()->settings().MySQLStartCommand = line;
+        nv::test::mainWindow()->settings().MySQLStopCommand = line;
         QVERIFY(ide.click(item));
         QCOMPARE(ide.prompts().messageTexts(), QStringList{nv::errorCodeText(code)});
-        QVERIFY(!MF_Start->mySqlServerStarted());
-        QVERIFY(!MF_Start->mySqlStopStarted());
+        QVERIFY(!nv::test::mainWindow()->mySqlServerStarted());
+        QVERIFY(!nv::test::mainWindow()->mySqlStopStarted());
     }
 
     void properties_editsAndStoresTheLines()
     {
         Ide ide;
-        MF_Start->settings().MySQLStartCommand = QStringLiteral("/usr/sbin/mysqld");
-        MF_Start->settings().MySQLStopCommand = QStringLiteral("/usr/bin/mysqladmin shutdown");
+        nv::test::mainWindow()->settings().MySQLStartCommand = QStringLiteral("/usr/sbin/mysqld");
+        nv::test::mainWindow()->settings().MySQLStopCommand = QStringLiteral("/usr/bin/mysqladmin shutdown");
         bool shown = false;
         ide.prompts().setDialogHook([&](QWidget* dialog) {
             auto* d = qobject_cast<TMF_MySQLPr*>(dialog);
@@ -162,8 +162,8 @@ private slots:
         QVERIFY(ide.click("MySQLProperties1"));
         QVERIFY(shown);
         // Stored as typed, blanks included, in memory and in the store.
-        QCOMPARE(MF_Start->settings().MySQLStartCommand, QString("    /bin/sleep 30 "));
-        QCOMPARE(MF_Start->settings().MySQLStopCommand, QString("/bin/true"));
+        QCOMPARE(nv::test::mainWindow()->settings().MySQLStartCommand, QString("    /bin/sleep 30 "));
+        QCOMPARE(nv::test::mainWindow()->settings().MySQLStopCommand, QString("/bin/true"));
         QCOMPARE(ide.store().read("\\Database", "Start"), QString("    /bin/sleep 30 "));
         QCOMPARE(ide.store().read("\\Database", "Stop"), QString("/bin/true"));
 
@@ -184,8 +184,8 @@ private slots:
     {
         QFETCH(bool, esc);
         Ide ide;
-        MF_Start->settings().MySQLStartCommand = QStringLiteral("/usr/sbin/mysqld");
-        MF_Start->settings().MySQLStopCommand = QStringLiteral("/bin/true");
+        nv::test::mainWindow()->settings().MySQLStartCommand = QStringLiteral("/usr/sbin/mysqld");
+        nv::test::mainWindow()->settings().MySQLStopCommand = QStringLiteral("/bin/true");
         const QString stored = ide.store().read("\\Database", "Start");
         ide.prompts().setDialogHook([&](QWidget* dialog) {
             auto* d = qobject_cast<TMF_MySQLPr*>(dialog);
@@ -199,23 +199,23 @@ private slots:
             return d->result();
         });
         QVERIFY(ide.click("MySQLProperties1"));
-        QCOMPARE(MF_Start->settings().MySQLStartCommand, QString("/usr/sbin/mysqld"));
-        QCOMPARE(MF_Start->settings().MySQLStopCommand, QString("/bin/true"));
+        QCOMPARE(nv::test::mainWindow()->settings().MySQLStartCommand, QString("/usr/sbin/mysqld"));
+        QCOMPARE(nv::test::mainWindow()->settings().MySQLStopCommand, QString("/bin/true"));
         QCOMPARE(ide.store().read("\\Database", "Start"), stored);
     }
 
     void shutdown_stopsTheServerTheIdeStarted()
     {
         Ide ide;
-        MF_Start->settings().MySQLStartCommand = QStringLiteral("/bin/sleep 30");
-        MF_Start->settings().MySQLStopCommand = QStringLiteral("/bin/true");
+        nv::test::mainWindow()->settings().MySQLStartCommand = QStringLiteral("/bin/sleep 30");
+        nv::test::mainWindow()->settings().MySQLStopCommand = QStringLiteral("/bin/true");
         QVERIFY(ide.click("StartMySQLServer1"));
         const pid_t server = entry(10)->pid();
-        QVERIFY(!MF_Start->mySqlStopStarted());
+        QVERIFY(!nv::test::mainWindow()->mySqlStopStarted());
         ide.fakes.waits->clear();
-        MF_Start->FormClose();
+        nv::test::mainWindow()->FormClose();
         // The stop command ran, the shutdown gave the server its time, the entries are released.
-        QVERIFY(MF_Start->mySqlStopStarted());
+        QVERIFY(nv::test::mainWindow()->mySqlStopStarted());
         QVERIFY(ide.fakes.waits->waitTimes().contains(2000));
         QVERIFY(!entry(10));
         QVERIFY(!entry(11));
@@ -250,7 +250,7 @@ private slots:
         Ide ide;
         const QString server = ide.write("fake-mysqld", "#!/bin/sh\n" + script);
         QVERIFY(QFile::setPermissions(server, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        MF_Start->settings().MySQLStartCommand = server + " --user=root";
+        nv::test::mainWindow()->settings().MySQLStartCommand = server + " --user=root";
         QVERIFY(ide.click("StartMySQLServer1"));
         QVERIFY(entry(10));
         const pid_t pid = entry(10)->pid();
@@ -277,7 +277,7 @@ private slots:
         // Its output file went with it; a new start is not refused.
         QVERIFY(!QFileInfo::exists(ide.temp + "MySQL.txt"));
         ide.prompts().clearShown();
-        MF_Start->settings().MySQLStartCommand = QStringLiteral("/bin/sleep 30");
+        nv::test::mainWindow()->settings().MySQLStartCommand = QStringLiteral("/bin/sleep 30");
         QVERIFY(ide.click("StartMySQLServer1"));
         QVERIFY(!ide.prompts().messageTexts().contains("Process is active."));
         entry(10)->terminate();
@@ -305,9 +305,9 @@ private slots:
         Ide ide;
         const QString stop = ide.write("fake-mysqladmin", "#!/bin/sh\n" + script);
         QVERIFY(QFile::setPermissions(stop, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        MF_Start->settings().MySQLStopCommand = stop + " -u root shutdown";
+        nv::test::mainWindow()->settings().MySQLStopCommand = stop + " -u root shutdown";
         QVERIFY(ide.click("StopMySQLServer1"));
-        QVERIFY(MF_Start->mySqlStopStarted());
+        QVERIFY(nv::test::mainWindow()->mySqlStopStarted());
         QVERIFY(entry(11));
         const pid_t pid = entry(11)->pid();
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), 30000);
@@ -327,8 +327,8 @@ private slots:
         Ide ide;
         const QString server = ide.write("fake-mysqld", "#!/bin/sh\necho 'ready for connections'\nexec sleep 60\n");
         QVERIFY(QFile::setPermissions(server, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        MF_Start->settings().MySQLStartCommand = server;
-        MF_Start->settings().MySQLStopCommand = QStringLiteral("/bin/true");
+        nv::test::mainWindow()->settings().MySQLStartCommand = server;
+        nv::test::mainWindow()->settings().MySQLStopCommand = QStringLiteral("/bin/true");
         QVERIFY(ide.click("StartMySQLServer1"));
         const pid_t pid = entry(10)->pid();
         QTimer* firstSeconds = entry(10)->findChild<QTimer*>(nv::MySQLServerWatchName);
@@ -355,7 +355,7 @@ private slots:
                                 "MSAccessScript1"};
         for (const QString& name : items)
             QVERIFY2(ide.command(name) && ide.command(name)->isEnabled(), qPrintable(name));
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         QVERIFY(ide.click("TBXItem1"));
         QCOMPARE(ide.openCount(), 1);
         for (const QString& name : items)

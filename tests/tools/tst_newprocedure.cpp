@@ -241,11 +241,11 @@ private slots:
     void noActiveScript_dialogFirstThenError1088()
     {
         Ide ide;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         Fill f;
         f.name = "f";
         answerWith(ide, f);
-        nv::NewProcedureCommand(*MF_Start);
+        nv::NewProcedureCommand(*nv::test::mainWindow());
         QCOMPARE(f.shown, 1);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{nv::errorCodeText(1088)});
     }

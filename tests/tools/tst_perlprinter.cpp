@@ -439,7 +439,7 @@ private slots:
         QVERIFY(w);
         QVERIFY(!ide.command("TextHTMLCGI1")->isEnabled());
         ide.prompts().pushDialogResult(QDialog::Accepted);
-        nv::PerlPrinterCommand(*MF_Start);
+        nv::PerlPrinterCommand(*nv::test::mainWindow());
         QCOMPARE(w->editor()->wholeText(), QString("<p>"));
         QVERIFY(ide.prompts().messageTexts().isEmpty());
     }
@@ -447,9 +447,9 @@ private slots:
     void noActiveScript_error1089()
     {
         Ide ide;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         ide.prompts().pushDialogResult(QDialog::Accepted);
-        nv::PerlPrinterCommand(*MF_Start);
+        nv::PerlPrinterCommand(*nv::test::mainWindow());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{nv::errorCodeText(1089)});
     }
 };

@@ -46,22 +46,22 @@ struct Fixture : Ide {
         temp = root.path() + "/" + tempName;
         nv::setTempFolderOverride(temp);
         nv::claimTempFolder();   // as the creation claims the program's folder
-        MF_Start->setTempFolderForTest(nv::tempFolder());
-        MF_Start->settings().Exe = QStringLiteral("/usr/bin/perl");
-        MF_Start->settings().Doc = root.path() + "/no-doc/index.html";
+        nv::test::mainWindow()->setTempFolderForTest(nv::tempFolder());
+        nv::test::mainWindow()->settings().Exe = QStringLiteral("/usr/bin/perl");
+        nv::test::mainWindow()->settings().Doc = root.path() + "/no-doc/index.html";
         nv::installWaits(std::make_unique<RealWaits>());
     }
     int newScript(const QString& text)
     {
         if (!click("TBXItem1"))
             return -1;
-        const int slot = MF_Start->ActiveSlot();
+        const int slot = nv::test::mainWindow()->ActiveSlot();
         if (nv::ScriptEditor* e = nv::slotwin::editor(slot))
             e->loadText(text);
         return slot;
     }
     QStringList messages() const { return const_cast<Fixture*>(this)->prompts().messageTexts(); }
-    nv::ToolsSubsystem& tools() { return *nv::ProgramSubsystems::of(MF_Start)->tools; }
+    nv::ToolsSubsystem& tools() { return *nv::ProgramSubsystems::of(nv::test::mainWindow())->tools; }
     void podViewerClick() { nv::PodViewer1Click(tools()); }
     QTextBrowser* browser() { return tools().podViewer()->browser(); }
     // The viewer window, nullptr until the viewer was first needed.
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(f.headings(), (QStringList{"1:NAME", "2:Options and switches"}));
         QVERIFY(f.browser()->toPlainText().contains("greeter - says hello"));
         QVERIFY(!f.browser()->toPlainText().contains("print \"Hello"));
-        QVERIFY(MF_Start->podRendererStarted());
+        QVERIFY(nv::test::mainWindow()->podRendererStarted());
 
         // The files: the script with CR LF after every line, the editor text with CR LF.
         const QString t = nv::tempFolder();
@@ -165,7 +165,7 @@ private slots:
         f.podViewerClick();
         QVERIFY2(f.messages().isEmpty(), qPrintable(f.messages().join(" | ")));
         QVERIFY(QFileInfo::exists(f.temp + "/POD_HTML.html"));
-        MF_Start->FormClose();
+        nv::test::mainWindow()->FormClose();
         QCOMPARE(QDir(f.temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{".lock"});
     }
 
@@ -196,10 +196,10 @@ private slots:
         QVERIFY(f.newScript(ScriptWithPod) >= 0);
         // A page of an earlier rendering must not pass for this one.
         QVERIFY(nv::writeTempFile("POD_HTML.html", "<html><body><h1>OLD</h1></body></html>"));
-        MF_Start->settings().Exe = exe;
+        nv::test::mainWindow()->settings().Exe = exe;
         f.podViewerClick();
         QCOMPARE(f.messages(), QStringList{nv::errorCodeText(error)});
-        QCOMPARE(MF_Start->podRendererStarted(), started);
+        QCOMPARE(nv::test::mainWindow()->podRendererStarted(), started);
         QVERIFY(QFileInfo::exists(f.temp + "/POD_HTML.pl"));
         QVERIFY(QFileInfo::exists(f.temp + "/POD_HTML.pod"));
         QVERIFY(!f.headings().contains("1:OLD"));

@@ -281,11 +281,11 @@ private slots:
     void noActiveScript_dialogFirstThenError1087()
     {
         Ide ide;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         Fill f;
         f.name = "My.pm";
         answerWith(ide, f);
-        nv::RequireModuleCommand(*MF_Start);
+        nv::RequireModuleCommand(*nv::test::mainWindow());
         QCOMPARE(f.shown, 1);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{nv::errorCodeText(1087)});
     }

@@ -84,7 +84,7 @@ private slots:
     void mySql_captionsCountAndText()
     {
         Ide ide;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         QVERIFY(ide.click("MySQLScript1"));
         QVERIFY(ide.click("MySQLScript1"));
         const int first = Ide::slotOf("MySQL Script1");
@@ -123,7 +123,7 @@ private slots:
     {
         QFETCH(QString, password);
         Ide ide;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         const QString db = ide.write("data/People.mdb", "x");
         Access a{db, password};
         answerAccess(ide, a);
@@ -151,7 +151,7 @@ private slots:
     void access_missingFile_reportsAndStillOpens()
     {
         Ide ide;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         const QString missing = ide.files + "/none.mdb";
         Access a{missing, "pw"};
         answerAccess(ide, a);
@@ -169,7 +169,7 @@ private slots:
     void access_cancelCountsNothing_andKindsCountApart()
     {
         Ide ide;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         Access a{"", "", false};
         answerAccess(ide, a);
         QVERIFY(ide.click("MSAccessScript1"));
@@ -219,7 +219,7 @@ private slots:
     void fullSlotTable_skipsANumber()
     {
         Ide ide;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         for (int k = 0; k < 10; ++k)
             QVERIFY(ide.click("TBXItem1"));
         QCOMPARE(ide.openCount(), 10);

@@ -104,7 +104,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(int, error);
         Ide ide;
-        MF_Start->show();
+        nv::test::mainWindow()->show();
         // The items are disabled without a script; the handler is reached as if they were not.
         ide.command("SSI1")->setEnabled(true);
         ide.command(item)->setEnabled(true);

@@ -385,6 +385,23 @@ void writeFile(const QString& root, const QString& relative, const QByteArray& t
     f.write(text);
 }
 
+// One row per folder of `folders`, for a rule that holds in each.
+void addFolderRows(const QStringList& folders)
+{
+    QTest::addColumn<QString>("folder");
+    for (const QString& folder : folders)
+        QTest::newRow(qPrintable(folder)) << folder;
+}
+
+// Fails, naming `what` and every place found, when `find` finds anything in the source tree's `folder`
+// (or the folder is gone).
+void expectNoneIn(const QString& folder, QStringList (*find)(const QString&, const QString&), const QString& what)
+{
+    QVERIFY2(QDir(QStringLiteral(NORVANE_SOURCE_DIR "/") + folder).exists(), "the folder is gone");
+    const QStringList found = find(QStringLiteral(NORVANE_SOURCE_DIR), folder);
+    QVERIFY2(found.isEmpty(), qPrintable(what + found.join('\n')));
+}
+
 } // namespace
 
 class TestLayers : public QObject {
@@ -392,16 +409,12 @@ class TestLayers : public QObject {
 private slots:
     void noFolderIncludesALaterOne_data()
     {
-        QTest::addColumn<QString>("folder");
-        for (const QString& folder : Layers)
-            QTest::newRow(qPrintable(folder)) << folder;
+        addFolderRows(Layers);
     }
     void noFolderIncludesALaterOne()
     {
         QFETCH(QString, folder);
-        QVERIFY2(QDir(QStringLiteral(NORVANE_SOURCE_DIR "/") + folder).exists(), "the folder is gone");
-        const QStringList found = upwardIncludes(QStringLiteral(NORVANE_SOURCE_DIR), folder);
-        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("includes of a later layer:\n") + found.join('\n')));
+        expectNoneIn(folder, upwardIncludes, QStringLiteral("includes of a later layer:\n"));
     }
 
     // The check itself sees an upward include, in a .h and in a nested folder, and lets the root pass.
@@ -423,18 +436,13 @@ private slots:
 
     void noFolderOutsideAppReachesTheMainWindow_data()
     {
-        QTest::addColumn<QString>("folder");
-        for (const QString& folder : OutsideApp)
-            QTest::newRow(qPrintable(folder)) << folder;
+        addFolderRows(OutsideApp);
     }
     void noFolderOutsideAppReachesTheMainWindow()
     {
         QFETCH(QString, folder);
-        QVERIFY2(QDir(QStringLiteral(NORVANE_SOURCE_DIR "/") + folder).exists(), "the folder is gone");
-        const QStringList found = mainWindowUses(QStringLiteral(NORVANE_SOURCE_DIR), folder);
-        QVERIFY2(found.isEmpty(),
-                 qPrintable(QStringLiteral("the main window reached outside app/ (use nv::Workbench):\n")
-                            + found.join('\n')));
+        expectNoneIn(folder, mainWindowUses,
+                     QStringLiteral("the main window reached outside app/ (use nv::Workbench):\n"));
     }
 
     // The check sees the object, the class and the header, in a .h and a nested folder, in code and in
@@ -462,18 +470,13 @@ private slots:
 
     void noCleanFolderReachesAGlobal_data()
     {
-        QTest::addColumn<QString>("folder");
-        for (const QString& folder : CleanOfGlobals)
-            QTest::newRow(qPrintable(folder)) << folder;
+        addFolderRows(CleanOfGlobals);
     }
     void noCleanFolderReachesAGlobal()
     {
         QFETCH(QString, folder);
-        QVERIFY2(QDir(QStringLiteral(NORVANE_SOURCE_DIR "/") + folder).exists(), "the folder is gone");
-        const QStringList found = globalUses(QStringLiteral(NORVANE_SOURCE_DIR), folder);
-        QVERIFY2(found.isEmpty(),
-                 qPrintable(QStringLiteral("the running program reached through a global (use what the code was given):\n")
-                            + found.join('\n')));
+        expectNoneIn(folder, globalUses,
+                     QStringLiteral("the running program reached through a global (use what the code was given):\n"));
     }
 
     // The check sees each global, in a .h and a nested folder, in code and in comments, and lets an
@@ -545,18 +548,13 @@ private slots:
 
     void slotNumbersAreCheckedByTheSlotTable_data()
     {
-        QTest::addColumn<QString>("folder");
-        for (const QString& folder : SlotRangeCheckedOnce)
-            QTest::newRow(qPrintable(folder)) << folder;
+        addFolderRows(SlotRangeCheckedOnce);
     }
     void slotNumbersAreCheckedByTheSlotTable()
     {
         QFETCH(QString, folder);
-        QVERIFY2(QDir(QStringLiteral(NORVANE_SOURCE_DIR "/") + folder).exists(), "the folder is gone");
-        const QStringList found = slotRangeChecks(QStringLiteral(NORVANE_SOURCE_DIR), folder);
-        QVERIFY2(found.isEmpty(),
-                 qPrintable(QStringLiteral("a slot number checked by hand (use ScriptSlotTable::slotAt):\n")
-                            + found.join('\n')));
+        expectNoneIn(folder, slotRangeChecks,
+                     QStringLiteral("a slot number checked by hand (use ScriptSlotTable::slotAt):\n"));
     }
 
     // The check sees a comparison with the slot count, either way round and with any qualifier, and
@@ -593,18 +591,13 @@ private slots:
 
     void noFolderOutsideAppKeepsAFormGlobal_data()
     {
-        QTest::addColumn<QString>("folder");
-        for (const QString& folder : OutsideApp + QStringList{QStringLiteral("web")})
-            QTest::newRow(qPrintable(folder)) << folder;
+        addFolderRows(OutsideApp + QStringList{QStringLiteral("web")});
     }
     void noFolderOutsideAppKeepsAFormGlobal()
     {
         QFETCH(QString, folder);
-        QVERIFY2(QDir(QStringLiteral(NORVANE_SOURCE_DIR "/") + folder).exists(), "the folder is gone");
-        const QStringList found = formGlobals(QStringLiteral(NORVANE_SOURCE_DIR), folder);
-        QVERIFY2(found.isEmpty(),
-                 qPrintable(QStringLiteral("a form kept in a global (let its subsystem or its command own it):\n")
-                            + found.join('\n')));
+        expectNoneIn(folder, formGlobals,
+                     QStringLiteral("a form kept in a global (let its subsystem or its command own it):\n"));
     }
 
     // The check sees a declaration and a definition, in a .h and a nested folder (the side panel's
@@ -629,18 +622,13 @@ private slots:
 
     void noFolderKeepsSidePanelHooksForTheProgram_data()
     {
-        QTest::addColumn<QString>("folder");
-        for (const QString& folder : OutsideApp + QStringList{QStringLiteral("app"), QStringLiteral("web")})
-            QTest::newRow(qPrintable(folder)) << folder;
+        addFolderRows(OutsideApp + QStringList{QStringLiteral("app"), QStringLiteral("web")});
     }
     void noFolderKeepsSidePanelHooksForTheProgram()
     {
         QFETCH(QString, folder);
-        QVERIFY2(QDir(QStringLiteral(NORVANE_SOURCE_DIR "/") + folder).exists(), "the folder is gone");
-        const QStringList found = sidePanelHookGlobals(QStringLiteral(NORVANE_SOURCE_DIR), folder);
-        QVERIFY2(found.isEmpty(),
-                 qPrintable(QStringLiteral("side-panel hooks kept for the whole program (give them to the main window):\n")
-                            + found.join('\n')));
+        expectNoneIn(folder, sidePanelHookGlobals,
+                     QStringLiteral("side-panel hooks kept for the whole program (give them to the main window):\n"));
     }
 
     // The check sees the reference-returning lookup, a static table and one at file scope, in a .h and a
@@ -699,9 +687,7 @@ private slots:
 
     void noFolderOutsideAppReadsTheMainWindowsFields_data()
     {
-        QTest::addColumn<QString>("folder");
-        for (const QString& folder : OutsideApp + QStringList{QStringLiteral("tests")})
-            QTest::newRow(qPrintable(folder)) << folder;
+        addFolderRows(OutsideApp + QStringList{QStringLiteral("tests")});
     }
     void noFolderOutsideAppReadsTheMainWindowsFields()
     {

@@ -4,7 +4,8 @@
 // at once, durably and atomically (a temporary file, synced, renamed over the old one), except
 // inside a batch, which writes once at its end, and a batch ended "soon", whose changes are written
 // within WriteSoonMs by the event loop (with all changes made meanwhile), at the next change that is
-// written at once, by flush(), when the application quits or when the store goes, whichever is first. A write that fails throws SettingsError, leaves the
+// written at once, by flush(), when the application quits or when the store goes, whichever is first.
+// A write that fails throws SettingsError, leaves the
 // old file as it was and undoes the change in memory, so the store always matches its file; or, once
 // keepInMemoryOnWriteFailure() was called, keeps the change in memory, reports the first failure
 // (and only that one) and goes on, trying the file again at each later change.

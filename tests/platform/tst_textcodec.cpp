@@ -114,13 +114,13 @@ private slots:
     void isValidUtf8_anyPlaceInAnAsciiRun_data()
     {
         QTest::addColumn<int>("at");
-        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<QByteArray>("sequence");
         QTest::addColumn<bool>("valid");
         const struct {
             const char* name;
-            QByteArray piece;
+            QByteArray sequence;
             bool valid;
-        } pieces[] = {
+        } sequences[] = {
             {"stray continuation byte", QByteArray("\x80"), false},
             {"byte 0xFF", QByteArray("\xFF"), false},
             {"overlong slash", QByteArray("\xC0\xAF"), false},
@@ -129,20 +129,20 @@ private slots:
             {"euro sign", QByteArray("\xE2\x82\xAC"), true},
             {"emoji", QByteArray("\xF0\x9F\x98\x80"), true},
         };
-        for (const auto& p : pieces) {
+        for (const auto& p : sequences) {
             for (int at = 0; at <= 20; ++at)
-                QTest::addRow("%s at %d", p.name, at) << at << p.piece << p.valid;
+                QTest::addRow("%s at %d", p.name, at) << at << p.sequence << p.valid;
         }
         QTest::addRow("cut sequence at the end") << 23 << QByteArray("\xE2\x82") << false;
     }
     void isValidUtf8_anyPlaceInAnAsciiRun()
     {
         QFETCH(int, at);
-        QFETCH(QByteArray, piece);
+        QFETCH(QByteArray, sequence);
         QFETCH(bool, valid);
         QByteArray bytes(25, 'a');
-        bytes.replace(at, piece.size(), piece);
-        bytes.truncate(qMax(25, at + int(piece.size())));
+        bytes.replace(at, sequence.size(), sequence);
+        bytes.truncate(qMax(25, at + int(sequence.size())));
         QCOMPARE(TextCodec::isValidUtf8(bytes), valid);
     }
 

@@ -31,11 +31,11 @@ QPixmap tipBackground()
     pix.fill(QColor(0xFF, 0xFE, 0xF4));
     QPainter p(&pix);
     p.fillRect(0, 0, GutterWidth, pix.height(), QColor(0xE4, 0xEC, 0xF7));
-    p.setPen(QColor(0xB8, 0xC8, 0xE0));
-    p.drawLine(GutterWidth - 1, 0, GutterWidth - 1, pix.height());
-    p.setPen(QColor(0xF2, 0xEE, 0xD8));
+    // The one-pixel rules as filled rows and a column: the same pixels as lines drawn with the pen, at a
+    // fraction of the cost (the pen's line drawing works pixel by pixel).
+    p.fillRect(GutterWidth - 1, 0, 1, pix.height(), QColor(0xB8, 0xC8, 0xE0));
     for (int y = 23; y < pix.height(); y += 24)
-        p.drawLine(GutterWidth, y, pix.width(), y);
+        p.fillRect(GutterWidth, y, pix.width() - GutterWidth, 1, QColor(0xF2, 0xEE, 0xD8));
     // The lamp, once per tile height (the pane shows one tile).
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient glow(QPointF(29, 30), 16);

@@ -208,8 +208,14 @@ void installEditorPopup(Workbench& wb, TMF_Cod& window)
     TMF_Cod* w = &window;
     Workbench* main = &wb;
     table->bindHandler(QStringLiteral("PopupMenu3Popup"), [main, w](Command*) { PopupMenu3Popup(*main, *w); });
-    if (QMenu* menu = window.popupMenu(1))
+    window.whenPopupMade(1, w, [main, w](QMenu* menu) {
         QObject::connect(menu, &QMenu::aboutToShow, w, [main, w] { PopupMenu3Popup(*main, *w); });
+        // Once the popup is closed, Delete acts again on its key (see below).
+        QObject::connect(menu, &QMenu::aboutToHide, w, [w] {
+            if (Command* del = w->PopupTables[1] ? w->PopupTables[1]->command(QLatin1String(scriptitem::EditorDelete)) : nullptr)
+                del->setEnabled(true);
+        });
+    });
     // The popup's keys answer by the popup items' states: the mirrored items follow the main items at
     // every change, not only when the menu is opened, so a key never meets a stale state.
     for (const MirrorRow& row : mirrorRows()) {
@@ -223,11 +229,6 @@ void installEditorPopup(Workbench& wb, TMF_Cod& window)
     // Ctrl+Del always reaches it; the open menu shows whether it would act now.
     if (Command* del = table->command(QLatin1String(scriptitem::EditorDelete)))
         del->setEnabled(true);
-    if (QMenu* menu = window.popupMenu(1))
-        QObject::connect(menu, &QMenu::aboutToHide, w, [w] {
-            if (Command* del = w->PopupTables[1] ? w->PopupTables[1]->command(QLatin1String(scriptitem::EditorDelete)) : nullptr)
-                del->setEnabled(true);
-        });
     if (window.editor())
         window.editor()->installEventFilter(new MenuKeyGuard(wb, window));
 }

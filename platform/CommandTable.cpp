@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
@@ -218,16 +219,32 @@ int CommandTable::bindHandlers(QObject* receiver)
 {
     if (!receiver)
         return 0;
+    // The receiver's handlers by name, read once: "Name(QObject*)" (given the clicked item) before
+    // "Name()"; of two alike, the most derived class's, as QMetaObject::indexOfMethod finds it.
+    struct Found {
+        int withSender = -1;
+        int plain = -1;
+    };
     const QMetaObject* mo = receiver->metaObject();
+    QHash<QByteArray, Found> methods;
+    methods.reserve(mo->methodCount());
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (m.parameterCount() == 0)
+            methods[m.name()].plain = i;
+        else if (m.parameterCount() == 1 && m.parameterType(0) == QMetaType::QObjectStar)
+            methods[m.name()].withSender = i;
+    }
     int n = 0;
     for (Command* c : order_) {
         const QString h = c->handlerName();
         if (h.isEmpty())
             continue;
-        int index = mo->indexOfMethod(QMetaObject::normalizedSignature((h + "(QObject*)").toLatin1()));
-        const bool withSender = index >= 0;
-        if (!withSender)
-            index = mo->indexOfMethod((h + QLatin1String("()")).toLatin1());
+        const auto it = methods.constFind(h.toLatin1());
+        if (it == methods.cend())
+            continue;
+        const bool withSender = it->withSender >= 0;
+        const int index = withSender ? it->withSender : it->plain;
         if (index < 0)
             continue;
         const QMetaMethod method = mo->method(index);

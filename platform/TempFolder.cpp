@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QRegularExpression>
 #include <QThreadPool>
 #include <atomic>
 #include <dirent.h>
@@ -11,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -285,17 +285,18 @@ void removeMatching(int dirFd, const QStringList& patterns)
             ::close(scanFd);
         return;
     }
-    QList<QRegularExpression> wanted;
+    // The names are plain wildcards ("temp?.cgi", "POD_HTML.*"): matched as the shell matches them,
+    // without building a regular expression for each at every start.
+    QList<QByteArray> wanted;
     for (const QString& pattern : patterns)
-        wanted << QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern));
+        wanted << QFile::encodeName(pattern);
     QList<QByteArray> doomed;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        const QString text = QFile::decodeName(name);
-        for (const QRegularExpression& re : wanted) {
-            if (re.match(text).hasMatch()) {
+        for (const QByteArray& pattern : wanted) {
+            if (::fnmatch(pattern.constData(), name.constData(), FNM_NOESCAPE) == 0) {
                 doomed << name;
                 break;
             }

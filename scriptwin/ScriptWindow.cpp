@@ -415,12 +415,16 @@ void TMF_Cod::bindPartEvents(nv::ScriptPart part)
 }
 
 // A popup menu answers its keys while the focus is in its pane and opens on the pane's context click.
+// The keys need only the popup's items; the menu itself is made at the first context click (or when
+// code asks for it).
 void TMF_Cod::attachPanePopup(int popup, QWidget* pane)
 {
-    QMenu* menu = popupMenu(popup);
     PopupTables[size_t(popup)]->attach(pane);
     pane->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(pane, &QWidget::customContextMenuRequested, menu, [menu, pane](const QPoint& at) {
+    connect(pane, &QWidget::customContextMenuRequested, this, [this, popup, pane](const QPoint& at) {
+        QMenu* menu = popupMenu(popup);
+        if (!menu)
+            return;
         QWidget* origin = pane;
         if (auto* area = qobject_cast<QAbstractScrollArea*>(pane))
             origin = area->viewport();

@@ -175,6 +175,9 @@ public:
     std::array<nv::CommandTable*, 8> PopupTables{};
     std::array<QMenu*, 8> PopupMenus{};       // TBXPopupMenu1 .. TBXPopupMenu7 made so far
     QMenu* popupMenu(int popup);              // made on first use; nullptr for an unknown number
+    // Runs `wire` on the popup's menu once it is made: at once when it exists, else when it is first
+    // asked for (the editor's popup is made when the user first opens it).
+    void whenPopupMade(int popup, QObject* context, std::function<void(QMenu*)> wire);
     // Any toolbar or popup item of this window by name ("TBXItem23", "Delete3"); nullptr when unknown.
     nv::Command* item(const QString& name) const;
 
@@ -275,6 +278,8 @@ signals:
     void pageChanged(int page);
     // The window is closing for good (its close was not refused); emitted before it leaves its slot.
     void closing();
+    // A popup menu was made (popupMenu's first call for it).
+    void popupMenuMade(int popup, QMenu* menu);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -30,6 +30,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 constexpr int ToolbarHeight = 28;
@@ -252,9 +254,31 @@ QMenu* TMF_Cod::popupMenu(int popup)
     if (popup < 1 || popup >= int(PopupTables.size()) || !PopupTables[size_t(popup)])
         return nullptr;
     QMenu*& menu = PopupMenus[size_t(popup)];
-    if (!menu)
+    if (!menu) {
         menu = PopupTables[size_t(popup)]->buildPopup(QStringLiteral("TBXPopupMenu%1").arg(popup), this);
+        if (menu)
+            emit popupMenuMade(popup, menu);
+    }
     return menu;
+}
+
+void TMF_Cod::whenPopupMade(int popup, QObject* context, std::function<void(QMenu*)> wire)
+{
+    if (popup < 1 || popup >= int(PopupMenus.size()) || !wire)
+        return;
+    if (QMenu* menu = PopupMenus[size_t(popup)]) {
+        wire(menu);
+        return;
+    }
+    // One connection per wiring; it goes with its first use, so a later remake cannot wire twice.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(this, &TMF_Cod::popupMenuMade, context,
+                          [popup, connection, wire = std::move(wire)](int made, QMenu* menu) {
+                              if (made != popup)
+                                  return;
+                              QObject::disconnect(*connection);
+                              wire(menu);
+                          });
 }
 
 // "Std. Input": the toolbar over the stack of mode pages. The query editor, the input files and the

@@ -6,6 +6,7 @@
 #include "editing/EditCommands.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
@@ -155,7 +156,7 @@ private slots:
         TMF_Cod* w = newScript(ide, "one two\nthree\n");
         QVERIFY(w);
         nv::ScriptEditor* e = w->editor();
-        QMenu* popup = w->PopupMenus[1];
+        QMenu* popup = w->popupMenu(1);
         QVERIFY(popup);
         const auto item = [w](const char* name) { return w->item(QString::fromLatin1(name)); };
 
@@ -204,6 +205,46 @@ private slots:
         QVERIFY(!item("Bookmark31")->isChecked());
         QVERIFY(item("Bookmark31")->isEnabled());
         QVERIFY(!item("Bookmark32")->isEnabled());
+    }
+
+    // The editor's popup menu is made at its first opening (the context click or the Menu key); its
+    // keys answer before that, and once made it shows the mirrored states and is reused.
+    void popup_madeAtFirstOpening_showsTheStatesAndIsReused()
+    {
+        Ide ide;
+        TMF_Cod* w = newScript(ide, "one two\nthree\n");
+        QVERIFY(w);
+        nv::ScriptEditor* e = w->editor();
+        QVERIFY2(!w->PopupMenus[1], "no menu before it is opened");
+        QVERIFY(!w->findChild<QMenu*>(QStringLiteral("TBXPopupMenu1")));
+
+        selectRight(e, 3);
+        const auto openByKey = [e] {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(4, 4));
+            QApplication::sendEvent(e, &menuKey);
+        };
+        openByKey();
+        QTRY_VERIFY(w->PopupMenus[1] && w->PopupMenus[1]->isVisible());
+        QMenu* popup = w->PopupMenus[1];
+        const auto action = [popup](const char* name) { return popup->findChild<QAction*>(QString::fromLatin1(name)); };
+        QVERIFY(action("Cut3") && action("Cut3")->isEnabled());
+        QVERIFY(action("Delete3") && action("Delete3")->isEnabled());
+        popup->hide();
+        QTRY_VERIFY(!popup->isVisible());
+
+        // Without a selection the same menu opens again, Delete (which follows its own editor) off.
+        e->moveCaret(1, 0);
+        openByKey();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(w->PopupMenus[1], popup);
+        QCOMPARE(w->findChildren<QMenu*>(QStringLiteral("TBXPopupMenu1")).size(), 1);
+        QVERIFY(!action("Delete3")->isEnabled());
+        popup->hide();
+        // Closed, its Delete key acts again on a selection.
+        QTRY_VERIFY(w->item(QStringLiteral("Delete3"))->isEnabled());
+        selectRight(e, 2);
+        QTest::keyClick(e, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(e->lineText(1), QString("ree"));
     }
 
     void popupDelete_deletesTheSelection()

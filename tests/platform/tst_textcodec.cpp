@@ -109,6 +109,43 @@ private slots:
         QVERIFY(!ok);
     }
 
+    // A fault or a valid sequence at every place of an ASCII run (its long stretches are read a word
+    // at a time): found wherever it lies, and the run's last bytes are read too.
+    void isValidUtf8_anyPlaceInAnAsciiRun_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QByteArray>("sequence");
+        QTest::addColumn<bool>("valid");
+        const struct {
+            const char* name;
+            QByteArray sequence;
+            bool valid;
+        } sequences[] = {
+            {"stray continuation byte", QByteArray("\x80"), false},
+            {"byte 0xFF", QByteArray("\xFF"), false},
+            {"overlong slash", QByteArray("\xC0\xAF"), false},
+            {"surrogate", QByteArray("\xED\xA0\x80"), false},
+            {"e acute", QByteArray("\xC3\xA9"), true},
+            {"euro sign", QByteArray("\xE2\x82\xAC"), true},
+            {"emoji", QByteArray("\xF0\x9F\x98\x80"), true},
+        };
+        for (const auto& p : sequences) {
+            for (int at = 0; at <= 20; ++at)
+                QTest::addRow("%s at %d", p.name, at) << at << p.sequence << p.valid;
+        }
+        QTest::addRow("cut sequence at the end") << 23 << QByteArray("\xE2\x82") << false;
+    }
+    void isValidUtf8_anyPlaceInAnAsciiRun()
+    {
+        QFETCH(int, at);
+        QFETCH(QByteArray, sequence);
+        QFETCH(bool, valid);
+        QByteArray bytes(25, 'a');
+        bytes.replace(at, sequence.size(), sequence);
+        bytes.truncate(qMax(25, at + int(sequence.size())));
+        QCOMPARE(TextCodec::isValidUtf8(bytes), valid);
+    }
+
     void isValidUtf8_agreesWithQtOnLongText()
     {
         // A large mixed text stays valid and decodes unchanged.

@@ -1,5 +1,7 @@
 #include "platform/WindowFrame.h"
 
+#include "platform/ScaledSizes.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QApplication>
@@ -66,20 +68,8 @@ QPoint screenOrigin(const QWidget& window)
     return s ? s->geometry().topLeft() : QPoint();
 }
 
-// One rounding rule for every conversion, the one Qt uses for a window's geometry: a position (from
-// the screen's top-left corner) and a size are each scaled and rounded to the nearest integer, halves
-// upwards. Where a result must be exact in device pixels (the reserved band), the device values the X
-// server reports are used as they are.
-int toLogical(int device, qreal f)
-{
-    return qRound(device / f);
-}
-
-int toDevice(int logical, qreal f)
-{
-    return qRound(logical * f);
-}
-
+// Conversions keep to Qt's rounding (toLogical, toDevice). Where a result must be exact in device
+// pixels (the reserved band), the device values the X server reports are used as they are.
 QRect deviceToLogical(const QWidget& window, const QRect& device)
 {
     const qreal f = scaleOf(window);
@@ -108,7 +98,7 @@ namespace {
 // the resize increment of its WM_NORMAL_HINTS, 1 by 1 without one. On a scaled display Qt gives every
 // window an increment of one unit in device pixels, rounded (2 by 2 at a scale of 1.5): such a window
 // manager then grants only sizes on that grid (openbox rounds a request down to it), and a size of an
-// odd number of device pixels is never granted exactly.
+// odd number of device pixels is never granted exactly; fluxbox grants any size.
 QSize resizeIncrement(const QWidget& window)
 {
     const xcb_window_t id = x11Window(window);
@@ -134,10 +124,7 @@ bool grantedAs(const QWidget& window, QSize device, QSize wanted)
 {
     const qreal f = scaleOf(window);
     const QSize inc = resizeIncrement(window);
-    const auto same = [f](int reported, int want, int step) {
-        return toLogical(reported, f) == want || std::abs(reported - toDevice(want, f)) < step;
-    };
-    return same(device.width(), wanted.width(), inc.width()) && same(device.height(), wanted.height(), inc.height());
+    return nv::grantedAs(device.width(), wanted.width(), f, inc.width()) && nv::grantedAs(device.height(), wanted.height(), f, inc.height());
 }
 
 // The bottom edge (exclusive) of a shown window's frame in device pixels on the root window, 0 unknown.
@@ -781,9 +768,9 @@ std::vector<ClientPlacer*>& livePlacers();
 // A window placed by its frame's corner keeps asking for north-west gravity, and Qt then takes every
 // later client place (its own restore after a maximise, say) for a frame corner. As soon as the frame is
 // known the window asks for static gravity again: Qt only does that on a geometry request that differs
-// from the one it knows. When Qt already holds the wanted place, that takes a step aside (one unit off
-// the wanted rectangle, within the window's limits) first; the wanted size is asked for once the window
-// manager has answered the step, so the two requests cannot meet in the window manager. The size is
+// from the one it knows. When Qt already holds the wanted place, that takes a step aside (a unit or a
+// few off the wanted rectangle, within the window's limits) first; the wanted size is asked for once the
+// window manager has answered the step, so the two requests cannot meet in the window manager. The size is
 // then checked on every report of the X server (ConfigureNotify) and asked for again until the window
 // has it (or the size nearest to it on the window manager's resize grid, where that is all it grants). From its start under a window manager until then, the window's property "nvSizePending" is
 // true: the window is on its way to the place and size the program gave it.
@@ -944,23 +931,30 @@ private:
         }
     }
 
-    // One unit taller; else shorter, narrower or wider (the strip, of fixed height, steps narrower); a
-    // window of fixed size moves one unit to the side instead. Always within the window's limits and
-    // the screen: not every window manager keeps a client's request to the size hints (fluxbox grants
-    // any size), and the window would show the step at a size it may not have until the wanted one is
-    // granted; on a scaled display that size was even kept from Qt, and the step never seen answered.
+    // Taller; else shorter, narrower or wider (the strip, of fixed height, steps narrower); a window of
+    // fixed size moves one unit to the side instead. A step in size is a unit or, where a unit is less
+    // than the window manager's resize increment, as many as it takes for no report of the X server to
+    // pass both for the step and for the wanted size: a report of the size the window had before the
+    // step is not taken for the step's answer, nor a late answer to the step for the wanted size (with
+    // that request still on its way, the window would be taken as placed at a size it only passes
+    // through). Always within the window's limits and the screen: not every window manager keeps a
+    // client's request to the size hints (fluxbox grants any size), and the window would show the step
+    // at a size it may not have until the wanted one is granted; on a scaled display that size was even
+    // kept from Qt, and the step never seen answered.
     QRect stepAside(const QRect& r) const
     {
         const QSize largest = withinLimits(*window_, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         const QSize smallest = window_->minimumSize().expandedTo(QSize(1, 1));
-        if (r.height() + 1 <= largest.height())
-            return r.adjusted(0, 0, 0, 1);
-        if (r.height() - 1 >= smallest.height())
-            return r.adjusted(0, 0, 0, -1);
-        if (r.width() - 1 >= smallest.width())
-            return r.adjusted(0, 0, -1, 0);
-        if (r.width() + 1 <= largest.width())
-            return r.adjusted(0, 0, 1, 0);
+        const qreal f = scaleOf(*window_);
+        const QSize inc = resizeIncrement(*window_);
+        if (const int taller = distinctStep(r.height(), 1, f, inc.height()); r.height() + taller <= largest.height())
+            return r.adjusted(0, 0, 0, taller);
+        if (const int shorter = distinctStep(r.height(), -1, f, inc.height()); r.height() - shorter >= smallest.height())
+            return r.adjusted(0, 0, 0, -shorter);
+        if (const int narrower = distinctStep(r.width(), -1, f, inc.width()); r.width() - narrower >= smallest.width())
+            return r.adjusted(0, 0, -narrower, 0);
+        if (const int wider = distinctStep(r.width(), 1, f, inc.width()); r.width() + wider <= largest.width())
+            return r.adjusted(0, 0, wider, 0);
         return r.translated(1, 0);
     }
 

@@ -51,7 +51,7 @@ QRect x11ClientLogical(QWidget* w)
 }
 
 // The window is framed, the program has placed it for its frame and stopped asking (on its way the
-// window steps aside by a unit, and the step agrees with Qt for a moment too), and the X server has it
+// window steps aside, and the step agrees with Qt for a moment too), and the X server has it
 // where the program last put it: Qt's window (which holds a request from the moment it is made) and the
 // widget (which follows the X server's reports) both agree with the X server.
 bool placedForItsFrame(QWidget* w)
@@ -187,8 +187,8 @@ private slots:
         const auto hasSlotSize = [slotSize](const QRect& frame) {
             return qAbs(frame.width() / scale() - slotSize.width()) <= 1 && qAbs(frame.height() / scale() - slotSize.height()) <= 1;
         };
-        // The size the program asks for once the frame is known passes through a step aside (one unit
-        // taller, the same within rounding): the window is placed once it stopped asking.
+        // The size the program asks for once the frame is known passes through a step aside (taller):
+        // the window is placed once it stopped asking, and then it has its size, not the step's.
         const QRect before = frameWhen(w, [w, slotCorner, hasSlotSize] {
             return placedForItsFrame(w) && x11FrameGeometry(w).topLeft() == deviceCornerOf(w, slotCorner)
                 && hasSlotSize(x11FrameGeometry(w)) && !w->property("nvSizePending").toBool();

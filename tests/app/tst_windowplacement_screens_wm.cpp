@@ -45,7 +45,7 @@ QRect screen()
 // size, the X server has it where the program last put it (Qt's window, which holds a request from the
 // moment it is made, and the widget, which follows the X server's reports, both agree with the X
 // server's client area) and, where given, the frame is the one the test expects: the program may ask
-// twice for one place (a step aside of one unit on the way), and the window manager's answer to the
+// twice for one place (a step aside on the way), and the window manager's answer to the
 // first request agrees with Qt for a moment too.
 QRect settled(QWidget* w, const std::function<bool(const QRect&)>& wanted = {})
 {

@@ -244,7 +244,7 @@ CharacterTable::CharacterTable(TMF_Sub& panel)
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { panel_.SetStatusText(description(current.row())); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { InsertAtCursor(false); });
-    connect(panel.ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
+    connect(panel.ComboBox2(), &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
 
     CommandTable& t = *panel.Commands;
     t.bindItem(panelitem::CharactersPasteAtCursor, [this](Command*) { InsertAtCursor(true); });
@@ -254,7 +254,7 @@ CharacterTable::CharacterTable(TMF_Sub& panel)
 
 int CharacterTable::mode() const
 {
-    return panel_.ComboBox2->currentIndex();
+    return panel_.ComboBox2()->currentIndex();
 }
 
 void CharacterTable::setCell(int row, int column, const QString& text)
@@ -420,10 +420,12 @@ CharacterTable* StartCharacterTable(TMF_Sub& panel)
     return table;
 }
 
-CharacterTable* characterTable(const TMF_Sub* panel)
+CharacterTable* characterTable(TMF_Sub* panel)
 {
-    return panel ? panel->findChild<CharacterTable*>(QStringLiteral("CharacterTable"), Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    if (!panel)
+        return nullptr;
+    panel->ensurePage(TMF_Sub::CharactersPage);
+    return panel->findChild<CharacterTable*>(QStringLiteral("CharacterTable"), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace nv

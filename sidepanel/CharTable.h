@@ -74,7 +74,8 @@ private:
 
 // Makes the panel's table of characters (the ANSI table with row 0 selected) and binds its commands.
 CharacterTable* StartCharacterTable(TMF_Sub& panel);
-// The table of characters of `panel`; nullptr without a side panel.
-CharacterTable* characterTable(const TMF_Sub* panel);
+// The table of characters of `panel`, made when it was not yet (TMF_Sub::ensurePage); nullptr without a side
+// panel.
+CharacterTable* characterTable(TMF_Sub* panel);
 
 } // namespace nv

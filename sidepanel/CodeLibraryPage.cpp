@@ -199,10 +199,12 @@ CodeLibraryPage* StartCodeLibrary(TMF_Sub& panel)
     return page;
 }
 
-CodeLibraryPage* codeLibraryPage(const TMF_Sub* panel)
+CodeLibraryPage* codeLibraryPage(TMF_Sub* panel)
 {
-    return panel ? panel->findChild<CodeLibraryPage*>(QStringLiteral("CodeLibraryPage"), Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    if (!panel)
+        return nullptr;
+    panel->ensurePage(TMF_Sub::CodeLibraryPage);
+    return panel->findChild<CodeLibraryPage*>(QStringLiteral("CodeLibraryPage"), Qt::FindDirectChildrenOnly);
 }
 
 void CodeLibrary1Click(Workbench& main, TMF_Sub* panel)
@@ -222,10 +224,9 @@ void CodeLibrary1Click(Workbench& main, TMF_Sub* panel)
     dialog.ProgramFolder = CodeLibraryPage::programFolder(&main);
     dialog.Main = &main;
     prompts().execDialog(&dialog);
-    if (dialog.LibraryChanged) {
-        if (CodeLibraryPage* page = codeLibraryPage(panel))
-            page->ReloadCodeLibrary();
-    }
+    // A page not made yet reads the library as it is made.
+    if (dialog.LibraryChanged && panel && panel->pageMade(TMF_Sub::CodeLibraryPage))
+        codeLibraryPage(panel)->ReloadCodeLibrary();
 }
 
 } // namespace nv

@@ -64,8 +64,9 @@ private:
 
 // Makes the panel's Code Library page, builds its tree and binds its commands.
 CodeLibraryPage* StartCodeLibrary(TMF_Sub& panel);
-// The page of `panel`; nullptr without a side panel.
-CodeLibraryPage* codeLibraryPage(const TMF_Sub* panel);
+// The Code Library page of `panel`, made when it was not yet (TMF_Sub::ensurePage); nullptr without a side
+// panel.
+CodeLibraryPage* codeLibraryPage(TMF_Sub* panel);
 
 // Edit > "A&dd to Code Library...": the active script's selection into the Add to Code Library dialog
 // (bound by the side panel's subsystem, sidepanel/SidePanelSubsystem.h). A changed library is reloaded

@@ -352,11 +352,12 @@ PerlFunctionPage* StartPerlFunctionPage(TMF_Sub& panel)
     return new PerlFunctionPage(panel);
 }
 
-PerlFunctionPage* perlFunctionPage(const TMF_Sub* panel)
+PerlFunctionPage* perlFunctionPage(TMF_Sub* panel)
 {
-    return panel ? panel->findChild<PerlFunctionPage*>(QStringLiteral("PerlFunctionPage"),
-                                                          Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    if (!panel)
+        return nullptr;
+    panel->ensurePage(TMF_Sub::PerlFunctionsPage);
+    return panel->findChild<PerlFunctionPage*>(QStringLiteral("PerlFunctionPage"), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace nv

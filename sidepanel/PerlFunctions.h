@@ -71,7 +71,8 @@ private:
 
 // Makes the Perl function page of a panel (its list filled, nothing shown) and binds its commands.
 PerlFunctionPage* StartPerlFunctionPage(TMF_Sub& panel);
-// The Perl function page of `panel`; nullptr without a side panel.
-PerlFunctionPage* perlFunctionPage(const TMF_Sub* panel);
+// The Perl function page of `panel`, made when it was not yet (TMF_Sub::ensurePage); nullptr without a side
+// panel.
+PerlFunctionPage* perlFunctionPage(TMF_Sub* panel);
 
 } // namespace nv

@@ -55,7 +55,7 @@ QString cell(const QTableWidget* grid, int row, int column)
 ProjectsPage::ProjectsPage(TMF_Sub& panel)
     : QObject(&panel)
     , panel_(panel)
-    , grid_(panel.StringGrid1)
+    , grid_(panel.StringGrid1())
 {
     setObjectName(QStringLiteral("ProjectsPage"));
     // One line per file: long folders are cut off at the cell's end (the status line shows them whole).
@@ -523,10 +523,12 @@ ProjectsPage* StartProjectsPage(TMF_Sub& panel)
     return new ProjectsPage(panel);
 }
 
-ProjectsPage* projectsPage(const TMF_Sub* panel)
+ProjectsPage* projectsPage(TMF_Sub* panel)
 {
-    return panel ? panel->findChild<ProjectsPage*>(QStringLiteral("ProjectsPage"), Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    if (!panel)
+        return nullptr;
+    panel->ensurePage(TMF_Sub::ProjectsPage);
+    return panel->findChild<ProjectsPage*>(QStringLiteral("ProjectsPage"), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace nv

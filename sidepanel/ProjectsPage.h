@@ -8,7 +8,7 @@
 // Grid rows here count as the user sees them: row 1 is the first file (the grid's header is row 0).
 // A project without files shows one empty row.
 //
-// The panel starts it during its creation (StartProjectsPage); it lives as the panel's child.
+// The panel starts it as the page is first needed (StartProjectsPage); it lives as the panel's child.
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -84,7 +84,8 @@ private:
 
 // Makes the panel's Projects page and binds its toolbar and grid.
 ProjectsPage* StartProjectsPage(TMF_Sub& panel);
-// The Projects page of `panel`; nullptr without a side panel.
-ProjectsPage* projectsPage(const TMF_Sub* panel);
+// The Projects page of `panel`, made when it was not yet (TMF_Sub::ensurePage); nullptr without a side
+// panel.
+ProjectsPage* projectsPage(TMF_Sub* panel);
 
 } // namespace nv

@@ -245,11 +245,16 @@ CharacterTable::CharacterTable(TMF_Sub& panel)
             [this](const QModelIndex& current) { panel_.SetStatusText(description(current.row())); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { InsertAtCursor(false); });
     connect(panel.ComboBox2(), &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
+}
 
+void BindCharacterTableCommands(TMF_Sub& panel)
+{
+    // Each command reaches the table through characterTable, which makes it when it was not yet.
     CommandTable& t = *panel.Commands;
-    t.bindItem(panelitem::CharactersPasteAtCursor, [this](Command*) { InsertAtCursor(true); });
-    t.bindItem(panelitem::CharactersCopy, [this](Command*) { CopyRowClick(); });
-    t.bindItem(panelitem::CharactersHtmlNumber, [this](Command*) { HtmlNumberClick(); });
+    TMF_Sub* p = &panel;
+    t.bindItem(panelitem::CharactersPasteAtCursor, [p](Command*) { characterTable(p)->InsertAtCursor(true); });
+    t.bindItem(panelitem::CharactersCopy, [p](Command*) { characterTable(p)->CopyRowClick(); });
+    t.bindItem(panelitem::CharactersHtmlNumber, [p](Command*) { characterTable(p)->HtmlNumberClick(); });
 }
 
 int CharacterTable::mode() const

@@ -72,11 +72,16 @@ CodeLibraryPage::CodeLibraryPage(TMF_Sub& panel)
     t->viewport()->setMouseTracking(true);
     viewport_ = t->viewport();
     t->viewport()->installEventFilter(this);
+}
 
+void BindCodeLibraryCommands(TMF_Sub& panel)
+{
+    // Each command reaches the page through codeLibraryPage, which makes it when it was not yet.
     CommandTable& c = *panel.Commands;
-    c.bindItem(panelitem::LibraryPasteAtCursor, [this](Command*) { PasteAtCursorClick(); });
-    c.bindItem(panelitem::LibraryCopy, [this](Command*) { CopySnippetClick(); });
-    c.bindItem(panelitem::LibraryEdit, [this](Command*) { EditCodeLibraryClick(); });
+    TMF_Sub* p = &panel;
+    c.bindItem(panelitem::LibraryPasteAtCursor, [p](Command*) { codeLibraryPage(p)->PasteAtCursorClick(); });
+    c.bindItem(panelitem::LibraryCopy, [p](Command*) { codeLibraryPage(p)->CopySnippetClick(); });
+    c.bindItem(panelitem::LibraryEdit, [p](Command*) { codeLibraryPage(p)->EditCodeLibraryClick(); });
 }
 
 QString CodeLibraryPage::programFolder(Workbench* main)

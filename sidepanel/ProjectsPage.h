@@ -61,7 +61,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void bindCommands();
     void setEnabled(const char* item, bool on);
     void setFileButtons(bool on);           // Remove and the open button
     void emptyGrid();                       // two rows, row 1 emptied
@@ -82,10 +81,12 @@ private:
     QPoint pressPos_;
 };
 
-// Makes the panel's Projects page and binds its toolbar and grid.
+// Makes the panel's Projects page and binds its grid (TMF_Sub::ensurePage does, once).
 ProjectsPage* StartProjectsPage(TMF_Sub& panel);
 // The Projects page of `panel`, made when it was not yet (TMF_Sub::ensurePage); nullptr without a side
 // panel.
 ProjectsPage* projectsPage(TMF_Sub* panel);
+// Binds the page's toolbar commands as the panel is made: each makes the page when it was not yet.
+void BindProjectsPageCommands(TMF_Sub& panel);
 
 } // namespace nv

@@ -9,6 +9,10 @@
 #include "platform/CommandTable.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowFrame.h"
+#include "sidepanel/CharTable.h"
+#include "sidepanel/CodeLibraryPage.h"
+#include "sidepanel/PerlFunctions.h"
+#include "sidepanel/ProjectsPage.h"
 #include "sidepanel/SidePanelSubsystem.h"
 #include "ui_SidePanel.h"
 
@@ -68,6 +72,11 @@ TMF_Sub::TMF_Sub(nv::SidePanelSubsystem* side, QWidget* parent)
 
     buildToolbars();
     bindPageButtons();
+    // The commands of the pages made later reach their page through its accessor, which makes it.
+    nv::BindProjectsPageCommands(*this);
+    nv::BindCodeLibraryCommands(*this);
+    nv::BindPerlFunctionCommands(*this);
+    nv::BindCharacterTableCommands(*this);
 
     // The docks (the free room beside and between their buttons): the pointer moving over them empties
     // the status line. Each page adds its own as it is made.

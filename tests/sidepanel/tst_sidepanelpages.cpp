@@ -10,12 +10,14 @@
 #include "platform/OsInfo.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
+#include "sidepanel/CharTable.h"
 #include "sidepanel/SidePanelService.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Screenshot.h"
 #include "support/TestEnv.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -445,6 +447,35 @@ private slots:
         QCOMPARE(panel->findChildren<QWidget*>(content).size(), 1);
         QCOMPARE(panel->findChildren<QToolBar*>(toolbar).size(), 1);
         QCOMPARE(panel->findChild<QWidget*>(content), shown);
+    }
+
+    // A command of a page not made yet finds its page made.
+    void pageCommand_ofPageNotMade_makesIt_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("page");
+        QTest::newRow("Copy (table of characters)") << "TBXItem41" << int(TMF_Sub::CharactersPage);
+        QTest::newRow("Display (Perl functions)") << "TBXItem39" << int(TMF_Sub::PerlFunctionsPage);
+        QTest::newRow("Open in the Current Window (projects)") << "TBXItem30" << -1;
+    }
+    void pageCommand_ofPageNotMade_makesIt()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, page);
+        nv::test::ProgramFixture f(nv::test::ProgramFixture::Options{.folder = nv::test::ProgramFixture::Folder::Bare,
+                                                                     .sidePanel = true});
+        TMF_Sub* panel = nv::test::sidePanel();
+        QApplication::clipboard()->setText("before");
+        QVERIFY(!panel->pageMade(page));
+        QVERIFY(panel->Commands->command(item)->click());
+        if (page < 0) {
+            // A toggle that only keeps its own check: nothing is made for it.
+            QVERIFY(!panel->pageMade(TMF_Sub::ProjectsPage));
+            return;
+        }
+        QVERIFY(panel->pageMade(page));
+        if (page == TMF_Sub::CharactersPage)
+            QCOMPARE(QApplication::clipboard()->text(), nv::characterTable(panel)->rowText(0));
     }
 
     void pageToolbars_carryTheirButtons()

@@ -79,8 +79,8 @@ TMF_Sub::TMF_Sub(nv::SidePanelSubsystem* side, QWidget* parent)
     nv::BindCharacterTableCommands(*this);
 
     // The docks (the free room beside and between their buttons): the pointer moving over them empties
-    // the status line. Each page adds its own as it is made.
-    watchPointer({ui_->TBXAlignmentPanel1, ui_->TBDock1, Toolbars[0]});
+    // the status line. The toolbars are watched as they are built, and each page adds its own docks.
+    watchPointer({ui_->TBXAlignmentPanel1, ui_->TBDock1});
     StatusBar1->installEventFilter(this);
 
     FormCreate();

@@ -244,17 +244,22 @@ CharacterTable::CharacterTable(TMF_Sub& panel)
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { panel_.SetStatusText(description(current.row())); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { InsertAtCursor(false); });
-    connect(panel.ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
+    connect(panel.ComboBox2(), &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
+}
 
+void BindCharacterTableCommands(TMF_Sub& panel)
+{
+    // Each command reaches the table through characterTable, which makes it when it was not yet.
     CommandTable& t = *panel.Commands;
-    t.bindItem(panelitem::CharactersPasteAtCursor, [this](Command*) { InsertAtCursor(true); });
-    t.bindItem(panelitem::CharactersCopy, [this](Command*) { CopyRowClick(); });
-    t.bindItem(panelitem::CharactersHtmlNumber, [this](Command*) { HtmlNumberClick(); });
+    TMF_Sub* p = &panel;
+    t.bindItem(panelitem::CharactersPasteAtCursor, [p](Command*) { characterTable(p)->InsertAtCursor(true); });
+    t.bindItem(panelitem::CharactersCopy, [p](Command*) { characterTable(p)->CopyRowClick(); });
+    t.bindItem(panelitem::CharactersHtmlNumber, [p](Command*) { characterTable(p)->HtmlNumberClick(); });
 }
 
 int CharacterTable::mode() const
 {
-    return panel_.ComboBox2->currentIndex();
+    return panel_.ComboBox2()->currentIndex();
 }
 
 void CharacterTable::setCell(int row, int column, const QString& text)
@@ -420,10 +425,12 @@ CharacterTable* StartCharacterTable(TMF_Sub& panel)
     return table;
 }
 
-CharacterTable* characterTable(const TMF_Sub* panel)
+CharacterTable* characterTable(TMF_Sub* panel)
 {
-    return panel ? panel->findChild<CharacterTable*>(QStringLiteral("CharacterTable"), Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    if (!panel)
+        return nullptr;
+    panel->ensurePage(TMF_Sub::CharactersPage);
+    return panel->findChild<CharacterTable*>(QStringLiteral("CharacterTable"), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace nv

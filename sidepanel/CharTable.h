@@ -72,9 +72,13 @@ private:
     const QObject* viewport_ = nullptr;
 };
 
-// Makes the panel's table of characters (the ANSI table with row 0 selected) and binds its commands.
+// Makes the panel's table of characters (the ANSI table with row 0 selected; TMF_Sub::ensurePage does,
+// once).
 CharacterTable* StartCharacterTable(TMF_Sub& panel);
-// The table of characters of `panel`; nullptr without a side panel.
-CharacterTable* characterTable(const TMF_Sub* panel);
+// The table of characters of `panel`, made when it was not yet (TMF_Sub::ensurePage); nullptr without a side
+// panel.
+CharacterTable* characterTable(TMF_Sub* panel);
+// Binds the table's toolbar commands as the panel is made: each makes the table when it was not yet.
+void BindCharacterTableCommands(TMF_Sub& panel);
 
 } // namespace nv

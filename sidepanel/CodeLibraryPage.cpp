@@ -72,11 +72,16 @@ CodeLibraryPage::CodeLibraryPage(TMF_Sub& panel)
     t->viewport()->setMouseTracking(true);
     viewport_ = t->viewport();
     t->viewport()->installEventFilter(this);
+}
 
+void BindCodeLibraryCommands(TMF_Sub& panel)
+{
+    // Each command reaches the page through codeLibraryPage, which makes it when it was not yet.
     CommandTable& c = *panel.Commands;
-    c.bindItem(panelitem::LibraryPasteAtCursor, [this](Command*) { PasteAtCursorClick(); });
-    c.bindItem(panelitem::LibraryCopy, [this](Command*) { CopySnippetClick(); });
-    c.bindItem(panelitem::LibraryEdit, [this](Command*) { EditCodeLibraryClick(); });
+    TMF_Sub* p = &panel;
+    c.bindItem(panelitem::LibraryPasteAtCursor, [p](Command*) { codeLibraryPage(p)->PasteAtCursorClick(); });
+    c.bindItem(panelitem::LibraryCopy, [p](Command*) { codeLibraryPage(p)->CopySnippetClick(); });
+    c.bindItem(panelitem::LibraryEdit, [p](Command*) { codeLibraryPage(p)->EditCodeLibraryClick(); });
 }
 
 QString CodeLibraryPage::programFolder(Workbench* main)
@@ -199,10 +204,12 @@ CodeLibraryPage* StartCodeLibrary(TMF_Sub& panel)
     return page;
 }
 
-CodeLibraryPage* codeLibraryPage(const TMF_Sub* panel)
+CodeLibraryPage* codeLibraryPage(TMF_Sub* panel)
 {
-    return panel ? panel->findChild<CodeLibraryPage*>(QStringLiteral("CodeLibraryPage"), Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    if (!panel)
+        return nullptr;
+    panel->ensurePage(TMF_Sub::CodeLibraryPage);
+    return panel->findChild<CodeLibraryPage*>(QStringLiteral("CodeLibraryPage"), Qt::FindDirectChildrenOnly);
 }
 
 void CodeLibrary1Click(Workbench& main, TMF_Sub* panel)
@@ -222,10 +229,9 @@ void CodeLibrary1Click(Workbench& main, TMF_Sub* panel)
     dialog.ProgramFolder = CodeLibraryPage::programFolder(&main);
     dialog.Main = &main;
     prompts().execDialog(&dialog);
-    if (dialog.LibraryChanged) {
-        if (CodeLibraryPage* page = codeLibraryPage(panel))
-            page->ReloadCodeLibrary();
-    }
+    // A page not made yet reads the library as it is made.
+    if (dialog.LibraryChanged && panel && panel->pageMade(TMF_Sub::CodeLibraryPage))
+        codeLibraryPage(panel)->ReloadCodeLibrary();
 }
 
 } // namespace nv

@@ -62,10 +62,13 @@ private:
     const QObject* viewport_ = nullptr;
 };
 
-// Makes the panel's Code Library page, builds its tree and binds its commands.
+// Makes the panel's Code Library page and builds its tree (TMF_Sub::ensurePage does, once).
 CodeLibraryPage* StartCodeLibrary(TMF_Sub& panel);
-// The page of `panel`; nullptr without a side panel.
-CodeLibraryPage* codeLibraryPage(const TMF_Sub* panel);
+// The Code Library page of `panel`, made when it was not yet (TMF_Sub::ensurePage); nullptr without a side
+// panel.
+CodeLibraryPage* codeLibraryPage(TMF_Sub* panel);
+// Binds the page's toolbar commands as the panel is made: each makes the page when it was not yet.
+void BindCodeLibraryCommands(TMF_Sub& panel);
 
 // Edit > "A&dd to Code Library...": the active script's selection into the Add to Code Library dialog
 // (bound by the side panel's subsystem, sidepanel/SidePanelSubsystem.h). A changed library is reloaded

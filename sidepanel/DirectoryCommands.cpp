@@ -281,10 +281,12 @@ DirectoryWindow* StartDirectoryWindow(TMF_Sub& panel)
     return window;
 }
 
-DirectoryWindow* directoryWindow(const TMF_Sub* panel)
+DirectoryWindow* directoryWindow(TMF_Sub* panel)
 {
-    return panel ? panel->findChild<DirectoryWindow*>(QStringLiteral("DirectoryWindow"), Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    if (!panel)
+        return nullptr;
+    panel->ensurePage(TMF_Sub::DirectoryPage);
+    return panel->findChild<DirectoryWindow*>(QStringLiteral("DirectoryWindow"), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace nv

@@ -8,7 +8,7 @@
 // a refused or failed rename is reported and the name stays. Browse picks a folder; the history items
 // list their folders.
 //
-// The panel starts it during its creation (StartDirectoryWindow); it lives as the panel's child.
+// The panel starts it with the page it shows at start (StartDirectoryWindow); it lives as the panel's child.
 #include "sidepanel/DirectoryListing.h"
 #include "sidepanel/FolderHistory.h"
 #include "sidepanel/OpenByKind.h"
@@ -65,7 +65,8 @@ private:
 // Makes the panel's directory window: loads the folder history, binds the directory toolbar and the
 // list's events and shows Computer as the root listing.
 DirectoryWindow* StartDirectoryWindow(TMF_Sub& panel);
-// The directory window of `panel`; nullptr without a side panel.
-DirectoryWindow* directoryWindow(const TMF_Sub* panel);
+// The directory window of `panel`, made when it was not yet (TMF_Sub::ensurePage); nullptr without a side
+// panel.
+DirectoryWindow* directoryWindow(TMF_Sub* panel);
 
 } // namespace nv

@@ -228,13 +228,20 @@ PerlFunctionPage::PerlFunctionPage(TMF_Sub& panel) : QObject(&panel), panel_(pan
     });
 
     CommandTable& table = *panel.Commands;
-    table.bindItem(panelitem::FunctionsGoBack, [this](Command*) { GoBackClick(); });
-    table.bindItem(panelitem::FunctionsGoForward, [this](Command*) { GoForwardClick(); });
-    table.bindItem(panelitem::FunctionsDisplay, [this](Command*) { DisplayClick(); });
     if (Command* c = table.command(QLatin1String(panelitem::FunctionsGoBack)))
         c->setEnabled(false);
     if (Command* c = table.command(QLatin1String(panelitem::FunctionsGoForward)))
         c->setEnabled(false);
+}
+
+void BindPerlFunctionCommands(TMF_Sub& panel)
+{
+    // Each command reaches the page through perlFunctionPage, which makes it when it was not yet.
+    CommandTable& table = *panel.Commands;
+    TMF_Sub* p = &panel;
+    table.bindItem(panelitem::FunctionsGoBack, [p](Command*) { perlFunctionPage(p)->GoBackClick(); });
+    table.bindItem(panelitem::FunctionsGoForward, [p](Command*) { perlFunctionPage(p)->GoForwardClick(); });
+    table.bindItem(panelitem::FunctionsDisplay, [p](Command*) { perlFunctionPage(p)->DisplayClick(); });
 }
 
 int PerlFunctionPage::topRow() const
@@ -352,11 +359,12 @@ PerlFunctionPage* StartPerlFunctionPage(TMF_Sub& panel)
     return new PerlFunctionPage(panel);
 }
 
-PerlFunctionPage* perlFunctionPage(const TMF_Sub* panel)
+PerlFunctionPage* perlFunctionPage(TMF_Sub* panel)
 {
-    return panel ? panel->findChild<PerlFunctionPage*>(QStringLiteral("PerlFunctionPage"),
-                                                          Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    if (!panel)
+        return nullptr;
+    panel->ensurePage(TMF_Sub::PerlFunctionsPage);
+    return panel->findChild<PerlFunctionPage*>(QStringLiteral("PerlFunctionPage"), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace nv

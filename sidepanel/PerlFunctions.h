@@ -69,9 +69,12 @@ private:
     QColor editColor_;
 };
 
-// Makes the Perl function page of a panel (its list filled, nothing shown) and binds its commands.
+// Makes the Perl function page of a panel (its list filled, nothing shown; TMF_Sub::ensurePage does, once).
 PerlFunctionPage* StartPerlFunctionPage(TMF_Sub& panel);
-// The Perl function page of `panel`; nullptr without a side panel.
-PerlFunctionPage* perlFunctionPage(const TMF_Sub* panel);
+// The Perl function page of `panel`, made when it was not yet (TMF_Sub::ensurePage); nullptr without a side
+// panel.
+PerlFunctionPage* perlFunctionPage(TMF_Sub* panel);
+// Binds the page's toolbar commands as the panel is made: each makes the page when it was not yet.
+void BindPerlFunctionCommands(TMF_Sub& panel);
 
 } // namespace nv

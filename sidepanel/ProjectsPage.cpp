@@ -55,7 +55,7 @@ QString cell(const QTableWidget* grid, int row, int column)
 ProjectsPage::ProjectsPage(TMF_Sub& panel)
     : QObject(&panel)
     , panel_(panel)
-    , grid_(panel.StringGrid1)
+    , grid_(panel.StringGrid1())
 {
     setObjectName(QStringLiteral("ProjectsPage"));
     // One line per file: long folders are cut off at the cell's end (the status line shows them whole).
@@ -73,20 +73,21 @@ ProjectsPage::ProjectsPage(TMF_Sub& panel)
         if (panel_.PageButton(TMF_Sub::ProjectsPage)->isChecked())
             showRowPath(row + 1);
     });
-    bindCommands();
 }
 
-void ProjectsPage::bindCommands()
+void BindProjectsPageCommands(TMF_Sub& panel)
 {
-    CommandTable& t = *panel_.Commands;
-    t.bindItem(panelitem::ProjectNew, [this](Command*) { NewProjectClick(); });
-    t.bindItem(panelitem::ProjectOpen, [this](Command*) { OpenProjectClick(); });
-    t.bindItem(panelitem::ProjectAddFile, [this](Command*) { AddFileClick(); });
-    t.bindItem(panelitem::ProjectRemoveFile, [this](Command*) { RemoveFileClick(); });
-    t.bindItem(panelitem::ProjectOpenAs, [this](Command*) { OpenRowClick(); });
-    t.bindItem(panelitem::ProjectOpenAsScript, [this](Command*) { OpenModeClick(31); });
-    t.bindItem(panelitem::ProjectOpenAsHtmlForm, [this](Command*) { OpenModeClick(32); });
-    t.bindItem(panelitem::ProjectOpenAsQueryFile, [this](Command*) { OpenModeClick(33); });
+    // Each command reaches the page through projectsPage, which makes it when it was not yet.
+    CommandTable& t = *panel.Commands;
+    TMF_Sub* p = &panel;
+    t.bindItem(panelitem::ProjectNew, [p](Command*) { projectsPage(p)->NewProjectClick(); });
+    t.bindItem(panelitem::ProjectOpen, [p](Command*) { projectsPage(p)->OpenProjectClick(); });
+    t.bindItem(panelitem::ProjectAddFile, [p](Command*) { projectsPage(p)->AddFileClick(); });
+    t.bindItem(panelitem::ProjectRemoveFile, [p](Command*) { projectsPage(p)->RemoveFileClick(); });
+    t.bindItem(panelitem::ProjectOpenAs, [p](Command*) { projectsPage(p)->OpenRowClick(); });
+    t.bindItem(panelitem::ProjectOpenAsScript, [p](Command*) { projectsPage(p)->OpenModeClick(31); });
+    t.bindItem(panelitem::ProjectOpenAsHtmlForm, [p](Command*) { projectsPage(p)->OpenModeClick(32); });
+    t.bindItem(panelitem::ProjectOpenAsQueryFile, [p](Command*) { projectsPage(p)->OpenModeClick(33); });
     // The toggle checks and unchecks itself; nothing else happens on its click.
     t.bindItem(panelitem::ProjectOpenInCurrentWindow, [](Command*) {});
 }
@@ -523,10 +524,12 @@ ProjectsPage* StartProjectsPage(TMF_Sub& panel)
     return new ProjectsPage(panel);
 }
 
-ProjectsPage* projectsPage(const TMF_Sub* panel)
+ProjectsPage* projectsPage(TMF_Sub* panel)
 {
-    return panel ? panel->findChild<ProjectsPage*>(QStringLiteral("ProjectsPage"), Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    if (!panel)
+        return nullptr;
+    panel->ensurePage(TMF_Sub::ProjectsPage);
+    return panel->findChild<ProjectsPage*>(QStringLiteral("ProjectsPage"), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace nv

@@ -8,7 +8,7 @@
 // Grid rows here count as the user sees them: row 1 is the first file (the grid's header is row 0).
 // A project without files shows one empty row.
 //
-// The panel starts it during its creation (StartProjectsPage); it lives as the panel's child.
+// The panel starts it as the page is first needed (StartProjectsPage); it lives as the panel's child.
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -61,7 +61,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void bindCommands();
     void setEnabled(const char* item, bool on);
     void setFileButtons(bool on);           // Remove and the open button
     void emptyGrid();                       // two rows, row 1 emptied
@@ -82,9 +81,12 @@ private:
     QPoint pressPos_;
 };
 
-// Makes the panel's Projects page and binds its toolbar and grid.
+// Makes the panel's Projects page and binds its grid (TMF_Sub::ensurePage does, once).
 ProjectsPage* StartProjectsPage(TMF_Sub& panel);
-// The Projects page of `panel`; nullptr without a side panel.
-ProjectsPage* projectsPage(const TMF_Sub* panel);
+// The Projects page of `panel`, made when it was not yet (TMF_Sub::ensurePage); nullptr without a side
+// panel.
+ProjectsPage* projectsPage(TMF_Sub* panel);
+// Binds the page's toolbar commands as the panel is made: each makes the page when it was not yet.
+void BindProjectsPageCommands(TMF_Sub& panel);
 
 } // namespace nv

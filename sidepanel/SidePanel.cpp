@@ -11,21 +11,14 @@
 #include "platform/WindowFrame.h"
 #include "sidepanel/CharTable.h"
 #include "sidepanel/CodeLibraryPage.h"
-#include "sidepanel/DirectoryCommands.h"
 #include "sidepanel/PerlFunctions.h"
 #include "sidepanel/ProjectsPage.h"
 #include "sidepanel/SidePanelSubsystem.h"
 #include "ui_SidePanel.h"
 
-#include <QComboBox>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QLineEdit>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QToolBar>
-#include <QToolButton>
 #include <exception>
 
 namespace {
@@ -71,38 +64,23 @@ TMF_Sub::TMF_Sub(nv::SidePanelSubsystem* side, QWidget* parent)
     setWindowTitle(QString());   // empty until a page is first selected
     PageControl1 = ui_->PageControl1;
     StatusBar1 = ui_->StatusBar1;
-    StringGrid1 = ui_->StringGrid1;
-    ComboBox2 = ui_->ComboBox2;
-    Edit2 = ui_->Edit2;
     nv::setOuterMinimumSize(*this, QSize(200, 320));   // frame included
     resize(205, 452);
 
     // Only the page buttons choose a page: the sheets' own tabs stay out of sight.
     PageControl1->tabBar()->hide();
-    StringGrid1->horizontalHeader()->setMinimumSectionSize(10);
-    // The number column: 25 pixels, or what " 999" needs in the grid's font.
-    StringGrid1->setColumnWidth(0, std::max(25, StringGrid1->fontMetrics().horizontalAdvance(QStringLiteral(" 999")) + 12));
-    StringGrid1->setColumnWidth(1, 77);
-    StringGrid1->setColumnWidth(2, 201);
-    StringGrid1->horizontalHeader()->setStretchLastSection(false);
-    StringGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ui_->StringGrid2->horizontalHeader()->setStretchLastSection(true);
-    ui_->Splitter1->setStretchFactor(0, 1);
-    ui_->Splitter1->setStretchFactor(1, 2);
 
     buildToolbars();
     bindPageButtons();
+    // The commands of the pages made later reach their page through its accessor, which makes it.
+    nv::BindProjectsPageCommands(*this);
+    nv::BindCodeLibraryCommands(*this);
+    nv::BindPerlFunctionCommands(*this);
+    nv::BindCharacterTableCommands(*this);
 
-    // The docks (the free room beside and between their buttons) and the panes of the pages without
-    // a content of their own: the pointer moving over them empties the status line.
-    QList<QWidget*> docks = {ui_->TBXAlignmentPanel1, ui_->TBDock1, ui_->TBDock2, ui_->TBDock3, ui_->TBDock4,
-                             ui_->TBDock5, ui_->TBDock6, ui_->Panel2, ui_->Panel3, ui_->Panel4, ui_->Panel5};
-    for (QToolBar* bar : Toolbars)
-        docks << bar;
-    for (QWidget* dock : docks) {
-        dock->setMouseTracking(true);
-        dock->installEventFilter(this);
-    }
+    // The docks (the free room beside and between their buttons): the pointer moving over them empties
+    // the status line. The toolbars are watched as they are built, and each page adds its own docks.
+    watchPointer({ui_->TBXAlignmentPanel1, ui_->TBDock1});
     StatusBar1->installEventFilter(this);
 
     FormCreate();
@@ -135,21 +113,8 @@ void TMF_Sub::buildToolbars()
     Commands = new nv::CommandTable(QStringLiteral("MF_Sub"), this);
     Commands->setImageList(&nv::sidePanelImageList());
     nv::addSidePanelRows(*Commands);
-    QWidget* docks[6] = {ui_->TBDock1, ui_->TBDock2, ui_->TBDock3, ui_->TBDock4, ui_->TBDock5, ui_->TBDock6};
-    for (int k = 0; k < 6; ++k) {
-        QToolBar* bar = Commands->buildToolBar(QStringLiteral("TBXToolbar%1").arg(k + 1), docks[k]);
-        bar->setIconSize(QSize(16, 16));
-        docks[k]->layout()->addWidget(bar);
-        if (k > 0)
-            static_cast<QHBoxLayout*>(docks[k]->layout())->addStretch(1);
-        Toolbars[size_t(k)] = bar;
-        // Hot tracking: each button writes its text into the status line when the pointer enters or
-        // leaves it.
-        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
-            if (Commands->command(button->objectName()))
-                button->installEventFilter(this);
-        }
-    }
+    // The page buttons; each page's own toolbar is built with its page.
+    buildPageToolbar(-1, ui_->TBDock1);
     Commands->attach(this);
 }
 
@@ -166,24 +131,20 @@ void TMF_Sub::bindPageButtons()
 
 void TMF_Sub::FormCreate()
 {
-    nv::StartCodeLibrary(*this);   // the code library's tree
-    StringGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral(" File"), QStringLiteral(" Path")});
-
-    nv::StartProjectsPage(*this);   // the grid and toolbar of the Projects page
     QString lastProject;
     readPanelSettings(lastProject);
 
+    // The last project is reopened into the Projects page (made for it).
     if (!lastProject.isEmpty() && lastProject != QLatin1String("-") && QFileInfo(lastProject).isFile())
         OpenProject(lastProject, 1257, 1256);
     else
         CurrentProjectPath.clear();
 
     markArrangeOrder();
-    ComboBox2->setCurrentIndex(0);
-    nv::StartCharacterTable(*this);   // the ANSI table
-    nv::StartPerlFunctionPage(*this);   // the function list, nothing shown yet
-    // The directory window: its folder history, its commands, and Computer as the root listing.
-    nv::StartDirectoryWindow(*this);
+    // The page shown at start: the directory window, with its folder history, its commands, and
+    // Computer as the root listing. The code library, the Perl functions and the table of characters
+    // are made when first shown.
+    ensurePage(DirectoryPage);
 }
 
 void TMF_Sub::readPanelSettings(QString& lastProject)
@@ -286,6 +247,7 @@ void TMF_Sub::SelectPanelPage(int page)
 
 void TMF_Sub::showPageSheet(int page)
 {
+    ensurePage(page);   // made while its sheet is still out of sight
     PageControl1->setCurrentIndex(page);
     setWindowTitle(PageName(page));
     if (!subsystem_)

@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 // ---- Status line ----------------------------------------------------------------------------------
 
@@ -46,13 +47,15 @@ void TMF_Sub::ButtonHot(nv::Command* item)
 void TMF_Sub::StatusBar1MouseMove()
 {
     const bool directoryShown = PageButton(DirectoryPage)->isChecked();
-    const QString choice = ComboBox2->currentText();
+    // The table of characters is made once its button was checked.
+    const bool charactersShown = PageButton(CharactersPage)->isChecked();
+    const QString choice = charactersShown ? ComboBox2()->currentText() : QString();
     if (directoryShown && !CurrentFolderPath.startsWith(QLatin1String("::"))) {
         // A file-system folder: its whole path, also as the tooltip.
         SetStatusText(CurrentFolderPath);
         StatusBar1->setToolTip(CurrentFolderPath);
         statusHintEnabled_ = true;
-    } else if ((PageButton(CharactersPage)->isChecked()
+    } else if ((charactersShown
                 && (choice == QLatin1String("HTML Symbols") || choice == QLatin1String("Escape Sequences")))
                || PageButton(ProjectsPage)->isChecked()) {
         // A description or path cut off by the narrow window can be read in full.
@@ -85,7 +88,7 @@ bool TMF_Sub::eventFilter(QObject* watched, QEvent* event)
             if (qobject_cast<QToolButton*>(w->childAt(pos)))
                 break;
             // Over the directory window's dock: the listed folder, none for a virtual one.
-            const bool directoryDock = watched == ui_->TBDock2 || watched == static_cast<QObject*>(Toolbars[1]);
+            const bool directoryDock = (directoryDock_ && watched == directoryDock_) || watched == static_cast<QObject*>(Toolbars[1]);
             SetStatusText(directoryDock && !CurrentFolderPath.startsWith(QLatin1String("::")) ? CurrentFolderPath
                                                                                                : QString());
         }
@@ -113,6 +116,7 @@ void TMF_Sub::changeEvent(QEvent* event)
 
 void TMF_Sub::showEvent(QShowEvent* event)
 {
+    ensurePage(PageControl1->currentIndex());   // the sheet in sight has its page
     if (!firstShowDone_) {
         firstShowDone_ = true;
         FormShow();
@@ -158,15 +162,13 @@ void TMF_Sub::resizeEvent(QResizeEvent* event)
 
 void TMF_Sub::FormCanResize(const QSize& newSize)
 {
-    // The project grid's path column takes the room the grid has over its three columns; it is only
-    // ever widened here. The grid spans the whole width of the panel (no margins on the way), whether
-    // its sheet is shown and laid out or not.
-    const int gridWidth = newSize.width();
-    const int c0 = StringGrid1->columnWidth(0), c1 = StringGrid1->columnWidth(1), c2 = StringGrid1->columnWidth(2);
-    if (c0 + c1 + c2 < gridWidth - 12)
-        StringGrid1->setColumnWidth(2, gridWidth - c0 - c1 - 12);
-    ComboBox2->setFixedWidth(newSize.width() - 20);
-    Edit2->setFixedWidth(newSize.width() - 20);
+    // The pages made so far follow the width; a page made later is fitted to it as it is made.
+    panelWidth_ = newSize.width();
+    widestPanel_ = std::max(widestPanel_, panelWidth_);
+    for (int page : {int(ProjectsPage), int(PerlFunctionsPage), int(CharactersPage)}) {
+        if (pageMade(page))
+            fitPageToWidth(page, panelWidth_);
+    }
 }
 
 // ---- The main window's View > Additional Window items ----------------------------------------------

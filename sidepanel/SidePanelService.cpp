@@ -16,10 +16,7 @@ nv::Command* TMF_Sub::panelCommand(const QString& name) const
 
 void TMF_Sub::OpenProject(const QString& path, int missingError, int readError)
 {
-    nv::ProjectsPage* page = findChild<nv::ProjectsPage*>(QStringLiteral("ProjectsPage"), Qt::FindDirectChildrenOnly);
-    if (!page)
-        page = nv::StartProjectsPage(*this);
-    page->OpenProject(path, missingError, readError);
+    nv::projectsPage(this)->OpenProject(path, missingError, readError);
 }
 
 namespace nv {

@@ -10,8 +10,9 @@
 // showing puts the panel's top under it, selects the Directory Window page and shows it; the panel's
 // own first showing gives it its size and place (FormShow); it is destroyed after the main window
 // (the destructor runs FormDestroy: with a project open it stores the project and the sort order).
-// Definitions: SidePanel.cpp (construction, creation, destruction, pages), SidePanelEvents.cpp (status
-// line, resizing, showing, the View items), SidePanelService.cpp (the project entry point).
+// Definitions: SidePanel.cpp (construction, creation, destruction, page selection), SidePanelPages.cpp
+// (making a page when it is first needed), SidePanelEvents.cpp (status line, resizing, showing, the View
+// items), SidePanelService.cpp (the project entry point).
 #include "app/SidePanelView.h"
 #include "platform/ImageList.h"
 
@@ -102,10 +103,20 @@ public:
     // Controls the pages and the shell use.
     QTabWidget* PageControl1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    QTableWidget* StringGrid1 = nullptr;   // projects
-    QComboBox* ComboBox2 = nullptr;        // table of characters: which table
-    QLineEdit* Edit2 = nullptr;            // Perl functions: search field
-    std::array<QToolBar*, 6> Toolbars{};   // TBXToolbar1 .. TBXToolbar6
+    std::array<QToolBar*, 6> Toolbars{};   // TBXToolbar1 .. TBXToolbar6; a page's own once it is made
+
+    // The pages are made when first needed: the panel makes the page it shows at start (the directory
+    // window), the Projects page when it reopens the last project, and any other page as it is first
+    // shown or asked for. ensurePage makes a page (its sheet's widgets, its toolbar and its logic) once
+    // and returns its sheet (nullptr for an index without a page); every way to a page's widgets or its
+    // logic goes through it. pageMade tells whether it was made, for callers that only bring an
+    // existing page up to date.
+    QWidget* ensurePage(int page);
+    bool pageMade(int page) const;
+    // The controls of the pages the shell uses, made with their page.
+    QTableWidget* StringGrid1();   // projects
+    QComboBox* ComboBox2();        // table of characters: which table
+    QLineEdit* Edit2();            // Perl functions: search field
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,6 +126,11 @@ protected:
 
 private:
     void buildToolbars();
+    void buildPageToolbar(int page, QWidget* dock);
+    void watchPointer(const QList<QWidget*>& docks);
+    void setUpPageWidgets(int page, QWidget* sheet);
+    void startPage(int page);
+    void fitPageToWidth(int page, int gridWidth);
     void bindPageButtons();
     void FormCreate();
     void readPanelSettings(QString& lastProject);
@@ -127,6 +143,13 @@ private:
     void ButtonHot(nv::Command* item);
 
     std::unique_ptr<Ui::SidePanelForm> ui_;
+    std::array<bool, 6> pageMade_{};
+    QTableWidget* projectGrid_ = nullptr;
+    QComboBox* characterChoice_ = nullptr;
+    QLineEdit* functionSearch_ = nullptr;
+    QWidget* directoryDock_ = nullptr;   // TBDock2
+    int panelWidth_ = -1;                // the width of the last resize, -1 before the first
+    int widestPanel_ = -1;               // the widest of them
     nv::SidePanelSubsystem* subsystem_ = nullptr;
     bool firstShowDone_ = false;
     int placedTop_ = -1;   // the top PlaceBelowStrip chose, kept for the frame's arrival

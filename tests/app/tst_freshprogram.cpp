@@ -295,8 +295,8 @@ PanelView panelView()
         return v;
     v.page = nv::test::sidePanel()->PageIndex();
     v.title = nv::test::sidePanel()->windowTitle();
-    v.functionSearch = nv::test::sidePanel()->Edit2->text();
-    v.characterTable = nv::test::sidePanel()->ComboBox2->currentIndex();
+    v.functionSearch = nv::test::sidePanel()->Edit2()->text();
+    v.characterTable = nv::test::sidePanel()->ComboBox2()->currentIndex();
     if (nv::DirectoryWindow* dir = nv::directoryWindow(nv::test::sidePanel()))
         v.folder = dir->listing().CurrentFolderPath();
     return v;
@@ -307,10 +307,10 @@ PanelView panelView()
 void useSidePanel(const QString& folder)
 {
     QVERIFY(nv::test::sidePanel());
-    QVERIFY(nv::test::sidePanel()->ComboBox2->count() > 1);
+    QVERIFY(nv::test::sidePanel()->ComboBox2()->count() > 1);
     nv::test::sidePanel()->PageButton(TMF_Sub::PerlFunctionsPage)->click();
-    QTest::keyClicks(nv::test::sidePanel()->Edit2, QStringLiteral("print"));
-    nv::test::sidePanel()->ComboBox2->setCurrentIndex(1);
+    QTest::keyClicks(nv::test::sidePanel()->Edit2(), QStringLiteral("print"));
+    nv::test::sidePanel()->ComboBox2()->setCurrentIndex(1);
     QVERIFY(nv::directoryWindow(nv::test::sidePanel()) && nv::directoryWindow(nv::test::sidePanel())->listing().NavigateToPath(folder));
     nv::directoryWindow(nv::test::sidePanel())->setOpenObserver([](const QString&, int, const QString&) {});
     QVERIFY(nv::projectsPage(nv::test::sidePanel()));

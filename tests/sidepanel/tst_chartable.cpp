@@ -30,7 +30,7 @@ struct Fixture : Ide {
         return item ? item->text() : QString("<none>");
     }
     nv::Command* item(const QString& name) { return nv::test::sidePanel()->Commands->command(name); }
-    void choose(int mode) { nv::test::sidePanel()->ComboBox2->setCurrentIndex(mode); }
+    void choose(int mode) { nv::test::sidePanel()->ComboBox2()->setCurrentIndex(mode); }
     void selectRow(int row) { grid()->setCurrentCell(row, 1); }
     void newScript() { QVERIFY(click("TBXItem1")); }
 };
@@ -43,7 +43,7 @@ private slots:
     void ansiTable_atCreation()
     {
         Fixture f;
-        QCOMPARE(nv::test::sidePanel()->ComboBox2->currentText(), QString("ANSI Characters"));
+        QCOMPARE(nv::test::sidePanel()->ComboBox2()->currentText(), QString("ANSI Characters"));
         QCOMPARE(f.grid()->rowCount(), 224);
         QCOMPARE(f.grid()->currentRow(), 0);
         QCOMPARE(f.cell(0, 0), QString("32 (20)"));

@@ -48,7 +48,7 @@ struct Fixture : Ide {
             page->setOpenObserver({});
     }
     nv::ProjectsPage& page() { return *nv::projectsPage(nv::test::sidePanel()); }
-    QTableWidget* grid() { return nv::test::sidePanel()->StringGrid1; }
+    QTableWidget* grid() { return nv::test::sidePanel()->StringGrid1(); }
     nv::Command* item(const QString& name) { return nv::test::sidePanel()->Commands->command(name); }
     bool clickItem(const QString& name) { return item(name)->click(); }
 

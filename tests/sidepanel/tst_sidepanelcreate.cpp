@@ -70,15 +70,15 @@ private slots:
         QCOMPARE(p.store().read(Project, "LastNVPRJ"), QString("-"));
         QCOMPARE(nv::test::sidePanel()->CurrentProjectPath, QString());
         QCOMPARE(arrangeMarks(), QStringList{"TBXItem47=23"});
-        QCOMPARE(nv::test::sidePanel()->ComboBox2->currentText(), QString("ANSI Characters"));
-        QCOMPARE(nv::test::sidePanel()->StringGrid1->horizontalHeaderItem(1)->text(), QString(" File"));
-        QCOMPARE(nv::test::sidePanel()->StringGrid1->horizontalHeaderItem(2)->text(), QString(" Path"));
+        QCOMPARE(nv::test::sidePanel()->ComboBox2()->currentText(), QString("ANSI Characters"));
+        QCOMPARE(nv::test::sidePanel()->StringGrid1()->horizontalHeaderItem(1)->text(), QString(" File"));
+        QCOMPARE(nv::test::sidePanel()->StringGrid1()->horizontalHeaderItem(2)->text(), QString(" Path"));
         // The number column: at least 25, and wide enough for " 999" in the grid's font.
-        QVERIFY(nv::test::sidePanel()->StringGrid1->columnWidth(0) >= 25);
-        QVERIFY(nv::test::sidePanel()->StringGrid1->columnWidth(0)
-                >= nv::test::sidePanel()->StringGrid1->fontMetrics().horizontalAdvance(" 999") + 6);
-        QCOMPARE(nv::test::sidePanel()->StringGrid1->columnWidth(1), 77);
-        QCOMPARE(nv::test::sidePanel()->StringGrid1->columnWidth(2), 201);
+        QVERIFY(nv::test::sidePanel()->StringGrid1()->columnWidth(0) >= 25);
+        QVERIFY(nv::test::sidePanel()->StringGrid1()->columnWidth(0)
+                >= nv::test::sidePanel()->StringGrid1()->fontMetrics().horizontalAdvance(" 999") + 6);
+        QCOMPARE(nv::test::sidePanel()->StringGrid1()->columnWidth(1), 77);
+        QCOMPARE(nv::test::sidePanel()->StringGrid1()->columnWidth(2), 201);
         QCOMPARE(p.fakes.prompts->messageTexts(), QStringList());
         // Nothing opened, so nothing is written at the end either.
         p.store().write(Project, "LastNVPRJ", "kept");
@@ -291,18 +291,18 @@ private slots:
         nv::test::sidePanel()->show();
         QVERIFY(QTest::qWaitForWindowExposed(nv::test::sidePanel()));
         nv::test::sidePanel()->SelectPanelPage(page);
-        QTableWidget* grid = nv::test::sidePanel()->StringGrid1;
+        QTableWidget* grid = nv::test::sidePanel()->StringGrid1();
 
         // Narrower than the three columns: the path column keeps its width.
         nv::test::sidePanel()->resize(300, 480);
-        QTRY_COMPARE(nv::test::sidePanel()->ComboBox2->width(), 280);
-        QCOMPARE(nv::test::sidePanel()->Edit2->width(), 280);
+        QTRY_COMPARE(nv::test::sidePanel()->ComboBox2()->width(), 280);
+        QCOMPARE(nv::test::sidePanel()->Edit2()->width(), 280);
         QCOMPARE(grid->columnWidth(2), 201);
 
         // Wider: the path column fills the grid, less 12.
         nv::test::sidePanel()->resize(420, 480);
-        QTRY_COMPARE(nv::test::sidePanel()->ComboBox2->width(), 400);
-        QCOMPARE(nv::test::sidePanel()->Edit2->width(), 400);
+        QTRY_COMPARE(nv::test::sidePanel()->ComboBox2()->width(), 400);
+        QCOMPARE(nv::test::sidePanel()->Edit2()->width(), 400);
         const int gridWidth = nv::test::sidePanel()->PageControl1->currentWidget()->width();
         QCOMPARE(gridWidth, nv::test::sidePanel()->width());
         QCOMPARE(grid->columnWidth(2), gridWidth - grid->columnWidth(0) - 77 - 12);
@@ -310,14 +310,14 @@ private slots:
 
         // Narrower again: the path column is never shrunk; the choice box and search field follow.
         nv::test::sidePanel()->resize(210, 480);
-        QTRY_COMPARE(nv::test::sidePanel()->ComboBox2->width(), 190);
-        QCOMPARE(nv::test::sidePanel()->Edit2->width(), 190);
+        QTRY_COMPARE(nv::test::sidePanel()->ComboBox2()->width(), 190);
+        QCOMPARE(nv::test::sidePanel()->Edit2()->width(), 190);
         QCOMPARE(grid->columnWidth(2), widened);
 
         // A column the user widened by hand stays as it is.
         grid->setColumnWidth(1, 300);
         nv::test::sidePanel()->resize(500, 480);
-        QTRY_COMPARE(nv::test::sidePanel()->ComboBox2->width(), 480);
+        QTRY_COMPARE(nv::test::sidePanel()->ComboBox2()->width(), 480);
         QCOMPARE(grid->columnWidth(2), widened);
     }
 

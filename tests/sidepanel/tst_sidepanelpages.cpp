@@ -10,12 +10,14 @@
 #include "platform/OsInfo.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
+#include "sidepanel/CharTable.h"
 #include "sidepanel/SidePanelService.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Screenshot.h"
 #include "support/TestEnv.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -375,7 +377,7 @@ private slots:
         Running r;
         nv::test::sidePanel()->SelectPanelPage(page);
         nv::test::sidePanel()->CurrentFolderPath = folder;
-        nv::test::sidePanel()->ComboBox2->setCurrentIndex(table);
+        nv::test::sidePanel()->ComboBox2()->setCurrentIndex(table);
         nv::test::sidePanel()->StatusBar1->setToolTip("stale");
         QTest::mouseMove(nv::test::sidePanel()->PageControl1, QPoint(20, 60));
         nv::test::sidePanel()->SetStatusText(status);
@@ -398,9 +400,90 @@ private slots:
         QCOMPARE(nv::test::sidePanel()->StatusText(), QString());
     }
 
+    void pages_areMadeWhenFirstShown_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("toolbar");
+        QTest::newRow("Code Library") << 1 << "TreeView1" << "TBXToolbar4";
+        QTest::newRow("Projects") << 2 << "StringGrid1" << "TBXToolbar3";
+        QTest::newRow("Perl Functions") << 3 << "ListBox1" << "TBXToolbar5";
+        QTest::newRow("Table of Characters") << 4 << "StringGrid2" << "TBXToolbar6";
+    }
+    void pages_areMadeWhenFirstShown()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, content);
+        QFETCH(QString, toolbar);
+        nv::test::ProgramFixture f(nv::test::ProgramFixture::Options{.folder = nv::test::ProgramFixture::Folder::Bare,
+                                                                     .sidePanel = true});
+        TMF_Sub* panel = nv::test::sidePanel();
+        const int page = PagesInOrder[button];
+        // Made with the panel: the directory window only.
+        QVERIFY(panel->pageMade(TMF_Sub::DirectoryPage));
+        QVERIFY(panel->findChild<QWidget*>("lstvwVirtualList"));
+        QVERIFY(panel->findChild<QToolBar*>("TBXToolbar2"));
+        QVERIFY(!panel->pageMade(page));
+        QVERIFY(!panel->findChild<QWidget*>(content));
+        QVERIFY(!panel->findChild<QToolBar*>(toolbar));
+
+        // Its button shows it, made whole: its content, its toolbar and its commands.
+        panel->SelectPanelPage(TMF_Sub::DirectoryPage);
+        panel->move(1, 80);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QTest::mouseClick(panelButton(ButtonNames[button]), Qt::LeftButton);
+        QVERIFY(panel->pageMade(page));
+        QCOMPARE(panel->PageIndex(), page);
+        auto* shown = panel->findChild<QWidget*>(content);
+        QVERIFY(shown);
+        QVERIFY(shown->isVisible());
+        QVERIFY(panel->PageControl1->currentWidget()->isAncestorOf(shown));
+        QVERIFY(panel->findChild<QToolBar*>(toolbar)->isVisible());
+
+        // Shown again later, it is the same page.
+        QTest::mouseClick(panelButton(ButtonNames[0]), Qt::LeftButton);
+        QTest::mouseClick(panelButton(ButtonNames[button]), Qt::LeftButton);
+        QCOMPARE(panel->findChildren<QWidget*>(content).size(), 1);
+        QCOMPARE(panel->findChildren<QToolBar*>(toolbar).size(), 1);
+        QCOMPARE(panel->findChild<QWidget*>(content), shown);
+    }
+
+    // A command of a page not made yet finds its page made.
+    void pageCommand_ofPageNotMade_makesIt_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("page");
+        QTest::newRow("Copy (table of characters)") << "TBXItem41" << int(TMF_Sub::CharactersPage);
+        QTest::newRow("Display (Perl functions)") << "TBXItem39" << int(TMF_Sub::PerlFunctionsPage);
+        QTest::newRow("Open in the Current Window (projects)") << "TBXItem30" << -1;
+    }
+    void pageCommand_ofPageNotMade_makesIt()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, page);
+        nv::test::ProgramFixture f(nv::test::ProgramFixture::Options{.folder = nv::test::ProgramFixture::Folder::Bare,
+                                                                     .sidePanel = true});
+        TMF_Sub* panel = nv::test::sidePanel();
+        QApplication::clipboard()->setText("before");
+        QVERIFY(!panel->pageMade(page));
+        QVERIFY(panel->Commands->command(item)->click());
+        if (page < 0) {
+            // A toggle that only keeps its own check: nothing is made for it.
+            QVERIFY(!panel->pageMade(TMF_Sub::ProjectsPage));
+            return;
+        }
+        QVERIFY(panel->pageMade(page));
+        if (page == TMF_Sub::CharactersPage)
+            QCOMPARE(QApplication::clipboard()->text(), nv::characterTable(panel)->rowText(0));
+    }
+
     void pageToolbars_carryTheirButtons()
     {
         Running r;
+        for (int page : {TMF_Sub::ProjectsPage, TMF_Sub::CodeLibraryPage, TMF_Sub::PerlFunctionsPage,
+                         TMF_Sub::CharactersPage})
+            QVERIFY(nv::test::sidePanel()->ensurePage(page));
         // The buttons the main window switches start disabled.
         for (const char* name : {"TBXItem34", "TBXItem35", "TBXItem40"}) {
             QVERIFY2(!nv::test::sidePanel()->Commands->command(name)->isEnabled(), name);

@@ -18,10 +18,14 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -77,6 +81,41 @@ struct Program : nv::test::ProgramFixture {
     nv::MemorySettingsStore& store() { return *fakes.settings; }
     static nv::Command* item(const char* name) { return nv::test::mainWindow()->commands()->command(QLatin1String(name)); }
 };
+
+// The bars and menus of the main window and of an open script window, a popup menu made now and a
+// line edit's own context menu carry `sheet`; the script's editor, which the sheets do not style, is not
+// polished with it.
+void verifyBarsAndMenusCarry(Program& p, const QString& sheet)
+{
+    TMF_Start* main = nv::test::mainWindow();
+    QCOMPARE(main->menuBar()->styleSheet(), sheet);
+    const QList<QToolBar*> bars = main->findChildren<QToolBar*>();
+    QVERIFY(!bars.isEmpty());
+    for (QToolBar* bar : bars)
+        QCOMPARE(bar->styleSheet(), sheet);
+    QWidget* script = p.openScript(3);
+    QToolBar* scriptBar = p.table(3)->buildToolBar(QStringLiteral("TBXToolbar1"), script);
+    QVERIFY(scriptBar);
+    script->show();
+    QVERIFY(QTest::qWaitForWindowExposed(script));
+    QCOMPARE(scriptBar->styleSheet(), sheet);
+    // A submenu takes the sheet from its menu bar.
+    QMenu* view = main->menuBar()->findChild<QMenu*>("View1");
+    QVERIFY(view);
+    view->ensurePolished();
+    QVERIFY(view->testAttribute(Qt::WA_StyleSheet));
+    auto* popup = new QMenu(p.editor(3));   // goes with the editor
+    popup->addAction(QStringLiteral("Item"));
+    popup->ensurePolished();
+    QCOMPARE(popup->styleSheet(), sheet);
+    QLineEdit line;
+    std::unique_ptr<QMenu> standard(line.createStandardContextMenu());
+    standard->ensurePolished();
+    QCOMPARE(standard->styleSheet(), sheet);
+    QVERIFY(!p.editor(3)->testAttribute(Qt::WA_StyleSheet));
+    QVERIFY(!line.testAttribute(Qt::WA_StyleSheet));
+    p.closeScripts();
+}
 
 } // namespace
 
@@ -163,7 +202,8 @@ private slots:
         nv::test::mainWindow()->commands()->command(other)->click();
         QVERIFY(nv::test::mainWindow()->commands()->command(item)->click());
         QCOMPARE(nv::theme::current(), theme);
-        QCOMPARE(qApp->styleSheet(), nv::theme::styleSheet(nv::MenuSettings::themeFromText(stored)));
+        QCOMPARE(nv::theme::currentStyleSheet(), nv::theme::styleSheet(nv::MenuSettings::themeFromText(stored)));
+        verifyBarsAndMenusCarry(p, nv::theme::currentStyleSheet());
         p.quit();
         QCOMPARE(p.store().read("\\View\\XP", "St"), stored);
 
@@ -177,16 +217,23 @@ private slots:
     }
 
     // The look of the theme item the menus tick is in effect before the menu bar and the tool bar are
-    // made: they are styled as they are made, not made and then styled all over again.
+    // made: each is styled once, with that look, not styled with another one and then all over again.
     void theme_ofTheTickedItem_inEffectBeforeTheBarsAreMade()
     {
         nv::theme::select("Default");   // a look other than the one the menus tick at start
         struct Restyles : QObject {
             int count = 0;
+            QMap<QObject*, int> perBar;
+            QStringList sheets;
             bool eventFilter(QObject* watched, QEvent* event) override
             {
-                if (event->type() == QEvent::StyleChange && (qobject_cast<QMenuBar*>(watched) || qobject_cast<QToolBar*>(watched)))
-                    ++count;
+                if (event->type() == QEvent::StyleChange && (qobject_cast<QMenuBar*>(watched) || qobject_cast<QToolBar*>(watched))) {
+                    const QString sheet = static_cast<QWidget*>(watched)->styleSheet();
+                    if (!sheet.isEmpty() && !sheets.contains(sheet))
+                        sheets << sheet;
+                    if (++perBar[watched] > 1)
+                        ++count;
+                }
                 return false;
             }
         } restyles;
@@ -196,7 +243,8 @@ private slots:
         qApp->removeEventFilter(&restyles);
         QVERIFY(Program::item("TBXItem29")->isChecked());
         QCOMPARE(nv::theme::current(), QString("OfficeXP"));
-        QCOMPARE(qApp->styleSheet(), nv::theme::styleSheet(nv::MenuSettings::Theme::OfficeXP));
+        QCOMPARE(restyles.sheets, QStringList{nv::theme::styleSheet(nv::MenuSettings::Theme::OfficeXP)});
+        QCOMPARE(nv::test::mainWindow()->menuBar()->styleSheet(), nv::theme::styleSheet(nv::MenuSettings::Theme::OfficeXP));
         QCOMPARE(restyles.count, 0);
     }
 
@@ -205,12 +253,13 @@ private slots:
         Program p;
         p.start();
         Program::item("TBXItem29")->click();
-        const QString sheet = qApp->styleSheet();
+        const QString sheet = nv::test::mainWindow()->menuBar()->styleSheet();
         QVERIFY(Program::item("TBXItem29")->click());
         QVERIFY(Program::item("TBXItem29")->isChecked());
         QVERIFY(!Program::item("TBXItem28")->isChecked() && !Program::item("TBXItem30")->isChecked());
         QCOMPARE(nv::theme::current(), QString("OfficeXP"));
-        QCOMPARE(qApp->styleSheet(), sheet);
+        QCOMPARE(nv::test::mainWindow()->menuBar()->styleSheet(), sheet);
+        QCOMPARE(nv::theme::currentStyleSheet(), sheet);
     }
 
     void theme_picturesFollowOnlyOnDeepScreens_data()

@@ -115,13 +115,33 @@ bool carriesSheet(const QWidget* widget)
     return true;
 }
 
+// The rules of `sheet` a carrier of this kind uses: those of its own kind and the popup menus' (its
+// submenus and its buttons' menus take them from it). Each carrier's sheet is parsed and kept apart.
+QString rulesFor(const QString& sheet, const QWidget* carrier)
+{
+    const QLatin1String own = qobject_cast<const QMenuBar*>(carrier) ? QLatin1String("QMenuBar")
+                              : qobject_cast<const QToolBar*>(carrier) ? QLatin1String("QToolBar")
+                                                                        : QLatin1String("QMenu");
+    QString rules;
+    for (const QStringView line : QStringView(sheet).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        qsizetype end = 0;
+        while (end < line.size() && line[end].isLetterOrNumber())
+            ++end;
+        const QStringView kind = line.left(end);
+        if (kind == own || kind == QLatin1String("QMenu"))
+            rules += line.toString() + QLatin1Char('\n');
+    }
+    return rules;
+}
+
 // Gives a bar or menu the sheet in effect; a sheet of its own other than a theme's is kept.
 void styleWidget(QWidget* widget, const QString& previous)
 {
     const QString own = widget->styleSheet();
-    if (own == currentSheet() || (!own.isEmpty() && own != previous))
+    const QString wanted = rulesFor(currentSheet(), widget);
+    if (own == wanted || (!own.isEmpty() && own != rulesFor(previous, widget)))
         return;
-    widget->setStyleSheet(currentSheet());
+    widget->setStyleSheet(wanted);
 }
 
 // The sheet goes only to the bars and menus, each as it is first polished (before it is first shown):

@@ -82,23 +82,41 @@ struct Program : nv::test::ProgramFixture {
     static nv::Command* item(const char* name) { return nv::test::mainWindow()->commands()->command(QLatin1String(name)); }
 };
 
+// True when `widget` carries rules of `sheet` only, among them all of those for `kind` and the popup
+// menus' (which its submenus and its buttons' menus take from it).
+bool carries(const QWidget* widget, const QString& sheet, const QString& kind)
+{
+    const QStringList all = sheet.split('\n', Qt::SkipEmptyParts);
+    const QStringList own = widget->styleSheet().split('\n', Qt::SkipEmptyParts);
+    if (own.isEmpty())
+        return false;
+    for (const QString& rule : own)
+        if (!all.contains(rule))
+            return false;
+    for (const QString& rule : all)
+        if ((rule.startsWith(kind + ' ') || rule.startsWith(kind + "::") || rule.startsWith("QMenu ") || rule.startsWith("QMenu::"))
+            && !own.contains(rule))
+            return false;
+    return true;
+}
+
 // The bars and menus of the main window and of an open script window, a popup menu made now and a
 // line edit's own context menu carry `sheet`; the script's editor, which the sheets do not style, is not
 // polished with it.
 void verifyBarsAndMenusCarry(Program& p, const QString& sheet)
 {
     TMF_Start* main = nv::test::mainWindow();
-    QCOMPARE(main->menuBar()->styleSheet(), sheet);
+    QVERIFY(carries(main->menuBar(), sheet, "QMenuBar"));
     const QList<QToolBar*> bars = main->findChildren<QToolBar*>();
     QVERIFY(!bars.isEmpty());
     for (QToolBar* bar : bars)
-        QCOMPARE(bar->styleSheet(), sheet);
+        QVERIFY(carries(bar, sheet, "QToolBar"));
     QWidget* script = p.openScript(3);
     QToolBar* scriptBar = p.table(3)->buildToolBar(QStringLiteral("TBXToolbar1"), script);
     QVERIFY(scriptBar);
     script->show();
     QVERIFY(QTest::qWaitForWindowExposed(script));
-    QCOMPARE(scriptBar->styleSheet(), sheet);
+    QVERIFY(carries(scriptBar, sheet, "QToolBar"));
     // A submenu takes the sheet from its menu bar.
     QMenu* view = main->menuBar()->findChild<QMenu*>("View1");
     QVERIFY(view);
@@ -107,11 +125,11 @@ void verifyBarsAndMenusCarry(Program& p, const QString& sheet)
     auto* popup = new QMenu(p.editor(3));   // goes with the editor
     popup->addAction(QStringLiteral("Item"));
     popup->ensurePolished();
-    QCOMPARE(popup->styleSheet(), sheet);
+    QVERIFY(carries(popup, sheet, "QMenu"));
     QLineEdit line;
     std::unique_ptr<QMenu> standard(line.createStandardContextMenu());
     standard->ensurePolished();
-    QCOMPARE(standard->styleSheet(), sheet);
+    QVERIFY(carries(standard.get(), sheet, "QMenu"));
     QVERIFY(!p.editor(3)->testAttribute(Qt::WA_StyleSheet));
     QVERIFY(!line.testAttribute(Qt::WA_StyleSheet));
     p.closeScripts();
@@ -224,13 +242,11 @@ private slots:
         struct Restyles : QObject {
             int count = 0;
             QMap<QObject*, int> perBar;
-            QStringList sheets;
+            QStringList rules;
             bool eventFilter(QObject* watched, QEvent* event) override
             {
                 if (event->type() == QEvent::StyleChange && (qobject_cast<QMenuBar*>(watched) || qobject_cast<QToolBar*>(watched))) {
-                    const QString sheet = static_cast<QWidget*>(watched)->styleSheet();
-                    if (!sheet.isEmpty() && !sheets.contains(sheet))
-                        sheets << sheet;
+                    rules += static_cast<QWidget*>(watched)->styleSheet().split('\n', Qt::SkipEmptyParts);
                     if (++perBar[watched] > 1)
                         ++count;
                 }
@@ -243,8 +259,11 @@ private slots:
         qApp->removeEventFilter(&restyles);
         QVERIFY(Program::item("TBXItem29")->isChecked());
         QCOMPARE(nv::theme::current(), QString("OfficeXP"));
-        QCOMPARE(restyles.sheets, QStringList{nv::theme::styleSheet(nv::MenuSettings::Theme::OfficeXP)});
-        QCOMPARE(nv::test::mainWindow()->menuBar()->styleSheet(), nv::theme::styleSheet(nv::MenuSettings::Theme::OfficeXP));
+        const QString officeXP = nv::theme::styleSheet(nv::MenuSettings::Theme::OfficeXP);
+        QVERIFY(!restyles.rules.isEmpty());
+        for (const QString& rule : restyles.rules)
+            QVERIFY2(officeXP.split('\n').contains(rule), qPrintable(rule));
+        QVERIFY(carries(nv::test::mainWindow()->menuBar(), officeXP, "QMenuBar"));
         QCOMPARE(restyles.count, 0);
     }
 
@@ -259,7 +278,7 @@ private slots:
         QVERIFY(!Program::item("TBXItem28")->isChecked() && !Program::item("TBXItem30")->isChecked());
         QCOMPARE(nv::theme::current(), QString("OfficeXP"));
         QCOMPARE(nv::test::mainWindow()->menuBar()->styleSheet(), sheet);
-        QCOMPARE(nv::theme::currentStyleSheet(), sheet);
+        QCOMPARE(nv::theme::currentStyleSheet(), nv::theme::styleSheet(nv::MenuSettings::Theme::OfficeXP));
     }
 
     void theme_picturesFollowOnlyOnDeepScreens_data()

@@ -2,8 +2,13 @@
 #include "platform/ProgramStyle.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
+#include <QToolBar>
 
 namespace nv::theme {
 
@@ -85,6 +90,77 @@ QToolBar QToolButton[popupMode="1"] { padding-right: 13px; }
 QToolBar QToolButton::menu-button { border: none; background: transparent; width: 12px; }
 )";
 
+// The sheet in effect ("" before the first selection).
+QString& currentSheet()
+{
+    static QString sheet;
+    return sheet;
+}
+
+// What the sheets style: menu bars, popup menus and toolbars (with their buttons).
+bool styledKind(const QObject* object)
+{
+    return qobject_cast<const QMenuBar*>(object) || qobject_cast<const QMenu*>(object) || qobject_cast<const QToolBar*>(object);
+}
+
+// A bar or menu that is not inside another one: it carries the sheet, and what it holds (submenus,
+// toolbar buttons) takes it from there.
+bool carriesSheet(const QWidget* widget)
+{
+    if (!styledKind(widget))
+        return false;
+    for (const QObject* up = widget->parent(); up; up = up->parent())
+        if (styledKind(up))
+            return false;
+    return true;
+}
+
+// The rules of `sheet` a carrier of this kind uses: those of its own kind and the popup menus' (its
+// submenus and its buttons' menus take them from it). Each carrier's sheet is parsed and kept apart.
+QString rulesFor(const QString& sheet, const QWidget* carrier)
+{
+    const QLatin1String own = qobject_cast<const QMenuBar*>(carrier) ? QLatin1String("QMenuBar")
+                              : qobject_cast<const QToolBar*>(carrier) ? QLatin1String("QToolBar")
+                                                                        : QLatin1String("QMenu");
+    QString rules;
+    for (const QStringView line : QStringView(sheet).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        qsizetype end = 0;
+        while (end < line.size() && line[end].isLetterOrNumber())
+            ++end;
+        const QStringView kind = line.left(end);
+        if (kind == own || kind == QLatin1String("QMenu"))
+            rules += line.toString() + QLatin1Char('\n');
+    }
+    return rules;
+}
+
+// Gives a bar or menu the sheet in effect; a sheet of its own other than a theme's is kept.
+void styleWidget(QWidget* widget, const QString& previous)
+{
+    const QString own = widget->styleSheet();
+    const QString wanted = rulesFor(currentSheet(), widget);
+    if (own == wanted || (!own.isEmpty() && own != rulesFor(previous, widget)))
+        return;
+    widget->setStyleSheet(wanted);
+}
+
+// The sheet goes only to the bars and menus, each as it is first polished (before it is first shown):
+// an application-wide sheet would lay the style-sheet style over every widget of the program (each
+// editor, pane, grid and dialog), at a cost in memory and start-up time for widgets it does not style.
+class SheetCarrier final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && watched->isWidgetType() && !currentSheet().isEmpty()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (carriesSheet(widget))
+                styleWidget(widget, QString());
+        }
+        return false;
+    }
+};
+
 MenuSettings::Theme fromName(const QString& name)
 {
     if (name == QLatin1String("OfficeXP"))
@@ -114,7 +190,16 @@ void select(MenuSettings::Theme theme)
     currentName() = name;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         installProgramStyle();   // the style the sheet is laid over
-        app->setStyleSheet(styleSheet(theme));
+        static QPointer<SheetCarrier> carrier;
+        if (!carrier) {
+            carrier = new SheetCarrier(app);
+            app->installEventFilter(carrier);
+        }
+        const QString previous = currentSheet();
+        currentSheet() = styleSheet(theme);
+        for (QWidget* widget : QApplication::allWidgets())
+            if (carriesSheet(widget))
+                styleWidget(widget, previous);
     }
 }
 
@@ -126,6 +211,11 @@ void select(const QString& name)
 QString current()
 {
     return currentName();
+}
+
+QString currentStyleSheet()
+{
+    return currentSheet();
 }
 
 int screenDepth()

@@ -16,6 +16,8 @@
 #include <QTextFrame>
 #include <QTimer>
 
+#include <algorithm>
+
 TMF_Tips* MF_Tips = nullptr;
 
 namespace {
@@ -23,11 +25,12 @@ namespace {
 const QString TipsKey = QStringLiteral("\\Tips");
 constexpr int GutterWidth = 58;
 
-// The tip pane's background: a gutter at the left with a lamp, the text area lightly lined. One wide
-// texture, so the brush's tiling repeats it only downwards.
-QPixmap tipBackground()
+// The tip pane's background: a gutter at the left with a lamp, the text area lightly lined. One texture
+// as wide as the pane, so the brush's tiling repeats it only downwards (a wider one is memory held for
+// as long as the dialog is up, never shown).
+QPixmap tipBackground(int width)
 {
-    QPixmap pix(1200, 240);
+    QPixmap pix(std::max(width, GutterWidth + 1), 240);
     pix.fill(QColor(0xFF, 0xFE, 0xF4));
     QPainter p(&pix);
     p.fillRect(0, 0, GutterWidth, pix.height(), QColor(0xE4, 0xEC, 0xF7));
@@ -80,7 +83,7 @@ TMF_Tips::TMF_Tips(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
     font.setPixelSize(12);
     memo->setFont(font);
     QPalette pal = memo->palette();
-    pal.setBrush(QPalette::Base, QBrush(tipBackground()));
+    pal.setBrush(QPalette::Base, QBrush(tipBackground(memo->width())));
     pal.setColor(QPalette::Text, Qt::black);
     memo->setPalette(pal);
     memo->viewport()->setAutoFillBackground(true);

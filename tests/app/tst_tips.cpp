@@ -175,6 +175,42 @@ private slots:
         });
     }
 
+    // The lined paper with the lamp's gutter fills the pane up to its right edge, from one texture no
+    // wider than the pane (the gutter does not come back at the right).
+    void paneBackground_gutterAtTheLeftLinedPaperUpToTheRightEdge()
+    {
+        QImage pane;
+        int textureWidth = 0;
+        int paneWidth = 0;
+        open([&](TMF_Tips* d) {
+            QTextEdit* memo = d->memo();
+            textureWidth = memo->palette().brush(QPalette::Base).texture().width();
+            paneWidth = memo->width();
+            pane = memo->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            pane.setDevicePixelRatio(1);
+        });
+        QVERIFY(!pane.isNull());
+        QVERIFY2(textureWidth > 0 && textureWidth <= paneWidth, qPrintable(QString("%1 > %2").arg(textureWidth).arg(paneWidth)));
+        const QRgb gutter = qRgb(0xE4, 0xEC, 0xF7), paper = qRgb(0xFF, 0xFE, 0xF4), line = qRgb(0xF2, 0xEE, 0xD8);
+        // A row below the lamp: the gutter at the left (its edge line at 57), then paper to the right edge.
+        const int row = pane.height() - 4;
+        for (int x = 0; x < pane.width(); ++x) {
+            const QRgb at = pane.pixel(x, row);
+            if (x < 57)
+                QVERIFY2(at == gutter, qPrintable(QString("column %1: %2").arg(x).arg(at, 0, 16)));
+            else if (x > 58)
+                QVERIFY2(at == paper || at == line, qPrintable(QString("column %1: %2").arg(x).arg(at, 0, 16)));
+        }
+        int lines = 0;
+        const int right = pane.width() - 2;
+        for (int y = 0; y < pane.height(); ++y) {
+            const QRgb at = pane.pixel(right, y);
+            QVERIFY2(at == paper || at == line, qPrintable(QString("row %1: %2").arg(y).arg(at, 0, 16)));
+            lines += at == line;
+        }
+        QVERIFY(lines >= 2);
+    }
+
     void settingsFailure_stillShowsTipZero()
     {
         store().failOnKey("\\Tips");

@@ -18,10 +18,14 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -77,6 +81,59 @@ struct Program : nv::test::ProgramFixture {
     nv::MemorySettingsStore& store() { return *fakes.settings; }
     static nv::Command* item(const char* name) { return nv::test::mainWindow()->commands()->command(QLatin1String(name)); }
 };
+
+// True when `widget` carries rules of `sheet` only, among them all of those for `kind` and the popup
+// menus' (which its submenus and its buttons' menus take from it).
+bool carries(const QWidget* widget, const QString& sheet, const QString& kind)
+{
+    const QStringList all = sheet.split('\n', Qt::SkipEmptyParts);
+    const QStringList own = widget->styleSheet().split('\n', Qt::SkipEmptyParts);
+    if (own.isEmpty())
+        return false;
+    for (const QString& rule : own)
+        if (!all.contains(rule))
+            return false;
+    for (const QString& rule : all)
+        if ((rule.startsWith(kind + ' ') || rule.startsWith(kind + "::") || rule.startsWith("QMenu ") || rule.startsWith("QMenu::"))
+            && !own.contains(rule))
+            return false;
+    return true;
+}
+
+// The bars and menus of the main window and of an open script window, a popup menu made now and a
+// line edit's own context menu carry `sheet`; the script's editor, which the sheets do not style, is not
+// polished with it.
+void verifyBarsAndMenusCarry(Program& p, const QString& sheet)
+{
+    TMF_Start* main = nv::test::mainWindow();
+    QVERIFY(carries(main->menuBar(), sheet, "QMenuBar"));
+    const QList<QToolBar*> bars = main->findChildren<QToolBar*>();
+    QVERIFY(!bars.isEmpty());
+    for (QToolBar* bar : bars)
+        QVERIFY(carries(bar, sheet, "QToolBar"));
+    QWidget* script = p.openScript(3);
+    QToolBar* scriptBar = p.table(3)->buildToolBar(QStringLiteral("TBXToolbar1"), script);
+    QVERIFY(scriptBar);
+    script->show();
+    QVERIFY(QTest::qWaitForWindowExposed(script));
+    QVERIFY(carries(scriptBar, sheet, "QToolBar"));
+    // A submenu takes the sheet from its menu bar.
+    QMenu* view = main->menuBar()->findChild<QMenu*>("View1");
+    QVERIFY(view);
+    view->ensurePolished();
+    QVERIFY(view->testAttribute(Qt::WA_StyleSheet));
+    auto* popup = new QMenu(p.editor(3));   // goes with the editor
+    popup->addAction(QStringLiteral("Item"));
+    popup->ensurePolished();
+    QVERIFY(carries(popup, sheet, "QMenu"));
+    QLineEdit line;
+    std::unique_ptr<QMenu> standard(line.createStandardContextMenu());
+    standard->ensurePolished();
+    QVERIFY(carries(standard.get(), sheet, "QMenu"));
+    QVERIFY(!p.editor(3)->testAttribute(Qt::WA_StyleSheet));
+    QVERIFY(!line.testAttribute(Qt::WA_StyleSheet));
+    p.closeScripts();
+}
 
 } // namespace
 
@@ -163,7 +220,8 @@ private slots:
         nv::test::mainWindow()->commands()->command(other)->click();
         QVERIFY(nv::test::mainWindow()->commands()->command(item)->click());
         QCOMPARE(nv::theme::current(), theme);
-        QCOMPARE(qApp->styleSheet(), nv::theme::styleSheet(nv::MenuSettings::themeFromText(stored)));
+        QCOMPARE(nv::theme::currentStyleSheet(), nv::theme::styleSheet(nv::MenuSettings::themeFromText(stored)));
+        verifyBarsAndMenusCarry(p, nv::theme::currentStyleSheet());
         p.quit();
         QCOMPARE(p.store().read("\\View\\XP", "St"), stored);
 
@@ -177,16 +235,21 @@ private slots:
     }
 
     // The look of the theme item the menus tick is in effect before the menu bar and the tool bar are
-    // made: they are styled as they are made, not made and then styled all over again.
+    // made: each is styled once, with that look, not styled with another one and then all over again.
     void theme_ofTheTickedItem_inEffectBeforeTheBarsAreMade()
     {
         nv::theme::select("Default");   // a look other than the one the menus tick at start
         struct Restyles : QObject {
             int count = 0;
+            QMap<QObject*, int> perBar;
+            QStringList rules;
             bool eventFilter(QObject* watched, QEvent* event) override
             {
-                if (event->type() == QEvent::StyleChange && (qobject_cast<QMenuBar*>(watched) || qobject_cast<QToolBar*>(watched)))
-                    ++count;
+                if (event->type() == QEvent::StyleChange && (qobject_cast<QMenuBar*>(watched) || qobject_cast<QToolBar*>(watched))) {
+                    rules += static_cast<QWidget*>(watched)->styleSheet().split('\n', Qt::SkipEmptyParts);
+                    if (++perBar[watched] > 1)
+                        ++count;
+                }
                 return false;
             }
         } restyles;
@@ -196,7 +259,11 @@ private slots:
         qApp->removeEventFilter(&restyles);
         QVERIFY(Program::item("TBXItem29")->isChecked());
         QCOMPARE(nv::theme::current(), QString("OfficeXP"));
-        QCOMPARE(qApp->styleSheet(), nv::theme::styleSheet(nv::MenuSettings::Theme::OfficeXP));
+        const QString officeXP = nv::theme::styleSheet(nv::MenuSettings::Theme::OfficeXP);
+        QVERIFY(!restyles.rules.isEmpty());
+        for (const QString& rule : restyles.rules)
+            QVERIFY2(officeXP.split('\n').contains(rule), qPrintable(rule));
+        QVERIFY(carries(nv::test::mainWindow()->menuBar(), officeXP, "QMenuBar"));
         QCOMPARE(restyles.count, 0);
     }
 
@@ -205,12 +272,13 @@ private slots:
         Program p;
         p.start();
         Program::item("TBXItem29")->click();
-        const QString sheet = qApp->styleSheet();
+        const QString sheet = nv::test::mainWindow()->menuBar()->styleSheet();
         QVERIFY(Program::item("TBXItem29")->click());
         QVERIFY(Program::item("TBXItem29")->isChecked());
         QVERIFY(!Program::item("TBXItem28")->isChecked() && !Program::item("TBXItem30")->isChecked());
         QCOMPARE(nv::theme::current(), QString("OfficeXP"));
-        QCOMPARE(qApp->styleSheet(), sheet);
+        QCOMPARE(nv::test::mainWindow()->menuBar()->styleSheet(), sheet);
+        QCOMPARE(nv::theme::currentStyleSheet(), nv::theme::styleSheet(nv::MenuSettings::Theme::OfficeXP));
     }
 
     void theme_picturesFollowOnlyOnDeepScreens_data()

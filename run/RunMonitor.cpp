@@ -242,7 +242,7 @@ void reloadPane(QsciScintilla* pane, const QStringList& lines, ReloadRule rule)
 void fillErrorGrid(RunSubsystem& run, int slot, TMF_Cod* w)
 {
     const QStringList& lines = run.window().scriptSlots()[size_t(slot)].StdErrLines;
-    if (!w || !w->errorGrid())
+    if (!w || (lines.isEmpty() && !w->StringGrid1.ifBuilt()))   // a grid not made yet is empty already
         return;
     QTableWidget* grid = w->errorGrid();
     const QString caption = w->windowTitle();

@@ -27,6 +27,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <Qsci/qsciscintilla.h>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <spawn.h>
@@ -74,6 +75,7 @@ constexpr int StartSpacingMs = 50;
 struct Figures {
     double peakMb = 0, longestBlockMs = 0, blockCpuMs = 0, blockWaitMs = 0, stopMs = -1, idleMs = -1, idleCpuMs = 0, longestStartMs = 0;
     double longestStartCpuMs = 0;   // the most processor time one start took (a window's first start)
+    double medianStartCpuMs = 0;    // the median of the starts' processor times (each a window's first)
     double restartMs = -1, restartCpuMs = 0;
     int paneLines = 0;
     QString lastLine;
@@ -182,6 +184,7 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
     // later (quicker than a user goes from window to window); the flood's time counts from the last start.
     Figures f;
     int started = 0;
+    std::vector<double> startCpu;
     QTimer starter;
     starter.setInterval(StartSpacingMs);
     QObject::connect(&starter, &QTimer::timeout, [&] {
@@ -190,12 +193,16 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
         const double cpu = bench::threadCpuMs();
         nv::StartPlainRun(bench::runOf(main), started++);
         f.longestStartMs = std::max(f.longestStartMs, double(t.nsecsElapsed()) / 1e6);
-        f.longestStartCpuMs = std::max(f.longestStartCpuMs, bench::threadCpuMs() - cpu);
+        startCpu.push_back(bench::threadCpuMs() - cpu);
+        f.longestStartCpuMs = std::max(f.longestStartCpuMs, startCpu.back());
         if (started == slotCount)
             starter.stop();
     });
     starter.start();
     spinUntil([&] { return started == slotCount; }, 60000);
+    std::sort(startCpu.begin(), startCpu.end());
+    if (!startCpu.empty())
+        f.medianStartCpuMs = startCpu[startCpu.size() / 2];
     if (ending == Ending::Stop) {
         bench::spin(seconds * 1000);
         QElapsedTimer stop;
@@ -305,9 +312,9 @@ int main(int argc, char** argv)
                     f.idleMs < 0 ? "NEVER" : qPrintable(QString::number(f.idleMs, 'f', 0) + " ms"), f.idleCpuMs,
                     f.peakMb, f.paneLines, qPrintable(f.lastLine));
         std::printf("%-34s the most processor time between two turns of the event loop %.1f ms; the event that took "
-                    "the most: %.1f ms, %s; the longest start %.1f ms (the most processor time of a start %.1f ms); a later start in the same window %.1f ms "
+                    "the most: %.1f ms, %s; the longest start %.1f ms (processor time of a start: the most %.1f ms, the median %.1f ms); a later start in the same window %.1f ms "
                     "(%.1f ms on the processor)\n", "", f.longestTurnCpu, f.longestEventCpu,
-                    qPrintable(f.longestEvent), f.longestStartMs, f.longestStartCpuMs, f.restartMs, f.restartCpuMs);
+                    qPrintable(f.longestEvent), f.longestStartMs, f.longestStartCpuMs, f.medianStartCpuMs, f.restartMs, f.restartCpuMs);
         std::fflush(stdout);
         met = met && f.peakMb < 400 && f.longestBlockMs < 50 && f.stopMs < 50 && f.idleMs >= 0 && f.idleMs < 1000;
     };

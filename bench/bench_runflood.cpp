@@ -12,6 +12,7 @@
 // one start took (each slot is started from an event of its own, as F9 in its window starts it; a
 // window's first start makes its output page) and, after Stop, the time of a later start in the same
 // window.
+// Before them, ten windows' first starts of a script that ends at once, with the processor time of each.
 // Arguments: the seconds of each flood (30 by default), then "busy" to run one busy loop per core
 // beside it. To keep the disk from filling, the endless scripts empty their output and error files after
 // every 256 MB (the monitor then reads them from the start). NV_FLOOD_TURNS=<ms> in the environment prints
@@ -250,6 +251,45 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
     return f;
 }
 
+// Ten windows' first starts of a script that prints one line and ends (no flood beside them): the
+// processor time of each start (F9's event, which makes the window's output page) and of the second
+// after it (the page's first paint, the monitor reading the line); the medians.
+void firstStarts(nv::Workbench& main)
+{
+    const QStringList script{"", "print \"one line\\n\";"};
+    QList<TMF_Cod*> windows;
+    for (int k = 0; k < 10; ++k) {
+        TMF_Cod* w = bench::openScript(main, k, script);
+        w->resize(700, 520);
+        w->move(20 * k, 20 * k);
+        w->show();
+        windows.append(w);
+    }
+    bench::spin(300);
+    std::vector<double> start, after;
+    for (int k = 0; k < 10; ++k) {
+        const double cpu = bench::threadCpuMs();
+        nv::StartPlainRun(bench::runOf(main), k);
+        const double started = bench::threadCpuMs();
+        start.push_back(started - cpu);
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        after.push_back(bench::threadCpuMs() - started);
+    }
+    std::sort(start.begin(), start.end());
+    std::sort(after.begin(), after.end());
+    std::printf("%-34s processor time of a window's first start: median %.1f ms (%.1f .. %.1f); of the second after "
+                "it: median %.1f ms (%.1f .. %.1f)\n", "first starts:", start[5], start.front(), start.back(), after[5],
+                after.front(), after.back());
+    std::fflush(stdout);
+    for (TMF_Cod* w : windows) {
+        w->ScriptModified = false;
+        w->close();
+    }
+    bench::spin(300);
+}
+
 // One busy loop per core, beside the program; ended by their process ids.
 class BusyLoops {
 public:
@@ -318,12 +358,14 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         met = met && f.peakMb < 400 && f.longestBlockMs < 50 && f.stopMs < 50 && f.idleMs >= 0 && f.idleMs < 1000;
     };
-    // A third argument runs only the scenarios whose names contain it ("flooding", "steady", "MB").
+    // A third argument runs only the scenarios whose names contain it ("first", "flooding", "steady", "MB").
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     auto scenario = [&](const char* what, int slotCount, const QStringList& script, Ending ending) {
         if (only.isEmpty() || QString::fromLatin1(what).contains(only))
             report(what, flood(main, slotCount, seconds, script, ending));
     };
+    if (only.isEmpty() || QStringLiteral("first starts").contains(only))
+        firstStarts(main);
     scenario(" 1 slot flooding:", 1, FloodScript, Ending::Stop);
     scenario("10 slots flooding:", 10, FloodScript, Ending::Stop);
     scenario(" 1 slot, 10,000 lines/s steady:", 1, SteadyScript, Ending::Stop);

@@ -14,6 +14,7 @@
 
 #include "platform/MemorySettingsStore.h"
 #include "support/LiveRun.h"
+#include "support/Screenshot.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -243,16 +244,18 @@ private slots:
     }
 
     // A window's first start shows the tab under the output that it uses and makes only that one: a run
-    // "Std. Error" with its grid, a debug session the pager (its script writes no errors). The other
-    // tab's pane is not made on the way, nor by the run's end.
+    // "Std. Error" with its grid (and the row its script writes there), a debug session the pager (its
+    // script writes no errors). The other tab's pane is not made on the way, nor by the run's end.
     void firstStart_makesOnlyTheTabItShows_data()
     {
         QTest::addColumn<bool>("debug");
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("made");
         QTest::addColumn<QString>("notMade");
-        QTest::newRow("run (F9)") << false << int(TMF_Cod::ErrorStdError) << "ErrorGrid" << "PagerPane";
-        QTest::newRow("debug (F7)") << true << int(TMF_Cod::ErrorPager) << "PagerPane" << "ErrorGrid";
+        QTest::addColumn<QString>("errorLine");
+        QTest::newRow("run (F9)") << false << int(TMF_Cod::ErrorStdError) << "ErrorGrid" << "PagerPane"
+                                  << "print STDERR \"a warning\\n\";";
+        QTest::newRow("debug (F7)") << true << int(TMF_Cod::ErrorPager) << "PagerPane" << "ErrorGrid" << "";
     }
     void firstStart_makesOnlyTheTabItShows()
     {
@@ -260,8 +263,9 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, made);
         QFETCH(QString, notMade);
+        QFETCH(QString, errorLine);
         RunProgram p;
-        TMF_Cod* w = p.open(0, {"#!/usr/bin/perl", "print \"one\\n\";", "print \"two\\n\";"});
+        TMF_Cod* w = p.open(0, {"#!/usr/bin/perl", "print \"one\\n\";", errorLine, "print \"two\\n\";"});
         QVERIFY(w && w->isVisible());
         QCOMPARE(builtParts(w), QStringList());
         if (debug) {
@@ -292,6 +296,9 @@ private slots:
         QVERIFY(RunProgram::output(w).contains("one"));
         QVERIFY2(!builtParts(w).contains(notMade), qPrintable(builtParts(w).join(' ')));
         QCOMPARE(w->errorTabs()->currentIndex(), tab);
+        if (!debug)
+            QCOMPARE(RunProgram::errorRows(w), QStringList{"a warning"});
+        NV_EXPECT_SCREENSHOT(w, debug ? "first_debug_session" : "first_run_with_errors");
     }
 };
 

@@ -146,6 +146,7 @@ void TMF_Cod::buildPart(nv::ScriptPart part)
         page->setFocusPolicy(policy);
     }
     bindPartEvents(part);
+    trackMouseMoves(page);
     // What other files attach to the part's controls, in the order they asked.
     std::vector<std::function<void()>> hooks;
     hooks.swap(partHooks_[index]);
@@ -430,7 +431,6 @@ void TMF_Cod::bindPartEvents(nv::ScriptPart part)
         nv::applyEditorFontToPane(DCMemo1, SynEdit1);
         break;
     }
-    trackMouseMoves();
 }
 
 // A popup menu answers its keys while the focus is in its pane and opens on the pane's context click.
@@ -452,14 +452,15 @@ void TMF_Cod::attachPanePopup(int popup, QWidget* pane)
 }
 
 // Moving the mouse over the panes and toolbars clears the side panel's status line (the ones made so
-// far; each part's making runs this again).
-void TMF_Cod::trackMouseMoves()
+// far; each part's making runs this again on the part's page, where its controls are).
+void TMF_Cod::trackMouseMoves(QWidget* within)
 {
+    QWidget* root = within ? within : this;
     for (const char* name : {"DCMemo1", "PageControl1", "StatusBar1", "PageControl3", "TBDock3", "TBXToolbar3", "Panel1",
                              "PageControl4", "SynEdit1", "StringGrid1", "MLStringGrid1", "TBXToolbar4", "TBDock4",
                              "TBDock1", "TBXToolbar1", "MemoEx1", "TabSheet6", "StringGrid3", "TBDock2", "TBXToolbar2",
                              "SynEdit2", "TabSheet12", "SynEdit4", "SynEdit3"}) {
-        QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
+        QWidget* w = root->findChild<QWidget*>(QString::fromLatin1(name));
         if (!w)
             continue;
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w))

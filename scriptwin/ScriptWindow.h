@@ -307,7 +307,7 @@ private:
     void bindPartEvents(nv::ScriptPart part);
     void runCreateSteps(nv::ScriptPart part);
     void attachPanePopup(int popup, QWidget* pane);
-    void trackMouseMoves();
+    void trackMouseMoves(QWidget* within = nullptr);
     // A part's page: made when it is first shown.
     void buildWhenShown(QWidget* page, nv::ScriptPart part);
     void loadInputHistory();

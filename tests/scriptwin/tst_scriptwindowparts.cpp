@@ -113,6 +113,10 @@ private slots:
             if (named.contains(f->objectName()))
                 order << f->objectName();
         QCOMPARE(order, named);
+        // The mouse over a pane made later clears the side panel's status line as over one made at once.
+        for (QAbstractScrollArea* pane : {static_cast<QAbstractScrollArea*>(output), static_cast<QAbstractScrollArea*>(errors),
+                                          static_cast<QAbstractScrollArea*>(w->pagerPane())})
+            QVERIFY2(pane->viewport()->hasMouseTracking(), qPrintable(pane->objectName()));
 
         // "Std. Input": the page with the query editor in front; input files and the form's source wait.
         QTest::mouseClick(w->pages()->tabBar(), Qt::LeftButton, {},

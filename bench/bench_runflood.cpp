@@ -12,6 +12,7 @@
 // one start took (each slot is started from an event of its own, as F9 in its window starts it; a
 // window's first start makes its output page) and, after Stop, the time of a later start in the same
 // window.
+// Before them, ten windows' first starts of a script that ends at once, with the processor time of each.
 // Arguments: the seconds of each flood (30 by default), then "busy" to run one busy loop per core
 // beside it. To keep the disk from filling, the endless scripts empty their output and error files after
 // every 256 MB (the monitor then reads them from the start). NV_FLOOD_TURNS=<ms> in the environment prints
@@ -27,6 +28,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <Qsci/qsciscintilla.h>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <spawn.h>
@@ -73,6 +75,8 @@ constexpr int StartSpacingMs = 50;
 
 struct Figures {
     double peakMb = 0, longestBlockMs = 0, blockCpuMs = 0, blockWaitMs = 0, stopMs = -1, idleMs = -1, idleCpuMs = 0, longestStartMs = 0;
+    double longestStartCpuMs = 0;   // the most processor time one start took (a window's first start)
+    double medianStartCpuMs = 0;    // the median of the starts' processor times (each a window's first)
     double restartMs = -1, restartCpuMs = 0;
     int paneLines = 0;
     QString lastLine;
@@ -181,18 +185,25 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
     // later (quicker than a user goes from window to window); the flood's time counts from the last start.
     Figures f;
     int started = 0;
+    std::vector<double> startCpu;
     QTimer starter;
     starter.setInterval(StartSpacingMs);
     QObject::connect(&starter, &QTimer::timeout, [&] {
         QElapsedTimer t;
         t.start();
+        const double cpu = bench::threadCpuMs();
         nv::StartPlainRun(bench::runOf(main), started++);
         f.longestStartMs = std::max(f.longestStartMs, double(t.nsecsElapsed()) / 1e6);
+        startCpu.push_back(bench::threadCpuMs() - cpu);
+        f.longestStartCpuMs = std::max(f.longestStartCpuMs, startCpu.back());
         if (started == slotCount)
             starter.stop();
     });
     starter.start();
     spinUntil([&] { return started == slotCount; }, 60000);
+    std::sort(startCpu.begin(), startCpu.end());
+    if (!startCpu.empty())
+        f.medianStartCpuMs = startCpu[startCpu.size() / 2];
     if (ending == Ending::Stop) {
         bench::spin(seconds * 1000);
         QElapsedTimer stop;
@@ -238,6 +249,45 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
     }
     bench::spin(300);
     return f;
+}
+
+// Ten windows' first starts of a script that prints one line and ends (no flood beside them): the
+// processor time of each start (F9's event, which makes the window's output page) and of the second
+// after it (the page's first paint, the monitor reading the line); the medians.
+void firstStarts(nv::Workbench& main)
+{
+    const QStringList script{"", "print \"one line\\n\";"};
+    QList<TMF_Cod*> windows;
+    for (int k = 0; k < 10; ++k) {
+        TMF_Cod* w = bench::openScript(main, k, script);
+        w->resize(700, 520);
+        w->move(20 * k, 20 * k);
+        w->show();
+        windows.append(w);
+    }
+    bench::spin(300);
+    std::vector<double> start, after;
+    for (int k = 0; k < 10; ++k) {
+        const double cpu = bench::threadCpuMs();
+        nv::StartPlainRun(bench::runOf(main), k);
+        const double started = bench::threadCpuMs();
+        start.push_back(started - cpu);
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        after.push_back(bench::threadCpuMs() - started);
+    }
+    std::sort(start.begin(), start.end());
+    std::sort(after.begin(), after.end());
+    std::printf("%-34s processor time of a window's first start: median %.1f ms (%.1f .. %.1f); of the second after "
+                "it: median %.1f ms (%.1f .. %.1f)\n", "first starts:", start[5], start.front(), start.back(), after[5],
+                after.front(), after.back());
+    std::fflush(stdout);
+    for (TMF_Cod* w : windows) {
+        w->ScriptModified = false;
+        w->close();
+    }
+    bench::spin(300);
 }
 
 // One busy loop per core, beside the program; ended by their process ids.
@@ -302,18 +352,20 @@ int main(int argc, char** argv)
                     f.idleMs < 0 ? "NEVER" : qPrintable(QString::number(f.idleMs, 'f', 0) + " ms"), f.idleCpuMs,
                     f.peakMb, f.paneLines, qPrintable(f.lastLine));
         std::printf("%-34s the most processor time between two turns of the event loop %.1f ms; the event that took "
-                    "the most: %.1f ms, %s; the longest start %.1f ms; a later start in the same window %.1f ms "
+                    "the most: %.1f ms, %s; the longest start %.1f ms (processor time of a start: the most %.1f ms, the median %.1f ms); a later start in the same window %.1f ms "
                     "(%.1f ms on the processor)\n", "", f.longestTurnCpu, f.longestEventCpu,
-                    qPrintable(f.longestEvent), f.longestStartMs, f.restartMs, f.restartCpuMs);
+                    qPrintable(f.longestEvent), f.longestStartMs, f.longestStartCpuMs, f.medianStartCpuMs, f.restartMs, f.restartCpuMs);
         std::fflush(stdout);
         met = met && f.peakMb < 400 && f.longestBlockMs < 50 && f.stopMs < 50 && f.idleMs >= 0 && f.idleMs < 1000;
     };
-    // A third argument runs only the scenarios whose names contain it ("flooding", "steady", "MB").
+    // A third argument runs only the scenarios whose names contain it ("first", "flooding", "steady", "MB").
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     auto scenario = [&](const char* what, int slotCount, const QStringList& script, Ending ending) {
         if (only.isEmpty() || QString::fromLatin1(what).contains(only))
             report(what, flood(main, slotCount, seconds, script, ending));
     };
+    if (only.isEmpty() || QStringLiteral("first starts").contains(only))
+        firstStarts(main);
     scenario(" 1 slot flooding:", 1, FloodScript, Ending::Stop);
     scenario("10 slots flooding:", 10, FloodScript, Ending::Stop);
     scenario(" 1 slot, 10,000 lines/s steady:", 1, SteadyScript, Ending::Stop);

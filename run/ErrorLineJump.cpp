@@ -104,7 +104,7 @@ void AttachErrorLineJump(RunSubsystem& run, TMF_Cod* w)
     if (!w || w->property(AttachedProperty).toBool())
         return;
     w->setProperty(AttachedProperty, true);
-    w->whenBuilt(ScriptPart::OutputPage, [&run, w] {
+    w->whenBuilt(ScriptPart::ErrorGrid, [&run, w] {
         QObject::connect(w->errorGrid(), &QTableWidget::cellDoubleClicked, w, [&run, w](int row, int column) {
             w->errorGrid()->setCurrentCell(row, column);
             ErrorGridDoubleClick(run, w);

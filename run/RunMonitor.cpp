@@ -242,12 +242,13 @@ void reloadPane(QsciScintilla* pane, const QStringList& lines, ReloadRule rule)
 void fillErrorGrid(RunSubsystem& run, int slot, TMF_Cod* w)
 {
     const QStringList& lines = run.window().scriptSlots()[size_t(slot)].StdErrLines;
-    if (!w || !w->errorGrid())
+    if (!w || (lines.isEmpty() && !w->StringGrid1.ifBuilt()))   // a grid not made yet is empty already
         return;
     QTableWidget* grid = w->errorGrid();
     const QString caption = w->windowTitle();
     const QString tempPath = run.filesOf(slot).tempScript;
-    grid->setUpdatesEnabled(false);
+    // Only the rows whose text changes are repainted (a row set to its own text is no change): a run that
+    // keeps writing errors past the grid's rows costs no repaint of the grid at each tick.
     for (int r = 0; r < grid->rowCount(); ++r) {
         const QString text = r < lines.size() ? RenameTempPathInLine(lines[r], caption, tempPath) : QString();
         QTableWidgetItem* cell = grid->item(r, 0);
@@ -260,7 +261,6 @@ void fillErrorGrid(RunSubsystem& run, int slot, TMF_Cod* w)
         cell->setText(text);
     }
     grid->scrollToTop();
-    grid->setUpdatesEnabled(true);
 }
 
 bool isChecked(TMF_Cod* w, const char* name)

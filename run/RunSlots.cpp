@@ -36,14 +36,16 @@ void ShowStartedRun(RunSubsystem& run, const ScriptRun& started, int page)
 {
     const int slot = started.slot();
     if (TMF_Cod* w = openWindow(run, slot)) {
+        // "Std. Error" is in front before the page shows, so the pager's tab is not shown (and made)
+        // on the way; the window shows the same at the end of the event.
+        if (w->errorTabs())
+            w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
         w->setPage(page);
         run.window().RefreshScriptState(page, slot);
         if (Command* asText = w->item(QLatin1String(scriptitem::OutputAsText))) {
             asText->setChecked(true);
             asText->click();
         }
-        if (w->errorTabs())
-            w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
         if (w->enterButton()) {
             w->enterButton()->setEnabled(w->inputMode() == InteractiveIO && w->inputTargetBox()
                                          && w->inputTargetBox()->isChecked());
@@ -54,10 +56,12 @@ void ShowStartedRun(RunSubsystem& run, const ScriptRun& started, int page)
     SetOutputReadOnly(run, slot, true);
     if (ScriptSlot* s = run.window().slotAt(slot))
         s->EditedSinceRun = false;
-    if (TMF_Cod* w = openWindow(run, slot); w && w->pagerPane()) {
-        w->pagerPane()->setReadOnly(false);
-        w->pagerPane()->clear();
-        w->pagerPane()->setReadOnly(true);
+    if (TMF_Cod* w = openWindow(run, slot)) {
+        if (QsciScintilla* pager = w->SynEdit1.ifBuilt()) {   // a pager not made yet is empty
+            pager->setReadOnly(false);
+            pager->clear();
+            pager->setReadOnly(true);
+        }
     }
     FollowRun(run, started, RunState::Running);
     run.monitor().startTimer1();

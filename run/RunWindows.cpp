@@ -113,7 +113,7 @@ public:
         TMF_Cod* w = open(slot);
         if (!w)
             return;
-        if (QTableWidget* grid = w->errorGrid()) {
+        if (QTableWidget* grid = w->StringGrid1.ifBuilt()) {   // a grid not made yet is empty
             for (int r = 0; r < grid->rowCount(); ++r)
                 if (QTableWidgetItem* cell = grid->item(r, 0))
                     cell->setText(QString());

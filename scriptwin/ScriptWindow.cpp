@@ -121,6 +121,8 @@ void TMF_Cod::buildPart(nv::ScriptPart part)
         return;
     if (part == ScriptPart::QueryEditor || part == ScriptPart::InputFiles || part == ScriptPart::HtmlSource)
         buildPart(ScriptPart::InputPage);   // their pages sit in the Std. Input page's stack
+    if (part == ScriptPart::ErrorGrid || part == ScriptPart::PagerPane)
+        buildPart(ScriptPart::OutputPage);   // their tabs sit under the output text
     partBuilt_[index] = true;
     QWidget* page = nullptr;
     switch (part) {
@@ -129,8 +131,22 @@ void TMF_Cod::buildPart(nv::ScriptPart part)
     case ScriptPart::InputFiles: buildInputFilesPart(); page = TabSheet11.ifBuilt(); break;
     case ScriptPart::HtmlSource: buildHtmlSourcePart(); page = TabSheet12.ifBuilt(); break;
     case ScriptPart::OutputPage: buildOutputPagePart(); page = TabSheet3; break;
+    case ScriptPart::ErrorGrid: buildErrorGridPart(); page = TabSheet9.ifBuilt(); break;
+    case ScriptPart::PagerPane: buildPagerPanePart(); page = TabSheet10.ifBuilt(); break;
+    }
+    // A pane made into a tab takes the place in the Tab key's order that it has when made with the tab:
+    // right after the tab's page (which takes no focus itself, so Qt orders nothing after it unless it
+    // could for the moment).
+    if (QWidget* pane = part == ScriptPart::ErrorGrid   ? static_cast<QWidget*>(StringGrid1.ifBuilt())
+                        : part == ScriptPart::PagerPane ? SynEdit1.ifBuilt()
+                                                        : nullptr) {
+        const Qt::FocusPolicy policy = page->focusPolicy();
+        page->setFocusPolicy(Qt::TabFocus);
+        QWidget::setTabOrder(page, pane);
+        page->setFocusPolicy(policy);
     }
     bindPartEvents(part);
+    trackMouseMoves(page);
     // What other files attach to the part's controls, in the order they asked.
     std::vector<std::function<void()>> hooks;
     hooks.swap(partHooks_[index]);
@@ -402,16 +418,19 @@ void TMF_Cod::bindPartEvents(nv::ScriptPart part)
                 outputBrowser();
         });
         attachPanePopup(3, SynEdit4);
-        attachPanePopup(7, SynEdit1);
-        nv::applyEditorFontToPane(DCMemo1, SynEdit1);
         nv::applyEditorFontToPane(DCMemo1, SynEdit4);
         if (canResizeWidth_ > 0)
             FormCanResize(canResizeWidth_);
         if (inputHistoryRead_)
             fillInputLine();
         break;
+    case ScriptPart::ErrorGrid:
+        break;
+    case ScriptPart::PagerPane:
+        attachPanePopup(7, SynEdit1);
+        nv::applyEditorFontToPane(DCMemo1, SynEdit1);
+        break;
     }
-    trackMouseMoves();
 }
 
 // A popup menu answers its keys while the focus is in its pane and opens on the pane's context click.
@@ -433,14 +452,15 @@ void TMF_Cod::attachPanePopup(int popup, QWidget* pane)
 }
 
 // Moving the mouse over the panes and toolbars clears the side panel's status line (the ones made so
-// far; each part's making runs this again).
-void TMF_Cod::trackMouseMoves()
+// far; each part's making runs this again on the part's page, where its controls are).
+void TMF_Cod::trackMouseMoves(QWidget* within)
 {
+    QWidget* root = within ? within : this;
     for (const char* name : {"DCMemo1", "PageControl1", "StatusBar1", "PageControl3", "TBDock3", "TBXToolbar3", "Panel1",
                              "PageControl4", "SynEdit1", "StringGrid1", "MLStringGrid1", "TBXToolbar4", "TBDock4",
                              "TBDock1", "TBXToolbar1", "MemoEx1", "TabSheet6", "StringGrid3", "TBDock2", "TBXToolbar2",
                              "SynEdit2", "TabSheet12", "SynEdit4", "SynEdit3"}) {
-        QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
+        QWidget* w = root->findChild<QWidget*>(QString::fromLatin1(name));
         if (!w)
             continue;
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w))

@@ -161,8 +161,8 @@ public:
     nv::ScriptPartControl<QTabWidget> PageControl4{this, nv::ScriptPart::OutputPage};
     nv::ScriptPartControl<QWidget> TabSheet9{this, nv::ScriptPart::OutputPage};             // "Std. Error"
     nv::ScriptPartControl<QWidget> TabSheet10{this, nv::ScriptPart::OutputPage};            // " pager "
-    nv::ScriptPartControl<QTableWidget> StringGrid1{this, nv::ScriptPart::OutputPage};      // standard-error lines
-    nv::ScriptPartControl<QsciScintilla> SynEdit1{this, nv::ScriptPart::OutputPage};        // pager output
+    nv::ScriptPartControl<QTableWidget> StringGrid1{this, nv::ScriptPart::ErrorGrid};       // standard-error lines
+    nv::ScriptPartControl<QsciScintilla> SynEdit1{this, nv::ScriptPart::PagerPane};         // pager output
     nv::HtmlView* CppWebBrowser1 = nullptr; // created when the output is first shown in the browser
 
     QTimer* Timer1 = nullptr;                 // disabled, 1000 ms
@@ -199,6 +199,8 @@ public:
     QsciScintilla* inputFilePane() const { return SynEdit2; }    // the text of one input file
     QsciScintilla* formSourcePane() const { return SynEdit3; }   // the form's HTML source
     QsciScintilla* outputPane() const { return SynEdit4; }       // the script's standard output
+    // The error grid and the pager are made when their tab is first shown or when these ask for them;
+    // code that only empties them reads StringGrid1.ifBuilt() / SynEdit1.ifBuilt() (one not made is empty).
     QTableWidget* errorGrid() const { return StringGrid1; }      // the standard-error lines
     QsciScintilla* pagerPane() const { return SynEdit1; }        // the debugger's replies
     QComboBox* inputLine() const { return ComboBox1; }           // the input line and its history
@@ -300,10 +302,12 @@ private:
     void buildInputFilesPart();
     void buildHtmlSourcePart();
     void buildOutputPagePart();
+    void buildErrorGridPart();
+    void buildPagerPanePart();
     void bindPartEvents(nv::ScriptPart part);
     void runCreateSteps(nv::ScriptPart part);
     void attachPanePopup(int popup, QWidget* pane);
-    void trackMouseMoves();
+    void trackMouseMoves(QWidget* within = nullptr);
     // A part's page: made when it is first shown.
     void buildWhenShown(QWidget* page, nv::ScriptPart part);
     void loadInputHistory();

@@ -486,27 +486,14 @@ void TMF_Cod::buildOutputPagePart()
         PageControl4->setTabPosition(QTabWidget::South);
         PageControl4->setMinimumHeight(60);
         const auto& images = nv::scriptImageList();
+        // The tabs' contents are parts of their own: a run shows "Std. Error", a debug session the
+        // pager, and neither needs the other's.
         TabSheet9 = namedWidget("TabSheet9", PageControl4);
-        {
-            auto* el = bareColumn(TabSheet9);
-            StringGrid1 = grid("StringGrid1", TabSheet9, 50, 1);
-            StringGrid1->horizontalHeader()->hide();
-            StringGrid1->verticalHeader()->hide();
-            StringGrid1->setColumnWidth(0, 670);
-            StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            StringGrid1->setShowGrid(false);
-            StringGrid1->setFont(paneFont());
-            el->addWidget(StringGrid1);
-        }
+        bareColumn(TabSheet9);
+        buildWhenShown(TabSheet9, nv::ScriptPart::ErrorGrid);
         TabSheet10 = namedWidget("TabSheet10", PageControl4);
-        {
-            auto* pl = bareColumn(TabSheet10);
-            SynEdit1 = textPane("SynEdit1", TabSheet10, true);
-            SynEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            pl->addWidget(SynEdit1);
-        }
+        bareColumn(TabSheet10);
+        buildWhenShown(TabSheet10, nv::ScriptPart::PagerPane);
         PageControl4->addTab(TabSheet9, images.icon(nv::SImgPageError, nv::ImageList::Variant::Plain),
                              QStringLiteral("Std. Error"));
         PageControl4->addTab(TabSheet10, images.icon(nv::SImgPagePager, nv::ImageList::Variant::Plain),
@@ -544,4 +531,29 @@ void TMF_Cod::buildOutputPagePart()
     bareColumn(TabSheet8);
     PageControl3->addWidget(TabSheet8);
     PageControl3->setCurrentIndex(OutputAsText);
+}
+
+// The "Std. Error" tab: one column 670 pixels wide, 50 rows, no header, vertical scroll bar only.
+void TMF_Cod::buildErrorGridPart()
+{
+    QWidget* tab = TabSheet9;
+    StringGrid1 = grid("StringGrid1", tab, 50, 1);
+    StringGrid1->horizontalHeader()->hide();
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->setColumnWidth(0, 670);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setShowGrid(false);
+    StringGrid1->setFont(paneFont());
+    tab->layout()->addWidget(StringGrid1);
+}
+
+// The " pager " tab: the debugger's replies, read-only, with a vertical scroll bar.
+void TMF_Cod::buildPagerPanePart()
+{
+    QWidget* tab = TabSheet10;
+    SynEdit1 = textPane("SynEdit1", tab, true);
+    SynEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tab->layout()->addWidget(SynEdit1);
 }

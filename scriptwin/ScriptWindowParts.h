@@ -16,9 +16,11 @@ enum class ScriptPart : int {
     QueryEditor,      // the query grid, its toolbar and the query string
     InputFiles,       // the input-files grid, its toolbar and the input file's text
     HtmlSource,       // the form's HTML source
-    OutputPage,       // "Std. Output": its toolbar, the output text, the input line, Std. Error and pager
+    OutputPage,       // "Std. Output": its toolbar, the output text, the input line, the tabs under them
+    ErrorGrid,        // the "Std. Error" tab's grid (shown by a run, filled by a run that writes errors)
+    PagerPane,        // the " pager " tab's pane (shown by a debug session, filled by the debugger)
 };
-inline constexpr int ScriptPartCount = 5;
+inline constexpr int ScriptPartCount = 7;
 
 // Makes the part of a window (nothing when it is made already).
 void buildScriptPart(const TMF_Cod* window, ScriptPart part);

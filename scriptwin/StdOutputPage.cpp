@@ -236,12 +236,20 @@ class PageEvents final : public QObject {
 public:
     explicit PageEvents(TMF_Cod* w) : QObject(w), w_(w) {}
 
+    // The error grid's column spans the tabs' width once the tabs have one (a grid made after that
+    // takes it when made; before, it keeps the width it is made with).
+    void fitErrorColumn()
+    {
+        if (QTableWidget* grid = w_->StringGrid1.ifBuilt(); grid && tabsSized_)
+            grid->horizontalHeader()->setDefaultSectionSize(std::max(1, w_->PageControl4->width() - 28));
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Resize && watched == w_->PageControl4) {
-            if (w_->StringGrid1)
-                w_->StringGrid1->horizontalHeader()->setDefaultSectionSize(std::max(1, w_->PageControl4->width() - 28));
+            tabsSized_ = true;
+            fitErrorColumn();
         } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && w_->BitBtn1
@@ -255,6 +263,7 @@ protected:
 
 private:
     TMF_Cod* w_;
+    bool tabsSized_ = false;
 };
 
 } // namespace
@@ -456,6 +465,8 @@ void AttachStdOutputPage(TMF_Cod* w)
     w->whenBuilt(ScriptPart::OutputPage, [w] {
         if (QMenu* menu = w->popupMenu(3))
             QObject::connect(menu, &QMenu::aboutToShow, w, [w] { popupTextPane(w); });
+    });
+    w->whenBuilt(ScriptPart::PagerPane, [w] {
         if (QMenu* menu = w->popupMenu(7))
             QObject::connect(menu, &QMenu::aboutToShow, w, [w] { popupPagerPane(w); });
     });
@@ -468,6 +479,7 @@ void AttachStdOutputPage(TMF_Cod* w)
         auto* events = new PageEvents(w);
         if (w->PageControl4)
             w->PageControl4->installEventFilter(events);
+        w->whenBuilt(ScriptPart::ErrorGrid, [events] { events->fitErrorColumn(); });
         if (QComboBox* line = w->ComboBox1) {
             line->installEventFilter(events);
             if (line->lineEdit())

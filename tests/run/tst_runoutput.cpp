@@ -373,6 +373,51 @@ private slots:
         QCOMPARE(RunProgram::errorRows(w).first(), err.first());
     }
 
+    // Error lines that arrive while the grid's rows are full change nothing on screen and repaint nothing;
+    // a row that does change is repainted.
+    void errorRowsPastTheGrid_repaintNothing()
+    {
+        RunProgram p;
+        QTemporaryDir control;
+        QVERIFY(control.isValid());
+        const QString go = control.filePath("go"), end = control.filePath("end");
+        TMF_Cod* w = p.open(6, {"", "print STDERR \"warn $_\\n\" for 1 .. 60;",
+                                "select(undef, undef, undef, 0.02) until -e '" + go + "';",
+                                "print STDERR \"more $_\\n\" for 1 .. 10;",
+                                "select(undef, undef, undef, 0.02) until -e '" + end + "';"});
+        RunContinueClick(nv::test::liveRun());
+        const QStringList& err = nv::test::mainWindow()->scriptSlots()[6].StdErrLines;
+        QVERIFY(p.tickUntil([&] { return err.size() == 60; }));
+        QTableWidget* grid = w->errorGrid();
+        QVERIFY(grid->isVisible());
+        QCOMPARE(RunProgram::errorRows(w).size(), grid->rowCount());
+        QCOMPARE(RunProgram::errorRows(w).last(), QString("warn %1").arg(grid->rowCount()));
+
+        struct PaintCount final : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } count;
+        grid->viewport()->installEventFilter(&count);
+        QCoreApplication::processEvents();
+        count.paints = 0;
+        QVERIFY(QFile(go).open(QIODevice::WriteOnly));
+        QVERIFY(p.tickUntil([&] { return err.size() == 70; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(count.paints, 0);
+        QCOMPARE(RunProgram::errorRows(w).last(), QString("warn %1").arg(grid->rowCount()));
+
+        // The count sees a repaint where there is one.
+        grid->item(0, 0)->setText("changed");
+        QTRY_VERIFY(count.paints > 0);
+
+        QVERIFY(QFile(end).open(QIODevice::WriteOnly));
+        QVERIFY(p.tickUntilIdle(6));
+    }
+
     // Stop during a flood ends the script and its children at once.
     void stopDuringFlood_endsScriptAndChildren()
     {

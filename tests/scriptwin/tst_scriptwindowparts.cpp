@@ -8,11 +8,13 @@
 #include "run/RunFixture.h"
 
 #include "forms/ScriptItems.h"
+#include "run/DebuggerAccess.h"
 #include "run/RunService.h"
 #include "settings/EditorAppliers.h"
 
 #include "platform/MemorySettingsStore.h"
 #include "support/LiveRun.h"
+#include "support/Screenshot.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -29,11 +32,13 @@ using namespace nv::test;
 namespace {
 
 constexpr ScriptPart AllParts[] = {ScriptPart::InputPage, ScriptPart::QueryEditor, ScriptPart::InputFiles,
-                                   ScriptPart::HtmlSource, ScriptPart::OutputPage};
+                                   ScriptPart::HtmlSource, ScriptPart::OutputPage, ScriptPart::ErrorGrid,
+                                   ScriptPart::PagerPane};
 
 QStringList builtParts(const TMF_Cod* w)
 {
-    static const char* const names[] = {"InputPage", "QueryEditor", "InputFiles", "HtmlSource", "OutputPage"};
+    static const char* const names[] = {"InputPage", "QueryEditor", "InputFiles", "HtmlSource", "OutputPage",
+                                        "ErrorGrid", "PagerPane"};
     QStringList built;
     for (ScriptPart part : AllParts)
         if (w->isPartBuilt(part))
@@ -81,21 +86,42 @@ private slots:
         QTest::mouseClick(w->pages()->tabBar(), Qt::LeftButton, {},
                           w->pages()->tabBar()->tabRect(TMF_Cod::PageStdOutput).center());
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
-        QCOMPARE(builtParts(w), QStringList{"OutputPage"});
+        QCOMPARE(builtParts(w), (QStringList{"OutputPage", "PagerPane"}));   // the pager tab is in front
         auto* output = w->findChild<QsciScintilla*>("SynEdit4");
         QVERIFY(output);
         QVERIFY(output->isVisible());
         QVERIFY(w->findChild<QComboBox*>("ComboBox1")->isVisible());
-        QVERIFY(w->findChild<QsciScintilla*>("SynEdit1")->isVisible());   // the pager tab is in front
-        QCOMPARE(w->errorGrid()->rowCount(), 50);
+        QVERIFY(w->findChild<QsciScintilla*>("SynEdit1")->isVisible());
+        QVERIFY(!w->findChild<QTableWidget*>("StringGrid1"));   // behind the "Std. Error" tab, not shown yet
         QCOMPARE(w->inputTargetBox()->text(), QString("  Interactive I/O:"));
         for (const char* name : {"TBXPopupMenu3", "TBXPopupMenu7"})   // the output's and the pager's
             QVERIFY2(w->findChild<QMenu*>(QLatin1String(name)), name);
 
+        // The user clicks "Std. Error": its grid is made and shown, as wide as the tabs.
+        QTabBar* lowerTabs = w->errorTabs()->tabBar();
+        QTest::mouseClick(lowerTabs, Qt::LeftButton, {}, lowerTabs->tabRect(TMF_Cod::ErrorStdError).center());
+        QCOMPARE(builtParts(w), (QStringList{"OutputPage", "ErrorGrid", "PagerPane"}));
+        auto* errors = w->findChild<QTableWidget*>("StringGrid1");
+        QVERIFY(errors && errors->isVisible());
+        QCOMPARE(errors->rowCount(), 50);
+        QCOMPARE(errors->columnWidth(0), w->errorTabs()->width() - 28);
+        // The Tab key goes through the page as it does where everything is made at once, whatever
+        // order the tabs' panes were made in.
+        QStringList order;
+        const QStringList named{"SynEdit4", "PageControl4", "StringGrid1", "SynEdit1", "CheckBox1", "ComboBox1", "BitBtn1"};
+        for (QWidget* f = w->nextInFocusChain(); f && f != w; f = f->nextInFocusChain())
+            if (named.contains(f->objectName()))
+                order << f->objectName();
+        QCOMPARE(order, named);
+        // The mouse over a pane made later clears the side panel's status line as over one made at once.
+        for (QAbstractScrollArea* pane : {static_cast<QAbstractScrollArea*>(output), static_cast<QAbstractScrollArea*>(errors),
+                                          static_cast<QAbstractScrollArea*>(w->pagerPane())})
+            QVERIFY2(pane->viewport()->hasMouseTracking(), qPrintable(pane->objectName()));
+
         // "Std. Input": the page with the query editor in front; input files and the form's source wait.
         QTest::mouseClick(w->pages()->tabBar(), Qt::LeftButton, {},
                           w->pages()->tabBar()->tabRect(TMF_Cod::PageStdInput).center());
-        QCOMPARE(builtParts(w), (QStringList{"InputPage", "QueryEditor", "OutputPage"}));
+        QCOMPARE(builtParts(w), (QStringList{"InputPage", "QueryEditor", "OutputPage", "ErrorGrid", "PagerPane"}));
         QTableWidget* grid = w->findChild<QTableWidget*>("MLStringGrid1");
         QVERIFY(grid && grid->isVisible());
         QCOMPARE(grid->rowCount(), 100);
@@ -117,27 +143,33 @@ private slots:
     void askingForAControl_makesItsPartUnshown_data()
     {
         QTest::addColumn<int>("part");
-        QTest::newRow("output pane") << int(ScriptPart::OutputPage);
-        QTest::newRow("query grid") << int(ScriptPart::QueryEditor);
-        QTest::newRow("input files grid") << int(ScriptPart::InputFiles);
-        QTest::newRow("form source") << int(ScriptPart::HtmlSource);
+        QTest::addColumn<QStringList>("made");   // the parts made for it
+        QTest::newRow("output pane") << int(ScriptPart::OutputPage) << QStringList{"OutputPage"};
+        QTest::newRow("error grid") << int(ScriptPart::ErrorGrid) << QStringList{"OutputPage", "ErrorGrid"};
+        QTest::newRow("pager pane") << int(ScriptPart::PagerPane) << QStringList{"OutputPage", "PagerPane"};
+        QTest::newRow("query grid") << int(ScriptPart::QueryEditor) << QStringList{"InputPage", "QueryEditor"};
+        QTest::newRow("input files grid") << int(ScriptPart::InputFiles) << QStringList{"InputPage", "InputFiles"};
+        QTest::newRow("form source") << int(ScriptPart::HtmlSource) << QStringList{"InputPage", "HtmlSource"};
     }
     void askingForAControl_makesItsPartUnshown()
     {
         QFETCH(int, part);
+        QFETCH(QStringList, made);
         ProgramFixture p;
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
         QWidget* control = nullptr;
         switch (ScriptPart(part)) {
         case ScriptPart::OutputPage: control = w->outputPane(); break;
+        case ScriptPart::ErrorGrid: control = w->errorGrid(); break;
+        case ScriptPart::PagerPane: control = w->pagerPane(); break;
         case ScriptPart::QueryEditor: control = w->queryGrid(); break;
         case ScriptPart::InputFiles: control = w->inputFilesGrid(); break;
         case ScriptPart::HtmlSource: control = w->formSourcePane(); break;
         default: break;
         }
         QVERIFY(control);
-        QVERIFY(w->isPartBuilt(ScriptPart(part)));
+        QCOMPARE(builtParts(w), made);
         QVERIFY(!control->isVisible());
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
         QVERIFY(w->editor()->isVisible());
@@ -213,6 +245,64 @@ private slots:
         hidden->setPage(TMF_Cod::PageStdOutput);
         QVERIFY(hidden->outputPane()->isVisible());
         QCOMPARE(RunProgram::output(hidden), RunProgram::output(shown));
+    }
+
+    // A window's first start shows the tab under the output that it uses and makes only that one: a run
+    // "Std. Error" with its grid (and the row its script writes there), a debug session the pager (its
+    // script writes no errors). The other tab's pane is not made on the way, nor by the run's end.
+    void firstStart_makesOnlyTheTabItShows_data()
+    {
+        QTest::addColumn<bool>("debug");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("notMade");
+        QTest::addColumn<QString>("errorLine");
+        QTest::newRow("run (F9)") << false << int(TMF_Cod::ErrorStdError) << "ErrorGrid" << "PagerPane"
+                                  << "print STDERR \"a warning\\n\";";
+        QTest::newRow("debug (F7)") << true << int(TMF_Cod::ErrorPager) << "PagerPane" << "ErrorGrid" << "";
+    }
+    void firstStart_makesOnlyTheTabItShows()
+    {
+        QFETCH(bool, debug);
+        QFETCH(int, tab);
+        QFETCH(QString, made);
+        QFETCH(QString, notMade);
+        QFETCH(QString, errorLine);
+        RunProgram p;
+        TMF_Cod* w = p.open(0, {"#!/usr/bin/perl", "print \"one\\n\";", errorLine, "print \"two\\n\";"});
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(builtParts(w), QStringList());
+        if (debug) {
+            // F7 from the Run menu clicks the toolbar item (both enabled here as the file enabling does).
+            for (const char* name : {"StepInto1", "TBXItem14"})
+                nv::test::mainWindow()->commands()->command(QLatin1String(name))->setEnabled(true);
+            QVERIFY(nv::test::mainWindow()->commands()->command(QStringLiteral("StepInto1"))->click());
+        } else {
+            RunContinueClick(nv::test::liveRun());
+        }
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdOutput));
+        QCOMPARE(w->errorTabs()->currentIndex(), tab);
+        QVERIFY(w->errorTabs()->currentWidget()->isVisible());
+        QVERIFY2(builtParts(w).contains(made), qPrintable(builtParts(w).join(' ')));
+        QVERIFY2(!builtParts(w).contains(notMade), qPrintable(builtParts(w).join(' ')));
+        QWidget* shown = debug ? static_cast<QWidget*>(w->pagerPane()) : w->errorGrid();
+        QVERIFY(shown->isVisible());
+
+        if (debug) {
+            // The debugger answers in the pager; then the script runs to its end and the debugger quits.
+            QVERIFY(p.tickUntil([&] { return !w->pagerPane()->text().isEmpty(); }, 15000));
+            RunContinueClick(nv::test::liveRun());
+            QVERIFY2(p.tickUntil([&] { return RunProgram::output(w).contains("two"); }, 15000),
+                     qPrintable(RunProgram::output(w)));
+            QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|q\r\n"));
+        }
+        QVERIFY(p.tickUntilIdle(0));
+        QVERIFY(RunProgram::output(w).contains("one"));
+        QVERIFY2(!builtParts(w).contains(notMade), qPrintable(builtParts(w).join(' ')));
+        QCOMPARE(w->errorTabs()->currentIndex(), tab);
+        if (!debug)
+            QCOMPARE(RunProgram::errorRows(w), QStringList{"a warning"});
+        NV_EXPECT_SCREENSHOT(w, debug ? "first_debug_session" : "first_run_with_errors");
     }
 };
 

@@ -33,6 +33,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSet>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -455,14 +456,24 @@ void TMF_Cod::attachPanePopup(int popup, QWidget* pane)
 // far; each part's making runs this again on the part's page, where its controls are).
 void TMF_Cod::trackMouseMoves(QWidget* within)
 {
+    static const QSet<QString> tracked = {
+        QStringLiteral("DCMemo1"),     QStringLiteral("PageControl1"), QStringLiteral("StatusBar1"),
+        QStringLiteral("PageControl3"), QStringLiteral("TBDock3"),     QStringLiteral("TBXToolbar3"),
+        QStringLiteral("Panel1"),      QStringLiteral("PageControl4"), QStringLiteral("SynEdit1"),
+        QStringLiteral("StringGrid1"), QStringLiteral("MLStringGrid1"), QStringLiteral("TBXToolbar4"),
+        QStringLiteral("TBDock4"),     QStringLiteral("TBDock1"),      QStringLiteral("TBXToolbar1"),
+        QStringLiteral("MemoEx1"),     QStringLiteral("TabSheet6"),    QStringLiteral("StringGrid3"),
+        QStringLiteral("TBDock2"),     QStringLiteral("TBXToolbar2"),  QStringLiteral("SynEdit2"),
+        QStringLiteral("TabSheet12"),  QStringLiteral("SynEdit4"),     QStringLiteral("SynEdit3")};
+    // One walk over the widgets (each of these names is given once in a window).
     QWidget* root = within ? within : this;
-    for (const char* name : {"DCMemo1", "PageControl1", "StatusBar1", "PageControl3", "TBDock3", "TBXToolbar3", "Panel1",
-                             "PageControl4", "SynEdit1", "StringGrid1", "MLStringGrid1", "TBXToolbar4", "TBDock4",
-                             "TBDock1", "TBXToolbar1", "MemoEx1", "TabSheet6", "StringGrid3", "TBDock2", "TBXToolbar2",
-                             "SynEdit2", "TabSheet12", "SynEdit4", "SynEdit3"}) {
-        QWidget* w = root->findChild<QWidget*>(QString::fromLatin1(name));
-        if (!w)
+    QSet<QString> seen;
+    const QList<QWidget*> all = root->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || !tracked.contains(name) || seen.contains(name))
             continue;
+        seen.insert(name);
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
             w = area->viewport();
         if (w->property("nvClearsSidePanelStatus").toBool())

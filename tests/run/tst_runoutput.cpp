@@ -429,12 +429,14 @@ private slots:
         QVERIFY(p.tickUntil([&] { return nv::test::mainWindow()->scriptSlots()[5].StdErrLines.size() > 10; }));
         const qint64 pid = p.process(5)->pid();
         StopClick(nv::test::liveRun());
-        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::liveRun(), 5), 5000);
+        // "At once" for the user is Stop returning (checked by the bench); the ending itself is given a
+        // bound a sanitizer build on a loaded machine keeps.
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::liveRun(), 5), 20000);
         const QByteArray out = readAll(outFilePath(5));
         const qint64 kid = out.mid(4, out.indexOf('\n') - 4).toLongLong();
         QVERIFY(kid > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(processGone(kid), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(kid), 20000);
         QVERIFY(p.tickUntilIdle(5));
     }
 

@@ -12,6 +12,8 @@ bool processGone(qint64 pid)
     if (!stat.open(QIODevice::ReadOnly))
         return true;
     const QByteArray s = stat.readAll();
+    if (s.isEmpty())
+        return true;   // released between the open and the read (its reaper was just then at it)
     const qsizetype close = s.lastIndexOf(')');
     return close > 0 && s.mid(close + 2, 1) == "Z";
 }

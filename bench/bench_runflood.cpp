@@ -153,16 +153,23 @@ TimedApplication* g_app = nullptr;
 
 enum class Ending { Stop, ByItself };
 
-Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList& script, Ending ending)
+// The first `count` slots' windows opened on `script` and shown, overlapping, as a user arranges them.
+QList<TMF_Cod*> showWindows(nv::Workbench& main, int count, const QStringList& script)
 {
     QList<TMF_Cod*> windows;
-    for (int k = 0; k < slotCount; ++k) {
+    for (int k = 0; k < count; ++k) {
         TMF_Cod* w = bench::openScript(main, k, script);
         w->resize(700, 520);
         w->move(20 * k, 20 * k);
         w->show();
         windows.append(w);
     }
+    return windows;
+}
+
+Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList& script, Ending ending)
+{
+    const QList<TMF_Cod*> windows = showWindows(main, slotCount, script);
     bench::spin(300);
     bench::resetPeak();
     bench::BlockMeter meter;
@@ -257,14 +264,7 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
 void firstStarts(nv::Workbench& main)
 {
     const QStringList script{"", "print \"one line\\n\";"};
-    QList<TMF_Cod*> windows;
-    for (int k = 0; k < 10; ++k) {
-        TMF_Cod* w = bench::openScript(main, k, script);
-        w->resize(700, 520);
-        w->move(20 * k, 20 * k);
-        w->show();
-        windows.append(w);
-    }
+    const QList<TMF_Cod*> windows = showWindows(main, 10, script);
     bench::spin(300);
     std::vector<double> start, after;
     for (int k = 0; k < 10; ++k) {

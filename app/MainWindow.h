@@ -204,7 +204,7 @@ private:
     bool ShutdownDone = false;              // FormClose ran
 
     // The menus, the tool bar and the keyboard-only actions (forms/MainMenus.h). A subsystem binds the
-    // handlers of its own commands with commands()->bindHandler(name, handler).
+    // handlers of its own commands with commands()->bindItem(item, handler).
     nv::CommandTable* Menus = nullptr;
 
     // Set by FormCreate.

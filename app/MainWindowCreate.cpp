@@ -52,7 +52,7 @@ TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
     // The menu bar (TBXToolbar2), the tool bar (TBXToolbar1) and the keyboard-only actions. The look of
     // the theme item the menus tick is in effect before the bars and menus are made: each is styled
     // once as it is made, not made and then styled all over again.
-    Menus = nv::installMainMenus(this, this, [](nv::CommandTable& rows) { nv::selectTickedTheme(rows); });
+    Menus = nv::installMainMenus(this, [](nv::CommandTable& rows) { nv::selectTickedTheme(rows); });
     installSlotTableHandlers();   // the Window-menu entries of the open scripts
     // The subsystems above this layer: run engine, files, editing, search, options, tools, side panel.
     if (const auto& install = nv::mainWindowAssembly().installSubsystems)

@@ -349,5 +349,5 @@ void TMF_Start::installSlotTableHandlers()
     if (!Menus)
         return;
     for (int e = 0; e < ListSize; ++e)
-        Menus->bindHandler(entryName(e) + QStringLiteral("Click"), [this, e](nv::Command*) { WindowEntryClick(e); });
+        Menus->bindItem(entryName(e), [this, e](nv::Command*) { WindowEntryClick(e); });
 }

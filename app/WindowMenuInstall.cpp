@@ -77,37 +77,38 @@ void installWindowViewHelpMenus(TMF_Start* window)
     if (!window || !window->commands())
         return;
     CommandTable& m = *window->commands();
-    auto bind = [&m](const char* name, std::function<void()> f) {
-        m.bindHandler(QLatin1String(name), [f = std::move(f)](Command*) { f(); });
+    auto bind = [&m](const char* item, std::function<void()> f) {
+        m.bindItem(QLatin1String(item), [f = std::move(f)](Command*) { f(); });
     };
+    using namespace mainitem;
     // Window
-    bind("TBXItem31Click", windowmenu::NextWindow);
-    bind("TBXItem34Click", windowmenu::PreviousWindow);
-    bind("TBXItem37Click", windowmenu::LastVisited);
-    bind("Cascade1Click", windowmenu::Cascade);
-    bind("MinimizeAll1Click", windowmenu::MinimizeAll);
-    bind("RestoreAll1Click", windowmenu::RestoreAll);
-    bind("TBXItem32Click", windowmenu::NextPage);
-    bind("TBXItem38Click", windowmenu::PreviousPage);
+    bind(NextWindow, windowmenu::NextWindow);
+    bind(PreviousWindow, windowmenu::PreviousWindow);
+    bind(LastVisitedWindow, windowmenu::LastVisited);
+    bind(Cascade, windowmenu::Cascade);
+    bind(MinimizeAll, windowmenu::MinimizeAll);
+    bind(RestoreAll, windowmenu::RestoreAll);
+    bind(NextPage, windowmenu::NextPage);
+    bind(PreviousPage, windowmenu::PreviousPage);
     // View
-    bind("Syntaxhighlighting1Click", [] { viewmenu::ToggleEditorFlag(mainitem::SyntaxHighlighting, EditorFlag::SyntaxHighlighting); });
-    bind("Linenumber1Click", [] { viewmenu::ToggleEditorFlag(mainitem::LineNumbers, EditorFlag::LineNumbers); });
-    bind("Wordwrap1Click", [] { viewmenu::ToggleEditorFlag(mainitem::WordWrap, EditorFlag::WordWrap); });
-    bind("AutoIndent1Click", [] { viewmenu::ToggleEditorFlag(mainitem::AutoIndent, EditorFlag::AutoIndent); });
-    bind("TBXItem28Click", [] { viewmenu::ThemeItemClick(mainitem::ThemeOffice2000, MenuSettings::Theme::Default); });
-    bind("TBXItem29Click", [] { viewmenu::ThemeItemClick(mainitem::ThemeOfficeXP, MenuSettings::Theme::OfficeXP); });
-    bind("TBXItem30Click", [] { viewmenu::ThemeItemClick(mainitem::ThemeStripes, MenuSettings::Theme::Stripes); });
-    bind("FullScreen1Click", viewmenu::FullScreenClick);
+    bind(SyntaxHighlighting, [] { viewmenu::ToggleEditorFlag(SyntaxHighlighting, EditorFlag::SyntaxHighlighting); });
+    bind(LineNumbers, [] { viewmenu::ToggleEditorFlag(LineNumbers, EditorFlag::LineNumbers); });
+    bind(WordWrap, [] { viewmenu::ToggleEditorFlag(WordWrap, EditorFlag::WordWrap); });
+    bind(AutoIndent, [] { viewmenu::ToggleEditorFlag(AutoIndent, EditorFlag::AutoIndent); });
+    bind(ThemeOffice2000, [] { viewmenu::ThemeItemClick(ThemeOffice2000, MenuSettings::Theme::Default); });
+    bind(ThemeOfficeXP, [] { viewmenu::ThemeItemClick(ThemeOfficeXP, MenuSettings::Theme::OfficeXP); });
+    bind(ThemeStripes, [] { viewmenu::ThemeItemClick(ThemeStripes, MenuSettings::Theme::Stripes); });
+    bind(FullScreen, viewmenu::FullScreenClick);
     // Help
-    bind("HelpTopics1Click", helpmenu::HelpTopics1Click);
-    bind("KeyboardMap1Click", helpmenu::KeyboardMap1Click);
-    bind("Tips1Click", helpmenu::Tips1Click);
-    bind("PerlLinks1Click", helpmenu::PerlLinks1Click);
-    bind("PerlDocumentationLocal1Click", helpmenu::PerlDocumentationLocal1Click);
-    bind("PerlDocumentationOnline1Click", helpmenu::PerlDocumentationOnline1Click);
-    bind("Purchase1Click", helpmenu::Purchase1Click);
-    bind("TBXItem49Click", helpmenu::PerlProgrammingClick);
-    bind("Aboutnorvane1Click", helpmenu::Aboutnorvane1Click);
+    bind(HelpTopics, helpmenu::HelpTopics1Click);
+    bind(KeyboardMap, helpmenu::KeyboardMap1Click);
+    bind(Tips, helpmenu::Tips1Click);
+    bind(PerlLinks, helpmenu::PerlLinks1Click);
+    bind(PerlDocumentationLocal, helpmenu::PerlDocumentationLocal1Click);
+    bind(PerlDocumentationOnline, helpmenu::PerlDocumentationOnline1Click);
+    bind(TechnicalSupport, helpmenu::Purchase1Click);
+    bind(PerlProgramming, helpmenu::PerlProgrammingClick);
+    bind(About, helpmenu::Aboutnorvane1Click);
 
     followThemeItems(m);
 

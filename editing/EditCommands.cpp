@@ -207,7 +207,7 @@ void installEditorPopup(Workbench& wb, TMF_Cod& window)
         return;
     TMF_Cod* w = &window;
     Workbench* main = &wb;
-    table->bindHandler(QStringLiteral("PopupMenu3Popup"), [main, w](Command*) { PopupMenu3Popup(*main, *w); });
+    table->bindItem(QLatin1String(scriptitem::EditorPopup), [main, w](Command*) { PopupMenu3Popup(*main, *w); });
     window.whenPopupMade(1, w, [main, w](QMenu* menu) {
         QObject::connect(menu, &QMenu::aboutToShow, w, [main, w] { PopupMenu3Popup(*main, *w); });
         // Once the popup is closed, Delete acts again on its key (see below).

@@ -162,6 +162,19 @@ inline constexpr auto LastVisitedWindow = "TBXItem37";
 inline constexpr auto Cascade = "Cascade1";
 inline constexpr auto MinimizeAll = "MinimizeAll1";
 inline constexpr auto RestoreAll = "RestoreAll1";
+// Keyboard-only: Ctrl+Tab and Ctrl+Shift+Tab, the active script window's next and previous page.
+inline constexpr auto NextPage = "TBXItem32";
+inline constexpr auto PreviousPage = "TBXItem38";
+// Help.
+inline constexpr auto HelpTopics = "HelpTopics1";
+inline constexpr auto KeyboardMap = "KeyboardMap1";
+inline constexpr auto Tips = "Tips1";
+inline constexpr auto PerlLinks = "PerlLinks1";
+inline constexpr auto PerlDocumentationLocal = "PerlDocumentationLocal1";
+inline constexpr auto PerlDocumentationOnline = "PerlDocumentationOnline1";
+inline constexpr auto TechnicalSupport = "Purchase1";
+inline constexpr auto PerlProgramming = "TBXItem49";
+inline constexpr auto About = "Aboutnorvane1";
 
 // Keyboard-only: Ctrl+Shift+F8, the blank-line column memory on or off.
 inline constexpr auto BlankLineColumnKey = "MFLAction8";
@@ -186,7 +199,9 @@ inline constexpr const char* All[] = {
     RequireModule, NewProcedure, PerlPrinter, PodViewer, ExecutionDirectory, ExecutionDirectoryByActiveScript,
     SelectExecutionDirectory, EnvironmentVariables, RecentDirectoriesSeparator, SsiMenu, SsiExec, SsiCmd, SsiDateLocal, SsiDateGmt, SsiLastModified,
     SsiFileSize, SsiIncludeFile,
-    WindowMenu, NextWindow, PreviousWindow, LastVisitedWindow, Cascade, MinimizeAll, RestoreAll,
+    WindowMenu, NextWindow, PreviousWindow, LastVisitedWindow, Cascade, MinimizeAll, RestoreAll, NextPage,
+    PreviousPage, HelpTopics, KeyboardMap, Tips, PerlLinks, PerlDocumentationLocal, PerlDocumentationOnline,
+    TechnicalSupport, PerlProgramming, About,
     BlankLineColumnKey};
 
 // The Run/Continue list's item at position 1..10 (position 1 is RunListFirst).
@@ -199,7 +214,7 @@ inline QString toggleBookmarkItem(int bookmark) { return QStringLiteral("Bookmar
 inline QString gotoBookmarkItem(int bookmark) { return QStringLiteral("Bookmark%1").arg(bookmark) + QLatin1Char('2'); }
 // Perl > Execution Directory: recent directory 1..10.
 inline QString recentDirectoryItem(int k) { return QStringLiteral("TBXItem%1_%2").arg(36 + k).arg(k); }
-// File > Reopen: the item of reopen entry 1..15 (its handler is the name + "Click").
+// File > Reopen: the item of reopen entry 1..15.
 inline QString reopenItem(int entry) { return QStringLiteral("N%1").arg(109 + entry); }
 
 } // namespace nv::mainitem

@@ -189,10 +189,9 @@ CommandTable* buildMainMenus(QMainWindow* window, const MainMenuRowsReady& rowsR
     return table;
 }
 
-CommandTable* installMainMenus(QMainWindow* window, QObject* handlers, const MainMenuRowsReady& rowsReady)
+CommandTable* installMainMenus(QMainWindow* window, const MainMenuRowsReady& rowsReady)
 {
     CommandTable* table = buildMainMenus(window, rowsReady);
-    table->bindHandlers(handlers);
     table->attach(window);
     ShortcutDispatcher::instance().setMainWindow(window);
     return table;

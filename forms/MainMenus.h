@@ -6,7 +6,6 @@
 #include <functional>
 
 class QMainWindow;
-class QObject;
 
 namespace nv {
 
@@ -23,11 +22,10 @@ using MainMenuRowsReady = std::function<void(CommandTable&)>;
 // No handlers are bound and no keys are registered.
 CommandTable* buildMainMenus(QMainWindow* window, const MainMenuRowsReady& rowsReady = {});
 
-// buildMainMenus, then binds every handler name to the receiver's slot of that name (taking QObject*
-// sender or nothing; unbound names do nothing), registers the table for the window's keys and makes
-// the window the dispatcher's main window. The main window passes itself twice: its handlers are its
-// slots named as the table names them ("New1Click(QObject* sender)").
-CommandTable* installMainMenus(QMainWindow* window, QObject* handlers, const MainMenuRowsReady& rowsReady = {});
+// buildMainMenus, then registers the table for the window's keys and makes the window the dispatcher's
+// main window. The handlers are bound afterwards, item by item (CommandTable::bindItem), by the parts
+// of the program that own the commands.
+CommandTable* installMainMenus(QMainWindow* window, const MainMenuRowsReady& rowsReady = {});
 
 namespace mainmenus {
 // The parts of the table, in the order they are added.

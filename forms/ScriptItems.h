@@ -49,8 +49,10 @@ inline constexpr auto QueryEditSeparator = "TBXSeparatorItem6";
 inline constexpr auto QueryEditString = "TBXItem24";
 // "Get"/"Post": checked means the query goes as a POST.
 inline constexpr auto RequestMethodToggle = "TBXItem23";
-// The query string toolbar's "Open Query String".
+// The query string toolbar's "Open Query String", "Save" and "Save As".
 inline constexpr auto QueryStringOpen = "TBXItem3";
+inline constexpr auto QueryStringSave = "TBXItem2";
+inline constexpr auto QueryStringSaveAs = "TBXItem1";
 
 // Form in browser: the form page's Open, Edit (edit the captured form instead of submitting it), Save,
 // Save As and highlighting, the browser's Back and Forward, and the submit options.
@@ -78,7 +80,19 @@ inline constexpr auto InputFileRemove = "TBXItem12";
 inline constexpr auto InputFileEdit = "TBXItem5";
 inline constexpr auto InputFileSave = "TBXItem4";
 
-// The editor's popup: the items that stand for main window commands, and Delete.
+// The popup menus: the editor's, the form source's, the output's, the input file's, the query string's,
+// the query grid's and the pager pane's.
+inline constexpr auto EditorPopup = "TBXPopupMenu1";
+inline constexpr auto FormSourcePopup = "TBXPopupMenu2";
+inline constexpr auto OutputPopup = "TBXPopupMenu3";
+inline constexpr auto InputFilePopup = "TBXPopupMenu4";
+inline constexpr auto QueryPopup = "TBXPopupMenu5";
+inline constexpr auto GridPopup = "TBXPopupMenu6";
+inline constexpr auto PagerPopup = "TBXPopupMenu7";
+
+// The editor's popup: "Open in the Current Window", the items that stand for main window commands, and
+// Delete.
+inline constexpr auto EditorOpen = "Open1";
 inline constexpr auto EditorCut = "Cut3";
 inline constexpr auto EditorCopy = "Copy4";
 inline constexpr auto EditorPaste = "Paste3";
@@ -115,9 +129,16 @@ inline constexpr auto QueryCopy = "Copy1";
 inline constexpr auto QueryPaste = "Paste1";
 inline constexpr auto QueryDelete = "Delete1";
 inline constexpr auto QuerySelectAll = "SelectAll1";
-// The query grid's popup: "Checked/Unchecked" and the separator below it.
+// The query grid's popup: "Checked/Unchecked", the separator below it and the components a row can
+// stand for.
 inline constexpr auto GridCheckedUnchecked = "CheckedUnchecked1";
 inline constexpr auto GridCheckedSeparator = "TBXSeparatorItem10";
+inline constexpr auto GridTextBox = "OneLineTextBox2";
+inline constexpr auto GridScrollingTextBox = "ScrollingTextBox2";
+inline constexpr auto GridCheckBox = "CheckBox3";
+inline constexpr auto GridRadioButton = "RadioButton2";
+inline constexpr auto GridDropDownMenu = "DropDownMenu2";
+inline constexpr auto GridHiddenField = "HiddenField2";
 // The pager pane's popup.
 inline constexpr auto PagerCopy = "Copy2";
 inline constexpr auto PagerSelectAll = "SelectAll2";
@@ -130,7 +151,8 @@ inline constexpr const char* All[] = {
     ComponentScrollingTextBox, ComponentCheckBox, ComponentRadioButton, ComponentDropDownMenu,
     ComponentHiddenField, QueryDropDownMenu, DropDownMenuEmpty, QuerySelectCheckBox, QuerySelectRadioButton,
     QueryRowSeparator, QueryDeleteLine, QueryWordWrap, QueryEditSeparator, QueryEditString,
-    RequestMethodToggle, QueryStringOpen,
+    RequestMethodToggle, QueryStringOpen, QueryStringSave, QueryStringSaveAs,
+    EditorPopup, FormSourcePopup, OutputPopup, InputFilePopup, QueryPopup, GridPopup, PagerPopup, EditorOpen,
     FormOpen, EditForm, FormEditSeparator, FormSave, FormSaveAs, FormSaveSeparator, FormHighlightOff,
     FormGoBack, FormGoForward, FormBrowseSeparator, MultipleSteps, Autorun, FormRequestMethod,
     FormMethodDefault, FormMethodGet, FormMethodPost,
@@ -141,7 +163,8 @@ inline constexpr const char* All[] = {
     OutputUndo, OutputCut, OutputCopy, OutputPaste, OutputDelete, OutputSelectAll,
     InputFileUndo, InputFileCut, InputFileCopy, InputFilePaste, InputFileDelete, InputFileSelectAll,
     QueryUndo, QueryCut, QueryCopy, QueryPaste, QueryDelete, QuerySelectAll,
-    GridCheckedUnchecked, GridCheckedSeparator, PagerCopy, PagerSelectAll, PagerClear};
+    GridCheckedUnchecked, GridCheckedSeparator, GridTextBox, GridScrollingTextBox, GridCheckBox, GridRadioButton,
+    GridDropDownMenu, GridHiddenField, PagerCopy, PagerSelectAll, PagerClear};
 
 // "Edit Drop-Down Menu": the item of choice 0..99 (hidden while the menu has fewer choices).
 inline constexpr int DropDownChoiceCount = 100;

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaMethod>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtDebug>
@@ -180,86 +179,15 @@ QMenu* CommandTable::buildPopup(const QString& root, QWidget* parent)
     return menu;
 }
 
-int CommandTable::bindHandler(const QString& handlerName, Command::Handler handler)
+bool CommandTable::bindItem(const QString& itemName, Command::Handler handler)
 {
-    int n = 0;
-    for (Command* c : order_) {
-        if (c->handlerName() == handlerName) {
-            c->setHandler(handler);
-            ++n;
-        }
+    Command* item = command(itemName);
+    if (!item) {
+        qWarning("%s: no item %s to bind", qPrintable(formName()), qPrintable(itemName));
+        return false;
     }
-    return n;
-}
-
-int CommandTable::bindItem(const QString& itemName, Command::Handler handler)
-{
-    const Command* item = command(itemName);
-    if (!item || item->handlerName().isEmpty()) {
-        qWarning("%s: no item %s with a handler to bind", qPrintable(formName()), qPrintable(itemName));
-        return 0;
-    }
-    return bindHandler(item->handlerName(), std::move(handler));
-}
-
-int CommandTable::bindHandlers(const std::map<QString, Command::Handler>& handlers)
-{
-    int n = 0;
-    for (Command* c : order_) {
-        auto it = handlers.find(c->handlerName());
-        if (!c->handlerName().isEmpty() && it != handlers.end()) {
-            c->setHandler(it->second);
-            ++n;
-        }
-    }
-    return n;
-}
-
-int CommandTable::bindHandlers(QObject* receiver)
-{
-    if (!receiver)
-        return 0;
-    // The receiver's handlers by name, read once: "Name(QObject*)" (given the clicked item) before
-    // "Name()"; of two alike, the most derived class's, as QMetaObject::indexOfMethod finds it.
-    struct Found {
-        int withSender = -1;
-        int plain = -1;
-    };
-    const QMetaObject* mo = receiver->metaObject();
-    QHash<QByteArray, Found> methods;
-    methods.reserve(mo->methodCount());
-    for (int i = 0; i < mo->methodCount(); ++i) {
-        const QMetaMethod m = mo->method(i);
-        if (m.parameterCount() == 0)
-            methods[m.name()].plain = i;
-        else if (m.parameterCount() == 1 && m.parameterType(0) == QMetaType::QObjectStar)
-            methods[m.name()].withSender = i;
-    }
-    int n = 0;
-    for (Command* c : order_) {
-        const QString h = c->handlerName();
-        if (h.isEmpty())
-            continue;
-        const auto it = methods.constFind(h.toLatin1());
-        if (it == methods.cend())
-            continue;
-        const bool withSender = it->withSender >= 0;
-        const int index = withSender ? it->withSender : it->plain;
-        if (index < 0)
-            continue;
-        const QMetaMethod method = mo->method(index);
-        QPointer<QObject> target(receiver);
-        c->setHandler([target, method, withSender](Command* sender) {
-            if (!target)
-                return;
-            if (withSender)
-                method.invoke(target, Qt::DirectConnection, Q_ARG(QObject*, sender));
-            else
-                method.invoke(target, Qt::DirectConnection);
-        });
-        ++n;
-    }
-    return n;
+    item->setHandler(std::move(handler));
+    return true;
 }
 
 QStringList CommandTable::unboundHandlers() const

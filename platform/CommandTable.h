@@ -1,7 +1,7 @@
 #pragma once
 // A form's command table: the rows of its menus, toolbars, popup menus and keyboard-only actions.
 // Rows are added in order (a row's parent before the row); the table builds them into Qt widgets whose
-// objectNames are the rows' names, finds items by name, binds handlers by name and answers the keys of
+// objectNames are the rows' names, finds items by name, binds their handlers and answers the keys of
 // its window through the ShortcutDispatcher.
 #include "platform/Command.h"
 #include "platform/ImageList.h"
@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QString>
 #include <initializer_list>
-#include <map>
 #include <vector>
 
 class QMenu;
@@ -41,7 +40,7 @@ struct CommandRow {
     int image = -1;               // image index, -1 for none
     unsigned flags = 0;           // CommandFlag
     int group = 0;                // radio group index, 0 for none
-    QString handler{};            // handler name, bound later ("Run2Click")
+    QString handler{};            // the system's handler name ("Run2Click"), which the code binds by item
     QString forwardTo{};          // name of the item that this item's click clicks instead
 };
 
@@ -69,16 +68,12 @@ public:
     QToolBar* buildToolBar(const QString& root, QWidget* parent);
     QMenu* buildPopup(const QString& root, QWidget* parent);
 
-    // Handlers. bindHandler sets the handler of every row whose handler name matches; bindHandlers
-    // binds each handler name to the receiver's slot or invokable of that name taking (QObject*) or
-    // nothing. Unbound handlers do nothing. Both return how many items they bound.
-    int bindHandler(const QString& handlerName, Command::Handler handler);
-    // Binds the handler of the named item (an item constant of forms/*Items.h, so that a misspelt name
-    // does not build) and of every item that shares its handler name (a toolbar button and its menu
-    // twin). An unknown item, or one without a handler name, is a table fault: reported, 0 returned.
-    int bindItem(const QString& itemName, Command::Handler handler);
-    int bindHandlers(const std::map<QString, Command::Handler>& handlers);
-    int bindHandlers(QObject* receiver);
+    // Handlers. bindItem gives the named item (an item constant of forms/*Items.h, so that a misspelt
+    // name does not build) the handler its click runs; a toolbar button and its menu twin are bound
+    // each. An unknown item is a table fault: reported, false returned. Unbound items do nothing.
+    bool bindItem(const QString& itemName, Command::Handler handler);
+    // The handler names the rows carry (the system's "New1Click") of the items that have no handler
+    // and forward nowhere: what a window still has to bind.
     QStringList unboundHandlers() const;
 
     // Pictures: the table's image list (not owned) and the variant its views show.

@@ -212,7 +212,7 @@ void bindSourcePopup(TMF_Cod* w)
             QObject::connect(menu, &QMenu::aboutToShow, w, refresh);
     });
     if (CommandTable* table = w->PopupTables[2])
-        table->bindHandler(QStringLiteral("TBXPopupMenu2Popup"), [refresh](Command*) { refresh(); });
+        table->bindItem(QLatin1String(scriptitem::FormSourcePopup), [refresh](Command*) { refresh(); });
 }
 
 } // namespace

@@ -373,7 +373,7 @@ void AttachInputFilesPage(TMF_Cod* w)
         bind(toolbarItem(w, scriptitem::InputFileEdit), EditInputFileClick);
         bind(toolbarItem(w, scriptitem::InputFileSave), SaveInputFileClick);
         if (w->PopupTables[4])
-            w->PopupTables[4]->bindHandler(QStringLiteral("TBXPopupMenu4Popup"), [w](Command*) { InputFilePanePopup(w); });
+            w->PopupTables[4]->bindItem(QLatin1String(scriptitem::InputFilePopup), [w](Command*) { InputFilePanePopup(w); });
 
         bind(popupItem(w, scriptitem::InputFileUndo), [](TMF_Cod* win) {
             QsciScintilla* p = win->SynEdit2;

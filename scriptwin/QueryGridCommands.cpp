@@ -42,34 +42,35 @@ const QString kTxtFilter = QStringLiteral("STDIN (*.txt)|*.TXT|All Files (*.*)|*
 void QueryGrid::bindCommands()
 {
     CommandTable* t = w_->Toolbars;
-    const auto bind = [](CommandTable* table, const char* name, std::function<void()> f) {
+    const auto bind = [](CommandTable* table, const char* item, std::function<void()> f) {
         if (table)
-            table->bindHandler(QString::fromLatin1(name), [f](Command*) { f(); });
+            table->bindItem(QLatin1String(item), [f](Command*) { f(); });
     };
-    bind(t, "TBXItem26Click", [this] { DeleteLineClick(); });
-    bind(t, "TBXItem25Click", [this] { WordWrapClick(); });
-    bind(t, "TBXItem24Click", [this] { EditQueryStringClick(); });
-    bind(t, "TBXItem23Click", [this] { RequestMethodClick(); });
-    bind(t, "TBXItem28Click", [this] { ToggleCheckBoxClick(); });
-    bind(t, "TBXItem27Click", [this] { SelectRadioButtonClick(); });
-    bind(t, "TBXItem3Click", [this] { OpenQueryStringClick(); });
-    bind(t, "TBXItem2Click", [this] { SaveQueryStringClick(); });
-    bind(t, "TBXItem1Click", [this] { SaveQueryStringAsClick(); });
-    bind(t, "TBXItem32Click", [this] { NewQueryFileClick(); });
-    bind(t, "TBXItem31Click", [this] { OpenQueryFileClick(); });
-    bind(t, "TBXItem30Click", [this] { SaveQueryFileClick(); });
-    bind(t, "TBXItem29Click", [this] { SaveQueryFileAsClick(); });
-    bind(t, "TBXSubmenuItem3Click", [this] { RepeatComponentClick(); });
-    bind(t, "TBXSubmenuItem2Click", [this] { EditDropDownMenuClick(); });
+    using namespace scriptitem;
+    bind(t, QueryDeleteLine, [this] { DeleteLineClick(); });
+    bind(t, QueryWordWrap, [this] { WordWrapClick(); });
+    bind(t, QueryEditString, [this] { EditQueryStringClick(); });
+    bind(t, RequestMethodToggle, [this] { RequestMethodClick(); });
+    bind(t, QuerySelectCheckBox, [this] { ToggleCheckBoxClick(); });
+    bind(t, QuerySelectRadioButton, [this] { SelectRadioButtonClick(); });
+    bind(t, QueryStringOpen, [this] { OpenQueryStringClick(); });
+    bind(t, QueryStringSave, [this] { SaveQueryStringClick(); });
+    bind(t, QueryStringSaveAs, [this] { SaveQueryStringAsClick(); });
+    bind(t, QueryNew, [this] { NewQueryFileClick(); });
+    bind(t, QueryOpen, [this] { OpenQueryFileClick(); });
+    bind(t, QuerySave, [this] { SaveQueryFileClick(); });
+    bind(t, QuerySaveAs, [this] { SaveQueryFileAsClick(); });
+    bind(t, QueryComponent, [this] { RepeatComponentClick(); });
+    bind(t, QueryDropDownMenu, [this] { EditDropDownMenuClick(); });
 
     // The toolbar's component items act on the current row, the popup's on PopupRow.
     struct Comp { const char* toolbar; const char* popup; const QString& name; };
-    const Comp comps[] = {{"TBXItem42Click", "OneLineTextBox2Click", OneLineTextBox},
-                          {"TBXItem41Click", "ScrollingTextBox2Click", ScrollingTextBox},
-                          {"TBXItem40Click", "CheckBox3Click", CheckBox},
-                          {"TBXItem39Click", "RadioButton2Click", RadioButton},
-                          {"TBXItem38Click", "DropDownMenu2Click", DropDownMenu},
-                          {"TBXItem37Click", "HiddenField2Click", HiddenField}};
+    const Comp comps[] = {{ComponentTextBox, GridTextBox, OneLineTextBox},
+                          {ComponentScrollingTextBox, GridScrollingTextBox, ScrollingTextBox},
+                          {ComponentCheckBox, GridCheckBox, CheckBox},
+                          {ComponentRadioButton, GridRadioButton, RadioButton},
+                          {ComponentDropDownMenu, GridDropDownMenu, DropDownMenu},
+                          {ComponentHiddenField, GridHiddenField, HiddenField}};
     CommandTable* popup = w_->PopupTables[6];
     for (const Comp& c : comps) {
         const QString name = c.name;
@@ -79,14 +80,12 @@ void QueryGrid::bindCommands()
                 SetComponent(w_->PopupRow, name);
         });
     }
-    bind(popup, "CheckedUnchecked1Click", [this] { CheckedUnchecked1Click(); });
+    bind(popup, GridCheckedUnchecked, [this] { CheckedUnchecked1Click(); });
 
     // The hundred choice items: TBXItem145 is choice index 0, TBXItem46 index 99.
-    for (int k = 145; k >= 46; --k) {
-        const int index = 145 - k;
+    for (int index = 0; index < DropDownChoiceCount; ++index)
         if (t)
-            t->bindHandler(QStringLiteral("TBXItem%1Click").arg(k), [this, index](Command*) { ApplyDropDownChoice(index); });
-    }
+            t->bindItem(dropDownChoiceItem(index), [this, index](Command*) { ApplyDropDownChoice(index); });
     // The drop-down's menu comes with the Std. Input page's toolbar.
     w_->whenBuilt(ScriptPart::InputPage, [this, t] {
         if (Command* choices = t ? t->command(QLatin1String(scriptitem::QueryDropDownMenu)) : nullptr)
@@ -96,13 +95,13 @@ void QueryGrid::bindCommands()
 
     // The query-string pane's popup.
     CommandTable* panePopup = w_->PopupTables[5];
-    bind(panePopup, "Undo1Click", [this] { Undo1Click(); });
-    bind(panePopup, "Cut1Click", [this] { Cut1Click(); });
-    bind(panePopup, "Copy1Click", [this] { Copy1Click(); });
-    bind(panePopup, "Paste1Click", [this] { Paste1Click(); });
-    bind(panePopup, "Delete1Click", [this] { Delete1Click(); });
-    bind(panePopup, "SelectAll1Click", [this] { SelectAll1Click(); });
-    bind(panePopup, "TBXPopupMenu5Popup", [this] { TBXPopupMenu5Popup(); });
+    bind(panePopup, QueryUndo, [this] { Undo1Click(); });
+    bind(panePopup, QueryCut, [this] { Cut1Click(); });
+    bind(panePopup, QueryCopy, [this] { Copy1Click(); });
+    bind(panePopup, QueryPaste, [this] { Paste1Click(); });
+    bind(panePopup, QueryDelete, [this] { Delete1Click(); });
+    bind(panePopup, QuerySelectAll, [this] { SelectAll1Click(); });
+    bind(panePopup, QueryPopup, [this] { TBXPopupMenu5Popup(); });
     w_->whenBuilt(ScriptPart::QueryEditor, [this] {   // the pane's popup menu is made with the pane
         if (QMenu* menu = w_->popupMenu(5))
             connect(menu, &QMenu::aboutToShow, this, [this] { TBXPopupMenu5Popup(); });

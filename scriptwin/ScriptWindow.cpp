@@ -354,7 +354,7 @@ void TMF_Cod::bindEvents()
     connect(DCMemo1, &nv::ScriptEditor::overwriteChanged, this, [this](bool) { DCMemo1StateChange(false); });
 
     attachPanePopup(1, DCMemo1);
-    PopupTables[1]->bindHandler(QStringLiteral("Delete3Click"), [this](nv::Command*) { Delete3Click(); });
+    PopupTables[1]->bindItem(QLatin1String(nv::scriptitem::EditorDelete), [this](nv::Command*) { Delete3Click(); });
     trackMouseMoves();
 
     // The editor popup's items other than Open1 and Delete3 click the main window's items.

@@ -3,6 +3,7 @@
 #include "app/SlotWindowAccess.h"
 #include "app/Workbench.h"
 #include "forms/MainItems.h"
+#include "forms/ScriptItems.h"
 #include "platform/CommandTable.h"
 #include "scriptwin/ScriptWindow.h"
 
@@ -78,7 +79,7 @@ TMF_Cod* ScriptWindowSubsystem::createWindow(int slot, bool show)
     made->setWindow(w);
     if (const auto& installPopup = services_.installEditorPopup)
         installPopup(*w);   // the editor popup's open handler and mirrored items
-    w->PopupTables[1]->bindHandler(QStringLiteral("Open1Click"), [this](Command*) {
+    w->PopupTables[1]->bindItem(QLatin1String(scriptitem::EditorOpen), [this](Command*) {
         if (const auto& open = services_.openInCurrentWindow)
             open();
     });

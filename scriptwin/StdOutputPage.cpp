@@ -471,9 +471,9 @@ void AttachStdOutputPage(TMF_Cod* w)
             QObject::connect(menu, &QMenu::aboutToShow, w, [w] { popupPagerPane(w); });
     });
     if (CommandTable* table = w->PopupTables[3])
-        table->bindHandler(QStringLiteral("TBXPopupMenu3Popup"), [w](Command*) { popupTextPane(w); });
+        table->bindItem(QLatin1String(scriptitem::OutputPopup), [w](Command*) { popupTextPane(w); });
     if (CommandTable* table = w->PopupTables[7])
-        table->bindHandler(QStringLiteral("TBXPopupMenu7Popup"), [w](Command*) { popupPagerPane(w); });
+        table->bindItem(QLatin1String(scriptitem::PagerPopup), [w](Command*) { popupPagerPane(w); });
 
     w->whenBuilt(ScriptPart::OutputPage, [w] {
         auto* events = new PageEvents(w);

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "forms/ImageIndex.h"
+#include "forms/MainItems.h"
 #include "forms/MainMenus.h"
 #include "settings/MainMenusSettings.h"
 #include "settings/IdeSettings.h"
@@ -266,20 +267,6 @@ struct Window {
 } // namespace
 
 // A main window whose handlers are slots named as the table names them.
-class Handlers : public QMainWindow {
-    Q_OBJECT
-public:
-    QStringList calls;
-    QObject* lastSender = nullptr;
-private slots:
-    void New1Click(QObject* sender)
-    {
-        calls << "New1Click";
-        lastSender = sender;
-    }
-    void HelpTopics1Click() { calls << "HelpTopics1Click"; }
-};
-
 class MainMenusTest : public QObject {
     Q_OBJECT
 private slots:
@@ -399,7 +386,7 @@ private slots:
     {
         Window w;
         QStringList log;
-        w.table->bindHandler("TBXItem7Click", [&](Command*) { log << "cut"; });
+        w.table->bindItem(mainitem::CutButton, [&](Command*) { log << "cut"; });
         w.table->command("Edit1")->setEnabled(true);
         w.table->command("Cut1")->setEnabled(true);
         w.main.findChild<QAction*>("Cut1")->trigger();
@@ -413,8 +400,8 @@ private slots:
     {
         Window w;
         QStringList seen;
-        for (const char* h : {"TBXItem28Click", "TBXItem29Click", "TBXItem30Click"})
-            w.table->bindHandler(h, [&, h](Command* s) { seen << QString("%1:%2").arg(h).arg(s->isChecked()); });
+        for (const char* item : {mainitem::ThemeOffice2000, mainitem::ThemeOfficeXP, mainitem::ThemeStripes})
+            w.table->bindItem(item, [&](Command* s) { seen << QString("%1:%2").arg(s->handlerName()).arg(s->isChecked()); });
         Command* xp = w.table->command("TBXItem29");
         Command* stripes = w.table->command("TBXItem30");
         xp->click();
@@ -426,22 +413,30 @@ private slots:
         QVERIFY(!w.table->command("TBXItem28")->isChecked());
     }
 
-    void installMainMenus_bindsSlotsByNameAndTakesKeys()
+    void installMainMenus_takesTheWindowsKeys()
     {
-        Handlers h;
+        QMainWindow h;
         QLineEdit* edit = new QLineEdit;
         h.setCentralWidget(edit);
-        CommandTable* table = installMainMenus(&h, &h);
+        CommandTable* table = installMainMenus(&h);
         QCOMPARE(ShortcutDispatcher::instance().mainWindow(), static_cast<QWidget*>(&h));
+        QVERIFY(table->unboundHandlers().contains("New1Click"));   // the owners bind their items
+        QStringList calls;
+        QObject* lastSender = nullptr;
+        QVERIFY(table->bindItem(mainitem::New, [&](Command* sender) {
+            calls << "New1";
+            lastSender = sender;
+        }));
+        QVERIFY(table->bindItem(mainitem::HelpTopics, [&](Command*) { calls << "HelpTopics1"; }));
         QVERIFY(!table->unboundHandlers().contains("New1Click"));
         h.show();
         QApplication::setActiveWindow(&h);
         QVERIFY(QTest::qWaitForWindowActive(&h));
         QTest::keyClick(edit, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(h.calls, QStringList{"New1Click"});
-        QCOMPARE(h.lastSender, static_cast<QObject*>(table->command("New1")));
+        QCOMPARE(calls, QStringList{"New1"});
+        QCOMPARE(lastSender, static_cast<QObject*>(table->command("New1")));
         h.findChild<QAction*>("HelpTopics1")->trigger();
-        QCOMPARE(h.calls.last(), QStringLiteral("HelpTopics1Click"));
+        QCOMPARE(calls.last(), QStringLiteral("HelpTopics1"));
     }
 
     void menuSettings_applyThenRead_roundTrip()

@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowDisplay.h"
 #include "app/SlotWindowAccess.h"
+#include "forms/MainItems.h"
 #include "process/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -462,7 +463,7 @@ private slots:
         nv::test::mainWindow()->setMySqlServerStarted(true);
         int stopClicks = 0;
         // The stop command ends the server and runs in entry 11.
-        nv::test::mainWindow()->commands()->bindHandler("StopMySQLServer1Click", [&](nv::Command*) {
+        nv::test::mainWindow()->commands()->bindItem(nv::mainitem::StopMySqlServer, [&](nv::Command*) {
             ++stopClicks;
             nv::test::mainWindow()->processes()[10]->terminate();
             nv::test::mainWindow()->processes()[11] = startSleeper();
@@ -491,7 +492,7 @@ private slots:
         const pid_t renderer = nv::test::mainWindow()->processes()[12]->pid();
         nv::test::mainWindow()->setPodRendererStarted(true);
         int stopClicks = 0;
-        nv::test::mainWindow()->commands()->bindHandler("StopMySQLServer1Click", [&](nv::Command*) { ++stopClicks; });
+        nv::test::mainWindow()->commands()->bindItem(nv::mainitem::StopMySqlServer, [&](nv::Command*) { ++stopClicks; });
 
         nv::test::mainWindow()->FormClose();
 

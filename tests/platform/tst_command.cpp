@@ -51,7 +51,7 @@ struct Form {
         for (Command* c : table->commands()) {
             if (!c->handlerName().isEmpty()) {
                 const QString h = c->handlerName();
-                table->bindHandler(h, [this, h](Command* sender) {
+                table->bindItem(c->name(), [this, h](Command* sender) {
                     log << h + ':' + (sender->isChecked() ? "on" : "off");
                 });
             }
@@ -64,20 +64,6 @@ struct Form {
 };
 
 } // namespace
-
-class Receiver : public QObject {
-    Q_OBJECT
-public:
-    QObject* sender = nullptr;
-    int calls = 0;
-    // Slots as the forms declare them: with the sender, or without.
-    Q_INVOKABLE void Plain1Click(QObject* s)
-    {
-        sender = s;
-        ++calls;
-    }
-    Q_INVOKABLE void Wrap1Click() { ++calls; }
-};
 
 class CommandTest : public QObject {
     Q_OBJECT
@@ -125,7 +111,7 @@ private slots:
         QVERIFY(!f.cmd("ThemeA")->isChecked() && !f.cmd("ThemeC")->isChecked());
 
         // A handler that puts the mark back itself (as the system's handlers do) changes nothing more.
-        f.table->bindHandler("ThemeBClick", [](Command* s) {
+        f.table->bindItem("ThemeB", [](Command* s) {
             if (!s->isChecked())
                 s->setChecked(true);
         });
@@ -254,31 +240,34 @@ private slots:
         Form f;
         QString reported;
         Command::setErrorReporter([&](const QString& t) { reported = t; });
-        f.table->bindHandler("Plain1Click", [](Command*) { throw std::runtime_error("boom"); });
+        f.table->bindItem("Plain1", [](Command*) { throw std::runtime_error("boom"); });
         QVERIFY(f.cmd("Plain1")->click());
         QCOMPARE(reported, QStringLiteral("boom"));
         Command::setErrorReporter({});
     }
 
-    void bindHandlers_byNameOnReceiverSlots()
+    void bindItem_bindsThatItemOnly()
     {
         Form f;
-        Receiver r;
-        const int bound = f.table->bindHandlers(&r);
-        QCOMPARE(bound, 2);
+        Command* seen = nullptr;
+        QVERIFY(f.table->bindItem("Plain1", [&](Command* sender) { seen = sender; }));
         f.cmd("Plain1")->click();
-        QCOMPARE(r.sender, static_cast<QObject*>(f.cmd("Plain1")));
+        QCOMPARE(seen, f.cmd("Plain1"));
+        // Another item keeps its own handler.
+        f.log.clear();
         f.cmd("Wrap1")->click();
-        QCOMPARE(r.calls, 2);
-        // Names that the receiver does not have stay as they were (here: the logging lambdas).
+        QCOMPARE(f.log, QStringList{"Wrap1Click:on"});
         QVERIFY(!f.table->unboundHandlers().contains("Plain1Click"));
+
         CommandTable fresh("MF_Fresh");
         fresh.add({{.name = "ActionList1", .kind = CommandKind::ActionList},
                    {.name = "X1", .parent = "ActionList1", .handler = "X1Click"},
-                   {.name = "Y1", .parent = "ActionList1", .handler = "Plain1Click"}});
-        QCOMPARE(fresh.bindHandlers(&r), 1);
+                   {.name = "Y1", .parent = "ActionList1", .handler = "Y1Click"}});
+        QVERIFY(fresh.bindItem("Y1", [](Command*) {}));
         QCOMPARE(fresh.unboundHandlers(), QStringList{"X1Click"});
         QVERIFY(fresh.command("X1")->click());  // unbound: does nothing, no crash
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no item Z1 to bind"));
+        QVERIFY(!fresh.bindItem("Z1", [](Command*) {}));
     }
 
     void tableFaults_areSkipped()

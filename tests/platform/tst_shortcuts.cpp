@@ -55,7 +55,7 @@ struct MainFixture {
         for (Command* c : table->commands()) {
             const QString h = c->handlerName();
             if (!h.isEmpty())
-                table->bindHandler(h, [this, h](Command*) { log << h; });
+                table->bindItem(c->name(), [this, h](Command*) { log << h; });
         }
         table->attach(&main);
         ShortcutDispatcher::instance().setMainWindow(&main);
@@ -125,7 +125,7 @@ struct FieldFixture {
                    {.name = "Save", .parent = "ActionList1", .shortcut = "Ctrl+S", .handler = "Save"}});
         for (Command* c : table.commands())
             if (!c->handlerName().isEmpty())
-                table.bindHandler(c->handlerName(), [this, h = c->handlerName()](Command*) { log << h; });
+                table.bindItem(c->name(), [this, h = c->handlerName()](Command*) { log << h; });
         table.attach(&window);
         activate(&window);
         field->setFocus();
@@ -291,7 +291,7 @@ private slots:
         QStringList ownLog;
         own.add({{.name = "TBXPopupMenu1", .kind = CommandKind::Popup},
                  {.name = "RunHere1", .parent = "TBXPopupMenu1", .shortcut = "F9", .handler = "RunHere1Click"}});
-        own.bindHandler("RunHere1Click", [&](Command*) { ownLog << "RunHere1Click"; });
+        own.bindItem("RunHere1", [&](Command*) { ownLog << "RunHere1Click"; });
         own.attach(&script);
         QTest::keyClick(scriptEdit, Qt::Key_F9);
         QCOMPARE(ownLog, QStringList{"RunHere1Click"});
@@ -323,7 +323,7 @@ private slots:
         QStringList log;
         popup.add({{.name = "TBXPopupMenu1", .kind = CommandKind::Popup},
                    {.name = "Delete3", .parent = "TBXPopupMenu1", .caption = "&Delete", .shortcut = "Ctrl+Del", .handler = "Delete3Click"}});
-        popup.bindHandler("Delete3Click", [&](Command*) { log << "Delete3Click"; });
+        popup.bindItem("Delete3", [&](Command*) { log << "Delete3Click"; });
         popup.attach(editor);
         activate(&script);
 
@@ -360,7 +360,7 @@ private slots:
         QStringList ownLog;
         own.add({{.name = "ActionList1", .kind = CommandKind::ActionList},
                  {.name = "DlgAction1", .parent = "ActionList1", .shortcut = "F1", .handler = "DlgAction1Execute"}});
-        own.bindHandler("DlgAction1Execute", [&](Command*) { ownLog << "DlgAction1Execute"; });
+        own.bindItem("DlgAction1", [&](Command*) { ownLog << "DlgAction1Execute"; });
         own.attach(&dialog);
         QTest::keyClick(dialogEdit, Qt::Key_F1);
         QCOMPARE(ownLog, QStringList{"DlgAction1Execute"});

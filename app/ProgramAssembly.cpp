@@ -29,8 +29,10 @@
 #include "settings/SettingsChange.h"
 #include "sidepanel/SidePanelService.h"
 #include "sidepanel/SidePanelSubsystem.h"
+#include "tools/PodViewer.h"
 #include "tools/ToolsSubsystem.h"
 
+#include <QPointer>
 #include <memory>
 
 namespace nv {
@@ -67,25 +69,28 @@ namespace {
 
 using nv::ProgramSubsystems;
 
-// The script slots in use, in slot order.
-std::vector<int> openSlots()
+// The script slots of the window in use, in slot order.
+std::vector<int> openSlots(const TMF_Start& window)
 {
     std::vector<int> open;
-    for (int slot = 0; MF_Start && slot < TMF_Start::SlotCount; ++slot)
-        if (MF_Start->scriptSlots()[size_t(slot)].SlotInUse) open.push_back(slot);
+    for (int slot = 0; slot < TMF_Start::SlotCount; ++slot)
+        if (window.scriptSlots()[size_t(slot)].SlotInUse) open.push_back(slot);
     return open;
 }
 
-// What the Options command uses of the main window and the run engine.
-nv::OptionsCommandHost optionsCommandHost(nv::SettingsNotifier* notifier, nv::RunSubsystem& run)
+// What the Options command uses of its main window and the run engine. The command lives in the
+// window's command table, so the window outlives it; the guard answers "none" should it be called
+// while the window is being destroyed.
+nv::OptionsCommandHost optionsCommandHost(TMF_Start& window, nv::SettingsNotifier* notifier, nv::RunSubsystem& run)
 {
+    const QPointer<TMF_Start> w(&window);
     nv::OptionsCommandHost host;
-    host.settings = []() -> nv::IdeSettings* { return MF_Start ? &MF_Start->settings() : nullptr; };
-    host.dialogParent = []() -> QWidget* { return MF_Start; };
-    host.osCode = [] { return MF_Start ? MF_Start->osCode() : 0; };
-    host.executableFolder = [] { return MF_Start ? MF_Start->executableFolder() : QString(); };
-    host.menus = []() -> nv::CommandTable* { return MF_Start ? MF_Start->commands() : nullptr; };
-    host.openSlots = &openSlots;
+    host.settings = [w]() -> nv::IdeSettings* { return w ? &w->settings() : nullptr; };
+    host.dialogParent = [w]() -> QWidget* { return w; };
+    host.osCode = [w] { return w ? w->osCode() : 0; };
+    host.executableFolder = [w] { return w ? w->executableFolder() : QString(); };
+    host.menus = [w]() -> nv::CommandTable* { return w ? w->commands() : nullptr; };
+    host.openSlots = [w] { return w ? openSlots(*w) : std::vector<int>(); };
     host.clearAllBreakpoints = [&run] { nv::ClearAllBreakpoints(run); };
     host.stopDebugSession = [&run](int slot) { nv::StopDebugSession(run, slot); };
     host.notifier = notifier;
@@ -93,25 +98,27 @@ nv::OptionsCommandHost optionsCommandHost(nv::SettingsNotifier* notifier, nv::Ru
 }
 
 // The settings' change signal of one main window, with what follows it connected in the order it runs:
-// the open script windows take the changed groups, then the View menu's toggles their flags.
+// the window's open script windows take the changed groups, then its View menu's toggles their flags.
 nv::SettingsNotifier* settingsNotifier(TMF_Start& window)
 {
     auto* notifier = new nv::SettingsNotifier(&window);
+    TMF_Start* w = &window;   // the notifier is the window's child: the window outlives it
     QObject::connect(notifier, &nv::SettingsNotifier::changed, notifier,
-                     [](const nv::SettingsChange& change) { nv::applyEditorSettingsChange(change, openSlots()); });
-    QObject::connect(notifier, &nv::SettingsNotifier::changed, notifier, [](const nv::SettingsChange& change) {
-        if (MF_Start && MF_Start->commands() && change.containsAny(nv::SettingId::Op1, nv::SettingId::Op18))
-            nv::applyViewMenuFlags(*MF_Start->commands(), MF_Start->settings());
+                     [w](const nv::SettingsChange& change) { nv::applyEditorSettingsChange(change, openSlots(*w)); });
+    QObject::connect(notifier, &nv::SettingsNotifier::changed, notifier, [w](const nv::SettingsChange& change) {
+        if (w->commands() && change.containsAny(nv::SettingId::Op1, nv::SettingId::Op18))
+            nv::applyViewMenuFlags(*w->commands(), w->settings());
     });
     return notifier;
 }
 
-// What the settings appliers use of the main window and the script windows.
-nv::EditorAppliersHost editorAppliersHost()
+// What the settings appliers use of their main window and the script windows.
+nv::EditorAppliersHost editorAppliersHost(TMF_Start& window)
 {
+    const QPointer<TMF_Start> w(&window);
     nv::EditorAppliersHost host;
-    host.settings = []() -> const nv::IdeSettings* { return MF_Start ? &MF_Start->settings() : nullptr; };
-    host.executableFolder = [] { return MF_Start ? MF_Start->executableFolder() : QString(); };
+    host.settings = [w]() -> const nv::IdeSettings* { return w ? &w->settings() : nullptr; };
+    host.executableFolder = [w] { return w ? w->executableFolder() : QString(); };
     host.slotWindow = &nv::slotwin::window;
     return host;
 }
@@ -186,14 +193,17 @@ void installSubsystems(TMF_Start& window)
     nv::installWindowViewHelpMenus(&window);   // Window, View and Help menus
     nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->settings().HelpFolder : QString(); });
     // fonts, syntax files, colour, metrics, options of every new script window
-    subsystems->scriptWindows->settingsAppliers() = nv::installEditorAppliers(editorAppliersHost());
-    nv::installOptionsCommand(*window.commands(), optionsCommandHost(settingsNotifier(window), *subsystems->run));   // View > Options...
+    subsystems->scriptWindows->settingsAppliers() = nv::installEditorAppliers(editorAppliersHost(window));
+    nv::installOptionsCommand(*window.commands(), optionsCommandHost(window, settingsNotifier(window), *subsystems->run));   // View > Options...
     nv::installFileTypes();   // the Options command's file-type registration and restore
     // the side panel's hooks and Edit > Add to Code Library...
     subsystems->sidePanel = std::make_unique<nv::SidePanelSubsystem>(window, *window.commands());
     window.setSidePanelHooks(subsystems->sidePanel->hooks());
     // Perl > Require Module, New Procedure, Perl Printer, SSI, Pod Viewer; the Database menu
     subsystems->tools = std::make_unique<nv::ToolsSubsystem>(window, *window.commands(), *subsystems->scriptWindows);
+    // the directory window's folder picker keeps the user away from the POD viewer too
+    nv::ToolsSubsystem* tools = subsystems->tools.get();
+    subsystems->sidePanel->podViewer = [tools]() -> QWidget* { return tools->existingPodViewer(); };
     connectSlotEvents(window, *subsystems);
 }
 

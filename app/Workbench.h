@@ -5,10 +5,7 @@
 // into narrow parts by purpose (app/WorkbenchParts.h). They reach it through these interfaces only, never through the main window's class (app/MainWindow.h) or
 // its global object: the main window implements Workbench, and the composition root
 // (app/ProgramAssembly.cpp) hands each subsystem's install function the Workbench it installs into.
-//
-// workbench() is the one the running program has: null while no main window exists (before the first
-// is made, after it is destroyed), which code run from a timer, a signal or a test without a window
-// checks as it always did. The operations keep the main window's own names (RestoreSlotWindow, ...);
+// The operations keep the main window's own names (RestoreSlotWindow, ...);
 // what were its fields are read and set through the lower-case accessors of the parts.
 #include "app/WorkbenchParts.h"
 
@@ -17,7 +14,6 @@
 #include <QStringList>
 #include <array>
 
-class QWidget;
 
 namespace nv {
 
@@ -36,10 +32,6 @@ public:
     ~Workbench() override = default;
 };
 
-// The running program's workbench; null while no main window exists.
-Workbench* workbench();
-// The main window as a widget (the parent of dialogs and of what it keeps); null while none exists.
-QWidget* mainWidget();
 // Makes the program's main window, with every subsystem installed, and runs its creation handler
 // (the program's entry and the benchmarks).
 Workbench* createWorkbench();

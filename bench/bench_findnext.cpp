@@ -60,12 +60,15 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+// The last slot, which holds the second needle.
+constexpr int LastSlot = nv::Workbench::SlotCount - 1;
+
 QString script(int slot)
 {
     QString text;
     text.reserve(10000 * 40);
     for (int line = 0; line < 10000; ++line) {
-        if ((slot == 0 && line == 0) || (slot == 9 && line == 9999))
+        if ((slot == 0 && line == 0) || (slot == LastSlot && line == 9999))
             text += QStringLiteral("my $needle_in_haystack = 1;\n");
         else
             text += QStringLiteral("my $value%1 = $hash{'key'} . \"text\";   # %2\n").arg(line).arg(slot);
@@ -124,7 +127,7 @@ int main(int argc, char** argv)
         timer.start();
         nextItem->click();   // F3: through slots 0 .. 9 to the last line of slot 9
         across.push_back(timer.nsecsElapsed() / 1e6);
-        ok = ok && editing(main).search.CurrentSlot == 9 && MF_Cod(9)->editor()->caretLine() == 9999;
+        ok = ok && editing(main).search.CurrentSlot == LastSlot && MF_Cod(LastSlot)->editor()->caretLine() == 9999;
 
         const int before = prompts->messages;
         timer.restart();

@@ -27,7 +27,7 @@ bool inUse(Workbench& wb, int slot)
 // The first slot in use among from .. to, or -1.
 int firstInUse(Workbench& wb, int from, int to)
 {
-    for (int i = qMax(0, from); i <= qMin(9, to); ++i)
+    for (int i = qMax(0, from); i <= qMin(LastSearchSlot, to); ++i)
         if (inUse(wb, i))
             return i;
     return -1;
@@ -131,13 +131,13 @@ void FindInAllScripts(EditingSubsystem& editing, int start, const QString& text,
         }
         return false;
     };
-    if (tryRange(start + 1, 9))
+    if (tryRange(start + 1, LastSearchSlot))
         return;
     st.Wrapped = true;
     if (tryRange(0, start - 1))
         return;
-    st.StartSlot = 10;
-    st.CurrentSlot = 10;
+    st.StartSlot = NoSearchSlot;
+    st.CurrentSlot = NoSearchSlot;
     enableFindNext(wb, false);
 }
 
@@ -151,7 +151,7 @@ void FindNext1Click(EditingSubsystem& editing)
     SearchState& st = editing.search;
     int switches = 0;
     for (;;) {
-        if (st.CurrentSlot == 10 || st.StartSlot == 10) {
+        if (st.CurrentSlot == NoSearchSlot || st.StartSlot == NoSearchSlot) {
             ResetSearchState(editing);
             return;
         }
@@ -174,7 +174,7 @@ void FindNext1Click(EditingSubsystem& editing)
         }
         int n = k;
         if (!st.Wrapped) {
-            const int next = firstInUse(wb, k + 1, 9);
+            const int next = firstInUse(wb, k + 1, LastSearchSlot);
             if (next >= 0)
                 n = next;
         }
@@ -213,9 +213,9 @@ void MemoSource1SearchException(EditingSubsystem& editing, ScriptEditor& sender,
     if (!st.AllScripts || !message.contains(QLatin1String("not found")))
         return;
     // Without a search across windows in progress there is nothing left to visit.
-    if (st.StartSlot < 0 || st.StartSlot > 9 || st.CurrentSlot < 0 || st.CurrentSlot > 9)
+    if (!ScriptSlotTable::isSlotNumber(st.StartSlot) || !ScriptSlotTable::isSlotNumber(st.CurrentSlot))
         return;
-    if (!st.Wrapped && firstInUse(wb, st.CurrentSlot + 1, 9) >= 0)
+    if (!st.Wrapped && firstInUse(wb, st.CurrentSlot + 1, LastSearchSlot) >= 0)
         handled = true;
     else if (st.CurrentSlot >= st.StartSlot)
         handled = firstInUse(wb, 0, st.StartSlot - 1) >= 0;

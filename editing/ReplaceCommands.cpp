@@ -75,7 +75,7 @@ void Replace2Click(EditingSubsystem& editing)
                 if (!(done && !r.ReplaceAll)) {
                     // The slots after s, then (wrapped) the slots before it.
                     bool stop = false;
-                    for (int i = s + 1; i <= 9 && !stop; ++i) {
+                    for (int i = s + 1; i <= LastSearchSlot && !stop; ++i) {
                         st.CurrentSlot = i;
                         stop = ReplaceInSlot(editing, i) && !r.ReplaceAll;
                     }
@@ -91,8 +91,8 @@ void Replace2Click(EditingSubsystem& editing)
         }
     }
     st.Wrapped = false;
-    st.StartSlot = 10;
-    st.CurrentSlot = 10;
+    st.StartSlot = NoSearchSlot;
+    st.CurrentSlot = NoSearchSlot;
 }
 
 } // namespace nv

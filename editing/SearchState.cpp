@@ -20,8 +20,8 @@ namespace nv {
 void ResetSearchState(EditingSubsystem& editing)
 {
     SearchState& s = editing.search;
-    s.StartSlot = 10;
-    s.CurrentSlot = 10;
+    s.StartSlot = NoSearchSlot;
+    s.CurrentSlot = NoSearchSlot;
     s.Wrapped = false;
     if (CommandTable* commands = editing.host().commands())
         if (Command* next = commands->command(QLatin1String(mainitem::FindNext)))

@@ -4,6 +4,8 @@
 // dialogs, and the routines that seed the dialogs from the active script and hand the options to a
 // slot's editor. The editing subsystem (editing/EditingSubsystem.h) holds the program's search and
 // replace state; everything runs on the GUI thread.
+#include "app/WorkbenchParts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,11 @@ namespace nv {
 
 class CommandTable;
 class EditingSubsystem;
+
+// The last slot a search across windows visits before it wraps, and "no slot" for its StartSlot and
+// CurrentSlot: the number one past the last slot.
+inline constexpr int LastSearchSlot = ScriptSlotTable::SlotCount - 1;
+inline constexpr int NoSearchSlot = ScriptSlotTable::SlotCount;
 
 struct SearchState {
     bool CaseSensitive = false;
@@ -26,9 +33,9 @@ struct SearchState {
     QString FindText;
     QString LastFindText;             // preset into the dialogs' text box
     bool SeveralScriptsOpen = true;
-    int StartSlot = 10;               // slot where the search across windows began; 10 = none
-    int CurrentSlot = 10;             // slot searched now; 10 = none
-    bool Wrapped = false;             // the search went on past slot 9 to the slots before StartSlot
+    int StartSlot = NoSearchSlot;     // slot where the search across windows began
+    int CurrentSlot = NoSearchSlot;   // slot searched now
+    bool Wrapped = false;             // the search went on past the last slot to the slots before StartSlot
     bool HasSelection = false;        // the active script had a selection when a dialog was opened
 };
 
@@ -39,7 +46,7 @@ struct ReplaceState {
     bool ReplaceAll = false;          // the dialog was closed with "Replace All"
 };
 
-// Ends a search across windows: StartSlot and CurrentSlot 10, Wrapped false, Find Next disabled.
+// Ends a search across windows: StartSlot and CurrentSlot NoSearchSlot, Wrapped false, Find Next disabled.
 void ResetSearchState(EditingSubsystem& editing);
 
 // The steps Find and Replace run before they show their dialog, for the active slot.

@@ -2,6 +2,7 @@
 // Selection and editing operations are in ScriptEditorEditing.cpp, bookmarks and line styles in
 // ScriptEditorMarkers.cpp.
 #include "editor/ScriptEditor.h"
+#include "editor/LineEnds.h"
 #include "editor/PlainAccessible.h"
 
 #include <Qsci/qscicommand.h>
@@ -48,16 +49,6 @@ int digitCount(int n)
         ++digits;
     }
     return digits;
-}
-
-QString normalisedLineEnds(const QString &text)
-{
-    if (!text.contains(QLatin1Char('\r')))
-        return text;
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t;
 }
 
 }  // namespace

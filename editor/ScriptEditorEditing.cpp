@@ -1,21 +1,12 @@
 // ScriptEditor: selections (stream and block) and the editing operations the IDE's commands call.
 #include "editor/ScriptEditor.h"
+#include "editor/LineEnds.h"
 
 #include <algorithm>
 
 namespace nv {
 
 namespace {
-
-QString normalised(const QString &text)
-{
-    if (!text.contains(QLatin1Char('\r')))
-        return text;
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t;
-}
 
 // Groups Scintilla calls into one undo step.
 class UndoStep {
@@ -194,7 +185,7 @@ void ScriptEditor::insertPlain(const QString &text)
         SendScintilla(SCI_INSERTTEXT, uintptr_t(pos), blanks.constData());
         pos += virtualSpace;
     }
-    const QByteArray bytes = normalised(text).toUtf8();
+    const QByteArray bytes = normalisedLineEnds(text).toUtf8();
     // By length (a NUL byte in the text is inserted too).
     sci(SCI_SETTARGETRANGE, pos, pos);
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());

@@ -67,8 +67,8 @@ private:
     int firstSlot_ = 0;   // the slot read first in a tick, turning round so that no slot waits behind others
     // Per slot: its output file held more than was read at its last refresh, and when that was.
     QElapsedTimer since_;
-    std::array<bool, 10> behind_ {};
-    std::array<qint64, 10> shownAt_ {};
+    std::array<bool, SlotCount> behind_ {};
+    std::array<qint64, SlotCount> shownAt_ {};
     qint64 startedAt_ = -1000000;   // when a slot was last started (since_)
 };
 

@@ -15,7 +15,6 @@
 #include "sidepanel/SidePanelService.h"
 #include "sidepanel/SidePanelSubsystem.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,22 +39,21 @@ void errorBox(const QString& text)
     prompts().message(text, Prompts::Icon::Error, Prompts::Ok);
 }
 
-// The windows the folder picker keeps the user away from: the main window, the open script windows
-// and a visible POD viewer.
-QList<QPointer<QWidget>> windowsAroundPicker(Workbench* main)
+// The windows the folder picker keeps the user away from: the main window the panel serves, its open
+// script windows and its POD viewer while that shows.
+QList<QPointer<QWidget>> windowsAroundPicker(const TMF_Sub& panel)
 {
     QList<QPointer<QWidget>> out;
-    if (main) {
+    if (Workbench* main = panel.host()) {
         out << QPointer<QWidget>(main->mainWindow());
         for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
             if (main->scriptSlots()[size_t(k)].SlotInUse && MF_Cod(k))
                 out << QPointer<QWidget>(MF_Cod(k));
         }
     }
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("MF_POD") && w->isVisible())
-            out << QPointer<QWidget>(w);
-    }
+    if (const SidePanelSubsystem* side = panel.subsystem(); side && side->podViewer)
+        if (QWidget* viewer = side->podViewer(); viewer && viewer->isVisible())
+            out << QPointer<QWidget>(viewer);
     return out;
 }
 
@@ -206,7 +204,7 @@ void DirectoryWindow::Rename(const QString& path, const QString& newName)
 
 void DirectoryWindow::BrowseClick()
 {
-    const QList<QPointer<QWidget>> others = windowsAroundPicker(panel_.host());
+    const QList<QPointer<QWidget>> others = windowsAroundPicker(panel_);
     for (const QPointer<QWidget>& w : others)
         w->setEnabled(false);
     // The picker opens beside the side panel, 5 pixels to its right, when that is in the screen's left

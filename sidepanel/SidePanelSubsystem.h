@@ -15,6 +15,9 @@
 // gives the main window its hooks, and it goes with that main window.
 #include "sidepanel/OpenByKind.h"
 
+#include <functional>
+
+class QWidget;
 class TMF_Sub;
 
 namespace nv {
@@ -48,6 +51,9 @@ public:
     // Told of every open call the directory window and the Projects page make; unset in a new program.
     PanelOpenObserver directoryOpenObserver;
     PanelOpenObserver projectsOpenObserver;
+    // The POD viewer of this main window when one exists, else nullptr (the tools' window, handed over
+    // by the composition root): the directory window's folder picker keeps the user away from it.
+    std::function<QWidget*()> podViewer;
 
 private:
     Workbench& workbench_;

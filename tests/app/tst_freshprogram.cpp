@@ -252,7 +252,7 @@ void useTools(ProgramFixture& program)
     QVERIFY(program.newScript());
     const QString noRenderer = QStandardPaths::findExecutable(QStringLiteral("true"));
     QVERIFY(!noRenderer.isEmpty());
-    nv::workbench()->settings().Exe = noRenderer;
+    nv::test::mainWindow()->settings().Exe = noRenderer;
     QVERIFY(program.click(QStringLiteral("PodViewer1")));
     QVERIFY(podViewerExists());
     QVERIFY(program.click(QStringLiteral("MySQLScript1")));

@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(ide.messages(), QStringList{"Search string 'absent' not found"});
         QVERIFY(!ide.findNextEnabled());
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);   // the last window visited stays in front
-        QCOMPARE(filetest::editing().search.StartSlot, 10);
+        QCOMPARE(filetest::editing().search.StartSlot, nv::NoSearchSlot);
     }
 
     // F3 goes through the windows after the start, wraps past slot 9 to the ones before it, and stops

@@ -331,7 +331,7 @@ private slots:
         TMF_Cod* w = activeWindow();
         nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen(mode), path);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"At present you can work\r\nwith 10 scripts only."});
-        QVERIFY(!nv::ProgramSubsystems::of(nv::workbench()->mainWindow())->scriptWindows->newWindowFailed());
+        QVERIFY(!nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newWindowFailed());
         QCOMPARE(activeWindow(), w);
         QVERIFY(w->FormFileName.isEmpty());
         QVERIFY(w->QueryFileName.isEmpty());

@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(textOf(7), QString("new seven\n"));
         QCOMPARE(textOf(1), QString("old one\n"));
         QVERIFY(ide.messages().isEmpty());
-        QCOMPARE(filetest::editing().search.StartSlot, 10);
+        QCOMPARE(filetest::editing().search.StartSlot, nv::NoSearchSlot);
         QVERIFY(!ide.findNextEnabled());
     }
 

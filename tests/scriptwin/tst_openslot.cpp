@@ -143,7 +143,7 @@ private slots:
         nv::SlotOpening opening;
         opening.caption = QStringLiteral("Other");
         opening.name = QStringLiteral("Other");
-        QVERIFY(nv::ProgramSubsystems::of(nv::workbench()->mainWindow())->scriptWindows->openSlot(slot, opening) == nullptr);
+        QVERIFY(nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->openSlot(slot, opening) == nullptr);
         QCOMPARE(MF_Cod(0), first);
         QCOMPARE(first->windowTitle(), QStringLiteral("Untitled1"));
         QCOMPARE(ide.openCount(), 1);

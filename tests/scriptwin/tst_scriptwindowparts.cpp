@@ -54,7 +54,7 @@ TMF_Cod* openUnshown(int k, const QStringList& lines)
     opening.text = lines.join('\n');
     opening.name = QStringLiteral("/scripts/unshown.cgi");
     opening.show = false;
-    return nv::ProgramSubsystems::of(nv::workbench()->mainWindow())->scriptWindows->openSlot(k, opening);
+    return nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->openSlot(k, opening);
 }
 
 } // namespace

@@ -314,6 +314,80 @@ QStringList slotRangeChecks(const QString& sourceDir, const QString& folder)
     return found;
 }
 
+// The folders of the program's own code, and the files that say how many script slots there are: the
+// slot table and the main window's process table (whose slot entries a static_assert ties to it).
+const QStringList ProgramFolders = {"platform", "process", "editor", "help", "forms", "settings", "app", "scriptwin",
+                                    "run", "editing", "sidepanel", "tools", "web", "bench"};
+const QStringList SlotCountHomes = {QStringLiteral("app/WorkbenchParts.h"), QStringLiteral("app/ProcessTable.h")};
+
+// The line without its comment: what follows "//" outside a string literal.
+QString withoutComment(const QString& line)
+{
+    bool inLiteral = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (inLiteral && c == QLatin1Char('\\')) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('"'))
+            inLiteral = !inLiteral;
+        else if (!inLiteral && c == QLatin1Char('/') && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('/'))
+            return line.left(i);
+    }
+    return line;
+}
+
+// Every line of the sources of `folder` (comments left out) that `pattern` matches, but for `skip`'s files;
+// as "file:line: text".
+QStringList linesMatching(const QString& sourceDir, const QString& folder, const QRegularExpression& pattern,
+                          const QStringList& skip = {})
+{
+    QStringList found;
+    QDirIterator it(sourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(sourceDir.size() + 1);
+        if (skip.contains(relative))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            ++lineNumber;
+            if (pattern.match(withoutComment(line)).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
+        }
+    }
+    found.sort();
+    return found;
+}
+
+// Every line of the sources of `folder` that writes the slots' bound as a number: a slot (a name that
+// says so, "slot", "StartSlot", "activeSlot()") compared with or set to 9, the last slot, or 10, the
+// count; the slot table's count constant (ScriptSlotTable::SlotCount) says it; as "file:line: text".
+QStringList literalSlotBounds(const QString& sourceDir, const QString& folder)
+{
+    static const QRegularExpression bound(QStringLiteral(
+        "\\b\\w*[Ss]lot\\w*(?:\\(\\s*\\))?\\s*(?:[<>]=?|[!=]=|=)\\s*(?:9|10)\\b(?![.'])"
+        "|(?:^|[^\\w.])(?:9|10)\\s*(?:[<>]=?|[!=]=)\\s*(?:[\\w.]|->)*[Ss]lot"));
+    return linesMatching(sourceDir, folder, bound, SlotCountHomes);
+}
+
+// Every line of the sources of `folder` that names a command's handler by the system's handler name
+// ("Run2Click", "TBXPopupMenu5Popup", "MFLAction8Execute") or builds one ("Click"): the command rows of
+// forms/ carry those names, and the code binds a handler to the item itself (CommandTable::bindItem);
+// as "file:line: text".
+QStringList handlerNameStrings(const QString& sourceDir, const QString& folder)
+{
+    static const QRegularExpression handlerName(
+        QStringLiteral("\"(?:[A-Za-z_]+[0-9]+)?(?:Click|Popup|Execute)\""));
+    return linesMatching(sourceDir, folder, handlerName);
+}
+
 // A window or dialog of a folder outside app/ is no global of the program: the subsystem that shows it
 // owns it (the Find and Replace dialogs, the POD viewer), or the command that shows it makes it for that
 // one use; tests find it by its object name ("MF_Search") or through the subsystem. The side panel
@@ -587,6 +661,79 @@ private slots:
                  QStringList{"app/B.h:2: inline bool valid(int k) { return k >= 0 && k < TMF_Start::SlotCount; }"});
         QCOMPARE(slotRangeChecks(dir.path(), "run"),
                  QStringList{"run/RunStart.cpp:1: if (slot < 0 || slot >= nv::Workbench::SlotCount) return false;"});
+    }
+
+    void noSlotBoundIsWrittenAsANumber_data()
+    {
+        addFolderRows(ProgramFolders);
+    }
+    void noSlotBoundIsWrittenAsANumber()
+    {
+        QFETCH(QString, folder);
+        expectNoneIn(folder, literalSlotBounds,
+                     QStringLiteral("a slot bound written as a number (use ScriptSlotTable::SlotCount):\n"));
+    }
+
+    // The check sees a slot compared with or set to 9 or 10, either way round, in a .h and a nested
+    // folder; it lets other numbers, other names, comments, the count's own files and a 10 in a
+    // literal pass.
+    void theCheckSeesALiteralSlotBound()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto write = [&](const QString& relative, const QByteArray& text) { writeFile(dir.path(), relative, text); };
+        write("editing/deep/A.cpp", "if (st.StartSlot < 0 || st.StartSlot > 9) return;\n"
+                                    "st.CurrentSlot = 10;\n"
+                                    "if (10 == w->activeSlot()) return;\n"
+                                    "for (int slot = 0; slot <= 9; ++slot)\n"
+                                    "if (st.CurrentSlot == NoSearchSlot || bookmark > 9) return;\n"
+                                    "const int lines = slotCount * 10; // slot = 10 would be none\n"
+                                    "return slotText == \"10\" || slots.size() == 9.5;\n");
+        write("run/B.h", "#pragma once\ninline bool last(int slot) { return slot >= 9; }\n");
+        write("app/WorkbenchParts.h", "static constexpr int SlotCount = 10;\n");
+        write("app/ProcessTable.h", "static constexpr std::size_t SlotEntries = 10;\n");
+        QCOMPARE(literalSlotBounds(dir.path(), "editing"),
+                 (QStringList{"editing/deep/A.cpp:1: if (st.StartSlot < 0 || st.StartSlot > 9) return;",
+                              "editing/deep/A.cpp:2: st.CurrentSlot = 10;",
+                              "editing/deep/A.cpp:3: if (10 == w->activeSlot()) return;",
+                              "editing/deep/A.cpp:4: for (int slot = 0; slot <= 9; ++slot)"}));
+        QCOMPARE(literalSlotBounds(dir.path(), "run"),
+                 QStringList{"run/B.h:2: inline bool last(int slot) { return slot >= 9; }"});
+        QCOMPARE(literalSlotBounds(dir.path(), "app"), QStringList{});
+    }
+
+    void noHandlerNameOutsideTheForms_data()
+    {
+        addFolderRows(QStringList(ProgramFolders).filter(QRegularExpression(QStringLiteral("^(?!forms$)"))));
+    }
+    void noHandlerNameOutsideTheForms()
+    {
+        QFETCH(QString, folder);
+        expectNoneIn(folder, handlerNameStrings,
+                     QStringLiteral("a handler name outside forms/ (bind the item: CommandTable::bindItem):\n"));
+    }
+
+    // The check sees a handler name in any literal form and a built one, in a .h and a nested folder;
+    // it lets item names, other words ending so, comments and forms/ pass.
+    void theCheckSeesAHandlerName()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto write = [&](const QString& relative, const QByteArray& text) { writeFile(dir.path(), relative, text); };
+        write("app/deep/A.cpp", "bind(\"TBXItem31Click\", windowmenu::NextWindow);\n"
+                                "t->bindHandler(QStringLiteral(\"TBXPopupMenu5Popup\"), f);\n"
+                                "m.bindHandler(name + QLatin1String(\"Click\"), f);\n"
+                                "m.bindItem(QLatin1String(mainitem::NextWindow), f); // was \"TBXItem31Click\"\n"
+                                "{O::TripleClick, \"moTripleClick\", S::Editor},\n"
+                                "const char* item = \"TBXItem31\";\n");
+        write("scriptwin/B.h", "#pragma once\ninline const char* key = \"MFLAction8Execute\";\n");
+        write("forms/C.cpp", "{.name = \"Run2\", .handler = \"Run2Click\"},\n");
+        QCOMPARE(handlerNameStrings(dir.path(), "app"),
+                 (QStringList{"app/deep/A.cpp:1: bind(\"TBXItem31Click\", windowmenu::NextWindow);",
+                              "app/deep/A.cpp:2: t->bindHandler(QStringLiteral(\"TBXPopupMenu5Popup\"), f);",
+                              "app/deep/A.cpp:3: m.bindHandler(name + QLatin1String(\"Click\"), f);"}));
+        QCOMPARE(handlerNameStrings(dir.path(), "scriptwin"),
+                 QStringList{"scriptwin/B.h:2: inline const char* key = \"MFLAction8Execute\";"});
     }
 
     void noFolderOutsideAppKeepsAFormGlobal_data()

@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks that start programs side by side share: a private Xvfb display that reports when a
-// process maps a window, a free display number, a process's memory and processor time, the median.
+// process maps a window, its display number (given, or a free one), a process's memory and processor
+// time, the median.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -64,8 +66,11 @@ inline int ignoreXErrors(::Display*, XErrorEvent*)
 
 class XvfbDisplay {
 public:
+    // Starts Xvfb on display `number`; a negative number starts nothing (ok() is false).
     explicit XvfbDisplay(int number) : name_(QStringLiteral(":%1").arg(number))
     {
+        if (number < 0)
+            return;
         server_.start(QStringLiteral("Xvfb"), {name_, QStringLiteral("-screen"), QStringLiteral("0"),
                                                  QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
                                                  QStringLiteral("tcp")});
@@ -148,12 +153,35 @@ private:
     ::Display* dpy_ = nullptr;
 };
 
+// The first display number of :60 .. :99 that neither a socket nor a lock file says is taken; -1 when none.
 inline int freeDisplay()
 {
     for (int n = 60; n < 100; ++n)
         if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             return n;
     return -1;
+}
+
+// The display number the benchmark's own Xvfb server takes: NORVANE_BENCH_DISPLAY (":77" or "77") when
+// set, so that benchmarks run side by side with other servers on a shared machine each get the number
+// given them; else freeDisplay(). -1 for a value that is no display number or a display in use (reported
+// on stderr).
+inline int benchDisplay()
+{
+    const QString given = qEnvironmentVariable("NORVANE_BENCH_DISPLAY").trimmed();
+    if (given.isEmpty())
+        return freeDisplay();
+    bool ok = false;
+    const int number = (given.startsWith(QLatin1Char(':')) ? given.mid(1) : given).toInt(&ok);
+    if (!ok || number < 0) {
+        std::fprintf(stderr, "NORVANE_BENCH_DISPLAY=%s is no display number (\":77\" or \"77\")\n", qPrintable(given));
+        return -1;
+    }
+    if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+        std::fprintf(stderr, "display :%d (NORVANE_BENCH_DISPLAY) is in use\n", number);
+        return -1;
+    }
+    return number;
 }
 
 } // namespace bench

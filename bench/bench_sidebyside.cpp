@@ -15,6 +15,8 @@
 //
 //   bench_sidebyside [rounds]        (default 7)
 //
+// Its Xvfb server takes the display NORVANE_BENCH_DISPLAY names (":77"), else the first free one of :60 .. :99.
+//
 // With NORVANE_BENCH_BASELINE set to another build's norvane, that build runs in the same rounds as
 // "baseline" (before and after a change, side by side under the same load).
 #include "PerlSample.h"
@@ -202,9 +204,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 7;
-    XvfbDisplay display(freeDisplay());
+    XvfbDisplay display(benchDisplay());
     if (!display.ok()) {
-        std::fprintf(stderr, "no Xvfb display could be started\n");
+        std::fprintf(stderr, "no Xvfb display could be started (NORVANE_BENCH_DISPLAY chooses its number)\n");
         return 1;
     }
     QTemporaryDir files;

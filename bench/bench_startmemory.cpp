@@ -6,6 +6,8 @@
 // process of its own and reports the memory before and after that first page.
 //
 //   bench_startmemory [runs]        (default 5)
+//
+// Its Xvfb server takes the display NORVANE_BENCH_DISPLAY names (":77"), else the first free one of :60 .. :99.
 #include "app/Application.h"
 #include "app/ProgramSubsystems.h"
 #include "app/Workbench.h"
@@ -162,9 +164,9 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
-    XvfbDisplay display(freeDisplay());
+    XvfbDisplay display(benchDisplay());
     if (!display.ok()) {
-        std::fprintf(stderr, "no Xvfb display could be started\n");
+        std::fprintf(stderr, "no Xvfb display could be started (NORVANE_BENCH_DISPLAY chooses its number)\n");
         return 1;
     }
     std::vector<std::unique_ptr<Program>> programs;

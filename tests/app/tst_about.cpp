@@ -123,12 +123,14 @@ private slots:
         QVERIFY(closed);
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_aboutBox()
     {
         QString path;
         open([&](TMF_About* d) { path = nv::test::saveScreenshot(d, "about_box"); });
         QVERIFY(!path.isEmpty());
     }
+#endif
 };
 
 QTEST_MAIN(AboutTest)

@@ -304,6 +304,7 @@ private slots:
         QCOMPARE(nv::help::folder(), shipped);
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_helpPages()
     {
         nv::help::showTopic("7004");
@@ -314,6 +315,7 @@ private slots:
         w->tabs()->setCurrentIndex(1);
         QVERIFY(!nv::test::saveScreenshot(w, "help_index").isEmpty());
     }
+#endif
 };
 
 QTEST_MAIN(HelpTest)

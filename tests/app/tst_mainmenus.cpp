@@ -494,6 +494,7 @@ private slots:
         QCOMPARE(w.table->imageVariant(), ImageList::Variant::Plain);
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_menuStripAndToolbar()
     {
         for (auto variant : {ImageList::Variant::Plain, ImageList::Variant::HighColour}) {
@@ -555,6 +556,7 @@ private slots:
         ip.end();
         QVERIFY(images.save(QStringLiteral(NORVANE_SCREENSHOT_DIR "/mainmenus_images.png")));
     }
+#endif
 };
 
 QTEST_MAIN(MainMenusTest)

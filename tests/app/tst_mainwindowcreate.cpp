@@ -217,6 +217,7 @@ private slots:
         QCOMPARE(p.store().read("\\View\\Dir", "Set0"), p.exe + "/Scripts");
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot()
     {
         Program p;
@@ -225,6 +226,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(nv::test::mainWindow()));
         QVERIFY(!nv::test::saveScreenshot(nv::test::mainWindow(), "MF_Start").isEmpty());
     }
+#endif
 };
 
 QTEST_MAIN(MainWindowCreateTest)

@@ -259,6 +259,7 @@ private slots:
         QCOMPARE(value("CTip"), QString("1"));
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_tipDialog()
     {
         store().write(Tips, "CTip", "3");
@@ -266,6 +267,7 @@ private slots:
         open([&](TMF_Tips* d) { path = nv::test::saveScreenshot(d, "tip_of_the_day"); });
         QVERIFY(!path.isEmpty());
     }
+#endif
 };
 
 QTEST_MAIN(TipsTest)

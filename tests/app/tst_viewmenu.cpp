@@ -378,6 +378,7 @@ private slots:
         QCOMPARE(p.store().read("\\View\\Screen", "Full"), QString("f"));
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_themes()
     {
         Program p;
@@ -397,6 +398,7 @@ private slots:
             }
         }
     }
+#endif
 };
 
 QTEST_MAIN(ViewMenuTest)

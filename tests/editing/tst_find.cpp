@@ -347,6 +347,7 @@ private slots:
         QCOMPARE(ide.messages(), (QStringList{nv::errorCodeText(1057), nv::errorCodeText(1058)}));
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_dialog()
     {
         SearchIde ide;
@@ -357,6 +358,7 @@ private slots:
         });
         ide.click("Find2");
     }
+#endif
 };
 
 QTEST_MAIN(TestFind)

@@ -433,6 +433,7 @@ private slots:
         QCOMPARE(ide.messages(), QStringList{nv::errorCodeText(1079)});
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_dialog()
     {
         SearchIde ide;
@@ -443,6 +444,7 @@ private slots:
         });
         ide.click("Replace2");
     }
+#endif
 };
 
 QTEST_MAIN(TestReplace)

@@ -417,6 +417,7 @@ private slots:
             QVERIFY(shown.kind != nv::test::ScriptedPrompts::Kind::Input);
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_editorWithAMenu()
     {
         Fixture f;
@@ -438,6 +439,7 @@ private slots:
         lines.show();
         QVERIFY(!nv::test::saveScreenshot(&lines, "dropdown_line_editor").isEmpty());
     }
+#endif
 };
 
 QTEST_MAIN(DropDownEditorTest)

@@ -467,6 +467,7 @@ private slots:
         QCOMPARE(RunProgram::output(t.w), QString("0"));
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_inputFilesPage()
     {
         Page t;
@@ -478,6 +479,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(t.w));
         NV_EXPECT_SCREENSHOT(t.w, "scriptwin_inputfiles");
     }
+#endif
 };
 
 QTEST_MAIN(InputFilesTest)

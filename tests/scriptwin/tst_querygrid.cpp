@@ -664,6 +664,7 @@ private slots:
         QVERIFY(!w->item("SelectAll1")->isEnabled());
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_stdInputPageWithRows()
     {
         Program p;
@@ -685,6 +686,7 @@ private slots:
         w->item("TBXItem25")->click();
         QVERIFY(w->queryGrid()->wordWrap());
     }
+#endif
 };
 
 QTEST_MAIN(QueryGridTest)

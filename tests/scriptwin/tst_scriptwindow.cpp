@@ -587,6 +587,7 @@ private slots:
         QCOMPARE(w->statusText(2), QString(" Insert"));
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshots_ofTheThreePages()
     {
         Program p;
@@ -605,6 +606,7 @@ private slots:
         w->outputPane()->setText("Content-type: text/html\r\n\r\n<html><body><b>Hello</b></body></html>\r\n");
         QVERIFY(!nv::test::saveScreenshot(w, "scriptwindow_stdoutput").isEmpty());
     }
+#endif
 };
 
 QTEST_MAIN(ScriptWindowTest)

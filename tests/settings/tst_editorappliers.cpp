@@ -163,7 +163,9 @@ private slots:
     void ctrlJ_withoutName_listsTemplates();
     void lineStyles_paintTheirTextStyles();
     void searchMatch_usesItsStyle();
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot();
+#endif
 
 private:
     QTemporaryDir m_dir;
@@ -452,6 +454,7 @@ void EditorAppliersTest::searchMatch_usesItsStyle()
     QVERIFY(!w.editor->SendScintilla(SB::SCI_INDICATORVALUEAT, static_cast<unsigned long>(EditorIndicators::SearchMatchBack), at));
 }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
 void EditorAppliersTest::screenshot()
 {
     Window w;
@@ -474,6 +477,7 @@ void EditorAppliersTest::screenshot()
     QTest::qWait(20);
     QVERIFY(!test::saveScreenshot(&w.window, QStringLiteral("editor_appliers")).isEmpty());
 }
+#endif
 
 QTEST_MAIN(EditorAppliersTest)
 #include "tst_editorappliers.moc"

@@ -120,6 +120,7 @@ private slots:
         QCOMPARE(nv::editorTextStyles(w->editor()).size(), 25);
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_realScriptWindow()
     {
         Program p;
@@ -140,6 +141,7 @@ private slots:
         QTest::qWait(30);
         QVERIFY(!nv::test::saveScreenshot(w, QStringLiteral("script_window_appliers")).isEmpty());
     }
+#endif
 };
 
 QTEST_MAIN(EditorAppliersWindowTest)

@@ -16,6 +16,7 @@ using optest::Ide;
 class OptionsPagesTest : public QObject {
     Q_OBJECT
 private slots:
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshots_everyPage()
     {
         Ide ide;
@@ -43,6 +44,7 @@ private slots:
             optest::click(d->Button2);
         });
     }
+#endif
 
     void clickingElements_showsThemAndChangesNothing()
     {

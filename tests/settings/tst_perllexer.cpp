@@ -79,7 +79,9 @@ private slots:
     void schemeChange_recolours();
     void stylesFollowFontTableAndDefaultAttr();
     void colorSyntaxOff_paintsPlainText();
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot();
+#endif
 };
 
 void PerlLexerTest::tokenStyles_data()
@@ -776,6 +778,7 @@ void PerlLexerTest::colorSyntaxOff_paintsPlainText()
     QCOMPARE(e.styleAt(0), e.lexer.styleForFontId(Function));
 }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
 void PerlLexerTest::screenshot()
 {
     Editor e;
@@ -785,6 +788,7 @@ void PerlLexerTest::screenshot()
     e.ed.show();
     QVERIFY(!nv::test::saveScreenshot(&e.ed, QStringLiteral("perl_lexer")).isEmpty());
 }
+#endif
 
 QTEST_MAIN(PerlLexerTest)
 #include "tst_perllexer.moc"

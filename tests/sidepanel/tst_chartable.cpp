@@ -255,6 +255,7 @@ private slots:
         QCOMPARE(f.prompts().messageTexts(), (QStringList{"\r\n   Error: 1209     ", "\r\n   Error: 1211     "}));
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_htmlSymbols()
     {
         Fixture f;
@@ -269,6 +270,7 @@ private slots:
         QApplication::processEvents();
         QVERIFY(!nv::test::saveScreenshot(nv::test::sidePanel(), "sidepanel_table_of_characters_ansi").isEmpty());
     }
+#endif
 };
 
 QTEST_MAIN(CharTableTest)

@@ -348,6 +348,7 @@ private slots:
         QCOMPARE(v.isValid() ? v.value<QColor>().name() : QString(), colour);
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_ofAListing()
     {
         Panel p;
@@ -374,6 +375,7 @@ private slots:
         QApplication::processEvents();
         QVERIFY(!nv::test::saveScreenshot(nv::test::sidePanel(), "sidepanel_directory_computer").isEmpty());
     }
+#endif
 };
 
 QTEST_MAIN(DirectoryListingTest)

@@ -504,6 +504,7 @@ private slots:
         QCOMPARE(f.grid()->toolTip(), QString("Project: my"));
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_projectsPage()
     {
         Fixture f;
@@ -519,6 +520,7 @@ private slots:
         QVERIFY(!nv::test::saveScreenshot(nv::test::sidePanel(), "sidepanel_projects").isEmpty());
         Q_UNUSED(project);
     }
+#endif
 };
 
 QTEST_MAIN(ProjectsTest)

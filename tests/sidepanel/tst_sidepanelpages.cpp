@@ -505,6 +505,7 @@ private slots:
         QCOMPARE(nv::test::sidePanel()->Commands->imageVariant(), nv::ImageList::Variant::Plain);
     }
 
+#ifdef NORVANE_SCREENSHOT_TOOL
     void screenshots()
     {
         Running r;
@@ -517,6 +518,7 @@ private slots:
             QVERIFY(!nv::test::saveScreenshot(nv::test::sidePanel(), name).isEmpty());
         }
     }
+#endif
 };
 
 QTEST_MAIN(SidePanelPagesTest)

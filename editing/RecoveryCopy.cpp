@@ -111,6 +111,18 @@ QByteArray retiredLine(const QByteArray& identity, const QByteArray& path)
     return identity + ' ' + path.toPercentEncoding("/");
 }
 
+QByteArray ownDataFolder()
+{
+    return QFile::encodeName(programFolder());
+}
+
+// Whether a copy belongs to this data folder: every copy in the data folder's own recovery folder, and
+// in a fallback folder those a program of this data folder kept.
+bool isOwnCopy(const QString& file, const QByteArray& dataFolder)
+{
+    return QFileInfo(file).path() + QLatin1Char('/') == recoveryFolder() || dataFolder == ownDataFolder();
+}
+
 } // namespace
 
 QByteArray RecoveryCopy::scriptKey() const
@@ -165,6 +177,7 @@ QByteArray recoveryCopyBytes(const RecoveryCopy& copy)
     }
     if (copy.savedMs > 0)
         out += "saved " + QByteArray::number(copy.savedMs) + '\n';
+    out += "data " + (copy.dataFolder.isEmpty() ? ownDataFolder() : copy.dataFolder).toPercentEncoding("/") + '\n';
     out += '\n';
     out += copy.text.toUtf8();
     return out;
@@ -204,6 +217,8 @@ bool parseRecoveryCopy(const QByteArray& bytes, RecoveryCopy* copy)
             c.stamp.valid = true;
         } else if (key == "saved") {
             c.savedMs = value.toLongLong();
+        } else if (key == "data") {
+            c.dataFolder = QByteArray::fromPercentEncoding(value);
         }
     }
     if (c.pathBytes.isEmpty())
@@ -227,15 +242,17 @@ QByteArray recoveryCopyScriptKey(const QString& file)
     const QByteArray header = headerOf(bytes);
     if (header.isEmpty())
         return {};
-    QByteArray path;
+    QByteArray path, dataFolder;
     bool hadFile = false;
     for (const QByteArray& line : header.split('\n').mid(1)) {
         if (line.startsWith("path "))
             path = QByteArray::fromPercentEncoding(line.mid(5));
         else if (line.startsWith("stamp ") && line != "stamp -")
             hadFile = true;
+        else if (line.startsWith("data "))
+            dataFolder = QByteArray::fromPercentEncoding(line.mid(5));
     }
-    return hadFile ? path : QByteArray();
+    return hadFile && isOwnCopy(file, dataFolder) ? path : QByteArray();
 }
 
 QList<RecoveryCopy> readRecoveryCopies()
@@ -254,7 +271,7 @@ QList<RecoveryCopy> readRecoveryCopies()
             if (!file.open(QIODevice::ReadOnly))
                 continue;
             RecoveryCopy copy;
-            if (parseRecoveryCopy(file.readAll(), &copy)) {
+            if (parseRecoveryCopy(file.readAll(), &copy) && isOwnCopy(file.fileName(), copy.dataFolder)) {
                 copy.file = file.fileName();
                 if (copy.savedMs <= 0)
                     copy.savedMs = QFileInfo(file).lastModified().toMSecsSinceEpoch();

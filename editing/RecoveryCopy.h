@@ -29,6 +29,7 @@ struct RecoveryCopy {
     LineEndFormat format = LineEndFormat::Unix;
     FileStamp stamp;       // its file as last read or saved (invalid: no file)
     qint64 savedMs = 0;    // when the text was kept (ms since the epoch; 0: not written in the copy)
+    QByteArray dataFolder; // the data folder of the program that kept it ("" when written before it was)
     QString text;          // the unsaved text ("\n" between lines)
 
     // The bytes that name the script's file ("" for a script that never had one).
@@ -42,15 +43,19 @@ QStringList recoveryFolders();
 // Test hook: the fallback folders to use instead of the user's ones (an empty list restores them).
 void setRecoveryFallbackFoldersForTest(const QStringList& folders);
 
-// The bytes of a copy's file, and the copy read back from them (false when damaged). Reading a path
+// The bytes of a copy's file (with the data folder of this program when the copy names none), and the
+// copy read back from them (false when damaged). Reading a path
 // whose bytes are not UTF-8 remembers them for the name shown (platform/NativePath.h).
 QByteArray recoveryCopyBytes(const RecoveryCopy& copy);
 bool parseRecoveryCopy(const QByteArray& bytes, RecoveryCopy* copy);
 // Only the bytes of the script's path a copy's file names, without reading the text ("" when the copy
-// is damaged or names no file).
+// is damaged, names no file or belongs to another data folder).
 QByteArray recoveryCopyScriptKey(const QString& file);
 
-// Every readable copy in every folder, oldest first. Damaged files are left where they are.
+// Every readable copy of this data folder, oldest first: those in the recovery folder and those in a
+// fallback folder that a program of this data folder kept (a fallback folder such as the one in /var/tmp
+// is shared by every HOME of the user). Damaged files, and other data folders' copies, are left where
+// they are.
 QList<RecoveryCopy> readRecoveryCopies();
 
 // The name of a copy's file for an owner and a window, and the owner a copy's file name gives.

@@ -27,14 +27,22 @@ QString reason(int error)
 }
 
 // Creates the folders above a recovery folder that are missing (private, as the folder itself will be).
-void makeParents(const QString& folder)
+// False with the reason of the first step that failed (a read-only state folder says so, not that the
+// folder below it is missing).
+bool makeParents(const QString& folder, QString* error)
 {
     QString p = QDir::cleanPath(folder);
     QStringList missing;
     for (QString up = QFileInfo(p).path(); up.size() > 1 && !QFileInfo::exists(up); up = QFileInfo(up).path())
         missing.prepend(up);
-    for (const QString& f : missing)
-        ::mkdir(QFile::encodeName(f).constData(), 0700);
+    for (const QString& f : missing) {
+        if (::mkdir(QFile::encodeName(f).constData(), 0700) != 0 && errno != EEXIST) {
+            const int e = errno;
+            *error = QStringLiteral("Cannot create %1: %2").arg(f, reason(e));
+            return false;
+        }
+    }
+    return true;
 }
 
 QString folderOf(const QString& file)
@@ -131,8 +139,7 @@ void RecoveryWriter::doKeep(quint64 window, const QStringList& folders, const QB
     QStringList reasons;
     for (const QString& folder : folders) {
         QString error;
-        makeParents(folder);
-        if (!ensurePrivateFolder(folder, &error)) {
+        if (!makeParents(folder, &error) || !ensurePrivateFolder(folder, &error)) {
             reasons << error;
             continue;
         }

@@ -1,6 +1,6 @@
 // Saving scripts: File > Save, Save As and Save All with their toolbar buttons, and the routines they
-// share. Every write goes through a temporary file that is renamed into place; a failed write shows the
-// system's reason and leaves the script as it was, modified.
+// share. Every write goes through one routine (writeSlotFile) and a temporary file that is renamed into
+// place; a failed write shows the system's reason and leaves the script as it was, modified.
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
 #include "editing/EditingSubsystem.h"
@@ -12,6 +12,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
+#include "platform/TextCodec.h"
 #include "editor/ScriptEditor.h"
 #include "scriptwin/ScriptWindow.h"
 
@@ -57,19 +58,47 @@ bool mayOverwrite(Workbench& wb, int slot, const QString& path)
         && (path != wb.PathOfSlot(slot) || ConfirmOverwriteOfChangedFile(window->editor(), path));
 }
 
-// Writes the slot's editor text to path in its encoding and line-end format. On failure an error box
-// gives the system's reason and nothing of the script changes.
-bool writeSlotFile(int slot, const QString& path)
+// A script read as Windows-1252 whose text now holds a character that code page has no byte for can
+// only be written in UTF-8, which changes the bytes of every other character outside ASCII too (and
+// of a file that was UTF-8 but for a stray byte, doubles them). The user says so first; No leaves file
+// and script as they are. *encoding is the one to write in.
+bool mayWriteEncoding(TMF_Cod* window, Encoding* encoding)
+{
+    *encoding = scriptEncoding(window->editor());
+    if (*encoding != Encoding::Windows1252)
+        return true;
+    const QString missing = TextCodec::firstOutsideWindows1252(window->editor()->wholeText());
+    if (missing.isEmpty())
+        return true;
+    const int answer = prompts().message(window->windowTitle() + QStringLiteral(" is saved in Windows-1252, which has no '")
+                                             + missing
+                                             + QStringLiteral("'. Save it as UTF-8? Other characters of the file change too."),
+                                         Prompts::Icon::Warning, Prompts::Yes | Prompts::No);
+    if (answer != Prompts::Yes)
+        return false;
+    *encoding = Encoding::Utf8;
+    return true;
+}
+
+// Writes the slot's script to path: every save comes here. Asks first where the write would overwrite
+// another program's change or change the file's encoding; then trims the caret line and writes the
+// text in the script's encoding and line-end format. On failure an error box gives the system's reason
+// and nothing of the script changes but the trim.
+bool writeSlotFile(Workbench& wb, int slot, const QString& path)
 {
     TMF_Cod* window = slotWindow(slot);
-    if (!window || !window->editor())
+    if (!window || !window->editor() || !mayOverwrite(wb, slot, path))
         return false;
+    Encoding encoding = Encoding::Utf8;
+    if (!mayWriteEncoding(window, &encoding))
+        return false;
+    TrimCaretLineEnd(slot);
     ScriptEditor* editor = window->editor();
     Encoding used = Encoding::Utf8;
-    const QByteArray bytes = scriptBytes(editor->wholeText(), scriptEncoding(editor), editor->lineEndFormat(), &used);
+    const QByteArray bytes = scriptBytes(editor->wholeText(), encoding, editor->lineEndFormat(), &used);
     const QString error = writeFileAtomically(path, bytes);
     if (!error.isEmpty()) {
-        showError(QStringLiteral("Cannot save file\r\n") + path + QStringLiteral(".\r\n") + error);
+        showError(cannotSaveText(path, error));
         return false;
     }
     setScriptEncoding(editor, used);
@@ -93,10 +122,7 @@ void markSaved(EditingSubsystem& editing, int slot)
 bool saveInPlace(EditingSubsystem& editing, int slot, const QString& path)
 {
     Workbench& wb = editing.host();
-    if (!mayOverwrite(wb, slot, path))
-        return false;
-    TrimCaretLineEnd(slot);
-    if (!writeSlotFile(slot, path))
+    if (!writeSlotFile(wb, slot, path))
         return false;
     markSaved(editing, slot);
     PushReopenEntry(path, CaretLineOfSlot(slot), CaretColumnOfSlot(slot));
@@ -188,10 +214,7 @@ bool SaveScript(EditingSubsystem& editing, int slot, const QString& path)
 {
     Workbench& wb = editing.host();
     TMF_Cod* window = slotWindow(slot);
-    if (!window || !mayOverwrite(wb, slot, path))
-        return false;
-    TrimCaretLineEnd(slot);
-    if (!writeSlotFile(slot, path))
+    if (!window || !writeSlotFile(wb, slot, path))
         return false;
     wb.setExecutionDirectory(slot, FolderOfPath(path));
     showExecutionDirectory(wb, slot);

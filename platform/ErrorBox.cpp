@@ -19,4 +19,9 @@ void ShowErrorCode(int number, const QString& detail)
                       QStringLiteral("Error"));
 }
 
+QString cannotSaveText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot save file\r\n") + path + QStringLiteral(".\r\n") + reason;
+}
+
 } // namespace nv

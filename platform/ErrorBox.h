@@ -13,5 +13,7 @@ QString errorCodeText(int number);
 void ShowErrorCode(int number);
 // The same box with a line that says what failed and why below the number.
 void ShowErrorCode(int number, const QString& detail);
+// What every failed write of a user's file says: "Cannot save file\r\n" + path + ".\r\n" + reason.
+QString cannotSaveText(const QString& path, const QString& reason);
 
 } // namespace nv

@@ -1,10 +1,14 @@
 #include "platform/HistoryBox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QStringListModel>
 
 namespace nv {
@@ -41,6 +45,75 @@ private:
     QStringListModel* none_;   // its own (a completer deletes a model it owns when it gets another)
 };
 
+// Enter and clicks while the list of proposals is open. Qt's completer only closes the list on both:
+// Enter with no entry chosen did nothing else (a second Enter was needed), and a click on a button of
+// the dialog only closed the list. Enter with no entry chosen acts on the typed text at once, as it
+// does with the list shut (the box and its window take it: the dialog's OK or default button); a click
+// outside the list reaches what it hit. Enter on a chosen entry still takes that entry into the box.
+class ProposalList final : public QObject {
+public:
+    ProposalList(QComboBox* box, QAbstractItemView* popup) : QObject(popup), box_(box), popup_(popup)
+    {
+        popup_->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != popup_)
+            return false;
+        if (event->type() == QEvent::Show) {
+            // The completer installs its own filter again whenever it is given a model: this one goes
+            // back in front of it.
+            popup_->removeEventFilter(this);
+            popup_->installEventFilter(this);
+            return false;
+        }
+        if (!popup_->isVisible())
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || popup_->currentIndex().isValid())
+                return false;
+            popup_->hide();
+            QWidget* field = box_->lineEdit() ? static_cast<QWidget*>(box_->lineEdit()) : box_;
+            QKeyEvent again(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                            key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(field, &again);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint global = mouse->globalPosition().toPoint();
+            if (popup_->rect().contains(popup_->mapFromGlobal(global)))
+                return false;
+            // The press that closes a list is the list's own: Qt replays it on some platforms only and
+            // drops the release that follows it. The click is given here, whole, on every platform.
+            popup_->setAttribute(Qt::WA_NoMouseReplay);
+            popup_->hide();
+            QWidget* window = box_->window();
+            QWidget* target = window->childAt(window->mapFromGlobal(global));
+            if (target && target->isEnabled()) {
+                const QPointF at = target->mapFromGlobal(mouse->globalPosition());
+                const QPointer<QWidget> alive = target;
+                QMouseEvent press(QEvent::MouseButtonPress, at, mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                                  mouse->modifiers(), mouse->pointingDevice());
+                QCoreApplication::sendEvent(target, &press);
+                if (alive) {
+                    QMouseEvent release(QEvent::MouseButtonRelease, at, mouse->globalPosition(), mouse->button(),
+                                        mouse->buttons() & ~mouse->button(), mouse->modifiers(), mouse->pointingDevice());
+                    QCoreApplication::sendEvent(alive, &release);
+                }
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QComboBox* box_;
+    QAbstractItemView* popup_;
+};
+
 } // namespace
 
 void keepTypedText(QComboBox* box)
@@ -56,6 +129,7 @@ void keepTypedText(QComboBox* box)
     completer->setCaseSensitivity(Qt::CaseSensitive);
     completer->setFilterMode(Qt::MatchStartsWith);
     new OnScreenOnly(box, completer);
+    new ProposalList(box, completer->popup());
     if (box->window()->isVisible())
         completer->setModel(box->model());
     box->setCompleter(completer);

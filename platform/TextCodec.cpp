@@ -118,6 +118,17 @@ bool fitsWindows1252(const QString& text)
     return true;
 }
 
+QString firstOutsideWindows1252(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (byteFor(text[i].unicode()) >= 0)
+            continue;
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        return text.mid(i, pair ? 2 : 1);
+    }
+    return {};
+}
+
 DecodedText decode(const QByteArray& bytes)
 {
     if (isValidUtf8(bytes)) {

@@ -21,9 +21,9 @@ bool isValidUtf8(const QByteArray& bytes);
 // UTF-8 when valid, else Windows-1252. A UTF-8 byte order mark stays in the text as U+FEFF.
 DecodedText decode(const QByteArray& bytes);
 
-// Encodes in the given encoding. Text that Windows-1252 cannot hold (a character typed after a
-// Windows-1252 file was loaded) is written as UTF-8 instead, so nothing is lost; *used tells
-// which encoding was written.
+// Encodes in the given encoding. Text that Windows-1252 cannot hold is written as UTF-8 instead, so
+// nothing is lost; *used tells which encoding was written. A caller that writes a user's file asks the
+// user before that happens (firstOutsideWindows1252), as the other bytes of the file change with it.
 QByteArray encode(const QString& text, Encoding encoding, Encoding* used = nullptr);
 
 // Windows-1252 both ways. The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90,
@@ -32,6 +32,9 @@ QString fromWindows1252(const QByteArray& bytes);
 // *ok is false (and the character written as '?') when a character has no Windows-1252 byte.
 QByteArray toWindows1252(const QString& text, bool* ok = nullptr);
 bool fitsWindows1252(const QString& text);
+// The first character of the text that Windows-1252 has no byte for (both halves of a surrogate pair
+// together), or "" when every character fits.
+QString firstOutsideWindows1252(const QString& text);
 
 } // namespace TextCodec
 } // namespace nv

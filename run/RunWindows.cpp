@@ -51,8 +51,7 @@ void readRequest(TMF_Cod* w, ScriptStart& start)
         start.post = checked(w, scriptitem::RequestMethodToggle);
         // The query string is made from the query grid: while the grid was never made, it is empty (and
         // the start does not make the Std. Input page only to read that).
-        QPlainTextEdit* query = w->MemoEx1.ifBuilt();
-        start.query = query ? trimControls(query->toPlainText()) : QString();
+        start.query = trimControls(w->queryString());
     }
     if (w->inputMode() == InputFiles && w->inputFilesGrid()) {
         QTableWidget* grid = w->inputFilesGrid();

@@ -55,7 +55,7 @@ bool StartSyntaxCheck(RunSubsystem& run, int slot)
         if (!window || !checked(window, nv::scriptitem::InteractiveIO))
             return;
         start.post = checked(window, nv::scriptitem::RequestMethodToggle);
-        start.query = window->queryStringPane() ? trimControls(window->queryStringPane()->toPlainText()) : QString();
+        start.query = trimControls(window->queryString());
     };
     const StartOutcome outcome = StartScriptInSlot(run, run.beginRun(slot), PerlCommand::SyntaxCheck, reports, adjust);
     if (!outcome.started())

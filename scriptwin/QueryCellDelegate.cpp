@@ -1,13 +1,85 @@
 #include "scriptwin/QueryCellDelegate.h"
 
+#include "scriptwin/QueryRows.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
 namespace nv {
 
 namespace {
+
+// The cell editor. A long value (query::isLongText: a pasted page of data, a file's content) is held
+// whole beside the box, which shows it shortened and read-only: a text box lays out and redraws a line
+// of a megabyte for seconds at every change. Such a value is one piece: typing, Backspace, Delete and
+// Paste replace it whole, Copy and Cut take it whole.
+class QueryCellEditor final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+    // The value with "\n" line ends.
+    QString value() const { return long_ ? whole_ : toPlainText(); }
+    bool holdsLongValue() const { return long_; }
+    void setValue(const QString& text)
+    {
+        long_ = query::isLongText(text);
+        whole_ = long_ ? text : QString();
+        setReadOnly(long_);
+        setPlainText(long_ ? query::shownText(text) : text);
+    }
+
+protected:
+    // A paste that makes the value long goes beside the box at once, never into it.
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (long_ || !source || !source->hasText()) {
+            if (!long_)
+                QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        const QString pasted = toEditor(source->text());
+        const QTextCursor cur = textCursor();
+        const qsizetype from = cur.selectionStart(), to = cur.selectionEnd();
+        if (!query::isLongText(pasted) && toPlainText().size() - (to - from) + pasted.size() <= query::LongLine) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QString result = toPlainText();
+        result.replace(from, to - from, pasted);
+        if (!query::isLongText(result)) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        setValue(result);
+        moveCursor(QTextCursor::End);
+    }
+
+private:
+    static QString toEditor(QString text)
+    {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+
+    bool long_ = false;
+    QString whole_;
+};
+
+// The keys a long value takes as a whole (see QueryCellEditor); anything else is left to the box.
+bool replacesLongValue(const QKeyEvent* key)
+{
+    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy))
+        return true;
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+        return true;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    return mods == Qt::NoModifier && !key->text().isEmpty() && key->text().at(0).isPrint();
+}
 
 QString toEditor(QString text)
 {
@@ -26,7 +98,7 @@ QueryCellDelegate::QueryCellDelegate(QObject* parent) : QStyledItemDelegate(pare
 
 QWidget* QueryCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    auto* editor = new QPlainTextEdit(parent);
+    auto* editor = new QueryCellEditor(parent);
     editor->setObjectName(QStringLiteral("QueryCellEditor"));
     editor->setFrameShape(QFrame::NoFrame);
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -48,7 +120,7 @@ QWidget* QueryCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
 
 void QueryCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    auto* e = qobject_cast<QPlainTextEdit*>(editor);
+    auto* e = dynamic_cast<QueryCellEditor*>(editor);
     if (!e)
         return;
     const QString text = toEditor(index.data(Qt::EditRole).toString());
@@ -56,11 +128,11 @@ void QueryCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     // replaces it; a later reload of the open editor keeps the caret at the end.
     const bool fresh = e->property("nvFresh").toBool();
     e->setProperty("nvFresh", false);
-    if (e->toPlainText() == text && !fresh)
+    if (e->value() == text && !fresh)
         return;
     e->setProperty("nvLoading", true);
-    if (e->toPlainText() != text)
-        e->setPlainText(text);
+    if (e->value() != text)
+        e->setValue(text);
     if (fresh)
         e->selectAll();
     else
@@ -70,10 +142,10 @@ void QueryCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 
 void QueryCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    auto* e = qobject_cast<QPlainTextEdit*>(editor);
+    auto* e = dynamic_cast<QueryCellEditor*>(editor);
     if (!e)
         return;
-    const QString text = toCell(e->toPlainText());
+    const QString text = toCell(e->value());
     if (model->data(index, Qt::EditRole).toString() != text)
         model->setData(index, text, Qt::EditRole);
 }
@@ -85,6 +157,12 @@ void QueryCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOption
 
 QString QueryCellDelegate::displayText(const QVariant& value, const QLocale& locale) const
 {
+    // A long value is drawn shortened: laying out its megabyte at every paint would stop the program.
+    if (value.userType() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (query::isLongText(text))
+            return query::shownText(text);
+    }
     QString text = QStyledItemDelegate::displayText(value, locale);
     return text.remove(QLatin1Char('\r'));
 }
@@ -99,10 +177,32 @@ bool QueryCellDelegate::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    auto* editor = qobject_cast<QPlainTextEdit*>(watched);
+    auto* editor = dynamic_cast<QueryCellEditor*>(watched);
+    if (editor && editor->holdsLongValue() && event->type() == QEvent::ShortcutOverride
+        && replacesLongValue(static_cast<QKeyEvent*>(event))) {
+        event->accept();   // the box's own, read-only as it is
+        return true;
+    }
     if (!editor || event->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (editor->holdsLongValue() && replacesLongValue(key)) {
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))
+            QGuiApplication::clipboard()->setText(editor->value());
+        if (key->matches(QKeySequence::Copy))
+            return true;
+        QString replacement;
+        if (key->matches(QKeySequence::Paste))
+            replacement = QGuiApplication::clipboard()->text();
+        else if (key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Delete && !key->matches(QKeySequence::Cut))
+            replacement = key->text();
+        editor->setValue(toEditor(replacement));   // its change reaches the grid
+        editor->moveCursor(QTextCursor::End);
+        return true;
+    }
+    if (editor->holdsLongValue() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && !(key->modifiers() & Qt::ControlModifier))
+        return true;   // no line break goes into the shortened text
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     const QTextCursor cur = editor->textCursor();
     // The cell as it was entered, its whole text selected: the arrows move in the grid at once.

@@ -187,14 +187,20 @@ ReadStatus readQueryFile(const QString& path, QueryFileContents& out)
     return ReadStatus::Ok;
 }
 
-WriteStatus writeQueryFile(const QString& path, const QueryRows& rows, Encoding encoding)
+WriteStatus writeQueryFile(const QString& path, const QueryRows& rows, Encoding encoding, QString* reason)
 {
     const bool existed = QFileInfo::exists(path);
     AtomicFileWriter file(path);
-    if (!file.error().isEmpty())
+    if (!file.error().isEmpty()) {
+        if (reason)
+            *reason = file.error();
         return existed ? WriteStatus::WriteFailed : WriteStatus::CreateFailed;
+    }
     file.write(encodeQueryFile(rows, encoding));
-    return file.commit().isEmpty() ? WriteStatus::Ok : WriteStatus::WriteFailed;
+    const QString error = file.commit();
+    if (reason)
+        *reason = error;
+    return error.isEmpty() ? WriteStatus::Ok : WriteStatus::WriteFailed;
 }
 
 QString withQueryExtension(const QString& path)

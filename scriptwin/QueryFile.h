@@ -38,8 +38,10 @@ bool decodeQueryFile(const QByteArray& bytes, QueryFileContents& out);
 // into place, so a failed write leaves the old file as it was.
 enum class ReadStatus { Ok, OpenFailed, WrongSize, ReadFailed };
 ReadStatus readQueryFile(const QString& path, QueryFileContents& out);
+// *reason, when given, receives the system's reason of a failure.
 enum class WriteStatus { Ok, CreateFailed, WriteFailed };
-WriteStatus writeQueryFile(const QString& path, const QueryRows& rows, Encoding encoding = Encoding::Utf8);
+WriteStatus writeQueryFile(const QString& path, const QueryRows& rows, Encoding encoding = Encoding::Utf8,
+                           QString* reason = nullptr);
 
 // The extension rule of the Query File dialogs: a path that contains ".mrb" or ".MRB" stays, any
 // other gets ".mrb" appended.

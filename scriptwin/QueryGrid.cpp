@@ -197,10 +197,11 @@ void QueryGrid::BuildQueryString(bool markModified)
     if (markModified)
         w_->QueryModified = true;
     const QueryString q = buildQueryString(rows());
-    // One update of the pane: its whole text at once, the end of the query in view.
+    query_ = q.anyIncluded ? q.text : QString();
+    // One update of the pane: its whole text at once (a long query shortened), the end of it in view.
     pane_->setUpdatesEnabled(false);
     if (q.anyIncluded) {
-        pane_->setPlainText(q.text);
+        pane_->setPlainText(shownText(query_));
         QTextCursor cur(pane_->document()->lastBlock());
         cur.movePosition(QTextCursor::StartOfBlock);
         pane_->setTextCursor(cur);
@@ -209,6 +210,20 @@ void QueryGrid::BuildQueryString(bool markModified)
         pane_->clear();
     }
     pane_->setUpdatesEnabled(true);
+}
+
+bool QueryGrid::paneShowsShortened() const
+{
+    const QPlainTextEdit* pane = pane_.ifBuilt();
+    return pane && isLongText(query_) && pane->toPlainText() == shownText(query_);
+}
+
+QString QueryGrid::queryText() const
+{
+    const QPlainTextEdit* pane = pane_.ifBuilt();
+    if (!pane)
+        return query_;
+    return paneShowsShortened() ? query_ : pane->toPlainText();
 }
 
 // ---- grid events --------------------------------------------------------------------------------------

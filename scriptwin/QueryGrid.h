@@ -47,6 +47,9 @@ public:
     int currentRow() const;                          // 1..100
     void NumberQueryRows();
     void BuildQueryString(bool markModified);
+    // The query string as it is sent and saved: the pane's text, or the whole query built from the rows
+    // where the pane shows it shortened.
+    QString queryText() const;
     bool editingQueryString() const;                 // "Edit Query String" is checked
 
     // ---- grid events ----
@@ -115,6 +118,8 @@ private:
     // Save As of the query string: asks for a path (".txt" added to a name without a dot), writes the
     // pane there (writeError on failure) and makes it the query string's file.
     void saveQueryStringAs(int writeError);
+    // The pane shows the long query built from the rows shortened (query::shownText).
+    bool paneShowsShortened() const;
 
     TMF_Cod* w_;
     // The window's grid and query-string pane: made when first asked for (the commands are bound at
@@ -127,6 +132,7 @@ private:
     bool redirecting_ = false;
     Encoding fileEncoding_ = Encoding::Utf8;
     Encoding paneEncoding_ = Encoding::Utf8;
+    QString query_;   // the last query string built from the rows
 };
 
 // Attaches the query editor to a script window (once; later calls do nothing).

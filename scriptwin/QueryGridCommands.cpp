@@ -154,6 +154,8 @@ void QueryGrid::EditQueryStringClick()
         grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid_->verticalHeader()->setSectionsMovable(false);
         pane_->setReadOnly(false);
+        if (paneShowsShortened())
+            pane_->setPlainText(query_);   // edited whole
         pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
         pane_->setPalette(pal);
         pane_->moveCursor(QTextCursor::Start);
@@ -254,12 +256,13 @@ void QueryGrid::OpenQueryStringClick()
 
 namespace {
 
-bool savePaneText(const QString& path, const QString& text, Encoding encoding)
+// The system's reason when the write failed, else "".
+QString savePaneText(const QString& path, const QString& text, Encoding encoding)
 {
     QString lines = text;
     if (!lines.isEmpty())
         lines += QLatin1Char('\n');
-    return writeFileAtomically(path, TextCodec::encode(lines, encoding)).isEmpty();
+    return writeFileAtomically(path, TextCodec::encode(lines, encoding));
 }
 
 } // namespace
@@ -276,8 +279,8 @@ void QueryGrid::saveQueryStringAs(int writeError)
     w_->SaveDialog2.initialDir = QFileInfo(path).absolutePath();
     if (!path.contains(QLatin1Char('.')))
         path += QStringLiteral(".txt");
-    if (!savePaneText(path, pane_->toPlainText(), paneEncoding_)) {
-        ShowErrorCode(writeError);
+    if (const QString reason = savePaneText(path, queryText(), paneEncoding_); !reason.isEmpty()) {
+        ShowErrorCode(writeError, cannotSaveText(path, reason));
         return;
     }
     w_->QueryStringFileName = path;
@@ -294,8 +297,9 @@ void QueryGrid::SaveQueryStringClick()
         saveQueryStringAs(1219);
         return;
     }
-    if (!savePaneText(w_->QueryStringFileName, pane_->toPlainText(), paneEncoding_))
-        ShowErrorCode(1220);
+    const QString reason = savePaneText(w_->QueryStringFileName, queryText(), paneEncoding_);
+    if (!reason.isEmpty())
+        ShowErrorCode(1220, cannotSaveText(w_->QueryStringFileName, reason));
 }
 
 // ---- the pane's popup ---------------------------------------------------------------------------------

@@ -148,14 +148,15 @@ QString QueryGrid::chooseSavePath()
 
 bool QueryGrid::writeTo(const QString& path, int createError, int writeError)
 {
-    switch (writeQueryFile(path, rows(), fileEncoding_)) {
+    QString reason;
+    switch (writeQueryFile(path, rows(), fileEncoding_, &reason)) {
     case WriteStatus::Ok:
         return true;
     case WriteStatus::CreateFailed:
-        ShowErrorCode(createError);
+        ShowErrorCode(createError, cannotSaveText(path, reason));
         return false;
     case WriteStatus::WriteFailed:
-        ShowErrorCode(writeError);
+        ShowErrorCode(writeError, cannotSaveText(path, reason));
         return false;
     }
     return false;

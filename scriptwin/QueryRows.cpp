@@ -205,4 +205,33 @@ QString applyChoice(const QString& value, const QString& choiceValue, bool multi
     return items.join(QLatin1Char(';'));
 }
 
+bool isLongText(const QString& text)
+{
+    if (text.size() > LongText)
+        return true;
+    if (text.size() <= LongLine)
+        return false;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if ((end < 0 ? text.size() : end) - start > LongLine)
+            return true;
+        if (end < 0)
+            return false;
+        start = end + 1;
+    }
+}
+
+QString shownText(const QString& text)
+{
+    if (!isLongText(text))
+        return text;
+    constexpr qsizetype Shown = 200;   // characters from each end
+    QString shown = text.left(Shown) + QStringLiteral(" ... ") + text.right(Shown);
+    shown.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return shown + QStringLiteral(" (%1 characters)").arg(text.size());
+}
+
 } // namespace nv::query

@@ -50,6 +50,15 @@ struct QueryString {
 };
 QueryString buildQueryString(const QueryRows& rows);
 
+// A text too long for a text box to lay out at typing speed (a line of more than LongLine characters,
+// or more than LongText characters in all): the cells, the cell editor and the query-string pane show
+// it shortened, while the rows and the query keep it whole.
+inline constexpr qsizetype LongLine = 4096;
+inline constexpr qsizetype LongText = 256 * 1024;
+bool isLongText(const QString& text);
+// What is shown of a long text: its start and its end around "...", on one line; any other text as it is.
+QString shownText(const QString& text);
+
 // The key prefix of a component ("T", "S", "C", "R", "D", "H"); "" for an unknown name.
 QString defaultKeyPrefix(const QString& component);
 // The first prefix + i (i = 1..200) that no row but `target` (0-based) holds exactly as its key while

@@ -335,6 +335,14 @@ void TMF_Cod::CheckBox1Click()
     CheckBox1->setText(CheckBox1->isChecked() ? QStringLiteral("  Interactive I/O:") : QStringLiteral("  Debugger: |"));
 }
 
+QString TMF_Cod::queryString() const
+{
+    if (const nv::QueryGrid* q = nv::QueryGrid::of(this))
+        return q->queryText();
+    const QPlainTextEdit* pane = MemoEx1.ifBuilt();
+    return pane ? pane->toPlainText() : QString();
+}
+
 void TMF_Cod::ShowErrorCode(int number)
 {
     nv::ShowErrorCode(number);

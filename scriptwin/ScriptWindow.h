@@ -195,6 +195,9 @@ public:
     QTabWidget* errorTabs() const { return PageControl4; }       // "Std. Error" and " pager "
     QTableWidget* queryGrid() const { return MLStringGrid1; }    // the query editor's fields
     QPlainTextEdit* queryStringPane() const { return MemoEx1; }  // the query string under the grid
+    // The query string a start sends (the pane shows a long one shortened); "" while the query editor
+    // was never made.
+    QString queryString() const;
     QTableWidget* inputFilesGrid() const { return StringGrid3; } // the input files (File, Path)
     QsciScintilla* inputFilePane() const { return SynEdit2; }    // the text of one input file
     QsciScintilla* formSourcePane() const { return SynEdit3; }   // the form's HTML source

@@ -61,35 +61,56 @@ std::optional<QStringList> readPaths(const QString& projectPath)
     return paths;
 }
 
-bool appendPath(const QString& projectPath, const QString& path)
+bool appendPath(const QString& projectPath, const QString& path, QString* reason)
 {
     const QByteArray record = recordFor(path);
-    if (record.isEmpty())
+    if (record.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("The path is longer than %1 bytes").arg(MaxPathLength);
         return false;
+    }
     QFile file(projectPath);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    const auto failed = [&] {
+        if (reason)
+            *reason = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return failed();
     const qint64 end = (file.size() / RecordSize) * RecordSize;
     if (end != file.size() && !file.resize(end))
+        return failed();
+    if (!file.seek(end) || file.write(record) != record.size() || !file.flush()) {
+        // No half record stays behind (a full disk takes part of one).
+        const QString why = file.errorString();
+        file.resize(end);
+        if (reason)
+            *reason = why;
         return false;
-    if (!file.seek(end) || file.write(record) != record.size() || !file.flush())
-        return false;
-    return file.error() == QFileDevice::NoError;
+    }
+    return file.error() == QFileDevice::NoError || failed();
 }
 
-bool writeRecords(const QString& projectPath, const QList<QByteArray>& records)
+bool writeRecords(const QString& projectPath, const QList<QByteArray>& records, QString* reason)
 {
     AtomicFileWriter file(projectPath);
     for (const QByteArray& r : records)
         if (!file.write(r))
-            return false;
-    return file.commit().isEmpty();
+            break;
+    const QString error = file.commit();
+    if (reason)
+        *reason = error;
+    return error.isEmpty();
 }
 
-bool createEmpty(const QString& projectPath)
+bool createEmpty(const QString& projectPath, QString* reason)
 {
     QFile file(projectPath);
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return true;
+    if (reason)
+        *reason = file.errorString();
+    return false;
 }
 
 } // namespace nv::project

@@ -31,10 +31,11 @@ std::optional<QList<QByteArray>> readRecords(const QString& projectPath);
 std::optional<QStringList> readPaths(const QString& projectPath);
 
 // Writes one record with the path after the last whole record (an incomplete tail is dropped).
-bool appendPath(const QString& projectPath, const QString& path);
+// *reason, when given, receives the system's reason of a failure.
+bool appendPath(const QString& projectPath, const QString& path, QString* reason = nullptr);
 // Replaces the project's content with these records (temporary file, then rename).
-bool writeRecords(const QString& projectPath, const QList<QByteArray>& records);
+bool writeRecords(const QString& projectPath, const QList<QByteArray>& records, QString* reason = nullptr);
 // Creates an empty project file; false when it exists or cannot be created.
-bool createEmpty(const QString& projectPath);
+bool createEmpty(const QString& projectPath, QString* reason = nullptr);
 
 } // namespace nv::project

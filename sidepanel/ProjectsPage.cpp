@@ -208,8 +208,8 @@ void ProjectsPage::NewProjectClick()
         ShowErrorCode(1264);
         return;
     }
-    if (!project::createEmpty(name)) {
-        ShowErrorCode(1265);
+    if (QString reason; !project::createEmpty(name, &reason)) {
+        nv::ShowErrorCode(1265, cannotSaveText(name, reason));
         return;
     }
     emptyGrid();
@@ -284,8 +284,8 @@ void ProjectsPage::AddFileClick()
             }
         }
     }
-    if (!project::appendPath(panel_.CurrentProjectPath, path)) {
-        ShowErrorCode(1266);
+    if (QString reason; !project::appendPath(panel_.CurrentProjectPath, path, &reason)) {
+        nv::ShowErrorCode(1266, cannotSaveText(panel_.CurrentProjectPath, reason));
         return;
     }
     if (isEmptyProject()) {
@@ -319,8 +319,8 @@ void ProjectsPage::RemoveProjectEntry(int row)
     }
     if (grid_->rowCount() == 1) {
         // The only file: the project becomes an empty file.
-        if (!project::writeRecords(panel_.CurrentProjectPath, {})) {
-            ShowErrorCode(1249);
+        if (QString reason; !project::writeRecords(panel_.CurrentProjectPath, {}, &reason)) {
+            nv::ShowErrorCode(1249, cannotSaveText(panel_.CurrentProjectPath, reason));
             return;
         }
         emptyGrid();
@@ -341,8 +341,8 @@ void ProjectsPage::RemoveProjectEntry(int row)
         if (k != row)
             kept << records->at(k - 1);
     }
-    if (!project::writeRecords(panel_.CurrentProjectPath, kept)) {
-        ShowErrorCode(1252);
+    if (QString reason; !project::writeRecords(panel_.CurrentProjectPath, kept, &reason)) {
+        nv::ShowErrorCode(1252, cannotSaveText(panel_.CurrentProjectPath, reason));
         return;
     }
     if (row <= grid_->rowCount())
@@ -427,9 +427,9 @@ void ProjectsPage::StringGrid1RowMoved(int from, int to)
     }
     if (!records->isEmpty()) {
         records->move(from - 1, to - 1);
-        if (!project::writeRecords(panel_.CurrentProjectPath, *records)) {
+        if (QString reason; !project::writeRecords(panel_.CurrentProjectPath, *records, &reason)) {
             NumberProjectRows();
-            ShowErrorCode(failure);
+            nv::ShowErrorCode(failure, cannotSaveText(panel_.CurrentProjectPath, reason));
             return;
         }
     }

@@ -11,7 +11,9 @@
 #include "platform/NativePath.h"
 
 #include <QMutex>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -66,9 +68,11 @@ void endAbruptlyAndStartAgain(Ide& ide)
 }
 
 // A copy as another program left it: owner and window in its name, the text kept at `savedMs`.
-QString plantCopy(const QString& folder, const QString& name, const QString& path, const QString& text, qint64 savedMs)
+QString plantCopy(const QString& folder, const QString& name, const QString& path, const QString& text, qint64 savedMs,
+                  const QByteArray& dataFolder = {})
 {
     nv::RecoveryCopy copy;
+    copy.dataFolder = dataFolder;   // "" : this program's
     copy.path = path;
     copy.caption = QFileInfo(path).fileName();
     copy.stamp = nv::fileStamp(path);
@@ -590,6 +594,73 @@ private slots:
         endAbruptlyAndStartAgain(ide);
         nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{});
+    }
+
+    // A fallback folder (the one in /var/tmp) is shared by every HOME of the user: a copy there that a
+    // program of another data folder kept is neither offered here (so no No can discard it) nor
+    // replaced by a copy of the same script kept here; this data folder's own copy there is offered.
+    void fallbackFolder_offersOnlyTheCopiesOfThisDataFolder()
+    {
+        Ide ide;
+        const QString a = ide.write("a.pl", "1;\n");
+        const QString fallback = nv::recoveryFolders().value(1);
+        QVERIFY(!fallback.isEmpty());
+        const QString others = plantCopy(fallback, "1000000000000-11-1-1.copy", a, "other home;\n", 1000,
+                                         "/home/other/.local/share/norvane/");
+        QVERIFY(!others.isEmpty());
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
+        QVERIFY(ide.prompts().messageTexts().isEmpty());
+        QVERIFY(QFileInfo::exists(others));
+        // Kept here for the same script: the other home's copy stays.
+        ide.open(a);
+        Ide::type(0, "mine ");
+        QCOMPARE(nv::writeRecoveryCopies(nv::test::ProgramFixture::editing()), 1);
+        QVERIFY(QFileInfo::exists(others));
+        QCOMPARE(nv::readRecoveryCopies().size(), 1);
+        QCOMPARE(nv::readRecoveryCopies().value(0).text, QString("mine 1;\n"));
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        MF_Cod(0)->close();
+        QTRY_VERIFY_WITH_TIMEOUT(nv::readRecoveryCopies().isEmpty(), 10000);
+        QVERIFY(QFileInfo::exists(others));
+
+        // This data folder's own copy in the fallback folder is offered; No discards only it.
+        const QString own = plantCopy(fallback, "2000000000000-22-1-1.copy", a, "this home;\n", 2000);
+        ide.prompts().clearShown();
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(a)});
+        QVERIFY(!QFileInfo::exists(own));
+        QVERIFY(QFileInfo::exists(others));
+    }
+
+    // A folder that cannot be made because the folder above it is read-only (a read-only state folder):
+    // the reason given is that of the step that failed, not that a folder below it is missing.
+    void readOnlyParent_reasonOfTheFailingStep()
+    {
+        QTemporaryDir dir;
+        const QString state = dir.path() + "/state";
+        QVERIFY(QDir().mkpath(state));
+        QVERIFY(QFile::setPermissions(state, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        filetest::WithoutFolderOverride notRoot;   // root would write into it anyway
+        QList<nv::RecoveryWriter::Report> reports;
+        QMutex mutex;
+        {
+            const QStringList folders{state + "/norvane/Recovery/"};
+            nv::RecoveryWriter writer("5000000000000-55-1", folders, [&](const nv::RecoveryWriter::Report& r) {
+                QMutexLocker lock(&mutex);
+                reports << r;
+            });
+            nv::RecoveryCopy copy;
+            copy.path = "/x.pl";
+            copy.text = "t\n";
+            writer.keep(1, folders, {}, nv::recoveryCopyBytes(copy));
+            QVERIFY(writer.finish(10000));
+        }
+        QFile::setPermissions(state, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QMutexLocker lock(&mutex);
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(int(reports[0].kind), int(nv::RecoveryWriter::Report::Kind::NotKept));
+        QCOMPARE(reports[0].reasons, QStringList{"Cannot create " + state + "/norvane: " + QString::fromLocal8Bit(std::strerror(EACCES))});
     }
 
     // What is not a copy of ours, or a damaged one, is neither offered nor removed.

@@ -22,6 +22,10 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -277,6 +281,55 @@ private slots:
         QCOMPARE(text(g, 2, 1), QString("k"));
         QCOMPARE(text(g, 2, 2), QString("ON"));
         QCOMPARE(w->queryStringPane()->toPlainText(), QString());   // row 1 empty: the list ends there
+    }
+
+    // A megabyte pasted into a Value cell (the clipboard, Ctrl+V in the cell editor) is taken at once and
+    // kept whole in the row and the query; the cell, its editor and the pane show it shortened. As one
+    // piece it is copied whole, and Backspace empties it.
+    void pasteOfAMegabyte_isTakenAtOnceAndKeptWhole()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTableWidget* g = w->queryGrid();
+        clickCell(g, 0, 1);
+        type(g, "k");
+        key(g, Qt::Key_Tab);
+        QString value;
+        value.reserve(1 << 20);
+        for (int i = 0; value.size() < (1 << 20); ++i)
+            value += i % 64 == 63 ? QChar(' ') : QChar('a' + i % 26);
+        QString encoded = value;
+        encoded.replace(' ', '+');
+        QGuiApplication::clipboard()->setText(value);
+        QPlainTextEdit* e = cellEditor(g);
+        QVERIFY(e);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(text(g, 0, 2), value, 20000);
+        QCOMPARE(text(g, 0, 0), OneLineTextBox);
+        QCOMPARE(w->queryString(), "k=" + encoded);
+        QVERIFY(e->toPlainText().size() < 1000);
+        QVERIFY(w->queryStringPane()->toPlainText().size() < 1000);
+        QVERIFY(w->queryStringPane()->toPlainText().startsWith("k=abc"));
+        QVERIFY(!g->grab().isNull());   // the cell drawn shortened
+        QVERIFY(!nv::test::saveScreenshot(w, "querygrid_long_value").isEmpty());
+
+        // Copy takes the whole value; the edit ends and leaves it whole.
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), value);
+        key(g, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!cellEditor(g));
+        QCOMPARE(text(g, 0, 2), value);
+
+        // Entered again: Backspace takes the whole value away, typing starts a new one.
+        clickCell(g, 0, 2);
+        QVERIFY(cellEditor(g));
+        key(g, Qt::Key_Backspace);
+        QCOMPARE(text(g, 0, 2), QString());
+        type(g, "xy");
+        QCOMPARE(text(g, 0, 2), QString("xy"));
+        QCOMPARE(w->queryString(), QString("k=xy"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("k=xy"));
     }
 
     void enterMakesANewLineAndCtrlEnterEndsTheEdit()
@@ -548,15 +601,20 @@ private slots:
 
         // A failed write changes neither the name nor the flag, and New's failed save step keeps the rows.
         const QString nameBefore = w->QueryFileName;
+        // The error names the file and the system's reason, as a script's failed save does.
+        const QString missing = p.root.path() + "/no/such/folder/x.mrb";
+        const QString noFolder = QString::fromLocal8Bit(std::strerror(ENOENT));
         p.prompts().pushSaveFile(p.root.path() + "/no/such/folder/x");
         w->item("TBXItem29")->click();
-        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1196     "));
+        QCOMPARE(p.prompts().messageTexts().last(),
+                 "\r\n   Error: 1196     \r\nCannot save file\r\n" + missing + ".\r\n" + noFolder);
         QCOMPARE(w->QueryFileName, nameBefore);
         QVERIFY(w->QueryModified);
         p.prompts().pushMessageAnswer(nv::Prompts::Yes);
         p.prompts().pushSaveFile(p.root.path() + "/no/such/folder/x");
         w->item("TBXItem32")->click();
-        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1198     "));
+        QCOMPARE(p.prompts().messageTexts().last(),
+                 "\r\n   Error: 1198     \r\nCannot save file\r\n" + missing + ".\r\n" + noFolder);
         QCOMPARE(q->rows(), rows);
         QVERIFY(w->QueryModified);
         // "Save changes?" Yes, then a cancelled save dialog: New is cancelled and the rows stay.

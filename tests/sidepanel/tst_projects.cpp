@@ -10,9 +10,12 @@
 #include "sidepanel/SidePanelService.h"
 #include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
+#include "support/SmallDisk.h"
 
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -291,6 +294,27 @@ private slots:
         QCOMPARE(f.bytesOf(project), QByteArray());
         QVERIFY(nv::project::recordFor(longName).at(1024) == '\0');
         QCOMPARE(nv::project::recordFor(longName).left(1024), longName.toUtf8());
+    }
+
+    // A project on a full disk: Add File names the project and the system's reason beside its number,
+    // and leaves no part of a record behind.
+    void addFile_fullDisk_namesFileAndReason()
+    {
+        Fixture f;
+        nv::test::SmallDisk disk;
+        SMALL_DISK_OR_SKIP(disk);
+        const QString a = f.write("a.pl", "1;");
+        f.prompts().pushSaveFile(disk.path() + "/full");
+        f.clickItem("TBXItem26");
+        const QString project = nv::test::sidePanel()->CurrentProjectPath;
+        QCOMPARE(project, disk.path() + "/full.ppr");
+        disk.fillUp();
+        f.prompts().clearShown();
+        f.add(a);
+        QCOMPARE(f.prompts().messageTexts(),
+                 QStringList{"\r\n   Error: 1266     \r\nCannot save file\r\n" + project + ".\r\n"
+                             + QString::fromLocal8Bit(std::strerror(ENOSPC))});
+        QCOMPARE(f.bytesOf(project), QByteArray());
     }
 
     void addFile_duplicate_asks_data()

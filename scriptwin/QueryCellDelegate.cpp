@@ -30,6 +30,8 @@ public:
         long_ = query::isLongText(text);
         whole_ = long_ ? text : QString();
         setReadOnly(long_);
+        // The shortened text on the cell's one line, as the cell shows it.
+        setLineWrapMode(long_ ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         setPlainText(long_ ? query::shownText(text) : text);
     }
 

@@ -36,6 +36,9 @@ bool g_overwrite = false;
 // made the change, undo and redo steps) are left out as well. The insertion of an undo or redo step
 // that brings back lines whose break points went with them is let through on its own (onModified).
 using SB = QsciScintillaBase;
+// A text from which on a load leaves room for typing (see loadUtf8).
+constexpr qsizetype LargeTextBytes = 1024 * 1024;
+
 constexpr int QuietModEvents = SB::SC_MODEVENTMASKALL
                                & ~(SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT | SB::SC_PERFORMED_USER
                                    | SB::SC_PERFORMED_UNDO | SB::SC_PERFORMED_REDO | SB::SC_MULTISTEPUNDOREDO
@@ -243,6 +246,11 @@ void ScriptEditor::loadUtf8(const QByteArray &bytes)
     const bool collecting = sci(SCI_GETUNDOCOLLECTION) != 0;
     sci(SCI_SETUNDOCOLLECTION, 0);
     sci(SCI_CLEARALL);
+    // Room for typing beside a large text: Scintilla leaves a gap of a few bytes after a load, so the
+    // first keys typed would copy the whole text and its styles into a larger buffer (a stall of a
+    // second in a text of tens of megabytes). The room it would make then is made now.
+    if (bytes.size() >= LargeTextBytes)
+        sci(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + bytes.size() / 6));
     SendScintilla(SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
     sci(SCI_SETUNDOCOLLECTION, collecting ? 1 : 0);
     sci(SCI_EMPTYUNDOBUFFER);

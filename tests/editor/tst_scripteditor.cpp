@@ -80,6 +80,23 @@ private slots:
             QCOMPARE(shown.value_or(QStringLiteral("<none>")), text);
     }
 
+    // A large text leaves room for typing when it is loaded: the first keys typed do not copy the whole
+    // text into a larger buffer (a stall of a second at the ninth key in a file of tens of megabytes).
+    void largeText_typingAfterLoad_keepsItsBuffer()
+    {
+        QString text;
+        text.reserve(8 * 1024 * 1024);
+        while (text.size() < 8 * 1024 * 1024)
+            text += QStringLiteral("my $v = 1;\n");
+        EditorWindow w(text);
+        w.editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        const long before = w.editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER);
+        for (int i = 0; i < 64; ++i)
+            QTest::keyClick(w.editor, Qt::Key_X);
+        QCOMPARE(w.editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER), before);
+        QCOMPARE(w.editor->lineText(w.editor->lineCount() - 1), QString(64, 'x'));
+    }
+
     void typing_marksModified_loadDoesNot()
     {
         EditorWindow w(QStringLiteral("print 1;\n"));

@@ -575,12 +575,13 @@ void RunMonitor::checkFolderRoom(int slot, bool ended)
     }
     if (!ended || cut.isEmpty())
         return;
-    // The panes keep the end of what was read; a file they show only the end of goes, so the folder has
+    // The panes keep the end of what was read; a file they do not show whole goes, so the folder has
     // room for other programs and the next run. Save then writes what the output pane shows.
     SlotRunFiles& files = run_.window().scriptSlots()[size_t(slot)].runFiles();
     const RunFileSet runFiles = run_.filesOf(slot);
     TMF_Cod* w = openWindow(run_, slot);
-    if (files.out.leftOutBytes() > 0) {
+    // (A stopped run may have left bytes unread: the pane does not hold those either.)
+    if (files.out.leftOutBytes() > 0 || files.outReader.offset() < QFileInfo(runFiles.out).size()) {
         removeFileSoon(runFiles.out);
         outRemoved_[size_t(slot)] = true;
         QsciScintilla* pane = w ? w->outputPane() : nullptr;
@@ -589,7 +590,7 @@ void RunMonitor::checkFolderRoom(int slot, bool ended)
         NoTailView none;
         files.out.sourceEmptied(pane ? static_cast<TailView&>(paneView) : none);
     }
-    if (files.err.leftOutBytes() > 0) {
+    if (files.err.leftOutBytes() > 0 || files.errReader.offset() < QFileInfo(runFiles.err).size()) {
         removeFileSoon(runFiles.err);
         ListTailView errView(&run_.window().scriptSlots()[size_t(slot)].StdErrLines);
         files.err.sourceEmptied(errView);

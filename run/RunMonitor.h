@@ -62,8 +62,8 @@ public:
     bool outputRemoved(int slot) const;
     // Looks whether the run folder is full while the slot's run writes; the first time it is, the
     // output pane ends with a line saying the output was cut and why, and so does the error grid's
-    // first row. At the run's end (`ended`), the run files of a cut run that the panes show only the
-    // end of are removed, so the folder has room again.
+    // first row. At the run's end (`ended`: it ended or was stopped), the run files of a cut run that
+    // the panes do not show whole are removed, so the folder has room again.
     void checkFolderRoom(int slot, bool ended);
 
 private:

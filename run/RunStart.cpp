@@ -158,10 +158,13 @@ void StopClick(RunSubsystem& run)
     run.window().FocusSlotByPosition(1);
     if (!processAlive(run, slot))
         return;
-    if (TerminateScript(run, slot))
+    if (TerminateScript(run, slot)) {
         SetOutputReadOnly(run, slot, false);
-    else
+        // A stopped run ends too: a full run folder is said and freed as at the end of a run.
+        run.monitor().checkFolderRoom(slot, true);
+    } else {
         ShowErrorCode(1126);
+    }
 }
 
 void WarningsClick(RunSubsystem& run)

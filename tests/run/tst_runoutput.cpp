@@ -703,6 +703,26 @@ private slots:
         QVERIFY(nv::test::liveRun().monitor().cutNote(5).isEmpty());
     }
 
+    // A script that keeps printing into a full run folder: the cut shows while it runs, and Stop frees
+    // the folder as the end of a run does.
+    void fullRunFolder_stopFreesIt()
+    {
+        RunProgram p;
+        const QByteArray folder = QFile::encodeName(p.temp);
+        if (::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=2m,mode=0700") != 0)
+            QSKIP("this test needs to mount a small file system (root, or a user namespace)");
+        const auto unmount = qScopeGuard([&] { ::umount2(folder.constData(), MNT_DETACH); });
+        TMF_Cod* w = p.open(6, {"", "print \"x\\n\" while 1;"});
+        RunContinueClick(nv::test::liveRun());
+        QVERIFY(p.tickUntil([] { return !nv::test::liveRun().monitor().cutNote(6).isEmpty(); }, 60000));
+        QTRY_COMPARE_WITH_TIMEOUT(OutputPaneLines(w).last(), nv::test::liveRun().monitor().cutNote(6), 10000);
+        QCOMPARE(nv::test::runOf(6).SlotRunState, RunState::Running);
+        StopClick(nv::test::liveRun());
+        QVERIFY(!QFile::exists(outFilePath(6)));
+        QTRY_VERIFY_WITH_TIMEOUT(!tempFolderFull(), 10000);
+        QVERIFY(p.tickUntilIdle(6));
+    }
+
     void processEnd_showsTheOutputAtOnce()
     {
         RunProgram p;

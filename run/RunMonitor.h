@@ -79,8 +79,8 @@ private:
     std::array<bool, SlotCount> behind_ {};
     std::array<qint64, SlotCount> shownAt_ {};
     qint64 startedAt_ = -1000000;   // when a slot was last started (since_)
-    std::array<QString, 10> cut_ {};
-    std::array<bool, 10> outRemoved_ {};
+    std::array<QString, SlotCount> cut_ {};
+    std::array<bool, SlotCount> outRemoved_ {};
 };
 
 // What every start of a run, syntax check or debug session does for the monitor once the run's process

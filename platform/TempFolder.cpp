@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace nv {
@@ -396,6 +397,14 @@ bool claimTempFolder()
     }
     ::flock(lock.fd, LOCK_SH);
     return false;
+}
+
+bool tempFolderFull()
+{
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(tempFolder()).constData(), &fs) != 0 || fs.f_blocks == 0)
+        return false;
+    return (::geteuid() == 0 ? fs.f_bfree : fs.f_bavail) == 0;
 }
 
 bool tempFolderIsOurs()

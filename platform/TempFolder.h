@@ -29,6 +29,9 @@ bool writeTempFile(const QString& name, const QByteArray& data, QString* error =
 // waiting for a large file's blocks to be freed: such a file is renamed aside in its folder at once and
 // removed on a worker thread.
 void removeFileSoon(const QString& path);
+// The file system that holds the folder has no room left for a write of this user (no free block; root
+// may use the blocks kept for it): what a program writes there now is lost (ENOSPC).
+bool tempFolderFull();
 // Adds the data at the end of the file `name` (created when missing) the same way, each write at the
 // file's end whatever other writers add meanwhile. False with a reason on failure.
 bool appendTempFile(const QString& name, const QByteArray& data, QString* error = nullptr);

@@ -82,8 +82,14 @@ RunFileReader::Result RunFileReader::read(const QString& path, Chunk* chunk, qin
     if (keepBytes > 0 && size - from > keepBytes) {
         chunk->skipped = size - keepBytes - from;
         from = size - keepBytes;
-        QByteArray before;
-        chunk->midLine = readAt(file.fd, from - 1, 1, &before) && before != "\n";
+        // A line end just before the jump (LF, or a CR: then an LF after it belongs to it) begins a line.
+        QByteArray around;
+        const bool known = readAt(file.fd, from - 1, 2, &around) && !around.isEmpty();
+        chunk->midLine = known && around.at(0) != '\n' && around.at(0) != '\r';
+        if (known && around == "\r\n") {
+            ++chunk->skipped;
+            ++from;
+        }
     }
     const qint64 want = std::min(maxBytes, size - from);
     if (want > 0 && !readAt(file.fd, from, want, &chunk->bytes)) {

@@ -41,6 +41,7 @@ void RunOutputTail::clearShown(TailView& view)
     partialShown_ = false;
     noteShown_ = false;
     noteInline_ = false;
+    endNoteShown_ = false;
     viewLines_ = 0;
     view.clear();
 }
@@ -56,8 +57,52 @@ QString RunOutputTail::note() const
 {
     if (leftOutBytes_ <= 0)
         return {};
+    if (sourceEmptied_)
+        return QStringLiteral("[The first %1 bytes of this output are not shown; %2 was removed to free its full folder]")
+            .arg(QLocale::c().toString(leftOutBytes_), source_);
     return QStringLiteral("[The first %1 bytes of this output are not shown; the whole output is in %2]")
         .arg(QLocale::c().toString(leftOutBytes_), source_);
+}
+
+void RunOutputTail::hideEndNote(TailView& view)
+{
+    if (!endNoteShown_)
+        return;
+    view.removeLines(viewLines_ - 1, 1, viewLines_);
+    --viewLines_;
+    endNoteShown_ = false;
+    if (viewLines_ == 0)
+        noteShown_ = noteInline_ = false;
+}
+
+void RunOutputTail::showEndNote(TailView& view)
+{
+    if (endNote_.isEmpty() || endNoteShown_)
+        return;
+    view.append({endNote_}, viewLines_);
+    ++viewLines_;
+    endNoteShown_ = true;
+}
+
+void RunOutputTail::setEndNote(const QString& text, TailView& view)
+{
+    hideEndNote(view);
+    endNote_ = text;
+    showEndNote(view);
+}
+
+void RunOutputTail::sourceEmptied(TailView& view)
+{
+    sourceEmptied_ = true;
+    if (!noteShown_)
+        return;
+    if (!noteInline_)
+        view.replaceFirst(note());
+    else if (!lines_.empty())
+        view.replaceFirst(shownText(lines_.front(), true));
+    else if (!partial_.isEmpty())
+        view.replaceFirst(shownText(partialLine(), true));
+    shownNote_ = note();
 }
 
 QString RunOutputTail::lineNote(const Line& line) const
@@ -161,6 +206,7 @@ struct RunOutputTail::Segment {
 
 void RunOutputTail::add(const QByteArray& bytes, qint64 skipped, TailView& view, bool midLine)
 {
+    hideEndNote(view);
     if (skipped > 0)
         skipLeftOut(skipped, midLine, view);
     hidePartial(view);
@@ -168,6 +214,7 @@ void RunOutputTail::add(const QByteArray& bytes, qint64 skipped, TailView& view,
     const size_t newDrop = trimToBounds(complete, view);
     setNote(view, lines_.empty(), firstLineContinued(complete, newDrop));
     showLines(complete, newDrop, view);
+    showEndNote(view);
 }
 
 void RunOutputTail::skipLeftOut(qint64 skipped, bool midLine, TailView& view)
@@ -190,38 +237,75 @@ void RunOutputTail::hidePartial(TailView& view)
         noteShown_ = noteInline_ = false;
 }
 
+namespace {
+
+// The end of the line that begins at `pos` (the index after its line end), or -1 when no line end is
+// known yet: LF, CR LF, or a CR followed by any other byte. A CR that is the last byte may still be the
+// first half of a CR LF, so it ends nothing yet. `lf` and `cr` cache the next LF and CR at or after
+// `pos` (n: none), so a chunk is scanned for each only once.
+qsizetype lineEndAfter(const char* d, qsizetype n, qsizetype pos, qsizetype* lf, qsizetype* cr)
+{
+    auto next = [d, n, pos](qsizetype* cached, char c) {
+        if (*cached < pos) {
+            const auto* hit = static_cast<const char*>(std::memchr(d + pos, c, size_t(n - pos)));
+            *cached = hit ? hit - d : n;
+        }
+        return *cached;
+    };
+    const qsizetype atLf = next(lf, '\n');
+    const qsizetype atCr = next(cr, '\r');
+    if (atLf < atCr)
+        return atLf + 1;
+    if (atCr == n)
+        return -1;
+    if (atCr + 1 == n)
+        return -1;
+    return d[atCr + 1] == '\n' ? atCr + 2 : atCr + 1;
+}
+
+} // namespace
+
+bool RunOutputTail::endsWithPendingCr() const
+{
+    return partial_.endsWith('\r');
+}
+
 std::vector<RunOutputTail::Segment> RunOutputTail::cutLines(const QByteArray& bytes)
 {
     // The lines ended in `bytes` (a chunk holds hundreds: the list is made at its size once).
     std::vector<Segment> complete;
     const char* d = bytes.constData();
     const qsizetype n = bytes.size();
-    complete.reserve(size_t(std::count(d, d + n, '\n')));
+    complete.reserve(size_t(std::count(d, d + n, '\n')) + 1);
     qsizetype pos = 0;
+    if (n > 0 && endsWithPendingCr() && d[0] != '\n') {
+        // The unfinished line's last CR is followed by another byte: it was a line end of its own.
+        Segment seg = takePartial();
+        endLine(seg);
+        complete.push_back(std::move(seg));
+    }
+    qsizetype lf = -1, cr = -1;
     while (pos < n) {
-        const auto* nl = static_cast<const char*>(std::memchr(d + pos, '\n', size_t(n - pos)));
-        if (!nl) {
+        qsizetype end;
+        if (pos == 0 && endsWithPendingCr())
+            end = 1;   // the LF of a CR LF whose CR ended the last chunk
+        else
+            end = lineEndAfter(d, n, pos, &lf, &cr);
+        if (end < 0) {
             appendToPartial(d + pos, n - pos);
             break;
         }
-        const qsizetype end = nl - d + 1;
         Segment seg;
         if (partial_.isEmpty()) {
             seg.line.size = end - pos;
             seg.line.start = partialStart_;
             seg.body = bytes.mid(pos, end - pos);
             fileOffset_ += end - pos;
+            partialStart_ = fileOffset_;
         } else {
             appendToPartial(d + pos, end - pos);
-            seg.line.size = partialSize_;
-            seg.line.start = partialStart_;
-            seg.line.cut = partialCut_;
-            seg.body = partial_;
-            partial_.clear();
-            partialSize_ = 0;
-            partialCut_ = false;
+            seg = takePartial();
         }
-        partialStart_ = fileOffset_;
         endLine(seg);
         complete.push_back(std::move(seg));
         pos = end;
@@ -229,10 +313,26 @@ std::vector<RunOutputTail::Segment> RunOutputTail::cutLines(const QByteArray& by
     return complete;
 }
 
+RunOutputTail::Segment RunOutputTail::takePartial()
+{
+    Segment seg;
+    seg.line.size = partialSize_;
+    seg.line.start = partialStart_;
+    seg.line.cut = partialCut_;
+    seg.body = partial_;
+    partial_.clear();
+    partialSize_ = 0;
+    partialCut_ = false;
+    partialStart_ = fileOffset_;
+    return seg;
+}
+
 void RunOutputTail::endLine(Segment& seg)
 {
     const qsizetype full = seg.body.size();
-    seg.body.chop(1);
+    // The line end: LF, CR LF or CR.
+    if (seg.body.endsWith('\n'))
+        seg.body.chop(1);
     if (seg.body.endsWith('\r'))
         seg.body.chop(1);
     seg.line.bodyEnd = fileOffset_ - (full - seg.body.size());
@@ -345,7 +445,7 @@ void RunOutputTail::showLines(std::vector<Segment>& complete, size_t from, TailV
 QByteArray RunOutputTail::wholeLine(const Line& line) const
 {
     QFile file(source_);
-    if (source_.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (source_.isEmpty() || sourceEmptied_ || !file.open(QIODevice::ReadOnly))
         return {};
     qint64 start = line.start;
     if (start < 0) {
@@ -359,7 +459,8 @@ QByteArray RunOutputTail::wholeLine(const Line& line) const
             const QByteArray block = file.read(at - from);
             if (block.size() != at - from)
                 return {};
-            const qsizetype nl = block.lastIndexOf('\n');
+            // The last line end before it (a CR there is one of its own: an LF after it would be later).
+            const qsizetype nl = std::max(block.lastIndexOf('\n'), block.lastIndexOf('\r'));
             if (nl >= 0)
                 start = from + nl + 1;
             at = from;
@@ -368,7 +469,7 @@ QByteArray RunOutputTail::wholeLine(const Line& line) const
     if (!file.seek(start))
         return {};
     const QByteArray bytes = file.read(line.bodyEnd - start);
-    return bytes.size() == line.bodyEnd - start && !bytes.contains('\n') ? bytes : QByteArray();
+    return bytes.size() == line.bodyEnd - start && !bytes.contains('\n') && !bytes.contains('\r') ? bytes : QByteArray();
 }
 
 QHash<QString, QByteArray> RunOutputTail::rawLines() const

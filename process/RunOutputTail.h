@@ -1,7 +1,8 @@
 #pragma once
 // The bounded tail of a run file as shown in a view (the output pane or the error grid's lines). Bytes
-// arrive in chunks as the run monitor reads them; they are cut into lines at LF (a CR before it is
-// dropped), and each line is decoded on its own: UTF-8 where its bytes are valid UTF-8, else
+// arrive in chunks as the run monitor reads them; they are cut into lines at LF, CR LF and a lone CR (the
+// line ends the text panes count, so the view has exactly the lines the tail counts, whatever the bytes),
+// and each line is decoded on its own: UTF-8 where its bytes are valid UTF-8, else
 // Windows-1252. An unfinished last line is shown and replaced once it grows. Only the last
 // `maxLines` lines and `maxBytes` bytes are kept; when earlier ones are left out, the view's first line
 // is a note saying how many bytes are left out and which file holds the whole output.
@@ -82,10 +83,16 @@ public:
 
     // The note line ("" while nothing is left out).
     QString note() const;
+    // A last line after the output (why it stops there), kept last as more output arrives; "" for none.
+    void setEndNote(const QString& text, TailView& view);
+    // The file no longer holds the output (it was removed): the note says the left-out bytes are gone,
+    // and no line is read back from it.
+    void sourceEmptied(TailView& view);
     qint64 leftOutBytes() const { return leftOutBytes_; }
     int viewLines() const { return viewLines_; }
-    // The last line shown had no line end yet (the output does not end with one).
-    bool unfinishedLastLine() const { return !partial_.isEmpty(); }
+    // The last line shown had no line end yet (the output does not end with one; an end note is a
+    // line of its own).
+    bool unfinishedLastLine() const { return !partial_.isEmpty() && !endNoteShown_; }
     // The unfinished last line is already longer than MaxLineBytes: what follows of it costs the view
     // nothing until its end (only its last LongLineShownBytes are kept).
     bool inLongLine() const { return partialCut_; }
@@ -115,6 +122,10 @@ private:
     void skipLeftOut(qint64 skipped, bool midLine, TailView& view);
     void hidePartial(TailView& view);
     std::vector<Segment> cutLines(const QByteArray& bytes);
+    // The unfinished line ends with a CR: the next byte decides whether it is a line end of its own.
+    bool endsWithPendingCr() const;
+    // The unfinished line as an ended one; the next line begins at the current offset.
+    Segment takePartial();
     void endLine(Segment& seg);
     size_t trimToBounds(const std::vector<Segment>& complete, TailView& view);
     void dropOldest(int count, TailView& view);
@@ -128,6 +139,8 @@ private:
     Line partialLine() const;
     void appendToPartial(const char* data, qsizetype size);
     void setNote(TailView& view, bool firstIsNew, bool firstContinued);
+    void hideEndNote(TailView& view);
+    void showEndNote(TailView& view);
     // Forgets every kept line and empties the view (what was left out stays counted).
     void clearShown(TailView& view);
 
@@ -150,6 +163,9 @@ private:
     QString shownNote_;           // the note as the view shows it on a line of its own
     int viewLines_ = 0;
     qint64 leftOutBytes_ = 0;
+    QString endNote_;
+    bool endNoteShown_ = false;
+    bool sourceEmptied_ = false;
 };
 
 } // namespace nv

@@ -59,10 +59,25 @@ int DebuggerPaneLocation(RunSubsystem& run, QsciScintilla* pane, int slot)
         QString line = pane->text(i);
         while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
             line.chop(1);
+        if (line.contains(ScriptEndedText()))
+            return -1;   // the script ended after its last location: the debugger stands at no line
         if (const int n = DebuggerLocationLine(line, name))
             return n;
     }
     return 0;
+}
+
+QString ScriptEndedText()
+{
+    return QStringLiteral("Debugged program terminated.");
+}
+
+void ClearDebuggerLine(RunSubsystem& run, int slot)
+{
+    ScriptSlot* s = run.window().slotAt(slot);
+    TMF_Cod* w = s && s->SlotInUse ? MF_Cod(slot) : nullptr;
+    if (w && !w->isClosed() && w->editor())
+        w->editor()->clearCurrentLineHighlight();
 }
 
 void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
@@ -78,7 +93,10 @@ void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
         // n is a line of the running copy: after edits the editor shows it where the line diff puts it,
         // and not at all when the editor no longer has it.
         const int n = DebuggerPaneLocation(run, w->pagerPane(), slot);
-        if (n != 0 && n != s.LastDebugLine) {
+        if (n < 0 && s.LastDebugLine != 0) {
+            w->editor()->clearCurrentLineHighlight();
+            s.LastDebugLine = 0;
+        } else if (n > 0 && n != s.LastDebugLine) {
             const int line = EditorLineOfCopy(run, slot, n);
             if (line >= 0) {
                 w->editor()->moveCaret(line, 0);
@@ -91,6 +109,9 @@ void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
         }
     }
     if (reset) {
+        // The session is over: its script stands at no line any more.
+        if (w && w->editor())
+            w->editor()->clearCurrentLineHighlight();
         ShowErrorsOfSilentSession(run, slot);
         s.LastDebugLine = 0;
         s.EditedSinceDebugStart = false;

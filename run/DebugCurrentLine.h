@@ -3,7 +3,8 @@
 // (RunService.h), which marks the line the debugger stands at in the script's editor: the last location
 // the pane shows. The location is a line of the running copy; while the editor differs from the copy,
 // the mark stands on the editor line that holds it (Breakpoints.h: EditorLineOfCopy), also after each
-// further edit, and on no line when the editor no longer has it.
+// further edit, and on no line when the editor no longer has it. Once the script has ended (the debugger
+// says so, the session ends or is stopped) no line is marked.
 #include <QString>
 
 class QsciScintilla;
@@ -19,8 +20,13 @@ QString DebuggerLocationName(RunSubsystem& run, int slot);
 // then some other character) in the given first pager line; 0 when there is none, the digits end the
 // line, or the number does not fit an int.
 int DebuggerLocationLine(const QString& firstLine, const QString& locationName);
-// The last location line of the pane (DebuggerLocationLine of its lines, last first); 0 when none.
+// The last location line of the pane (DebuggerLocationLine of its lines, last first); 0 when none, -1
+// when the debugger said after it that the script ended (ScriptEndedText).
 int DebuggerPaneLocation(RunSubsystem& run, QsciScintilla* pane, int slot);
+// What the debugger says when the script it runs has ended (it then waits for a command).
+QString ScriptEndedText();
+// Takes the current-line mark off the slot's editor (its session's script ended or was stopped).
+void ClearDebuggerLine(RunSubsystem& run, int slot);
 // Puts the current-line mark of the slot's running session back on the editor line that holds the
 // debugger's line (an edit of the text removes it).
 void RemarkDebuggerLine(RunSubsystem& run, int slot);

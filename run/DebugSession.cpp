@@ -306,6 +306,10 @@ int StartDebugSession(RunSubsystem& run, ScriptRun& session)
         CloseSessionTerminal(run, slot);
         return DebugFilesNotWritten;
     }
+    if (outcome.status == StartStatus::QueryTooLong) {
+        CloseSessionTerminal(run, slot);
+        return DebugQueryTooLong;
+    }
     if (!outcome.started()) {
         CloseSessionTerminal(run, slot);
         return DebugNotStarted;

@@ -35,6 +35,7 @@ enum DebugStartResult {
     DebugNoTerminal = 1,       // the session's terminal (in place of the input pipe) could not be made
     DebugNotStarted = 2,       // the interpreter could not be started
     DebugFilesNotWritten = 3,  // the run files could not be written (already reported with its reason)
+    DebugQueryTooLong = 4,     // the GET query cannot be passed in the environment (already reported)
 };
 
 // "pager=>>" + the run's pager file path: the value of PERLDB_OPTS for the run's session. A path with

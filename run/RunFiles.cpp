@@ -1,6 +1,7 @@
 #include "run/RunFiles.h"
 
 #include "app/BreakpointLine.h"
+#include "platform/NativePath.h"
 #include "platform/TempFolder.h"
 
 #include <QFile>
@@ -115,18 +116,61 @@ QString runningScriptName(const RunFileSet& files, const QString& scriptFile)
     return lineDirectiveName(scriptFile).isEmpty() ? files.tempScript : scriptFile;
 }
 
+namespace {
+
+// The bytes of a Perl single-quoted literal's body for these bytes (as perlSingleQuotedBody).
+QByteArray perlSingleQuotedBytes(const QByteArray& bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + 8);
+    for (const char c : bytes) {
+        if (c == '\\' || c == '\'')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// The redirecting line's bytes: the file system's, and the script's saved file in its $0 assignment by
+// the very bytes that name the file (a name that is not UTF-8 is shown decoded, platform/NativePath.h).
+QByteArray redirectLineBytes(const QString& redirect, const QString& scriptFile)
+{
+    const QByteArray plain = QFile::encodeName(redirect);
+    if (scriptFile.isEmpty())
+        return plain;
+    const QByteArray native = nativePath(scriptFile);
+    const QString assigned = QStringLiteral("$0 = '") + perlSingleQuotedBody(scriptFile) + QStringLiteral("'; ");
+    const qsizetype at = redirect.indexOf(assigned);
+    if (native == QFile::encodeName(scriptFile) || at < 0)
+        return plain;
+    return QFile::encodeName(redirect.left(at)) + "$0 = '" + perlSingleQuotedBytes(native) + "'; "
+        + QFile::encodeName(redirect.mid(at + assigned.size()));
+}
+
+// The "#line" directive's name by the bytes that name the file; "" when it cannot be given.
+QByteArray lineDirectiveBytes(const QString& scriptFile)
+{
+    const QString name = lineDirectiveName(scriptFile);
+    if (name.isEmpty())
+        return {};
+    const QByteArray native = nativePath(scriptFile);
+    return name.startsWith(QLatin1Char('"')) ? '"' + native + '"' : native;   // quoted, or bare
+}
+
+} // namespace
+
 QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines, Encoding encoding,
                            const QString& scriptFile)
 {
     // The first line carries file names: their bytes are the file system's, whatever the script's encoding.
-    QByteArray bytes = QFile::encodeName(redirect);
+    QByteArray bytes = redirectLineBytes(redirect, scriptFile);
     bytes += '\n';
     const qsizetype count = editorLines.size();
     const qsizetype from = startsWithInterpreterLine(editorLines) ? 1 : 0;
     // The next line is the editor's line 1 (or 2 after a "#!" line, which the redirecting line replaced).
-    const QString name = lineDirectiveName(scriptFile);
+    const QByteArray name = lineDirectiveBytes(scriptFile);
     if (!name.isEmpty())
-        bytes += "#line " + QByteArray::number(from + 1) + ' ' + QFile::encodeName(name) + '\n';
+        bytes += "#line " + QByteArray::number(from + 1) + ' ' + name + '\n';
     else if (from == 0)
         bytes += "#line 1\n";
     if (count > from) {

@@ -31,6 +31,7 @@
 #include "help/HtmlView.h"
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -113,17 +114,14 @@ public:
     }
     void insertFirst(const QString& line, int viewLines) override
     {
-        const QByteArray bytes = encode(viewLines > 0 ? line + QLatin1Char('\n') : line);
         KeepStyled keep(pane_, 0);
-        pane_->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, bytes.constData());
+        replaceRange(0, 0, encode(viewLines > 0 ? line + QLatin1Char('\n') : line));
     }
     void replaceFirst(const QString& line) override
     {
         const long end = pane_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0L);
         KeepStyled keep(pane_, end);
-        pane_->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0L, end);
-        const QByteArray bytes = encode(line);
-        pane_->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, bytes.constData());
+        replaceRange(0, end, encode(line));
     }
     void append(const QStringList& lines, int viewLines) override
     {
@@ -136,6 +134,12 @@ public:
 
 private:
     long position(int line) { return pane_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line); }
+    // By length, so a NUL byte of the text is inserted too.
+    void replaceRange(long begin, long end, const QByteArray& bytes)
+    {
+        pane_->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(begin), end);
+        pane_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    }
     long length() { return pane_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH); }
     QByteArray encode(const QString& text) { return pane_->isUtf8() ? text.toUtf8() : text.toLatin1(); }
 
@@ -241,7 +245,10 @@ void reloadPane(QsciScintilla* pane, const QStringList& lines, ReloadRule rule)
 
 void fillErrorGrid(RunSubsystem& run, int slot, TMF_Cod* w)
 {
-    const QStringList& lines = run.window().scriptSlots()[size_t(slot)].StdErrLines;
+    QStringList lines = run.window().scriptSlots()[size_t(slot)].StdErrLines;
+    // A run cut by a full folder: its first row says so (the rows scroll back to it at every tick).
+    if (const QString cut = run.monitor().cutNote(slot); !cut.isEmpty())
+        lines.prepend(cut);
     if (!w || (lines.isEmpty() && !w->StringGrid1.ifBuilt()))   // a grid not made yet is empty already
         return;
     QTableWidget* grid = w->errorGrid();
@@ -384,6 +391,8 @@ bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, con
         s.OutputPolled = false;
         ShowErrorCode(1101);
     }
+    if (*changed)
+        run.monitor().checkFolderRoom(slot, false);
     if (r.SlotRunState == RunState::Debugging) {
         switch (refreshPager(run, slot, false)) {
         case RunFileCache::Result::Changed:
@@ -419,6 +428,8 @@ void endOfRunRefresh(RunSubsystem& run, int slot, qint64* budget)
     }
     if (TMF_Cod* w = openWindow(run, slot); w && w->enterButton())
         w->enterButton()->setEnabled(false);
+    if (outOk && errOk)
+        run.monitor().checkFolderRoom(slot, true);
 
     bool ok = outOk;
     if (ok)
@@ -530,10 +541,69 @@ void RunMonitor::watchProcessEnd(const ScriptRun& started)
     });
 }
 
+QString RunMonitor::cutNote(int slot) const
+{
+    return slot >= 0 && slot < int(cut_.size()) ? cut_[size_t(slot)] : QString();
+}
+
+bool RunMonitor::outputRemoved(int slot) const
+{
+    return slot >= 0 && slot < int(outRemoved_.size()) && outRemoved_[size_t(slot)];
+}
+
+void RunMonitor::checkFolderRoom(int slot, bool ended)
+{
+    if (slot < 0 || slot >= int(cut_.size()))
+        return;
+    QString& cut = cut_[size_t(slot)];
+    // The script writes its files itself: a write that found no room fails in it, without a word (its
+    // error file is in the same folder). A full folder while its files grow, or at its end, tells.
+    if (cut.isEmpty() && tempFolderFull()) {
+        cut = QStringLiteral("[The output stops here: the run folder %1 is full (%2); what the script wrote after "
+                             "this is lost]")
+                  .arg(tempFolder(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        SlotRunFiles& files = run_.window().scriptSlots()[size_t(slot)].runFiles();
+        TMF_Cod* w = openWindow(run_, slot);
+        QsciScintilla* pane = w ? w->outputPane() : nullptr;
+        {
+            PaneChange change(pane, ReloadRule::Output);
+            PaneTailView paneView(pane);
+            NoTailView none;
+            files.out.setEndNote(cut, pane ? static_cast<TailView&>(paneView) : none);
+        }
+        fillErrorGrid(run_, slot, w);
+    }
+    if (!ended || cut.isEmpty())
+        return;
+    // The panes keep the end of what was read; a file they do not show whole goes, so the folder has
+    // room for other programs and the next run. Save then writes what the output pane shows.
+    SlotRunFiles& files = run_.window().scriptSlots()[size_t(slot)].runFiles();
+    const RunFileSet runFiles = run_.filesOf(slot);
+    TMF_Cod* w = openWindow(run_, slot);
+    // (A stopped run may have left bytes unread: the pane does not hold those either.)
+    if (files.out.leftOutBytes() > 0 || files.outReader.offset() < QFileInfo(runFiles.out).size()) {
+        removeFileSoon(runFiles.out);
+        outRemoved_[size_t(slot)] = true;
+        QsciScintilla* pane = w ? w->outputPane() : nullptr;
+        PaneChange change(pane, ReloadRule::Output);
+        PaneTailView paneView(pane);
+        NoTailView none;
+        files.out.sourceEmptied(pane ? static_cast<TailView&>(paneView) : none);
+    }
+    if (files.err.leftOutBytes() > 0 || files.errReader.offset() < QFileInfo(runFiles.err).size()) {
+        removeFileSoon(runFiles.err);
+        ListTailView errView(&run_.window().scriptSlots()[size_t(slot)].StdErrLines);
+        files.err.sourceEmptied(errView);
+        fillErrorGrid(run_, slot, w);
+    }
+}
+
 void RunMonitor::followStarted(int slot)
 {
     if (slot < 0 || slot >= int(behind_.size()))
         return;
+    cut_[size_t(slot)].clear();
+    outRemoved_[size_t(slot)] = false;
     behind_[size_t(slot)] = false;
     shownAt_[size_t(slot)] = 0;
     startedAt_ = since_.elapsed();
@@ -649,7 +719,9 @@ void ShowErrorFile(RunSubsystem& run, int slot, const QString& whenBlank)
     QStringList lines;
     if (file.open(QIODevice::ReadOnly)) {
         QString text = QString::fromUtf8(file.read(ChunkBytes));
-        text.remove(QLatin1Char('\r'));
+        // The line ends of the output tail (process/RunOutputTail.h): LF, CR LF, CR.
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         if (text.endsWith(QLatin1Char('\n')))
             text.chop(1);
         if (!text.isEmpty())
@@ -687,8 +759,8 @@ OutputSource OutputSaveSource(RunSubsystem& run, int slot)
     QsciScintilla* pane = w ? w->outputPane() : nullptr;
     const qint64 size = files.outReader.offset();
     source.leftOutBytes = files.out.leftOutBytes();
-    if (!pane || size <= 0 || pane->lines() != std::max(1, files.out.viewLines()))
-        return source;
+    if (!pane || size <= 0 || pane->lines() != std::max(1, files.out.viewLines()) || run.monitor().outputRemoved(slot))
+        return source;   // (a removed output file: the pane's lines are what is left of it)
     if (source.leftOutBytes > 0) {
         // The pane holds only the end: the whole output is read from the run file while it is saved.
         source.exact = true;

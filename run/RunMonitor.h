@@ -56,6 +56,15 @@ public:
     void followStarted(int slot);
     // The slot the next tick reads first (0 at the start).
     int nextRoundStart() const { return firstSlot_; }
+    // Why the slot's last run's output stops short ("" when it does not): its run folder was full.
+    QString cutNote(int slot) const;
+    // The run files the end of that run removed to free the folder: the output file no longer holds it.
+    bool outputRemoved(int slot) const;
+    // Looks whether the run folder is full while the slot's run writes; the first time it is, the
+    // output pane ends with a line saying the output was cut and why, and so does the error grid's
+    // first row. At the run's end (`ended`: it ended or was stopped), the run files of a cut run that
+    // the panes do not show whole are removed, so the folder has room again.
+    void checkFolderRoom(int slot, bool ended);
 
 private:
     // Stops both timers and sets the Stop items when no run is live.
@@ -70,6 +79,8 @@ private:
     std::array<bool, SlotCount> behind_ {};
     std::array<qint64, SlotCount> shownAt_ {};
     qint64 startedAt_ = -1000000;   // when a slot was last started (since_)
+    std::array<QString, SlotCount> cut_ {};
+    std::array<bool, SlotCount> outRemoved_ {};
 };
 
 // What every start of a run, syntax check or debug session does for the monitor once the run's process

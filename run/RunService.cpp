@@ -1,4 +1,5 @@
 #include "run/RunService.h"
+#include "run/DebugCurrentLine.h"
 #include "run/RunSubsystem.h"
 #include "app/Workbench.h"
 #include "forms/MainItems.h"
@@ -50,6 +51,8 @@ bool TerminateScript(RunSubsystem& run, int slot)
         if (p->isAlive() && !p->isEnding())
             return false;
     }
+    if (r->SlotRunState == RunState::Debugging)
+        ClearDebuggerLine(run, slot);
     r->SlotRunState = RunState::Idle;
     if (TMF_Cod* w = openWindow(run, slot); w && w->enterButton())
         w->enterButton()->setEnabled(false);

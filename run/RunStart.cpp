@@ -81,6 +81,12 @@ StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptRun& started, PerlComman
             prompts().message(reports.notStartedMessage, Prompts::Icon::Error, Prompts::Ok);
         showNotStarted(run, slot, outcome.error);
         break;
+    case StartStatus::QueryTooLong:
+        // Not the interpreter's fault: the box and the Std. Error tab say what it is.
+        prompts().message(outcome.error, Prompts::Icon::Error, Prompts::Ok);
+        run.windows().showStdError(slot);
+        ShowErrorFile(run, slot, outcome.error);
+        break;
     case StartStatus::Started:
         if (outcome.requestVariablesFailed)
             ShowErrorCode(start.post ? reports.postVariablesError : reports.getVariablesError);
@@ -152,10 +158,13 @@ void StopClick(RunSubsystem& run)
     run.window().FocusSlotByPosition(1);
     if (!processAlive(run, slot))
         return;
-    if (TerminateScript(run, slot))
+    if (TerminateScript(run, slot)) {
         SetOutputReadOnly(run, slot, false);
-    else
+        // A stopped run ends too: a full run folder is said and freed as at the end of a run.
+        run.monitor().checkFolderRoom(slot, true);
+    } else {
         ShowErrorCode(1126);
+    }
 }
 
 void WarningsClick(RunSubsystem& run)

@@ -59,6 +59,7 @@ enum class StartStatus {
     Started,
     RunFilesNotWritten,   // the output, error or temporary script file could not be written; nothing started
     ProcessNotStarted,    // the run files are written; the interpreter could not be started
+    QueryTooLong,         // a GET query too long for the environment (QUERY_STRING); nothing started
 };
 
 struct StartOutcome {

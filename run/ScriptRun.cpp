@@ -4,7 +4,37 @@
 #include "process/ChildProcess.h"
 #include "run/RequestVariables.h"
 
+#include <QLocale>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace nv {
+namespace {
+
+QString queryTooLongText(qint64 bytes, qint64 limit)
+{
+    const QString size = QLocale::c().toString(bytes);
+    QString text = QStringLiteral("The query (%1 bytes) is too long to be passed to the script in its environment "
+                                  "(QUERY_STRING) of a GET request").arg(size);
+    if (limit > 0)
+        text += QStringLiteral(": the system passes at most %1 bytes in one variable").arg(QLocale::c().toString(limit));
+    return text + QStringLiteral(". Send it as POST (Toggle Request Method): the script reads it from its standard input.");
+}
+
+// A GET query reaches the script as "QUERY_STRING=<query>", one string of the environment, which the
+// system takes only up to a size (32 pages, with its terminating NUL).
+bool queryFitsEnvironment(const QString& query, QString* error)
+{
+    const qint64 bytes = query.toUtf8().size();
+    const qint64 limit = 32 * qint64(::sysconf(_SC_PAGESIZE)) - qint64(sizeof("QUERY_STRING="));
+    if (bytes <= limit)
+        return true;
+    *error = queryTooLongText(bytes, limit);
+    return false;
+}
+
+} // namespace
 
 ScriptRun::ScriptRun(int slot)
     : slot_(slot)
@@ -35,6 +65,11 @@ StartOutcome ScriptRun::start(const ScriptStart& request, std::unique_ptr<ChildP
     outcome.requestVariablesFailed = request_.post
         ? !setCgiRequestVars(false, QString(), scriptName, body.size())
         : !setCgiRequestVars(true, request_.query, scriptName, 0);
+
+    if (!request_.post && !queryFitsEnvironment(request_.query, &outcome.error)) {
+        outcome.status = StartStatus::QueryTooLong;
+        return outcome;
+    }
 
     ChildProcess::Options options;
     options.program = request_.interpreter;
@@ -71,6 +106,12 @@ StartOutcome ScriptRun::start(const ScriptStart& request, std::unique_ptr<ChildP
     if (!entry->start(options)) {
         outcome.error = entry->errorString();
         outcome.status = StartStatus::ProcessNotStarted;
+        // The whole environment is too large for the system (a long query among many variables).
+        if (!request_.post && !request_.query.isEmpty()
+            && outcome.error.endsWith(QString::fromLocal8Bit(std::strerror(E2BIG)))) {
+            outcome.error = queryTooLongText(request_.query.toUtf8().size(), -1);
+            outcome.status = StartStatus::QueryTooLong;
+        }
         return outcome;
     }
     // Queued ahead of anything typed later; written as the script reads, never blocking the caller.

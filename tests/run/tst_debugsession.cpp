@@ -5,6 +5,7 @@
 
 #include "platform/ErrorBox.h"
 
+#include "run/DebugCurrentLine.h"
 #include "run/Breakpoints.h"
 #include "run/DebugConsole.h"
 #include "run/DebugSession.h"
@@ -107,6 +108,11 @@ private slots:
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
                  qPrintable(program.output(w)));
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
+        // The script has ended (the debugger says so): no line is marked any more.
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(ScriptEndedText()); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
+        QCOMPARE(w->editor()->currentLineHighlight(), -1);
+        QCOMPARE(slotOf(0).LastDebugLine, 0);
         QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
         QCOMPARE(slotOf(0).LastDebugLine, 0);
@@ -250,7 +256,9 @@ private slots:
         const qint64 pid = program.process(0)->pid();
         QVERIFY(pid > 0);
 
+        QCOMPARE(w->editor()->currentLineHighlight(), 8);
         QVERIFY(mainItem("StopReset1")->click());
+        QCOMPARE(w->editor()->currentLineHighlight(), -1);   // the stopped script stands at no line
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Idle);
         QVERIFY(!nv::test::runOf(0).ConsoleOwner);

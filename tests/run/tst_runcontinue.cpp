@@ -103,6 +103,37 @@ private slots:
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
     }
 
+    // A GET query longer than the environment takes one variable (128 KB) is refused by its name: a box
+    // and the Std. Error tab say the query is too long for QUERY_STRING (not that perl is missing), and
+    // nothing runs; as POST the same query reaches the script whole on its standard input.
+    void longQuery_getIsRefusedByName_postCarriesIt()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(2, {"", "my $body = '';",
+                                "read(STDIN, $body, $ENV{CONTENT_LENGTH}) if $ENV{CONTENT_LENGTH};",
+                                "print \"$ENV{REQUEST_METHOD} \", length($body), \"\\n\";"});
+        const QString query = "q=" + QString(200 * 1024, QLatin1Char('x'));
+        w->queryStringPane()->setPlainText(query);
+        w->item(QStringLiteral("TBXItem23"))->setChecked(false);
+        QVERIFY(mainItem("TBXSubmenuItem1")->click());
+        QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Idle);
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[2].OutputPolled);
+        const QStringList boxes = p.fakes.prompts->messageTexts();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains("is too long to be passed to the script in its environment (QUERY_STRING)"),
+                 qPrintable(boxes.first()));
+        QVERIFY2(boxes.first().contains("(204802 bytes)"), qPrintable(boxes.first()));
+        QVERIFY(!boxes.first().contains("1095"));
+        QCOMPARE(RunProgram::errorRows(w), QStringList{boxes.first()});
+        QCOMPARE(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorStdError));
+
+        w->item(QStringLiteral("TBXItem23"))->setChecked(true);
+        QVERIFY(mainItem("TBXSubmenuItem1")->click());
+        QVERIFY(p.tickUntilIdle(2));
+        QCOMPARE(RunProgram::output(w), QString("POST %1").arg(query.size()));
+        QCOMPARE(p.fakes.prompts->messageTexts().size(), 1);
+    }
+
     void warnings_showCaptionInsteadOfTemporaryPath_data()
     {
         QTest::addColumn<int>("slot");

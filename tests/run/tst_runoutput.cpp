@@ -3,6 +3,7 @@
 // Save As, a flood from the real perl with the IDE answering, and a pager file with NUL holes.
 #include "RunFixture.h"
 
+#include "app/SlotRunFiles.h"
 #include "process/RunFileReader.h"
 #include "run/RunFiles.h"
 #include "process/RunOutputTail.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QtTest>
 #include <algorithm>
+#include <sys/mount.h>
 
 using namespace nv;
 using namespace nv::test;
@@ -138,6 +140,14 @@ private slots:
         QTest::newRow("unfinished line grows") << QList<QByteArray>{"a\nb", "c", "d\ne"} << 10
                                                << QStringList{"a", "bcd", "e"} << qint64(0);
         QTest::newRow("CR LF") << QList<QByteArray>{"a\r", "\nb\r\n"} << 10 << QStringList{"a", "b"} << qint64(0);
+        // A lone CR ends a line, as the text panes count it; a CR at a piece's end waits for the next byte.
+        QTest::newRow("lone CR") << QList<QByteArray>{"a\rb\n"} << 10 << QStringList{"a", "b"} << qint64(0);
+        QTest::newRow("CR ends a piece, other byte next") << QList<QByteArray>{"a\r", "b\r", "\r\n"} << 10
+                                                         << QStringList{"a", "b", ""} << qint64(0);
+        QTest::newRow("CR CR LF") << QList<QByteArray>{"a\r\r\nb"} << 10 << QStringList{"a", "", "b"} << qint64(0);
+        QTest::newRow("last CR: unfinished") << QList<QByteArray>{"x\ra\r"} << 10 << QStringList{"x", "a"} << qint64(0);
+        QTest::newRow("CR lines bounded") << QList<QByteArray>{"1\r2\r", "3\r4\r5\r\n"} << 2
+                                          << QStringList{"NOTE", "4", "5"} << qint64(6);
         QTest::newRow("each line decoded alone") << QList<QByteArray>{"caf\xc3\xa9\nna\xefve\n"} << 10
                                                  << QStringList{QString::fromUtf8("café"), QString::fromUtf8("naïve")}
                                                  << qint64(0);
@@ -584,6 +594,135 @@ private slots:
     }
 
     // The end of a run is shown when its process ends, without waiting for the monitor's timer.
+    // Output of any bytes, more than one read of the monitor takes (64 KB): lone CRs (progress lines, old
+    // Mac line ends), CR LF, binary data, Unicode separators. The pane shows it to its last line, Save
+    // writes every byte, and once the script has ended the monitor is idle: its timers stop by themselves
+    // and it has read the file to its end, once.
+    void anyBytes_shownToTheEnd_savedWhole_andTheMonitorIdles_data()
+    {
+        QTest::addColumn<QString>("print");   // Perl statements printing more than 64 KB
+        QTest::newRow("progress lines with CR")
+            << "for my $n (1..5000) { print \"row $n: status\\rupdated $n with some text to make it longer\\n\" }";
+        QTest::newRow("old Mac line ends") << "print \"line $_\\r\" for 1 .. 20000;";
+        QTest::newRow("CR LF") << "print \"line $_\\r\\n\" for 1 .. 20000;";
+        QTest::newRow("a CR at each read's end") << "print 'x' x 65535, \"\\r\" for 1 .. 3;";
+        QTest::newRow("binary") << "srand(7); print map { chr(int(rand(256))) } 1 .. 300000;";
+        QTest::newRow("Unicode separators") << "print \"a\\xe2\\x80\\xa8b\\xe2\\x80\\xa9c\\xc2\\x85d $_\\n\" for 1 .. 5000;";
+    }
+    void anyBytes_shownToTheEnd_savedWhole_andTheMonitorIdles()
+    {
+        QFETCH(QString, print);
+        RunProgram p;
+        TMF_Cod* w = p.open(4, {"", "binmode STDOUT;", print, "print \"\\nLAST LINE\\n\";"});
+        RunMonitor& monitor = nv::test::liveRun().monitor();
+        RunContinueClick(nv::test::liveRun());
+        // Real timers, no ticks of the test's own: the monitor has to find its way to idle.
+        QTRY_VERIFY_WITH_TIMEOUT(nv::test::runOf(4).SlotRunState == RunState::Idle
+                                     && !nv::test::mainWindow()->scriptSlots()[4].OutputPolled
+                                     && !monitor.timer2()->isActive() && !monitor.timer1()->isActive(),
+                                 60000);
+        const QByteArray printed = readAll(outFilePath(4));
+        QVERIFY(printed.size() > 64 * 1024);
+        QVERIFY(printed.endsWith("\nLAST LINE\n"));
+        const SlotRunFiles& files = nv::test::mainWindow()->scriptSlots()[4].runFiles();
+        QCOMPARE(files.outReader.offset(), qint64(printed.size()));
+        QCOMPARE(w->outputPane()->lines(), files.out.viewLines());
+        QCOMPARE(OutputPaneLines(w).last(), QString("LAST LINE"));
+        if (QTest::currentDataTag() == QLatin1String("progress lines with CR")) {
+            QVERIFY(OutputPaneLines(w).contains("row 1077: status"));
+            QVERIFY(OutputPaneLines(w).contains("updated 5000 with some text to make it longer"));
+        }
+
+        // Save writes every byte; an LF gets the CR of a CR LF line end (a CR already before it stays one).
+        QByteArray expected;
+        for (qsizetype i = 0; i < printed.size(); ++i) {
+            if (printed.at(i) == '\n' && (i == 0 || printed.at(i - 1) != '\r'))
+                expected += '\r';
+            expected += printed.at(i);
+        }
+        const QString path = p.root.filePath("saved.txt");
+        p.fakes.prompts->pushSaveFile(path, 0);
+        StdOutputSaveAsClick(w);
+        QVERIFY(readAll(path) == expected);
+        QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
+
+        // Idle means idle: a tick now reads nothing and changes nothing.
+        const QString shown = w->outputPane()->text();
+        monitor.tick();
+        QCOMPARE(w->outputPane()->text(), shown);
+        QCOMPARE(files.outReader.offset(), qint64(printed.size()));
+        QVERIFY(!monitor.timer2()->isActive());
+    }
+
+    // The run folder's file system fills up while a script prints: the script's writes fail without a
+    // word (its error file is in the same folder). The pane ends with a line saying the output stops
+    // there and why, so does the error grid's first row, the monitor goes idle, and at the run's end the
+    // output file the pane shows only the end of is removed, so the folder has room again; Save writes
+    // what the pane shows and says what is missing.
+    void fullRunFolder_cutIsShown_andTheFolderFreed()
+    {
+        RunProgram p;
+        const QByteArray folder = QFile::encodeName(p.temp);
+        if (::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=2m,mode=0700") != 0)
+            QSKIP("this test needs to mount a small file system (root, or a user namespace)");
+        const auto unmount = qScopeGuard([&] { ::umount2(folder.constData(), MNT_DETACH); });
+        TMF_Cod* w = p.open(5, {"", "binmode STDOUT;", "print \"line $_\\n\" for 1 .. 500_000;", "print \"END\\n\";",
+                                "print STDERR \"the end\\n\";"});
+        RunContinueClick(nv::test::liveRun());
+        QVERIFY(p.tickUntilIdle(5, 120000));
+
+        const QString cut = nv::test::liveRun().monitor().cutNote(5);
+        QVERIFY2(cut.contains("the run folder " + p.temp + " is full (No space left on device)"), qPrintable(cut));
+        const QStringList lines = OutputPaneLines(w);
+        QCOMPARE(lines.last(), cut);
+        QVERIFY(!lines.contains("END"));
+        QCOMPARE(w->outputPane()->lines(), nv::test::mainWindow()->scriptSlots()[5].runFiles().out.viewLines());
+        QVERIFY2(lines.first().contains("was removed to free its full folder"), qPrintable(lines.first()));
+        QCOMPARE(RunProgram::errorRows(w).value(0), cut);
+        // The output file is gone, the folder has room, and the monitor rests.
+        QVERIFY(!QFile::exists(outFilePath(5)));
+        QTRY_VERIFY_WITH_TIMEOUT(!tempFolderFull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer2()->isActive(), 10000);
+
+        // Save writes the pane's lines, and a box says how much of the start is not in the file.
+        const QString path = p.root.filePath("cut.txt");
+        p.fakes.prompts->pushSaveFile(path, 0);
+        StdOutputSaveAsClick(w);
+        const QByteArray saved = readAll(path);
+        QVERIFY(saved.contains("line 100000\r\n"));
+        QVERIFY(saved.endsWith(cut.toUtf8() + "\r\n"));
+        QCOMPARE(p.fakes.prompts->messageTexts().size(), 1);
+        QVERIFY(p.fakes.prompts->messageTexts().first().startsWith(path + " holds the output as the pane shows it"));
+
+        // The next run has room again and nothing of the cut.
+        w->editor()->setText("print \"again\\n\";");
+        RunContinueClick(nv::test::liveRun());
+        QVERIFY(p.tickUntilIdle(5));
+        QCOMPARE(OutputPaneLines(w), QStringList{"again"});
+        QVERIFY(RunProgram::errorRows(w).isEmpty());
+        QVERIFY(nv::test::liveRun().monitor().cutNote(5).isEmpty());
+    }
+
+    // A script that keeps printing into a full run folder: the cut shows while it runs, and Stop frees
+    // the folder as the end of a run does.
+    void fullRunFolder_stopFreesIt()
+    {
+        RunProgram p;
+        const QByteArray folder = QFile::encodeName(p.temp);
+        if (::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=2m,mode=0700") != 0)
+            QSKIP("this test needs to mount a small file system (root, or a user namespace)");
+        const auto unmount = qScopeGuard([&] { ::umount2(folder.constData(), MNT_DETACH); });
+        TMF_Cod* w = p.open(6, {"", "print \"x\\n\" while 1;"});
+        RunContinueClick(nv::test::liveRun());
+        QVERIFY(p.tickUntil([] { return !nv::test::liveRun().monitor().cutNote(6).isEmpty(); }, 60000));
+        QTRY_COMPARE_WITH_TIMEOUT(OutputPaneLines(w).last(), nv::test::liveRun().monitor().cutNote(6), 10000);
+        QCOMPARE(nv::test::runOf(6).SlotRunState, RunState::Running);
+        StopClick(nv::test::liveRun());
+        QVERIFY(!QFile::exists(outFilePath(6)));
+        QTRY_VERIFY_WITH_TIMEOUT(!tempFolderFull(), 10000);
+        QVERIFY(p.tickUntilIdle(6));
+    }
+
     void processEnd_showsTheOutputAtOnce()
     {
         RunProgram p;

@@ -8,6 +8,10 @@
 #include "run/ErrorLineJump.h"
 #include "run/SyntaxCheck.h"
 #include "support/LiveRun.h"
+#include "platform/NativePath.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QTableWidget>
@@ -173,6 +177,36 @@ private slots:
         // The data lands beside the script, not in the run folder.
         QVERIFY(QFile::exists(folder + "/guestbook.txt"));
         QVERIFY(!QFile::exists(p.temp + "guestbook.txt"));
+    }
+
+    // A script whose file name is not UTF-8 (written by another system in Windows-1252): $0 and the
+    // name perl gives its lines are the file's own bytes, so FindBin finds its folder and -e $0 the file.
+    void nameNotUtf8_dollarZeroAndLineNames_areTheFilesBytes()
+    {
+        RunProgram p;
+        QTemporaryDir home;
+        const QByteArray native = QFile::encodeName(home.path()) + "/caf\xe9 cgi.pl";
+        const QStringList lines{"use FindBin;",
+                                "print -e $0 ? \"found\\n\" : \"missing\\n\";",
+                                "print \"$FindBin::Script\\n\";",
+                                "print -e __FILE__ ? \"file found\\n\" : \"file missing\\n\";",
+                                "warn \"here\\n\";", "warn \"at\";"};
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        const QByteArray text = lines.join('\n').toUtf8() + '\n';
+        QCOMPARE(::write(fd, text.constData(), size_t(text.size())), ssize_t(text.size()));
+        ::close(fd);
+        const auto remove = qScopeGuard([&] { ::unlink(native.constData()); });   // a name QDir does not list
+        const QString path = pathFromNativeBytes(native);
+        // Shown decoded as Windows-1252, opened by its bytes.
+        QCOMPARE(path, QFile::decodeName(QFile::encodeName(home.path())) + QString::fromUtf8("/caf\u00e9 cgi.pl"));
+        QCOMPARE(nativePath(path), native);
+        TMF_Cod* w = p.placeScript(6, path.mid(path.lastIndexOf('/') + 1), lines.join('\n'), path);
+        p.readyToRun(6);
+        RunContinueClick(nv::test::liveRun());
+        QVERIFY(p.tickUntilIdle(6));
+        QCOMPARE(RunProgram::output(w), QString::fromUtf8("found\ncaf\u00e9 cgi.pl\nfile found"));
+        QCOMPARE(RunProgram::errorRows(w).value(1), "at at " + path + " line 6.");
     }
 
     void fileAndMessages_nameTheSavedScript_andTheGridJumps_data()

@@ -4,6 +4,7 @@
 // types the command and leaves the line empty for the next one, the reply showing in the pager pane.
 #include "RunFixture.h"
 
+#include "run/DebugCurrentLine.h"
 #include "run/Breakpoints.h"
 #include "run/DebugConsole.h"
 #include "run/DebugSession.h"
@@ -449,7 +450,11 @@ private slots:
         RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
-        QCOMPARE(slotOf(1).LastDebugLine, 5);
+        // It stopped nowhere on the way; once the debugger says the script ended, no line is marked.
+        QVERIFY(program.tickUntil([&] { return w->pagerPane()->text().contains(ScriptEndedText()); }, 15000));
+        QVERIFY(!w->pagerPane()->text().contains(":8)"));
+        QCOMPARE(slotOf(1).LastDebugLine, 0);
+        QCOMPARE(w->editor()->currentLineHighlight(), -1);
         StopClick(nv::test::liveRun());
     }
 

@@ -212,7 +212,7 @@ TMF_Cod* ProgramFixture::placeScript(int slot, const QString& caption, const QSt
     opening.caption = caption;
     opening.text = text;
     opening.name = path;
-    if (path.contains(QLatin1Char('/')) && QFile::exists(path))
+    if (path.contains(QLatin1Char('/')) && nv::isNativeFile(path))   // by its bytes (a name not UTF-8 too)
         opening.executionFolder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
     TMF_Cod* w = nv::ProgramSubsystems::of(MF_Start)->scriptWindows->openSlot(slot, opening);
     return w;

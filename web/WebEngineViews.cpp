@@ -248,8 +248,13 @@ QByteArray encodedFormText(const QString& text, const QByteArray& encoding)
     auto flush = [&] {
         if (run.isEmpty())
             return;
+        // A letter after the run brings a stateful encoding back to ASCII, as the engine's encoder ends
+        // every text; the letter itself is left out.
         QStringEncoder encoder(encoding.constData(), stateless);
-        for (char b : QByteArray(encoder(run)))
+        QByteArray bytes = encoder(run + QLatin1Char('a'));
+        if (bytes.endsWith('a'))
+            bytes.chop(1);
+        for (char b : std::as_const(bytes))
             putFormByte(out, uchar(b));
         run.clear();
     };

@@ -304,6 +304,10 @@ private slots:
         QVERIFY(!f.w->Timer1->isActive());
         const QByteArray bytes = fileBytes(page);
         QVERIFY(bytes.contains("Now you can run script..."));
+        // A page of the program's own in the data folder: private, as every page it writes.
+        QCOMPARE(QFileInfo(page).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                                  | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
         QVERIFY(bytes.contains(post ? "Request method: </font><font\r\ncolor=\"#000080\">\r\nPOST\r\n"
                                     : "Request method: </font><font\r\ncolor=\"#000080\">\r\nGET\r\n"));
         if (post)

@@ -8,15 +8,20 @@ bool killIfRunning(const RunAccess* access, int slot)
     return access && access->killIfRunning ? access->killIfRunning(slot) : true;
 }
 
-QStringList outputPageLines(const RunAccess* access, const QStringList& lines)
+QStringList outputPageLines(const RunAccess* access, const QStringList& lines, QString* header)
 {
-    return access && access->outputPageLines ? access->outputPageLines(lines) : lines;
+    if (access && access->outputPageLines)
+        return access->outputPageLines(lines, header);
+    if (header)
+        header->clear();
+    return lines;
 }
 
-QByteArray outputPageBytes(const RunAccess* access, const QStringList& lines, const QHash<QString, QByteArray>* raw)
+QByteArray outputPageBytes(const RunAccess* access, const QStringList& lines, const QHash<QString, QByteArray>* raw,
+                           const QString& header)
 {
     if (access && access->outputPageBytes)
-        return access->outputPageBytes(lines, raw);
+        return access->outputPageBytes(lines, raw, header);
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";

@@ -36,9 +36,11 @@ struct RunAccess {
     const void* owner = nullptr;                             // the run engine the hooks reach (its identity only)
     std::function<bool(int slot)> killIfRunning;             // false when a run of the slot refuses to end
     // The output page's readers: the page's lines as the browser shows them, as bytes (raw lines of
-    // the run in place of their decoded text), the run's raw lines, and the page file of the slot.
-    std::function<QStringList(QStringList lines)> outputPageLines;
-    std::function<QByteArray(const QStringList& lines, const QHash<QString, QByteArray>* raw)> outputPageBytes;
+    // the run in place of their decoded text, the charset of the removed header line declared), the run's
+    // raw lines, and the page file of the slot.
+    std::function<QStringList(QStringList lines, QString* header)> outputPageLines;
+    std::function<QByteArray(const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header)>
+        outputPageBytes;
     std::function<QHash<QString, QByteArray>(int slot)> outputRawLines;
     std::function<OutputSource(int slot)> outputSource;
     std::function<QString(int slot)> pageFileName;
@@ -48,9 +50,9 @@ struct RunAccess {
 // The calls the lower layers make through a main window's table (nullptr: none), with the fallbacks above.
 namespace runs {
 bool killIfRunning(const RunAccess* access, int slot);
-QStringList outputPageLines(const RunAccess* access, const QStringList& lines);
+QStringList outputPageLines(const RunAccess* access, const QStringList& lines, QString* header = nullptr);
 QByteArray outputPageBytes(const RunAccess* access, const QStringList& lines,
-                           const QHash<QString, QByteArray>* raw = nullptr);
+                           const QHash<QString, QByteArray>* raw = nullptr, const QString& header = QString());
 QHash<QString, QByteArray> outputRawLines(const RunAccess* access, int slot);
 OutputSource outputSource(const RunAccess* access, int slot);
 QString pageFileName(const RunAccess* access, int slot);

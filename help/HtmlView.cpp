@@ -193,6 +193,11 @@ void HtmlView::commandStateChanged(int command, bool enabled)
         commandState_(command, enabled);
 }
 
+void HtmlView::submissionRefused(const QString& reason)
+{
+    setStatusText(reason);
+}
+
 void HtmlView::pageLoaded(bool ok)
 {
     emit loadFinished(ok);

@@ -87,6 +87,7 @@ private:
     bool acceptPostSubmission(const QUrl& action, const QByteArray& body) override;
     bool acceptGetSubmission(const QUrl& action, const QByteArray& query) override;
     bool acceptLinkNavigation(const QString& href) override;
+    void submissionRefused(const QString& reason) override;
     void commandStateChanged(int command, bool enabled) override;
     void pageLoaded(bool ok) override;
 

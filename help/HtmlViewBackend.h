@@ -30,6 +30,9 @@ public:
     // A link clicked in the top document, with its URL text as the page holds it (the query's escapes
     // kept, which the navigation's own URL has lost): true when it goes on.
     virtual bool acceptLinkNavigation(const QString& href) = 0;
+    // A submission the page could not send as the engine would (its form's charset has no encoder
+    // here): it stays on the page, and `reason` says why.
+    virtual void submissionRefused(const QString& reason) = 0;
     // Back (2) or forward (1) became enabled or disabled.
     virtual void commandStateChanged(int command, bool enabled) = 0;
     virtual void pageLoaded(bool ok) = 0;
@@ -62,5 +65,5 @@ public:
 
 } // namespace nv
 
-#define NV_HTMLVIEW_FACTORY_IID "org.norvane.HtmlViewFactory/2"
+#define NV_HTMLVIEW_FACTORY_IID "org.norvane.HtmlViewFactory/3"
 Q_DECLARE_INTERFACE(nv::HtmlViewFactory, NV_HTMLVIEW_FACTORY_IID)

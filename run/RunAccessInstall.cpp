@@ -15,9 +15,9 @@ void installRunAccess(RunSubsystem& run, ScriptWindowServices& w, RunAccess& a)
 {
     a.owner = &run;
     a.killIfRunning = [&run](int slot) { return KillIfRunning(run, slot); };
-    a.outputPageLines = [](QStringList lines) { return OutputPageLines(std::move(lines)); };
-    a.outputPageBytes = [](const QStringList& lines, const QHash<QString, QByteArray>* raw) {
-        return OutputPageBytes(lines, raw);
+    a.outputPageLines = [](QStringList lines, QString* header) { return OutputPageLines(std::move(lines), header); };
+    a.outputPageBytes = [](const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header) {
+        return OutputPageBytes(lines, raw, header);
     };
     a.outputRawLines = [&run](int slot) { return OutputRawLines(run, slot); };
     a.outputSource = [&run](int slot) { return OutputSaveSource(run, slot); };

@@ -16,6 +16,7 @@
 #include "run/RunSubsystem.h"
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/StdOutputPage.h"
+#include "help/PageCharset.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QFile>
@@ -285,10 +286,11 @@ bool showMultiStepPage(RunSubsystem& run, int slot, TMF_Cod* w)
         return true;
     w->setPage(TMF_Cod::PageStdInput);
     run.window().RefreshScriptState(TMF_Cod::PageStdInput, slot);
-    w->BrowserPageLines = OutputPageLines(OutputPaneLines(w));
+    QString header;
+    w->BrowserPageLines = OutputPageLines(OutputPaneLines(w), &header);
     const QHash<QString, QByteArray> raw = OutputRawLines(run, slot);
     const RunFileSet files = run.filesOf(slot);
-    if (!writeTempFile(files.pageName, OutputPageBytes(w->BrowserPageLines, &raw)))
+    if (!writeTempFile(files.pageName, OutputPageBytes(w->BrowserPageLines, &raw, header)))
         return false;
     const QString path = files.page;
     if (QFileInfo::exists(path)) {
@@ -789,11 +791,15 @@ OutputSource OutputSaveSource(RunSubsystem& run, int slot)
     return source;
 }
 
-QStringList OutputPageLines(QStringList lines)
+QStringList OutputPageLines(QStringList lines, QString* header)
 {
+    if (header)
+        header->clear();
     const qsizetype n = std::min<qsizetype>(6, lines.size());
     for (qsizetype i = 0; i < n; ++i) {
         if (lines[i].startsWith(QLatin1String("Content-type:")) || lines[i].startsWith(QLatin1String("Content-Type:"))) {
+            if (header)
+                *header = lines[i];
             lines.removeAt(i);
             break;
         }
@@ -801,7 +807,7 @@ QStringList OutputPageLines(QStringList lines)
     return lines;
 }
 
-QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw)
+QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header)
 {
     QByteArray out;
     for (const QString& line : lines) {
@@ -809,7 +815,7 @@ QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteA
         out += raw && kept != raw->cend() ? *kept : line.toUtf8();
         out += "\r\n";
     }
-    return out;
+    return withDeclaredCharset(out, charsetOfContentType(header));
 }
 
 } // namespace nv

@@ -100,11 +100,13 @@ void ShowErrorFile(RunSubsystem& run, int slot, const QString& whenBlank = QStri
 QString RenameTempPathInLine(QString line, const QString& caption, const QString& tempScriptPath);
 
 // The output page: `lines` without the first of its first six lines that begins with exactly
-// "Content-type:" or "Content-Type:".
-QStringList OutputPageLines(QStringList lines);
+// "Content-type:" or "Content-Type:"; `header`, when given, receives that line ("" when none).
+QStringList OutputPageLines(QStringList lines, QString* header = nullptr);
 // The page's bytes: every line followed by CR LF; a line found in `raw` (text -> the bytes the script
-// printed) is written as those bytes, any other line as UTF-8.
-QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw = nullptr);
+// printed) is written as those bytes, any other line as UTF-8. The charset the removed `header` line
+// names is declared in the page (help/PageCharset.h), so it is shown as the response would be.
+QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw = nullptr,
+                           const QString& header = QString());
 // The bytes of the output lines of `slot` that were not UTF-8, by their shown text.
 QHash<QString, QByteArray> OutputRawLines(RunSubsystem& run, int slot);
 // What Save of the output pane can take from the run of `slot` (app/RunAccess.h): the bytes read of the

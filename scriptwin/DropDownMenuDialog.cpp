@@ -7,6 +7,7 @@
 #include "platform/TextRules.h"
 #include "scriptwin/DropDownLineEditor.h"
 #include "scriptwin/DropDownMenus.h"
+#include "scriptwin/QueryCellDelegate.h"
 #include "scriptwin/QueryRows.h"
 #include "ui_DropDownMenuEditor.h"
 
@@ -25,18 +26,39 @@ namespace {
 constexpr int kRows = 100;
 QString nameValue(int n) { return QStringLiteral("Name%1").arg(n); }
 
-// The choice grid's cell editor: a cell entered shows its text selected, so typing replaces it; F2 or a
-// double-click puts the caret at the end of the text to edit it.
+// The choice grid's cell editor, one line: it shows the cell's text as the query grid's editor does
+// (nv::cellShownAsEntered): a cell entered shows its text selected, so typing replaces it, also a Value
+// filled in from its Choice as the cell is entered; F2 or a double-click puts the caret at the end of the
+// text to edit it.
 class ChoiceCellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            nv::markCellEntered(edit);
+            connect(edit, &QLineEdit::textEdited, edit, [edit] { nv::markCellEdited(edit); });
+        }
+        return editor;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::setEditorData(editor, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && nv::cellShownAsEntered(edit))
+            edit->selectAll();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
             const bool f2 = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2;
+            if (event->type() == QEvent::MouseButtonPress)
+                nv::markCellEdited(edit);
             if (f2 || event->type() == QEvent::MouseButtonDblClick) {
+                nv::markCellEdited(edit);
                 edit->deselect();
                 edit->end(false);
                 return true;

@@ -287,7 +287,8 @@ void WriteInputDataPage(TMF_Cod* w)
         for (const QString& line : w->InputDataPageLines)
             text += line + QStringLiteral("\r\n");
         const QString path = InputDataPagePath(w);
-        const bool written = writeFile(path, pageBytes(text));
+        // A page of the program's own in the user's data folder: private, as every page it writes.
+        const bool written = writePrivateFileAtomically(QFile::encodeName(path), pageBytes(text)).isEmpty();
         if (w->Timer1)
             w->Timer1->stop();
         waits().pause(200);

@@ -96,6 +96,21 @@ QString toCell(QString text)
 
 } // namespace
 
+void markCellEntered(QWidget* editor)
+{
+    editor->setProperty("nvFresh", true);
+}
+
+void markCellEdited(QWidget* editor)
+{
+    editor->setProperty("nvFresh", false);
+}
+
+bool cellShownAsEntered(const QWidget* editor)
+{
+    return editor->property("nvFresh").toBool();
+}
+
 QueryCellDelegate::QueryCellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 QWidget* QueryCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -110,11 +125,13 @@ QWidget* QueryCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
     editor->document()->setDocumentMargin(1);
     editor->installEventFilter(const_cast<QueryCellDelegate*>(this));
     editor->viewport()->installEventFilter(const_cast<QueryCellDelegate*>(this));
-    editor->setProperty("nvFresh", true);
+    markCellEntered(editor);
     // Every keystroke reaches the grid at once.
     connect(editor, &QPlainTextEdit::textChanged, this, [this, editor] {
-        if (!editor->property("nvLoading").toBool())
-            emit const_cast<QueryCellDelegate*>(this)->commitData(editor);
+        if (editor->property("nvLoading").toBool())
+            return;
+        markCellEdited(editor);
+        emit const_cast<QueryCellDelegate*>(this)->commitData(editor);
     });
     Q_UNUSED(index);
     return editor;
@@ -127,9 +144,8 @@ void QueryCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
         return;
     const QString text = toEditor(index.data(Qt::EditRole).toString());
     // A cell entered (by Tab, the arrows, a click or a typed key) has its text selected, so typing
-    // replaces it; a later reload of the open editor keeps the caret at the end.
-    const bool fresh = e->property("nvFresh").toBool();
-    e->setProperty("nvFresh", false);
+    // replaces it; a reload of the open editor after the user's own change keeps the caret at the end.
+    const bool fresh = cellShownAsEntered(e);
     if (e->value() == text && !fresh)
         return;
     e->setProperty("nvLoading", true);
@@ -172,9 +188,16 @@ QString QueryCellDelegate::displayText(const QVariant& value, const QLocale& loc
 bool QueryCellDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     // A double-click edits at the end of the text.
+    if (event->type() == QEvent::MouseButtonPress) {
+        // A click that places the caret in the open editor is the user's own choice of where to edit.
+        if (auto* owner = qobject_cast<QPlainTextEdit*>(watched->parent());
+            owner && owner->viewport() == watched && owner->objectName() == QLatin1String("QueryCellEditor"))
+            markCellEdited(owner);
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (auto* owner = qobject_cast<QPlainTextEdit*>(watched->parent());
             owner && owner->viewport() == watched && owner->objectName() == QLatin1String("QueryCellEditor")) {
+            markCellEdited(owner);
             owner->moveCursor(QTextCursor::End);
             return true;
         }
@@ -220,6 +243,7 @@ bool QueryCellDelegate::eventFilter(QObject* watched, QEvent* event)
     switch (key->key()) {
     case Qt::Key_F2:
         // F2 edits at the end of the text.
+        markCellEdited(editor);
         editor->moveCursor(QTextCursor::End);
         return true;
     case Qt::Key_Return:
@@ -229,6 +253,7 @@ bool QueryCellDelegate::eventFilter(QObject* watched, QEvent* event)
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
             return true;
         }
+        markCellEdited(editor);   // the line break is the user's change, whatever onEnter reloads
         if (onEnter) {
             auto* view = qobject_cast<QAbstractItemView*>(editor->parentWidget() ? editor->parentWidget()->parentWidget()
                                                                                   : nullptr);

@@ -10,6 +10,15 @@
 
 namespace nv {
 
+// How a grid's cell editor shows the cell's text, the query grid's and the drop-down menu editor's alike:
+// a cell entered has its whole text selected, so typing replaces it, and stays so when the cell's text is
+// set again before the user has changed anything in the editor (a Value filled in from its Choice as the
+// cell is entered). Once the user has typed, pressed F2 or double-clicked, a reload of the editor keeps
+// the caret at the end.
+void markCellEntered(QWidget* editor);   // a new editor
+void markCellEdited(QWidget* editor);    // the user's own change, F2 or a double-click
+bool cellShownAsEntered(const QWidget* editor);
+
 class QueryCellDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:

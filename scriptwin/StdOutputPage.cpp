@@ -72,18 +72,21 @@ const RunAccess* runAccessOf(const TMF_Cod* w)
 
 // Each line followed by CR LF; a line the script printed in bytes that are not UTF-8 is written as those
 // bytes while its text is unchanged.
-QByteArray crlfBytes(TMF_Cod* w, const QStringList& lines)
+// The page declares the charset of the removed header line.
+QByteArray crlfBytes(TMF_Cod* w, const QStringList& lines, const QString& header = QString())
 {
     const QHash<QString, QByteArray> raw = runs::outputRawLines(runAccessOf(w), w->SlotIndex);
-    return runs::outputPageBytes(runAccessOf(w), lines, &raw);
+    return runs::outputPageBytes(runAccessOf(w), lines, &raw, header);
 }
 
-// Writes the output page (the pane's lines without their header line) into the temporary folder.
+// Writes the output page (the pane's lines without their header line, in the charset that line names)
+// into the temporary folder.
 bool writeOutputPage(TMF_Cod* w, const QString& name)
 {
-    w->BrowserPageLines = runs::outputPageLines(runAccessOf(w), OutputPaneLines(w));
+    QString header;
+    w->BrowserPageLines = runs::outputPageLines(runAccessOf(w), OutputPaneLines(w), &header);
     QString error;
-    return writeTempFile(name, crlfBytes(w, w->BrowserPageLines), &error);
+    return writeTempFile(name, crlfBytes(w, w->BrowserPageLines, header), &error);
 }
 
 // The run's own bytes with CR LF line ends: each LF (with the one CR the pane leaves out before it) ends a

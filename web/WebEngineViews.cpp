@@ -1,10 +1,15 @@
 // The browser module: HtmlView's views over Qt WebEngine, loaded by the program when the first browser
 // page is shown. Every view uses one off-the-record profile; local pages may not read other files or the
-// network; a script put into every page reports POST submissions (see help/HtmlView.h).
+// network (every request of theirs that would leave the machine is refused at the profile); a script put
+// into every page reports POST submissions (see help/HtmlView.h).
 #include "help/HtmlViewBackend.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QObject>
 #include <QOpenGLContext>
 #include <QPointer>
@@ -13,6 +18,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 // Qt Gui's setter of the context that every OpenGL context of the application shares with; the web
@@ -28,6 +35,10 @@ namespace {
 const QString PostMarker = QStringLiteral("\u0001nv-post\u0001");
 const QString GetMarker = QStringLiteral("\u0001nv-get\u0001");
 const QString LinkMarker = QStringLiteral("\u0001nv-link\u0001");
+
+// What the watcher sends in place of an encoded body: the marker, the encoding's name, the marker again
+// and the form's entries as a JSON array of [name, value] pairs.
+const QChar EntriesMarker(0x0002);
 
 // Watches form submissions in every document. A form sent with POST or GET asks the view, through the
 // page's prompt channel (synchronous, before the submission leaves the page), whether it may go on; the
@@ -45,6 +56,7 @@ const char* const WatcherSource = R"JS(
     var postMarker = '\u0001nv-post\u0001';
     var getMarker = '\u0001nv-get\u0001';
     var linkMarker = '\u0001nv-link\u0001';
+    var entriesMarker = '\u0002';
     // Where the last click on an image button fell (its offset in the button, as the engine takes it;
     // 0,0 for a click without a position, from the keyboard or a script).
     var imageClick = null;
@@ -141,8 +153,11 @@ const char* const WatcherSource = R"JS(
             }
         }
         if (extras.length) {
-            if (form.contains(submitter)) submitter.after.apply(submitter, extras);
-            else extras.forEach(function (extra) { form.appendChild(extra); });
+            // In document order, where the button stands: a button outside its form (form="id") is
+            // tied to the form as the button is.
+            if (!form.contains(submitter))
+                extras.forEach(function (extra) { extra.setAttribute('form', submitter.getAttribute('form')); });
+            submitter.after.apply(submitter, extras);
         }
         try {
             // Line breaks are sent as CR LF, as the browser's own form encoding does.
@@ -165,6 +180,11 @@ const char* const WatcherSource = R"JS(
                 entries.forEach(function (entry) { params.append(entry[0], entry[1]); });
                 return params.toString();
             }
+            // A multi-byte encoding the page's URL encoder does not have (another than the page's own, or
+            // one that keeps a state between characters): the view encodes the fields itself.
+            if (!singleByte.test(encoding)
+                && (encoding !== String(document.characterSet).toLowerCase() || encoding === 'iso-2022-jp'))
+                return entriesMarker + encoding + entriesMarker + JSON.stringify(entries);
             return entries.map(function (entry) {
                 return legacyEncoded(entry[0], encoding) + '=' + legacyEncoded(entry[1], encoding);
             }).join('&');
@@ -199,6 +219,83 @@ const char* const WatcherSource = R"JS(
 })();
 )JS";
 
+// One byte of application/x-www-form-urlencoded text, as the engine writes it.
+void putFormByte(QByteArray& out, uchar b)
+{
+    if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '*' || b == '-' || b == '.'
+        || b == '_')
+        out += char(b);
+    else if (b == ' ')
+        out += '+';
+    else
+        out += '%' + QByteArray::number(b, 16).toUpper().rightJustified(2, '0');
+}
+
+// A form text in a multi-byte encoding, as the engine's encoder writes it: the characters the encoding
+// has in its own bytes (a stateful encoding back in ASCII at the end of each run of them), every other
+// one as "&#N;".
+QByteArray encodedFormText(const QString& text, const QByteArray& encoding)
+{
+    const auto stateless = QStringConverter::Flag::Stateless;
+    auto encodable = [&](const QString& ch) {
+        QStringEncoder encoder(encoding.constData(), stateless);
+        const QByteArray bytes = encoder(ch);
+        QStringDecoder decoder(encoding.constData(), stateless);
+        return !encoder.hasError() && QString(decoder(bytes)) == ch && !decoder.hasError();
+    };
+    QByteArray out;
+    QString run;
+    auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        // A letter after the run brings a stateful encoding back to ASCII, as the engine's encoder ends
+        // every text; the letter itself is left out.
+        QStringEncoder encoder(encoding.constData(), stateless);
+        QByteArray bytes = encoder(run + QLatin1Char('a'));
+        if (bytes.endsWith('a'))
+            bytes.chop(1);
+        for (char b : std::as_const(bytes))
+            putFormByte(out, uchar(b));
+        run.clear();
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString ch = text.mid(i, n);
+        i += n;
+        if (ch.at(0).unicode() < 0x80 || encodable(ch)) {
+            run += ch;
+            continue;
+        }
+        flush();
+        for (char b : QByteArray("&#" + QByteArray::number(ch.size() == 2 ? QChar::surrogateToUcs4(ch.at(0), ch.at(1))
+                                                                                : ch.at(0).unicode()) + ";"))
+            putFormByte(out, uchar(b));
+    }
+    flush();
+    return out;
+}
+
+// The body of a form whose fields the watcher sent as entries (EntriesMarker); false when this system has
+// no encoder for the form's encoding.
+bool encodeFormEntries(const QString& message, QByteArray* body, QString* encodingName)
+{
+    const qsizetype second = message.indexOf(EntriesMarker, 1);
+    if (second < 0)
+        return false;
+    *encodingName = message.mid(1, second - 1);
+    const QByteArray encoding = encodingName->toLatin1();
+    if (!QStringEncoder(encoding.constData()).isValid() || !QStringDecoder(encoding.constData()).isValid())
+        return false;
+    const QJsonArray entries = QJsonDocument::fromJson(message.mid(second + 1).toUtf8()).array();
+    QByteArrayList pairs;
+    for (const QJsonValue& entry : entries) {
+        const QJsonArray pair = entry.toArray();
+        pairs << encodedFormText(pair.at(0).toString(), encoding) + '=' + encodedFormText(pair.at(1).toString(), encoding);
+    }
+    *body = pairs.join('&');
+    return true;
+}
+
 HtmlNavigation navigationOf(QWebEnginePage::NavigationType type)
 {
     switch (type) {
@@ -210,6 +307,27 @@ HtmlNavigation navigationOf(QWebEnginePage::NavigationType type)
     }
 }
 
+// Keeps local pages local. The settings keep a local page's own fetches and images off the network, but
+// not what it opens by other ways: a WebSocket, a worker made from a data: URL that fetches a remote
+// address. The profile's interceptor sees all of those (their first party is the page shown) and refuses
+// every request for something other than a local resource, unless the top document itself came from the
+// network (only a view its owner left unconfined is sent there).
+class LocalPagesStayLocal final : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        static const QStringList localSchemes{QStringLiteral("file"), QStringLiteral("data"), QStringLiteral("blob"),
+                                              QStringLiteral("about")};
+        static const QStringList networkSchemes{QStringLiteral("http"), QStringLiteral("https")};
+        if (localSchemes.contains(info.requestUrl().scheme(), Qt::CaseInsensitive))
+            return;
+        if (networkSchemes.contains(info.firstPartyUrl().scheme(), Qt::CaseInsensitive))
+            return;
+        info.block(true);
+    }
+};
+
 QWebEngineProfile* sharedProfile()
 {
     static QPointer<QWebEngineProfile> profile;
@@ -220,6 +338,7 @@ QWebEngineProfile* sharedProfile()
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        profile->setUrlRequestInterceptor(new LocalPagesStayLocal(profile));
         QWebEngineScript watcher;
         watcher.setName(QStringLiteral("nvSubmitWatcher"));
         watcher.setSourceCode(QString::fromUtf8(WatcherSource));
@@ -247,6 +366,20 @@ protected:
 
     bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& defaultValue, QString* result) override
     {
+        if ((msg.startsWith(PostMarker) || msg.startsWith(GetMarker)) && defaultValue.startsWith(EntriesMarker)) {
+            QByteArray body;
+            QString encoding;
+            if (!encodeFormEntries(defaultValue, &body, &encoding)) {
+                // Sent as nothing else: the form stays, and the view says why.
+                if (host_)
+                    host_->submissionRefused(
+                        QStringLiteral("Not sent: the form's charset %1 cannot be encoded on this system.").arg(encoding));
+                if (result)
+                    *result = QStringLiteral("cancel");
+                return true;
+            }
+            return javaScriptPrompt(origin, msg, QString::fromLatin1(body), result);
+        }
         if (msg.startsWith(PostMarker)) {
             const QUrl action(msg.mid(PostMarker.size()));
             const bool goesOn = !host_ || host_->acceptPostSubmission(action, defaultValue.toUtf8());

@@ -154,6 +154,18 @@ private slots:
         QCOMPARE(OutputPageBytes({"a", ""}), QByteArray("a\r\n\r\n"));
     }
 
+    // The header line the rule removes is handed back, and the charset it names is declared in the page.
+    void outputPage_declaresTheHeadersCharset()
+    {
+        QString header = "<untouched>";
+        const QStringList page = OutputPageLines({"Content-Type: text/html; charset=utf-8", "", "<p>\u00e9</p>"}, &header);
+        QCOMPARE(header, QString("Content-Type: text/html; charset=utf-8"));
+        QCOMPARE(OutputPageBytes(page, nullptr, header), QByteArray("\r\n<meta charset=\"utf-8\"><p>\xc3\xa9</p>\r\n"));
+        QCOMPARE(OutputPageLines({"X: 1", ""}, &header), QStringList({"X: 1", ""}));
+        QCOMPARE(header, QString());
+        QCOMPARE(OutputPageBytes({"", "<p>"}, nullptr, "Content-type: text/html"), QByteArray("\r\n<p>\r\n"));
+    }
+
     // The grid shows the first 50 lines; rows after a shorter list become empty.
     void errorGrid_rows_data()
     {

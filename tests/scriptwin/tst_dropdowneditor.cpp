@@ -123,31 +123,42 @@ private slots:
         QCOMPARE(f.s.read("\\Input", "CurrMenu"), QString());
     }
 
-    // Tab into a filled cell and typing replaces its text, as in the query grid; F2 edits at its end.
+    // Tab into a filled cell and typing replaces its text, as in the query grid; F2 edits at its end. A
+    // blank Value is filled in from its Choice as it is entered, and is replaced the same way.
     void tabIntoAFilledCell_typingReplacesIt_data()
     {
+        QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("f2");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Tab, type") << false << "9";
-        QTest::newRow("Tab, F2, type") << true << "19";
+        QTest::newRow("Tab, type") << "1" << false << "9";
+        QTest::newRow("Tab, F2, type") << "1" << true << "19";
+        QTest::newRow("Tab into a Value filled in, type") << "" << false << "9";
+        QTest::newRow("Tab into a Value filled in, F2, type") << "" << true << "red9";
     }
     void tabIntoAFilledCell_typingReplacesIt()
     {
+        QFETCH(QString, value);
         QFETCH(bool, f2);
         QFETCH(QString, expected);
         Fixture f;
         TMF_DropDownM* d = f.open();
         f.addList("Colours");
         f.addMenu("Primary");
-        setCell(d, 0, 0, "red");
-        setCell(d, 0, 1, "1");
+        // A Value left blank is filled in as it is entered: the Choice is typed in its cell first.
+        setCell(d, 0, 0, value.isEmpty() ? QString() : QString("red"));
+        setCell(d, 0, 1, value);
         d->activateWindow();
         QApplication::setActiveWindow(d);
         auto* g = child<QTableWidget>(d, "StringGrid1");
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
         QTRY_VERIFY(QApplication::focusWidget() && g->isAncestorOf(QApplication::focusWidget()));
+        if (value.isEmpty()) {
+            QTest::keyClicks(QApplication::focusWidget(), "red");
+            QCOMPARE(cell(d, 0, 1), QString());
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(g->currentColumn(), 1);
+        QCOMPARE(cell(d, 0, 0), QString("red"));
         if (f2)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());

@@ -96,14 +96,14 @@ struct FormPage {
     QString dir;
     QString form;
 
-    FormPage()
+    explicit FormPage(const QStringList& script = CgiScript)
     {
         dir = p.root.path() + "/site";
         QDir().mkpath(dir);
         form = dir + "/form.htm";
         writeText(form, FormHtml);
         writeText(dir + "/other.htm", "<html><body>other</body></html>");
-        w = p.open(2, CgiScript, "order.cgi");
+        w = p.open(2, script, "order.cgi");
         w->ProgramFolder = p.root.path();
         w->resize(760, 520);
         w->show();
@@ -149,7 +149,8 @@ struct FormPage {
 // request made to "/cgi" (method, the query of its URL and its body) exactly as the engine sent it.
 class LoopbackServer : public QObject {
 public:
-    explicit LoopbackServer(QByteArray page) : page_(std::move(page))
+    explicit LoopbackServer(QByteArray page, QByteArray contentType = "text/html")
+        : page_(std::move(page)), contentType_(std::move(contentType))
     {
         server_.listen(QHostAddress::LocalHost, 0);
         connect(&server_, &QTcpServer::newConnection, this, [this] {
@@ -188,22 +189,23 @@ private:
             return;
         const QByteArray target = request.value(1);
         QByteArray reply = "ok";
-        if (target == "/form.htm") {
+        if (target == "/form.htm" && request.value(0) != "POST") {
             reply = page_;
-        } else if (target.startsWith("/cgi") && !received) {
+        } else if ((target.startsWith("/cgi") || request.value(0) == "POST") && !received) {
             received = true;
             method = request.value(0);
             query = target.contains('?') ? target.mid(target.indexOf('?') + 1) : QByteArray();
             body = buffer.mid(end + 4, length);
         }
         buffers_.remove(socket);
-        socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(reply.size())
+        socket->write("HTTP/1.0 200 OK\r\nContent-Type: " + contentType_ + "\r\nContent-Length: " + QByteArray::number(reply.size())
                       + "\r\nConnection: close\r\n\r\n" + reply);
         socket->disconnectFromHost();
     }
 
     QTcpServer server_;
     QByteArray page_;
+    QByteArray contentType_;
     QHash<QTcpSocket*, QByteArray> buffers_;
 };
 
@@ -302,6 +304,10 @@ private slots:
         QVERIFY(!f.w->Timer1->isActive());
         const QByteArray bytes = fileBytes(page);
         QVERIFY(bytes.contains("Now you can run script..."));
+        // A page of the program's own in the data folder: private, as every page it writes.
+        QCOMPARE(QFileInfo(page).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                                  | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
         QVERIFY(bytes.contains(post ? "Request method: </font><font\r\ncolor=\"#000080\">\r\nPOST\r\n"
                                     : "Request method: </font><font\r\ncolor=\"#000080\">\r\nGET\r\n"));
         if (post)
@@ -362,6 +368,24 @@ private slots:
             << QString() << false << "";
         QTest::newRow("Shift_JIS page") << QByteArray("<meta charset=\"shift_jis\">") << QByteArray("method=\"post\"")
                                         << submit + charsetField << QString::fromUtf8("\u65e5\u672c\u8a9e \u00fc") << QString("~*") << false << "";
+        // A multi-byte charset that is not the page's: every character it has in its own bytes.
+        QTest::newRow("Shift_JIS form on a UTF-8 page")
+            << QByteArray("<meta charset=\"utf-8\">") << QByteArray("method=\"post\" accept-charset=\"Shift_JIS\"")
+            << submit << QString::fromUtf8("\u65e5\u672c\u8a9e \u00e9") << QString::fromUtf8("~* \u20ac") << false
+            << "who=%93%FA%96%7B%8C%EA+%26%23233%3B&note=%7E*+%26%238364%3B&act=Send";
+        QTest::newRow("EUC-KR form on a windows-1252 page")
+            << cp1252 << QByteArray("method=\"get\" accept-charset=\"euc-kr\"") << submit
+            << QString::fromUtf8("\ud55c\uad6d a") << QString::fromUtf8("\u65e5") << false << "";
+        // A charset that keeps a state between characters, the page's own.
+        QTest::newRow("ISO-2022-JP page") << QByteArray("<meta charset=\"iso-2022-jp\">") << QByteArray("method=\"post\"")
+                                          << submit << QString::fromUtf8("\u65e5\u672c a \u00fc\u8a9e") << QString("b")
+                                          << false << "";
+        // A submit button outside its form goes where it stands among the fields.
+        QTest::newRow("button outside its form")
+            << QByteArray("<meta charset=\"utf-8\">") << QByteArray("method=\"post\" id=\"f1\"")
+            << QByteArray("</form><input type=\"submit\" id=\"send\" name=\"act\" value=\"Send\" form=\"f1\">"
+                          "<input name=\"after\" value=\"z\" form=\"f1\"><form>")
+            << QString("a") << QString() << false << "who=a&note=&act=Send&after=z";
         QTest::newRow("image button, POST") << cp1252 << QByteArray("method=\"post\"") << image << QString("a")
                                             << QString() << true << "who=a&note=&go.x=7&go.y=5";
         QTest::newRow("image button with a value, GET")
@@ -419,6 +443,114 @@ private slots:
         QCOMPARE(captured.toLatin1(), capturedPost ? server.body : server.query);
         if (!expected.isEmpty())
             QCOMPARE(captured, expected);
+    }
+
+    // A step page of "Multiple Steps" is the script's output without its header line, loaded from a file:
+    // its form goes out in the charset the header named, as from the script on a server. The same
+    // response served over HTTP to the same engine gives the same bytes.
+    void multiStep_stepFormSentInTheScriptsCharset_data()
+    {
+        QTest::addColumn<QString>("header");        // the perl statement that prints the header
+        QTest::addColumn<QByteArray>("contentType"); // the same header for the server
+        QTest::addColumn<QString>("expected");      // "" unchecked beyond the server's bytes
+        QTest::newRow("UTF-8 site") << "print $q->header(-type => 'text/html', -charset => 'utf-8');"
+                                    << QByteArray("text/html; charset=utf-8") << "t=%C3%A9";
+        QTest::newRow("ISO-8859-1 site") << "print $q->header(-type => 'text/html', -charset => 'ISO-8859-1');"
+                                         << QByteArray("text/html; charset=ISO-8859-1") << "t=%E9";
+        QTest::newRow("quoted charset") << "print qq{Content-type: text/html; charset=\"UTF-8\"\\n\\n};"
+                                        << QByteArray("text/html; charset=\"UTF-8\"") << "t=%C3%A9";
+        QTest::newRow("no charset") << "print qq{Content-type: text/html\\n\\n};" << QByteArray("text/html") << "";
+    }
+    void multiStep_stepFormSentInTheScriptsCharset()
+    {
+        QFETCH(QString, header);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, expected);
+        const QByteArray body = "<!DOCTYPE html>\n<html><head><title>Step</title></head><body>\n"
+                                "<form method=post><input name=t id=t> <input type=submit id=s value=Next></form>\n"
+                                "</body></html>";
+        FormPage f({"#!/usr/bin/perl", "use CGI;", "my $q = CGI->new;", header,
+                    "print qq{" + QString::fromLatin1(body).replace("\n", "\\n") + "\\n};"});
+        f.w->item("TBXItem15")->setChecked(true);   // "Multiple Steps"
+        f.w->CapturedPost = false;
+        f.w->CapturedQuery.clear();
+        f.w->CaptureArmed = true;
+        const QString out = f.run();
+        QVERIFY2(out.contains("<title>Step</title>"), qPrintable(out));
+        QVERIFY(f.loaded("/Out12.htm"));
+        const QString quirks = evalJs(f.view, "document.compatMode").toString();
+        const QString charset = evalJs(f.view, "document.getElementById('t').value = '\u00e9'; document.characterSet").toString();
+        f.w->CapturedQuery = "<untouched>";
+        f.click("s");
+        QTRY_VERIFY_WITH_TIMEOUT(f.w->CapturedQuery != "<untouched>", 15000);
+        QVERIFY(f.w->CapturedPost);
+        if (!expected.isEmpty())
+            QCOMPARE(f.w->CapturedQuery, expected);
+
+        // The same response from a server.
+        LoopbackServer server(body + "\n", contentType);
+        QVERIFY(server.listening());
+        nv::HtmlView real;
+        real.setConfined(false);
+        real.resize(700, 400);
+        real.show();
+        real.setUrl(server.url("/form.htm"));
+        QTRY_VERIFY_WITH_TIMEOUT(evalJs(&real, "document.readyState + document.title").toString() == "completeStep", 15000);
+        QCOMPARE(evalJs(&real, "document.getElementById('t').value = '\u00e9'; document.characterSet").toString(), charset);
+        QCOMPARE(evalJs(&real, "document.compatMode").toString(), quirks);   // the page keeps its mode
+        evalJs(&real, "document.getElementById('s').click(); true");
+        QTRY_VERIFY_WITH_TIMEOUT(server.received, 15000);
+        QCOMPARE(server.method, QByteArray("POST"));
+        QCOMPARE(f.w->CapturedQuery.toLatin1(), server.body);
+    }
+
+    // Pages shown from local files reach nothing beyond them: a WebSocket and a worker's fetch to a
+    // listener on the loopback address are refused, in the form page and in the output view alike.
+    void localPage_reachesNoNetwork_data()
+    {
+        QTest::addColumn<bool>("outputView");
+        QTest::newRow("form page") << false;
+        QTest::newRow("output view") << true;
+    }
+    void localPage_reachesNoNetwork()
+    {
+        QFETCH(bool, outputView);
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
+        int connections = 0;
+        connect(&listener, &QTcpServer::newConnection, &listener, [&] {
+            while (QTcpSocket* s = listener.nextPendingConnection()) {
+                ++connections;
+                s->deleteLater();
+            }
+        });
+        const QByteArray port = QByteArray::number(listener.serverPort());
+        // The page reports each attempt's end; the title says when both have ended.
+        const QByteArray page =
+            "<html><head><title>start</title></head><body><script>\n"
+            "var ended = {};\n"
+            "function end(what, how) { if (ended[what]) return; ended[what] = how;\n"
+            "  if (ended.ws && ended.worker) document.title = 'ended ' + ended.ws + ' ' + ended.worker; }\n"
+            "var ws = new WebSocket('ws://127.0.0.1:" + port + "/socket');\n"
+            "ws.onopen = function () { end('ws', 'open'); }; ws.onerror = function () { end('ws', 'error'); };\n"
+            "var w = new Worker('data:text/javascript,' + encodeURIComponent(\"fetch('http://127.0.0.1:" + port + "/worker')"
+            ".then(function () { postMessage('fetched'); }, function () { postMessage('refused'); })\"));\n"
+            "w.onmessage = function (e) { end('worker', e.data); }; w.onerror = function () { end('worker', 'error'); };\n"
+            "</script></body></html>\n";
+        FormPage f;
+        QVERIFY(writeText(f.form, page));
+        HtmlView* view = f.view;
+        if (outputView) {
+            view = f.w->outputBrowser();
+            QVERIFY(view);
+            view->setUrl(QUrl::fromLocalFile(f.form));
+        } else {
+            QVERIFY(f.openForm());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(connections > 0 || evalJs(view, "document.title").toString().startsWith("ended"), 20000);
+        QCOMPARE(evalJs(view, "document.title").toString(), QString("ended error refused"));
+        QVERIFY(!listener.hasPendingConnections());
+        QCOMPARE(connections, 0);
     }
 
     void linkOutsideTheDocument_isRefused_data()

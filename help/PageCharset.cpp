@@ -1,0 +1,68 @@
+#include "help/PageCharset.h"
+
+#include <QString>
+
+namespace nv {
+
+namespace {
+
+bool isLabel(const QByteArray& value)
+{
+    if (value.isEmpty() || value.size() > 40)
+        return false;
+    for (char c : value)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+              || c == '.' || c == ':' || c == '+'))
+            return false;
+    return true;
+}
+
+bool startsWithNoCase(const QByteArray& bytes, qsizetype at, const char* prefix)
+{
+    const QByteArray p(prefix);
+    return bytes.mid(at, p.size()).toLower() == p;
+}
+
+} // namespace
+
+QByteArray charsetOfContentType(QStringView headerLine)
+{
+    const qsizetype colon = headerLine.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return {};
+    const QList<QStringView> parts = headerLine.mid(colon + 1).split(QLatin1Char(';'));
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QStringView part = parts[i].trimmed();
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0 || part.left(eq).trimmed().compare(QLatin1String("charset"), Qt::CaseInsensitive) != 0)
+            continue;
+        QStringView value = part.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2).trimmed();
+        const QByteArray label = value.toLatin1();
+        return isLabel(label) ? label : QByteArray();
+    }
+    return {};
+}
+
+QByteArray withDeclaredCharset(const QByteArray& page, const QByteArray& charset)
+{
+    if (!isLabel(charset) || page.startsWith("\xEF\xBB\xBF") || page.startsWith("\xFE\xFF") || page.startsWith("\xFF\xFE"))
+        return page;
+    qsizetype at = 0;
+    for (;;) {
+        while (at < page.size() && (page[at] == ' ' || page[at] == '\t' || page[at] == '\r' || page[at] == '\n' || page[at] == '\f'))
+            ++at;
+        qsizetype end = -1;
+        if (page.mid(at, 4) == "<!--")
+            end = page.indexOf("-->", at + 4) >= 0 ? page.indexOf("-->", at + 4) + 3 : -1;
+        else if (startsWithNoCase(page, at, "<!doctype") || page.mid(at, 2) == "<?")
+            end = page.indexOf('>', at) >= 0 ? page.indexOf('>', at) + 1 : -1;
+        if (end < 0)
+            break;
+        at = end;
+    }
+    return page.left(at) + "<meta charset=\"" + charset + "\">" + page.mid(at);
+}
+
+} // namespace nv

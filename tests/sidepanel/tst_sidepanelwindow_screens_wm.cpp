@@ -68,6 +68,8 @@ private slots:
         QFETCH(QString, how);
         Program p;
         QVERIFY(managed());
+        if (how == "alt+f4" && nv::test::x11WindowManagerName() != "Openbox")
+            QSKIP("Alt+F4 is the window manager's own key binding: openbox's is known");
         CloseCounter counter;
         panel()->installEventFilter(&counter);
         if (how == "close box") {

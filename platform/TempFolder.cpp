@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QThreadPool>
 #include <atomic>
+#include <mutex>
 #include <dirent.h>
 #include <sys/file.h>
 #include <cerrno>
@@ -102,6 +103,13 @@ SharedChoice& sharedChoice()
     return choice;
 }
 
+// The choice is made by the first caller, which may be on any thread.
+std::mutex& choiceMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
 QString withoutSlash(QString s)
 {
     while (s.size() > 1 && s.endsWith(QLatin1Char('/')))
@@ -175,6 +183,7 @@ QString tempFolder()
     if (!runtime.isEmpty() && runtime.startsWith('/'))
         return withSlash(QFile::decodeName(runtime)) + QLatin1String("norvn/");
     const QString usual = sharedBase() + QStringLiteral("/norvn-%1/").arg(::getuid());
+    const std::lock_guard<std::mutex> lock(choiceMutex());
     SharedChoice& choice = sharedChoice();
     if (choice.usual != usual) {
         choice.usual = usual;
@@ -195,6 +204,7 @@ void setTempFolderOverride(const QString& folder)
 
 void setSharedTempBaseForTest(const QString& base)
 {
+    const std::lock_guard<std::mutex> lock(choiceMutex());
     sharedBase() = base.isEmpty() ? QStringLiteral("/tmp") : withoutSlash(base);
     sharedChoice() = {};
 }
@@ -252,7 +262,10 @@ bool ensureTempFolder(QString* error)
     const QString fallback = privateFallback();
     if (fallback.isEmpty())
         return false;
-    choice.folder = fallback;
+    {
+        const std::lock_guard<std::mutex> lock(choiceMutex());
+        choice.folder = fallback;
+    }
     return ensurePrivateFolder(fallback, error);
 }
 

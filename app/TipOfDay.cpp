@@ -106,8 +106,8 @@ QString TMF_Tips::tipText(int index)
     static const char* const tips[TipCount] = {
         "To display the code templates press Ctrl+J in the code editor.",
         "The code editor displays and uses only monospaced screen fonts.",
-        "If the debugger does not work correctly, try to increase value Interval. Recommended value for a "
-        "Windows 98/Me - 10, for a Windows 2000/XP - 80.",
+        "If the debugger does not work correctly, check the path to Perl on page Perl of the Options "
+        "(menu View): the debugger is the perl5db.pl of that perl, which comes with it.",
         "To add the text in the Code Library: select it in the code editor and press Ctrl+L.",
         "To set the working directory use 'Execution Directory' from the menu Perl.",
         "Not all lines is breakable. Set the breakpoints only on lines that begin an executable statement.",

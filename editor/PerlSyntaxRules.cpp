@@ -88,8 +88,9 @@ int quoteOperatorAt(const char* p, int len, int i, int j, QuoteScan* q)
             return -1;
         if (c == '=' && d + 1 < len && p[d + 1] == '>')
             return -1;   // a hash key: y => 1
-        if (d > j && std::strchr("=-+*.<?:|&^~!%", c))
-            return -1;   // after blanks these are an operator
+        // Otherwise perl takes whatever follows the blanks as the delimiter, "<" and "=" as any other
+        // ("s <a>{b}", "q <x>", "tr <a-z> <A-Z>"): the word is a quote operator, never a term that an
+        // operator could follow.
     }
     QuoteScan scan;
     scan.parts = (word == "s" || word == "tr" || word == "y") ? 2 : 1;

@@ -2,11 +2,13 @@
 #include "help/HelpWindow.h"
 #include "platform/ProgramFolder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QWindow>
 
 namespace nv::help {
 
@@ -48,6 +50,22 @@ THelpWindow* ensureWindow()
     if (!theWindow())
         theWindow() = new THelpWindow(folder());
     return theWindow();
+}
+
+// Shows the window in front. Opened from a modal dialog (a Help button), the window belongs to that
+// dialog as a window of its own: the dialog's modality then spares it, so its contents, links and
+// close box answer while the dialog stays open. Opened otherwise it belongs to no window, and a
+// dialog opened later keeps it out of reach like every other window.
+void present(THelpWindow* w)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == w)
+        modal = nullptr;
+    QWindow* owner = modal ? modal->window()->windowHandle() : nullptr;
+    w->winId();   // its native window, to hang it under the dialog's
+    if (QWindow* handle = w->windowHandle(); handle && handle->transientParent() != owner)
+        handle->setTransientParent(owner);
+    w->bringToFront();
 }
 
 } // namespace
@@ -110,7 +128,7 @@ bool showTopic(const QString& topicId)
 {
     THelpWindow* w = ensureWindow();
     const bool found = w->showTopic(topicId);
-    w->bringToFront();
+    present(w);
     return found;
 }
 
@@ -118,7 +136,7 @@ void showContents()
 {
     THelpWindow* w = ensureWindow();
     w->showContentsPage();
-    w->bringToFront();
+    present(w);
 }
 
 THelpWindow* window()

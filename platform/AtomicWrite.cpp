@@ -59,13 +59,6 @@ int writeAll(int fd, const QByteArray& bytes)
     return 0;
 }
 
-mode_t modeForNewFile()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 bool isTemporaryLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -333,6 +326,13 @@ void setWriteFailureAfterBytesForTest(qint64 bytes)
 void setKillAfterBytesForTest(qint64 bytes)
 {
     g_killAfterBytes = bytes;
+}
+
+mode_t modeForNewFile()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 } // namespace nv

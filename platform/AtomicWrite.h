@@ -72,6 +72,10 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes, const 
 // and no leftover of other writes is looked for.
 QString writePrivateFileAtomically(const QByteArray& path, const QByteArray& bytes);
 
+// The mode a new file of the user's gets: read and write for all, less the process's umask (0644
+// under the usual umask 022).
+mode_t modeForNewFile();
+
 // True when name has the form of a temporary name that writeFileAtomically uses for a file named
 // fileName (whether such a file is really one of ours is told by its attribute).
 bool isAtomicWriteTemporaryName(const QByteArray& name, const QByteArray& fileName);

@@ -155,10 +155,13 @@ MemorySettingsStore::Node FileSettingsStore::parse(const QByteArray& data)
 {
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(data, &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject())
+    if (err.error != QJsonParseError::NoError)
         fail(QStringLiteral("Damaged settings file: %1").arg(err.errorString()));
+    // Well-formed, but of another shape (an array, a document of another program or version): the
+    // reader has no error to name, the shape is what is wrong.
     const QJsonObject obj = doc.object();
-    if (obj.value(QLatin1String(kFormatKey)).toInt(-1) != kFormatVersion || !obj.value(QStringLiteral("root")).isObject())
+    if (!doc.isObject() || obj.value(QLatin1String(kFormatKey)).toInt(-1) != kFormatVersion
+        || !obj.value(QStringLiteral("root")).isObject())
         fail(QStringLiteral("Damaged settings file: not a settings document of version %1").arg(kFormatVersion));
     return fromJson(obj.value(QStringLiteral("root")).toObject(), 0);
 }

@@ -1,13 +1,18 @@
 #include "platform/TempFolder.h"
 
+#include "platform/AtomicWrite.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QThreadPool>
 #include <atomic>
+#include <mutex>
 #include <dirent.h>
 #include <sys/file.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -78,6 +83,99 @@ bool setLargeFileAside(int dirFd, const QByteArray& name)
 
 } // namespace
 
+namespace {
+
+// The shared folder for temporary files when there is no runtime folder ("/tmp"; tests set another).
+QString& sharedBase()
+{
+    static QString base = QStringLiteral("/tmp");
+    return base;
+}
+
+// Without a runtime folder: the folder chosen for the shared one's per-user name, decided once.
+struct SharedChoice {
+    QString usual;    // "<base>/norvn-<uid>/"
+    QString folder;   // that, or the private fallback
+};
+
+SharedChoice& sharedChoice()
+{
+    static SharedChoice choice;
+    return choice;
+}
+
+// The choice is made by the first caller, which may be on any thread.
+std::mutex& choiceMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+QString withoutSlash(QString s)
+{
+    while (s.size() > 1 && s.endsWith(QLatin1Char('/')))
+        s.chop(1);
+    return s;
+}
+
+// Whether something that is not a folder of this user's stands at the path (another user's folder,
+// a link, a file): the folder cannot be ours, and no folder is made there.
+bool takenByOther(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(withoutSlash(path)).constData(), &st) != 0)
+        return false;   // missing: it is made at the start
+    return !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid();
+}
+
+// Where the name of the private fallback folder is kept from one start to the next.
+QString fallbackRecord()
+{
+    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.cache");
+    return base + QStringLiteral("/norvane/run-folder");
+}
+
+// The fallback's own form: "<base>/norvn-<uid>-" and six letters or digits, nothing else.
+bool fallbackName(const QString& path)
+{
+    const QString prefix = sharedBase() + QStringLiteral("/norvn-%1-").arg(::getuid());
+    if (path.size() != prefix.size() + 6 || !path.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < path.size(); ++i) {
+        const QChar c = path.at(i);
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+// A private folder of this user's in the shared base, used when another user's folder (or a link or
+// a file) stands at the usual name: the one of an earlier start when it is still this user's private
+// folder (so what a killed start left there is found and removed at this one), else a new one made by
+// mkdtemp (0700), whose name is kept for the next start. "" when none can be had.
+QString privateFallback()
+{
+    QFile record(fallbackRecord());
+    if (record.open(QIODevice::ReadOnly)) {
+        const QString earlier = QFile::decodeName(record.read(4096).trimmed());
+        if (fallbackName(earlier) && ensurePrivateFolder(earlier))
+            return withSlash(earlier);
+    }
+    QByteArray pattern = QFile::encodeName(sharedBase() + QStringLiteral("/norvn-%1-XXXXXX").arg(::getuid()));
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    const QString made = QFile::decodeName(pattern);
+    QDir().mkpath(QFileInfo(fallbackRecord()).absolutePath());
+    AtomicWriteOptions options;
+    options.fixedMode = 0600;
+    (void)writeFileAtomically(fallbackRecord(), pattern + '\n', options);   // without it the next start makes another
+    return withSlash(made);
+}
+
+} // namespace
+
 QString tempFolder()
 {
     if (!overrideFolder().isEmpty())
@@ -85,12 +183,31 @@ QString tempFolder()
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && runtime.startsWith('/'))
         return withSlash(QFile::decodeName(runtime)) + QLatin1String("norvn/");
-    return QStringLiteral("/tmp/norvn-%1/").arg(::getuid());
+    const QString usual = sharedBase() + QStringLiteral("/norvn-%1/").arg(::getuid());
+    const std::lock_guard<std::mutex> lock(choiceMutex());
+    SharedChoice& choice = sharedChoice();
+    if (choice.usual != usual) {
+        choice.usual = usual;
+        choice.folder = usual;
+        if (takenByOther(usual)) {
+            const QString fallback = privateFallback();
+            if (!fallback.isEmpty())
+                choice.folder = fallback;   // else the usual one stays, refused by its checks
+        }
+    }
+    return choice.folder;
 }
 
 void setTempFolderOverride(const QString& folder)
 {
     overrideFolder() = folder;
+}
+
+void setSharedTempBaseForTest(const QString& base)
+{
+    const std::lock_guard<std::mutex> lock(choiceMutex());
+    sharedBase() = base.isEmpty() ? QStringLiteral("/tmp") : withoutSlash(base);
+    sharedChoice() = {};
 }
 
 bool ensurePrivateFolder(const QString& path, QString* error)
@@ -137,7 +254,20 @@ bool ensurePrivateFolder(const QString& path, QString* error)
 
 bool ensureTempFolder(QString* error)
 {
-    return ensurePrivateFolder(tempFolder(), error);
+    if (ensurePrivateFolder(tempFolder(), error))
+        return true;
+    // Another user took the usual name since it was looked at: the private fallback, once.
+    SharedChoice& choice = sharedChoice();
+    if (!overrideFolder().isEmpty() || tempFolder() != choice.usual || !takenByOther(choice.usual))
+        return false;
+    const QString fallback = privateFallback();
+    if (fallback.isEmpty())
+        return false;
+    {
+        const std::lock_guard<std::mutex> lock(choiceMutex());
+        choice.folder = fallback;
+    }
+    return ensurePrivateFolder(fallback, error);
 }
 
 int openTempFile(const QString& name, bool truncate, QString* error)

@@ -1,6 +1,10 @@
 #pragma once
 // The private temporary folder: $XDG_RUNTIME_DIR/norvn/ (else /tmp/norvn-<uid>/), created 0700, its owner
 // and not-a-link checked. Files inside it are created without following links (0600).
+// Where another user's folder (or a link, or a file) stands at /tmp/norvn-<uid>, that is never used:
+// a private folder /tmp/norvn-<uid>-XXXXXX of this user's (mkdtemp, 0700) takes its place, and its name
+// is kept in $XDG_CACHE_HOME/norvane/run-folder, so the next start uses it again (and removes what a
+// killed start left there) as long as it is still this user's private folder.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,6 +17,8 @@ QString tempFolder();
 bool ensureTempFolder(QString* error = nullptr);
 // Test hook: use this folder instead ("" restores the real one).
 void setTempFolderOverride(const QString& folder);
+// Test hook: the shared folder in place of "/tmp" ("" restores it); the choice above is made anew.
+void setSharedTempBaseForTest(const QString& base);
 
 // Creates path as a private folder (0700) when missing; then checks it is a real folder (not a link) owned
 // by this user and takes group and other permissions off. False with a reason otherwise.

@@ -11,6 +11,7 @@
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
 #include "platform/CommandTable.h"
+#include "platform/WindowFrame.h"
 #include "editor/ScriptEditor.h"
 #include "editor/PerlLexer.h"
 #include "scriptwin/QueryGrid.h"
@@ -76,6 +77,7 @@ TMF_Cod::TMF_Cod(int slot, nv::ScriptWindowSubsystem* owner, QWidget* parent)
 
 TMF_Cod::~TMF_Cod()
 {
+    delete stripWatch_.data();   // it lives on the main window
     if (nv::QueryGrid* query = nv::QueryGrid::of(this))
         query->detach();
     FormDestroy();

@@ -330,7 +330,13 @@ private:
     bool placing_ = false;         // the program itself is moving or sizing the window
     bool frameSettled_ = false;    // the window manager reported this window's frame
     nv::FrameWatch* frameWatch_ = nullptr;
+    QPointer<nv::FrameWatch> stripWatch_;   // the strip's frame, which decides where the slots' places are
     void placeOuter(const QRect& outer);
+    // The slot's place (outer), from the strip's figures as they are now.
+    QRect slotPlace() const;
+    // The strip was laid out anew (its frame came, or changed): a window still where it was put
+    // moves to its slot's place below the strip's new edge.
+    void followStrip();
 public:
     // Brings the outer size to the place FormShow chose once the window's frame is known.
     void fitFrameToPlace();

@@ -18,6 +18,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
+#include <cstdlib>
 
 namespace {
 
@@ -61,19 +63,11 @@ void TMF_Cod::FormShow()
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    const int c = SlotIndex % 5;
-    const QRect screen = screenRect();
-    const int left = 211 + 21 * c;
-    const int top = scriptTopBase(host()) + 78 + 22 * c;
-    const int width = screen.width() - (212 + 21 * c);
-    int height = 479;
-    if (screen.height() < top + 517)
-        height = screen.height() - top - 37;
 
     // The place is the outer one, frame included. Until the window manager reports this window's own
     // frame, the main window's stands for it (both are ordinary framed windows); once it arrives, the
     // window is fitted to the place again.
-    plannedFrame_ = QRect(screen.left() + left, screen.top() + top, width, height);
+    plannedFrame_ = slotPlace();
     placeOuter(plannedFrame_);
     if (!frameWatch_) {
         frameWatch_ = new nv::FrameWatch(this, [this](const QMargins& m) {
@@ -83,9 +77,52 @@ void TMF_Cod::FormShow()
             }
         });
     }
+    // The strip's figures come from its frame, which a window manager may report (or change) after
+    // this window was placed: a window opened at the start (the command line's) would then stand off
+    // the places of the side panel and of the windows opened later. It follows the strip instead, as
+    // the side panel does, for as long as it stands where it was put. (Once the strip was laid out,
+    // after its own watch.)
+    if (!stripWatch_ && host()) {
+        stripWatch_ = new nv::FrameWatch(host()->mainWindow(), [this](const QMargins& m) {
+            if (!m.isNull())
+                QTimer::singleShot(0, this, [this] { followStrip(); });
+        });
+    }
 
-    FormCanResize(width);
+    FormCanResize(plannedFrame_.width());
     loadInputHistory();
+}
+
+QRect TMF_Cod::slotPlace() const
+{
+    const int c = SlotIndex % 5;
+    const QRect screen = screenRect();
+    const int left = 211 + 21 * c;
+    const int top = scriptTopBase(host()) + 78 + 22 * c;
+    const int width = screen.width() - (212 + 21 * c);
+    int height = 479;
+    if (screen.height() < top + 517)
+        height = screen.height() - top - 37;
+    return QRect(screen.left() + left, screen.top() + top, width, height);
+}
+
+void TMF_Cod::followStrip()
+{
+    if (plannedFrame_.isNull() || isMaximized() || isFullScreen() || isMinimized())
+        return;
+    const QRect place = slotPlace();
+    if (place.top() == plannedFrame_.top() && place.height() == plannedFrame_.height())
+        return;
+    // Moved or sized since (by the user, Cascade, a maximise and its restore): it stays where it is.
+    // The window manager's own rounding on a scaled display is no move.
+    const QRect now = nv::outerGeometry(*this);
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    const bool wherePut = near(now.left(), plannedFrame_.left()) && near(now.top(), plannedFrame_.top())
+        && near(now.width(), plannedFrame_.width()) && near(now.height(), plannedFrame_.height());
+    if (frameSettled_ && !wherePut)
+        return;
+    plannedFrame_ = QRect(plannedFrame_.left(), place.top(), plannedFrame_.width(), place.height());
+    placeOuter(plannedFrame_);
 }
 
 void TMF_Cod::placeOuter(const QRect& outer)

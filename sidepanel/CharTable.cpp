@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <algorithm>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -282,13 +284,37 @@ void CharacterTable::FillAnsiTable()
 {
     clearCells();
     grid_->setRowCount(224);
-    grid_->setColumnWidth(0, 55);
-    grid_->setColumnWidth(1, 50);
+    designWidth_[0] = 55;
+    designWidth_[1] = 50;
     for (int row = 0; row < 224; ++row) {
         const int c = row + 32;
         setCell(row, 0, QStringLiteral("%1 (%2)").arg(c).arg(c, 2, 16, QLatin1Char('0')).toUpper());
         setCell(row, 1, TextCodec::fromWindows1252(QByteArray(1, char(c))));
     }
+    fitColumns();
+}
+
+int CharacterTable::textWidth(int column) const
+{
+    // The text and the margins the grid's cells keep on either side of it.
+    const QFontMetrics metrics(grid_->font());
+    const int margin = 2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 2;
+    int widest = 0;
+    for (int row = 0; row < grid_->rowCount(); ++row) {
+        if (const QTableWidgetItem* item = grid_->item(row, column); item && !item->text().isEmpty())
+            widest = std::max(widest, metrics.horizontalAdvance(item->text()) + margin);
+    }
+    return widest;
+}
+
+void CharacterTable::fitColumns()
+{
+    const int first = std::max(designWidth_[0], textWidth(0));
+    const int second = std::max({designWidth_[1], textWidth(1), grid_->viewport()->width() - first});
+    if (grid_->columnWidth(0) != first)
+        grid_->setColumnWidth(0, first);
+    if (grid_->columnWidth(1) != second)
+        grid_->setColumnWidth(1, second);
 }
 
 void CharacterTable::fillHtmlTexts()
@@ -296,6 +322,7 @@ void CharacterTable::fillHtmlTexts()
     const bool numeric = panel_.Commands->command(QLatin1String(panelitem::CharactersHtmlNumber))->isChecked();
     for (int row = 0; row < int(HtmlRows.size()); ++row)
         setCell(row, 1, numeric ? NumericEntity(row) : QString::fromLatin1(HtmlRows[size_t(row)].entity));
+    fitColumns();
 }
 
 void CharacterTable::ComboBox2Change()
@@ -309,8 +336,8 @@ void CharacterTable::ComboBox2Change()
         clearCells();
         grid_->setRowCount(int(HtmlRows.size()));
         grid_->setCurrentCell(0, 0);
-        grid_->setColumnWidth(0, 40);
-        grid_->setColumnWidth(1, 65);
+        designWidth_[0] = 40;
+        designWidth_[1] = 65;
         fillHtmlTexts();
         break;
     case EscapeSequences:
@@ -320,12 +347,13 @@ void CharacterTable::ComboBox2Change()
         panel_.SetStatusText(QString());
         grid_->setRowCount(int(EscapeRows.size()));
         grid_->setCurrentCell(0, 0);
-        grid_->setColumnWidth(0, 50);
-        grid_->setColumnWidth(1, 50);
+        designWidth_[0] = 50;
+        designWidth_[1] = 50;
         for (int row = 0; row < int(EscapeRows.size()); ++row) {
             setCell(row, 0, QString::fromLatin1(EscapeRows[size_t(row)].code));
             setCell(row, 1, QString::fromLatin1(EscapeRows[size_t(row)].text));
         }
+        fitColumns();
         break;
     default:
         separator->setVisible(false);
@@ -414,6 +442,9 @@ bool CharacterTable::eventFilter(QObject* watched, QEvent* event)
     // Over the grid: the description of the selected row, whatever row is under the pointer.
     if (event->type() == QEvent::MouseMove && watched == viewport_)
         panel_.SetStatusText(description(grid_->currentRow()));
+    // The panel was widened or narrowed (or a scroll bar came or went): the last column follows.
+    if (event->type() == QEvent::Resize && watched == viewport_)
+        fitColumns();
     return QObject::eventFilter(watched, event);
 }
 

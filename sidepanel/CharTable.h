@@ -60,16 +60,24 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Gives the columns the widths of the table shown: each at least its own width and as wide as its
+    // widest text; the last one also takes what the grid has to spare, so the table fills the panel.
+    // Runs after every fill and whenever the grid changes its size.
+    void fitColumns();
+
 private:
     void clearCells();
     void setCell(int row, int column, const QString& text);
     void fillHtmlTexts();
+    int textWidth(int column) const;
 
     TMF_Sub& panel_;
     QTableWidget* grid_;
     // The viewport the filter watches, kept for comparison only: asking the view for it while the view is
     // being destroyed would call into a half-destroyed object.
     const QObject* viewport_ = nullptr;
+    // The table's own column widths (55 and 50 for the ANSI characters, ...), before fitting.
+    int designWidth_[2] = {55, 50};
 };
 
 // Makes the panel's table of characters (the ANSI table with row 0 selected; TMF_Sub::ensurePage does,

@@ -1,22 +1,24 @@
 // The code library's folder: names, snippet files and the tree every view builds from it.
 #include "sidepanel/CodeLibraryStore.h"
 
+#include "platform/AtomicWrite.h"
 #include "platform/DeferredIcon.h"
 #include "platform/ImageList.h"
 #include "platform/TextCodec.h"
 #include "platform/TextRules.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -142,6 +144,13 @@ bool WriteNewLibraryFile(const QString& path, const QByteArray& bytes, QString* 
             *error = temp.errorString();
         return false;
     }
+    // A snippet is no secret: the mode of any new file of the user's, as the shipped snippets have it
+    // (the temporary file was made private).
+    if (::fchmod(temp.handle(), modeForNewFile()) != 0) {
+        if (error)
+            *error = systemError(errno);
+        return false;
+    }
     // A hard link puts the complete file in place and fails when the name is taken.
     const QByteArray from = QFile::encodeName(temp.fileName());
     const QByteArray to = QFile::encodeName(target.absoluteFilePath());
@@ -204,10 +213,15 @@ QTreeWidgetItem* LibraryTree::addNode(QTreeWidgetItem* parent, const QString& ca
 
 void LibraryTree::loadFolder(const QString& folder, QTreeWidgetItem* parent, int depth)
 {
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
+    // By name, whatever order the file system keeps them in: snippets and categories side by side,
+    // letter case aside (a tie decided by case, so the order never depends on the file system).
+    QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                       QDir::Unsorted);
+    std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        const int c = QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.fileName() < b.fileName();
+    });
+    for (const QFileInfo& info : std::as_const(entries)) {
         const QString name = info.fileName();
         const QString path = folder + QLatin1Char('/') + name;
         if (IsSnippetName(name)) {

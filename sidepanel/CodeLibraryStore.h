@@ -55,7 +55,7 @@ struct LibraryTree {
     bool TreeLoaded = true;
 
     // Empties the tree and the lists and fills them from the folder (nothing when it does not exist),
-    // inside one batch update of the tree. Entries come in the order the file system lists them.
+    // inside one batch update of the tree. Each folder's entries come by name, letter case aside.
     void build(const QString& folder);
     // The absolute index of an item (-1 for none).
     int indexOf(const QTreeWidgetItem* item) const;

@@ -9,7 +9,9 @@
 #include "sidepanel/SidePanelSubsystem.h"
 #include "ui_SidePanel.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -112,6 +114,17 @@ void TMF_Sub::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+void TMF_Sub::closeEvent(QCloseEvent* event)
+{
+    // Only the program's end takes the panel away (it goes after its main window): while it serves
+    // one, a close request changes nothing (the window manager may offer a close box all the same).
+    if (host() && !QCoreApplication::closingDown()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 // ---- Showing and resizing -------------------------------------------------------------------------
 
 void TMF_Sub::showEvent(QShowEvent* event)
@@ -182,6 +195,11 @@ void AdditionalWindowClick(SidePanelSubsystem& side, int page)
     TMF_Sub* panel = side.panel();
     if (!panel)
         return;
+    // Back in sight whatever became of it: minimised from its frame, or hidden.
+    if (panel->isMinimized())
+        panel->showNormal();
+    else if (!panel->isVisible())
+        panel->show();
     panel->raise();
     panel->activateWindow();
     panel->setFocus();

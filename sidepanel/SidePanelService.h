@@ -123,6 +123,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The panel is never hidden: a close request (the window manager's close box, Alt+F4) is refused
+    // while the program runs.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildToolbars();
@@ -162,8 +165,9 @@ namespace nv {
 // "N18"), "" for a page without one.
 QString AdditionalWindowItem(int page);
 // Binds the View > Additional Window items of a main window's command table to the side panel its
-// side-panel subsystem serves (the panel does, as it is attached). Each item focuses the panel, clicks
-// the page's button, empties the status line and marks its page; without a panel it does nothing.
+// side-panel subsystem serves (the panel does, as it is attached). Each item brings the panel back
+// (shown, out of minimised, raised), focuses it, clicks the page's button, empties the status line and
+// marks its page; without a panel it does nothing.
 void BindAdditionalWindowItems(SidePanelSubsystem& side);
 // Loads a ".ppr" project into `panel` (TMF_Sub::OpenProject); without a side panel only the file checks
 // and their error numbers remain.

@@ -14,6 +14,7 @@
 #include "support/WindowSizeLog.h"
 #include "support/X11Frames.h"
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
@@ -170,6 +171,44 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11StrutTop(nv::test::mainWindow()), strip.bottom() + 1, 60000);
         QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11WorkArea().top(), strip.bottom() + 1, 60000);
         QCOMPARE(x11FrameGeometry(nv::test::mainWindow()), strip);
+    }
+
+    // Started with a script on its command line: the script's window stands at its slot's place from
+    // the strip's real frame, its top level with the side panel's, and File > New's next window follows
+    // the same figures, however the strip's frame came (this is where a window placed from an early
+    // frame stood off the panel).
+    void commandLine_firstWindowLevelWithTheSidePanel()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/a.pl";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write("print 1;\n") > 0);
+        }
+        Program p(Program::Start{.commandLineFile = path});
+        QVERIFY(QTest::qWaitFor([] { return MF_Cod(0) != nullptr; }, 60000));
+        TMF_Cod* w = MF_Cod(0);
+        stripFrame();
+        const QPoint slotCorner(211, nv::test::mainWindow()->scriptTopBase() + 78);
+        QCOMPARE(slotCorner.y(), nv::test::mainWindow()->mainWindowHeight() + 4);
+        const QRect frame = frameWhen(w, [w, slotCorner] {
+            return placedForItsFrame(w) && x11FrameGeometry(w).topLeft() == deviceCornerOf(w, slotCorner);
+        });
+        QCOMPARE(frame.topLeft(), deviceCornerOf(w, slotCorner));
+        TMF_Sub* panel = nv::test::sidePanel();
+        const QRect panelFrame = frameWhen(panel, [panel, frame] {
+            return placedForItsFrame(panel) && x11FrameGeometry(panel).top() == frame.top();
+        });
+        QCOMPARE(panelFrame.top(), frame.top());
+        TMF_Cod* second = p.newScript();
+        QVERIFY(second);
+        const QPoint secondCorner = slotCorner + QPoint(21, 22);
+        const QRect secondFrame = frameWhen(second, [second, secondCorner] {
+            return placedForItsFrame(second) && x11FrameGeometry(second).topLeft() == deviceCornerOf(second, secondCorner);
+        });
+        QCOMPARE(secondFrame.topLeft(), deviceCornerOf(second, secondCorner));
+        QCOMPARE(x11FrameGeometry(w).topLeft(), frame.topLeft());
     }
 
     void maximise_staysInsideTheScreenBelowTheStrip_restoreReturns()

@@ -65,6 +65,20 @@ private slots:
         QVERIFY(TMF_Tips::tipText(10).isEmpty());
     }
 
+    // The tips speak of this system: no advice for other systems' versions, and the debugger's tip
+    // leads to what decides the debugger here (the perl of the Options' Perl page).
+    void tipTexts_giveAdviceForThisSystem()
+    {
+        for (int i = 0; i < 10; ++i) {
+            const QString text = TMF_Tips::tipText(i);
+            for (const char* other : {"Windows", "98/Me", "2000/XP", ".exe", "C:\\"})
+                QVERIFY2(!text.contains(QLatin1String(other), Qt::CaseInsensitive), qPrintable(text));
+        }
+        QVERIFY(TMF_Tips::tipText(2).contains("If the debugger does not work correctly"));
+        QVERIFY(TMF_Tips::tipText(2).contains("page Perl of the Options"));
+        QVERIFY(!TMF_Tips::tipText(2).contains("Interval"));
+    }
+
     void firstStart_showsTipZeroWithTheBoxTickedAndClosingKeepsTipsOn()
     {
         store().write(Tips, "DTip", "f");   // written by the start-up read

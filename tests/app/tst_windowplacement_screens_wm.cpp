@@ -16,6 +16,7 @@
 #include "platform/Prompts.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
+#include "platform/WindowFrame.h"
 #include "platform/Waits.h"
 #include "scriptwin/ScriptWindow.h"
 #include "sidepanel/SidePanelService.h"
@@ -211,6 +212,53 @@ private slots:
         const QRect expected = firstSlotFrame();
         const QRect frame = settledAt(w, expected);
         QCOMPARE(frame, expected);
+    }
+
+    // The strip's frame may come, or change, after the first window was placed (a window manager that
+    // reports a provisional frame first, or one that redecorates the strip): the window opened at the
+    // start follows the strip's new edge to its slot's place, beside the side panel and where File >
+    // New puts a window; a window the user has moved stays where it is.
+    void firstWindow_followsTheStripsLaterFrame()
+    {
+        Program p;
+        stripFrame();
+        const QString path = p.root.path() + "/first.pl";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("print 1;\n");
+        }
+        nv::openCommandLineFile(path);
+        TMF_Cod* w = MF_Cod(0);
+        QVERIFY(w && Program::framed(w));
+        QCOMPARE(settledAt(w, firstSlotFrame()), firstSlotFrame());
+        const int heightBefore = nv::test::mainWindow()->mainWindowHeight();
+
+        // The strip loses its title bar: its frame, and so its height and the places below it, change.
+        const auto restore = qScopeGuard([] { nv::test::x11SetTitleBar(nv::test::mainWindow(), true); });
+        nv::test::x11SetTitleBar(nv::test::mainWindow(), false);
+        if (!QTest::qWaitFor([&] { return nv::test::mainWindow()->mainWindowHeight() != heightBefore; }, 30000))
+            QSKIP("this window manager keeps the strip's title bar");
+        settled(nv::test::mainWindow());
+        const QRect expected = firstSlotFrame();
+        QCOMPARE(settledAt(w, expected), expected);
+        // The side panel below the strip's new edge, at the window's height.
+        QTRY_COMPARE_WITH_TIMEOUT(x11FrameGeometry(nv::test::sidePanel()).top(), expected.top(), 30000);
+        // And File > New's window for the slot after it, from the same figures.
+        TMF_Cod* second = p.newScript();
+        QVERIFY(second);
+        QCOMPARE(settled(second, [&](const QRect& f) { return f.top() == expected.top() + 22; }).top(), expected.top() + 22);
+
+        // Moved by the user: the title bar back changes the strip again, and the window stays.
+        const QPoint moved = x11FrameGeometry(w).topLeft() + QPoint(-40, 30);   // inside the screen
+        nv::moveOuter(*w, moved);
+        QTRY_COMPARE_WITH_TIMEOUT(x11FrameGeometry(w).topLeft(), moved, 30000);
+        const int heightNow = nv::test::mainWindow()->mainWindowHeight();
+        nv::test::x11SetTitleBar(nv::test::mainWindow(), true);
+        QVERIFY(QTest::qWaitFor([&] { return nv::test::mainWindow()->mainWindowHeight() != heightNow; }, 30000));
+        settled(nv::test::mainWindow());
+        QTRY_COMPARE_WITH_TIMEOUT(x11FrameGeometry(nv::test::sidePanel()).top(), firstSlotFrame().top(), 30000);
+        QCOMPARE(x11FrameGeometry(w).topLeft(), moved);
     }
 
     void maximise_fillsTheWorkAreaBelowTheStrip_restoreReturns_data()

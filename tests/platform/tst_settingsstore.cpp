@@ -506,11 +506,15 @@ private slots:
     void file_damagedFileThrows_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty file") << QByteArray();
-        QTest::newRow("garbage") << QByteArray("\x01\x02 not json");
-        QTest::newRow("cut short") << QByteArray("{\"norvane-settings\": 1, \"root\": {\"values\": {\"a\": \"b\"");
-        QTest::newRow("other document") << QByteArray("{\"something\": 1}");
-        QTest::newRow("newer version") << QByteArray("{\"norvane-settings\": 2, \"root\": {\"values\": {}, \"keys\": {}}}");
+        QTest::addColumn<QString>("says");   // what the report says is wrong
+        const QString shape = QStringLiteral("not a settings document of version 1");
+        QTest::newRow("empty file") << QByteArray() << QString();
+        QTest::newRow("garbage") << QByteArray("\x01\x02 not json") << QString();
+        QTest::newRow("cut short") << QByteArray("{\"norvane-settings\": 1, \"root\": {\"values\": {\"a\": \"b\"") << QString();
+        QTest::newRow("other document") << QByteArray("{\"something\": 1}") << shape;
+        QTest::newRow("newer version") << QByteArray("{\"norvane-settings\": 2, \"root\": {\"values\": {}, \"keys\": {}}}") << shape;
+        QTest::newRow("an array") << QByteArray("[{\"norvane-settings\": 1, \"root\": {}}]") << shape;
+        QTest::newRow("an empty array") << QByteArray("[]") << shape;
     }
 
     // One entry of the wrong shape is left out (it reads as missing); everything else is kept.
@@ -561,7 +565,18 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
         f.close();
-        QVERIFY_THROWS_EXCEPTION(SettingsError, FileSettingsStore{path});
+        QString report;
+        try {
+            FileSettingsStore store{path};
+        } catch (const SettingsError& e) {
+            report = QString::fromStdString(e.what());
+        }
+        QVERIFY2(report.startsWith(QStringLiteral("Damaged settings file: ")), qPrintable(report));
+        // A report names what is wrong, never "no error occurred".
+        QVERIFY2(!report.contains(QStringLiteral("no error"), Qt::CaseInsensitive), qPrintable(report));
+        QFETCH(QString, says);
+        if (!says.isEmpty())
+            QVERIFY2(report.endsWith(says), qPrintable(report));
     }
 
     // A valid document one byte over the limit is refused on reading, one at the limit is read; a change

@@ -107,6 +107,111 @@ private slots:
         QCOMPARE(nv::tempFolder(), dir_.filePath("t") + "/");
     }
 
+    // Without a runtime folder, something not this user's at the shared folder's usual name (another
+    // user's folder, a link, a file) is never used, and no run is refused for it: a private folder of
+    // this user's takes its place, is used again by the next start (which removes what a killed start
+    // left there), and a kept name that is not such a folder of ours is never followed.
+    void sharedFolderTaken_privateFallback_keptForTheNextStart_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("another user's folder") << "other user";
+        QTest::newRow("link to a folder") << "link";
+        QTest::newRow("plain file") << "file";
+    }
+    void sharedFolderTaken_privateFallback_keptForTheNextStart()
+    {
+        QFETCH(QString, kind);
+        if (kind == "other user" && ::geteuid() != 0)
+            QSKIP("making another user's folder needs root");
+        QTemporaryDir base;
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", savedRuntime);
+            nv::setSharedTempBaseForTest({});
+        });
+        const QString record = qEnvironmentVariable("XDG_CACHE_HOME") + "/norvane/run-folder";
+        QFile::remove(record);
+        const QString usual = base.path() + QStringLiteral("/norvn-%1").arg(::getuid());
+        if (kind == "other user") {
+            QVERIFY(QDir().mkpath(usual));
+            QVERIFY(::chown(QFile::encodeName(usual).constData(), 12345, 12345) == 0);
+            QVERIFY(::chmod(QFile::encodeName(usual).constData(), 0755) == 0);
+        } else if (kind == "link") {
+            QVERIFY(QDir().mkpath(base.path() + "/elsewhere"));
+            QVERIFY(QFile::link(base.path() + "/elsewhere", usual));
+        } else {
+            QFile f(usual);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+
+        nv::setSharedTempBaseForTest(base.path());
+        const QString t = nv::tempFolder();
+        QVERIFY2(t.startsWith(usual + "-") && t.size() == usual.size() + 8 && t.endsWith('/'), qPrintable(t));
+        QString error;
+        QVERIFY2(nv::ensureTempFolder(&error), qPrintable(error));
+        QCOMPARE(modeOf(t), 0700);
+        QCOMPARE(QFileInfo(t).ownerId(), ::geteuid());
+        QVERIFY(!QFileInfo(t).isSymLink());
+        QVERIFY(nv::claimTempFolder());
+        QVERIFY2(nv::writeTempFile("Out10.txt", "run", &error), qPrintable(error));
+        QCOMPARE(readAll(t + "Out10.txt"), QByteArray("run"));
+        // What stands at the usual name is left as it was.
+        if (kind == "link")
+            QVERIFY(QDir(base.path() + "/elsewhere").isEmpty());
+        if (kind == "other user")
+            QVERIFY(QDir(usual).isEmpty());
+        QCOMPARE(readAll(record).trimmed(), QFile::encodeName(t.chopped(1)));
+
+        // The next start (this one killed, its file left behind) takes the same folder and removes it.
+        nv::registerTempFileNames({"Out1?.txt"});
+        nv::setSharedTempBaseForTest(base.path());
+        QCOMPARE(nv::tempFolder(), t);
+        QVERIFY(nv::claimTempFolder());
+        QVERIFY(!QFileInfo::exists(t + "Out10.txt"));
+
+        // A kept name that is not a private folder of this user's in the shared folder is not used.
+        for (const QString& kept : {base.path() + "/elsewhere", QDir::homePath(), t.chopped(1) + "/../x"}) {
+            QVERIFY(QFile::remove(record));
+            QFile f(record);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QFile::encodeName(kept));
+            f.close();
+            nv::setSharedTempBaseForTest(base.path());
+            const QString other = nv::tempFolder();
+            QVERIFY2(other != kept + "/" && other != t && other.startsWith(usual + "-"), qPrintable(other));
+            QCOMPARE(modeOf(other), 0700);
+        }
+        // Nor is the fallback once it is no longer ours (here: a link in its place).
+        QVERIFY(QDir(t).removeRecursively());
+        QVERIFY(QFile::link(base.path() + "/elsewhere", t.chopped(1)));
+        QFile f(record);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QFile::encodeName(t.chopped(1)));
+        f.close();
+        nv::setSharedTempBaseForTest(base.path());
+        QVERIFY(nv::tempFolder() != t);
+        QVERIFY(nv::ensureTempFolder());
+        QVERIFY(QDir(base.path() + "/elsewhere").isEmpty());
+    }
+
+    // Nothing in the way: the usual name, made by the start.
+    void sharedFolderFree_isUsed()
+    {
+        QTemporaryDir base;
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", savedRuntime);
+            nv::setSharedTempBaseForTest({});
+        });
+        nv::setSharedTempBaseForTest(base.path());
+        const QString usual = base.path() + QStringLiteral("/norvn-%1/").arg(::getuid());
+        QCOMPARE(nv::tempFolder(), usual);
+        QVERIFY(nv::ensureTempFolder());
+        QCOMPARE(modeOf(usual), 0700);
+    }
+
     void ensure_createsPrivateFolder()
     {
         QString error;

@@ -355,7 +355,25 @@ void PerlLexerTest::traps_data()
     after("glob after a block, a built-in's name in the path", "my @d = grep { -d } <$root/log/*>;");
     after("glob after a block, s in the path", "my @d = grep { -f } <$root/s/*.pl>;");
     after("less than after a subscript", "if ($h{n} < 2 and $m > 1) { 1 }");
+    after("s with blanks before <>", "$x =~ s <a>{b}g;");
+    after("s with blanks before <> and a quote", "$x =~ s <\"a>{b}g;");
+    after("q with blanks before <> and a quote", "my $v = q <x\"y>;");
+    after("qq with blanks before <>", "my $v = qq <x'y>;");
+    after("tr with blanks before both <>", "$x =~ tr <a-z'> <A-Z>;");
+    after("y with blanks before <>", "$x =~ y <a\"> <b>;");
+    after("m with blanks before <>", "print if $x =~ m <'>;");
+    after("qw with a tab before <>", "my @w = qw\t<' \">;");
+    after("s with blanks before {} and a quote", "$x =~ s {'}{b}g;");
+    after("q with blanks before ()", "my $v = q (x'y);");
+    after("q with blanks before =", "my $v = q =x'y=;");
+    after("line read after less than", "if ($n < 2) { my $l = <FH>; }");
 
+    QTest::newRow("q with blanks before <>: its own line")
+        << QStringLiteral("my $v = q <x\"y>;\n") << 0 << QStringLiteral("cc cc c c sssssc");
+    QTest::newRow("tr with blanks before both <>: its own line")
+        << QStringLiteral("tr <a-z> <A-Z>;\n") << 0 << QStringLiteral("cc sssss sssssc");
+    QTest::newRow("less than and a line read: its own line")
+        << QStringLiteral("$n < $m and <FH>;\n") << 0 << QStringLiteral("cc c cc ccc ccccc");
     QTest::newRow("list separator: its own line")
         << QStringLiteral("local $\" = \", \";\n") << 0 << QStringLiteral("ccccc cc c ss sc");
     QTest::newRow("qw with commas: its own line")

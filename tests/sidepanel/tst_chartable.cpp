@@ -54,7 +54,8 @@ private slots:
         QCOMPARE(f.cell(96, 1), QString::fromUtf8("€"));
         QCOMPARE(f.cell(223, 0), QString("255 (FF)"));
         QCOMPARE(f.cell(223, 1), QString::fromUtf8("ÿ"));
-        QCOMPARE(f.grid()->columnWidth(0), 55);
+        QVERIFY(f.grid()->columnWidth(0) >= 55);
+        QVERIFY(f.grid()->columnWidth(1) >= 50);
         QVERIFY(!f.item("TBXItem43")->isVisible());
         QVERIFY(!f.item("TBXSeparatorItem8")->isVisible());
         QVERIFY(!f.item("TBXItem43")->isChecked());
@@ -96,8 +97,8 @@ private slots:
         QVERIFY(f.item("TBXSeparatorItem8")->isVisible());
         QCOMPARE(f.cell(0, 0), QString());
         QCOMPARE(f.cell(132, 1), QString("&euro;"));
-        QCOMPARE(f.grid()->columnWidth(0), 40);
-        QCOMPARE(f.grid()->columnWidth(1), 65);
+        QCOMPARE(f.grid()->columnWidth(0), 40);   // the glyphs only
+        QVERIFY(f.grid()->columnWidth(1) >= 65);
         // The whole row is selected, the glyph's cell too.
         f.selectRow(3);
         QCOMPARE(f.grid()->selectionModel()->selectedIndexes().size(), 2);
@@ -253,6 +254,57 @@ private slots:
         f.table().InsertAtCursor(true);
         f.table().InsertAtCursor(false);
         QCOMPARE(f.prompts().messageTexts(), (QStringList{"\r\n   Error: 1209     ", "\r\n   Error: 1211     "}));
+    }
+
+    // The columns are as wide as their texts in the grid's font ("255 (FF)" whole, not "255 (..."),
+    // and the table fills the panel as it is widened or narrowed, in every table.
+    void columns_fitTheirTexts_andFollowThePanelsWidth_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("numbers");
+        QTest::newRow("ANSI characters") << 0 << false;
+        QTest::newRow("HTML symbols") << 1 << false;
+        QTest::newRow("HTML numbers") << 1 << true;
+        QTest::newRow("escape sequences") << 2 << false;
+    }
+    void columns_fitTheirTexts_andFollowThePanelsWidth()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, numbers);
+        Fixture f;
+        TMF_Sub* panel = nv::test::sidePanel();
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        f.choose(mode);
+        if (numbers)
+            QVERIFY(f.item("TBXItem43")->click());
+        QTableWidget* grid = f.grid();
+        const QFontMetrics metrics(grid->font());
+        const auto textsFit = [&] {
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                for (int column = 0; column < 2; ++column) {
+                    const QString text = f.cell(row, column);
+                    if (metrics.horizontalAdvance(text) + 4 > grid->columnWidth(column))
+                        return QStringLiteral("row %1 column %2: \"%3\" in %4 pixels").arg(row).arg(column).arg(text)
+                            .arg(grid->columnWidth(column));
+                }
+            }
+            return QString();
+        };
+        const auto fills = [&] { return grid->columnWidth(0) + grid->columnWidth(1) >= grid->viewport()->width(); };
+        QVERIFY2(textsFit().isEmpty(), qPrintable(textsFit()));
+        QTRY_VERIFY(fills());
+        const int narrow = grid->columnWidth(1);
+        panel->resize(420, panel->height());
+        QTRY_VERIFY(grid->viewport()->width() > 300);
+        QTRY_VERIFY(fills());
+        const int wide = grid->columnWidth(1);
+        QVERIFY(wide > narrow);
+        // Narrowed again: the column gives the room back, down to what its texts need.
+        panel->resize(205, panel->height());
+        QTRY_VERIFY(grid->columnWidth(1) < wide);
+        QTRY_VERIFY(fills());
+        QVERIFY2(textsFit().isEmpty(), qPrintable(textsFit()));
     }
 
 #ifdef NORVANE_SCREENSHOT_TOOL

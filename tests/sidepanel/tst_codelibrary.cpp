@@ -17,12 +17,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <sys/stat.h>
 
 using filetest::Ide;
 
 namespace {
 
 using Files = QList<QPair<QString, QByteArray>>;
+
+// The usual umask for the time of a test, the one before it afterwards.
+struct UsualUmask {
+    mode_t before = ::umask(022);
+    ~UsualUmask() { ::umask(before); }
+};
 
 struct Fixture : Ide {
     QString lib;
@@ -164,6 +171,25 @@ private slots:
         QCOMPARE(lib.NodeFolders.at(lib.indexOf(f.find("Old"))), QString());
     }
 
+    // Each folder's entries by name (letter case aside), snippets and categories side by side, whatever
+    // order they were made in (the file system lists them in an order of its own).
+    void tree_isSortedByName()
+    {
+        Fixture f(Files{{"Zeta.txt", "z\r\n"},
+                   {"beta.txt", "b\r\n"},
+                   {"Alpha/z.txt", "z\r\n"},
+                   {"Alpha/M.txt", "m\r\n"},
+                   {"Alpha/k.txt", "k\r\n"},
+                   {"Delta.txt", "d\r\n"},
+                   {"gamma/", ""},
+                   {"c.txt", "c\r\n"}});
+        QCOMPARE(f.outline(), (QStringList{"Alpha", "  k", "  M", "  z", "beta", "c", "Delta", "gamma", "Zeta"}));
+        // The absolute indexes follow the order shown.
+        const nv::LibraryTree& lib = f.page().library();
+        QCOMPARE(lib.NodeFiles.at(lib.indexOf(f.find("M"))), f.lib + "/Alpha/M.txt");
+        QCOMPARE(lib.NodeFolders.at(lib.indexOf(f.find("gamma"))), f.lib + "/gamma");
+    }
+
     void tree_readOnlyFolderAndMissingLibrary_areNotShown()
     {
         Fixture f(Files{{"Locked/Inside.txt", "x\r\n"}, {"Open.txt", "y\r\n"}}, false);
@@ -272,6 +298,7 @@ private slots:
 
     void addToCodeLibrary_storesTheSelection_andRebuildsThePage()
     {
+        const UsualUmask umask;
         Fixture f(Files{{"Cat/Old.txt", "old\r\n"}});
         QVERIFY(f.click("New1"));
         const int slot = nv::test::mainWindow()->ActiveSlot();
@@ -305,6 +332,10 @@ private slots:
         f.command("CodeLibrary1")->setEnabled(true);
         QVERIFY(f.click("CodeLibrary1"));
         QCOMPARE(Ide::bytesOf(f.lib + "/Cat/Two lines.txt"), QByteArray("two\r\nthree\r\n\r\n"));
+        // A snippet is no secret: it has the mode of any new file of the user's, as the shipped ones.
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(f.lib + "/Cat/Two lines.txt").constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0644);
         // The page was rebuilt: the new snippet shows, nothing is previewed, both buttons are off.
         QVERIFY(f.find("Two lines"));
         QVERIFY(!f.item("TBXItem35")->isEnabled());

@@ -152,6 +152,41 @@ bool x11RequestClose(const QString& display, quint32 window)
     return ok;
 }
 
+int x11StackingIndex(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || !id)
+        return -1;
+    const std::vector<uint32_t> list = cardinals(c, rootWindow(c), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == id)
+            return int(i);
+    return -1;
+}
+
+void x11SetTitleBar(const QWidget* window, bool shown)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || !id)
+        return;
+    const xcb_atom_t hints = atom(c, "_MOTIF_WM_HINTS");
+    // flags: decorations given; decorations: all (1), or the border (2) alone.
+    const uint32_t value[5] = {2, 0, shown ? 1u : 2u, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, hints, hints, 32, 5, value);
+    xcb_flush(c);
+}
+
+std::vector<uint32_t> x11MotifHints(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || !id)
+        return {};
+    return cardinals(c, id, "_MOTIF_WM_HINTS", atom(c, "_MOTIF_WM_HINTS"));
+}
+
 bool x11Hidden(const QWidget* window)
 {
     xcb_connection_t* c = connection();

@@ -4,6 +4,8 @@
 // the user do with it. For the tests that run under a real window manager.
 #include <QRect>
 #include <QStringList>
+#include <cstdint>
+#include <vector>
 class QWidget;
 
 namespace nv::test {
@@ -24,6 +26,15 @@ void x11Iconify(const QWidget* window);
 // the close button of its title bar does (_NET_CLOSE_WINDOW): the window manager sends the window
 // WM_DELETE_WINDOW. Whatever has the focus meanwhile does not matter. False when the server is not there.
 bool x11RequestClose(const QString& display, quint32 window);
+// Where the window stands in the window manager's stacking order (_NET_CLIENT_LIST_STACKING, bottom
+// first): its index, -1 when the window manager does not list it.
+int x11StackingIndex(const QWidget* window);
+// Asks the window manager for a frame with or without a title bar (_MOTIF_WM_HINTS decorations: all,
+// or the border alone), as a program that changes its decorations while it runs would.
+void x11SetTitleBar(const QWidget* window, bool shown);
+// The _MOTIF_WM_HINTS the window carries (flags, functions, decorations, input mode, status); empty
+// without them.
+std::vector<uint32_t> x11MotifHints(const QWidget* window);
 // Whether the window manager shows the window minimised (_NET_WM_STATE holds _NET_WM_STATE_HIDDEN).
 bool x11Hidden(const QWidget* window);
 // The root window's _NET_WORKAREA for the first desktop.

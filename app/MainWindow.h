@@ -85,6 +85,8 @@ public:
     void WindowEntryClick(int entry);       // N1001Click .. N1091Click (entry 0 .. 9)
     // The slot whose RunListPosition is 1 (the active script), -1 when none.
     int ActiveSlot() const override;
+    const nv::SlotWindows& slotWindows() const override { return slotWindows_; }
+    void setSlotWindowAccess(nv::SlotWindowAccess access) override { slotWindows_.setHooks(std::move(access)); }
 
     // ---- The active script and command enabling. (app/CommandEnabling*.cpp)
     void ActivateSlot(int slot) override;
@@ -196,6 +198,7 @@ protected:
 private:
     nv::HandoffQueue* Handoffs = nullptr;
     nv::SidePanelHooks sidePanelHooks_;
+    nv::SlotWindows slotWindows_;           // how the slots' windows are reached (app/SlotWindowAccess.h)
     Creation CreationState = Creation::NotRun;
     int CaptionMetric = 0;
     int MenuBarHeight = 0;

@@ -8,12 +8,12 @@
 // place, activation exchanges with position 1, a close leaves a hole.
 #include "app/MainWindow.h"
 #include "platform/ErrorBox.h"
-#include "app/SlotWindowAccess.h"
 #include "forms/ImageIndex.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -301,8 +301,8 @@ void TMF_Start::FocusSlotByPosition(int position)
         nv::ShowErrorCode(1016);
         return;
     }
-    if (!nv::slotwin::hasFocus(slot))
-        nv::slotwin::giveFocus(slot);   // its activation makes it the active script
+    if (!slotWindows_.hasFocus(slot))
+        slotWindows_.giveFocus(slot);   // its activation makes it the active script
     RestoreSlotWindow(slot);
 }
 
@@ -312,14 +312,14 @@ void TMF_Start::ActivateRunListPosition(int position)
         if (s.RunListPosition != position)
             continue;
         RestoreSlotWindow(s.index());
-        nv::slotwin::giveFocus(s.index());
+        slotWindows_.giveFocus(s.index());
         return;
     }
 }
 
 void TMF_Start::RestoreSlotWindow(int slot)
 {
-    QWidget* w = nv::slotwin::window(slot);
+    QWidget* w = slotWindows_.window(slot);
     if (w && w->isMinimized())
         w->showNormal();
 }

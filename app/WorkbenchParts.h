@@ -12,16 +12,19 @@
 //   ServiceProcesses    the process table and the started flags of the MySQL server and the POD renderer
 #include "app/ProcessTable.h"
 #include "app/ScriptSlot.h"
+#include "app/SlotWindowAccess.h"
 #include "settings/IdeSettings.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class QMainWindow;
 
 namespace nv {
 
+class ChildProcess;
 class CommandTable;
 class SidePanelView;
 class SlotEvents;
@@ -67,12 +70,12 @@ public:
     static constexpr int SlotCount = 10;
 
     virtual ~ScriptSlotTable() = default;
-    virtual std::array<ScriptSlot, SlotCount>& scriptSlots() = 0;
     virtual const std::array<ScriptSlot, SlotCount>& scriptSlots() const = 0;
     // A slot's number is 0 .. SlotCount - 1; -1 (an ActiveSlot() with no script) or any other is none.
     static constexpr bool isSlotNumber(int slot) { return slot >= 0 && slot < SlotCount; }
     // The slot numbered `slot`, nullptr for a number that names none: the lookup that checks a slot
-    // number from outside (an active slot that may be -1, a number a caller was handed).
+    // number from outside (an active slot that may be -1, a number a caller was handed), and the one
+    // way to a slot that may be changed.
     ScriptSlot* slotAt(int slot);
     const ScriptSlot* slotAt(int slot) const;
     // The slot numbered `slot` when it holds an open script, else nullptr.
@@ -97,7 +100,15 @@ public:
     virtual void BeforeWindowCloses(int slot) = 0;      // the close allowed, the run stopped: slotClosing
     virtual void ReleaseSlot(int slot) = 0;             // the slot reset: slotClosed
     virtual int ActiveSlot() const = 0;                 // the active script's slot, -1 when none
+    // The active script's slot, nullptr when none.
+    ScriptSlot* activeSlot() { return slotAt(ActiveSlot()); }
+    const ScriptSlot* activeSlot() const { return slotAt(ActiveSlot()); }
     virtual void ActivateSlot(int slot) = 0;
+    // How this main window reaches its slots' windows (app/SlotWindowAccess.h), for the application
+    // layer itself: its script windows' subsystem sets the hooks (and empties them as it goes), a test
+    // may set plain widgets. Code above app/ asks the slot (ScriptSlot::window) instead.
+    virtual const SlotWindows& slotWindows() const = 0;
+    virtual void setSlotWindowAccess(SlotWindowAccess access) = 0;
 };
 
 class CommandEnabling {

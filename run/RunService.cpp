@@ -8,7 +8,6 @@
 #include "platform/CommandTable.h"
 #include "editor/ScriptEditor.h"
 #include "platform/ErrorBox.h"
-#include "app/SlotWindowAccess.h"
 #include "run/ScriptProcess.h"
 #include "run/RunSlots.h"
 #include "scriptwin/ScriptWindow.h"
@@ -40,7 +39,6 @@ bool TerminateScript(RunSubsystem& run, int slot)
     SlotRun* r = run.runs().at(slot);
     if (!r)
         return false;
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     if (ChildProcess* p = r->process()) {
         // The keeper is told to end every process of the run and the reap follows from the event loop,
         // so stopping any number of slots returns at once; the run monitor keeps its timers until the
@@ -107,7 +105,8 @@ void RunScriptInSlot(RunSubsystem& run, TMF_Cod* window, int slot)
         return;
     // The window takes the focus and runs its activation handler at once (activation under a window
     // manager comes later, if at all), which makes it the active script.
-    slotwin::giveFocus(slot);
+    if (TMF_Cod* own = TMF_Cod::of(*s))
+        own->takeFocus();
     if (s->RunListPosition != RunList::ActivePosition)
         run.window().ActivateSlot(slot);
     if (Command* runItem = run.commands().command(QLatin1String(mainitem::RunContinue)))

@@ -16,6 +16,7 @@
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QTabWidget>
@@ -70,6 +71,20 @@ QWidget* TMF_Cod::shownPageFocusTarget() const
             return w;
     }
     return nullptr;
+}
+
+bool TMF_Cod::isFrontWindow() const
+{
+    return QApplication::activeWindow() == this;
+}
+
+void TMF_Cod::takeFocus()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    FormActivate();
 }
 
 void TMF_Cod::FocusShownPage()

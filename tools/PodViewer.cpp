@@ -3,10 +3,10 @@
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
-#include "app/SlotWindowAccess.h"
 #include "process/ChildProcess.h"
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
+#include "scriptwin/ScriptWindow.h"
 #include "platform/TempFolder.h"
 #include "platform/Waits.h"
 #include "tools/ToolsSubsystem.h"
@@ -119,13 +119,13 @@ QStringList PodRenderingScript(const QString& tempFolder, const QString& docPath
 void PodViewer1Click(ToolsSubsystem& tools)
 {
     Workbench& main = tools.host();
-    const int slot = main.ActiveSlot();
-    ScriptEditor* editor = slot >= 0 ? slotwin::editor(slot) : nullptr;
-    if (slot < 0 || !editor) {
+    const ScriptSlot* active = main.activeSlot();
+    ScriptEditor* editor = TMF_Cod::editorOf(active);
+    if (!editor) {
         ShowErrorCode(1306);
         return;
     }
-    main.RestoreSlotWindow(slot);
+    main.RestoreSlotWindow(active->index());
 
     QString reason;
     if (!ensureTempFolder(&reason)) {
@@ -163,11 +163,10 @@ void PodViewer1Click(ToolsSubsystem& tools)
     TMF_POD* viewer = tools.podViewer();
     viewer->ShowViewer();
     QString caption;
-    if (QWidget* w = slotwin::window(slot))
+    if (QWidget* w = TMF_Cod::of(*active))
         caption = w->windowTitle();
     viewer->setWindowTitle(QStringLiteral("Pod Viewer - ") + caption);
 
-    ChildProcess* renderer = entry.get();
     if (!waits().waitFor([renderer] { return !renderer->isAlive(); }, RendererPolls * RendererPollMs)) {
         ShowErrorCode(1308);
         return;

@@ -73,16 +73,16 @@ private slots:
         RunProgram program;
         TMF_Cod* w = program.open(4, Second);
         QCOMPARE(slotOf(4).window(), static_cast<QWidget*>(w));
-        QCOMPARE(MF_Cod(4), w);
-        QCOMPARE(static_cast<TMF_Cod*>(MF_Cod_14), w);
-        QCOMPARE(slotwin::window(4), static_cast<QWidget*>(w));
-        QVERIFY(!MF_Cod(3) && !MF_Cod_13);
+        QCOMPARE(nv::test::scriptWindow(4), w);
+        QCOMPARE(nv::test::scriptWindow(4), w);
+        QCOMPARE(nv::test::mainWindow()->slotWindows().window(4), static_cast<QWidget*>(w));
+        QVERIFY(!nv::test::scriptWindow(3) && !nv::test::scriptWindow(3));
 
         // A window destroyed without its close (the program tearing down) leaves no dangling pointer.
         delete w;
         QVERIFY(slotOf(4).window() == nullptr);
-        QVERIFY(MF_Cod(4) == nullptr);
-        QVERIFY(slotwin::window(4) == nullptr);
+        QVERIFY(nv::test::scriptWindow(4) == nullptr);
+        QVERIFY(nv::test::mainWindow()->slotWindows().window(4) == nullptr);
         slotOf(4).SlotInUse = false;
     }
 
@@ -135,7 +135,7 @@ private slots:
 
         ScriptSlot& s = slotOf(k);
         QVERIFY(s.window() == nullptr);
-        QVERIFY(MF_Cod(k) == nullptr);
+        QVERIFY(nv::test::scriptWindow(k) == nullptr);
         QVERIFY(!s.SlotInUse);
         QCOMPARE(s.RunListPosition, 0);
         QVERIFY(s.folder.isEmpty());

@@ -3,7 +3,6 @@
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
 #include "forms/MainItems.h"
-#include "app/SlotRunFiles.h"
 #include "forms/ScriptItems.h"
 #include "process/ChildProcess.h"
 #include "platform/Command.h"
@@ -241,7 +240,10 @@ void reloadPane(QsciScintilla* pane, const QStringList& lines, ReloadRule rule)
 
 void fillErrorGrid(RunSubsystem& run, int slot, TMF_Cod* w)
 {
-    const QStringList& lines = run.window().scriptSlots()[size_t(slot)].StdErrLines;
+    const ScriptSlot* s = run.window().slotAt(slot);
+    if (!s)
+        return;
+    const QStringList& lines = s->StdErrLines;
     if (!w || (lines.isEmpty() && !w->StringGrid1.ifBuilt()))   // a grid not made yet is empty already
         return;
     QTableWidget* grid = w->errorGrid();
@@ -296,7 +298,7 @@ bool showMultiStepPage(RunSubsystem& run, int slot, TMF_Cod* w)
 // Failed when the file could not be read; `caughtUp` tells whether everything written was read.
 RunFileReader::Result followFile(RunSubsystem& run, int slot, bool error, qint64* budget, bool* caughtUp)
 {
-    SlotRunFiles& files = run.window().scriptSlots()[size_t(slot)].runFiles();
+    SlotRunFiles& files = run.runs().at(slot)->runFiles();
     RunFileReader& reader = error ? files.errReader : files.outReader;
     RunOutputTail& tail = error ? files.err : files.out;
     const RunFileSet runFiles = run.filesOf(slot);
@@ -323,8 +325,10 @@ RunFileReader::Result followFile(RunSubsystem& run, int slot, bool error, qint64
 
     TMF_Cod* w = openWindow(run, slot);
     if (error) {
-        ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-        ListTailView view(&s.StdErrLines);
+        ScriptSlot* s = run.window().slotAt(slot);
+        if (!s)
+            return result;
+        ListTailView view(&s->StdErrLines);
         if (result == RunFileReader::Result::Replaced)
             tail.reset(view);
         tail.add(chunk.bytes, chunk.skipped, view, chunk.midLine);
@@ -348,7 +352,7 @@ RunFileReader::Result followFile(RunSubsystem& run, int slot, bool error, qint64
 RunFileCache::Result refreshPager(RunSubsystem& run, int slot, bool always)
 {
     QStringList lines;
-    RunFileCache& cache = run.window().scriptSlots()[size_t(slot)].runFiles().pager;
+    RunFileCache& cache = run.runs().at(slot)->runFiles().pager;
     const RunFileCache::Result result =
         always ? cache.readAlways(run.filesOf(slot).pager, &lines) : cache.read(run.filesOf(slot).pager, &lines);
     if (result == RunFileCache::Result::Changed)
@@ -362,9 +366,8 @@ RunFileCache::Result refreshPager(RunSubsystem& run, int slot, bool always)
 // is set when anything was read (the window repaints).
 bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, const QElapsedTimer& tick, bool* changed)
 {
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-    const SlotRun& r = *run.runs().at(slot);
-    s.PollGuard = false;
+    SlotRun& r = *run.runs().at(slot);
+    r.PollGuard = false;
     bool caughtUp = false;
     RunFileReader::Result out = RunFileReader::Result::Unchanged;
     for (int i = 0; i < chunks && !caughtUp && out != RunFileReader::Result::Failed; ++i) {
@@ -375,13 +378,13 @@ bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, con
     }
     const bool behind = !caughtUp;
     if (out == RunFileReader::Result::Failed) {
-        s.OutputPolled = false;
+        r.OutputPolled = false;
         ShowErrorCode(1100);
     }
     const RunFileReader::Result err = followFile(run, slot, true, budget, &caughtUp);
     *changed = *changed || err != RunFileReader::Result::Unchanged;
     if (err == RunFileReader::Result::Failed) {
-        s.OutputPolled = false;
+        r.OutputPolled = false;
         ShowErrorCode(1101);
     }
     if (r.SlotRunState == RunState::Debugging) {
@@ -393,13 +396,13 @@ bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, con
         case RunFileCache::Result::Unchanged:
             break;
         case RunFileCache::Result::Failed:
-            s.OutputPolled = false;
-            s.PollGuard = true;
+            r.OutputPolled = false;
+            r.PollGuard = true;
             ShowErrorCode(1102);
             return behind;
         }
     }
-    s.PollGuard = true;
+    r.PollGuard = true;
     return behind;
 }
 
@@ -407,14 +410,13 @@ bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, con
 // flood), the last refresh and the slot back to idle.
 void endOfRunRefresh(RunSubsystem& run, int slot, qint64* budget)
 {
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     SlotRun& r = *run.runs().at(slot);
-    s.PollGuard = false;
+    r.PollGuard = false;
     bool outDone = false, errDone = false;
     const bool outOk = followFile(run, slot, false, budget, &outDone) != RunFileReader::Result::Failed;
     const bool errOk = followFile(run, slot, true, budget, &errDone) != RunFileReader::Result::Failed;
     if (outOk && errOk && (!outDone || !errDone)) {
-        s.PollGuard = true;   // more to read at the next tick
+        r.PollGuard = true;   // more to read at the next tick
         return;
     }
     if (TMF_Cod* w = openWindow(run, slot); w && w->enterButton())
@@ -426,7 +428,7 @@ void endOfRunRefresh(RunSubsystem& run, int slot, qint64* budget)
             ok = showMultiStepPage(run, slot, w);
     if (ok)
         SetOutputReadOnly(run, slot, false);
-    s.OutputPolled = false;
+    r.OutputPolled = false;
     if (!ok)
         ShowErrorCode(1103);
     if (!errOk)
@@ -441,7 +443,7 @@ void endOfRunRefresh(RunSubsystem& run, int slot, qint64* budget)
     }
     r.ConsoleOwner = false;
     r.SlotRunState = RunState::Idle;
-    s.PollGuard = true;
+    r.PollGuard = true;
     if (pagerFailed)
         ShowErrorCode(1105);
 }
@@ -476,7 +478,7 @@ bool RunMonitor::anyRunLive() const
     for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
         const ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
         const SlotRun& r = *run_.runs().at(k);
-        if (s.OutputPolled || (!s.SlotInUse && r.SlotRunState != RunState::Idle)
+        if (r.OutputPolled || (!s.SlotInUse && r.SlotRunState != RunState::Idle)
             || pollExitCode(r.process()) == SlotRun::StillActive)
             return true;
     }
@@ -545,11 +547,10 @@ void RunMonitor::followStarted(int slot)
 void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState)
 {
     const int slot = started.slot();
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     SlotRun& r = *run.runs().at(slot);
     r.PolledExitCode = 0;
-    s.OutputPolled = true;
-    s.PollGuard = true;
+    r.OutputPolled = true;
+    r.PollGuard = true;
     r.SlotRunState = runState;
     ForgetRunOutput(run, slot);
     RunMonitor& monitor = run.monitor();
@@ -561,8 +562,8 @@ void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState)
 
 void ForgetRunOutput(RunSubsystem& run, int slot)
 {
-    if (ScriptSlot* s = run.window().slotAt(slot))
-        s->forgetRunFiles();
+    if (SlotRun* r = run.runs().at(slot))
+        r->forgetRunFiles();
 }
 
 void RunMonitor::tick()
@@ -577,8 +578,8 @@ void RunMonitor::tick()
     int busyPick = -1;
     if (now - startedAt_ >= AfterStartMs) {
         for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
-            const ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
-            if (behind_[size_t(k)] && s.OutputPolled && s.PollGuard && now - shownAt_[size_t(k)] >= BusyRefreshMs
+            const SlotRun& r = *run_.runs().at(k);
+            if (behind_[size_t(k)] && r.OutputPolled && r.PollGuard && now - shownAt_[size_t(k)] >= BusyRefreshMs
                 && (busyPick < 0 || shownAt_[size_t(k)] < shownAt_[size_t(busyPick)]))
                 busyPick = k;
         }
@@ -589,17 +590,17 @@ void RunMonitor::tick()
         const int k = (first + i) % nv::Workbench::SlotCount;
         if (clock.elapsed() >= TickMs)
             budget = 0;
-        ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
+        const ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
         SlotRun& r = *run_.runs().at(k);
         r.PolledExitCode = uint32_t(pollExitCode(r.process()));
         const bool running = r.PolledExitCode == SlotRun::StillActive;
-        if (s.OutputPolled && s.PollGuard && shown >= ShownPerTick)
+        if (r.OutputPolled && r.PollGuard && shown >= ShownPerTick)
             continue;   // enough windows repaint after this tick: the next round starts here
-        if (running && s.OutputPolled) {
+        if (running && r.OutputPolled) {
             // A slot that writes faster than it is shown is shown every few ticks, a few chunks at a
             // time: its pane repaints a few times a second, not at every tick; one such slot per tick.
             const bool wasBehind = behind_[size_t(k)];
-            if (s.PollGuard && (!wasBehind || k == busyPick)) {
+            if (r.PollGuard && (!wasBehind || k == busyPick)) {
                 bool changed = false;
                 behind_[size_t(k)] = runningRefresh(run_, k, &budget, wasBehind ? BusyChunks : 1, clock, &changed);
                 if (changed) {
@@ -607,7 +608,7 @@ void RunMonitor::tick()
                     ++shown;
                 }
             }
-        } else if (s.OutputPolled && s.PollGuard) {
+        } else if (r.OutputPolled && r.PollGuard) {
             endOfRunRefresh(run_, k, &budget);
             ++shown;
         } else if (!s.SlotInUse && r.SlotRunState != RunState::Idle && r.PolledExitCode != SlotRun::StillActive) {
@@ -671,17 +672,17 @@ QString RenameTempPathInLine(QString line, const QString& caption, const QString
 
 QHash<QString, QByteArray> OutputRawLines(RunSubsystem& run, int slot)
 {
-    const ScriptSlot* s = run.window().slotAt(slot);
-    return s ? s->runFiles().out.rawLines() : QHash<QString, QByteArray>();
+    const SlotRun* r = run.runs().at(slot);
+    return r ? r->runFiles().out.rawLines() : QHash<QString, QByteArray>();
 }
 
 OutputSource OutputSaveSource(RunSubsystem& run, int slot)
 {
     OutputSource source;
-    ScriptSlot* s = run.window().slotAt(slot);
-    if (!s)
+    SlotRun* r = run.runs().at(slot);
+    if (!r)
         return source;
-    SlotRunFiles& files = s->runFiles();
+    SlotRunFiles& files = r->runFiles();
     source.unfinished = files.out.unfinishedLastLine();
     TMF_Cod* w = openWindow(run, slot);
     QsciScintilla* pane = w ? w->outputPane() : nullptr;

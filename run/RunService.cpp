@@ -52,9 +52,10 @@ bool TerminateScript(RunSubsystem& run, int slot)
     if (TMF_Cod* w = openWindow(run, slot); w && w->enterButton())
         w->enterButton()->setEnabled(false);
     r->ConsoleOwner = false;
-    s.OutputPolled = false;
-    s.LastDebugLine = 0;
-    s.EditedSinceDebugStart = false;
+    r->OutputPolled = false;
+    r->LastDebugLine = 0;
+    if (ScriptSlot* s = run.window().slotAt(slot))
+        s->EditedSinceDebugStart = false;
     return true;
 }
 

@@ -156,8 +156,9 @@ void TMF_Cod::FormClose()
         if (nv::Command* clear = m.commands()->command(QLatin1String(nv::mainitem::ClearAllBreakpoints)))
             clear->setEnabled(false);
 
-    // The slot is free again (window, folder, run files and, once its process has ended, the process
-    // side: all reset by the slot itself); slotClosed ends a search across windows when none is left.
+    // The slot is free again (window, folder and edit flags reset by the slot itself; what was read of
+    // the run files and, once its process has ended, the process side by the run engine as slotClosed
+    // tells it); slotClosed ends a search across windows when none is left.
     // With no script window left the script menus reset, and with fewer than two the last-visited
     // command has nowhere to go.
     m.ReleaseSlot(k);

@@ -104,9 +104,8 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
                                              QStringLiteral("/scripts/hello.pl"));
     QVERIFY(w);
     nv::RunContinueClick(nv::test::liveRun());
-    const ScriptSlot& slot = ProgramFixture::mainWindow()->scriptSlots()[2];
     const nv::SlotRun& slotRun = nv::test::runOf(2);
-    QVERIFY(tickUntil([&] { return slotRun.SlotRunState == RunState::Idle && !slot.OutputPolled; }));
+    QVERIFY(tickUntil([&] { return slotRun.SlotRunState == RunState::Idle && !slotRun.OutputPolled; }));
     QVERIFY(w->outputPane()->text().startsWith(QStringLiteral("hello")));
     // The round moves on with every tick; one more when it came back to slot 0 by chance.
     QVERIFY(tickUntil([] { return nv::ProgramSubsystems::of(nv::test::mainWindow())->run.get()->monitor().nextRoundStart() != 0; }));

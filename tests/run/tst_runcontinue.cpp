@@ -210,7 +210,7 @@ private slots:
         QVERIFY(mainItem("StopReset1")->click());   // Run > "St&op" clicks the toolbar's Stop
 
         QCOMPARE(nv::test::runOf(5).SlotRunState, RunState::Idle);
-        QVERIFY(!nv::test::mainWindow()->scriptSlots()[5].OutputPolled);
+        QVERIFY(!nv::test::runOf(5).OutputPolled);
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
         QVERIFY(p.tickUntil([&] { return processGone(kid); }, 5000));
         QVERIFY(!w->outputPane()->isReadOnly());
@@ -295,11 +295,11 @@ private slots:
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!guard);
-        QVERIFY(!MF_Cod(1));
+        QVERIFY(!nv::test::scriptWindow(1));
         nv::test::liveRun().monitor().tick();
         nv::test::liveRun().monitor().tick();
         QCOMPARE(nv::test::runOf(1).SlotRunState, RunState::Idle);
-        QVERIFY(!nv::test::mainWindow()->scriptSlots()[1].OutputPolled);
+        QVERIFY(!nv::test::runOf(1).OutputPolled);
         QVERIFY2(p.fakes.prompts->messageTexts().isEmpty(), qPrintable(p.fakes.prompts->messageTexts().join('|')));
     }
 

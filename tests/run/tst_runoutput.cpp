@@ -191,7 +191,7 @@ private slots:
         for (qsizetype at = 0; at < all.size(); at += 997) {
             writeFile(outFilePath(1), all.mid(at, 997), at > 0);
             nv::test::liveRun().monitor().tick();
-            QVERIFY(nv::test::mainWindow()->scriptSlots()[1].OutputPolled);
+            QVERIFY(nv::test::runOf(1).OutputPolled);
         }
         reference.add(all, 0, list);
         QCOMPARE(OutputPaneLines(w), expected);
@@ -347,7 +347,7 @@ private slots:
                 QTest::keyClicks(w->editor(), "#x");
                 typed = true;
             }
-            return nv::test::runOf(3).SlotRunState == RunState::Idle && !nv::test::mainWindow()->scriptSlots()[3].OutputPolled;
+            return nv::test::runOf(3).SlotRunState == RunState::Idle && !nv::test::runOf(3).OutputPolled;
         }, 120000));
         QVERIFY(w->editor()->text().contains("#x"));
         const QStringList lines = OutputPaneLines(w);
@@ -474,7 +474,7 @@ private slots:
             nv::test::mainWindow()->commands()->command("TBXItem16")->setEnabled(true);
             StopClick(nv::test::liveRun());
             QCOMPARE(nv::test::runOf(k).SlotRunState, RunState::Idle);
-            QVERIFY(!nv::test::mainWindow()->scriptSlots()[size_t(k)].OutputPolled);
+            QVERIFY(!nv::test::runOf(k).OutputPolled);
             QVERIFY(!windows[flooding.indexOf(k)]->outputPane()->isReadOnly());
         }
         for (qint64 pid : pids)

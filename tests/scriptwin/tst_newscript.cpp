@@ -16,6 +16,7 @@
 #include "platform/TempFolder.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
+#include "support/LiveRun.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
@@ -149,9 +150,9 @@ private slots:
         p.clickNew();
         QVERIFY(p.command("Edit1")->isEnabled());
         QVERIFY(p.command("TBXSubmenuItem4")->isEnabled());
-        nv::test::mainWindow()->scriptSlots()[0].OutputPolled = true;   // the run monitor follows the slot
+        nv::test::runOf(0).OutputPolled = true;   // the run monitor follows the slot
         closeWindow(0);
-        QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].OutputPolled);
+        QVERIFY(!nv::test::runOf(0).OutputPolled);
         QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
         QCOMPARE(nv::test::mainWindow()->scriptSlots()[0].RunListPosition, RunList::NotListed);
         QVERIFY(nv::test::mainWindow()->scriptSlots()[0].window() == nullptr);

@@ -130,7 +130,7 @@ private slots:
         for (const char* name : {"TBXItem14", "StepInto1"})
             nv::test::mainWindow()->commands()->command(QLatin1String(name))->setEnabled(true);
         QVERIFY(nv::test::mainWindow()->commands()->command("StepInto1")->click());
-        QVERIFY2(p.tickUntil([&] { return nv::test::mainWindow()->scriptSlots()[4].LastDebugLine == 3; }, 15000),
+        QVERIFY2(p.tickUntil([&] { return nv::test::runOf(4).LastDebugLine == 3; }, 15000),
                  qPrintable(w->pagerPane()->text() + RunProgram::errorRows(w).join('|')));
         QVERIFY(!RunProgram::errorRows(w).join('|').contains("perlDB.pl"));
         nv::StopClick(nv::test::liveRun());

@@ -54,7 +54,8 @@ QString nv::ScriptSlotTable::FileNameOfPath(const QString& path)
 
 ScriptSlot* nv::ScriptSlotTable::slotAt(int slot)
 {
-    return isSlotNumber(slot) ? &scriptSlots()[size_t(slot)] : nullptr;
+    // The slots are the main window's own, never const objects: the read-only view's slot is changed.
+    return const_cast<ScriptSlot*>(std::as_const(*this).slotAt(slot));
 }
 
 const ScriptSlot* nv::ScriptSlotTable::slotAt(int slot) const

@@ -108,7 +108,7 @@ inline nv::Workbench& createIde(const QTemporaryDir& home)
     nv::installPrompts(std::make_unique<PrintedPrompts>());
     nv::setTempFolderOverride(home.path() + "/norvn/");
     nv::Workbench& main = *nv::createWorkbench();
-    main.settings().Exe = QStringLiteral("/usr/bin/perl");
+    main.setInterpreter(QStringLiteral("/usr/bin/perl"));
     return main;
 }
 

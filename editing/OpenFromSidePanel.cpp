@@ -309,7 +309,7 @@ void OpenInCurrentWindowClick(EditingSubsystem& editing)
         showError(QStringLiteral("Cannot open file\r\n") + chosen + QStringLiteral(".\r\n") + reason);
         return;
     }
-    LastOpenFolder() = FolderOfPath(path);
+    setLastOpenFolder(FolderOfPath(path));
     loadScriptIntoActiveWindow(editing, s, path, 1192, 1193);
 }
 

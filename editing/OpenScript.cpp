@@ -181,14 +181,13 @@ void Open1Click(EditingSubsystem& editing)
     if (chosen.isEmpty())
         return;
     const QString path = cleanAbsolutePath(chosen);
-    LastOpenFolder() = FolderOfPath(path);
+    setLastOpenFolder(FolderOfPath(path));
     memory.openFolder = LastOpenFolder();
     OpenScriptFile(editing, OpenMode::Path, path);
 }
 
-void RestoreBookmark(int slot, int k, int line, int column)
+void RestoreBookmark(ScriptEditor* editor, int k, int line, int column)
 {
-    ScriptEditor* editor = slotEditor(slot);
     if (!editor || k < 0 || k >= reopen::BookmarkCount)
         return;
     if (line >= editor->lineCount() || line < 0 || column < 0)

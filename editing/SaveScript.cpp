@@ -248,7 +248,7 @@ bool SaveScriptAs(EditingSubsystem& editing, int slot)
         if (chosen.isEmpty())
             return false;
         const QString path = cleanAbsolutePath(chosen);
-        LastSaveFolder() = FolderOfPath(path);
+        setLastSaveFolder(FolderOfPath(path));
         memory.saveFolder = LastSaveFolder();
         request.folder = LastSaveFolder();
         finalPath = withScriptExtension(path, request.filterIndex);

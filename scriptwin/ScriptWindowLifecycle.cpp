@@ -123,14 +123,13 @@ void TMF_Cod::FormClose()
         return;
     }
     nv::Workbench& m = *host();
-    ScriptSlot& slot = m.scriptSlots()[size_t(k)];
+    ScriptSlot& slot = *m.slotAt(k);   // the window's own slot, 0..9
 
-    // A script still running is stopped; the run monitor no longer follows the slot.
+    // A script still running is stopped.
     if (!nv::runs::killIfRunning(owner_ ? &owner_->runAccess() : nullptr, k))
         ShowErrorCode(1216 + k);
-    slot.OutputPolled = false;
-    // slotClosing: what the slot's runs wrote goes with the window (what was read of it goes with the
-    // slot's reset).
+    // slotClosing: the run monitor no longer follows the slot, and what the slot's runs wrote goes with
+    // the window (what was read of it goes with the slot's reset).
     m.BeforeWindowCloses(k);
 
     // Caret, top line and bookmarks go to the Reopen entry of the script.

@@ -148,13 +148,13 @@ void PodViewer1Click(ToolsSubsystem& tools)
 
     // The handles of an earlier renderer are released before the entry is reused (one still running
     // after its time-out is ended with its group).
-    std::unique_ptr<ChildProcess>& entry = main.processes()[PodRendererEntry];
-    entry = std::make_unique<ChildProcess>();
+    main.replaceHelperProcess(PodRendererEntry, std::make_unique<ChildProcess>());
+    ChildProcess* renderer = main.helperProcess(PodRendererEntry);
     ChildProcess::Options options;
     options.program = main.settings().Exe;
     options.arguments = {temp + ScriptName};
     options.workingFolder = main.tempFolderNoSlash().isEmpty() ? temp.chopped(1) : main.tempFolderNoSlash();
-    if (options.program.isEmpty() || !entry->start(options)) {
+    if (options.program.isEmpty() || !renderer->start(options)) {
         ShowErrorCode(1307);
         return;
     }

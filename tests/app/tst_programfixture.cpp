@@ -132,11 +132,11 @@ private slots:
             QVERIFY(ProgramFixture::newScript());
             QVERIFY(ProgramFixture::newScript());
             ProgramFixture::editor(1)->loadText(QStringLiteral("changed"));
-            MF_Cod(1)->ScriptModified = true;   // closing it would ask to save
+            nv::test::scriptWindow(1)->ScriptModified = true;   // closing it would ask to save
             nv::ScriptEditor::setOverwrite(true);
             nv::ProgramSubsystems::of(nv::test::mainWindow())->editing->search.FindText = QStringLiteral("needle");
             nv::ProgramSubsystems::of(nv::test::mainWindow())->editing->search.CaseSensitive = true;
-            nv::LastOpenFolder() = p.root.path();
+            nv::setLastOpenFolder(p.root.path());
             QVERIFY(nv::setCgiRequestVars(true, QStringLiteral("a=1"), QStringLiteral("/x.cgi"), 0));
             nv::theme::setScreenDepthOverride(8);
             nv::windowmenu::setScreenSizeOverride(QSize(640, 480));

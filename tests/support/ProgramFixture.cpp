@@ -286,8 +286,8 @@ void ProgramFixture::flushDeletes()
 
 void ProgramFixture::resetGlobalState()
 {
-    nv::LastOpenFolder().clear();
-    nv::LastSaveFolder().clear();
+    nv::setLastOpenFolder(QString());
+    nv::setLastSaveFolder(QString());
     nv::clearNativePaths();
     nv::setWriteFailureAfterBytesForTest(-1);
     // The help window outlives the main window (it closes at the program's exit); so do its folders.

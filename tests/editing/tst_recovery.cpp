@@ -619,7 +619,7 @@ private slots:
         QCOMPARE(nv::readRecoveryCopies().size(), 1);
         QCOMPARE(nv::readRecoveryCopies().value(0).text, QString("mine 1;\n"));
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
-        MF_Cod(0)->close();
+        nv::test::scriptWindow(0)->close();
         QTRY_VERIFY_WITH_TIMEOUT(nv::readRecoveryCopies().isEmpty(), 10000);
         QVERIFY(QFileInfo::exists(others));
 

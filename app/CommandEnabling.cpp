@@ -5,7 +5,6 @@
 #include "app/BreakpointLine.h"
 #include "app/CommandEnablingItems.h"
 #include "app/MainWindow.h"
-#include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptWindowPages.h"
 #include "platform/Command.h"
@@ -52,13 +51,13 @@ void TMF_Start::ActivateSlot(int slot)
                 false);
 
     // The editing commands come only with the editor's focus.
-    nv::ScriptEditor* editor = nv::slotwin::editor(slot);
+    nv::ScriptEditor* editor = slotWindows_.editor(slot);
     if (editor && editor->hasFocus())
         EditorFocusEntered(slot);
 
     // The modified mark and the save commands.
-    const bool modified = nv::slotwin::scriptModified(slot);
-    nv::slotwin::setStatusText(slot, 1, nv::slotwin::pageIndex(slot) == PageScript && modified ? Modified : QString());
+    const bool modified = slotWindows_.scriptModified(slot);
+    slotWindows_.setStatusText(slot, 1, slotWindows_.pageIndex(slot) == PageScript && modified ? Modified : QString());
     UpdateSaveCommands(modified);
 }
 
@@ -67,9 +66,9 @@ void TMF_Start::EditorFocusEntered(int slot)
     const ScriptSlot* focused = slotAt(slot);
     if (!focused)
         return;
-    nv::ScriptEditor* editor = nv::slotwin::editor(slot);
+    nv::ScriptEditor* editor = slotWindows_.editor(slot);
     // The outside debugger sets its own breakpoints: Toggle Breakpoint is never offered for it.
-    if (editor && nv::mayCarryBreakpoint(*editor, editor->caretLine()) && nv::slotwin::pageIndex(slot) == PageScript
+    if (editor && nv::mayCarryBreakpoint(*editor, editor->caretLine()) && slotWindows_.pageIndex(slot) == PageScript
         && Settings.debugger() != nv::DebuggerChoice::Outside)
         enableItems(*this, QStringList{nv::mainitem::ToggleBreakpointButton, nv::mainitem::ToggleBreakpoint}, true);
     // Clear All Breakpoints: the script in the slot carries a breakpoint.
@@ -101,7 +100,7 @@ void TMF_Start::RefreshScriptState(int page, int slot)
         DisableSelectionCommands();
         if (haveSlot)
             for (int panel = 0; panel < 3; ++panel)
-                nv::slotwin::setStatusText(slot, panel, QString());
+                slotWindows_.setStatusText(slot, panel, QString());
         return;
     }
 
@@ -111,15 +110,15 @@ void TMF_Start::RefreshScriptState(int page, int slot)
                            nv::mainitem::GotoBookmarksMenu, nv::mainitem::Find, nv::mainitem::Replace,
                            nv::mainitem::GoToLine, nv::mainitem::PodViewer},
                true);
-    nv::ScriptEditor* editor = haveSlot ? nv::slotwin::editor(slot) : nullptr;
+    nv::ScriptEditor* editor = haveSlot ? slotWindows_.editor(slot) : nullptr;
     if (haveSlot) {
         // The caret text; a position the rule does not cover keeps what the panel shows.
         if (editor)
             if (const std::optional<QString> text = nv::caretPositionText(editor->caretLine(), editor->caretColumn()))
-                nv::slotwin::setStatusText(slot, 0, *text);
+                slotWindows_.setStatusText(slot, 0, *text);
         // The modified mark (by the Save button) and the insert mode.
-        nv::slotwin::setStatusText(slot, 1, itemEnabled(*this, QLatin1String(nv::mainitem::SaveButton)) ? Modified : QString());
-        nv::slotwin::setStatusText(slot, 2,
+        slotWindows_.setStatusText(slot, 1, itemEnabled(*this, QLatin1String(nv::mainitem::SaveButton)) ? Modified : QString());
+        slotWindows_.setStatusText(slot, 2,
                                    nv::ScriptEditor::overwrite() ? QStringLiteral(" Overwrite") : QStringLiteral(" Insert"));
     }
     UpdateUndoRedo(slot);

@@ -3,7 +3,6 @@
 // routine switches exactly its own items; none keeps state between calls.
 #include "app/CommandEnablingItems.h"
 #include "app/MainWindow.h"
-#include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "forms/SidePanelItems.h"
 #include "forms/ScriptWindowPages.h"
@@ -140,13 +139,13 @@ void TMF_Start::UpdateSaveCommands(bool modified)
     enableItems(*this, QStringList{nv::mainitem::Save, nv::mainitem::SaveButton}, false);
     bool anyModified = false;
     for (int k = 0; k < SlotCount && !anyModified; ++k)
-        anyModified = Slots[size_t(k)].SlotInUse && nv::slotwin::scriptModified(k);
+        anyModified = Slots[size_t(k)].SlotInUse && slotWindows_.scriptModified(k);
     enableItems(*this, QStringList{nv::mainitem::SaveAll, nv::mainitem::SaveAllButton}, anyModified);
 }
 
 void TMF_Start::UpdateUndoRedo(int slot)
 {
-    nv::ScriptEditor* editor = slotAt(slot) ? nv::slotwin::editor(slot) : nullptr;
+    nv::ScriptEditor* editor = slotAt(slot) ? slotWindows_.editor(slot) : nullptr;
     if (!editor)
         return;
     const bool undo = editor->isUndoAvailable();
@@ -159,8 +158,8 @@ void TMF_Start::UpdateSelectionCommands(int slot)
 {
     if (!slotAt(slot))
         return;
-    const bool scriptPage = nv::slotwin::pageIndex(slot) == nv::scriptpages::PageScript;
-    nv::ScriptEditor* editor = nv::slotwin::editor(slot);
+    const bool scriptPage = slotWindows_.pageIndex(slot) == nv::scriptpages::PageScript;
+    nv::ScriptEditor* editor = slotWindows_.editor(slot);
     EnableSelectionCommands(scriptPage && editor && editor->hasSelection());
     const QMimeData* data = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
     const bool clipboardText = data && data->hasText();
@@ -207,7 +206,7 @@ bool TMF_Start::UpdateBookmarkItem(int index, int slot)
 {
     if (index < 0 || index > 8 || !slotAt(slot) || !Menus)
         return false;
-    nv::ScriptEditor* editor = nv::slotwin::editor(slot);
+    nv::ScriptEditor* editor = slotWindows_.editor(slot);
     if (!editor)
         return false;
     const bool set = editor->bookmark(index + 1).has_value();

@@ -6,7 +6,9 @@
 
 namespace nv {
 
-QString& LastOpenFolder();
-QString& LastSaveFolder();
+QString LastOpenFolder();
+QString LastSaveFolder();
+void setLastOpenFolder(const QString& folder);
+void setLastSaveFolder(const QString& folder);
 
 } // namespace nv

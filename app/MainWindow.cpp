@@ -34,6 +34,24 @@ void TMF_Start::setSidePanelHooks(nv::SidePanelHooks hooks)
     sidePanelHooks_ = std::move(hooks);
 }
 
+void TMF_Start::setMySqlCommands(const QString& start, const QString& stop)
+{
+    Settings.MySQLStartCommand = start;
+    Settings.MySQLStopCommand = stop;
+}
+
+nv::ChildProcess* TMF_Start::helperProcess(int entry) const
+{
+    return ChildProcessTable.at(size_t(entry));
+}
+
+std::unique_ptr<nv::ChildProcess> TMF_Start::replaceHelperProcess(int entry, std::unique_ptr<nv::ChildProcess> process)
+{
+    std::unique_ptr<nv::ChildProcess>& held = ChildProcessTable[size_t(entry)];
+    std::swap(held, process);
+    return process;
+}
+
 void TMF_Start::OpenProjectInSidePanel(const QString& path, int missingError, int readError)
 {
     if (sidePanelHooks_.openProject)

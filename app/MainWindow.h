@@ -85,6 +85,8 @@ public:
     void WindowEntryClick(int entry);       // N1001Click .. N1091Click (entry 0 .. 9)
     // The slot whose RunListPosition is 1 (the active script), -1 when none.
     int ActiveSlot() const override;
+    const nv::SlotWindows& slotWindows() const override { return slotWindows_; }
+    void setSlotWindowAccess(nv::SlotWindowAccess access) override { slotWindows_.setHooks(std::move(access)); }
 
     // ---- The active script and command enabling. (app/CommandEnabling*.cpp)
     void ActivateSlot(int slot) override;
@@ -121,9 +123,13 @@ public:
     // ---- nv::Workbench: the parts and the state the subsystems reach.
     QMainWindow* mainWindow() override { return this; }
     nv::CommandTable* commands() override { return Menus; }
-    nv::IdeSettings& settings() override { return Settings; }
-    std::array<ScriptSlot, SlotCount>& scriptSlots() override { return Slots; }
-    nv::ProcessTable& processes() override { return ChildProcessTable; }
+    const nv::IdeSettings& settings() const override { return Settings; }
+    void setInterpreter(const QString& exe) override { Settings.Exe = exe; }
+    void setWarnings(bool on) override { Settings.Warn = on; }
+    void setUserEnvVars(const std::array<nv::UserEnvVar, nv::IdeSettings::UserEnvVarCount>& rows) override { Settings.UserEnvVars = rows; }
+    void setMySqlCommands(const QString& start, const QString& stop) override;
+    nv::ChildProcess* helperProcess(int entry) const override;
+    std::unique_ptr<nv::ChildProcess> replaceHelperProcess(int entry, std::unique_ptr<nv::ChildProcess> process) override;
     const QString& executableFolder() const override { return ExecutableFolder; }
     const QString& tempFolderNoSlash() const override { return TempFolderNoSlash; }
     int osCode() const override { return OsCode; }
@@ -163,6 +169,10 @@ public:
 
     // ---- What the rest of app/ and the tests read besides.
     const std::array<ScriptSlot, SlotCount>& scriptSlots() const override { return Slots; }
+    // The writable views, for the application layer and the tests; the parts hand out none.
+    nv::IdeSettings& settings() { return Settings; }
+    std::array<ScriptSlot, SlotCount>& scriptSlots() { return Slots; }
+    nv::ProcessTable& processes() { return ChildProcessTable; }
     nv::CommandTable* commands() const { return Menus; }
     Creation creationState() const { return CreationState; }
     bool settingsLoaded() const { return SettingsLoaded; }      // the start-up read ran
@@ -178,7 +188,8 @@ public:
     nv::HandoffQueue* handoffs() const { return Handoffs; }
     const QString& handoffBuffer() const { return HandoffBuffer; }
     // Last-used folder k (0 .. 3) of the main window's file dialogs (app/LastFolders.h).
-    QString& dialogFolder(int k) { return DialogFolders[size_t(k)]; }
+    QString dialogFolder(int k) const { return DialogFolders[size_t(k)]; }
+    void setDialogFolder(int k, const QString& folder) { DialogFolders[size_t(k)] = folder; }
 
     // ---- For the test programs: what the creation handler or the first showing found, set by a case
     // that needs another system, folder or layout than the machine it runs on, or a given visit order.
@@ -196,6 +207,7 @@ protected:
 private:
     nv::HandoffQueue* Handoffs = nullptr;
     nv::SidePanelHooks sidePanelHooks_;
+    nv::SlotWindows slotWindows_;           // how the slots' windows are reached (app/SlotWindowAccess.h)
     Creation CreationState = Creation::NotRun;
     int CaptionMetric = 0;
     int MenuBarHeight = 0;

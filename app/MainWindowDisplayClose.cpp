@@ -8,7 +8,6 @@
 #include "help/HelpSystem.h"
 #include "app/HandoffQueue.h"
 #include "app/MainWindow.h"
-#include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "process/ChildProcess.h"
 #include "platform/Command.h"
@@ -46,7 +45,7 @@ void releaseEntry(std::unique_ptr<nv::ChildProcess>& entry, int waitMs)
 bool TMF_Start::CloseAllScripts()
 {
     for (int k = 0; k < SlotCount; ++k) {
-        if (Slots[size_t(k)].SlotInUse && !nv::slotwin::close(k))
+        if (Slots[size_t(k)].SlotInUse && !slotWindows_.close(k))
             MayClose = false;   // a window that stays open refuses the close, whatever the reason
         if (!MayClose)
             break;

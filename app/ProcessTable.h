@@ -29,6 +29,12 @@ public:
         Q_ASSERT(entry >= SlotEntries && entry < Size);
         return helpers_[entry - SlotEntries];
     }
+    // The process of helper entry `entry`; nullptr when it has none.
+    ChildProcess* at(std::size_t entry) const
+    {
+        Q_ASSERT(entry >= SlotEntries && entry < Size);
+        return helpers_[entry - SlotEntries].get();
+    }
     static constexpr std::size_t size() { return Size; }
 
 private:

@@ -10,7 +10,6 @@
 #include "app/MainWindow.h"
 #include "app/ProgramSubsystems.h"
 #include "app/SlotEvents.h"
-#include "app/SlotWindowAccess.h"
 #include "app/WindowMenu.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
@@ -119,7 +118,7 @@ nv::EditorAppliersHost editorAppliersHost(TMF_Start& window)
     nv::EditorAppliersHost host;
     host.settings = [w]() -> const nv::IdeSettings* { return w ? &w->settings() : nullptr; };
     host.executableFolder = [w] { return w ? w->executableFolder() : QString(); };
-    host.slotWindow = &nv::slotwin::window;
+    host.slotWindow = [w](int slot) -> QWidget* { return w ? w->slotWindows().window(slot) : nullptr; };
     return host;
 }
 

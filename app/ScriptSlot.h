@@ -3,28 +3,22 @@
 // A slot knows its own number (0..9), given once when the slot table makes its ten slots; code that
 // holds a slot asks it for its number and its window instead of carrying a bare number beside it.
 // The slot holds its script window's pointer (set when the window is made, cleared when it closes or is
-// destroyed), its Run list position, the read state of its run files (output, error and pager files),
-// the debugger's current line and the edit flags. Its process side (the Perl process and its pipe, the
-// debug terminal, the run state) is the run engine's (run/RunTable.h), which releases it as the slot's
-// window closes. Every member is zero, false or empty when the main window is created; closing the
+// destroyed), its Run list position, its folder, its standard-error lines and the edit flags. Its run
+// side (the Perl process and its pipe, the debug terminal, the run state, what was read of the run files,
+// the debugger's current line and session) is the run engine's (run/RunTable.h), which releases it as the
+// slot's window closes. Every member is zero, false or empty when the main window is created; closing the
 // slot's window resets the slot whole (release()).
 //
 // The window is held as a plain QWidget: the script window's own layer gives it its type.
 #include "app/RunListPosition.h"
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <utility>
 
 class QWidget;
-
-namespace nv {
-struct SlotRunFiles;
-} // namespace nv
 
 class ScriptSlot {
 public:
@@ -46,29 +40,15 @@ public:
     // Clears the window pointer when it is `window` (a window going away forgets only itself).
     void forgetWindow(const QWidget* window);
 
-    // ---- what the run monitor has read of the slot's run files
-    nv::SlotRunFiles& runFiles() { return *files_; }
-    const nv::SlotRunFiles& runFiles() const { return *files_; }
-    // Forgets what was read, so the next read starts at the files' beginnings.
-    void forgetRunFiles();
-
-    // The slot's window closed: the window pointer, the in-use flag, the folder, what was read of the run
-    // files, the error lines, the pending debugger input and the edit flags are reset. The Run list
-    // position is the slot table's: its unregistration has cleared it before.
+    // The slot's window closed: the window pointer, the in-use flag, the folder, the error lines and the
+    // edit flags are reset. The Run list position is the slot table's: its unregistration has cleared it
+    // before.
     void release();
     // Everything back to its state at creation, the Run list position included.
     void reset();
 
     bool SlotInUse = false;           // the slot holds an open script window
     int RunListPosition = RunList::NotListed;   // else ActivePosition (the active script) .. LastPosition
-    bool OutputPolled = false;        // the run monitor still reloads the output files
-    bool PollGuard = false;           // re-entrancy guard of the run monitor
-    bool PendingDebuggerCommandSet = false;   // a multi-line debugger command is being composed
-    QString PendingDebuggerCommand;
-    int LastDebugLine = 0;            // the line last marked as the debugger's current line
-    QStringList DebugCopyLines;       // the editor's lines the running debug session's copy was made of
-    QList<int> SessionBreakLines;     // the copy's lines (1-based) the running session was told to stop at
-    int SessionUnplacedMarks = 0;     // marks on lines the running session's copy does not have, as last told
     bool EditedSinceDebugStart = false;
     bool EditedSinceRun = false;
     QString folder;                   // entry k of ExecutionDirectories: the script's folder, "" if untitled
@@ -79,5 +59,4 @@ private:
     static std::array<ScriptSlot, sizeof...(I)> numbered(std::index_sequence<I...>) { return {ScriptSlot(int(I))...}; }
     const int index_;
     QWidget* window_ = nullptr;
-    std::unique_ptr<nv::SlotRunFiles> files_;
 };

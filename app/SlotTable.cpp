@@ -8,12 +8,12 @@
 // place, activation exchanges with position 1, a close leaves a hole.
 #include "app/MainWindow.h"
 #include "platform/ErrorBox.h"
-#include "app/SlotWindowAccess.h"
 #include "forms/ImageIndex.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -54,7 +54,8 @@ QString nv::ScriptSlotTable::FileNameOfPath(const QString& path)
 
 ScriptSlot* nv::ScriptSlotTable::slotAt(int slot)
 {
-    return isSlotNumber(slot) ? &scriptSlots()[size_t(slot)] : nullptr;
+    // The slots are the main window's own, never const objects: the read-only view's slot is changed.
+    return const_cast<ScriptSlot*>(std::as_const(*this).slotAt(slot));
 }
 
 const ScriptSlot* nv::ScriptSlotTable::slotAt(int slot) const
@@ -301,8 +302,8 @@ void TMF_Start::FocusSlotByPosition(int position)
         nv::ShowErrorCode(1016);
         return;
     }
-    if (!nv::slotwin::hasFocus(slot))
-        nv::slotwin::giveFocus(slot);   // its activation makes it the active script
+    if (!slotWindows_.hasFocus(slot))
+        slotWindows_.giveFocus(slot);   // its activation makes it the active script
     RestoreSlotWindow(slot);
 }
 
@@ -312,14 +313,14 @@ void TMF_Start::ActivateRunListPosition(int position)
         if (s.RunListPosition != position)
             continue;
         RestoreSlotWindow(s.index());
-        nv::slotwin::giveFocus(s.index());
+        slotWindows_.giveFocus(s.index());
         return;
     }
 }
 
 void TMF_Start::RestoreSlotWindow(int slot)
 {
-    QWidget* w = nv::slotwin::window(slot);
+    QWidget* w = slotWindows_.window(slot);
     if (w && w->isMinimized())
         w->showNormal();
 }

@@ -2,7 +2,6 @@
 // NoSlot for an empty place. It decides which window comes to the front after a close and where
 // Window > Last Visited goes.
 #include "app/MainWindow.h"
-#include "app/SlotWindowAccess.h"
 #include <QWidget>
 
 namespace {
@@ -56,15 +55,15 @@ void TMF_Start::ActivatePreviousWindow()
         if (!head)
             return;
         const int s = head->index();
-        QWidget* w = nv::slotwin::window(s);
+        QWidget* w = slotWindows_.window(s);
         if (w && w->isMinimized()) {
             // A minimised window becomes the active script without coming up.
             MoveToVisitHead(s);
             ActivateSlot(s);
-            RefreshScriptState(nv::slotwin::pageIndex(s), s);
+            RefreshScriptState(slotWindows_.pageIndex(s), s);
             return;
         }
-        nv::slotwin::giveFocus(s);   // its activation performs the same three calls
+        slotWindows_.giveFocus(s);   // its activation performs the same three calls
     } catch (...) {
     }
 }

@@ -1,5 +1,5 @@
 #include "app/SlotWindowAccess.h"
-#include "app/MainWindow.h"
+#include "app/WorkbenchParts.h"
 #include "forms/ScriptWindowPages.h"
 #include "editor/ScriptEditor.h"
 #include <QTabWidget>
@@ -8,13 +8,6 @@
 
 namespace nv {
 
-SlotWindowAccess& slotWindowAccess()
-{
-    static SlotWindowAccess access;
-    return access;
-}
-
-namespace slotwin {
 namespace {
 
 bool validSlot(int slot)
@@ -24,15 +17,15 @@ bool validSlot(int slot)
 
 } // namespace
 
-QWidget* window(int slot)
+QWidget* SlotWindows::window(int slot) const
 {
-    const SlotWindowAccess& a = slotWindowAccess();
+    const SlotWindowAccess& a = hooks_;
     return validSlot(slot) && a.window ? a.window(slot) : nullptr;
 }
 
-ScriptEditor* editor(int slot)
+ScriptEditor* SlotWindows::editor(int slot) const
 {
-    const SlotWindowAccess& a = slotWindowAccess();
+    const SlotWindowAccess& a = hooks_;
     if (!validSlot(slot))
         return nullptr;
     if (a.editor)
@@ -41,9 +34,9 @@ ScriptEditor* editor(int slot)
     return w ? w->findChild<ScriptEditor*>() : nullptr;
 }
 
-int pageIndex(int slot)
+int SlotWindows::pageIndex(int slot) const
 {
-    const SlotWindowAccess& a = slotWindowAccess();
+    const SlotWindowAccess& a = hooks_;
     if (!validSlot(slot))
         return scriptpages::PageScript;
     if (a.pageIndex)
@@ -54,9 +47,9 @@ int pageIndex(int slot)
     return scriptpages::PageScript;
 }
 
-bool scriptModified(int slot)
+bool SlotWindows::scriptModified(int slot) const
 {
-    const SlotWindowAccess& a = slotWindowAccess();
+    const SlotWindowAccess& a = hooks_;
     if (!validSlot(slot))
         return false;
     if (a.scriptModified)
@@ -70,16 +63,16 @@ bool scriptModified(int slot)
     return e && e->isTextModified();
 }
 
-void setStatusText(int slot, int panel, const QString& text)
+void SlotWindows::setStatusText(int slot, int panel, const QString& text) const
 {
-    const SlotWindowAccess& a = slotWindowAccess();
+    const SlotWindowAccess& a = hooks_;
     if (validSlot(slot) && a.setStatusText)
         a.setStatusText(slot, panel, text);
 }
 
-bool hasFocus(int slot)
+bool SlotWindows::hasFocus(int slot) const
 {
-    const SlotWindowAccess& a = slotWindowAccess();
+    const SlotWindowAccess& a = hooks_;
     if (!validSlot(slot))
         return false;
     if (a.hasFocus)
@@ -88,9 +81,9 @@ bool hasFocus(int slot)
     return w && w->isActiveWindow();
 }
 
-void giveFocus(int slot)
+void SlotWindows::giveFocus(int slot) const
 {
-    const SlotWindowAccess& a = slotWindowAccess();
+    const SlotWindowAccess& a = hooks_;
     if (!validSlot(slot))
         return;
     if (a.giveFocus) {
@@ -104,9 +97,9 @@ void giveFocus(int slot)
     w->activateWindow();
 }
 
-bool close(int slot)
+bool SlotWindows::close(int slot) const
 {
-    const SlotWindowAccess& a = slotWindowAccess();
+    const SlotWindowAccess& a = hooks_;
     if (!validSlot(slot))
         return true;
     if (a.close)
@@ -115,5 +108,4 @@ bool close(int slot)
     return !w || w->close();
 }
 
-} // namespace slotwin
 } // namespace nv

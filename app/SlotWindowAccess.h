@@ -1,9 +1,11 @@
 #pragma once
-// How the main window reaches a slot's script window without knowing its class. The script window
-// sets these hooks once (each takes the slot 0..9); the main window calls them only while the slot is
-// in use. A hook that is not set falls back to plain widget behaviour, so the slot table works with any
+// How a main window reaches its slots' script windows without knowing their class. The script
+// windows' subsystem of that main window sets its hooks once (each takes the slot 0..9) and empties
+// them as the window goes; the main window calls them only while the slot is in use. Each main window
+// holds its own hooks (ScriptSlotTable::setSlotWindowAccess): there is no table of the whole program.
+// A hook that is not set falls back to plain widget behaviour, so the slot table works with any
 // QWidget as a slot's window (the tests use plain widgets):
-// - window: nullptr (no window) -- the script window answers with MF_Cod_10 .. MF_Cod_19;
+// - window: nullptr (no window) -- the script window answers with its slot's window (ScriptSlot::window);
 // - editor: the window's first ScriptEditor child (DCMemo1);
 // - pageIndex: the current index of the window's QTabWidget "PageControl1", else 1 ("Script");
 // - scriptModified: the window's "ScriptModified" property when set, else the editor's modified flag;
@@ -11,8 +13,12 @@
 // - hasFocus: the window is the active window;
 // - giveFocus: raise and activate the window;
 // - close: QWidget::close(), true when the window closed.
+//
+// Code above the application layer does not come here: it holds the slot (ScriptSlot) or the window
+// it was given and asks it.
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -31,20 +37,24 @@ struct SlotWindowAccess {
     std::function<bool(int slot)> close;             // close question, then close; true when it closed
 };
 
-// The hooks (one set for the whole program).
-SlotWindowAccess& slotWindowAccess();
+// One main window's hooks with the fallbacks above: the calls its slot table makes. All return
+// "nothing" for a slot outside 0..9 or without a window.
+class SlotWindows {
+public:
+    const SlotWindowAccess& hooks() const { return hooks_; }
+    void setHooks(SlotWindowAccess hooks) { hooks_ = std::move(hooks); }
 
-// The calls the main window makes, with the fallbacks above. All return "nothing" for a slot
-// outside 0..9 or without a window.
-namespace slotwin {
-QWidget* window(int slot);
-ScriptEditor* editor(int slot);
-int pageIndex(int slot);
-bool scriptModified(int slot);
-void setStatusText(int slot, int panel, const QString& text);
-bool hasFocus(int slot);
-void giveFocus(int slot);
-bool close(int slot);
-} // namespace slotwin
+    QWidget* window(int slot) const;
+    ScriptEditor* editor(int slot) const;
+    int pageIndex(int slot) const;
+    bool scriptModified(int slot) const;
+    void setStatusText(int slot, int panel, const QString& text) const;
+    bool hasFocus(int slot) const;
+    void giveFocus(int slot) const;
+    bool close(int slot) const;
+
+private:
+    SlotWindowAccess hooks_;
+};
 
 } // namespace nv

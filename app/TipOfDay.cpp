@@ -1,7 +1,6 @@
 #include "app/TipOfDay.h"
 #include "platform/WindowFrame.h"
 #include "app/MainWindow.h"
-#include "app/SlotWindowAccess.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 #include "ui_TipOfDay.h"
@@ -262,9 +261,10 @@ void ShowTipOfDay(int mainWindowHeight)
     // script's editor, whichever window the window manager brings up after it.
     if (MF_Start) {
         const int slot = MF_Start->ActiveSlot();
-        QWidget* window = slotwin::window(slot);
+        const SlotWindows& windows = MF_Start->slotWindows();
+        QWidget* window = windows.window(slot);
         if (window && window->isVisible() && !window->isMinimized())
-            slotwin::giveFocus(slot);
+            windows.giveFocus(slot);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "app/ViewMenu.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDisplay.h"
-#include "app/SlotWindowAccess.h"
 #include "app/Theme.h"
 #include "settings/MainMenusSettings.h"
 #include "forms/MainItems.h"
@@ -64,7 +63,7 @@ void ToggleEditorFlag(const char* itemName, EditorFlag flag)
 
 void ApplyThemeToScriptWindow(int slot, bool hiColour)
 {
-    QWidget* w = slotwin::window(slot);
+    QWidget* w = MF_Start ? MF_Start->slotWindows().window(slot) : nullptr;
     if (!w)
         return;
     w->setUpdatesEnabled(false);

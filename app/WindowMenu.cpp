@@ -1,6 +1,5 @@
 #include "app/WindowMenu.h"
 #include "app/MainWindow.h"
-#include "app/SlotWindowAccess.h"
 #include "forms/ScriptWindowPages.h"
 #include "platform/Waits.h"
 #include "platform/WindowFrame.h"
@@ -37,6 +36,18 @@ int neighbourSlot(int a, int step)
     return -1;
 }
 
+// The live main window's slot windows (app/SlotWindowAccess.h); none without a main window.
+QWidget* slotWindow(int slot)
+{
+    return MF_Start ? MF_Start->slotWindows().window(slot) : nullptr;
+}
+
+void giveSlotFocus(int slot)
+{
+    if (MF_Start)
+        MF_Start->slotWindows().giveFocus(slot);
+}
+
 void setNormal(QWidget* w)
 {
     if (w && w->isMinimized())
@@ -51,11 +62,12 @@ void cyclePage(int step)
     const int a = MF_Start->ActiveSlot();
     if (a < 0)
         return;
-    if (!slotwin::hasFocus(a))
-        slotwin::giveFocus(a);
-    QWidget* w = slotwin::window(a);
+    const SlotWindows& windows = MF_Start->slotWindows();
+    if (!windows.hasFocus(a))
+        windows.giveFocus(a);
+    QWidget* w = windows.window(a);
     setNormal(w);
-    const int p = slotwin::pageIndex(a);
+    const int p = windows.pageIndex(a);
     if (p < scriptpages::PageStdInput || p > scriptpages::PageStdOutput)
         return;
     const int next = (p + step + scriptpages::PageCount) % scriptpages::PageCount;
@@ -96,8 +108,8 @@ Place cascadePlace(int c, int scriptTopBase, QSize screen)
 
 void FocusSlotWindow(int slot)
 {
-    slotwin::giveFocus(slot);
-    setNormal(slotwin::window(slot));
+    giveSlotFocus(slot);
+    setNormal(slotWindow(slot));
 }
 
 void NextWindow()
@@ -148,7 +160,7 @@ void Cascade()
     for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
         if (!slotOpen(slot))
             continue;
-        QWidget* w = slotwin::window(slot);
+        QWidget* w = slotWindow(slot);
         const Place p = cascadePlace(n % 5, MF_Start->scriptTopBase(), screen);
         ++n;
         if (!w)
@@ -159,7 +171,7 @@ void Cascade()
         setNormalOuterGeometry(*w, QRect(p.left, p.top, p.width, p.height), guess);
         if (back)
             restored << w;
-        slotwin::giveFocus(slot);
+        giveSlotFocus(slot);
         last = slot;
     }
     if (last < 0 || restored.isEmpty())
@@ -175,7 +187,7 @@ void Cascade()
         }
         return true;
     }, 1000);
-    slotwin::giveFocus(last);
+    giveSlotFocus(last);
 }
 
 void MinimizeAll()
@@ -183,7 +195,7 @@ void MinimizeAll()
     for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
         if (!slotOpen(slot))
             continue;
-        QWidget* w = slotwin::window(slot);
+        QWidget* w = slotWindow(slot);
         if (w && !w->isMinimized())
             w->showMinimized();
     }
@@ -193,7 +205,7 @@ void RestoreAll()
 {
     for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
         if (slotOpen(slot))
-            setNormal(slotwin::window(slot));
+            setNormal(slotWindow(slot));
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The main window as its subsystems see it, cut by purpose: each piece of code takes the part it
-// needs. Every part answers questions and takes orders; none hands out a reference to a field of the
-// main window (what was a field is read by a getter and changed by a setter). The main window
+// needs. Every part answers questions and takes orders; none hands out a reference through which a
+// field of the main window could be changed (what was a field is read by a getter or a read-only view
+// and changed by a setter). The main window's own class keeps its writable views for the application
+// layer and the tests. The main window
 // implements them all as nv::Workbench (app/Workbench.h).
 //   MainWindowHost      the window itself: the parent of dialogs, its layout figures, the side panel
 //                       beside it, its shutdown
@@ -12,16 +14,19 @@
 //   ServiceProcesses    the process table and the started flags of the MySQL server and the POD renderer
 #include "app/ProcessTable.h"
 #include "app/ScriptSlot.h"
+#include "app/SlotWindowAccess.h"
 #include "settings/IdeSettings.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class QMainWindow;
 
 namespace nv {
 
+class ChildProcess;
 class CommandTable;
 class SidePanelView;
 class SlotEvents;
@@ -46,7 +51,13 @@ public:
 class SettingsAndFolders {
 public:
     virtual ~SettingsAndFolders() = default;
-    virtual IdeSettings& settings() = 0;                    // the settings in memory
+    virtual const IdeSettings& settings() const = 0;        // the settings in memory
+    // The settings the commands above the application layer change (in memory; each command stores
+    // what it stores itself).
+    virtual void setInterpreter(const QString& exe) = 0;                      // Exe
+    virtual void setWarnings(bool on) = 0;                                    // Warn: perl's -w
+    virtual void setUserEnvVars(const std::array<UserEnvVar, IdeSettings::UserEnvVarCount>& rows) = 0;
+    virtual void setMySqlCommands(const QString& start, const QString& stop) = 0;
     // Set by the creation handler.
     virtual const QString& executableFolder() const = 0;    // without a trailing '/'
     virtual const QString& tempFolderNoSlash() const = 0;
@@ -67,12 +78,12 @@ public:
     static constexpr int SlotCount = 10;
 
     virtual ~ScriptSlotTable() = default;
-    virtual std::array<ScriptSlot, SlotCount>& scriptSlots() = 0;
     virtual const std::array<ScriptSlot, SlotCount>& scriptSlots() const = 0;
     // A slot's number is 0 .. SlotCount - 1; -1 (an ActiveSlot() with no script) or any other is none.
     static constexpr bool isSlotNumber(int slot) { return slot >= 0 && slot < SlotCount; }
     // The slot numbered `slot`, nullptr for a number that names none: the lookup that checks a slot
-    // number from outside (an active slot that may be -1, a number a caller was handed).
+    // number from outside (an active slot that may be -1, a number a caller was handed), and the one
+    // way to a slot that may be changed.
     ScriptSlot* slotAt(int slot);
     const ScriptSlot* slotAt(int slot) const;
     // The slot numbered `slot` when it holds an open script, else nullptr.
@@ -97,7 +108,15 @@ public:
     virtual void BeforeWindowCloses(int slot) = 0;      // the close allowed, the run stopped: slotClosing
     virtual void ReleaseSlot(int slot) = 0;             // the slot reset: slotClosed
     virtual int ActiveSlot() const = 0;                 // the active script's slot, -1 when none
+    // The active script's slot, nullptr when none.
+    ScriptSlot* activeSlot() { return slotAt(ActiveSlot()); }
+    const ScriptSlot* activeSlot() const { return slotAt(ActiveSlot()); }
     virtual void ActivateSlot(int slot) = 0;
+    // How this main window reaches its slots' windows (app/SlotWindowAccess.h), for the application
+    // layer itself: its script windows' subsystem sets the hooks (and empties them as it goes), a test
+    // may set plain widgets. Code above app/ asks the slot (ScriptSlot::window) instead.
+    virtual const SlotWindows& slotWindows() const = 0;
+    virtual void setSlotWindowAccess(SlotWindowAccess access) = 0;
 };
 
 class CommandEnabling {
@@ -147,7 +166,10 @@ public:
     static constexpr int ProcessEntryCount = 13;
 
     virtual ~ServiceProcesses() = default;
-    virtual ProcessTable& processes() = 0;              // the helpers, entries 10 .. ProcessEntryCount - 1
+    // The helper process of entry `entry` (10 .. ProcessEntryCount - 1); nullptr when it has none.
+    virtual ChildProcess* helperProcess(int entry) const = 0;
+    // Puts `process` into the entry and hands back the one it held, for the caller to let go of.
+    virtual std::unique_ptr<ChildProcess> replaceHelperProcess(int entry, std::unique_ptr<ChildProcess> process) = 0;
     virtual bool mySqlServerStarted() const = 0;        // process entry 10
     virtual void setMySqlServerStarted(bool started) = 0;
     virtual bool mySqlStopStarted() const = 0;          // entry 11

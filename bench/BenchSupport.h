@@ -41,6 +41,12 @@ inline nv::ProgramSubsystems& subsystemsOf(nv::Workbench& main)
     return *nv::ProgramSubsystems::of(main.mainWindow());
 }
 
+// The script window slot k of the main window holds; nullptr while it holds none.
+inline TMF_Cod* scriptWindow(nv::Workbench& main, int slot)
+{
+    return TMF_Cod::of(main.slotAt(slot));
+}
+
 // The run subsystem of the main window the benchmark made (its commands, monitor and debugger hooks).
 inline nv::RunSubsystem& runOf(nv::Workbench& main)
 {
@@ -102,7 +108,7 @@ inline nv::Workbench& createIde(const QTemporaryDir& home)
     nv::installPrompts(std::make_unique<PrintedPrompts>());
     nv::setTempFolderOverride(home.path() + "/norvn/");
     nv::Workbench& main = *nv::createWorkbench();
-    main.settings().Exe = QStringLiteral("/usr/bin/perl");
+    main.setInterpreter(QStringLiteral("/usr/bin/perl"));
     return main;
 }
 

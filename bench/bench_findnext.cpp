@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
         newItem->click();
         settle();
-        MF_Cod(k)->editor()->loadText(script(k));
+        bench::scriptWindow(main, k)->editor()->loadText(script(k));
     }
     settle();
     nv::Command* findItem = main.commands()->command(QStringLiteral("Find2"));
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     std::vector<double> across, ending;
     bool ok = true;
     for (int run = 0; run < 15; ++run) {
-        MF_Cod(0)->editor()->moveCaret(0, 0);
+        bench::scriptWindow(main, 0)->editor()->moveCaret(0, 0);
         main.ActivateRunListPosition(main.scriptSlots()[0].RunListPosition);
         settle();
         findItem->click();   // finds line 1 of slot 0
@@ -127,7 +127,7 @@ int main(int argc, char** argv)
         timer.start();
         nextItem->click();   // F3: through slots 0 .. 9 to the last line of slot 9
         across.push_back(timer.nsecsElapsed() / 1e6);
-        ok = ok && editing(main).search.CurrentSlot == LastSlot && MF_Cod(LastSlot)->editor()->caretLine() == 9999;
+        ok = ok && editing(main).search.CurrentSlot == LastSlot && bench::scriptWindow(main, LastSlot)->editor()->caretLine() == 9999;
 
         const int before = prompts->messages;
         timer.restart();
@@ -141,8 +141,8 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         for (int k = 1; k < TMF_Cod::SlotCount; ++k) {
-            MF_Cod(k)->editor()->moveCaret(0, 0);
-            nv::EditorSearchAgain(editing(main).engine, *MF_Cod(k)->editor());
+            bench::scriptWindow(main, k)->editor()->moveCaret(0, 0);
+            nv::EditorSearchAgain(editing(main).engine, *bench::scriptWindow(main, k)->editor());
         }
         std::printf("search alone, slots 1 .. 9: %.2f ms\n", t.nsecsElapsed() / 1e6);
     }
@@ -152,7 +152,7 @@ int main(int argc, char** argv)
                 median(ending), *std::max_element(ending.begin(), ending.end()));
     std::printf("%s (budget: under 50 ms)\n", ok ? "results as expected" : "UNEXPECTED RESULTS");
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-        delete MF_Cod(k);
+        delete bench::scriptWindow(main, k);
     delete main.mainWindow();
     return ok ? 0 : 1;
 }

@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     nv::OpenScriptFile(*bench::subsystemsOf(main).editing, nv::OpenMode::Path, path);
     settle();
     const double openMs = timer.nsecsElapsed() / 1e6;
-    TMF_Cod* window = MF_Cod(0);
+    TMF_Cod* window = bench::scriptWindow(main, 0);
     if (!window || window->editor()->lineCount() < 50000)
         return 1;
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     std::printf("open 50,000 lines until painted: %.1f ms\n", openMs);
     std::printf("save 50,000 lines: %.1f ms (%s)\n", saveMs, saved ? "written" : "FAILED");
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-        delete MF_Cod(k);
+        delete bench::scriptWindow(main, k);
     delete main.mainWindow();
     return saved ? 0 : 1;
 }

@@ -184,7 +184,7 @@ int main(int argc, char** argv)
         timer.start();
         open->click();
         const int slot = main.ActiveSlot();
-        nv::ScriptEditor* e = slot >= 0 ? MF_Cod(slot)->editor() : nullptr;
+        nv::ScriptEditor* e = slot >= 0 ? bench::scriptWindow(main, slot)->editor() : nullptr;
         if (!e)
             return 3;
         bench::PaintCounter counter;
@@ -236,9 +236,9 @@ int main(int argc, char** argv)
         e->moveCaret(0, 0);
         settle();
         e->viewport()->removeEventFilter(&counter);
-        MF_Cod(slot)->ScriptModified = false;
+        bench::scriptWindow(main, slot)->ScriptModified = false;
         e->setTextModified(false);
-        MF_Cod(slot)->close();
+        bench::scriptWindow(main, slot)->close();
         settle();
     }
     std::printf("Replace All median: %.1f ms wall, %.1f ms CPU; undo %.1f ms, redo %.1f ms\n", median(walls), median(cpus),
@@ -264,7 +264,7 @@ int main(int argc, char** argv)
         for (int run = 0; run < runs; ++run) {
             open->click();
             const int slot = main.ActiveSlot();
-            nv::ScriptEditor* e = slot >= 0 ? MF_Cod(slot)->editor() : nullptr;
+            nv::ScriptEditor* e = slot >= 0 ? bench::scriptWindow(main, slot)->editor() : nullptr;
             if (!e)
                 return 3;
             bench::PaintCounter counter;
@@ -301,9 +301,9 @@ int main(int argc, char** argv)
             e->moveCaret(0, 0);
             settle();
             e->viewport()->removeEventFilter(&counter);
-            MF_Cod(slot)->ScriptModified = false;
+            bench::scriptWindow(main, slot)->ScriptModified = false;
             e->setTextModified(false);
-            MF_Cod(slot)->close();
+            bench::scriptWindow(main, slot)->close();
             settle();
         }
         medianAt[k] = median(times);

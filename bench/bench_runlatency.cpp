@@ -185,15 +185,15 @@ int main(int argc, char** argv)
         rounds,
         [&] {
             // A fresh session stopped on an early line when the last one came near the end.
-            if (bench::runOf(main).runs().at(2)->SlotRunState != RunState::Debugging || main.scriptSlots()[2].LastDebugLine >= 10) {
+            if (bench::runOf(main).runs().at(2)->SlotRunState != RunState::Debugging || bench::runOf(main).runs().at(2)->LastDebugLine >= 10) {
                 nv::TerminateScript(bench::runOf(main), 2);
                 bench::spin(100);
                 nv::StepIntoClick(bench::runOf(main));
                 bench::spin(1500);
             }
-            target = main.scriptSlots()[2].LastDebugLine + 1;
+            target = bench::runOf(main).runs().at(2)->LastDebugLine + 1;
         },
-        [&main] { nv::StepOverClick(bench::runOf(main)); }, [&] { return main.scriptSlots()[2].LastDebugLine == target; }), false);
+        [&main] { nv::StepOverClick(bench::runOf(main)); }, [&] { return bench::runOf(main).runs().at(2)->LastDebugLine == target; }), false);
     nv::TerminateScript(bench::runOf(main), 2);
     (void)debug;
 

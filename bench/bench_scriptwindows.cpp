@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     const double allMs = timer.nsecsElapsed() / 1e6;
     int open = 0;
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-        open += MF_Cod(k) && MF_Cod(k)->isVisible() ? 1 : 0;
+        open += bench::scriptWindow(main, k) && bench::scriptWindow(main, k)->isVisible() ? 1 : 0;
     const long rss = procValue("/proc/self/status", "VmRSS");
     const long pss = procValue("/proc/self/smaps_rollup", "Pss");
 
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     std::printf("processor time: first window %.1f ms, each further window %.1f ms (median of %zu)\n", cpu.front(),
                 further[further.size() / 2], further.size());
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-        delete MF_Cod(k);
+        delete bench::scriptWindow(main, k);
     delete main.mainWindow();
     return open == TMF_Cod::SlotCount ? 0 : 1;
 }

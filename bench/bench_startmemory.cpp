@@ -65,7 +65,7 @@ int runBrowserChild(int argc, char** argv)
     new TMF_Sub(nv::ProgramSubsystems::of(main.mainWindow())->sidePanel.get());
     main.mainWindow()->show();
     main.commands()->command(QStringLiteral("TBXItem1"))->click();
-    TMF_Cod* w = MF_Cod(0);
+    TMF_Cod* w = TMF_Cod::of(main.slotAt(0));
     if (!w) return 2;
     w->show();
     QElapsedTimer settle;

@@ -10,7 +10,7 @@ namespace nv {
 
 bool FormCloseQuery(EditingSubsystem& editing, int slot)
 {
-    TMF_Cod* window = MF_Cod(slot);
+    TMF_Cod* window = TMF_Cod::of(editing.host().slotAt(slot));
     if (!window || !window->ScriptModified)
         return true;
 
@@ -34,19 +34,16 @@ bool FormCloseQuery(EditingSubsystem& editing, int slot)
 
 void CloseActiveScript(Workbench& wb)
 {
-    const int slot = wb.ActiveSlot();
-    if (slot < 0)
-        return;
-    if (TMF_Cod* window = MF_Cod(slot))
+    if (TMF_Cod* window = TMF_Cod::of(wb.activeSlot()))
         window->close();
 }
 
 void CloseAll1Click(Workbench& wb)
 {
-    for (int k = 0; k < Workbench::SlotCount; ++k) {
-        if (!wb.scriptSlots()[size_t(k)].SlotInUse)
+    for (const ScriptSlot& s : wb.scriptSlots()) {
+        if (!s.SlotInUse)
             continue;
-        if (TMF_Cod* window = MF_Cod(k))
+        if (TMF_Cod* window = TMF_Cod::of(s))
             window->close();
     }
 }

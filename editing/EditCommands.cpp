@@ -4,7 +4,6 @@
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
-#include "app/SlotWindowAccess.h"
 #include "editing/Bookmarks.h"
 #include "editing/BracketMatch.h"
 #include "editing/GoToLine.h"
@@ -129,7 +128,7 @@ ScriptEditor* ActiveScriptEditor(Workbench& wb, int errorNumber, int* slot)
     wb.FocusSlotByPosition(1);
     if (slot)
         *slot = k;
-    return slotwin::editor(k);
+    return TMF_Cod::editorOf(wb.slotAt(k));
 }
 
 void UndoCommand(Workbench& wb)

@@ -29,22 +29,17 @@ struct ExportKind {
     QString FileDialogMemory::*runFolder;   // the folder of the last file chosen in this run
     QString (nv::SettingsAndFolders::*dialogFolder)() const;
     void (nv::SettingsAndFolders::*setDialogFolder)(const QString&);
-    QString (*exporter)(int, const QString&);
+    QString (*exporter)(const ScriptSlot&, const QString&);
 };
 
-ScriptEditor* slotEditor(int slot)
+QString exportScript(const ScriptSlot& slot, const QString& path, const DocumentConverter& converter)
 {
-    TMF_Cod* window = MF_Cod(slot);
-    return window ? window->editor() : nullptr;
-}
-
-QString exportScript(int slot, const QString& path, const DocumentConverter& converter)
-{
-    ScriptEditor* editor = slotEditor(slot);
+    const TMF_Cod* window = TMF_Cod::of(slot);
+    ScriptEditor* editor = window ? window->editor() : nullptr;
     if (!editor)
         return QStringLiteral("No script");
     StyledDocument document = captureStyledText(editor);
-    document.title = MF_Cod(slot)->windowTitle();
+    document.title = window->windowTitle();
     return writeFileAtomically(path, converter.convert(document));
 }
 
@@ -65,8 +60,8 @@ QString storedExportFolder(const QString& name)
 void exportActiveScript(EditingSubsystem& editing, const ExportKind& kind)
 {
     Workbench& wb = editing.host();
-    const int slot = wb.ActiveSlot();
-    if (slot < 0) {
+    const ScriptSlot* active = wb.activeSlot();
+    if (!active) {
         ShowErrorCode(kind.noScriptError);
         return;
     }
@@ -92,7 +87,7 @@ void exportActiveScript(EditingSubsystem& editing, const ExportKind& kind)
     // A file name with a "." keeps its name; a "." in a folder name (a home folder "john.doe", a
     // hidden folder) does not stop the extension from being added.
     const QString target = FileNameOfPath(path).contains(QLatin1Char('.')) ? path : path + kind.extension;
-    const QString error = kind.exporter(slot, target);
+    const QString error = kind.exporter(*active, target);
     if (!error.isEmpty())
         showError(QStringLiteral("Cannot create file \"") + target + QStringLiteral("\". ") + error);
 }
@@ -117,12 +112,12 @@ const ExportKind& rtfKind()
 
 } // namespace
 
-QString ExportScriptHtml(int slot, const QString& path)
+QString ExportScriptHtml(const ScriptSlot& slot, const QString& path)
 {
     return exportScript(slot, path, HtmlConverter());
 }
 
-QString ExportScriptRtf(int slot, const QString& path)
+QString ExportScriptRtf(const ScriptSlot& slot, const QString& path)
 {
     return exportScript(slot, path, RtfConverter());
 }
@@ -139,13 +134,13 @@ void RichTextFormat1Click(EditingSubsystem& editing)
 
 void Print1Click(Workbench& wb)
 {
-    const int slot = wb.ActiveSlot();
-    if (slot < 0) {
+    const ScriptSlot* active = wb.activeSlot();
+    if (!active) {
         ShowErrorCode(1151);
         return;
     }
-    wb.RestoreSlotWindow(slot);
-    printFromDialog(slotEditor(slot), wb.PathOfSlot(slot));
+    wb.RestoreSlotWindow(active->index());
+    printFromDialog(TMF_Cod::editorOf(active), wb.PathOfSlot(active->index()));
 }
 
 void installExportCommands(EditingSubsystem& editing, CommandTable& menus)

@@ -4,6 +4,8 @@
 // come from editing/ExportConverter.h, the printing from editing/PrintScript.h.
 #include <QString>
 
+class ScriptSlot;
+
 namespace nv {
 
 class CommandTable;
@@ -13,8 +15,8 @@ class Workbench;
 // Writes the slot's whole script (never only the selection) as a new file at path, replacing a file
 // of that name. Returns "" on success, else the system's reason (nothing is then left at path but the
 // old file, if there was one).
-QString ExportScriptHtml(int slot, const QString& path);
-QString ExportScriptRtf(int slot, const QString& path);
+QString ExportScriptHtml(const ScriptSlot& slot, const QString& path);
+QString ExportScriptRtf(const ScriptSlot& slot, const QString& path);
 
 // The menu handlers.
 // The menu handlers. An export starts in the folder of the last file chosen in that export dialog

@@ -43,7 +43,7 @@ QVariant stampKey(const FileStamp& s)
 bool reload(EditingSubsystem& editing, int slot, const QString& path)
 {
     Workbench& wb = editing.host();
-    TMF_Cod* window = MF_Cod(slot);
+    TMF_Cod* window = TMF_Cod::of(wb.slotAt(slot));
     if (!window || !window->editor())
         return false;
     ScriptEditor* editor = window->editor();
@@ -76,7 +76,7 @@ bool reload(EditingSubsystem& editing, int slot, const QString& path)
 void offerNow(EditingSubsystem& editing, int slot)
 {
     Workbench& wb = editing.host();
-    TMF_Cod* window = MF_Cod(slot);
+    TMF_Cod* window = TMF_Cod::of(wb.slotAt(slot));
     if (!window || !window->editor() || window->ScriptModified || window->editor()->isTextModified())
         return;
     ScriptEditor* editor = window->editor();

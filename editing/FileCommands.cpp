@@ -82,9 +82,8 @@ void DisableFileCommands(Workbench& wb, const QString& reason)
 
 void ApplySavingFormat(Workbench& wb, int slot)
 {
-    TMF_Cod* window = MF_Cod(slot);
-    if (window && window->editor())
-        window->editor()->setLineEndFormat(chosenFormat(wb));
+    if (ScriptEditor* editor = TMF_Cod::editorOf(wb.slotAt(slot)))
+        editor->setLineEndFormat(chosenFormat(wb));
 }
 
 void SavingFormatClick(Workbench& wb, const QString& itemName)

@@ -78,12 +78,12 @@ void OpenFromSidePanel(EditingSubsystem& editing, SidePanelOpen mode, const QStr
 void OpenInCurrentWindowClick(EditingSubsystem& editing);
 // File > Open... and the toolbar's Open.
 void Open1Click(EditingSubsystem& editing);
-// Puts bookmark k + 1 (k = 0..8) of the slot's editor at a stored place; nothing for a line that does
-// not exist or a position of -1.
-void RestoreBookmark(int slot, int k, int line, int column);
-// The caret of the slot's editor (0-based); 0 for a slot outside 0..9 or without a window.
-int CaretLineOfSlot(int slot);
-int CaretColumnOfSlot(int slot);
+// Puts bookmark k + 1 (k = 0..8) of a script's editor at a stored place; nothing for a line that does
+// not exist or a position of -1, or without an editor.
+void RestoreBookmark(ScriptEditor* editor, int k, int line, int column);
+// The caret of a script's editor (0-based); 0 without an editor.
+int CaretLineOf(const ScriptEditor* editor);
+int CaretColumnOf(const ScriptEditor* editor);
 // The main window's dialog folders of this run: LastOpenFolder() and LastSaveFolder() (app/LastFolders.h).
 
 // ---- the Reopen list (editing/ReopenMenu.cpp; store rules in editing/ReopenList.h) ---------------
@@ -129,7 +129,7 @@ void SavingFormatClick(Workbench& window, const QString& itemName);
 // ---- saving (editing/SaveScript.cpp) ---------------------------------------------------------
 
 // Drops the trailing blanks and control characters of the caret line as one ordinary edit.
-void TrimCaretLineEnd(int slot);
+void TrimCaretLineEnd(ScriptEditor* editor);
 // Writes the slot's script to path and makes path its identity (folder, caption, Run/Continue and
 // Window-menu entries); clears the modified state. Returns false (after an error box with the system's
 // reason) when the file could not be written; the script then stays as it was and modified.

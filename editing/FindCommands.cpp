@@ -3,7 +3,6 @@
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
-#include "app/SlotWindowAccess.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FindDialog.h"
 #include "editing/SearchEngine.h"
@@ -40,29 +39,28 @@ void enableFindNext(Workbench& wb, bool on)
             next->setEnabled(on);
 }
 
-bool findInSlot(EditingSubsystem& editing, int slot)
+bool findInSlot(EditingSubsystem& editing, const ScriptSlot& slot)
 {
-    ScriptEditor* editor = slotwin::editor(slot);
+    ScriptEditor* editor = TMF_Cod::editorOf(&slot);
     return editor && EditorFind(editing.engine, *editor);
 }
 
 } // namespace
 
-void BringSlotToFront(Workbench& wb, int slot, bool always)
+void BringSlotToFront(Workbench& wb, const ScriptSlot& slot, bool always)
 {
-    if (always || !slotwin::hasFocus(slot))
-        slotwin::giveFocus(slot);
-    wb.RestoreSlotWindow(slot);
-    if (slotwin::pageIndex(slot) != TMF_Cod::PageScript) {
-        if (TMF_Cod* w = MF_Cod(slot))
-            w->setPage(TMF_Cod::PageScript);
-        wb.RefreshScriptState(TMF_Cod::PageScript, slot);
+    if (TMF_Cod* w = TMF_Cod::of(slot); w && (always || !w->isFrontWindow()))
+        w->takeFocus();
+    wb.RestoreSlotWindow(slot.index());
+    if (TMF_Cod* w = TMF_Cod::of(slot); w && w->pageIndex() != TMF_Cod::PageScript) {
+        w->setPage(TMF_Cod::PageScript);
+        wb.RefreshScriptState(TMF_Cod::PageScript, slot.index());
     }
 }
 
-bool CaretToTextStart(int slot)
+bool CaretToTextStart(const ScriptSlot& slot)
 {
-    ScriptEditor* editor = slotwin::editor(slot);
+    ScriptEditor* editor = TMF_Cod::editorOf(&slot);
     if (!editor)
         return false;
     EditorMoveCaret(*editor, 0, 0);
@@ -96,7 +94,7 @@ void Find2Click(EditingSubsystem& editing)
     st.Wrapped = false;
     st.CurrentSlot = s;
     st.StartSlot = s;
-    if (findInSlot(editing, s)) {
+    if (const ScriptSlot* active = wb.slotAt(s); active && findInSlot(editing, *active)) {
         st.Wrapped = false;
         st.CurrentSlot = st.StartSlot = s;
         enableFindNext(wb, true);
@@ -117,12 +115,13 @@ void FindInAllScripts(EditingSubsystem& editing, int start, const QString& text,
     st.Wrapped = false;
     auto tryRange = [&](int from, int to) {
         for (int i = from; i <= to; ++i) {
-            if (!inUse(wb, i))
+            const ScriptSlot* open = wb.openSlotAt(i);
+            if (!open)
                 continue;
             st.CurrentSlot = i;
-            BringSlotToFront(wb, i, true);
+            BringSlotToFront(wb, *open, true);
             SetSlotSearchOptions(editing, i, text, caseSensitive, wholeWords, regExpr, forward, global, fromCursor);
-            if (findInSlot(editing, i)) {
+            if (findInSlot(editing, *open)) {
                 st.StartSlot = start;
                 st.CurrentSlot = i;
                 enableFindNext(wb, true);
@@ -144,7 +143,7 @@ void FindInAllScripts(EditingSubsystem& editing, int start, const QString& text,
 void FindNext1Click(EditingSubsystem& editing)
 {
     Workbench& wb = editing.host();
-    if (wb.ActiveSlot() < 0) {
+    if (!wb.activeSlot()) {
         ShowErrorCode(1058);
         return;
     }
@@ -156,16 +155,17 @@ void FindNext1Click(EditingSubsystem& editing)
             return;
         }
         const int k = st.CurrentSlot;
-        if (!inUse(wb, k) || !slotwin::editor(k)) {
+        const ScriptSlot* current = wb.openSlotAt(k);
+        if (!TMF_Cod::editorOf(current)) {
             ResetSearchState(editing);
             return;
         }
-        BringSlotToFront(wb, k, false);
+        BringSlotToFront(wb, *current, false);
         const bool forward = st.AllScripts ? true : st.Forward;
         const bool global = st.AllScripts ? true : st.ScopeGlobal;
         SetSlotSearchOptions(editing, k, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, forward, global,
                              st.FromCursor);
-        ScriptEditor* editor = slotwin::editor(k);
+        ScriptEditor* editor = TMF_Cod::editorOf(current);
         if (editor && EditorSearchAgain(editing.engine, *editor))
             return;
         if (!st.AllScripts) {
@@ -196,7 +196,7 @@ void FindNext1Click(EditingSubsystem& editing)
             return;
         }
         ++switches;
-        if (!CaretToTextStart(n)) {
+        if (const ScriptSlot* next = wb.slotAt(n); !next || !CaretToTextStart(*next)) {
             ResetSearchState(editing);
             ShowErrorCode(1060 + 2 * k);
             return;

@@ -3,6 +3,8 @@
 // search across the open script windows. Bound by installSearchCommands (editing/SearchState.h).
 #include <QString>
 
+class ScriptSlot;
+
 namespace nv {
 
 class EditingSubsystem;
@@ -16,9 +18,8 @@ void Replace2Click(EditingSubsystem& editing);
 // Searches the slots after `start` and then, wrapping, the slots before it, until one has a match.
 void FindInAllScripts(EditingSubsystem& editing, int start, const QString& text, bool caseSensitive, bool wholeWords,
                       bool regExpr, bool forward, bool global, bool fromCursor);
-// Puts the caret of the slot's editor at the start of the text; false for a slot outside 0..9 or
-// without a window.
-bool CaretToTextStart(int slot);
+// Puts the caret of the slot's editor at the start of the text; false for a slot without a window.
+bool CaretToTextStart(const ScriptSlot& slot);
 // Replaces in another open script window, forward over its whole text; false for a slot not in use.
 bool ReplaceInSlot(EditingSubsystem& editing, int slot);
 
@@ -28,6 +29,6 @@ void MemoSource1SearchException(EditingSubsystem& editing, ScriptEditor& sender,
 
 // Brings the slot's window to the front for a search: focus (only when it has not got it, unless
 // `always`), restore when minimised, and the "Script" page with the menus following.
-void BringSlotToFront(Workbench& wb, int slot, bool always);
+void BringSlotToFront(Workbench& wb, const ScriptSlot& slot, bool always);
 
 } // namespace nv

@@ -4,7 +4,7 @@
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
-#include "app/SlotWindowAccess.h"
+#include "scriptwin/ScriptWindow.h"
 #include "editing/GoToLineDialog.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
@@ -16,14 +16,14 @@ namespace nv {
 
 void GotoLineCommand(Workbench& wb)
 {
-    const int slot = wb.ActiveSlot();
-    if (slot < 0) {
+    const ScriptSlot* active = wb.activeSlot();
+    if (!active) {
         ShowErrorCode(1080);
         return;
     }
-    TMF_GotoLineNumber dialog(slotwin::window(slot));
+    TMF_GotoLineNumber dialog(TMF_Cod::of(*active));
     wb.FocusSlotByPosition(1);
-    ScriptEditor* editor = slotwin::editor(slot);
+    ScriptEditor* editor = TMF_Cod::editorOf(active);
     if (!editor)
         return;
     if (dialog.LineText.isEmpty())
@@ -36,8 +36,8 @@ void GotoLineCommand(Workbench& wb)
     prompts().execDialog(&dialog);
     if (!dialog.Accepted)
         return;
-    // The window may have gone while the dialog was up.
-    editor = slotwin::editor(slot);
+    // The window may have gone while the dialog was up: the slot says which it holds now.
+    editor = TMF_Cod::editorOf(active);
     const std::optional<int> n = TMF_GotoLineNumber::parseInteger(dialog.LineText);
     if (editor && n && *n >= 1)
         editor->moveCaret(*n - 1, 0);

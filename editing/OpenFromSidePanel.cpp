@@ -77,7 +77,7 @@ void loadScriptIntoActiveWindow(EditingSubsystem& editing, int s, const QString&
                                 int runListError)
 {
     Workbench& wb = editing.host();
-    TMF_Cod* w = MF_Cod(s);
+    TMF_Cod* w = TMF_Cod::of(wb.slotAt(s));
     if (!w)
         return;
     if (const int position = wb.RunListPositionOf(path)) {
@@ -146,7 +146,7 @@ void loadScriptIntoActiveWindow(EditingSubsystem& editing, int s, const QString&
 // Modes 3 and 4: the HTML form page goes to the window's form page.
 void openHtmlForm(Workbench& wb, int s, const QString& path)
 {
-    TMF_Cod* w = MF_Cod(s);
+    TMF_Cod* w = TMF_Cod::of(wb.slotAt(s));
     if (!w)
         return;
     // The page is read first: a file that cannot be read is reported and changes nothing.
@@ -197,7 +197,7 @@ void openHtmlForm(Workbench& wb, int s, const QString& path)
 // Modes 5 and 6: the query file goes to the window's query editor.
 void openQueryFile(Workbench& wb, int s, const QString& path)
 {
-    TMF_Cod* w = MF_Cod(s);
+    TMF_Cod* w = TMF_Cod::of(wb.slotAt(s));
     if (!w)
         return;
     w->setPage(TMF_Cod::PageStdInput);
@@ -220,10 +220,10 @@ void openQueryFile(Workbench& wb, int s, const QString& path)
             request.fileName.clear();
             const QString chosen = prompts().saveFile(request);
             if (!chosen.isEmpty())
-                SaveQueryFile(s, chosen);
+                SaveQueryFile(w, chosen);
         }
     }
-    LoadQueryFile(s, path);
+    LoadQueryFile(w, path);
 }
 
 } // namespace
@@ -261,7 +261,7 @@ void OpenFromSidePanel(EditingSubsystem& editing, SidePanelOpen mode, const QStr
         }
     }
     wb.RestoreSlotWindow(s);
-    TMF_Cod* w = MF_Cod(s);
+    TMF_Cod* w = TMF_Cod::of(wb.slotAt(s));
     if (!w)
         return;
     switch (mode) {
@@ -286,7 +286,7 @@ void OpenInCurrentWindowClick(EditingSubsystem& editing)
 {
     Workbench& wb = editing.host();
     const int s = wb.ActiveSlot();
-    TMF_Cod* w = s >= 0 ? MF_Cod(s) : nullptr;
+    TMF_Cod* w = TMF_Cod::of(wb.slotAt(s));
     if (!w) {
         ShowErrorCode(1191);
         return;
@@ -309,7 +309,7 @@ void OpenInCurrentWindowClick(EditingSubsystem& editing)
         showError(QStringLiteral("Cannot open file\r\n") + chosen + QStringLiteral(".\r\n") + reason);
         return;
     }
-    LastOpenFolder() = FolderOfPath(path);
+    setLastOpenFolder(FolderOfPath(path));
     loadScriptIntoActiveWindow(editing, s, path, 1192, 1193);
 }
 

@@ -3,7 +3,6 @@
 #include "app/Entry.h"
 #include "app/Workbench.h"
 #include "app/SidePanelView.h"
-#include "app/SlotWindowAccess.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "platform/PathRules.h"
@@ -33,12 +32,6 @@ namespace {
 // A file this large leaves megabytes of freed memory behind once it is open.
 constexpr qsizetype LargeFileBytes = 1024 * 1024;
 
-ScriptEditor* slotEditor(int slot)
-{
-    TMF_Cod* window = MF_Cod(slot);
-    return window ? window->editor() : nullptr;
-}
-
 Command* menuItem(Workbench& wb, const QString& name)
 {
     return wb.commands() ? wb.commands()->command(name) : nullptr;
@@ -55,14 +48,13 @@ OpenMode reopenModeOf(Workbench& wb, const QString& path)
     return OpenMode::Path;
 }
 
-void restoreView(int slot, const reopen::RestoreRecord& record)
+void restoreView(ScriptEditor* editor, const reopen::RestoreRecord& record)
 {
-    ScriptEditor* editor = slotEditor(slot);
     if (!editor)
         return;
     for (int b = 0; b < reopen::BookmarkCount; ++b)
         if (record.bookmarkLine[size_t(b)] != -1)
-            RestoreBookmark(slot, b, record.bookmarkLine[size_t(b)], record.bookmarkColumn[size_t(b)]);
+            RestoreBookmark(editor, b, record.bookmarkLine[size_t(b)], record.bookmarkColumn[size_t(b)]);
     if (record.line >= 0 && record.line < editor->lineCount()) {
         const int column = editor->lineLength(record.line) >= record.column && record.column >= 0 ? record.column : 0;
         editor->moveCaret(record.line, column);
@@ -149,7 +141,7 @@ void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& giv
     };
     opening.afterActivation = [&record, &path, &wb](int slot) {
         if (record)
-            restoreView(slot, *record);
+            restoreView(TMF_Cod::editorOf(wb.slotAt(slot)), *record);
         PushReopenEntry(path, 0, 0);
         LoadReopenList(wb);
     };
@@ -165,7 +157,8 @@ void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& giv
         releaseFreedMemorySoon();
     // The opened script is where the user looks next: its window comes up with the editor focused,
     // also when the open came from another window (the side panel, a second start).
-    slotwin::giveFocus(k);
+    if (TMF_Cod* opened = TMF_Cod::of(wb.slotAt(k)))
+        opened->takeFocus();
     appendToHandoffLog(QStringLiteral("opened: ") + path);   // a test watching a real process
 }
 
@@ -188,14 +181,13 @@ void Open1Click(EditingSubsystem& editing)
     if (chosen.isEmpty())
         return;
     const QString path = cleanAbsolutePath(chosen);
-    LastOpenFolder() = FolderOfPath(path);
+    setLastOpenFolder(FolderOfPath(path));
     memory.openFolder = LastOpenFolder();
     OpenScriptFile(editing, OpenMode::Path, path);
 }
 
-void RestoreBookmark(int slot, int k, int line, int column)
+void RestoreBookmark(ScriptEditor* editor, int k, int line, int column)
 {
-    ScriptEditor* editor = slotEditor(slot);
     if (!editor || k < 0 || k >= reopen::BookmarkCount)
         return;
     if (line >= editor->lineCount() || line < 0 || column < 0)
@@ -205,15 +197,13 @@ void RestoreBookmark(int slot, int k, int line, int column)
     editor->setBookmark(k + 1, line, at);
 }
 
-int CaretLineOfSlot(int slot)
+int CaretLineOf(const ScriptEditor* editor)
 {
-    const ScriptEditor* editor = slotEditor(slot);
     return editor ? editor->caretLine() : 0;
 }
 
-int CaretColumnOfSlot(int slot)
+int CaretColumnOf(const ScriptEditor* editor)
 {
-    const ScriptEditor* editor = slotEditor(slot);
     return editor ? editor->caretColumn() : 0;
 }
 

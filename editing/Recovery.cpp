@@ -44,7 +44,7 @@ LiveEditing g_live = nullptr;
 
 TMF_Cod* windowOf(Workbench& wb, int slot)
 {
-    return wb.openSlotAt(slot) ? MF_Cod(slot) : nullptr;
+    return TMF_Cod::of(wb.openSlotAt(slot));
 }
 
 // The keeper of the editing layer's window (made at its first use).

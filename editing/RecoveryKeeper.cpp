@@ -39,9 +39,9 @@ int maxMs()
 
 int slotOf(Workbench& wb, const TMF_Cod* window)
 {
-    for (int k = 0; k < Workbench::SlotCount; ++k)
-        if (wb.scriptSlots()[size_t(k)].SlotInUse && MF_Cod(k) == window)
-            return k;
+    for (const ScriptSlot& s : wb.scriptSlots())
+        if (s.SlotInUse && TMF_Cod::of(s) == window)
+            return s.index();
     return -1;
 }
 
@@ -135,10 +135,10 @@ void RecoveryKeeper::keepEdited()
     firstPendingMs_ = 0;
     if (state_.final)
         return;
-    for (int k = 0; k < Workbench::SlotCount; ++k) {
-        if (!workbench_.scriptSlots()[size_t(k)].SlotInUse)
+    for (const ScriptSlot& s : workbench_.scriptSlots()) {
+        if (!s.SlotInUse)
             continue;
-        TMF_Cod* window = MF_Cod(k);
+        TMF_Cod* window = TMF_Cod::of(s);
         if (!window)
             continue;
         if (window->ScriptModified) {
@@ -155,9 +155,9 @@ int RecoveryKeeper::keepAll(int timeoutMs)
     timer_.stop();
     firstPendingMs_ = 0;
     auto written = std::make_shared<std::atomic<int>>(0);
-    for (int k = 0; k < Workbench::SlotCount; ++k)
-        if (workbench_.scriptSlots()[size_t(k)].SlotInUse)
-            if (TMF_Cod* window = MF_Cod(k))
+    for (const ScriptSlot& s : workbench_.scriptSlots())
+        if (s.SlotInUse)
+            if (TMF_Cod* window = TMF_Cod::of(s))
                 keepWindow(window, [written](bool ok) {
                     if (ok)
                         ++*written;

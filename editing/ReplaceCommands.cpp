@@ -4,7 +4,7 @@
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
-#include "app/SlotWindowAccess.h"
+#include "scriptwin/ScriptWindow.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/ReplaceDialog.h"
 #include "editing/SearchEngine.h"
@@ -16,14 +16,9 @@ namespace nv {
 
 namespace {
 
-bool slotInUse(Workbench& wb, int slot)
+bool replaceIn(EditingSubsystem& editing, const ScriptSlot& slot)
 {
-    return wb.openSlotAt(slot) != nullptr;
-}
-
-bool replaceIn(EditingSubsystem& editing, int slot)
-{
-    ScriptEditor* editor = slotwin::editor(slot);
+    ScriptEditor* editor = TMF_Cod::editorOf(&slot);
     return editor && EditorReplace(editing.engine, *editor);
 }
 
@@ -31,14 +26,15 @@ bool replaceIn(EditingSubsystem& editing, int slot)
 
 bool ReplaceInSlot(EditingSubsystem& editing, int slot)
 {
-    if (!slotInUse(editing.host(), slot) || !slotwin::editor(slot))
+    const ScriptSlot* open = editing.host().openSlotAt(slot);
+    if (!TMF_Cod::editorOf(open))
         return false;
     const SearchState& st = editing.search;
     const ReplaceState& r = editing.replace;
     SetSlotSearchOptions(editing, slot, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, true, true, false);
     SetSlotReplaceOptions(editing, slot, r.ReplaceText, r.PromptOnReplace, r.ReplaceAll);
-    BringSlotToFront(editing.host(), slot, false);
-    return replaceIn(editing, slot);
+    BringSlotToFront(editing.host(), *open, false);
+    return replaceIn(editing, *open);
 }
 
 void Replace2Click(EditingSubsystem& editing)
@@ -66,12 +62,12 @@ void Replace2Click(EditingSubsystem& editing)
             SetSlotReplaceOptions(editing, s, r.ReplaceText, r.PromptOnReplace, r.ReplaceAll);
             if (!st.AllScripts) {
                 wb.RestoreSlotWindow(s);
-                replaceIn(editing, s);
+                replaceIn(editing, *wb.slotAt(s));
             } else {
                 st.Wrapped = false;
                 st.StartSlot = st.CurrentSlot = s;
                 wb.RestoreSlotWindow(s);
-                const bool done = replaceIn(editing, s);
+                const bool done = replaceIn(editing, *wb.slotAt(s));
                 if (!(done && !r.ReplaceAll)) {
                     // The slots after s, then (wrapped) the slots before it.
                     bool stop = false;

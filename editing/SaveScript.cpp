@@ -24,9 +24,9 @@ namespace nv {
 
 namespace {
 
-TMF_Cod* slotWindow(int slot)
+TMF_Cod* slotWindow(Workbench& wb, int slot)
 {
-    return MF_Cod(slot);
+    return TMF_Cod::of(wb.slotAt(slot));
 }
 
 bool isExistingFile(const QString& path)
@@ -53,7 +53,7 @@ void showExecutionDirectory(Workbench& wb, int slot)
 // first, before anything of the script is touched; No leaves file and script as they are.
 bool mayOverwrite(Workbench& wb, int slot, const QString& path)
 {
-    TMF_Cod* window = slotWindow(slot);
+    TMF_Cod* window = slotWindow(wb, slot);
     return window && window->editor()
         && (path != wb.PathOfSlot(slot) || ConfirmOverwriteOfChangedFile(window->editor(), path));
 }
@@ -86,13 +86,13 @@ bool mayWriteEncoding(TMF_Cod* window, Encoding* encoding)
 // and nothing of the script changes but the trim.
 bool writeSlotFile(Workbench& wb, int slot, const QString& path)
 {
-    TMF_Cod* window = slotWindow(slot);
+    TMF_Cod* window = slotWindow(wb, slot);
     if (!window || !window->editor() || !mayOverwrite(wb, slot, path))
         return false;
     Encoding encoding = Encoding::Utf8;
     if (!mayWriteEncoding(window, &encoding))
         return false;
-    TrimCaretLineEnd(slot);
+    TrimCaretLineEnd(window->editor());
     ScriptEditor* editor = window->editor();
     Encoding used = Encoding::Utf8;
     const QByteArray bytes = scriptBytes(editor->wholeText(), encoding, editor->lineEndFormat(), &used);
@@ -111,7 +111,7 @@ bool writeSlotFile(Workbench& wb, int slot, const QString& path)
 void markSaved(EditingSubsystem& editing, int slot)
 {
     discardRecoveryCopy(editing, slot);   // the file holds the text now
-    TMF_Cod* window = slotWindow(slot);
+    TMF_Cod* window = slotWindow(editing.host(), slot);
     window->ScriptModified = false;
     window->editor()->setTextModified(false);
     window->setStatusText(1, QString());
@@ -125,22 +125,21 @@ bool saveInPlace(EditingSubsystem& editing, int slot, const QString& path)
     if (!writeSlotFile(wb, slot, path))
         return false;
     markSaved(editing, slot);
-    PushReopenEntry(path, CaretLineOfSlot(slot), CaretColumnOfSlot(slot));
+    const ScriptEditor* editor = TMF_Cod::editorOf(wb.slotAt(slot));
+    PushReopenEntry(path, CaretLineOf(editor), CaretColumnOf(editor));
     LoadReopenList(wb);
     return true;
 }
 
 // True when the slot's script was changed in the editor since it was read or saved.
-bool isEdited(int slot)
+bool isEdited(const TMF_Cod* window)
 {
-    TMF_Cod* window = slotWindow(slot);
     return window && (window->ScriptModified || (window->editor() && window->editor()->isTextModified()));
 }
 
 // True when the slot's script was read from or written to a file (a new script has none).
-bool hadFile(int slot)
+bool hadFile(const TMF_Cod* window)
 {
-    TMF_Cod* window = slotWindow(slot);
     return window && window->editor() && scriptStamp(window->editor()).valid;
 }
 
@@ -169,7 +168,7 @@ bool saveWhereTheFileWas(EditingSubsystem& editing, int slot, const QString& pat
 
 bool SaveSlot(EditingSubsystem& editing, int slot)
 {
-    TMF_Cod* window = slotWindow(slot);
+    TMF_Cod* window = slotWindow(editing.host(), slot);
     if (!window)
         return false;
     const QString path = editing.host().PathOfSlot(slot);
@@ -180,7 +179,7 @@ bool SaveSlot(EditingSubsystem& editing, int slot)
     }
     // A file deleted or replaced since it was opened: asked whether modified or not (the text is only
     // in the editor now).
-    if (hadFile(slot))
+    if (hadFile(window))
         return saveWhereTheFileWas(editing, slot, path);
     // A new script.
     if (window->ScriptModified)
@@ -188,12 +187,10 @@ bool SaveSlot(EditingSubsystem& editing, int slot)
     return true;
 }
 
-void TrimCaretLineEnd(int slot)
+void TrimCaretLineEnd(ScriptEditor* editor)
 {
-    TMF_Cod* window = slotWindow(slot);
-    if (!window || !window->editor())
+    if (!editor)
         return;
-    ScriptEditor* editor = window->editor();
     const int line = editor->caretLine();
     const int column = editor->caretColumn();
     if (line < 0 || column < 0)
@@ -213,7 +210,7 @@ void TrimCaretLineEnd(int slot)
 bool SaveScript(EditingSubsystem& editing, int slot, const QString& path)
 {
     Workbench& wb = editing.host();
-    TMF_Cod* window = slotWindow(slot);
+    TMF_Cod* window = slotWindow(wb, slot);
     if (!window || !writeSlotFile(wb, slot, path))
         return false;
     wb.setExecutionDirectory(slot, FolderOfPath(path));
@@ -226,9 +223,9 @@ bool SaveScript(EditingSubsystem& editing, int slot, const QString& path)
 
 bool SaveScriptAs(EditingSubsystem& editing, int slot)
 {
-    if (!slotWindow(slot))
-        return false;
     Workbench& wb = editing.host();
+    if (!slotWindow(wb, slot))
+        return false;
     FileDialogMemory& memory = editing.dialogs;
     Prompts::FileRequest request;
     const QString executionDirectory = wb.ExecutionDirectory(10);
@@ -251,7 +248,7 @@ bool SaveScriptAs(EditingSubsystem& editing, int slot)
         if (chosen.isEmpty())
             return false;
         const QString path = cleanAbsolutePath(chosen);
-        LastSaveFolder() = FolderOfPath(path);
+        setLastSaveFolder(FolderOfPath(path));
         memory.saveFolder = LastSaveFolder();
         request.folder = LastSaveFolder();
         finalPath = withScriptExtension(path, request.filterIndex);
@@ -264,7 +261,8 @@ bool SaveScriptAs(EditingSubsystem& editing, int slot)
     }
     if (!SaveScript(editing, slot, finalPath))
         return false;
-    PushReopenEntry(finalPath, CaretLineOfSlot(slot), CaretColumnOfSlot(slot));
+    const ScriptEditor* editor = TMF_Cod::editorOf(wb.slotAt(slot));
+    PushReopenEntry(finalPath, CaretLineOf(editor), CaretColumnOf(editor));
     LoadReopenList(wb);
     return true;
 }
@@ -305,18 +303,18 @@ void SaveAll1Click(EditingSubsystem& editing)
         for (int k = 0; k < nv::Workbench::SlotCount && slot < 0; ++k)
             if (wb.scriptSlots()[size_t(k)].RunListPosition == position)
                 slot = k;
-        if (slot < 0 || !slotWindow(slot)) {
+        if (slot < 0 || !slotWindow(wb, slot)) {
             ShowErrorCode(1139 + position);
             return;
         }
         if (isExistingFile(path)) {
             // Only a script somebody edited is written: the file of an untouched one already holds
             // its bytes, whatever they are. A failure is reported and the others still go.
-            if (isEdited(slot))
+            if (isEdited(slotWindow(wb, slot)))
                 saveInPlace(editing, slot, path);
         } else {
-            editing.dialogs.saveTitle = QStringLiteral("Save: ") + slotWindow(slot)->windowTitle();
-            if (hadFile(slot))
+            editing.dialogs.saveTitle = QStringLiteral("Save: ") + slotWindow(wb, slot)->windowTitle();
+            if (hadFile(slotWindow(wb, slot)))
                 saveWhereTheFileWas(editing, slot, path);
             else
                 SaveScriptAs(editing, slot);

@@ -3,7 +3,7 @@
 #include "editing/SearchState.h"
 
 #include "app/Workbench.h"
-#include "app/SlotWindowAccess.h"
+#include "scriptwin/ScriptWindow.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/SearchEngine.h"
 #include "forms/MainItems.h"
@@ -46,7 +46,7 @@ void SeedSearchDialog(EditingSubsystem& editing, int slot)
     for (const ScriptSlot& k : editing.host().scriptSlots())
         inUse += k.SlotInUse ? 1 : 0;
     s.SeveralScriptsOpen = inUse >= 2;
-    ScriptEditor* editor = slotwin::editor(slot);
+    ScriptEditor* editor = TMF_Cod::editorOf(editing.host().slotAt(slot));
     if (editor && EditorHasSelection(*editor)) {
         s.HasSelection = true;
         // The selected lines go through a stream, as lines with their line ends, into a list.
@@ -67,7 +67,7 @@ void SeedSearchDialog(EditingSubsystem& editing, int slot)
 void SetSlotSearchOptions(EditingSubsystem& editing, int slot, const QString& text, bool caseSensitive, bool wholeWords, bool regExpr,
                           bool forward, bool global, bool fromCursor)
 {
-    if (!slotwin::editor(slot))
+    if (!TMF_Cod::editorOf(editing.host().slotAt(slot)))
         return;
     EditorSearchOptions& o = editing.engine.options;
     o.TextToFind = text;
@@ -82,7 +82,7 @@ void SetSlotSearchOptions(EditingSubsystem& editing, int slot, const QString& te
 void SetSlotReplaceOptions(EditingSubsystem& editing, int slot, const QString& replaceText, bool promptOnReplace,
                            bool replaceAll)
 {
-    if (!slotwin::editor(slot))
+    if (!TMF_Cod::editorOf(editing.host().slotAt(slot)))
         return;
     EditorSearchOptions& o = editing.engine.options;
     o.ReplaceWith = replaceText;

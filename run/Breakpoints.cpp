@@ -127,11 +127,11 @@ void SendBreakpoints(RunSubsystem& run, int slot)
     // reply ("Line 6 not breakable.") goes to the pager.
     for (const QString& command : BreakpointCommands(run, slot))
         TypeToConsole(run, slot, QLatin1Char('|') + command);
-    if (ScriptSlot* s = run.window().slotAt(slot)) {
-        s->SessionBreakLines.clear();
+    if (SlotRun* r = run.runs().at(slot)) {
+        r->SessionBreakLines.clear();
         for (int line : BreakpointLines(run, slot))
-            s->SessionBreakLines.append(line + 1);
-        s->SessionUnplacedMarks = 0;
+            r->SessionBreakLines.append(line + 1);
+        r->SessionUnplacedMarks = 0;
     }
 }
 
@@ -141,8 +141,8 @@ namespace {
 QList<int> editorToCopy(RunSubsystem& run, int slot)
 {
     QList<int> map;
-    const ScriptSlot* s = run.window().slotAt(slot);
-    if (!s)
+    const SlotRun* r = run.runs().at(slot);
+    if (!r)
         return map;
     TMF_Cod* w = openWindow(run, slot);
     ScriptEditor* editor = w ? w->editor() : nullptr;
@@ -152,7 +152,7 @@ QList<int> editorToCopy(RunSubsystem& run, int slot)
     lines.reserve(editor->lineCount());
     for (int i = 0; i < editor->lineCount(); ++i)
         lines.append(editor->lineText(i));
-    const QStringList& copy = s->DebugCopyLines;
+    const QStringList& copy = r->DebugCopyLines;
     if (copy.isEmpty() || copy == lines) {
         map.reserve(lines.size());
         for (int i = 0; i < lines.size(); ++i)
@@ -190,7 +190,7 @@ void SyncSessionBreakpoints(RunSubsystem& run, int slot, bool noteUnplaced)
 {
     if (!sessionRuns(run, slot))
         return;
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
+    SlotRun& r = *run.runs().at(slot);
     const QList<int> map = editorToCopy(run, slot);
     QList<int> wanted;        // copy lines, ascending (the map keeps the order)
     QList<int> editorLineOf;  // the editor line of each wanted one
@@ -205,7 +205,7 @@ void SyncSessionBreakpoints(RunSubsystem& run, int slot, bool noteUnplaced)
         editorLineOf.append(line);
     }
     QList<int> gone;
-    for (int copyLine : s.SessionBreakLines)
+    for (int copyLine : r.SessionBreakLines)
         if (!wanted.contains(copyLine))
             gone.append(copyLine);
     if (wanted.isEmpty() && gone.size() > 1) {
@@ -219,16 +219,16 @@ void SyncSessionBreakpoints(RunSubsystem& run, int slot, bool noteUnplaced)
         }
     }
     for (qsizetype i = 0; i < wanted.size(); ++i) {
-        if (s.SessionBreakLines.contains(wanted[i]))
+        if (r.SessionBreakLines.contains(wanted[i]))
             continue;
         const int editorLine = editorLineOf[i] + 1;
         TypeAppendedCommand(run, slot, QStringLiteral("b %1").arg(wanted[i]),
                             editorLine == wanted[i] ? QString() : QStringLiteral("   (line %1 in the editor)").arg(editorLine));
     }
-    s.SessionBreakLines = wanted;
+    r.SessionBreakLines = wanted;
     // A mark that an edit left on a line the running script does not have (a joined or split line) stays
     // in the editor for the next session; the pager says so once.
-    if (noteUnplaced && unplaced.size() > s.SessionUnplacedMarks)
+    if (noteUnplaced && unplaced.size() > r.SessionUnplacedMarks)
         AppendPagerLine(run, slot, unplaced.size() == 1
                                   ? QStringLiteral("Line %1 is not in the running script (it was edited after the debug session "
                                                    "started): its breakpoint takes effect from the next session on.")
@@ -236,7 +236,7 @@ void SyncSessionBreakpoints(RunSubsystem& run, int slot, bool noteUnplaced)
                                   : QStringLiteral("Lines %1 are not in the running script (they were edited after the debug "
                                                    "session started): their breakpoints take effect from the next session on.")
                                         .arg(lineList(unplaced)));
-    s.SessionUnplacedMarks = int(unplaced.size());
+    r.SessionUnplacedMarks = int(unplaced.size());
 }
 
 QList<int> RunningBreakpointLines(RunSubsystem& run, int slot)

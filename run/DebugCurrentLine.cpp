@@ -75,7 +75,7 @@ QString ScriptEndedText()
 void ClearDebuggerLine(RunSubsystem& run, int slot)
 {
     ScriptSlot* s = run.window().slotAt(slot);
-    TMF_Cod* w = s && s->SlotInUse ? MF_Cod(slot) : nullptr;
+    TMF_Cod* w = s && s->SlotInUse ? TMF_Cod::of(*s) : nullptr;
     if (w && !w->isClosed() && w->editor())
         w->editor()->clearCurrentLineHighlight();
 }
@@ -83,20 +83,21 @@ void ClearDebuggerLine(RunSubsystem& run, int slot)
 void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
 {
     ScriptSlot* found = run.window().slotAt(slot);
-    if (!found)
+    SlotRun* r = run.runs().at(slot);
+    if (!found || !r)
         return;
     ScriptSlot& s = *found;
-    TMF_Cod* w = s.SlotInUse ? MF_Cod(slot) : nullptr;
+    TMF_Cod* w = s.SlotInUse ? TMF_Cod::of(s) : nullptr;
     if (w && w->isClosed())
         w = nullptr;
     if (w && w->pagerPane() && w->editor() && w->pagerPane()->lines() > 0) {
         // n is a line of the running copy: after edits the editor shows it where the line diff puts it,
         // and not at all when the editor no longer has it.
         const int n = DebuggerPaneLocation(run, w->pagerPane(), slot);
-        if (n < 0 && s.LastDebugLine != 0) {
+        if (n < 0 && r->LastDebugLine != 0) {
             w->editor()->clearCurrentLineHighlight();
-            s.LastDebugLine = 0;
-        } else if (n > 0 && n != s.LastDebugLine) {
+            r->LastDebugLine = 0;
+        } else if (n > 0 && n != r->LastDebugLine) {
             const int line = EditorLineOfCopy(run, slot, n);
             if (line >= 0) {
                 w->editor()->moveCaret(line, 0);
@@ -105,7 +106,7 @@ void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
             } else {
                 w->editor()->clearCurrentLineHighlight();
             }
-            s.LastDebugLine = n;
+            r->LastDebugLine = n;
         }
     }
     if (reset) {
@@ -113,7 +114,7 @@ void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
         if (w && w->editor())
             w->editor()->clearCurrentLineHighlight();
         ShowErrorsOfSilentSession(run, slot);
-        s.LastDebugLine = 0;
+        r->LastDebugLine = 0;
         s.EditedSinceDebugStart = false;
     }
 }
@@ -125,10 +126,10 @@ void RemarkDebuggerLine(RunSubsystem& run, int slot)
     if (!found || !r)
         return;
     const ScriptSlot& s = *found;
-    TMF_Cod* w = s.SlotInUse ? MF_Cod(slot) : nullptr;
-    if (!w || w->isClosed() || !w->editor() || s.LastDebugLine <= 0 || r->SlotRunState != RunState::Debugging)
+    TMF_Cod* w = s.SlotInUse ? TMF_Cod::of(s) : nullptr;
+    if (!w || w->isClosed() || !w->editor() || r->LastDebugLine <= 0 || r->SlotRunState != RunState::Debugging)
         return;
-    const int line = EditorLineOfCopy(run, slot, s.LastDebugLine);
+    const int line = EditorLineOfCopy(run, slot, r->LastDebugLine);
     if (line < 0)
         w->editor()->clearCurrentLineHighlight();
     else if (w->editor()->currentLineHighlight() != line)

@@ -168,9 +168,10 @@ void inputLineToDebugger(RunSubsystem& run, int slot)
 void followSession(RunSubsystem& run, const ScriptRun& started)
 {
     const int slot = started.slot();
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-    s.EditedSinceDebugStart = false;
-    s.EditedSinceRun = false;
+    if (ScriptSlot* s = run.window().slotAt(slot)) {
+        s->EditedSinceDebugStart = false;
+        s->EditedSinceRun = false;
+    }
     SetOutputReadOnly(run, slot, true);
     FollowRun(run, started, RunState::Debugging);   // PolledExitCode 0, OutputPolled and PollGuard set, Timer2 on
 }
@@ -298,7 +299,8 @@ int StartDebugSession(RunSubsystem& run, ScriptRun& session)
     const StartOutcome outcome = StartScriptInSlot(run, session, PerlCommand::Debug, reports, [&run, slaveFd, slot](ScriptStart& start) {
         start.controllingTerminalFd = slaveFd;
         // What the session runs, so that later breakpoints find their lines after edits.
-        run.window().scriptSlots()[size_t(slot)].DebugCopyLines = start.editorLines;
+        if (SlotRun* r = run.runs().at(slot))
+            r->DebugCopyLines = start.editorLines;
         // The terminal is no real screen: the debugger's prompts and the pager file stay plain text.
         start.extraEnvironment.append(QStringLiteral("TERM=dumb"));
     });
@@ -315,8 +317,8 @@ int StartDebugSession(RunSubsystem& run, ScriptRun& session)
         return DebugNotStarted;
     }
 
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-    s.LastDebugLine = 0;
+    if (SlotRun* r = run.runs().at(slot))
+        r->LastDebugLine = 0;
     if (TMF_Cod* w = openWindow(run, slot)) {
         w->setPage(TMF_Cod::PageStdOutput);
         run.window().RefreshScriptState(TMF_Cod::PageStdOutput, slot);

@@ -110,8 +110,8 @@ void SelectExecutionDirectoryClick(RunSubsystem& run)
     if (Command* separator = item(run, QLatin1String(nv::mainitem::RecentDirectoriesSeparator)))
         separator->setVisible(true);
     takeFolder(run, d);
-    LastOpenFolder() = d;
-    LastSaveFolder() = d;
+    setLastOpenFolder(d);
+    setLastSaveFolder(d);
     storeChosen(d, true);
 }
 

@@ -118,35 +118,35 @@ void InputLineEnterClick(RunSubsystem& run, TMF_Cod* w)
     if (!w || !w->inputTargetBox() || !w->inputLine())
         return;
     const int slot = w->SlotIndex;
-    ScriptSlot* found = run.window().slotAt(slot);
+    SlotRun* found = run.runs().at(slot);
     if (!found)
         return;
-    ScriptSlot& s = *found;
+    SlotRun& r = *found;
     const QString caption = w->inputTargetBox()->text();
     const QString line = w->inputLine()->currentText();
     const bool toStandardInput = w->inputTargetBox()->isChecked();
 
     if (caption == ComposingCaption) {
         // One more line of a multi-line debugger command; nothing is sent yet.
-        if (s.PendingDebuggerCommandSet)
-            s.PendingDebuggerCommand += line + QLatin1Char('\n');
+        if (r.PendingDebuggerCommandSet)
+            r.PendingDebuggerCommand += line + QLatin1Char('\n');
         else
-            s.PendingDebuggerCommand = line + QLatin1Char('\n');
-        s.PendingDebuggerCommandSet = true;
+            r.PendingDebuggerCommand = line + QLatin1Char('\n');
+        r.PendingDebuggerCommandSet = true;
     } else if (caption == InteractiveCaption) {
         SendScriptInput(run, toStandardInput, slot, line + QLatin1Char('\n'));
     } else {
         QString text;
         // Every command goes with "|": the debugger writes its reply to the pager file, which the pane
         // shows (a composed command too; the debugger reads its continued lines before the "|").
-        if (s.PendingDebuggerCommandSet)
-            text = QLatin1Char('|') + s.PendingDebuggerCommand + line + QLatin1Char('\n');
+        if (r.PendingDebuggerCommandSet)
+            text = QLatin1Char('|') + r.PendingDebuggerCommand + line + QLatin1Char('\n');
         else if (trimControls(line) == QLatin1String("R"))
             text = QStringLiteral("|q\n");   // the debugger's restart is never typed: quit instead
         else
             text = QLatin1Char('|') + line + QLatin1Char('\n');   // the reply goes to the pager file
         SendScriptInput(run, toStandardInput, slot, text);
-        s.PendingDebuggerCommandSet = false;
+        r.PendingDebuggerCommandSet = false;
     }
 
     RecordInputLine(w->inputLine(), line);

@@ -3,7 +3,6 @@
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
 #include "forms/MainItems.h"
-#include "app/SlotRunFiles.h"
 #include "forms/ScriptItems.h"
 #include "process/ChildProcess.h"
 #include "platform/Command.h"
@@ -246,7 +245,10 @@ void reloadPane(QsciScintilla* pane, const QStringList& lines, ReloadRule rule)
 
 void fillErrorGrid(RunSubsystem& run, int slot, TMF_Cod* w)
 {
-    QStringList lines = run.window().scriptSlots()[size_t(slot)].StdErrLines;
+    const ScriptSlot* s = run.window().slotAt(slot);
+    if (!s)
+        return;
+    QStringList lines = s->StdErrLines;
     // A run cut by a full folder: its first row says so (the rows scroll back to it at every tick).
     if (const QString cut = run.monitor().cutNote(slot); !cut.isEmpty())
         lines.prepend(cut);
@@ -305,7 +307,7 @@ bool showMultiStepPage(RunSubsystem& run, int slot, TMF_Cod* w)
 // Failed when the file could not be read; `caughtUp` tells whether everything written was read.
 RunFileReader::Result followFile(RunSubsystem& run, int slot, bool error, qint64* budget, bool* caughtUp)
 {
-    SlotRunFiles& files = run.window().scriptSlots()[size_t(slot)].runFiles();
+    SlotRunFiles& files = run.runs().at(slot)->runFiles();
     RunFileReader& reader = error ? files.errReader : files.outReader;
     RunOutputTail& tail = error ? files.err : files.out;
     const RunFileSet runFiles = run.filesOf(slot);
@@ -332,8 +334,10 @@ RunFileReader::Result followFile(RunSubsystem& run, int slot, bool error, qint64
 
     TMF_Cod* w = openWindow(run, slot);
     if (error) {
-        ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-        ListTailView view(&s.StdErrLines);
+        ScriptSlot* s = run.window().slotAt(slot);
+        if (!s)
+            return result;
+        ListTailView view(&s->StdErrLines);
         if (result == RunFileReader::Result::Replaced)
             tail.reset(view);
         tail.add(chunk.bytes, chunk.skipped, view, chunk.midLine);
@@ -357,7 +361,7 @@ RunFileReader::Result followFile(RunSubsystem& run, int slot, bool error, qint64
 RunFileCache::Result refreshPager(RunSubsystem& run, int slot, bool always)
 {
     QStringList lines;
-    RunFileCache& cache = run.window().scriptSlots()[size_t(slot)].runFiles().pager;
+    RunFileCache& cache = run.runs().at(slot)->runFiles().pager;
     const RunFileCache::Result result =
         always ? cache.readAlways(run.filesOf(slot).pager, &lines) : cache.read(run.filesOf(slot).pager, &lines);
     if (result == RunFileCache::Result::Changed)
@@ -371,9 +375,8 @@ RunFileCache::Result refreshPager(RunSubsystem& run, int slot, bool always)
 // is set when anything was read (the window repaints).
 bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, const QElapsedTimer& tick, bool* changed)
 {
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
-    const SlotRun& r = *run.runs().at(slot);
-    s.PollGuard = false;
+    SlotRun& r = *run.runs().at(slot);
+    r.PollGuard = false;
     bool caughtUp = false;
     RunFileReader::Result out = RunFileReader::Result::Unchanged;
     for (int i = 0; i < chunks && !caughtUp && out != RunFileReader::Result::Failed; ++i) {
@@ -384,13 +387,13 @@ bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, con
     }
     const bool behind = !caughtUp;
     if (out == RunFileReader::Result::Failed) {
-        s.OutputPolled = false;
+        r.OutputPolled = false;
         ShowErrorCode(1100);
     }
     const RunFileReader::Result err = followFile(run, slot, true, budget, &caughtUp);
     *changed = *changed || err != RunFileReader::Result::Unchanged;
     if (err == RunFileReader::Result::Failed) {
-        s.OutputPolled = false;
+        r.OutputPolled = false;
         ShowErrorCode(1101);
     }
     if (*changed)
@@ -404,13 +407,13 @@ bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, con
         case RunFileCache::Result::Unchanged:
             break;
         case RunFileCache::Result::Failed:
-            s.OutputPolled = false;
-            s.PollGuard = true;
+            r.OutputPolled = false;
+            r.PollGuard = true;
             ShowErrorCode(1102);
             return behind;
         }
     }
-    s.PollGuard = true;
+    r.PollGuard = true;
     return behind;
 }
 
@@ -418,14 +421,13 @@ bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, con
 // flood), the last refresh and the slot back to idle.
 void endOfRunRefresh(RunSubsystem& run, int slot, qint64* budget)
 {
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     SlotRun& r = *run.runs().at(slot);
-    s.PollGuard = false;
+    r.PollGuard = false;
     bool outDone = false, errDone = false;
     const bool outOk = followFile(run, slot, false, budget, &outDone) != RunFileReader::Result::Failed;
     const bool errOk = followFile(run, slot, true, budget, &errDone) != RunFileReader::Result::Failed;
     if (outOk && errOk && (!outDone || !errDone)) {
-        s.PollGuard = true;   // more to read at the next tick
+        r.PollGuard = true;   // more to read at the next tick
         return;
     }
     if (TMF_Cod* w = openWindow(run, slot); w && w->enterButton())
@@ -439,7 +441,7 @@ void endOfRunRefresh(RunSubsystem& run, int slot, qint64* budget)
             ok = showMultiStepPage(run, slot, w);
     if (ok)
         SetOutputReadOnly(run, slot, false);
-    s.OutputPolled = false;
+    r.OutputPolled = false;
     if (!ok)
         ShowErrorCode(1103);
     if (!errOk)
@@ -454,7 +456,7 @@ void endOfRunRefresh(RunSubsystem& run, int slot, qint64* budget)
     }
     r.ConsoleOwner = false;
     r.SlotRunState = RunState::Idle;
-    s.PollGuard = true;
+    r.PollGuard = true;
     if (pagerFailed)
         ShowErrorCode(1105);
 }
@@ -489,7 +491,7 @@ bool RunMonitor::anyRunLive() const
     for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
         const ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
         const SlotRun& r = *run_.runs().at(k);
-        if (s.OutputPolled || (!s.SlotInUse && r.SlotRunState != RunState::Idle)
+        if (r.OutputPolled || (!s.SlotInUse && r.SlotRunState != RunState::Idle)
             || pollExitCode(r.process()) == SlotRun::StillActive)
             return true;
     }
@@ -564,7 +566,7 @@ void RunMonitor::checkFolderRoom(int slot, bool ended)
         cut = QStringLiteral("[The output stops here: the run folder %1 is full (%2); what the script wrote after "
                              "this is lost]")
                   .arg(tempFolder(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
-        SlotRunFiles& files = run_.window().scriptSlots()[size_t(slot)].runFiles();
+        SlotRunFiles& files = run_.runs().at(slot)->runFiles();
         TMF_Cod* w = openWindow(run_, slot);
         QsciScintilla* pane = w ? w->outputPane() : nullptr;
         {
@@ -579,7 +581,7 @@ void RunMonitor::checkFolderRoom(int slot, bool ended)
         return;
     // The panes keep the end of what was read; a file they do not show whole goes, so the folder has
     // room for other programs and the next run. Save then writes what the output pane shows.
-    SlotRunFiles& files = run_.window().scriptSlots()[size_t(slot)].runFiles();
+    SlotRunFiles& files = run_.runs().at(slot)->runFiles();
     const RunFileSet runFiles = run_.filesOf(slot);
     TMF_Cod* w = openWindow(run_, slot);
     // (A stopped run may have left bytes unread: the pane does not hold those either.)
@@ -594,7 +596,7 @@ void RunMonitor::checkFolderRoom(int slot, bool ended)
     }
     if (files.err.leftOutBytes() > 0 || files.errReader.offset() < QFileInfo(runFiles.err).size()) {
         removeFileSoon(runFiles.err);
-        ListTailView errView(&run_.window().scriptSlots()[size_t(slot)].StdErrLines);
+        ListTailView errView(&run_.window().slotAt(slot)->StdErrLines);
         files.err.sourceEmptied(errView);
         fillErrorGrid(run_, slot, w);
     }
@@ -617,11 +619,10 @@ void RunMonitor::followStarted(int slot)
 void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState)
 {
     const int slot = started.slot();
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     SlotRun& r = *run.runs().at(slot);
     r.PolledExitCode = 0;
-    s.OutputPolled = true;
-    s.PollGuard = true;
+    r.OutputPolled = true;
+    r.PollGuard = true;
     r.SlotRunState = runState;
     ForgetRunOutput(run, slot);
     RunMonitor& monitor = run.monitor();
@@ -633,8 +634,8 @@ void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState)
 
 void ForgetRunOutput(RunSubsystem& run, int slot)
 {
-    if (ScriptSlot* s = run.window().slotAt(slot))
-        s->forgetRunFiles();
+    if (SlotRun* r = run.runs().at(slot))
+        r->forgetRunFiles();
 }
 
 void RunMonitor::tick()
@@ -649,8 +650,8 @@ void RunMonitor::tick()
     int busyPick = -1;
     if (now - startedAt_ >= AfterStartMs) {
         for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
-            const ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
-            if (behind_[size_t(k)] && s.OutputPolled && s.PollGuard && now - shownAt_[size_t(k)] >= BusyRefreshMs
+            const SlotRun& r = *run_.runs().at(k);
+            if (behind_[size_t(k)] && r.OutputPolled && r.PollGuard && now - shownAt_[size_t(k)] >= BusyRefreshMs
                 && (busyPick < 0 || shownAt_[size_t(k)] < shownAt_[size_t(busyPick)]))
                 busyPick = k;
         }
@@ -661,17 +662,17 @@ void RunMonitor::tick()
         const int k = (first + i) % nv::Workbench::SlotCount;
         if (clock.elapsed() >= TickMs)
             budget = 0;
-        ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
+        const ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
         SlotRun& r = *run_.runs().at(k);
         r.PolledExitCode = uint32_t(pollExitCode(r.process()));
         const bool running = r.PolledExitCode == SlotRun::StillActive;
-        if (s.OutputPolled && s.PollGuard && shown >= ShownPerTick)
+        if (r.OutputPolled && r.PollGuard && shown >= ShownPerTick)
             continue;   // enough windows repaint after this tick: the next round starts here
-        if (running && s.OutputPolled) {
+        if (running && r.OutputPolled) {
             // A slot that writes faster than it is shown is shown every few ticks, a few chunks at a
             // time: its pane repaints a few times a second, not at every tick; one such slot per tick.
             const bool wasBehind = behind_[size_t(k)];
-            if (s.PollGuard && (!wasBehind || k == busyPick)) {
+            if (r.PollGuard && (!wasBehind || k == busyPick)) {
                 bool changed = false;
                 behind_[size_t(k)] = runningRefresh(run_, k, &budget, wasBehind ? BusyChunks : 1, clock, &changed);
                 if (changed) {
@@ -679,7 +680,7 @@ void RunMonitor::tick()
                     ++shown;
                 }
             }
-        } else if (s.OutputPolled && s.PollGuard) {
+        } else if (r.OutputPolled && r.PollGuard) {
             endOfRunRefresh(run_, k, &budget);
             ++shown;
         } else if (!s.SlotInUse && r.SlotRunState != RunState::Idle && r.PolledExitCode != SlotRun::StillActive) {
@@ -745,17 +746,17 @@ QString RenameTempPathInLine(QString line, const QString& caption, const QString
 
 QHash<QString, QByteArray> OutputRawLines(RunSubsystem& run, int slot)
 {
-    const ScriptSlot* s = run.window().slotAt(slot);
-    return s ? s->runFiles().out.rawLines() : QHash<QString, QByteArray>();
+    const SlotRun* r = run.runs().at(slot);
+    return r ? r->runFiles().out.rawLines() : QHash<QString, QByteArray>();
 }
 
 OutputSource OutputSaveSource(RunSubsystem& run, int slot)
 {
     OutputSource source;
-    ScriptSlot* s = run.window().slotAt(slot);
-    if (!s)
+    SlotRun* r = run.runs().at(slot);
+    if (!r)
         return source;
-    SlotRunFiles& files = s->runFiles();
+    SlotRunFiles& files = r->runFiles();
     source.unfinished = files.out.unfinishedLastLine();
     TMF_Cod* w = openWindow(run, slot);
     QsciScintilla* pane = w ? w->outputPane() : nullptr;

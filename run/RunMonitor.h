@@ -88,7 +88,7 @@ private:
 // run files forgotten so the first tick reads them, Timer2 on, the process's end watched.
 void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState);
 
-// Forgets what the monitor has read of the slot's run files (kept by the slot: ScriptSlot::runFiles()).
+// Forgets what the monitor has read of the slot's run files (kept by its run entry: SlotRun::runFiles()).
 void ForgetRunOutput(RunSubsystem& run, int slot);
 
 // Reads the slot's error file whole into its error lines and shows them in its Std. Error grid (a start

@@ -9,7 +9,6 @@
 #include "platform/CommandTable.h"
 #include "editor/ScriptEditor.h"
 #include "platform/ErrorBox.h"
-#include "app/SlotWindowAccess.h"
 #include "run/ScriptProcess.h"
 #include "run/RunSlots.h"
 #include "scriptwin/ScriptWindow.h"
@@ -41,7 +40,6 @@ bool TerminateScript(RunSubsystem& run, int slot)
     SlotRun* r = run.runs().at(slot);
     if (!r)
         return false;
-    ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];
     if (ChildProcess* p = r->process()) {
         // The keeper is told to end every process of the run and the reap follows from the event loop,
         // so stopping any number of slots returns at once; the run monitor keeps its timers until the
@@ -57,9 +55,10 @@ bool TerminateScript(RunSubsystem& run, int slot)
     if (TMF_Cod* w = openWindow(run, slot); w && w->enterButton())
         w->enterButton()->setEnabled(false);
     r->ConsoleOwner = false;
-    s.OutputPolled = false;
-    s.LastDebugLine = 0;
-    s.EditedSinceDebugStart = false;
+    r->OutputPolled = false;
+    r->LastDebugLine = 0;
+    if (ScriptSlot* s = run.window().slotAt(slot))
+        s->EditedSinceDebugStart = false;
     return true;
 }
 
@@ -110,7 +109,8 @@ void RunScriptInSlot(RunSubsystem& run, TMF_Cod* window, int slot)
         return;
     // The window takes the focus and runs its activation handler at once (activation under a window
     // manager comes later, if at all), which makes it the active script.
-    slotwin::giveFocus(slot);
+    if (TMF_Cod* own = TMF_Cod::of(*s))
+        own->takeFocus();
     if (s->RunListPosition != RunList::ActivePosition)
         run.window().ActivateSlot(slot);
     if (Command* runItem = run.commands().command(QLatin1String(mainitem::RunContinue)))

@@ -19,9 +19,7 @@ namespace nv {
 
 TMF_Cod* openWindow(RunSubsystem& run, int slot)
 {
-    if (!run.window().openSlotAt(slot))
-        return nullptr;
-    TMF_Cod* w = MF_Cod(slot);
+    TMF_Cod* w = TMF_Cod::of(run.window().openSlotAt(slot));
     return w && !w->isClosed() ? w : nullptr;
 }
 

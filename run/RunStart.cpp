@@ -169,7 +169,7 @@ void StopClick(RunSubsystem& run)
 
 void WarningsClick(RunSubsystem& run)
 {
-    run.window().settings().Warn = !run.window().settings().Warn;
+    run.window().setWarnings(!run.window().settings().Warn);
     if (Command* item = mainItem(run, mainitem::Warnings))
         item->setChecked(run.window().settings().Warn);
 }

@@ -119,8 +119,11 @@ RunFileSet RunSubsystem::filesOf(int slot) const
 
 void RunSubsystem::scriptClosing(ScriptSlot& slot)
 {
+    SlotRun* entry = runs_.at(slot.index());
+    if (entry)
+        entry->OutputPolled = false;
     removeRunFiles(filesOf(slot.index()));
-    if (SlotRun* entry = runs_.at(slot.index()))
+    if (entry)
         entry->forgetLatest();
 }
 

@@ -60,9 +60,10 @@ public:
     // The slot's script window was made: it gets the run engine's page handlers, and the run monitor
     // looks at the Stop items (its timer runs while some run is live).
     void scriptOpened(ScriptSlot& slot);
-    // The slot's script window is about to close: what its runs wrote in the temporary folder goes.
+    // The slot's script window is about to close: the run monitor no longer follows the slot, and what
+    // its runs wrote in the temporary folder goes.
     void scriptClosing(ScriptSlot& slot);
-    // The slot's window has closed: the slot's process side is released (run/RunTable.h).
+    // The slot's window has closed: the slot's run entry is released (run/RunTable.h).
     void scriptClosed(ScriptSlot& slot);
     // The program ends (nv::RunEvents): every script still running is ended with its process group
     // (bounded; error 1048 when one does not end) and the handles its last start left open go; every run

@@ -47,6 +47,15 @@ void SlotRun::resetProcessSide()
 void SlotRun::release()
 {
     RunScriptName.clear();
+    OutputPolled = false;
+    PollGuard = false;
+    forgetRunFiles();
+    PendingDebuggerCommandSet = false;
+    PendingDebuggerCommand.clear();
+    LastDebugLine = 0;
+    DebugCopyLines.clear();
+    SessionBreakLines.clear();
+    SessionUnplacedMarks = 0;
     if (process_ && process_->isAlive() && process_->isEnding()) {
         // Its ending goes on by itself: the slot lets go of it, and it is deleted once reaped (or with
         // the application, should it never be).

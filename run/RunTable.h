@@ -2,15 +2,19 @@
 // The run side of the ten script slots, owned by the run subsystem (RunSubsystem::runs()): one entry per
 // slot with what its runs leave behind: the run state, whether the last start's handles are open, the
 // slot's Perl process (with its stdin pipe) and debug terminal, the exit codes last seen, which slot's
-// debugger receives what is typed, and the slot's latest run (run/ScriptRun.h). The main window's slot
-// table keeps the window side: the window, the Run list position, what was read of the run files, the
-// edit flags.
+// debugger receives what is typed, what the run monitor has read of the run files and whether it still
+// follows them, the debug session's state (the current line, the copy's lines and breakpoints, a debugger
+// command being composed) and the slot's latest run (run/ScriptRun.h). The main window's slot table keeps
+// the window side: the window, the Run list position, the folder, the error lines, the edit flags.
 //
 // `at(slot)` is the one lookup of a slot number in the run engine: the slot's entry, or nullptr for a
 // number that names no slot (-1 for no active script, a number past the last).
 #include "run/RunFiles.h"
+#include "run/SlotRunFiles.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstddef>
@@ -60,10 +64,16 @@ public:
     ScriptRun& beginRun();
     void forgetLatest();
 
-    // The slot's window closed: the name of the last start's copy is forgotten; the process side (process,
-    // terminal, run state, exit codes, console ownership) goes back to its state at creation, unless the
-    // process still runs (a stop that failed): the run monitor then sees it end. A process that is ending
-    // is let go and deleted once reaped.
+    // ---- what the run monitor has read of the slot's run files
+    SlotRunFiles& runFiles() { return files_; }
+    const SlotRunFiles& runFiles() const { return files_; }
+    // Forgets what was read, so the next read starts at the files' beginnings.
+    void forgetRunFiles() { files_.forget(); }
+
+    // The slot's window closed: the name of the last start's copy, what was read of the run files and the
+    // debug session's state are forgotten; the process side (process, terminal, run state, exit codes,
+    // console ownership) goes back to its state at creation, unless the process still runs (a stop that
+    // failed): the run monitor then sees it end. A process that is ending is let go and deleted once reaped.
     void release();
 
     RunState SlotRunState = RunState::Idle;
@@ -72,6 +82,14 @@ public:
     uint32_t CheckedExitCode = 0;     // read just before a stop or a new start, and at exit
     bool ConsoleOwner = false;        // this slot's debugger receives what is typed
     QString RunScriptName;            // the name perl gives the last start's copy: the script's file, or the copy's
+    bool OutputPolled = false;        // the run monitor still reloads the output files
+    bool PollGuard = false;           // re-entrancy guard of the run monitor
+    bool PendingDebuggerCommandSet = false;   // a multi-line debugger command is being composed
+    QString PendingDebuggerCommand;
+    int LastDebugLine = 0;            // the line last marked as the debugger's current line
+    QStringList DebugCopyLines;       // the editor's lines the running debug session's copy was made of
+    QList<int> SessionBreakLines;     // the copy's lines (1-based) the running session was told to stop at
+    int SessionUnplacedMarks = 0;     // marks on lines the running session's copy does not have, as last told
 
 private:
     void resetProcessSide();
@@ -80,6 +98,7 @@ private:
     std::unique_ptr<ChildProcess> process_;
     std::unique_ptr<DebuggerPty> terminal_;
     std::unique_ptr<ScriptRun> latest_;
+    SlotRunFiles files_;
 };
 
 class RunTable {

@@ -143,9 +143,7 @@ private:
     // The slot's script window while the slot is in use and the window is not closing; else nullptr.
     TMF_Cod* open(int slot)
     {
-        if (!window_.openSlotAt(slot))
-            return nullptr;
-        TMF_Cod* w = MF_Cod(slot);
+        TMF_Cod* w = TMF_Cod::of(window_.openSlotAt(slot));
         return w && !w->isClosed() ? w : nullptr;
     }
 

@@ -81,7 +81,7 @@ bool HasDuplicateEnvVarNames(const QStringList& names)
 
 void EnvironmentVariablesClick(RunSubsystem& run)
 {
-    auto& rows = run.window().settings().UserEnvVars;
+    auto rows = run.window().settings().UserEnvVars;
     QStringList names, values;
     {
         TMF_EnvVar dialog(run.window().mainWindow());
@@ -114,6 +114,7 @@ void EnvironmentVariablesClick(RunSubsystem& run)
         rows[size_t(r)].name = names[r];
         rows[size_t(r)].value = values[r];
     }
+    run.window().setUserEnvVars(rows);
     if (failed)
         ShowErrorCode(1090);
 

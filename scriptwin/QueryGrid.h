@@ -138,11 +138,11 @@ private:
 // Attaches the query editor to a script window (once; later calls do nothing).
 QueryGrid* AttachQueryGrid(TMF_Cod* window);
 
-// Main-window routines on the query rows of slot k's window (0..9).
+// Main-window routines on the query rows of a script window (false for none).
 // Writes them to path (extension rule applied; errors 1289, 1290); changes neither file name nor flag.
-bool SaveQueryFile(int slot, const QString& path);
+bool SaveQueryFile(TMF_Cod* window, const QString& path);
 // Reads path as it is (error 1291); on success the window's QueryFileName is the path and the rows
 // count as unmodified.
-bool LoadQueryFile(int slot, const QString& path);
+bool LoadQueryFile(TMF_Cod* window, const QString& path);
 
 } // namespace nv

@@ -272,15 +272,15 @@ void QueryGrid::SaveQueryFileAsClick()
 
 // ---- main-window routines -----------------------------------------------------------------------------
 
-bool SaveQueryFile(int slot, const QString& path)
+bool SaveQueryFile(TMF_Cod* window, const QString& path)
 {
-    QueryGrid* q = QueryGrid::of(MF_Cod(slot));
+    QueryGrid* q = QueryGrid::of(window);
     return q && q->writeTo(withQueryExtension(path), 1289, 1290);
 }
 
-bool LoadQueryFile(int slot, const QString& path)
+bool LoadQueryFile(TMF_Cod* window, const QString& path)
 {
-    QueryGrid* q = QueryGrid::of(MF_Cod(slot));
+    QueryGrid* q = QueryGrid::of(window);
     return q && q->readInto(path, 1291);
 }
 

@@ -7,7 +7,6 @@
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
 #include "app/WindowMenu.h"
-#include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
 #include "platform/CommandTable.h"

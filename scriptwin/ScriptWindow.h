@@ -1,7 +1,7 @@
 #pragma once
 // The script window TMF_Cod: a top-level window of its own for one script, with the pages "Std. Input",
 // "Script" and "Std. Output". One class serves the ten slots; each window carries its slot index k
-// (0..9) and lives in form object k (MF_Cod_10 .. MF_Cod_19, also reachable as MF_Cod(k)). A slot's
+// (0..9) and is form object k (MF_Cod_10 .. MF_Cod_19), held by its slot (ScriptSlot::window). A slot's
 // window is created by its main window's script windows' subsystem (ScriptWindowSubsystem::openSlot,
 // scriptwin/OpenSlot.h), the one opening that New and every open of a file go through, and frees itself
 // when it closes (FormClose). It reaches its main window through that subsystem, its owner.
@@ -82,6 +82,13 @@ public:
     // The script window a slot holds (as a slot event carries it), nullptr when it holds none or
     // another kind of window.
     static TMF_Cod* of(const ScriptSlot& slot) { return qobject_cast<TMF_Cod*>(slot.window()); }
+    static TMF_Cod* of(const ScriptSlot* slot) { return slot ? of(*slot) : nullptr; }
+    // The editor of a slot's script window; nullptr when there is no slot or it holds no script window.
+    static nv::ScriptEditor* editorOf(const ScriptSlot* slot)
+    {
+        const TMF_Cod* w = of(slot);
+        return w ? w->editor() : nullptr;
+    }
 
     // ---- fields ------------------------------------------------------------------------------
     QString QueryFileName;
@@ -269,6 +276,11 @@ public:
     // control takes it. Run by FormActivate; on an inactive window it picks the control that gets the
     // keys when the window comes up.
     void FocusShownPage();
+    // The window is the application's active window.
+    bool isFrontWindow() const;
+    // Brings the window to the front (restored when minimised) and runs its activation handler at once:
+    // activation under a window manager comes later, if at all.
+    void takeFocus();
 
     // Whether FormClose has run (the window is on its way out).
     bool isClosed() const { return closed_; }
@@ -341,33 +353,6 @@ public:
     // Brings the outer size to the place FormShow chose once the window's frame is known.
     void fitFrameToPlace();
 };
-
-// Form objects of the ten slots: MF_Cod(k) is MF_Cod_10 + k; nullptr while the slot has no window. The
-// pointer is the one the main window's slot k holds (ScriptSlot::window()), reached through the slot
-// table's window hook (app/SlotWindowAccess.h) that the live main window's script windows' subsystem
-// installs. The script windows' own code asks their owner (ScriptWindowSubsystem::window) instead.
-TMF_Cod* MF_Cod(int slot);
-
-// A slot's form object by its fixed name: reads the window pointer its slot holds.
-class ScriptFormRef {
-public:
-    explicit constexpr ScriptFormRef(int slot) : slot_(slot) {}
-    operator TMF_Cod*() const { return MF_Cod(slot_); }
-    TMF_Cod* operator->() const { return MF_Cod(slot_); }
-
-private:
-    int slot_;
-};
-inline constexpr ScriptFormRef MF_Cod_10{0};
-inline constexpr ScriptFormRef MF_Cod_11{1};
-inline constexpr ScriptFormRef MF_Cod_12{2};
-inline constexpr ScriptFormRef MF_Cod_13{3};
-inline constexpr ScriptFormRef MF_Cod_14{4};
-inline constexpr ScriptFormRef MF_Cod_15{5};
-inline constexpr ScriptFormRef MF_Cod_16{6};
-inline constexpr ScriptFormRef MF_Cod_17{7};
-inline constexpr ScriptFormRef MF_Cod_18{8};
-inline constexpr ScriptFormRef MF_Cod_19{9};
 
 // Shows a window created unshown, at its cascade place.
 void ShowScriptWindow(TMF_Cod* window);

@@ -67,8 +67,10 @@ void TMF_Cod::DCMemo1Change()
     const int k = SlotIndex;
     if (!m.suppressChange()) {
         ScriptModified = true;
-        m.scriptSlots()[size_t(k)].EditedSinceDebugStart = true;
-        m.scriptSlots()[size_t(k)].EditedSinceRun = true;
+        if (ScriptSlot* own = m.slotAt(k)) {
+            own->EditedSinceDebugStart = true;
+            own->EditedSinceRun = true;
+        }
         m.UpdateUndoRedo(k);
         m.EnableSaveCommands();
         setStatusText(1, QStringLiteral(" Modified"));

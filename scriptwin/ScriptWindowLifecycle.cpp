@@ -16,6 +16,7 @@
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QTabWidget>
@@ -72,6 +73,20 @@ QWidget* TMF_Cod::shownPageFocusTarget() const
     return nullptr;
 }
 
+bool TMF_Cod::isFrontWindow() const
+{
+    return QApplication::activeWindow() == this;
+}
+
+void TMF_Cod::takeFocus()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    FormActivate();
+}
+
 void TMF_Cod::FocusShownPage()
 {
     if (closed_)
@@ -108,14 +123,13 @@ void TMF_Cod::FormClose()
         return;
     }
     nv::Workbench& m = *host();
-    ScriptSlot& slot = m.scriptSlots()[size_t(k)];
+    ScriptSlot& slot = *m.slotAt(k);   // the window's own slot, 0..9
 
-    // A script still running is stopped; the run monitor no longer follows the slot.
+    // A script still running is stopped.
     if (!nv::runs::killIfRunning(owner_ ? &owner_->runAccess() : nullptr, k))
         ShowErrorCode(1216 + k);
-    slot.OutputPolled = false;
-    // slotClosing: what the slot's runs wrote goes with the window (what was read of it goes with the
-    // slot's reset).
+    // slotClosing: the run monitor no longer follows the slot, and what the slot's runs wrote goes with
+    // the window (what was read of it goes with the slot's reset).
     m.BeforeWindowCloses(k);
 
     // Caret, top line and bookmarks go to the Reopen entry of the script.
@@ -141,8 +155,9 @@ void TMF_Cod::FormClose()
         if (nv::Command* clear = m.commands()->command(QLatin1String(nv::mainitem::ClearAllBreakpoints)))
             clear->setEnabled(false);
 
-    // The slot is free again (window, folder, run files and, once its process has ended, the process
-    // side: all reset by the slot itself); slotClosed ends a search across windows when none is left.
+    // The slot is free again (window, folder and edit flags reset by the slot itself; what was read of
+    // the run files and, once its process has ended, the process side by the run engine as slotClosed
+    // tells it); slotClosed ends a search across windows when none is left.
     // With no script window left the script menus reset, and with fewer than two the last-visited
     // command has nowhere to go.
     m.ReleaseSlot(k);

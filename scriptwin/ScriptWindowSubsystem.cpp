@@ -7,21 +7,11 @@
 #include "platform/CommandTable.h"
 #include "scriptwin/ScriptWindow.h"
 
-#include <QApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace nv {
-
-namespace {
-
-// The slot table's window hook of one subsystem: it tells whose hooks are installed.
-struct SlotWindowHook {
-    const ScriptWindowSubsystem* owner;
-    QWidget* operator()(int slot) const { return owner->window(slot); }
-};
-
-} // namespace
 
 ScriptWindowSubsystem::ScriptWindowSubsystem(Workbench& workbench, CommandTable& commands) : workbench_(workbench)
 {
@@ -41,10 +31,7 @@ void ScriptWindowSubsystem::detachWindows()
         if (w)
             w->detachFromOwner();
     made_.clear();
-    // A later main window's subsystem keeps its own hooks.
-    SlotWindowAccess& access = slotWindowAccess();
-    if (const SlotWindowHook* hook = access.window.target<SlotWindowHook>(); hook && hook->owner == this)
-        access = {};
+    workbench_.setSlotWindowAccess({});
 }
 
 void ScriptWindowSubsystem::newUntitledScript()
@@ -90,9 +77,8 @@ TMF_Cod* ScriptWindowSubsystem::createWindow(int slot, bool show)
 
 void ScriptWindowSubsystem::installSlotWindowAccess()
 {
-    SlotWindowAccess& access = slotWindowAccess();
-    access = {};
-    access.window = SlotWindowHook{this};
+    SlotWindowAccess access;
+    access.window = [this](int slot) -> QWidget* { return window(slot); };
     access.editor = [this](int slot) -> ScriptEditor* { return window(slot) ? window(slot)->editor() : nullptr; };
     access.pageIndex = [this](int slot) { return window(slot) ? window(slot)->pageIndex() : 1; };
     access.scriptModified = [this](int slot) { return window(slot) ? window(slot)->ScriptModified : false; };
@@ -102,18 +88,11 @@ void ScriptWindowSubsystem::installSlotWindowAccess()
     };
     access.hasFocus = [this](int slot) {
         TMF_Cod* w = window(slot);
-        return w && QApplication::activeWindow() == w;
+        return w && w->isFrontWindow();
     };
     access.giveFocus = [this](int slot) {
-        TMF_Cod* w = window(slot);
-        if (!w)
-            return;
-        if (w->isMinimized())
-            w->showNormal();
-        w->raise();
-        w->activateWindow();
-        // Activation under a window manager comes later, if at all: run the activation handler now.
-        w->FormActivate();
+        if (TMF_Cod* w = window(slot))
+            w->takeFocus();
     };
     access.close = [this](int slot) {
         TMF_Cod* w = window(slot);
@@ -121,14 +100,7 @@ void ScriptWindowSubsystem::installSlotWindowAccess()
             return true;
         return w->close();
     };
+    workbench_.setSlotWindowAccess(std::move(access));
 }
 
 } // namespace nv
-
-TMF_Cod* MF_Cod(int slot)
-{
-    // The script windows of the subsystem whose hooks the slot table holds; none when another hook
-    // (a test's plain windows) or none is set.
-    const nv::SlotWindowHook* hook = nv::slotWindowAccess().window.target<nv::SlotWindowHook>();
-    return hook ? hook->owner->window(slot) : nullptr;
-}

@@ -4,8 +4,8 @@
 // receives, the services the run engine and the editing commands offer a window
 // (scriptwin/ScriptWindowServices.h), the run engine's per-slot services (app/RunAccess.h) and the values of the query editor's drop-down menu. It receives
 // the main window as the Workbench and its command table; its construction binds File > New and the
-// tool bar's New and sets the slot table's hooks to the script windows (app/SlotWindowAccess.h), which
-// its destruction empties. The composition root (app/ProgramAssembly.cpp) builds one for each main
+// tool bar's New and sets its main window's hooks to the script windows (app/SlotWindowAccess.h), which
+// detachWindows empties. The composition root (app/ProgramAssembly.cpp) builds one for each main
 // window, before the run engine's, and it goes with that window.
 //
 // The windows it makes (openSlot, newScript) know it as their owner and reach the main window through
@@ -70,7 +70,7 @@ public:
     // The values of the drop-down menu's choices as last loaded by a query editor.
     std::array<QString, DropDownValueCount>& dropDownValues() { return dropDownValues_; }
 
-    // The windows still open lose their owner, and the slot table's hooks set by this subsystem are
+    // The windows still open lose their owner, and the main window's hooks to them are
     // emptied: the main window is going. Called once, by the composition root, as the main window's
     // destruction starts (while it is still the main window this subsystem was given); the subsystem
     // itself goes later, with the window's children, and then reaches nothing of it.

@@ -432,7 +432,7 @@ void CharacterTable::InsertAtCursor(bool fromButton)
         return;
     }
     main->RestoreSlotWindow(slot);
-    TMF_Cod* window = MF_Cod(slot);
+    TMF_Cod* window = TMF_Cod::of(main->slotAt(slot));
     if (window && window->pageIndex() == TMF_Cod::PageScript && window->editor())
         EditorInsertText(*window->editor(), text);
 }

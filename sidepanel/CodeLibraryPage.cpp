@@ -3,7 +3,6 @@
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
-#include "app/SlotWindowAccess.h"
 #include "forms/MainItems.h"
 #include "forms/SidePanelItems.h"
 #include "forms/ScriptWindowPages.h"
@@ -11,6 +10,7 @@
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
+#include "scriptwin/ScriptWindow.h"
 #include "sidepanel/CodeLibraryAddDialog.h"
 #include "sidepanel/CodeLibraryEditDialog.h"
 #include "sidepanel/SidePanelService.h"
@@ -150,15 +150,16 @@ void CodeLibraryPage::CopySnippetClick()
 void CodeLibraryPage::PasteAtCursorClick()
 {
     Workbench* main = panel_.host();
-    const int slot = main ? main->ActiveSlot() : -1;
-    if (slot < 0) {
+    const ScriptSlot* active = main ? main->activeSlot() : nullptr;
+    if (!active) {
         panel_.ShowErrorCode(1208);
         return;
     }
-    main->RestoreSlotWindow(slot);
-    if (slotwin::pageIndex(slot) != scriptpages::PageScript)
+    main->RestoreSlotWindow(active->index());
+    const TMF_Cod* window = TMF_Cod::of(*active);
+    if (window && window->pageIndex() != scriptpages::PageScript)
         return;
-    if (ScriptEditor* editor = slotwin::editor(slot))
+    if (ScriptEditor* editor = window ? window->editor() : nullptr)
         EditorInsertLines(*editor, MemoLines);
 }
 
@@ -214,14 +215,14 @@ CodeLibraryPage* codeLibraryPage(TMF_Sub* panel)
 
 void CodeLibrary1Click(Workbench& main, TMF_Sub* panel)
 {
-    const int slot = main.ActiveSlot();
-    if (slot < 0) {
+    const ScriptSlot* active = main.activeSlot();
+    if (!active) {
         ShowErrorCode(1056);
         return;
     }
     TMF_AddCodeLibrary dialog(main.mainWindow());
-    main.RestoreSlotWindow(slot);
-    if (ScriptEditor* editor = slotwin::editor(slot); editor && EditorHasSelection(*editor)) {
+    main.RestoreSlotWindow(active->index());
+    if (ScriptEditor* editor = TMF_Cod::editorOf(active); editor && EditorHasSelection(*editor)) {
         QBuffer buffer(&dialog.SelectionStream);
         buffer.open(QIODevice::WriteOnly);
         EditorSelectionToStream(*editor, buffer);

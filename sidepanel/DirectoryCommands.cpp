@@ -46,9 +46,9 @@ QList<QPointer<QWidget>> windowsAroundPicker(const TMF_Sub& panel)
     QList<QPointer<QWidget>> out;
     if (Workbench* main = panel.host()) {
         out << QPointer<QWidget>(main->mainWindow());
-        for (int k = 0; k < TMF_Cod::SlotCount; ++k) {
-            if (main->scriptSlots()[size_t(k)].SlotInUse && MF_Cod(k))
-                out << QPointer<QWidget>(MF_Cod(k));
+        for (const ScriptSlot& s : main->scriptSlots()) {
+            if (TMF_Cod* w = s.SlotInUse ? TMF_Cod::of(s) : nullptr)
+                out << QPointer<QWidget>(w);
         }
     }
     if (const SidePanelSubsystem* side = panel.subsystem(); side && side->podViewer)

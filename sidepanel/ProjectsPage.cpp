@@ -258,7 +258,7 @@ void ProjectsPage::AddFileClick()
     if (chosen.isEmpty())
         return;
     const QString path = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
-    LastOpenFolder() = QFileInfo(path).absolutePath();
+    setLastOpenFolder(QFileInfo(path).absolutePath());
 
     if (!projectOpen()) {
         ShowErrorCode(1268);

@@ -158,11 +158,10 @@ bool startEntry(Workbench& main, int entry, const QString& commandLine)
                  entry == MySQLServerEntry ? EndWatch::Kind::Server : EndWatch::Kind::Stop);
     // An ended server or stop command is reaped at once.
     process->reapWhenEnded();
-    std::unique_ptr<ChildProcess>& slot = main.processes()[size_t(entry)];
     // An earlier stop command that still runs is left to finish; it goes with the main window.
-    if (slot && slot->isAlive())
-        slot.release()->setParent(main.mainWindow());
-    slot = std::move(process);
+    std::unique_ptr<ChildProcess> earlier = main.replaceHelperProcess(entry, std::move(process));
+    if (earlier && earlier->isAlive())
+        earlier.release()->setParent(main.mainWindow());
     return true;
 }
 
@@ -171,7 +170,7 @@ bool startEntry(Workbench& main, int entry, const QString& commandLine)
 void StartMySQLServer1Click(Workbench& main)
 {
     if (main.mySqlServerStarted()) {
-        ChildProcess* server = main.processes()[MySQLServerEntry].get();
+        ChildProcess* server = main.helperProcess(MySQLServerEntry);
         if (server && server->isAlive()) {
             prompts().message(QStringLiteral("Process is active."), Prompts::Icon::Error, Prompts::Ok);
             return;
@@ -193,15 +192,14 @@ void StopMySQLServer1Click(Workbench& main)
 
 void MySQLProperties1Click(Workbench& main)
 {
-    IdeSettings& s = main.settings();
+    const IdeSettings& s = main.settings();
     TMF_MySQLPr dialog(main.mainWindow());
     dialog.Edit1->setText(s.MySQLStartCommand);
     dialog.Edit2->setText(s.MySQLStopCommand);
     if (prompts().execDialog(&dialog) != QDialog::Accepted)
         return;
     // The lines are kept as typed; a store that cannot be written leaves them for this run.
-    s.MySQLStartCommand = dialog.Edit1->text();
-    s.MySQLStopCommand = dialog.Edit2->text();
+    main.setMySqlCommands(dialog.Edit1->text(), dialog.Edit2->text());
     try {
         SettingsStore& store = settings();
         if (store.openKey(QStringLiteral("\\Database"))) {

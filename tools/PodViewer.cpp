@@ -3,10 +3,10 @@
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
-#include "app/SlotWindowAccess.h"
 #include "process/ChildProcess.h"
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
+#include "scriptwin/ScriptWindow.h"
 #include "platform/TempFolder.h"
 #include "platform/Waits.h"
 #include "tools/ToolsSubsystem.h"
@@ -119,13 +119,13 @@ QStringList PodRenderingScript(const QString& tempFolder, const QString& docPath
 void PodViewer1Click(ToolsSubsystem& tools)
 {
     Workbench& main = tools.host();
-    const int slot = main.ActiveSlot();
-    ScriptEditor* editor = slot >= 0 ? slotwin::editor(slot) : nullptr;
-    if (slot < 0 || !editor) {
+    const ScriptSlot* active = main.activeSlot();
+    ScriptEditor* editor = TMF_Cod::editorOf(active);
+    if (!editor) {
         ShowErrorCode(1306);
         return;
     }
-    main.RestoreSlotWindow(slot);
+    main.RestoreSlotWindow(active->index());
 
     QString reason;
     if (!ensureTempFolder(&reason)) {
@@ -148,13 +148,13 @@ void PodViewer1Click(ToolsSubsystem& tools)
 
     // The handles of an earlier renderer are released before the entry is reused (one still running
     // after its time-out is ended with its group).
-    std::unique_ptr<ChildProcess>& entry = main.processes()[PodRendererEntry];
-    entry = std::make_unique<ChildProcess>();
+    main.replaceHelperProcess(PodRendererEntry, std::make_unique<ChildProcess>());
+    ChildProcess* renderer = main.helperProcess(PodRendererEntry);
     ChildProcess::Options options;
     options.program = main.settings().Exe;
     options.arguments = {temp + ScriptName};
     options.workingFolder = main.tempFolderNoSlash().isEmpty() ? temp.chopped(1) : main.tempFolderNoSlash();
-    if (options.program.isEmpty() || !entry->start(options)) {
+    if (options.program.isEmpty() || !renderer->start(options)) {
         ShowErrorCode(1307);
         return;
     }
@@ -163,11 +163,10 @@ void PodViewer1Click(ToolsSubsystem& tools)
     TMF_POD* viewer = tools.podViewer();
     viewer->ShowViewer();
     QString caption;
-    if (QWidget* w = slotwin::window(slot))
+    if (QWidget* w = TMF_Cod::of(*active))
         caption = w->windowTitle();
     viewer->setWindowTitle(QStringLiteral("Pod Viewer - ") + caption);
 
-    ChildProcess* renderer = entry.get();
     if (!waits().waitFor([renderer] { return !renderer->isAlive(); }, RendererPolls * RendererPollMs)) {
         ShowErrorCode(1308);
         return;

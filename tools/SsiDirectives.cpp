@@ -3,10 +3,10 @@
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
-#include "app/SlotWindowAccess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "editor/ScriptEditor.h"
+#include "scriptwin/ScriptWindow.h"
 #include "forms/MainItems.h"
 
 namespace nv {
@@ -32,20 +32,19 @@ const Directive Directives[] = {
 
 void runDirective(Workbench& main, const Directive& d)
 {
-    const int slot = main.ActiveSlot();
-    if (slot < 0) {
+    const ScriptSlot* active = main.activeSlot();
+    if (!active) {
         ShowErrorCode(d.errorCode);
         return;
     }
     main.FocusSlotByPosition(1);
-    InsertAtCaret(slot, QString::fromLatin1(d.text), d.back);
+    InsertAtCaret(TMF_Cod::editorOf(active), QString::fromLatin1(d.text), d.back);
 }
 
 } // namespace
 
-void InsertAtCaret(int slot, const QString& text, int back)
+void InsertAtCaret(ScriptEditor* editor, const QString& text, int back)
 {
-    ScriptEditor* editor = slotwin::editor(slot);
     if (!editor)
         return;
     EditorInsertText(*editor, text);

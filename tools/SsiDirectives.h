@@ -6,11 +6,12 @@
 namespace nv {
 
 class CommandTable;
+class ScriptEditor;
 class Workbench;
 
-// Inserts the text at the caret of slot's editor as typed text and then moves the caret back by
-// `back` columns on the same line. Nothing happens for a slot without an editor.
-void InsertAtCaret(int slot, const QString& text, int back);
+// Inserts the text at the caret of a script's editor as typed text and then moves the caret back by
+// `back` columns on the same line. Nothing happens without an editor.
+void InsertAtCaret(ScriptEditor* editor, const QString& text, int back);
 
 // Binds Exec1Click .. IncludeFile1Click to type into the active script of `main` (the tools subsystem
 // does, as it is made).

@@ -2,8 +2,8 @@
 
 #include "platform/ErrorBox.h"
 #include "app/Workbench.h"
-#include "app/SlotWindowAccess.h"
 #include "editor/ScriptEditor.h"
+#include "scriptwin/ScriptWindow.h"
 
 namespace nv {
 
@@ -23,13 +23,13 @@ bool isPerlIdentifier(const QString& text)
 
 ScriptEditor* activeScriptEditor(Workbench& main, int errorCode)
 {
-    const int slot = main.ActiveSlot();
-    if (slot < 0) {
+    const ScriptSlot* active = main.activeSlot();
+    if (!active) {
         ShowErrorCode(errorCode);
         return nullptr;
     }
     main.FocusSlotByPosition(1);
-    return slotwin::editor(slot);
+    return TMF_Cod::editorOf(active);
 }
 
 } // namespace nv

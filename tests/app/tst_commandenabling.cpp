@@ -49,13 +49,13 @@ struct Scripts {
     // The main window's hooks, replaced for the case (they go with the main window).
     Scripts()
     {
-        nv::SlotWindowAccess& a = nv::slotWindowAccess();
-        a = nv::SlotWindowAccess{};
+        nv::SlotWindowAccess a;
         a.window = [this](int slot) { return windows[size_t(slot)].get(); };
         a.setStatusText = [this](int slot, int panel, const QString& text) {
             if (FakeScript* w = windows[size_t(slot)].get())
                 w->panels[size_t(panel)] = text;
         };
+        nv::test::mainWindow()->setSlotWindowAccess(std::move(a));
     }
 
     // Opens a script into the slot the way the opening commands switch the menus.

@@ -121,10 +121,10 @@ private slots:
         QVERIFY(nv::test::mainWindow());
         QVERIFY(nv::test::sidePanel());
         nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newScript(QStringLiteral("Untitled1"), QStringLiteral("print 1;\n"));
-        QVERIFY(nv::slotwin::window(0));
+        QVERIFY(nv::test::mainWindow()->slotWindows().window(0));
         // The pages a script window makes when first shown are made here, so their controls are walked.
         for (int part = 0; part < nv::ScriptPartCount; ++part)
-            MF_Cod(0)->buildPart(nv::ScriptPart(part));
+            nv::test::scriptWindow(0)->buildPart(nv::ScriptPart(part));
         options_ = std::make_unique<TMF_Options>(&nv::test::mainWindow()->settings(), nv::test::mainWindow()->osCode());
 
         for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -213,7 +213,7 @@ private slots:
         for (const char* name : nv::mainitem::All)
             if (!nv::test::mainWindow()->commands()->command(QLatin1String(name)))
                 missing.append(QStringLiteral("main window: ") + name);
-        auto* w = qobject_cast<TMF_Cod*>(nv::slotwin::window(0));
+        auto* w = qobject_cast<TMF_Cod*>(nv::test::mainWindow()->slotWindows().window(0));
         QVERIFY(w);
         for (const char* name : nv::scriptitem::All)
             if (!w->item(QLatin1String(name)))
@@ -252,7 +252,7 @@ private slots:
     {
         QFETCH(int, window);
         QFETCH(QStringList, names);
-        auto* w = qobject_cast<TMF_Cod*>(nv::slotwin::window(0));
+        auto* w = qobject_cast<TMF_Cod*>(nv::test::mainWindow()->slotWindows().window(0));
         QVERIFY(w);
         QVERIFY(nv::test::sidePanel() && nv::test::sidePanel()->Commands);
         QStringList missing;
@@ -548,7 +548,7 @@ private slots:
         QFETCH(int, window);
         QFETCH(QString, name);
         QFETCH(QString, text);
-        auto* w = qobject_cast<TMF_Cod*>(nv::slotwin::window(0));
+        auto* w = qobject_cast<TMF_Cod*>(nv::test::mainWindow()->slotWindows().window(0));
         QVERIFY(w);
         QVERIFY(nv::test::sidePanel() && nv::test::sidePanel()->Commands);
         const nv::Command* c = window == Main     ? nv::test::mainWindow()->commands()->command(name)

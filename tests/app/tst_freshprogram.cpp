@@ -104,9 +104,8 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
                                              QStringLiteral("/scripts/hello.pl"));
     QVERIFY(w);
     nv::RunContinueClick(nv::test::liveRun());
-    const ScriptSlot& slot = ProgramFixture::mainWindow()->scriptSlots()[2];
     const nv::SlotRun& slotRun = nv::test::runOf(2);
-    QVERIFY(tickUntil([&] { return slotRun.SlotRunState == RunState::Idle && !slot.OutputPolled; }));
+    QVERIFY(tickUntil([&] { return slotRun.SlotRunState == RunState::Idle && !slotRun.OutputPolled; }));
     QVERIFY(w->outputPane()->text().startsWith(QStringLiteral("hello")));
     // The round moves on with every tick; one more when it came back to slot 0 by chance.
     QVERIFY(tickUntil([] { return nv::ProgramSubsystems::of(nv::test::mainWindow())->run.get()->monitor().nextRoundStart() != 0; }));
@@ -116,7 +115,9 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
     nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows.get()->dropDownValues()[0] = DropDownChoice;
     nv::test::liveRun().debugger().continueSession = ReplacedContinue{};
     nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->services().canSendInput = ReplacedCanSend{};
-    nv::slotWindowAccess().giveFocus = ReplacedGiveFocus{};
+    nv::SlotWindowAccess replaced = nv::test::mainWindow()->slotWindows().hooks();
+    replaced.giveFocus = ReplacedGiveFocus{};
+    nv::test::mainWindow()->setSlotWindowAccess(replaced);
     nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->settingsAppliers() = ReplacedAppliers{};
 }
 
@@ -139,7 +140,8 @@ QStringList staleScriptWindowAndRunState()
         stale << QStringLiteral("settings appliers");
     if (!nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->services().canSendInput || nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->services().canSendInput.target<ReplacedCanSend>())
         stale << QStringLiteral("window service canSendInput");
-    if (!nv::slotWindowAccess().giveFocus || nv::slotWindowAccess().giveFocus.target<ReplacedGiveFocus>())
+    if (const nv::SlotWindowAccess& hooks = nv::test::mainWindow()->slotWindows().hooks();
+        !hooks.giveFocus || hooks.giveFocus.target<ReplacedGiveFocus>())
         stale << QStringLiteral("slot window hook giveFocus");
     if (!nv::test::liveRun().debugger().continueSession || nv::test::liveRun().debugger().continueSession.target<ReplacedContinue>())
         stale << QStringLiteral("debugger hook continueSession");

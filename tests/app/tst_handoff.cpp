@@ -111,8 +111,8 @@ private slots:
         for (const QString& m : r.messages())
             QVERIFY2(!m.contains("Cannot open file"), qPrintable(m));
         QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), r.root.path() + QString::fromUtf8("/caf\xc3\xa9.pl"));
-        QCOMPARE(MF_Cod(0)->editor()->text(), QString("1;\n"));
-        delete MF_Cod(0);
+        QCOMPARE(nv::test::scriptWindow(0)->editor()->text(), QString("1;\n"));
+        delete nv::test::scriptWindow(0);
         ::unlink(name.constData());   // QTemporaryDir cannot name it
     }
 

@@ -210,7 +210,7 @@ private slots:
     {
         Installed p;
         QVERIFY(p.command("TBXItem1")->click());
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(w);
         w->setPage(TMF_Cod::PageStdInput);
         nv::query::QueryRows rows = nv::query::emptyRows();

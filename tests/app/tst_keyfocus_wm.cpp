@@ -92,8 +92,8 @@ private slots:
         const QString other = p.script("b.pl");
         if (route == "reopen") {
             p.open(path);
-            QVERIFY(MF_Cod(0));
-            MF_Cod(0)->close();
+            QVERIFY(nv::test::scriptWindow(0));
+            nv::test::scriptWindow(0)->close();
             Ide::flushDeletes();
             QVERIFY(p.click("N110"));   // the first Reopen entry: a.pl
         } else if (route == "command line") {
@@ -104,12 +104,12 @@ private slots:
         } else if (route == "open again") {
             p.open(path);
             p.open(other);
-            QVERIFY(editorHasTheKeys(MF_Cod(1)));
+            QVERIFY(editorHasTheKeys(nv::test::scriptWindow(1)));
             p.open(path);
         } else {
             p.open(path);
         }
-        TMF_Cod* w = MF_Cod(Ide::slotOf("a.pl"));
+        TMF_Cod* w = nv::test::scriptWindow(Ide::slotOf("a.pl"));
         QVERIFY(editorHasTheKeys(w));
         typeAndSave("zq");
         QCOMPARE(Ide::bytesOf(path), QByteArray("zqprint 1;\n"));
@@ -133,8 +133,8 @@ private slots:
         const QString b = p.script("b.pl");
         p.open(a);
         p.open(b);
-        TMF_Cod* wa = MF_Cod(Ide::slotOf("a.pl"));
-        TMF_Cod* wb = MF_Cod(Ide::slotOf("b.pl"));
+        TMF_Cod* wa = nv::test::scriptWindow(Ide::slotOf("a.pl"));
+        TMF_Cod* wb = nv::test::scriptWindow(Ide::slotOf("b.pl"));
         QVERIFY(editorHasTheKeys(wb));
         QWidget* focus = QApplication::focusWidget();
         if (route == "window menu") {
@@ -163,9 +163,9 @@ private slots:
         Program p;
         p.open(p.script("a.pl"));
         p.open(p.script("b.pl"));
-        TMF_Cod* wa = MF_Cod(0);
+        TMF_Cod* wa = nv::test::scriptWindow(0);
         wa->setPage(TMF_Cod::PageStdInput);
-        QVERIFY(editorHasTheKeys(MF_Cod(1)));
+        QVERIFY(editorHasTheKeys(nv::test::scriptWindow(1)));
         QVERIFY(p.windowMenuEntry("a.pl")->click());
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(wa), ActivationTimeout);
         QWidget* focus = QApplication::focusWidget();
@@ -187,7 +187,7 @@ private slots:
         Program p;
         const QString a = p.script("a.pl");
         p.open(a);
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(editorHasTheKeys(w));
         // The real dialogs, closed by Escape once they are the active window.
         nv::installPrompts(nullptr);
@@ -221,7 +221,7 @@ private slots:
         Program p;
         const QString a = p.script("a.pl");
         nv::openCommandLineFile(a);
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(editorHasTheKeys(w));
         p.prompts().setDialogHook([](QWidget* d) {
             auto* tips = qobject_cast<TMF_Tips*>(d);
@@ -241,7 +241,7 @@ private slots:
         Program p;
         const QString a = p.script("a.pl");
         p.open(a);
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(editorHasTheKeys(w));
         QTest::keyClicks(QApplication::focusWidget(), "zq");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
@@ -294,7 +294,7 @@ private slots:
         QApplication::clipboard()->clear();   // Alt+V is Paste while the clipboard holds text
         const QString a = p.script("a.pl");
         p.open(a);
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(editorHasTheKeys(w));
         if (window == "side panel") {
             QVERIFY(nv::test::sidePanel());
@@ -339,7 +339,7 @@ private slots:
         Program p;
         const QString a = p.script("a.pl");
         p.open(a);
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(editorHasTheKeys(w));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
         QWidget* menu = QApplication::activePopupWidget();

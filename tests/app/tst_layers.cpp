@@ -15,8 +15,13 @@
 // program's workbench(), mainWidget(), the main window's object or a subsystem's current(). The folders
 // listed in CleanOfGlobals are held to it. Nor does a folder outside app/ keep one of its windows or
 // dialogs in a global pointer: the side panel, which outlives its main window, is owned by the program's
-// entry. Nor does any folder, app/ included, keep the side panel's hooks in a table of the whole
-// program: each main window holds the hooks its side-panel subsystem gave it.
+// entry. Nor does any folder, app/ included, keep the side panel's hooks or the hooks to the script
+// windows in a table of the whole program: each main window holds the hooks its subsystems gave it.
+//
+// Code above the application layer reaches a script window from the slot it holds (ScriptSlot::window,
+// TMF_Cod::of) or through the script windows' subsystem it was given: no folder outside app/ looks a
+// window up by a bare slot number through a lookup of the whole program (MF_Cod(k), slotwin::) or goes
+// through the main window's own hooks to them (slotWindows()).
 //
 // A start of a script (Run/Continue down to the child process) reads the script window once, through
 // the run subsystem's RunWindows (run/RunWindows.h), and keeps its run state in the run subsystem's run
@@ -420,15 +425,13 @@ QStringList formGlobals(const QString& sourceDir, const QString& folder)
     return found;
 }
 
-// Every line of the sources of `folder` that keeps side-panel hooks for the whole program: a function
-// handing out one table by reference ("SidePanelHooks& sidePanelHooks()"), a static table, or one at file
-// scope; as "file:line: text". A main window's member and a table returned by value are no such thing.
-QStringList sidePanelHookGlobals(const QString& sourceDir, const QString& folder)
+// Every line of the sources of `folder` (a .cpp or .h file, nested folders included) that `pattern`
+// matches as written, or with its string literals left out (`withoutLiterals`); as "file:line: text",
+// sorted.
+QStringList matchingLines(const QString& sourceDir, const QString& folder, const QRegularExpression& pattern,
+                          bool withoutLiterals)
 {
-    static const QRegularExpression global(QStringLiteral(
-        "\\bSidePanelHooks\\s*&\\s*(?:nv::)?\\w+\\s*\\(\\s*\\)"
-        "|\\bstatic\\s+(?:nv::)?SidePanelHooks\\s+\\w+"
-        "|^(?:nv::)?SidePanelHooks\\s+\\w+\\s*[;={]"));
+    static const QRegularExpression literal(QStringLiteral("\"(?:[^\"\\\\]|\\\\.)*\""));
     QStringList found;
     QDirIterator it(sourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
@@ -440,14 +443,53 @@ QStringList sidePanelHookGlobals(const QString& sourceDir, const QString& folder
             continue;
         int lineNumber = 0;
         while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine());
+            QString line = QString::fromUtf8(file.readLine());
             ++lineNumber;
-            if (global.match(line).hasMatch())
+            if (line.endsWith(QLatin1Char('\n')))
+                line.chop(1);
+            if (pattern.match(withoutLiterals ? QString(line).remove(literal) : line).hasMatch())
                 found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line.trimmed());
         }
     }
     found.sort();
     return found;
+}
+
+// Every line of the sources of `folder` that keeps a table of hooks of one of `types` (a regular
+// expression) for the whole program: a function handing out one table by reference ("SidePanelHooks&
+// sidePanelHooks()"), a static table, or one at file scope; as "file:line: text". A main window's member,
+// a table returned by value and a member function's read-only view are no such thing.
+QStringList hookTableGlobals(const QString& sourceDir, const QString& folder, const QString& types)
+{
+    const QRegularExpression global(
+        QStringLiteral("(?<!\\bconst\\s)(?<!::)\\b(?:nv::)?(?:%1)\\s*&\\s*(?:nv::)?\\w+\\s*\\(\\s*\\)"
+                       "|\\bstatic\\s+(?:nv::)?(?:%1)\\s+\\w+"
+                       "|^(?:nv::)?(?:%1)\\s+\\w+\\s*[;={]")
+            .arg(types));
+    return matchingLines(sourceDir, folder, global, false);
+}
+
+// The side panel's hooks kept for the whole program.
+QStringList sidePanelHookGlobals(const QString& sourceDir, const QString& folder)
+{
+    return hookTableGlobals(sourceDir, folder, QStringLiteral("SidePanelHooks"));
+}
+
+// The hooks to the script windows kept for the whole program.
+QStringList slotWindowHookGlobals(const QString& sourceDir, const QString& folder)
+{
+    return hookTableGlobals(sourceDir, folder, QStringLiteral("SlotWindowAccess|SlotWindows"));
+}
+
+// Every line of the sources of `folder` that reaches a script window by a bare slot number through a
+// lookup of the whole program (MF_Cod(k), the slotwin:: calls, a slotWindowAccess() table) or through
+// the main window's own hooks to its windows (slotWindows()), outside a string literal; as
+// "file:line: text".
+QStringList programWideWindowLookups(const QString& sourceDir, const QString& folder)
+{
+    static const QRegularExpression lookup(QStringLiteral(
+        "\\bMF_Cod\\s*\\(|\\bslotwin::|\\bslotWindowAccess\\s*\\(|\\bslotWindows\\s*\\("));
+    return matchingLines(sourceDir, folder, lookup, true);
 }
 
 // A file of a made-up source tree, its folders made as needed.
@@ -801,6 +843,79 @@ private slots:
                               "app/deep/A.cpp:1: SidePanelHooks& sidePanelHooks()",
                               "app/deep/A.cpp:3: static SidePanelHooks hooks;",
                               "app/deep/A.cpp:6: nv::SidePanelHooks tableOfTheProgram;"}));
+    }
+
+    void noFolderKeepsScriptWindowHooksForTheProgram_data()
+    {
+        addFolderRows(OutsideApp + QStringList{QStringLiteral("app"), QStringLiteral("web")});
+    }
+    void noFolderKeepsScriptWindowHooksForTheProgram()
+    {
+        QFETCH(QString, folder);
+        expectNoneIn(folder, slotWindowHookGlobals,
+                     QStringLiteral("hooks to the script windows kept for the whole program (give them to the main window):\n"));
+    }
+
+    // The check sees the reference-returning lookup of either type, a static table and one at file
+    // scope, and lets the main window's member, its read-only view, a parameter and a call pass.
+    void theCheckSeesScriptWindowHooksForTheProgram()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto write = [&](const QString& relative, const QByteArray& text) { writeFile(dir.path(), relative, text); };
+        write("app/deep/A.cpp", "SlotWindowAccess& slotWindowAccess()\n"
+                                "{\n"
+                                "    static SlotWindowAccess access;\n"
+                                "    return access;\n"
+                                "}\n"
+                                "nv::SlotWindows windowsOfTheProgram;\n"
+                                "    nv::SlotWindows slotWindows_;   // a member\n"
+                                "    const nv::SlotWindows& slotWindows() const override { return slotWindows_; }\n"
+                                "void setSlotWindowAccess(nv::SlotWindowAccess access) override;\n"
+                                "window.setSlotWindowAccess(std::move(access));\n");
+        write("app/B.h", "#pragma once\nnv::SlotWindows& slotWindows();\n");
+        QCOMPARE(slotWindowHookGlobals(dir.path(), "app"),
+                 (QStringList{"app/B.h:2: nv::SlotWindows& slotWindows();",
+                              "app/deep/A.cpp:1: SlotWindowAccess& slotWindowAccess()",
+                              "app/deep/A.cpp:3: static SlotWindowAccess access;",
+                              "app/deep/A.cpp:6: nv::SlotWindows windowsOfTheProgram;"}));
+    }
+
+    void noFolderOutsideAppLooksUpAScriptWindowByNumber_data()
+    {
+        addFolderRows(OutsideApp + QStringList{QStringLiteral("web")});
+    }
+    void noFolderOutsideAppLooksUpAScriptWindowByNumber()
+    {
+        QFETCH(QString, folder);
+        expectNoneIn(folder, programWideWindowLookups,
+                     QStringLiteral("a script window looked up by its number (ask the slot: TMF_Cod::of(slot)):\n"));
+    }
+
+    // The check sees the lookups in code and in a comment, in a .h and a nested folder, and lets the
+    // slot's own window, the class, the object name in a string and longer names pass.
+    void theCheckSeesAScriptWindowLookedUpByNumber()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto write = [&](const QString& relative, const QByteArray& text) { writeFile(dir.path(), relative, text); };
+        write("editing/deep/A.cpp", "TMF_Cod* w = MF_Cod(slot);\n"
+                                    "ScriptEditor* e = nv::slotwin::editor(slot);\n"
+                                    "// as slotwin::giveFocus(k) does\n"
+                                    "nv::slotWindowAccess().close = nullptr;\n"
+                                    "wb.slotWindows().window(slot);\n"
+                                    "TMF_Cod* own = TMF_Cod::of(*wb.openSlotAt(slot));\n"
+                                    "w->setObjectName(QStringLiteral(\"MF_Cod(1)\"));\n"
+                                    "setSlotWindowAccess(hooks);\n"
+                                    "int MF_CodCount = 0;\n");
+        write("editing/B.h", "#pragma once\ninline TMF_Cod* first() { return MF_Cod (0); }\n");
+        QCOMPARE(programWideWindowLookups(dir.path(), "editing"),
+                 (QStringList{"editing/B.h:2: inline TMF_Cod* first() { return MF_Cod (0); }",
+                              "editing/deep/A.cpp:1: TMF_Cod* w = MF_Cod(slot);",
+                              "editing/deep/A.cpp:2: ScriptEditor* e = nv::slotwin::editor(slot);",
+                              "editing/deep/A.cpp:3: // as slotwin::giveFocus(k) does",
+                              "editing/deep/A.cpp:4: nv::slotWindowAccess().close = nullptr;",
+                              "editing/deep/A.cpp:5: wb.slotWindows().window(slot);"}));
     }
 
     void testsReachTheMainWindowThroughTheFixture()

@@ -187,8 +187,8 @@ private slots:
             QVERIFY(f.write("print 1;\n") > 0);
         }
         Program p(Program::Start{.commandLineFile = path});
-        QVERIFY(QTest::qWaitFor([] { return MF_Cod(0) != nullptr; }, 60000));
-        TMF_Cod* w = MF_Cod(0);
+        QVERIFY(QTest::qWaitFor([] { return nv::test::scriptWindow(0) != nullptr; }, 60000));
+        TMF_Cod* w = nv::test::scriptWindow(0);
         stripFrame();
         const QPoint slotCorner(211, nv::test::mainWindow()->scriptTopBase() + 78);
         QCOMPARE(slotCorner.y(), nv::test::mainWindow()->mainWindowHeight() + 4);

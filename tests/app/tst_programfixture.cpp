@@ -40,7 +40,7 @@ namespace {
 bool noScriptWindow()
 {
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-        if (MF_Cod(k))
+        if (nv::test::scriptWindow(k))
             return false;
     return true;
 }
@@ -85,11 +85,11 @@ private slots:
 
         TMF_Cod* first = ProgramFixture::newScript();
         QVERIFY(first);
-        QCOMPARE(first, MF_Cod(0));
+        QCOMPARE(first, nv::test::scriptWindow(0));
         QCOMPARE(first->windowTitle(), QString("Untitled1"));
         TMF_Cod* opened = ProgramFixture::openScript(path);
         QVERIFY(opened);
-        QCOMPARE(opened, MF_Cod(1));
+        QCOMPARE(opened, nv::test::scriptWindow(1));
         QCOMPARE(ProgramFixture::slotOf(QStringLiteral("hello.pl")), 1);
         QCOMPARE(ProgramFixture::editor(1)->lineText(0), QString("print \"hello\\n\";"));
         QCOMPARE(ProgramFixture::openCount(), 2);
@@ -98,11 +98,11 @@ private slots:
         // Closing the first frees its slot; the next New takes it again.
         ProgramFixture::click(QStringLiteral("TBXItem1"));
         QCOMPARE(ProgramFixture::openCount(), 3);
-        QVERIFY(MF_Cod(0)->close());
+        QVERIFY(nv::test::scriptWindow(0)->close());
         ProgramFixture::flushDeletes();
-        QVERIFY(!MF_Cod(0));
+        QVERIFY(!nv::test::scriptWindow(0));
         TMF_Cod* again = ProgramFixture::newScript();
-        QCOMPARE(again, MF_Cod(0));
+        QCOMPARE(again, nv::test::scriptWindow(0));
         QCOMPARE(again->windowTitle(), QString("Untitled3"));
     }
 
@@ -112,13 +112,13 @@ private slots:
         TMF_Cod* w = ProgramFixture::placeScript(6, QStringLiteral("six.cgi"), QStringLiteral("print 6;"),
                                                  QStringLiteral("/scripts/six.cgi"));
         QVERIFY(w);
-        QCOMPARE(MF_Cod(6), w);
+        QCOMPARE(nv::test::scriptWindow(6), w);
         QCOMPARE(w->windowTitle(), QString("six.cgi"));
         QCOMPARE(ProgramFixture::openCount(), 1);
         QVERIFY(nv::test::mainWindow()->scriptSlots()[6].SlotInUse);
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 6);
         QCOMPARE(nv::test::mainWindow()->PathOfSlot(6), QString("/scripts/six.cgi"));
-        QVERIFY(!MF_Cod(0));
+        QVERIFY(!nv::test::scriptWindow(0));
     }
 
     // A case that leaves windows, a modified text and changed process-wide state behind: the next
@@ -132,11 +132,11 @@ private slots:
             QVERIFY(ProgramFixture::newScript());
             QVERIFY(ProgramFixture::newScript());
             ProgramFixture::editor(1)->loadText(QStringLiteral("changed"));
-            MF_Cod(1)->ScriptModified = true;   // closing it would ask to save
+            nv::test::scriptWindow(1)->ScriptModified = true;   // closing it would ask to save
             nv::ScriptEditor::setOverwrite(true);
             nv::ProgramSubsystems::of(nv::test::mainWindow())->editing->search.FindText = QStringLiteral("needle");
             nv::ProgramSubsystems::of(nv::test::mainWindow())->editing->search.CaseSensitive = true;
-            nv::LastOpenFolder() = p.root.path();
+            nv::setLastOpenFolder(p.root.path());
             QVERIFY(nv::setCgiRequestVars(true, QStringLiteral("a=1"), QStringLiteral("/x.cgi"), 0));
             nv::theme::setScreenDepthOverride(8);
             nv::windowmenu::setScreenSizeOverride(QSize(640, 480));

@@ -3,7 +3,7 @@
 // see end; a full reset returns the slot to its state at creation; the run entry's end ends the process;
 // a window going away forgets only itself.
 #include "app/ScriptSlot.h"
-#include "app/SlotRunFiles.h"
+#include "run/SlotRunFiles.h"
 #include "process/ChildProcess.h"
 #include "process/DebuggerPty.h"
 #include "run/RunTable.h"
@@ -40,17 +40,21 @@ void fillSlot(ScriptSlot& s, nv::SlotRun& r, QWidget* window)
     s.folder = QStringLiteral("/scripts/");
     r.SlotRunState = RunState::Running;
     r.RunHandlesOpen = true;
-    s.OutputPolled = true;
+    r.OutputPolled = true;
+    r.PollGuard = true;
     r.PolledExitCode = nv::SlotRun::StillActive;
     r.ConsoleOwner = true;
     s.StdErrLines = {QStringLiteral("a warning")};
-    s.PendingDebuggerCommandSet = true;
-    s.PendingDebuggerCommand = QStringLiteral("b 3");
-    s.LastDebugLine = 7;
+    r.PendingDebuggerCommandSet = true;
+    r.PendingDebuggerCommand = QStringLiteral("b 3");
+    r.LastDebugLine = 7;
+    r.DebugCopyLines = {QStringLiteral("print 1;")};
+    r.SessionBreakLines = {1};
+    r.SessionUnplacedMarks = 1;
     s.EditedSinceRun = true;
     s.EditedSinceDebugStart = true;
     nv::ListTailView view(&s.StdErrLines);
-    s.runFiles().err.add("a warning\n", 0, view);
+    r.runFiles().err.add("a warning\n", 0, view);
 }
 
 void verifyWindowSideReset(const ScriptSlot& s)
@@ -58,14 +62,23 @@ void verifyWindowSideReset(const ScriptSlot& s)
     QVERIFY(s.window() == nullptr);
     QVERIFY(!s.SlotInUse);
     QVERIFY(s.folder.isEmpty());
-    QVERIFY(!s.OutputPolled);
     QVERIFY(s.StdErrLines.isEmpty());
-    QVERIFY(!s.PendingDebuggerCommandSet);
-    QVERIFY(s.PendingDebuggerCommand.isEmpty());
-    QCOMPARE(s.LastDebugLine, 0);
     QVERIFY(!s.EditedSinceRun);
     QVERIFY(!s.EditedSinceDebugStart);
-    QCOMPARE(s.runFiles().err.viewLines(), 0);
+}
+
+// What the run entry forgets as the window closes, whether or not its process still runs.
+void verifyReadStateReset(const nv::SlotRun& r)
+{
+    QVERIFY(!r.OutputPolled);
+    QVERIFY(!r.PollGuard);
+    QVERIFY(!r.PendingDebuggerCommandSet);
+    QVERIFY(r.PendingDebuggerCommand.isEmpty());
+    QCOMPARE(r.LastDebugLine, 0);
+    QVERIFY(r.DebugCopyLines.isEmpty());
+    QVERIFY(r.SessionBreakLines.isEmpty());
+    QCOMPARE(r.SessionUnplacedMarks, 0);
+    QCOMPARE(r.runFiles().err.viewLines(), 0);
 }
 
 } // namespace
@@ -88,6 +101,7 @@ private slots:
         s.release();
         r.release();
         verifyWindowSideReset(s);
+        verifyReadStateReset(r);
         QVERIFY(r.process() && r.process()->isAlive());
         QCOMPARE(r.SlotRunState, RunState::Running);
         QVERIFY(r.RunHandlesOpen);
@@ -126,6 +140,7 @@ private slots:
         s.release();
         r.release();
         verifyWindowSideReset(s);
+        verifyReadStateReset(r);
         QVERIFY(r.process() == nullptr);
         QCOMPARE(r.SlotRunState, RunState::Idle);
         QVERIFY(!r.RunHandlesOpen);

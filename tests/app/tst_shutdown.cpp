@@ -64,15 +64,17 @@ struct ClosingScripts {
     {
         for (ScriptSlot& s : nv::test::mainWindow()->scriptSlots())
             s.SlotInUse = true;
-        nv::slotWindowAccess().close = [this, refuseSlot](int slot) {
-            asked << slot;
-            if (slot == refuseSlot) {
-                nv::test::mainWindow()->setMayClose(false);
-                return false;
-            }
-            nv::test::mainWindow()->scriptSlots()[size_t(slot)].SlotInUse = false;
-            return true;
-        };
+        nv::test::ProgramFixture::changeSlotWindowAccess([this, refuseSlot](nv::SlotWindowAccess& a) {
+            a.close = [this, refuseSlot](int slot) {
+                asked << slot;
+                if (slot == refuseSlot) {
+                    nv::test::mainWindow()->setMayClose(false);
+                    return false;
+                }
+                nv::test::mainWindow()->scriptSlots()[size_t(slot)].SlotInUse = false;
+                return true;
+            };
+        });
     }
 };
 
@@ -386,8 +388,8 @@ private slots:
         nv::test::mainWindow()->show();
         for (int i = 1; i <= 6; ++i)
             nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newScript(QString("Untitled%1").arg(i), "print 1;\n");
-        QVERIFY(MF_Cod(5));
-        MF_Cod(4)->ScriptModified = true;
+        QVERIFY(nv::test::scriptWindow(5));
+        nv::test::scriptWindow(4)->ScriptModified = true;
         p.fakes.prompts->pushMessageAnswer(nv::Prompts::Cancel);
         QVERIFY(!nv::test::mainWindow()->close());
         for (int k = 0; k < 6; ++k)
@@ -409,7 +411,7 @@ private slots:
         Program p;
         nv::test::mainWindow()->scriptSlots()[2].SlotInUse = true;
         // A window that neither closed nor cleared MayClose.
-        nv::slotWindowAccess().close = [](int) { return false; };
+        nv::test::ProgramFixture::changeSlotWindowAccess([](nv::SlotWindowAccess& a) { a.close = [](int) { return false; }; });
         const bool closed = nv::test::mainWindow()->FormCloseQuery();
         QVERIFY(!closed);
         QVERIFY(nv::test::mainWindow()->scriptSlots()[2].SlotInUse);

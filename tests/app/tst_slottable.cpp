@@ -35,8 +35,7 @@ struct FakeScripts {
 
     FakeScripts()
     {
-        nv::SlotWindowAccess& a = nv::slotWindowAccess();
-        a = nv::SlotWindowAccess{};
+        nv::SlotWindowAccess a;
         a.window = [this](int slot) { return windows[size_t(slot)].get(); };
         a.pageIndex = [](int) { return 1; };
         a.hasFocus = [this](int slot) { return focused == slot; };
@@ -47,6 +46,7 @@ struct FakeScripts {
             focused = slot;
             activate(slot);
         };
+        nv::test::mainWindow()->setSlotWindowAccess(std::move(a));
     }
 
     static void activate(int slot)
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(item("TBXItem37")->isEnabled());
 
         // B was visited before C.
-        QVERIFY(MF_Cod(2)->close());
+        QVERIFY(nv::test::scriptWindow(2)->close());
         QCOMPARE(runList(), QStringList({"B", "-", "A"}));
         QCOMPARE(visitList(), QList<int>({1, 0}));
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 1);
@@ -413,7 +413,8 @@ private slots:
     {
         FakeScripts scripts;
         scripts.open(0, "/p/a.pl");
-        nv::slotWindowAccess().giveFocus = [](int) { throw std::runtime_error("window gone"); };
+        nv::test::ProgramFixture::changeSlotWindowAccess(
+            [](nv::SlotWindowAccess& a) { a.giveFocus = [](int) { throw std::runtime_error("window gone"); }; });
         nv::test::mainWindow()->ActivatePreviousWindow();
         QVERIFY(messages().isEmpty());
     }

@@ -42,8 +42,9 @@ struct Program : nv::test::ProgramFixture {
     TMF_Start* start()
     {
         ProgramFixture::start();
-        nv::slotWindowAccess() = nv::SlotWindowAccess{};
-        nv::slotWindowAccess().window = [this](int slot) { return windows[size_t(slot)]; };
+        nv::SlotWindowAccess plain;
+        plain.window = [this](int slot) { return windows[size_t(slot)]; };
+        nv::test::mainWindow()->setSlotWindowAccess(std::move(plain));
         nv::test::mainWindow()->show();
         return nv::test::mainWindow();
     }

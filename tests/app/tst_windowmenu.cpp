@@ -32,8 +32,7 @@ struct Fixture : nv::test::ProgramFixture {
     {
         main = nv::test::mainWindow();
         main->setScriptTopBaseForTest(100);
-        nv::SlotWindowAccess& a = nv::slotWindowAccess();
-        a = nv::SlotWindowAccess{};
+        nv::SlotWindowAccess a;
         a.window = [this](int slot) { return windows[size_t(slot)]; };
         a.giveFocus = [this](int slot) {
             ++focusCalls;
@@ -45,6 +44,7 @@ struct Fixture : nv::test::ProgramFixture {
             nv::test::mainWindow()->ActivateSlot(slot);
         };
         a.hasFocus = [this](int slot) { return QApplication::activeWindow() == windows[size_t(slot)]; };
+        main->setSlotWindowAccess(std::move(a));
     }
     ~Fixture()
     {
@@ -71,7 +71,7 @@ struct Fixture : nv::test::ProgramFixture {
         main->scriptSlots()[size_t(slot)].SlotInUse = true;
         main->RegisterScriptWindow(slot, QString("/tmp/script%1.pl").arg(slot));
         w->show();
-        nv::slotWindowAccess().giveFocus(slot);
+        main->slotWindows().giveFocus(slot);
         main->EnableScriptMenus();
         if (std::count_if(main->scriptSlots().begin(), main->scriptSlots().end(), [](const ScriptSlot& s) { return s.SlotInUse; }) >= 2)
             main->EnableLastVisited();

@@ -33,7 +33,7 @@ struct Program : nv::test::ProgramFixture {
             nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->newScript(QString("Untitled%1").arg(i + 1), "print 1;\n");
     }
     bool click(const char* name) { return main->commands()->command(QLatin1String(name))->click(); }
-    QTabWidget* pages(int slot) { return nv::slotwin::window(slot)->findChild<QTabWidget*>("PageControl1"); }
+    QTabWidget* pages(int slot) { return nv::test::mainWindow()->slotWindows().window(slot)->findChild<QTabWidget*>("PageControl1"); }
 };
 
 } // namespace
@@ -66,7 +66,7 @@ private slots:
         p.newScripts(2);
         QVERIFY(p.click("Cascade1"));
         for (int k = 0; k < 2; ++k) {
-            QWidget* w = nv::slotwin::window(k);
+            QWidget* w = nv::test::mainWindow()->slotWindows().window(k);
             QCOMPARE(w->pos(), QPoint(211 + 21 * k, 40 + 78 + 22 * k));
             QCOMPARE(w->frameGeometry().size(), QSize(1280 - 212 - 21 * k, 479));   // outer size
         }
@@ -77,7 +77,7 @@ private slots:
     {
         Program p;
         p.newScripts(1);
-        QWidget* w = nv::slotwin::window(0);
+        QWidget* w = nv::test::mainWindow()->slotWindows().window(0);
         QCOMPARE(p.pages(0)->currentIndex(), int(TMF_Cod::PageScript));
         QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(p.pages(0)->currentIndex(), int(TMF_Cod::PageStdOutput));
@@ -94,9 +94,9 @@ private slots:
         Program p;
         p.newScripts(2);
         QVERIFY(p.click("MinimizeAll1"));
-        QVERIFY(nv::slotwin::window(0)->isMinimized() && nv::slotwin::window(1)->isMinimized());
+        QVERIFY(nv::test::mainWindow()->slotWindows().window(0)->isMinimized() && nv::test::mainWindow()->slotWindows().window(1)->isMinimized());
         QVERIFY(p.click("RestoreAll1"));
-        QVERIFY(!nv::slotwin::window(0)->isMinimized() && !nv::slotwin::window(1)->isMinimized());
+        QVERIFY(!nv::test::mainWindow()->slotWindows().window(0)->isMinimized() && !nv::test::mainWindow()->slotWindows().window(1)->isMinimized());
     }
 };
 

@@ -143,7 +143,7 @@ private slots:
         // The fifth window's cascade place is on the screen too.
         for (int k = 1; k < 5; ++k)
             QVERIFY(p.newScript());
-        const QRect fifth = settled(MF_Cod(4));
+        const QRect fifth = settled(nv::test::scriptWindow(4));
         QVERIFY(fifth.top() > strip.bottom());
         QVERIFY2(QRect(QPoint(0, 0), screen().size()).contains(fifth), qPrintable(QString("%1,%2 %3x%4").arg(fifth.x()).arg(fifth.y()).arg(fifth.width()).arg(fifth.height())));
     }
@@ -171,10 +171,10 @@ private slots:
         }
         if (route == "reopen") {
             QVERIFY(p.openScript(path));
-            QVERIFY(Program::framed(MF_Cod(0)));
-            MF_Cod(0)->close();
+            QVERIFY(Program::framed(nv::test::scriptWindow(0)));
+            nv::test::scriptWindow(0)->close();
             Program::flushDeletes();
-            QVERIFY(!MF_Cod(0));
+            QVERIFY(!nv::test::scriptWindow(0));
             QVERIFY(p.click("N110"));   // the first Reopen entry: first.pl
         } else if (route == "command line") {
             nv::openCommandLineFile(path);
@@ -183,7 +183,7 @@ private slots:
         } else {
             QVERIFY(p.openScript(path));
         }
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(w);
         QVERIFY(Program::framed(w));
         const QRect expected = firstSlotFrame();
@@ -204,8 +204,8 @@ private slots:
             QVERIFY(f.write("print 1;\n") > 0);
         }
         Program p(Program::Start{.commandLineFile = path});
-        QVERIFY(QTest::qWaitFor([] { return MF_Cod(0) != nullptr; }, 60000));
-        TMF_Cod* w = MF_Cod(0);
+        QVERIFY(QTest::qWaitFor([] { return nv::test::scriptWindow(0) != nullptr; }, 60000));
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QCOMPARE(w->windowTitle(), QStringLiteral("a.pl"));
         QVERIFY(Program::framed(w));
         stripFrame();
@@ -229,7 +229,7 @@ private slots:
             f.write("print 1;\n");
         }
         nv::openCommandLineFile(path);
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(w && Program::framed(w));
         QCOMPARE(settledAt(w, firstSlotFrame()), firstSlotFrame());
         const int heightBefore = nv::test::mainWindow()->mainWindowHeight();
@@ -347,21 +347,21 @@ private slots:
         stripFrame();
         for (int k = 0; k < 3; ++k)
             QVERIFY(p.newScript());
-        MF_Cod(1)->showMinimized();
-        QVERIFY(QTest::qWaitFor([] { return !MF_Cod(1)->windowHandle()->isExposed(); }, 30000));
+        nv::test::scriptWindow(1)->showMinimized();
+        QVERIFY(QTest::qWaitFor([] { return !nv::test::scriptWindow(1)->windowHandle()->isExposed(); }, 30000));
 
         nv::windowmenu::Cascade();
-        QTRY_VERIFY(!MF_Cod(1)->isMinimized());
+        QTRY_VERIFY(!nv::test::scriptWindow(1)->isMinimized());
         // The highest slot is the active window and the active script, and stays so once the window
         // manager has mapped the restored window.
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(MF_Cod(2)));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(nv::test::scriptWindow(2)));
         QTest::qWait(300);
-        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(MF_Cod(2)));
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(nv::test::scriptWindow(2)));
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 2);
         // Each at its cascade place, below the strip.
         for (int k = 0; k < 3; ++k) {
             const QPoint corner(211 + 21 * k, nv::test::mainWindow()->mainWindowHeight() + 4 + 22 * k);
-            const QRect f = settled(MF_Cod(k), [corner](const QRect& r) { return r.topLeft() == corner; });
+            const QRect f = settled(nv::test::scriptWindow(k), [corner](const QRect& r) { return r.topLeft() == corner; });
             QCOMPARE(f.topLeft(), QPoint(211 + 21 * k, nv::test::mainWindow()->mainWindowHeight() + 4 + 22 * k));
             QCOMPARE(f.width(), screen().width() - 212 - 21 * k);
         }
@@ -377,10 +377,10 @@ private slots:
         for (int k = 0; k < 3; ++k)
             QVERIFY(p.newScript());
         for (int k = 0; k < 3; ++k) {
-            TMF_Cod* w = MF_Cod(k);
+            TMF_Cod* w = nv::test::scriptWindow(k);
             QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000));
         }
-        TMF_Cod* maximised = MF_Cod(1);
+        TMF_Cod* maximised = nv::test::scriptWindow(1);
         maximised->showMaximized();
         QVERIFY(QTest::qWaitFor([maximised] {
             return nv::test::x11Maximised(maximised) && nv::test::x11MaximisedPlaceFault(maximised).isEmpty();
@@ -392,7 +392,7 @@ private slots:
             const int top = nv::test::mainWindow()->mainWindowHeight() + 4 + 22 * k;
             const int height = screen().height() < top + 517 ? screen().height() - top - 37 : 479;
             const QRect expected(211 + 21 * k, top, screen().width() - 212 - 21 * k, height);
-            const QRect frame = settledAt(MF_Cod(k), expected);
+            const QRect frame = settledAt(nv::test::scriptWindow(k), expected);
             QVERIFY2(frame == expected, qPrintable(QString("slot %1: %2,%3 %4x%5").arg(k).arg(frame.x()).arg(frame.y())
                                                        .arg(frame.width()).arg(frame.height())));
         }

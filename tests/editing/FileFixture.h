@@ -46,8 +46,8 @@ struct Ide : nv::test::ProgramFixture {
         // The tip of the day would open 500 ms after the main window shows and take the activation
         // from the script window of a test still running then (a slow machine, the sanitizer build).
         nv::test::mainWindow()->settings().TipsOff = true;
-        nv::LastOpenFolder().clear();
-        nv::LastSaveFolder().clear();
+        nv::setLastOpenFolder(QString());
+        nv::setLastSaveFolder(QString());
     }
 
     // A file in the user's folder with exactly these bytes.

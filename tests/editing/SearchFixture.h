@@ -150,14 +150,14 @@ struct SearchIde : Ide {
     void keepOnly(const QList<int>& keep)
     {
         for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-            if (MF_Cod(k) && !keep.contains(k))
-                nv::slotwin::close(k);
+            if (nv::test::scriptWindow(k) && !keep.contains(k))
+                nv::test::mainWindow()->slotWindows().close(k);
         flushDeletes();
     }
     static void fill(int slot, const QString& text) { editor(slot)->loadText(text); }
     static void activate(int slot)
     {
-        nv::slotwin::giveFocus(slot);
+        nv::test::mainWindow()->slotWindows().giveFocus(slot);
         QCoreApplication::processEvents();
     }
 

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(ide.prompts().messageTexts(), questions({"a.pl", "b.pl", "c.pl"}));
         QCOMPARE(ide.openCount(), 1);
         QCOMPARE(Ide::slotOf("a.pl"), 0);
-        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
         QCOMPARE(Ide::bytesOf(s.a), QByteArray("a\n"));
         QCOMPARE(Ide::bytesOf(s.b), QByteArray("xb\n"));
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(Ide::bytesOf(s.b), QByteArray("xb\n"));
         QCOMPARE(Ide::bytesOf(s.c), QByteArray("xc\n"));
         for (int k = 0; k < 3; ++k)
-            QVERIFY(!MF_Cod(k)->ScriptModified);
+            QVERIFY(!nv::test::scriptWindow(k)->ScriptModified);
         QVERIFY(!ide.command("SaveAll1")->isEnabled());
         // Nothing modified is left: Exit asks nothing and ends the program.
         QVERIFY(ide.click("Exit1"));
@@ -157,10 +157,10 @@ private slots:
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         ide.prompts().pushSaveFile("");   // the Save As dialog is cancelled
         nv::test::mainWindow()->setMayClose(true);
-        QVERIFY(!MF_Cod(0)->close());
+        QVERIFY(!nv::test::scriptWindow(0)->close());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"Save changes to Untitled1?"});
         QCOMPARE(ide.openCount(), 1);
-        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
         QVERIFY(!nv::test::mainWindow()->mayClose());
     }
 

@@ -69,7 +69,7 @@ private slots:
         QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{overwriteQuestion(path)});
         QCOMPARE(Ide::bytesOf(path), onDisk);
-        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
         QCOMPARE(Ide::editor(0)->lineText(0), QString("1;x "));
 
         // Yes: written; the next save of a further edit does not ask again.
@@ -78,7 +78,7 @@ private slots:
         QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{overwriteQuestion(path)});
         QCOMPARE(Ide::bytesOf(path), QByteArray("1;x\n"));
-        QVERIFY(!MF_Cod(0)->ScriptModified);
+        QVERIFY(!nv::test::scriptWindow(0)->ScriptModified);
         ide.prompts().clearShown();
         Ide::type(0, "y");
         QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(ide.prompts().messageTexts(), QStringList{overwriteQuestion(a)});
         QCOMPARE(Ide::bytesOf(a), QByteArray("a;\nmore\n"));
         QCOMPARE(Ide::bytesOf(b), QByteArray("yb;\n"));
-        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
     }
 
     // Closing with "Save changes?" Yes, then No to writing over the other program's change: the window
@@ -135,7 +135,7 @@ private slots:
         Ide::flushDeletes();
         QCOMPARE(ide.prompts().messageTexts(), (QStringList{"Save changes to c.pl?", overwriteQuestion(path)}));
         QCOMPARE(ide.openCount(), 1);
-        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
         QCOMPARE(Ide::editor(0)->lineText(0), QString("x1;"));
         QCOMPARE(Ide::bytesOf(path), QByteArray("1;\ntheirs\n"));
     }
@@ -148,13 +148,13 @@ private slots:
         Ide::editor(0)->moveCaret(1, 3);
         QVERIFY(shell("printf 'new 0;\\nnew 1 longer;\\nnew 2;\\n' > " + quoted(path)));
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
-        MF_Cod(0)->FormActivate();
+        nv::test::scriptWindow(0)->FormActivate();
         QTRY_COMPARE(ide.prompts().messageTexts(), QStringList{reloadQuestion(path)});
         QCOMPARE(Ide::editor(0)->lineText(1), QString("new 1 longer;"));
         QCOMPARE(Ide::editor(0)->lineText(2), QString("new 2;"));
         QCOMPARE(Ide::editor(0)->caretLine(), 1);
         QCOMPARE(Ide::editor(0)->caretColumn(), 3);
-        QVERIFY(!MF_Cod(0)->ScriptModified);
+        QVERIFY(!nv::test::scriptWindow(0)->ScriptModified);
         // The reloaded file is the one known now: an edit saves without a question.
         ide.prompts().clearShown();
         Ide::type(0, "#");
@@ -171,10 +171,10 @@ private slots:
         ide.open(path);
         QVERIFY(shell("echo theirs > " + quoted(path)));
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
-        MF_Cod(0)->FormActivate();
+        nv::test::scriptWindow(0)->FormActivate();
         QTRY_COMPARE(ide.prompts().messageTexts().size(), 1);
         QCOMPARE(Ide::editor(0)->lineText(0), QString("mine;"));
-        MF_Cod(0)->FormActivate();
+        nv::test::scriptWindow(0)->FormActivate();
         QTest::qWait(100);
         QCOMPARE(ide.prompts().messageTexts().size(), 1);   // not again for the same change
         // The text still stems from the old file: saving over the change asks.
@@ -195,14 +195,14 @@ private slots:
         QVERIFY(shell("rm " + quoted(path) + " && mkdir " + quoted(path)));
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         ide.prompts().pushMessageAnswer(nv::Prompts::Ok);
-        MF_Cod(0)->FormActivate();
+        nv::test::scriptWindow(0)->FormActivate();
         QTRY_COMPARE(ide.prompts().messageTexts().size(), 2);
         QCOMPARE(ide.prompts().messageTexts(),
                  (QStringList{reloadQuestion(path),
                               "Cannot open file\r\n" + path + ".\r\n" + QString::fromLocal8Bit(std::strerror(EISDIR))}));
         QCOMPARE(Ide::editor(0)->lineText(0), QString("mine;"));
         for (int i = 0; i < 3; ++i) {
-            MF_Cod(0)->FormActivate();
+            nv::test::scriptWindow(0)->FormActivate();
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
         }
@@ -210,7 +210,7 @@ private slots:
         // The folder changes: offered again.
         QVERIFY(shell("touch " + quoted(path + "/new") + " && touch -d '+1 hour' " + quoted(path)));
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
-        MF_Cod(0)->FormActivate();
+        nv::test::scriptWindow(0)->FormActivate();
         QTRY_COMPARE(ide.prompts().messageTexts().size(), 3);
         QCOMPARE(ide.prompts().messageTexts().last(), reloadQuestion(path));
     }
@@ -222,7 +222,7 @@ private slots:
         ide.open(path);
         Ide::type(0, "x");
         QVERIFY(shell("echo other >> " + quoted(path)));
-        MF_Cod(0)->FormActivate();
+        nv::test::scriptWindow(0)->FormActivate();
         QTest::qWait(100);
         QVERIFY(ide.prompts().messageTexts().isEmpty());
         QCOMPARE(Ide::editor(0)->lineText(0), QString("x1;"));

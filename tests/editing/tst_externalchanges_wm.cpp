@@ -26,8 +26,8 @@ private slots:
         const QString b = ide.write("b.pl", "b;\n");
         ide.open(a);
         ide.open(b);
-        TMF_Cod* wa = MF_Cod(0);
-        TMF_Cod* wb = MF_Cod(1);
+        TMF_Cod* wa = nv::test::scriptWindow(0);
+        TMF_Cod* wb = nv::test::scriptWindow(1);
         QVERIFY(wa && wb);
         wa->show();
         wb->show();

@@ -166,10 +166,10 @@ private slots:
         SearchIde::activate(2);
         ide.find({.text = "one"});
         SearchIde::activate(0);
-        MF_Cod(2)->setPage(TMF_Cod::PageStdOutput);
+        nv::test::scriptWindow(2)->setPage(TMF_Cod::PageStdOutput);
         ide.pressF3(0);
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 2);
-        QCOMPARE(MF_Cod(2)->pageIndex(), int(TMF_Cod::PageScript));
+        QCOMPARE(nv::test::scriptWindow(2)->pageIndex(), int(TMF_Cod::PageScript));
         QCOMPARE(SearchIde::editor(2)->selectionRange()->firstLine, 2);
     }
 
@@ -182,7 +182,7 @@ private slots:
         SearchIde::activate(1);
         ide.find({.text = "match"});
         QVERIFY(ide.findNextEnabled());
-        nv::slotwin::close(1);
+        nv::test::mainWindow()->slotWindows().close(1);
         SearchIde::flushDeletes();
         // Find Next stays enabled while a script is open; its use ends the search without a message.
         if (ide.findNextEnabled())
@@ -263,7 +263,7 @@ private slots:
         ide.newScripts(2);
         ide.find({.text = "a", .allScripts = true});
         QVERIFY(filetest::editing().search.AllScripts);
-        nv::slotwin::close(1);
+        nv::test::mainWindow()->slotWindows().close(1);
         SearchIde::flushDeletes();
         ide.find({.text = "a", .close = Answer::Close::Cancel});
         QVERIFY(!ide.seen.last().allChecked);

@@ -28,7 +28,7 @@ int activeSlot()
 TMF_Cod* activeWindow()
 {
     const int s = activeSlot();
-    return s >= 0 ? MF_Cod(s) : nullptr;
+    return s >= 0 ? nv::test::scriptWindow(s) : nullptr;
 }
 
 QString writeQueryFile(const QString& path, const QString& key)
@@ -138,21 +138,21 @@ private slots:
         ide.open(a);
         const int slot = activeSlot();
         Ide::type(slot, "# edited");
-        MF_Cod(slot)->ScriptModified = true;
+        nv::test::scriptWindow(slot)->ScriptModified = true;
         ide.prompts().pushMessageAnswer(Prompts::No);
         nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, b);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"Save changes to a.pl?"});
         QCOMPARE(activeSlot(), slot);
-        QCOMPARE(MF_Cod(slot)->windowTitle(), QString("b.pl"));
-        QCOMPARE(MF_Cod(slot)->editor()->text(), QString("print 'b';\n"));
+        QCOMPARE(nv::test::scriptWindow(slot)->windowTitle(), QString("b.pl"));
+        QCOMPARE(nv::test::scriptWindow(slot)->editor()->text(), QString("print 'b';\n"));
         QCOMPARE(Ide::bytesOf(a), QByteArray("print 'a';\n"));   // No: not saved
         QCOMPARE(ide.command("TBXItem39")->caption(), b);      // the Window-menu entry follows
         QCOMPARE(ide.command("N1001")->caption(), QString("b.pl"));
         QCOMPARE(ide.reopenMenu().mid(0, 2), (QStringList{b, a}));
         for (const char* name : {"TBXItem5", "TBXItem6", "ClearAllBookmark1", "ClearallBreakpoint1", "Bookmark12"})
             QVERIFY2(!ide.command(QLatin1String(name))->isEnabled(), name);
-        QVERIFY(!MF_Cod(slot)->ScriptModified);
-        QCOMPARE(MF_Cod(slot)->statusText(1), QString());
+        QVERIFY(!nv::test::scriptWindow(slot)->ScriptModified);
+        QCOMPARE(nv::test::scriptWindow(slot)->statusText(1), QString());
     }
 
     // The Perl menu's execution directory item shows the folder of the file read into the active window
@@ -179,7 +179,7 @@ private slots:
         ide.command("TBXItem34_W")->setCaption("/before");
         nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, b);
         QCOMPARE(activeSlot(), slot);
-        QCOMPARE(MF_Cod(slot)->windowTitle(), QString("b.pl"));
+        QCOMPARE(nv::test::scriptWindow(slot)->windowTitle(), QString("b.pl"));
         QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(slot), ide.files + "/other");
         QCOMPARE(ide.command("TBXItem34_W")->caption(),
                  byActiveScript ? ide.files + "/other" : nv::test::mainWindow()->ExecutionDirectory(10));
@@ -204,10 +204,10 @@ private slots:
         ide.open(a);
         const int slot = activeSlot();
         Ide::type(slot, "#X");
-        QVERIFY(MF_Cod(slot)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(slot)->ScriptModified);
         ide.prompts().pushMessageAnswer(answer);
         nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, b);
-        QCOMPARE(MF_Cod(slot)->windowTitle(), caption);
+        QCOMPARE(nv::test::scriptWindow(slot)->windowTitle(), caption);
         QCOMPARE(Ide::bytesOf(a), savedA);
     }
 
@@ -221,7 +221,7 @@ private slots:
         ide.prompts().pushMessageAnswer(Prompts::Yes);
         ide.prompts().pushSaveFile(QString());   // the Save As dialog is cancelled
         nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, b);
-        QCOMPARE(MF_Cod(slot)->windowTitle(), QString("b.pl"));
+        QCOMPARE(nv::test::scriptWindow(slot)->windowTitle(), QString("b.pl"));
         QCOMPARE(ide.command("TBXItem18")->caption(), b);
     }
 
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(slotA != slotB);
         nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, a);
         QCOMPARE(activeSlot(), slotA);
-        QCOMPARE(MF_Cod(slotB)->windowTitle(), QString("b.pl"));
+        QCOMPARE(nv::test::scriptWindow(slotB)->windowTitle(), QString("b.pl"));
         QCOMPARE(ide.openCount(), 2);
     }
 
@@ -346,16 +346,16 @@ private slots:
         ide.open(a);
         const int slot = activeSlot();
         ide.prompts().pushFile(b);
-        QVERIFY(MF_Cod(slot)->item("Open1")->click());
+        QVERIFY(nv::test::scriptWindow(slot)->item("Open1")->click());
         QCOMPARE(ide.prompts().last().request.folder, ide.files);   // the folder of File > Open's last file
-        QCOMPARE(MF_Cod(slot)->windowTitle(), QString("b.pl"));
+        QCOMPARE(nv::test::scriptWindow(slot)->windowTitle(), QString("b.pl"));
         QCOMPARE(nv::LastOpenFolder(), ide.files + "/sub");
         QCOMPARE(ide.openCount(), 1);
         // A chosen file that does not exist.
         ide.prompts().pushFile(ide.files + "/gone.pl");
-        QVERIFY(MF_Cod(slot)->item("Open1")->click());
+        QVERIFY(nv::test::scriptWindow(slot)->item("Open1")->click());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{"Cannot open file\r\n" + ide.files + "/gone.pl.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT))});
-        QCOMPARE(MF_Cod(slot)->windowTitle(), QString("b.pl"));
+        QCOMPARE(nv::test::scriptWindow(slot)->windowTitle(), QString("b.pl"));
     }
 
     void openInCurrentWindow_noActiveScript_reports1191()

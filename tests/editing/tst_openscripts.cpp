@@ -43,11 +43,11 @@ private slots:
         ide.open(b);
         ide.open(c);
         QCOMPARE(ide.openCount(), 3);
-        QCOMPARE(MF_Cod(0)->windowTitle(), QString("a.pl"));
-        QCOMPARE(MF_Cod(1)->windowTitle(), QString("b.pl"));
-        QCOMPARE(MF_Cod(2)->windowTitle(), QString("c.cgi"));
+        QCOMPARE(nv::test::scriptWindow(0)->windowTitle(), QString("a.pl"));
+        QCOMPARE(nv::test::scriptWindow(1)->windowTitle(), QString("b.pl"));
+        QCOMPARE(nv::test::scriptWindow(2)->windowTitle(), QString("c.cgi"));
         QCOMPARE(Ide::editor(1)->wholeText(), QString("print 2;\n"));
-        QVERIFY(!MF_Cod(1)->ScriptModified);
+        QVERIFY(!nv::test::scriptWindow(1)->ScriptModified);
         // The last opened is the active script, and every open heads the Reopen list.
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 2);
         QCOMPARE(ide.command("TBXItem18")->caption(), c);
@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(2), ide.files);
         QCOMPARE(nv::LastOpenFolder(), ide.files);
 
-        QVERIFY(MF_Cod(1)->close());
+        QVERIFY(nv::test::scriptWindow(1)->close());
         Ide::flushDeletes();
         ide.open(d);
         QCOMPARE(Ide::slotOf("d.pm"), 1);
@@ -157,7 +157,7 @@ private slots:
         e->moveCaret(120, 5);
         e->setTopLine(100);
         QCOMPARE(e->topLine(), 100);
-        QVERIFY(MF_Cod(0)->close());   // not modified: no question
+        QVERIFY(nv::test::scriptWindow(0)->close());   // not modified: no question
         Ide::flushDeletes();
         QVERIFY(ide.prompts().messages().isEmpty());
         QCOMPARE(ide.reopenValue("Line1"), QString("120"));
@@ -173,9 +173,9 @@ private slots:
         QCOMPARE(e->caretPosition(), (nv::TextPosition{120, 5}));
         QCOMPARE(e->topLine(), 100);
         QCOMPARE(e->bookmarks(), (QList<nv::BookmarkPlace>{{2, 50, 3}, {5, 150, 0}}));
-        QVERIFY(MF_Cod(0)->isVisible());
-        QCOMPARE(MF_Cod(0)->x(), 211);
-        QVERIFY(!MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->isVisible());
+        QCOMPARE(nv::test::scriptWindow(0)->x(), 211);
+        QVERIFY(!nv::test::scriptWindow(0)->ScriptModified);
     }
 
     void openByPathOnTheReopenList_restoresAsTheReopenItemWould()
@@ -236,7 +236,7 @@ private slots:
         }();
         Ide::editor(0)->moveCaret(1, 1);
         Ide::editor(0)->setBookmark(1, 0, 0);
-        QVERIFY(MF_Cod(0)->close());
+        QVERIFY(nv::test::scriptWindow(0)->close());
         Ide::flushDeletes();
         for (auto it = before.begin(); it != before.end(); ++it)
             QCOMPARE(ide.reopenValue(it.key()), it.value());
@@ -329,7 +329,7 @@ private slots:
         const QString path = ide.write("dossier é/a b.pl", "print \"h\xc3\xa9\";\n");
         nv::test::mainWindow()->ReceiveHandoff(path.toUtf8());
         QCOMPARE(ide.openCount(), 1);
-        QCOMPARE(MF_Cod(0)->windowTitle(), QString("a b.pl"));
+        QCOMPARE(nv::test::scriptWindow(0)->windowTitle(), QString("a b.pl"));
         QCOMPARE(Ide::editor(0)->wholeText(), QString::fromUtf8("print \"h\xc3\xa9\";\n"));
     }
 
@@ -359,11 +359,11 @@ private slots:
             QCOMPARE(ide.command(name)->isEnabled(), stepping);
         QVERIFY(!ide.command("Save1")->isEnabled());   // follows the modified state
 
-        QVERIFY(MF_Cod(1)->close());
+        QVERIFY(nv::test::scriptWindow(1)->close());
         Ide::flushDeletes();
         QVERIFY(ide.command("SaveAs1")->isEnabled());
         QVERIFY(!ide.command("TBXItem17")->isEnabled());
-        QVERIFY(MF_Cod(0)->close());
+        QVERIFY(nv::test::scriptWindow(0)->close());
         Ide::flushDeletes();
         for (const char* name : {"SaveAll1", "Save1", "SaveAs1", "TBXItem3", "TBXItem4", "CloseAll1", "TBXItem33",
                                  "Export1", "Print1", "TBXSubmenuItem1", "RunContinue1", "TBXItem14", "StepOver1", "StopReset1"})

@@ -79,7 +79,7 @@ private slots:
         });
         QVERIFY(ide.command("Print1")->isEnabled());
         editor->setFocus();
-        QTest::keyClick(MF_Cod(0), Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(nv::test::scriptWindow(0), Qt::Key_P, Qt::ControlModifier);
         QVERIFY(seen);
         QVERIFY(ide.prompts().messages().isEmpty());
         const QByteArray bytes = Ide::bytesOf(pdf);

@@ -203,7 +203,7 @@ private slots:
             Ide::editor(0)->moveCaret(0, 0);
             Ide::type(0, "my ");
             Ide::type(2, "print 1;");
-            QVERIFY(MF_Cod(0)->ScriptModified && !MF_Cod(1)->ScriptModified && MF_Cod(2)->ScriptModified);
+            QVERIFY(nv::test::scriptWindow(0)->ScriptModified && !nv::test::scriptWindow(1)->ScriptModified && nv::test::scriptWindow(2)->ScriptModified);
             const QString newText = Ide::editor(2)->wholeText();   // the new script's start text, typed into
             QVERIFY(newText.startsWith("print 1;"));
             QVERIFY(nv::writeTempFile("Out10.txt", "output"));
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(ide.prompts().messageTexts(), (QStringList{offerText(a), offerText(untitled)}));
         QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), a);
         QCOMPARE(Ide::editor(0)->wholeText(), QString::fromUtf8("my caf\xc3\xa9;\n"));
-        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
         QVERIFY(!nv::test::mainWindow()->scriptSlots()[1].SlotInUse);
         QCOMPARE(copyFiles().size(), 1);   // the discarded one is gone, the opened one stays until saved
         QCOMPARE(Ide::bytesOf(a), QByteArray("caf\xe9;\n"));
@@ -284,12 +284,12 @@ private slots:
         QCOMPARE(nv::readRecoveryCopies().value(0).text, QString("xz1;\n"));
         // Close without saving: its copy goes.
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
-        MF_Cod(0)->close();
+        nv::test::scriptWindow(0)->close();
         QTRY_COMPARE_WITH_TIMEOUT(copyFiles().size(), 1, 10000);
         QCOMPARE(nv::readRecoveryCopies().value(0).path, b);
         // A refused close keeps it; a save discards it.
         ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
-        MF_Cod(1)->close();
+        nv::test::scriptWindow(1)->close();
         QCOMPARE(copyFiles().size(), 1);
         QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), 1));
         QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(Ide::editor(0)->wholeText(), QString("x1;\n"));
         QCOMPARE(Ide::editor(1)->wholeText(), QString("y2;\n"));
         QCOMPARE(nv::test::mainWindow()->PathOfSlot(1), gone);
-        QCOMPARE(MF_Cod(1)->windowTitle(), QString("gone.pl"));
+        QCOMPARE(nv::test::scriptWindow(1)->windowTitle(), QString("gone.pl"));
 
         ide.prompts().clearShown();
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
@@ -390,7 +390,7 @@ private slots:
         Ide::type(0, "x");
         QTRY_COMPARE_WITH_TIMEOUT(copyFiles().size(), 1, 10000);
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
-        MF_Cod(0)->close();
+        nv::test::scriptWindow(0)->close();
         QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
         QCOMPARE(Ide::bytesOf(a), QByteArray("typed more 1;\n"));
     }
@@ -509,7 +509,7 @@ private slots:
             QCOMPARE(copyFiles().size(), 2);
             QVERIFY(copyFiles().contains("4000000000000-44-1-1.copy"));
             ide.prompts().pushMessageAnswer(nv::Prompts::No);
-            MF_Cod(0)->close();
+            nv::test::scriptWindow(0)->close();
             QTRY_COMPARE_WITH_TIMEOUT(copyFiles(), QStringList{"4000000000000-44-1-1.copy"}, 10000);
         }
         // That program has ended (its copy stays): now it is offered.
@@ -619,7 +619,7 @@ private slots:
         QCOMPARE(nv::readRecoveryCopies().size(), 1);
         QCOMPARE(nv::readRecoveryCopies().value(0).text, QString("mine 1;\n"));
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
-        MF_Cod(0)->close();
+        nv::test::scriptWindow(0)->close();
         QTRY_VERIFY_WITH_TIMEOUT(nv::readRecoveryCopies().isEmpty(), 10000);
         QVERIFY(QFileInfo::exists(others));
 

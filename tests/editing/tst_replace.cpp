@@ -24,7 +24,7 @@ private slots:
         QCOMPARE(textOf(0), QString("my $total = 1;\nmy $a2 = $a;\n"));
         QVERIFY(ide.messages().isEmpty());
         QCoreApplication::processEvents();
-        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
         QTest::keyClick(SearchIde::editor(0), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(textOf(0), QString("my $a = 1;\nmy $a2 = $a;\n"));
     }
@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(e->caretLine(), last);
         QCOMPARE(e->caretColumn(), int(("my ($" + with + ", $" + written + "ish) = @_; $" + with).size()));
         QCoreApplication::processEvents();
-        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
         QVERIFY(ide.command("Undo1")->isEnabled());
         QVERIFY(!ide.command("Redo1")->isEnabled());
 
@@ -423,7 +423,7 @@ private slots:
         QCOMPARE(textOf(0), text);
         QVERIFY(marksStay());
         QCoreApplication::processEvents();
-        QVERIFY(MF_Cod(0)->ScriptModified);   // undoing is an edit as well
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);   // undoing is an edit as well
     }
 
     void noActiveScript_error()

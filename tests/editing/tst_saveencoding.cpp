@@ -124,7 +124,7 @@ private slots:
             QVERIFY(ide.click("SaveAs1"));
             break;
         case Way::CloseQuestion:
-            MF_Cod(0)->close();
+            nv::test::scriptWindow(0)->close();
             break;
         }
         QCOMPARE(ide.prompts().unusedAnswers(), 0);
@@ -143,12 +143,12 @@ private slots:
         QVERIFY2(Ide::bytesOf(path) == saved, "the file's bytes differ");
         if (answer != 0) {
             // No or Cancel: nothing written, the script still modified and open.
-            QVERIFY(MF_Cod(0));
-            QVERIFY(MF_Cod(0)->ScriptModified);
-            QCOMPARE(MF_Cod(0)->statusText(1), QString(" Modified"));
+            QVERIFY(nv::test::scriptWindow(0));
+            QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
+            QCOMPARE(nv::test::scriptWindow(0)->statusText(1), QString(" Modified"));
             QCOMPARE(editor->wholeText(), text);
         } else {
-            QVERIFY(!MF_Cod(0)->ScriptModified);
+            QVERIFY(!nv::test::scriptWindow(0)->ScriptModified);
         }
     }
 

@@ -36,12 +36,12 @@ private slots:
         QVERIFY(ide.click(item));
         QVERIFY(ide.command(item)->isChecked());
         Ide::type(0, "x");
-        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
         QVERIFY(ide.command("Save1")->isEnabled());
         QVERIFY(ide.click("Save1"));
         QCOMPARE(Ide::bytesOf(path), bytes);
-        QVERIFY(!MF_Cod(0)->ScriptModified);
-        QCOMPARE(MF_Cod(0)->statusText(1), QString());
+        QVERIFY(!nv::test::scriptWindow(0)->ScriptModified);
+        QCOMPARE(nv::test::scriptWindow(0)->statusText(1), QString());
         QVERIFY(!ide.command("Save1")->isEnabled());
     }
 
@@ -142,12 +142,12 @@ private slots:
         Ide ide;
         QDir().mkpath(ide.files + "/my.dir");
         ide.click("New1");
-        QCOMPARE(MF_Cod(0)->windowTitle(), QString("Untitled1"));
+        QCOMPARE(nv::test::scriptWindow(0)->windowTitle(), QString("Untitled1"));
         ide.prompts().pushSaveFile(ide.files + "/" + name, filter);
         QVERIFY(ide.click("SaveAs1"));
         const QString path = ide.files + "/" + expected;
         QVERIFY2(QFileInfo::exists(path), qPrintable(path));
-        QCOMPARE(MF_Cod(0)->windowTitle(), nv::FileNameOfPath(path));
+        QCOMPARE(nv::test::scriptWindow(0)->windowTitle(), nv::FileNameOfPath(path));
         QCOMPARE(ide.command("TBXItem18")->caption(), path);
         QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(0), nv::FolderOfPath(path));
         QCOMPARE(ide.reopenMenu().value(0), path);
@@ -171,13 +171,13 @@ private slots:
             if (shown.kind == nv::test::ScriptedPrompts::Kind::SaveFile)
                 QVERIFY(!shown.request.confirmOverwrite);
         QCOMPARE(Ide::bytesOf(taken), QByteArray("old\n"));
-        QCOMPARE(MF_Cod(0)->windowTitle(), QString("mine.pl"));
+        QCOMPARE(nv::test::scriptWindow(0)->windowTitle(), QString("mine.pl"));
         // Yes replaces it.
         ide.prompts().pushSaveFile(taken);
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         QVERIFY(ide.click("SaveAs1"));
         QCOMPARE(Ide::bytesOf(taken), QByteArray("mine\r\n"));
-        QCOMPARE(MF_Cod(0)->windowTitle(), QString("taken.pl"));
+        QCOMPARE(nv::test::scriptWindow(0)->windowTitle(), QString("taken.pl"));
         QCOMPARE(ide.prompts().unusedAnswers(), 0);
     }
 
@@ -192,10 +192,10 @@ private slots:
         const QString box = ide.prompts().messageTexts().value(0);
         QVERIFY2(box.startsWith("Cannot save file\r\n" + ide.files + "/no such folder/new.pl.\r\n"), qPrintable(box));
         QVERIFY2(box.endsWith(QString::fromLocal8Bit(std::strerror(ENOENT))), qPrintable(box));
-        QCOMPARE(MF_Cod(0)->windowTitle(), QString("s.pl"));
+        QCOMPARE(nv::test::scriptWindow(0)->windowTitle(), QString("s.pl"));
         QCOMPARE(ide.command("TBXItem18")->caption(), path);
         QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(0), ide.files);
-        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
         QCOMPARE(ide.reopenMenu(), QStringList{path});
     }
 
@@ -212,7 +212,7 @@ private slots:
                  QStringList{"Cannot save file\r\n" + path + ".\r\n" + QString::fromLocal8Bit(std::strerror(EIO))});
         QCOMPARE(Ide::bytesOf(path), QByteArray("the old text\n"));
         QCOMPARE(QDir(ide.files).entryList(QDir::Files | QDir::Hidden), QStringList{"s.pl"});
-        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
         QVERIFY(ide.command("Save1")->isEnabled());
     }
 
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(ide.prompts().messageTexts(),
                  QStringList{"Cannot save file\r\n" + path + ".\r\n" + QString::fromLocal8Bit(std::strerror(EACCES))});
         QCOMPARE(Ide::bytesOf(path), QByteArray("the old text\n"));
-        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
         // Once the folder may be written again, the same command saves.
         QVERIFY(ide.click("Save1"));
         QCOMPARE(Ide::bytesOf(path), QByteArray("new the old text\r\n"));
@@ -281,16 +281,16 @@ private slots:
         const QByteArray text = edited ? "x1;\n" : "1;\n";
         if (answer == nv::Prompts::Yes) {
             QCOMPARE(Ide::bytesOf(path), text);
-            QCOMPARE(MF_Cod(0)->windowTitle(), QString("gone.pl"));
-            QVERIFY(!MF_Cod(0)->ScriptModified);
+            QCOMPARE(nv::test::scriptWindow(0)->windowTitle(), QString("gone.pl"));
+            QVERIFY(!nv::test::scriptWindow(0)->ScriptModified);
             QCOMPARE(ide.reopenMenu().value(0), path);
         } else if (answer == nv::Prompts::No) {
             QVERIFY(!QFileInfo::exists(path));
             QCOMPARE(Ide::bytesOf(other), text);
-            QCOMPARE(MF_Cod(0)->windowTitle(), QString("elsewhere.pl"));
+            QCOMPARE(nv::test::scriptWindow(0)->windowTitle(), QString("elsewhere.pl"));
         } else {
             QVERIFY(!QFileInfo::exists(path));
-            QVERIFY(MF_Cod(0)->ScriptModified);
+            QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
             QCOMPARE(ide.command("TBXItem18")->caption(), path);
         }
         QCOMPARE(ide.prompts().unusedAnswers(), 0);
@@ -316,7 +316,7 @@ private slots:
                  QStringList{path + " is now a folder.\r\nThe script is not saved there: choose another name for it."});
         QVERIFY(QFileInfo(path).isDir());
         QCOMPARE(Ide::bytesOf(path + "/inside.txt"), QByteArray("kept\n"));
-        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
         // Save All does the same, and takes the other name when one is given.
         ide.prompts().clearShown();
         ide.prompts().pushMessageAnswer(nv::Prompts::Ok);
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(ide.prompts().messageTexts().size(), 1);
         QCOMPARE(Ide::bytesOf(other), QByteArray("x1;\n"));
         QVERIFY(QFileInfo(path).isDir());
-        QVERIFY(!MF_Cod(0)->ScriptModified);
+        QVERIFY(!nv::test::scriptWindow(0)->ScriptModified);
     }
 
     // A save that a kill ended half-way leaves its temporary file beside the script; the next save of
@@ -433,7 +433,7 @@ private slots:
                  QStringList{"Cannot save file\r\n" + path + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOSPC))});
         QVERIFY(Ide::bytesOf(path) == old);
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "s.pl"}));
-        QVERIFY(MF_Cod(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
         // With room again, the same command saves.
         QVERIFY(QFile::remove(disk.path() + "/filler"));
         QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
@@ -464,8 +464,8 @@ private slots:
         QCOMPARE(files.first().request.caption, QString("Save: Untitled1"));
         QCOMPARE(Ide::bytesOf(a), QByteArray("1a\n"));
         QCOMPARE(Ide::bytesOf(c), QByteArray("c\r\n"));   // not edited: not rewritten
-        QVERIFY(!MF_Cod(0)->ScriptModified);
-        QVERIFY(MF_Cod(1)->ScriptModified);
+        QVERIFY(!nv::test::scriptWindow(0)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(1)->ScriptModified);
         // The title is empty again for the next Save As.
         ide.prompts().pushSaveFile("");
         nv::test::mainWindow()->FocusSlotByPosition(nv::test::mainWindow()->scriptSlots()[0].RunListPosition);
@@ -495,8 +495,8 @@ private slots:
                  QStringList{"Cannot save file\r\n" + a + ".\r\n" + QString::fromLocal8Bit(std::strerror(EACCES))});
         QCOMPARE(Ide::bytesOf(a), QByteArray("a\n"));
         QCOMPARE(Ide::bytesOf(b), QByteArray("yb\n"));
-        QVERIFY(MF_Cod(0)->ScriptModified);
-        QVERIFY(!MF_Cod(1)->ScriptModified);
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
+        QVERIFY(!nv::test::scriptWindow(1)->ScriptModified);
         QVERIFY(ide.command("SaveAll1")->isEnabled());
     }
 
@@ -509,7 +509,7 @@ private slots:
         Ide::type(0, "x");
         QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(Ide::bytesOf(path), QByteArray("x1;\n"));
-        QVERIFY(!MF_Cod(0)->ScriptModified);
+        QVERIFY(!nv::test::scriptWindow(0)->ScriptModified);
         QTest::keyClick(Ide::editor(0), Qt::Key_F4, Qt::ControlModifier);
         Ide::flushDeletes();
         QCOMPARE(ide.openCount(), 0);

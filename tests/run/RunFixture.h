@@ -89,7 +89,7 @@ struct RunProgram : ProgramFixture {
         for (;;) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             nv::test::liveRun().monitor().tick();
-            if (nv::test::runOf(k).SlotRunState == RunState::Idle && !nv::test::mainWindow()->scriptSlots()[size_t(k)].OutputPolled)
+            if (nv::test::runOf(k).SlotRunState == RunState::Idle && !nv::test::runOf(k).OutputPolled)
                 return true;
             if (deadline.hasExpired())
                 return false;

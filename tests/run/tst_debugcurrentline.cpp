@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(w->editor()->caretLine(), 11);
         QCOMPARE(w->editor()->caretColumn(), 0);
         QCOMPARE(w->editor()->currentLineHighlight(), 11);
-        QCOMPARE(nv::test::mainWindow()->scriptSlots()[0].LastDebugLine, 12);
+        QCOMPARE(nv::test::runOf(0).LastDebugLine, 12);
 
         // The user moves the caret; the same location leaves it where it is.
         w->editor()->moveCaret(3, 2);
@@ -99,7 +99,7 @@ private slots:
         TrackDebuggerLine(nv::test::liveRun(), 0, 0);
         QCOMPARE(w->editor()->caretLine(), 2);
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
-        QCOMPARE(nv::test::mainWindow()->scriptSlots()[0].LastDebugLine, 0);
+        QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
     }
 
     void lastLocationOfThePane_isMarked_data()
@@ -120,7 +120,7 @@ private slots:
         setPager(w, pager);
         TrackDebuggerLine(nv::test::liveRun(), 0, 0);
         QCOMPARE(w->editor()->currentLineHighlight(), line - 1);
-        QCOMPARE(nv::test::mainWindow()->scriptSlots()[0].LastDebugLine, line);
+        QCOMPARE(nv::test::runOf(0).LastDebugLine, line);
     }
 
     void slot9_marksItsOwnLocation()
@@ -134,7 +134,7 @@ private slots:
         TrackDebuggerLine(nv::test::liveRun(), 9, 0);
         QCOMPARE(w0->editor()->currentLineHighlight(), -1);
         QCOMPARE(w9->editor()->currentLineHighlight(), 6);
-        QCOMPARE(nv::test::mainWindow()->scriptSlots()[9].LastDebugLine, 7);
+        QCOMPARE(nv::test::runOf(9).LastDebugLine, 7);
     }
 
     void editedScript_marksTheLineThatHoldsTheLocation_data()
@@ -152,7 +152,7 @@ private slots:
         QFETCH(int, marked);
         RunProgram program;
         TMF_Cod* w = program.open(0, lines(20));
-        nv::test::mainWindow()->scriptSlots()[0].DebugCopyLines = lines(20);   // what the session runs
+        nv::test::runOf(0).DebugCopyLines = lines(20);   // what the session runs
         // Real edits: two lines inserted after line 2, line 5 changed, line 15 deleted.
         w->editor()->moveCaret(2, 0);
         w->editor()->insertText("# one\n# two\n");
@@ -166,13 +166,13 @@ private slots:
 
         setPager(w, QStringLiteral("main::(/x/temp1.cgi:%1):\n").arg(location));
         TrackDebuggerLine(nv::test::liveRun(), 0, 0);
-        QCOMPARE(nv::test::mainWindow()->scriptSlots()[0].LastDebugLine, location);
+        QCOMPARE(nv::test::runOf(0).LastDebugLine, location);
         QCOMPARE(w->editor()->currentLineHighlight(), marked - 1);
         QCOMPARE(w->editor()->caretLine(), marked ? marked - 1 : 0);
 
         TrackDebuggerLine(nv::test::liveRun(), 0, 1);   // the session's end
         QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].EditedSinceDebugStart);
-        QCOMPARE(nv::test::mainWindow()->scriptSlots()[0].LastDebugLine, 0);
+        QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
     }
 
     void reset_clearsLastLine_whateverThePaneHolds()
@@ -181,10 +181,10 @@ private slots:
         TMF_Cod* w = program.open(0, lines(20));
         setPager(w, "main::(/x/temp1.cgi:4):\n");
         TrackDebuggerLine(nv::test::liveRun(), 0, 0);
-        QCOMPARE(nv::test::mainWindow()->scriptSlots()[0].LastDebugLine, 4);
+        QCOMPARE(nv::test::runOf(0).LastDebugLine, 4);
         setPager(w, "");
         TrackDebuggerLine(nv::test::liveRun(), 0, 1);
-        QCOMPARE(nv::test::mainWindow()->scriptSlots()[0].LastDebugLine, 0);
+        QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
         // The next session's first location is marked again, even on the same line.
         setPager(w, "main::(/x/temp1.cgi:4):\n");
         w->editor()->moveCaret(0, 0);

@@ -55,11 +55,6 @@ void enableDebugCommands()
         mainItem(name)->setEnabled(true);
 }
 
-const ScriptSlot& slotOf(int k)
-{
-    return nv::test::mainWindow()->scriptSlots()[size_t(k)];
-}
-
 } // namespace
 
 class DebugSessionTest : public QObject {
@@ -84,7 +79,7 @@ private slots:
         QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed(), QStringList{"|s\r\n"});
 
         // The debugger stopped at line 2 and stepped once: the mark stands on line 3.
-        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, 15000),
                  qPrintable(w->pagerPane()->text()));
         QVERIFY(w->pagerPane()->text().contains("temp1.cgi:3"));
         QCOMPARE(w->editor()->currentLineHighlight(), 2);
@@ -92,12 +87,12 @@ private slots:
 
         // Step Into enters the sub, Step Over then stays in it.
         QVERIFY(mainItem("TBXItem14")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, 15000));
         QVERIFY(mainItem("TBXItem14")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 5; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 5; }, 15000));
         QCOMPARE(w->editor()->currentLineHighlight(), 4);
         QVERIFY(mainItem("StepOver1")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 6; }, 15000));
         QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed(), (QStringList{"|s\r\n", "|s\r\n", "|s\r\n", "|n\r\n"}));
         QVERIFY(fakes().prompts->messages().isEmpty());
         NV_EXPECT_SCREENSHOT(w, "debug_step_into");
@@ -112,10 +107,10 @@ private slots:
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(ScriptEndedText()); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
-        QCOMPARE(slotOf(0).LastDebugLine, 0);
+        QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
         QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
-        QCOMPARE(slotOf(0).LastDebugLine, 0);
+        QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
         QVERIFY(!nv::test::runOf(0).ConsoleOwner);
         QVERIFY(!w->enterButton()->isEnabled());
     }
@@ -127,11 +122,11 @@ private slots:
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem15")->click());
         QCOMPARE(SessionTerminal(nv::test::liveRun(), 3)->typed(), QStringList{"|n\r\n"});
-        QVERIFY(program.tickUntil([&] { return slotOf(3).LastDebugLine == 3; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == 3; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(3).LastDebugLine == 8; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == 8; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());   // over f(): never inside it
-        QVERIFY(program.tickUntil([&] { return slotOf(3).LastDebugLine == 9; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == 9; }, 15000));
         QVERIFY(w->pagerPane()->text().contains("temp4.cgi:9"));
         StopClick(nv::test::liveRun());
     }
@@ -153,7 +148,7 @@ private slots:
         // continues.
         QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().mid(0, 2), (QStringList{"|b 6\r\n", "|b 9\r\n"}));
         QVERIFY(!w->inputTargetBox()->isChecked());
-        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 6; }, 15000),
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed(), (QStringList{"|b 6\r\n", "|b 9\r\n", "|c\n"}));
         QCOMPARE(w->editor()->currentLineHighlight(), 5);
@@ -164,7 +159,7 @@ private slots:
         // Run/Continue while the session runs types only the continue command.
         RunContinueClick(nv::test::liveRun());
         QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|c\r\n"));
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 9; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 9; }, 15000));
         RunContinueClick(nv::test::liveRun());
         QVERIFY(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000));
         QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|q\r\n"));
@@ -178,9 +173,9 @@ private slots:
         TMF_Cod* w = program.open(0, Script);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, 15000));
         // The input line in debugger mode goes through the hook the driver installs.
         QVERIFY(nv::test::liveRun().debugger().sendInput);
         QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|p \"a is $a\"\r\n"));
@@ -200,9 +195,9 @@ private slots:
         TMF_Cod* w = program.open(0, Script);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, 15000));
         QVERIFY(w->enterButton()->isEnabled());
         QLineEdit* edit = w->inputLine()->lineEdit();
 
@@ -214,7 +209,7 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, "c");
         QTest::keyClick(edit, Qt::Key_Return);
-        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 6; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 6; }, 15000), qPrintable(w->pagerPane()->text()));
 
         // A command over two lines: the first ends in a backslash and is sent with the second.
         edit->clear();
@@ -246,13 +241,13 @@ private slots:
         QVERIFY(mainItem("TBXItem13")->click());   // Debug: only "where are we" is typed
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
         QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed(), QStringList{"|.\r\n"});
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 2; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 2; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 4; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 4; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());   // over the system(), then past the sub's definition
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 9; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 9; }, 15000));
         const qint64 pid = program.process(0)->pid();
         QVERIFY(pid > 0);
 
@@ -262,7 +257,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Idle);
         QVERIFY(!nv::test::runOf(0).ConsoleOwner);
-        QCOMPARE(slotOf(0).LastDebugLine, 0);
+        QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
         QVERIFY(!w->enterButton()->isEnabled());
         // No process of the session's group is left (the forked sleep included).
         QDeadlineTimer deadline(3000);
@@ -284,15 +279,15 @@ private slots:
         QVERIFY(mainItem("TBXItem14")->click());
         program.makeActive(1);
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 3 && slotOf(1).LastDebugLine == 3; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3 && nv::test::runOf(1).LastDebugLine == 3; }, 15000));
         program.makeActive(1);
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(1).LastDebugLine == 8; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(1).LastDebugLine == 8; }, 15000));
         program.makeActive(0);
         QVERIFY(mainItem("TBXItem14")->click());
         QVERIFY(mainItem("TBXItem14")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 5; }, 15000));
-        QCOMPARE(slotOf(1).LastDebugLine, 8);   // the other session did not move
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 5; }, 15000));
+        QCOMPARE(nv::test::runOf(1).LastDebugLine, 8);   // the other session did not move
         QVERIFY(a->pagerPane()->text().contains("temp1.cgi:5"));
         QVERIFY(b->pagerPane()->text().contains("temp2.cgi:8"));
         QVERIFY(nv::test::runOf(0).ConsoleOwner && nv::test::runOf(1).ConsoleOwner);
@@ -314,7 +309,7 @@ private slots:
         QVERIFY(mainItem("TBXItem14")->click());
         QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Debugging);
         QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=\">>" + temp + "Pag12.txt\"");
-        QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 3; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(2).LastDebugLine == 3; }, 15000), qPrintable(w->pagerPane()->text()));
         StopClick(nv::test::liveRun());
     }
 

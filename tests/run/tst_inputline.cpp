@@ -200,7 +200,7 @@ private slots:
         }
         QCOMPARE(sent, typed);
         QCOMPARE(w->inputLine()->currentText(), QString());   // emptied for the next command
-        QVERIFY(!nv::test::mainWindow()->scriptSlots()[5].PendingDebuggerCommandSet);
+        QVERIFY(!nv::test::runOf(5).PendingDebuggerCommandSet);
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
         QVERIFY(KillIfRunning(nv::test::liveRun(), 5));
     }
@@ -265,10 +265,10 @@ private slots:
         QStringList sent;
         TMF_Cod* w = startFakeSession(p, 6, &sent);
         typeLine(w, "p 1\\");
-        QVERIFY(nv::test::mainWindow()->scriptSlots()[6].PendingDebuggerCommandSet);
-        QCOMPARE(nv::test::mainWindow()->scriptSlots()[6].PendingDebuggerCommand, QString("p 1\\\n"));
+        QVERIFY(nv::test::runOf(6).PendingDebuggerCommandSet);
+        QCOMPARE(nv::test::runOf(6).PendingDebuggerCommand, QString("p 1\\\n"));
         QVERIFY(KillIfRunning(nv::test::liveRun(), 6));
-        QVERIFY(nv::test::mainWindow()->scriptSlots()[6].PendingDebuggerCommandSet);
+        QVERIFY(nv::test::runOf(6).PendingDebuggerCommandSet);
         QVERIFY(sent.isEmpty());
     }
 

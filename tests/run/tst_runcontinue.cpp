@@ -117,7 +117,7 @@ private slots:
         w->item(QStringLiteral("TBXItem23"))->setChecked(false);
         QVERIFY(mainItem("TBXSubmenuItem1")->click());
         QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Idle);
-        QVERIFY(!nv::test::mainWindow()->scriptSlots()[2].OutputPolled);
+        QVERIFY(!nv::test::runOf(2).OutputPolled);
         const QStringList boxes = p.fakes.prompts->messageTexts();
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes.first().contains("is too long to be passed to the script in its environment (QUERY_STRING)"),
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(mainItem("StopReset1")->click());   // Run > "St&op" clicks the toolbar's Stop
 
         QCOMPARE(nv::test::runOf(5).SlotRunState, RunState::Idle);
-        QVERIFY(!nv::test::mainWindow()->scriptSlots()[5].OutputPolled);
+        QVERIFY(!nv::test::runOf(5).OutputPolled);
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
         QVERIFY(p.tickUntil([&] { return processGone(kid); }, 5000));
         QVERIFY(!w->outputPane()->isReadOnly());
@@ -326,11 +326,11 @@ private slots:
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!guard);
-        QVERIFY(!MF_Cod(1));
+        QVERIFY(!nv::test::scriptWindow(1));
         nv::test::liveRun().monitor().tick();
         nv::test::liveRun().monitor().tick();
         QCOMPARE(nv::test::runOf(1).SlotRunState, RunState::Idle);
-        QVERIFY(!nv::test::mainWindow()->scriptSlots()[1].OutputPolled);
+        QVERIFY(!nv::test::runOf(1).OutputPolled);
         QVERIFY2(p.fakes.prompts->messageTexts().isEmpty(), qPrintable(p.fakes.prompts->messageTexts().join('|')));
     }
 

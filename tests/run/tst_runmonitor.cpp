@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(p.fakes.prompts->messageTexts(),
                  (QStringList{"\r\n   Error: 1103     ", "\r\n   Error: 1104     "}));
         QCOMPARE(nv::test::runOf(5).SlotRunState, RunState::Idle);
-        QVERIFY(!nv::test::mainWindow()->scriptSlots()[5].OutputPolled);
+        QVERIFY(!nv::test::runOf(5).OutputPolled);
         nv::test::liveRun().monitor().tick();
         QCOMPARE(p.fakes.prompts->messageTexts().size(), 2);
     }
@@ -315,7 +315,7 @@ private slots:
         p.makeActive(6);
         for (const char* name : {"TBXItem14", "StepInto1", "TBXItem16", "StopReset1"})
             nv::test::mainWindow()->commands()->command(QLatin1String(name))->setEnabled(true);
-        const ScriptSlot& s6 = nv::test::mainWindow()->scriptSlots()[6];
+        const nv::SlotRun& s6 = nv::test::runOf(6);
         if (command == "run") {
             RunContinueClick(nv::test::liveRun());
             QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(other), QString("a=1"), 15000);

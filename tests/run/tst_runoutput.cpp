@@ -3,7 +3,7 @@
 // Save As, a flood from the real perl with the IDE answering, and a pager file with NUL holes.
 #include "RunFixture.h"
 
-#include "app/SlotRunFiles.h"
+#include "run/SlotRunFiles.h"
 #include "process/RunFileReader.h"
 #include "run/RunFiles.h"
 #include "process/RunOutputTail.h"
@@ -201,7 +201,7 @@ private slots:
         for (qsizetype at = 0; at < all.size(); at += 997) {
             writeFile(outFilePath(1), all.mid(at, 997), at > 0);
             nv::test::liveRun().monitor().tick();
-            QVERIFY(nv::test::mainWindow()->scriptSlots()[1].OutputPolled);
+            QVERIFY(nv::test::runOf(1).OutputPolled);
         }
         reference.add(all, 0, list);
         QCOMPARE(OutputPaneLines(w), expected);
@@ -357,7 +357,7 @@ private slots:
                 QTest::keyClicks(w->editor(), "#x");
                 typed = true;
             }
-            return nv::test::runOf(3).SlotRunState == RunState::Idle && !nv::test::mainWindow()->scriptSlots()[3].OutputPolled;
+            return nv::test::runOf(3).SlotRunState == RunState::Idle && !nv::test::runOf(3).OutputPolled;
         }, 120000));
         QVERIFY(w->editor()->text().contains("#x"));
         const QStringList lines = OutputPaneLines(w);
@@ -484,7 +484,7 @@ private slots:
             nv::test::mainWindow()->commands()->command("TBXItem16")->setEnabled(true);
             StopClick(nv::test::liveRun());
             QCOMPARE(nv::test::runOf(k).SlotRunState, RunState::Idle);
-            QVERIFY(!nv::test::mainWindow()->scriptSlots()[size_t(k)].OutputPolled);
+            QVERIFY(!nv::test::runOf(k).OutputPolled);
             QVERIFY(!windows[flooding.indexOf(k)]->outputPane()->isReadOnly());
         }
         for (qint64 pid : pids)
@@ -618,13 +618,13 @@ private slots:
         RunContinueClick(nv::test::liveRun());
         // Real timers, no ticks of the test's own: the monitor has to find its way to idle.
         QTRY_VERIFY_WITH_TIMEOUT(nv::test::runOf(4).SlotRunState == RunState::Idle
-                                     && !nv::test::mainWindow()->scriptSlots()[4].OutputPolled
+                                     && !nv::test::runOf(4).OutputPolled
                                      && !monitor.timer2()->isActive() && !monitor.timer1()->isActive(),
                                  60000);
         const QByteArray printed = readAll(outFilePath(4));
         QVERIFY(printed.size() > 64 * 1024);
         QVERIFY(printed.endsWith("\nLAST LINE\n"));
-        const SlotRunFiles& files = nv::test::mainWindow()->scriptSlots()[4].runFiles();
+        const SlotRunFiles& files = nv::test::runOf(4).runFiles();
         QCOMPARE(files.outReader.offset(), qint64(printed.size()));
         QCOMPARE(w->outputPane()->lines(), files.out.viewLines());
         QCOMPARE(OutputPaneLines(w).last(), QString("LAST LINE"));
@@ -676,7 +676,7 @@ private slots:
         const QStringList lines = OutputPaneLines(w);
         QCOMPARE(lines.last(), cut);
         QVERIFY(!lines.contains("END"));
-        QCOMPARE(w->outputPane()->lines(), nv::test::mainWindow()->scriptSlots()[5].runFiles().out.viewLines());
+        QCOMPARE(w->outputPane()->lines(), nv::test::runOf(5).runFiles().out.viewLines());
         QVERIFY2(lines.first().contains("was removed to free its full folder"), qPrintable(lines.first()));
         QCOMPARE(RunProgram::errorRows(w).value(0), cut);
         // The output file is gone, the folder has room, and the monitor rests.

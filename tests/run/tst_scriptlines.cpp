@@ -136,7 +136,7 @@ private slots:
             for (const char* name : {"TBXItem13", "Run2"})
                 nv::test::mainWindow()->commands()->command(QLatin1String(name))->setEnabled(true);
             QVERIFY(nv::test::mainWindow()->commands()->command("Run2")->click());   // F5
-            QVERIFY(p.tickUntil([&] { return nv::test::mainWindow()->scriptSlots()[size_t(k)].LastDebugLine == 1 + file.startsWith("#!"); }, 15000));
+            QVERIFY(p.tickUntil([&] { return nv::test::runOf(k).LastDebugLine == 1 + file.startsWith("#!"); }, 15000));
             RunContinueClick(nv::test::liveRun());
             QVERIFY2(p.tickUntil([&] { return RunProgram::output(w).contains(output); }, 15000),
                      qPrintable(RunProgram::output(w)));

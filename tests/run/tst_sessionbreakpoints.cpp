@@ -49,11 +49,6 @@ void enableDebugCommands()
         mainItem(name)->setEnabled(true);
 }
 
-const ScriptSlot& slotOf(int k)
-{
-    return nv::test::mainWindow()->scriptSlots()[size_t(k)];
-}
-
 // F6 on an editor line (1-based).
 void toggleAt(TMF_Cod* w, int line)
 {
@@ -119,7 +114,7 @@ private slots:
         QVERIFY(w);
         enableDebugCommands();
         QVERIFY(mainItem("Run2")->click());   // F5
-        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == line; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == line; }, 15000),
                  qPrintable(w->pagerPane()->text()));
         QVERIFY(w->pagerPane()->text().contains(QStringLiteral("%1:%2)").arg(saved ? path : "temp1.cgi").arg(line)));
         QCOMPARE(w->editor()->currentLineHighlight(), line - 1);
@@ -152,14 +147,14 @@ private slots:
             QVERIFY(mainItem(qPrintable(start))->click());
         QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Debugging);
         if (firstStop) {
-            QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == firstStop; }, 15000),
+            QVERIFY2(program.tickUntil([&] { return nv::test::runOf(2).LastDebugLine == firstStop; }, 15000),
                      qPrintable(w->pagerPane()->text()));
             RunContinueClick(nv::test::liveRun());
         }
-        QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 5; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(2).LastDebugLine == 5; }, 15000), qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return slotOf(2).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(2).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
         RunContinueClick(nv::test::liveRun());
         QVERIFY(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000));
@@ -190,7 +185,7 @@ private slots:
             toggleAt(w, line);
         RunContinueClick(nv::test::liveRun());
         QCOMPARE(nv::test::runOf(3).SlotRunState, RunState::Debugging);
-        QVERIFY2(program.tickUntil([&] { return slotOf(3).LastDebugLine == first; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == first; }, 15000),
                  qPrintable(w->pagerPane()->text()));
         // It stays there, shown and marked, and nothing of the script has run.
         QVERIFY(w->pagerPane()->text().contains(QStringLiteral("temp4.cgi:%1)").arg(first)));
@@ -200,7 +195,7 @@ private slots:
         QVERIFY(!program.output(w).contains(output.left(1)));
         for (int line : breakpoints.mid(1)) {
             RunContinueClick(nv::test::liveRun());
-            QVERIFY2(program.tickUntil([&] { return slotOf(3).LastDebugLine == line; }, 15000),
+            QVERIFY2(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == line; }, 15000),
                      qPrintable(w->pagerPane()->text()));
         }
         RunContinueClick(nv::test::liveRun());
@@ -239,7 +234,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 1; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, 15000));
         w->setPage(TMF_Cod::PageScript);
         if (gutter)
             gutterClickAt(w, 8);
@@ -247,7 +242,7 @@ private slots:
             toggleAt(w, 8);
         QCOMPARE(w->editor()->breakPointLines(), QList<int>{7});
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
         StopClick(nv::test::liveRun());
     }
@@ -258,14 +253,14 @@ private slots:
         TMF_Cod* w = program.open(0, Script);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 1; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, 15000));
         toggleAt(w, 6);   // "}"
         QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|b 6\n"));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("  DB> b 6\nLine 6 not breakable."); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         // The pane still shows where the debugger stands.
         QVERIFY(w->pagerPane()->text().contains("temp1.cgi:1)"));
-        QCOMPARE(slotOf(0).LastDebugLine, 1);
+        QCOMPARE(nv::test::runOf(0).LastDebugLine, 1);
         StopClick(nv::test::liveRun());
     }
 
@@ -275,7 +270,7 @@ private slots:
         TMF_Cod* w = program.open(0, Script);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 1; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, 15000));
 
         // Two lines inserted above "my $c = f();" (line 7 of the running copy).
         w->editor()->moveCaret(6, 0);
@@ -340,7 +335,7 @@ private slots:
         toggleAt(w, 8);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 1; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, 15000));
 
         // With the keys: the whole line 5 selected and deleted, or joined to line 4 by Backspace.
         ScriptEditor* editor = w->editor();
@@ -365,7 +360,7 @@ private slots:
 
         // The script stops where the marks say, and the mark of the current line is on its editor line.
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == stop; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == stop; }, 15000), qPrintable(w->pagerPane()->text()));
         QCOMPARE(editor->currentLineHighlight(), shownAt - 1);
         QCOMPARE(editor->caretLine(), shownAt - 1);
         QVERIFY(!program.output(w).contains("d="));
@@ -378,7 +373,7 @@ private slots:
         TMF_Cod* w = program.open(0, Script);
         toggleAt(w, 7);
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 7; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 7; }, 15000), qPrintable(w->pagerPane()->text()));
         ScriptEditor* editor = w->editor();
         QCOMPARE(editor->currentLineHighlight(), 6);
 
@@ -397,7 +392,7 @@ private slots:
         // The next step's line is shown where the editor has it.
         enableDebugCommands();
         QVERIFY(mainItem("StepOver1")->click());   // F8
-        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         QCOMPARE(editor->currentLineHighlight(), 9);
         QCOMPARE(editor->caretLine(), 9);
         StopClick(nv::test::liveRun());
@@ -437,12 +432,12 @@ private slots:
         toggleAt(w, 8);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(1).LastDebugLine == 1; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(1).LastDebugLine == 1; }, 15000));
 
         toggleAt(w, 4);   // off again: Run/Continue goes on to line 5
         QCOMPARE(w->editor()->breakPointLines(), (QList<int>{4, 7}));
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return slotOf(1).LastDebugLine == 5; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(1).LastDebugLine == 5; }, 15000), qPrintable(w->pagerPane()->text()));
 
         // Clear all Breakpoints: the script runs to its end.
         QVERIFY(mainItem("ClearallBreakpoint1")->click());
@@ -453,7 +448,7 @@ private slots:
         // It stopped nowhere on the way; once the debugger says the script ended, no line is marked.
         QVERIFY(program.tickUntil([&] { return w->pagerPane()->text().contains(ScriptEndedText()); }, 15000));
         QVERIFY(!w->pagerPane()->text().contains(":8)"));
-        QCOMPARE(slotOf(1).LastDebugLine, 0);
+        QCOMPARE(nv::test::runOf(1).LastDebugLine, 0);
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
         StopClick(nv::test::liveRun());
     }
@@ -466,7 +461,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(program.tickUntil([&] { return slotOf(0).LastDebugLine == 1; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, 15000));
         QCOMPARE(w->inputTargetBox()->text(), QString("  Debugger: |"));
         QVERIFY(w->enterButton()->isEnabled());
 
@@ -490,7 +485,7 @@ private slots:
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("twolines"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         enterLine(w, "c");
-        QVERIFY2(program.tickUntil([&] { return slotOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         QVERIFY(fakes().prompts->messages().isEmpty());
         StopClick(nv::test::liveRun());
     }
@@ -515,7 +510,7 @@ private slots:
         toggleAt(w, 8);
         enableDebugCommands();
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return slotOf(4).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(4).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
         for (int round = 0; round < 2; ++round) {
             enterLine(w, command);
             const auto answered = [&] {
@@ -524,7 +519,7 @@ private slots:
             };
             QVERIFY2(program.tickUntil(answered, 15000), qPrintable(w->pagerPane()->text()));
             QVERIFY(!w->pagerPane()->text().contains(QChar(0)));
-            QCOMPARE(slotOf(4).LastDebugLine, 8);
+            QCOMPARE(nv::test::runOf(4).LastDebugLine, 8);
         }
         StopClick(nv::test::liveRun());
     }

@@ -3,7 +3,7 @@
 // leaves nothing of them behind, so the next script opened into the slot starts clean.
 #include "RunFixture.h"
 
-#include "app/SlotRunFiles.h"
+#include "run/SlotRunFiles.h"
 #include "app/SlotWindowAccess.h"
 #include "process/DebuggerPty.h"
 #include "run/DebugConsole.h"
@@ -73,16 +73,16 @@ private slots:
         RunProgram program;
         TMF_Cod* w = program.open(4, Second);
         QCOMPARE(slotOf(4).window(), static_cast<QWidget*>(w));
-        QCOMPARE(MF_Cod(4), w);
-        QCOMPARE(static_cast<TMF_Cod*>(MF_Cod_14), w);
-        QCOMPARE(slotwin::window(4), static_cast<QWidget*>(w));
-        QVERIFY(!MF_Cod(3) && !MF_Cod_13);
+        QCOMPARE(nv::test::scriptWindow(4), w);
+        QCOMPARE(nv::test::scriptWindow(4), w);
+        QCOMPARE(nv::test::mainWindow()->slotWindows().window(4), static_cast<QWidget*>(w));
+        QVERIFY(!nv::test::scriptWindow(3) && !nv::test::scriptWindow(3));
 
         // A window destroyed without its close (the program tearing down) leaves no dangling pointer.
         delete w;
         QVERIFY(slotOf(4).window() == nullptr);
-        QVERIFY(MF_Cod(4) == nullptr);
-        QVERIFY(slotwin::window(4) == nullptr);
+        QVERIFY(nv::test::scriptWindow(4) == nullptr);
+        QVERIFY(nv::test::mainWindow()->slotWindows().window(4) == nullptr);
         slotOf(4).SlotInUse = false;
     }
 
@@ -107,7 +107,7 @@ private slots:
             enableDebugCommands();
             QVERIFY(mainItem("StepInto1")->click());
             QCOMPARE(nv::test::runOf(k).SlotRunState, RunState::Debugging);
-            QVERIFY(program.tickUntil([&] { return slotOf(k).LastDebugLine > 0; }, 15000));
+            QVERIFY(program.tickUntil([&] { return nv::test::runOf(k).LastDebugLine > 0; }, 15000));
             QVERIFY(SessionTerminal(nv::test::liveRun(), k));
             QCOMPARE(nv::test::runOf(k).terminal(), SessionTerminal(nv::test::liveRun(), k));
         } else {
@@ -125,7 +125,7 @@ private slots:
             QVERIFY(program.output(w).contains("first run output"));
             QCOMPARE(slotOf(k).StdErrLines, QStringList{"first run warning"});
             QVERIFY(!OutputRawLines(nv::test::liveRun(), k).isEmpty());
-            QVERIFY(slotOf(k).runFiles().out.viewLines() > 0);
+            QVERIFY(nv::test::runOf(k).runFiles().out.viewLines() > 0);
         }
         QVERIFY(program.process(k));
         QCOMPARE(program.process(k), nv::test::runOf(k).process());
@@ -135,7 +135,7 @@ private slots:
 
         ScriptSlot& s = slotOf(k);
         QVERIFY(s.window() == nullptr);
-        QVERIFY(MF_Cod(k) == nullptr);
+        QVERIFY(nv::test::scriptWindow(k) == nullptr);
         QVERIFY(!s.SlotInUse);
         QCOMPARE(s.RunListPosition, 0);
         QVERIFY(s.folder.isEmpty());
@@ -143,16 +143,16 @@ private slots:
         QVERIFY(r.process() == nullptr);
         QVERIFY(!r.RunHandlesOpen);
         QCOMPARE(r.SlotRunState, RunState::Idle);
-        QVERIFY(!s.OutputPolled);
+        QVERIFY(!r.OutputPolled);
         QVERIFY(!r.ConsoleOwner);
         QVERIFY(r.terminal() == nullptr);
         QVERIFY(r.latest() == nullptr);
         QVERIFY(!SessionTerminal(nv::test::liveRun(), k));
         QVERIFY(s.StdErrLines.isEmpty());
-        QCOMPARE(s.LastDebugLine, 0);
+        QCOMPARE(r.LastDebugLine, 0);
         QVERIFY(OutputRawLines(nv::test::liveRun(), k).isEmpty());
-        QCOMPARE(s.runFiles().out.viewLines(), 0);
-        QCOMPARE(s.runFiles().err.viewLines(), 0);
+        QCOMPARE(r.runFiles().out.viewLines(), 0);
+        QCOMPARE(r.runFiles().err.viewLines(), 0);
         QTRY_VERIFY(!alive(pid));
 
         // The next script in the slot starts from nothing of the first one.

@@ -16,6 +16,7 @@
 #include "platform/TempFolder.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
+#include "support/LiveRun.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
@@ -30,7 +31,7 @@ struct Program : nv::test::ProgramFixture {
 // Closes a slot's window as its close box does and lets the deferred deletion run.
 void closeWindow(int slot)
 {
-    QPointer<TMF_Cod> w = MF_Cod(slot);
+    QPointer<TMF_Cod> w = nv::test::scriptWindow(slot);
     QVERIFY(w);
     QVERIFY(w->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -46,9 +47,9 @@ private slots:
     {
         Program p;
         p.clickNew();
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(w);
-        QCOMPARE(static_cast<TMF_Cod*>(MF_Cod_10), w);
+        QCOMPARE(nv::test::scriptWindow(0), w);
         QCOMPARE(w->SlotIndex, 0);
         QCOMPARE(w->windowTitle(), QString("Untitled1"));
         QVERIFY(w->isVisible());
@@ -72,17 +73,17 @@ private slots:
         p.clickNew();
         // Ctrl+N goes through the application's shortcut dispatcher to File > New.
         nv::test::mainWindow()->show();
-        QTest::keyClick(MF_Cod(0)->editor(), Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(MF_Cod(1));
-        QCOMPARE(MF_Cod(1)->windowTitle(), QString("Untitled2"));
-        QVERIFY(!MF_Cod(0)->ScriptModified);   // the key never reached the editor
+        QTest::keyClick(nv::test::scriptWindow(0)->editor(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(nv::test::scriptWindow(1));
+        QCOMPARE(nv::test::scriptWindow(1)->windowTitle(), QString("Untitled2"));
+        QVERIFY(!nv::test::scriptWindow(0)->ScriptModified);   // the key never reached the editor
     }
 
     void typing_marksTheScriptModified()
     {
         Program p;
         p.clickNew();
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QTest::keyClicks(w->editor(), "print 1;");
         QVERIFY(w->ScriptModified);
         QCOMPARE(w->statusText(1), QString(" Modified"));
@@ -107,8 +108,8 @@ private slots:
         // After one window closes, the next New takes its slot and the number after the skipped one.
         closeWindow(3);
         p.clickNew();
-        QVERIFY(MF_Cod(3));
-        QCOMPARE(MF_Cod(3)->windowTitle(), QString("Untitled12"));
+        QVERIFY(nv::test::scriptWindow(3));
+        QCOMPARE(nv::test::scriptWindow(3)->windowTitle(), QString("Untitled12"));
     }
 
     void new_takesTheLowestFreeSlot()
@@ -118,11 +119,11 @@ private slots:
             p.clickNew();
         closeWindow(2);
         QVERIFY(!nv::test::mainWindow()->scriptSlots()[2].SlotInUse);
-        QVERIFY(!MF_Cod(2));
+        QVERIFY(!nv::test::scriptWindow(2));
         p.clickNew();
-        QVERIFY(MF_Cod(2));
-        QCOMPARE(MF_Cod(2)->SlotIndex, 2);
-        QCOMPARE(MF_Cod(2)->windowTitle(), QString("Untitled5"));
+        QVERIFY(nv::test::scriptWindow(2));
+        QCOMPARE(nv::test::scriptWindow(2)->SlotIndex, 2);
+        QCOMPARE(nv::test::scriptWindow(2)->windowTitle(), QString("Untitled5"));
     }
 
     void closing_activatesThePreviouslyVisitedWindow()
@@ -131,7 +132,7 @@ private slots:
         p.clickNew();   // slot 0
         p.clickNew();   // slot 1
         p.clickNew();   // slot 2
-        MF_Cod(0)->FormActivate();   // visit order: 0, 2, 1
+        nv::test::scriptWindow(0)->FormActivate();   // visit order: 0, 2, 1
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
         closeWindow(0);
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 2);
@@ -149,9 +150,9 @@ private slots:
         p.clickNew();
         QVERIFY(p.command("Edit1")->isEnabled());
         QVERIFY(p.command("TBXSubmenuItem4")->isEnabled());
-        nv::test::mainWindow()->scriptSlots()[0].OutputPolled = true;   // the run monitor follows the slot
+        nv::test::runOf(0).OutputPolled = true;   // the run monitor follows the slot
         closeWindow(0);
-        QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].OutputPolled);
+        QVERIFY(!nv::test::runOf(0).OutputPolled);
         QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
         QCOMPARE(nv::test::mainWindow()->scriptSlots()[0].RunListPosition, RunList::NotListed);
         QVERIFY(nv::test::mainWindow()->scriptSlots()[0].window() == nullptr);
@@ -167,7 +168,7 @@ private slots:
         Program p;
         p.clickNew();
         p.clickNew();
-        TMF_Cod* first = MF_Cod(0);
+        TMF_Cod* first = nv::test::scriptWindow(0);
         first->pages()->setCurrentIndex(TMF_Cod::PageStdOutput);
         first->FormActivate();
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
@@ -185,7 +186,7 @@ private slots:
         f.write("#!/usr/bin/perl\nmy $a = 1;\nmy $b = 2;\nprint $a + $b;\n");
         f.close();
         nv::OpenScriptFile(nv::test::ProgramFixture::editing(), nv::OpenMode::Path, path);
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(w);
         QVERIFY(w->isVisible());
         w->editor()->setBookmark(2, 1, 3);
@@ -193,7 +194,7 @@ private slots:
         w->editor()->moveCaret(2, 4);
         closeWindow(0);
         nv::OpenScriptFile(nv::test::ProgramFixture::editing(), nv::OpenMode::Path, path);
-        w = MF_Cod(0);
+        w = nv::test::scriptWindow(0);
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QCOMPARE(w->editor()->caretPosition(), (nv::TextPosition{2, 4}));
@@ -206,11 +207,11 @@ private slots:
     {
         Program p;
         p.clickNew();
-        QTest::keyClicks(MF_Cod(0)->editor(), "x");
+        QTest::keyClicks(nv::test::scriptWindow(0)->editor(), "x");
         p.fakes.prompts->pushMessageAnswer(nv::Prompts::Cancel);
-        QVERIFY(!MF_Cod(0)->close());
+        QVERIFY(!nv::test::scriptWindow(0)->close());
         QCOMPARE(p.fakes.prompts->messageTexts().value(0), QString("Save changes to Untitled1?"));
-        QVERIFY(MF_Cod(0));
+        QVERIFY(nv::test::scriptWindow(0));
         QVERIFY(nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
         p.fakes.prompts->pushMessageAnswer(nv::Prompts::No);
         closeWindow(0);
@@ -228,7 +229,7 @@ private slots:
         store.write("\\EditorDir", "Open1", a);
         nv::test::mainWindow()->setExecutionDirectory(10, b);
         p.clickNew();
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QCOMPARE(w->OpenDialog2.initialDir, a);
         QCOMPARE(w->SaveDialog3.initialDir, b);
         QCOMPARE(w->OpenDialog4.initialDir, b);
@@ -249,7 +250,7 @@ private slots:
         Program p;
         nv::test::mainWindow()->setExecutionDirectory(10, "-");
         p.clickNew();
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         w->SaveDialog2.initialDir = "/tmp";
         nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->loadDialogFolders(0, "-");
         QCOMPARE(w->SaveDialog2.initialDir, QString("/tmp"));

@@ -32,7 +32,7 @@ int openTheWay(Ide& ide, Way way, const QString& path)
         break;
     case Way::Reopen: {
         ide.open(path);
-        QPointer<TMF_Cod> first = MF_Cod(0);
+        QPointer<TMF_Cod> first = nv::test::scriptWindow(0);
         if (!first || !first->close())
             return -1;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -106,7 +106,7 @@ private slots:
         FirstShownCaptions shown;
         const int k = openTheWay(ide, Way(way), path);
         QCOMPARE(k, 0);
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(w);
         const ScriptSlot& slot = nv::test::mainWindow()->scriptSlots()[0];
         QVERIFY(slot.SlotInUse);
@@ -138,13 +138,13 @@ private slots:
         QFETCH(int, slot);
         Ide ide;
         ide.click(QStringLiteral("TBXItem1"));
-        TMF_Cod* first = MF_Cod(0);
+        TMF_Cod* first = nv::test::scriptWindow(0);
         QVERIFY(first);
         nv::SlotOpening opening;
         opening.caption = QStringLiteral("Other");
         opening.name = QStringLiteral("Other");
         QVERIFY(nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->openSlot(slot, opening) == nullptr);
-        QCOMPARE(MF_Cod(0), first);
+        QCOMPARE(nv::test::scriptWindow(0), first);
         QCOMPARE(first->windowTitle(), QStringLiteral("Untitled1"));
         QCOMPARE(ide.openCount(), 1);
         QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), QStringLiteral("Untitled1"));
@@ -156,7 +156,7 @@ private slots:
     {
         QVERIFY(!nv::test::mainWindow());
         for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-            QVERIFY(!MF_Cod(k));
+            QVERIFY(!nv::test::scriptWindow(k));
     }
 
     void secondOpening_goesToTheNextSlot_andEnablesLastVisited()
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(lastVisited);
         QVERIFY(!lastVisited->isEnabled());
         ide.open(path);
-        QVERIFY(MF_Cod(1));
+        QVERIFY(nv::test::scriptWindow(1));
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 1);
         QCOMPARE(nv::test::mainWindow()->PathOfSlot(1), path);
         QCOMPARE(ide.openCount(), 2);
@@ -180,7 +180,7 @@ private slots:
         Ide ide;
         const QString path = ide.write(QStringLiteral("again.pl"), "2;\n");
         ide.open(path);
-        QPointer<TMF_Cod> w = MF_Cod(0);
+        QPointer<TMF_Cod> w = nv::test::scriptWindow(0);
         QVERIFY(w && w->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w);
@@ -188,7 +188,7 @@ private slots:
         QVERIFY(nv::test::mainWindow()->scriptSlots()[0].window() == nullptr);
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), -1);
         ide.click(QStringLiteral("TBXItem1"));
-        QVERIFY(MF_Cod(0));
+        QVERIFY(nv::test::scriptWindow(0));
         QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), QStringLiteral("Untitled1"));
     }
 };

@@ -50,7 +50,7 @@ struct Program : nv::test::ProgramFixture {
         nv::test::mainWindow()->commands()->command("TBXItem1")->click();
         TMF_Cod* w = nullptr;
         for (int k = TMF_Cod::SlotCount - 1; k >= 0 && !w; --k)
-            w = MF_Cod(k);
+            w = nv::test::scriptWindow(k);
         if (w) {
             w->setPage(TMF_Cod::PageStdInput);
             w->resize(808, 479);
@@ -678,11 +678,11 @@ private slots:
         QCOMPARE(readBytes(base + ".mrb"), saved);
 
         // The main window's routines.
-        QVERIFY(nv::SaveQueryFile(w->SlotIndex, p.root.path() + "/routine"));
+        QVERIFY(nv::SaveQueryFile(w, p.root.path() + "/routine"));
         QCOMPARE(readBytes(p.root.path() + "/routine.mrb"), saved);
-        QVERIFY(!nv::LoadQueryFile(w->SlotIndex, p.root.path() + "/routine"));
+        QVERIFY(!nv::LoadQueryFile(w, p.root.path() + "/routine"));
         QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1291     "));
-        QVERIFY(nv::LoadQueryFile(w->SlotIndex, p.root.path() + "/routine.mrb"));
+        QVERIFY(nv::LoadQueryFile(w, p.root.path() + "/routine.mrb"));
         QCOMPARE(w->QueryFileName, p.root.path() + "/routine.mrb");
     }
 

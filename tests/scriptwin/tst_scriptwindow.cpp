@@ -45,8 +45,8 @@ struct Program : nv::test::ProgramFixture {
     {
         nv::test::mainWindow()->commands()->command("TBXItem1")->click();
         for (int k = TMF_Cod::SlotCount - 1; k >= 0; --k)
-            if (MF_Cod(k))
-                return MF_Cod(k);
+            if (nv::test::scriptWindow(k))
+                return nv::test::scriptWindow(k);
         return nullptr;
     }
 };

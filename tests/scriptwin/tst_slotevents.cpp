@@ -97,7 +97,7 @@ struct Observer {
     {
         QVERIFY(&s == &nv::test::mainWindow()->scriptSlots()[size_t(s.index())]);
         const QWidget* w = s.window();
-        carried << QString("%1 %2 %3").arg(event).arg(s.index()).arg(!w ? QString("none") : w == MF_Cod(s.index()) ? QString("own") : w->objectName());
+        carried << QString("%1 %2 %3").arg(event).arg(s.index()).arg(!w ? QString("none") : w == nv::test::scriptWindow(s.index()) ? QString("own") : w->objectName());
     }
 
     QStringList without(const QString& prefix) const
@@ -197,12 +197,14 @@ private slots:
     {
         {
             ProgramFixture program;
-            nv::slotWindowAccess().window = [](int) -> QWidget* { return nullptr; };
+            nv::SlotWindowAccess replaced = nv::test::mainWindow()->slotWindows().hooks();
+            replaced.window = [](int) -> QWidget* { return nullptr; };
+            nv::test::mainWindow()->setSlotWindowAccess(replaced);
         }
         ProgramFixture program;
         TMF_Cod* w = ProgramFixture::newScript();
         QVERIFY(w);
-        QCOMPARE(nv::slotwin::window(0), static_cast<QWidget*>(w));
+        QCOMPARE(nv::test::mainWindow()->slotWindows().window(0), static_cast<QWidget*>(w));
     }
 };
 

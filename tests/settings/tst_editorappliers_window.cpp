@@ -53,7 +53,7 @@ private slots:
         s.setOp(17, true);
         p.fakes.prompts->clearShown();
         p.clickNew();
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(w);
         QVERIFY2(p.fakes.prompts->messages().isEmpty(), qPrintable(p.fakes.prompts->messageTexts().join('|')));
         nv::ScriptEditor* e = w->editor();
@@ -107,7 +107,7 @@ private slots:
         Program p("object Scheme\n  Name = \"Perl\"\n  object Block\n    UseKeywords = maybe\n  end\nend\n");
         p.fakes.prompts->clearShown();
         p.clickNew();
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(w);
         const auto boxes = p.fakes.prompts->messages();
         QCOMPARE(boxes.size(), 2);
@@ -127,7 +127,7 @@ private slots:
         nv::test::mainWindow()->settings().Font = QStringLiteral("Liberation Mono");
         nv::test::mainWindow()->settings().Size = QStringLiteral("11");
         p.clickNew();
-        TMF_Cod* w = MF_Cod(0);
+        TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(w);
         nv::ScriptEditor* e = w->editor();
         e->loadText(QStringLiteral(

@@ -54,7 +54,7 @@ private slots:
         Ide ide;
         ide.newScript();
         ide.newScript();
-        QVERIFY(MF_Cod(0) && MF_Cod(1));
+        QVERIFY(nv::test::scriptWindow(0) && nv::test::scriptWindow(1));
         const QByteArray schemeBefore = optest::readAll(ide.syntaxFile("perl.sch"));
         ide.openOptions([](TMF_Options* d) {
             optest::showPage(d, TMF_Options::PageEditor);
@@ -75,7 +75,7 @@ private slots:
         QVERIFY(!ide.command("Linenumber1")->isChecked());
         QVERIFY(ide.command("Wordwrap1")->isChecked());
         for (int slot : {0, 1}) {
-            nv::ScriptEditor* e = MF_Cod(slot)->editor();
+            nv::ScriptEditor* e = nv::test::scriptWindow(slot)->editor();
             QCOMPARE(e->tabWidth(), 4);
             const nv::EditorOptionSets o = nv::editorOptionSets(e);
             QVERIFY(!o.has(nv::EditorOption::LineNumbers));
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(!nv::test::mainWindow()->settings().PAs);
         // A new script starts with the new template.
         ide.newScript();
-        QCOMPARE(MF_Cod(0)->editor()->wholeText(), QString("#!/usr/bin/perl\n\n\nuse strict;"));
+        QCOMPARE(nv::test::scriptWindow(0)->editor()->wholeText(), QString("#!/usr/bin/perl\n\n\nuse strict;"));
     }
 
     void cancel_changesNothing()
@@ -121,7 +121,7 @@ private slots:
         const QString ed1 = ide.stored("\\View\\Editor", "Ed1");
         const QByteArray ctm = optest::readAll(ide.syntaxFile("perl.ctm"));
         const QByteArray sch = optest::readAll(ide.syntaxFile("perl.sch"));
-        const int tabs = MF_Cod(0)->editor()->tabWidth();
+        const int tabs = nv::test::scriptWindow(0)->editor()->tabWidth();
         ide.fakes.prompts->pushColor(QColor(Qt::red));
         ide.openOptions([](TMF_Options* d) {
             optest::retype(d->DCFileNameEdit1->lineEdit(), "/elsewhere/perl");
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(nv::test::mainWindow()->settings().op(1));
         QCOMPARE(optest::readAll(ide.syntaxFile("perl.ctm")), ctm);
         QCOMPARE(optest::readAll(ide.syntaxFile("perl.sch")), sch);
-        QCOMPARE(MF_Cod(0)->editor()->tabWidth(), tabs);
+        QCOMPARE(nv::test::scriptWindow(0)->editor()->tabWidth(), tabs);
     }
 
     void escape_closesLikeCancel()
@@ -291,8 +291,8 @@ private slots:
     {
         Ide ide;
         ide.newScript();
-        MF_Cod(0)->editor()->setText("print 1;\nprint 2;\nprint 3;\n");
-        MF_Cod(0)->editor()->setBreakPoint(2, true);
+        nv::test::scriptWindow(0)->editor()->setText("print 1;\nprint 2;\nprint 3;\n");
+        nv::test::scriptWindow(0)->editor()->setBreakPoint(2, true);
         ide.fakes.prompts->pushMessageAnswer(nv::Prompts::Yes);
         ide.openOptions([](TMF_Options* d) {
             d->ComboBox3->setFocus();
@@ -306,7 +306,7 @@ private slots:
         for (const char* item : {"StepInto1", "StepOver1", "TBXItem14", "TBXItem15", "TBXItem17", "ToggleBreakpoint1",
                                  "ClearallBreakpoint1"})
             QVERIFY2(!ide.command(item)->isEnabled(), item);
-        QVERIFY(MF_Cod(0)->editor()->linesWithStyle(nv::LineStyle::BreakPoint).isEmpty());
+        QVERIFY(nv::test::scriptWindow(0)->editor()->linesWithStyle(nv::LineStyle::BreakPoint).isEmpty());
     }
 
     void debugger_perl5db_setsTheVariables()
@@ -334,7 +334,7 @@ private slots:
             opened = true;
             optest::click(d->Button2);
         };
-        QTest::keyClick(MF_Cod(0)->editor(), Qt::Key_F11, Qt::ControlModifier);
+        QTest::keyClick(nv::test::scriptWindow(0)->editor(), Qt::Key_F11, Qt::ControlModifier);
         QVERIFY(opened);
     }
 

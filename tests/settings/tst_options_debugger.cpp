@@ -46,7 +46,7 @@ QStringList debugState(RunProgram& p)
     QStringList state{nv::EnvModel::instance().value("PERL5DB")};
     for (const char* name : {"Run2", "StepInto1", "StepOver1", "ToggleBreakpoint1", "TBXItem14", "TBXItem15"})
         state << QStringLiteral("%1=%2").arg(name).arg(nv::test::mainWindow()->commands()->command(QLatin1String(name))->isEnabled());
-    TMF_Cod* w = MF_Cod(4);
+    TMF_Cod* w = nv::test::scriptWindow(4);
     for (const char* name : {"TBXItem13", "Run2"})
         nv::test::mainWindow()->commands()->command(QLatin1String(name))->setEnabled(true);
     if (!nv::test::mainWindow()->commands()->command("Run2")->click())   // F5
@@ -130,7 +130,7 @@ private slots:
         for (const char* name : {"TBXItem14", "StepInto1"})
             nv::test::mainWindow()->commands()->command(QLatin1String(name))->setEnabled(true);
         QVERIFY(nv::test::mainWindow()->commands()->command("StepInto1")->click());
-        QVERIFY2(p.tickUntil([&] { return nv::test::mainWindow()->scriptSlots()[4].LastDebugLine == 3; }, 15000),
+        QVERIFY2(p.tickUntil([&] { return nv::test::runOf(4).LastDebugLine == 3; }, 15000),
                  qPrintable(w->pagerPane()->text() + RunProgram::errorRows(w).join('|')));
         QVERIFY(!RunProgram::errorRows(w).join('|').contains("perlDB.pl"));
         nv::StopClick(nv::test::liveRun());

@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(optest::readAll(ide.syntaxFile("perl.rgb")), rgb);
         QCOMPARE(optest::readAll(ide.syntaxFile("perl.ctm")), ctm);
         // The open window reloaded the scheme: comments are painted in the new colour.
-        QsciLexer* lexer = MF_Cod(0)->editor()->lexer();
+        QsciLexer* lexer = nv::test::scriptWindow(0)->editor()->lexer();
         QVERIFY(lexer);
         bool found = false;
         for (int style = 0; style < 64; ++style)
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(!styles.value[13].useMemoColor);
         QCOMPARE(optest::readAll(ide.syntaxFile("perl.sch")), sch);
         for (int slot : {0, 1})
-            QCOMPARE(nv::editorTextStyles(MF_Cod(slot)->editor())[13].color, QString("clFuchsia"));
+            QCOMPARE(nv::editorTextStyles(nv::test::scriptWindow(slot)->editor())[13].color, QString("clFuchsia"));
     }
 
     void boldText_followsToSymbolsAndPreview()
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(ide.stored("\\View\\Font", "Size"), QString("12"));
         QCOMPARE(ide.stored("\\View\\Font", "Font"), nv::test::mainWindow()->settings().Font);
         QCOMPARE(nv::test::mainWindow()->settings().Size, QString("12"));
-        QCOMPARE(nv::editorFont(MF_Cod(0)->editor()).pointSize(), 12);
+        QCOMPARE(nv::editorFont(nv::test::scriptWindow(0)->editor()).pointSize(), 12);
         // The dialog was asked for fixed-pitch scalable faces, 8 to 24 points, no effects.
         const nv::test::ScriptedPrompts::Shown* font = nullptr;
         for (const auto& shown : ide.fakes.prompts->shown())
@@ -269,12 +269,12 @@ private slots:
             optest::click(d->Button1);
         });
         QCOMPARE(nv::test::mainWindow()->settings().Font, QString("No Such Face Qx"));
-        const QFont shown = nv::editorFont(MF_Cod(0)->editor());
+        const QFont shown = nv::editorFont(nv::test::scriptWindow(0)->editor());
         QVERIFY2(QFontInfo(shown).fixedPitch(), qPrintable(QFontInfo(shown).family()));
         QCOMPARE(shown.pointSize(), 11);
         // What Scintilla draws the text with.
         char face[256] = {};
-        MF_Cod(0)->editor()->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, 0UL, face);
+        nv::test::scriptWindow(0)->editor()->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, 0UL, face);
         QVERIFY2(QFontInfo(QFont(QString::fromUtf8(face))).fixedPitch(), face);
     }
 
@@ -340,7 +340,7 @@ private slots:
             optest::click(d->Button1);
         });
         QCOMPARE(ide.stored("\\View\\Font", "EdColor"), QString("clYellow"));
-        QCOMPARE(nv::editorColor(MF_Cod(0)->editor()), QColor(Qt::yellow));
+        QCOMPARE(nv::editorColor(nv::test::scriptWindow(0)->editor()), QColor(Qt::yellow));
     }
 
     void fontAfterEditorColour_givesTextTheWindowColourAgain()
@@ -429,7 +429,7 @@ private slots:
         QCOMPARE(nv::findCodeTemplate(list.value, "ife"), -1);
         QCOMPARE(list.value.last().name, QString(" pr"));
         QCOMPARE(list.value.last().code, QStringList{"print \"|\\n\";"});
-        QCOMPARE(nv::editorCodeTemplates(MF_Cod(0)->editor()), list.value);
+        QCOMPARE(nv::editorCodeTemplates(nv::test::scriptWindow(0)->editor()), list.value);
         const auto messages = ide.fakes.prompts->messageTexts();
         QCOMPARE(messages, QStringList{"Error: \"Name\" is empty."});
     }

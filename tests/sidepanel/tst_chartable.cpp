@@ -209,7 +209,7 @@ private slots:
         QFETCH(QString, inserted);
         Fixture f;
         f.newScript();
-        QVERIFY(MF_Cod(0));
+        QVERIFY(nv::test::scriptWindow(0));
         nv::ScriptEditor* editor = f.editor(0);
         const QString before = editor->text();
         nv::EditorMoveCaret(*editor, 0, 0);
@@ -230,7 +230,7 @@ private slots:
         Fixture f;
         f.newScript();
         const QString before = f.editor(0)->text();
-        MF_Cod(0)->pages()->setCurrentIndex(TMF_Cod::PageStdInput);
+        nv::test::scriptWindow(0)->pages()->setCurrentIndex(TMF_Cod::PageStdInput);
         emit f.grid()->cellDoubleClicked(0, 1);
         QCOMPARE(f.editor(0)->text(), before);
         QCOMPARE(f.prompts().shown().size(), 0);

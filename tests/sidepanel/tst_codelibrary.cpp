@@ -288,7 +288,7 @@ private slots:
         QVERIFY(f.click("New1"));
         const int slot = nv::test::mainWindow()->ActiveSlot();
         const QString before = f.editor(slot)->text();
-        MF_Cod(slot)->pages()->setCurrentIndex(TMF_Cod::PageStdInput);
+        nv::test::scriptWindow(slot)->pages()->setCurrentIndex(TMF_Cod::PageStdInput);
         f.prompts().clearShown();
         f.item("TBXItem34")->setEnabled(true);
         QVERIFY(f.item("TBXItem34")->click());

@@ -32,7 +32,7 @@ public:
     QString folder(const QString&, const QString&, std::optional<QPoint>) override
     {
         mainDisabled = !nv::test::mainWindow()->isEnabled();
-        scriptDisabled = MF_Cod(0) && !MF_Cod(0)->isEnabled();
+        scriptDisabled = nv::test::scriptWindow(0) && !nv::test::scriptWindow(0)->isEnabled();
         panelEnabled = nv::test::sidePanel()->isEnabled();
         return answer;
     }
@@ -145,7 +145,7 @@ private slots:
         f.list(f.files);
         f.doubleClick("hello.pl");
         QCOMPARE(f.openCount(), 1);
-        QCOMPARE(MF_Cod(0)->windowTitle(), QString("hello.pl"));
+        QCOMPARE(nv::test::scriptWindow(0)->windowTitle(), QString("hello.pl"));
         QVERIFY(f.editor(0)->text().startsWith("print \"hi\\n\";"));
         QCOMPARE(f.opened, QStringList{"OpenScriptFile 2 hello.pl"});
         QCOMPARE(f.history(1), f.files);
@@ -572,7 +572,7 @@ private slots:
         f.show();
         const QString script = f.write("s.pl", "print 1;\n");
         f.open(script);
-        QVERIFY(MF_Cod(0));
+        QVERIFY(nv::test::scriptWindow(0));
         QVERIFY(f.command("All1")->isEnabled());   // Select All of the script would take Ctrl+A
         f.write("old.pl", "1;\n");
         f.list(f.files);
@@ -603,7 +603,7 @@ private slots:
         QFETCH(bool, choose);
         Fixture f;
         QVERIFY(f.click("TBXItem1"));   // a new script window
-        QVERIFY(MF_Cod(0));
+        QVERIFY(nv::test::scriptWindow(0));
         f.write("sub/s.pl", "");
         auto picker = std::make_unique<PickerPrompts>();
         PickerPrompts* p = picker.get();
@@ -614,7 +614,7 @@ private slots:
         QVERIFY(p->scriptDisabled);
         QVERIFY(p->panelEnabled);
         QVERIFY(nv::test::mainWindow()->isEnabled());
-        QVERIFY(MF_Cod(0)->isEnabled());
+        QVERIFY(nv::test::scriptWindow(0)->isEnabled());
         QCOMPARE(nv::test::sidePanel()->CurrentFolderPath, choose ? f.files + "/sub" : QString("::Computer"));
         f.fakes = nv::test::installFakes();
     }

@@ -298,7 +298,7 @@ private slots:
         Fixture f;
         const QString path = f.write("s.pl", "print 1;\n");
         f.open(path);
-        QVERIFY(MF_Cod(0));
+        QVERIFY(nv::test::scriptWindow(0));
         Ide::type(0, "x");   // a change for Ctrl+S to save
         QVERIFY(f.command("All1")->isEnabled());   // Select All of the script would take Ctrl+A
         QApplication::setActiveWindow(nv::test::sidePanel());

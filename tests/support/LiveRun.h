@@ -12,7 +12,8 @@ inline RunSubsystem& liveRun()
     return *ProgramSubsystems::of(MF_Start)->run;
 }
 
-// The run side of slot `slot` (0..9) of the program's main window: its run state, process, terminal.
+// The run side of slot `slot` (0..9) of the program's main window: its run state, process, terminal,
+// what the run monitor has read of its run files and the debug session's state.
 inline SlotRun& runOf(int slot)
 {
     return *liveRun().runs().at(slot);

@@ -47,7 +47,7 @@ std::array<bool, TMF_Start::SlotCount> slotsWithWindow()
 {
     std::array<bool, TMF_Start::SlotCount> with{};
     for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        with[size_t(k)] = MF_Cod(k) != nullptr;
+        with[size_t(k)] = nv::test::scriptWindow(k) != nullptr;
     return with;
 }
 
@@ -59,8 +59,8 @@ QPointer<TMF_Sub> heldPanel;
 TMF_Cod* newWindowSince(const std::array<bool, TMF_Start::SlotCount>& before)
 {
     for (int k = 0; k < TMF_Start::SlotCount; ++k)
-        if (!before[size_t(k)] && MF_Cod(k))
-            return MF_Cod(k);
+        if (!before[size_t(k)] && nv::test::scriptWindow(k))
+            return nv::test::scriptWindow(k);
     return nullptr;
 }
 
@@ -152,6 +152,20 @@ TMF_Start* ProgramFixture::mainWindow()
     return MF_Start;
 }
 
+TMF_Cod* ProgramFixture::scriptWindow(int slot)
+{
+    return MF_Start ? TMF_Cod::of(MF_Start->slotAt(slot)) : nullptr;
+}
+
+void ProgramFixture::changeSlotWindowAccess(const std::function<void(SlotWindowAccess&)>& change)
+{
+    if (!MF_Start)
+        return;
+    SlotWindowAccess hooks = MF_Start->slotWindows().hooks();
+    change(hooks);
+    MF_Start->setSlotWindowAccess(std::move(hooks));
+}
+
 TMF_Sub* ProgramFixture::sidePanel()
 {
     return heldPanel;
@@ -231,7 +245,7 @@ int ProgramFixture::openCount()
 int ProgramFixture::slotOf(const QString& caption)
 {
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
-        if (MF_Cod(k) && MF_Cod(k)->windowTitle() == caption)
+        if (nv::test::scriptWindow(k) && nv::test::scriptWindow(k)->windowTitle() == caption)
             return k;
     return -1;
 }
@@ -243,13 +257,13 @@ EditingSubsystem& ProgramFixture::editing()
 
 ScriptEditor* ProgramFixture::editor(int slot)
 {
-    return MF_Cod(slot) ? MF_Cod(slot)->editor() : nullptr;
+    return nv::test::scriptWindow(slot) ? nv::test::scriptWindow(slot)->editor() : nullptr;
 }
 
 void ProgramFixture::closeScripts()
 {
     for (int k = 0; k < TMF_Start::SlotCount; ++k) {
-        TMF_Cod* w = MF_Cod(k);
+        TMF_Cod* w = nv::test::scriptWindow(k);
         if (!w)
             continue;
         if (MF_Start)
@@ -272,8 +286,8 @@ void ProgramFixture::flushDeletes()
 
 void ProgramFixture::resetGlobalState()
 {
-    nv::LastOpenFolder().clear();
-    nv::LastSaveFolder().clear();
+    nv::setLastOpenFolder(QString());
+    nv::setLastSaveFolder(QString());
     nv::clearNativePaths();
     nv::setWriteFailureAfterBytesForTest(-1);
     // The help window outlives the main window (it closes at the program's exit); so do its folders.

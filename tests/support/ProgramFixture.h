@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 class TMF_Cod;
 class TMF_Start;
@@ -23,6 +24,7 @@ class Command;
 class EditingSubsystem;
 class MemorySettingsStore;
 class ScriptEditor;
+struct SlotWindowAccess;
 }
 
 namespace nv::test {
@@ -103,6 +105,12 @@ public:
     // (they take the lowest free one) cannot give.
     static TMF_Cod* placeScript(int slot, const QString& caption, const QString& text, const QString& path);
 
+    // The script window of slot k (0..9), as the main window's slot holds it; nullptr while the slot has
+    // none or there is no main window.
+    static TMF_Cod* scriptWindow(int slot);
+    // Changes the main window's hooks to its slots' windows (app/SlotWindowAccess.h) for a case:
+    // `change` edits a copy of them, which the main window then holds (they go with it).
+    static void changeSlotWindowAccess(const std::function<void(SlotWindowAccess&)>& change);
     static int openCount();
     // The slot whose window shows this caption, -1 when none.
     static int slotOf(const QString& caption);
@@ -124,6 +132,7 @@ private:
 
 // The tests' way to the program's windows, for cases with or without a fixture of their own.
 inline TMF_Start* mainWindow() { return ProgramFixture::mainWindow(); }
+inline TMF_Cod* scriptWindow(int slot) { return ProgramFixture::scriptWindow(slot); }
 inline TMF_Sub* sidePanel() { return ProgramFixture::sidePanel(); }
 inline TMF_Sub* createSidePanel() { return ProgramFixture::createSidePanel(); }
 inline void destroySidePanel() { ProgramFixture::destroySidePanel(); }

@@ -8,6 +8,7 @@
 #include "platform/Prompts.h"
 #include "platform/Waits.h"
 #include "scriptwin/ScriptWindow.h"
+#include "support/ProgramFixture.h"
 #include "support/X11Frames.h"
 
 #include <QFile>
@@ -38,10 +39,10 @@ WmProgram::~WmProgram()
 TMF_Cod* WmProgram::newScript()
 {
     int before = 0;
-    while (before < TMF_Start::SlotCount && MF_Cod(before))
+    while (before < TMF_Start::SlotCount && nv::test::scriptWindow(before))
         ++before;
     MF_Start->commands()->command("TBXItem1")->click();
-    TMF_Cod* w = MF_Cod(before);
+    TMF_Cod* w = nv::test::scriptWindow(before);
     if (w && !framed(w))
         return nullptr;
     return w;

@@ -56,7 +56,7 @@ struct Fixture : Ide {
         if (!click("TBXItem1"))
             return -1;
         const int slot = nv::test::mainWindow()->ActiveSlot();
-        if (nv::ScriptEditor* e = nv::slotwin::editor(slot))
+        if (nv::ScriptEditor* e = nv::test::mainWindow()->slotWindows().editor(slot))
             e->loadText(text);
         return slot;
     }
@@ -102,7 +102,7 @@ private slots:
         QVERIFY2(f.messages().isEmpty(), qPrintable(f.messages().join(" | ")));
         QVERIFY(f.viewer() && f.viewer()->isVisible());
         QCOMPARE(f.viewer()->objectName(), QString("MF_POD"));
-        QCOMPARE(f.viewer()->windowTitle(), "Pod Viewer - " + nv::slotwin::window(slot)->windowTitle());
+        QCOMPARE(f.viewer()->windowTitle(), "Pod Viewer - " + nv::test::mainWindow()->slotWindows().window(slot)->windowTitle());
         QCOMPARE(f.viewer()->size(), QSize(630, 420));
         QCOMPARE(f.headings(), (QStringList{"1:NAME", "2:Options and switches"}));
         QVERIFY(f.browser()->toPlainText().contains("greeter - says hello"));
@@ -123,7 +123,7 @@ private slots:
 
         // A second rendering follows the new text; the visible viewer keeps its size.
         f.viewer()->resize(500, 300);
-        nv::slotwin::editor(slot)->loadText("=head1 SECOND\n\nText.\n\n=cut\n");
+        nv::test::mainWindow()->slotWindows().editor(slot)->loadText("=head1 SECOND\n\nText.\n\n=cut\n");
         QVERIFY(item->click());
         QCOMPARE(f.headings(), QStringList{"1:SECOND"});
         QCOMPARE(f.viewer()->size(), QSize(500, 300));
@@ -146,13 +146,13 @@ private slots:
         QVERIFY(f.messages().isEmpty());
         QVERIFY(f.viewer()->isVisible());
         QVERIFY(f.headings().isEmpty());
-        const QString caption = nv::slotwin::window(slot)->windowTitle();
+        const QString caption = nv::test::mainWindow()->slotWindows().window(slot)->windowTitle();
         QCOMPARE(f.browser()->toPlainText().trimmed(), nv::NoPodText(caption));
         QCOMPARE(nv::NoPodText("a.cgi"), QString("There is no POD documentation in a.cgi."));
         QVERIFY(f.file("POD_HTML.html") != QByteArray("<missing>"));
 
         // The next script with POD shows its page again.
-        nv::slotwin::editor(slot)->loadText("=head1 BACK\n\nText.\n\n=cut\n");
+        nv::test::mainWindow()->slotWindows().editor(slot)->loadText("=head1 BACK\n\nText.\n\n=cut\n");
         f.podViewerClick();
         QCOMPARE(f.headings(), QStringList{"1:BACK"});
     }

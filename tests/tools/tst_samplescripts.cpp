@@ -90,7 +90,7 @@ private slots:
         const int first = Ide::slotOf("MySQL Script1");
         QVERIFY(first >= 0);
         QVERIFY(Ide::slotOf("MySQL Script2") >= 0);
-        TMF_Cod* w = MF_Cod(first);
+        TMF_Cod* w = nv::test::scriptWindow(first);
         QVERIFY(!w->ScriptModified);
         const QStringList lines = linesOf(w->editor()->wholeText());
         QCOMPARE(lines.size(), 59);   // 58 lines, each ended
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(ide.prompts().messages().isEmpty());
         const int slot = Ide::slotOf("MS Access Script1");
         QVERIFY(slot >= 0);
-        const QString text = MF_Cod(slot)->editor()->wholeText();
+        const QString text = nv::test::scriptWindow(slot)->editor()->wholeText();
         const QStringList lines = linesOf(text);
         QCOMPARE(lines.size(), 66);
         QCOMPARE(lines[9], "$Dir = '" + ide.files + "/data';");
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(ide.prompts().last().icon, nv::Prompts::Icon::Error);
         const int slot = Ide::slotOf("MS Access Script1");
         QVERIFY(slot >= 0);
-        const QStringList lines = linesOf(MF_Cod(slot)->editor()->wholeText());
+        const QStringList lines = linesOf(nv::test::scriptWindow(slot)->editor()->wholeText());
         QCOMPARE(lines[9], QString("$Dir = '';"));
         QCOMPARE(lines[10], QString("$DBase = '';"));
         QCOMPARE(lines[12], QString("$password = 'pw';"));
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(ide.click("MySQLScript1"));
         QCOMPARE(ide.openCount(), 10);
         QVERIFY(ide.prompts().messageTexts().contains("At present you can work\r\nwith 10 scripts only."));
-        QVERIFY(nv::slotwin::close(0));
+        QVERIFY(nv::test::mainWindow()->slotWindows().close(0));
         Ide::flushDeletes();
         QCOMPARE(ide.openCount(), 9);
         QVERIFY(ide.click("MySQLScript1"));

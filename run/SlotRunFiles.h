@@ -1,7 +1,8 @@
 #pragma once
 // What the run monitor has read of one slot's run files: the incremental readers and the bounded tails
-// of the output and error files, and the whole-file reader of the pager file. Owned by the slot
-// (ScriptSlot::runFiles()); forgotten at every start of the slot and when its window closes.
+// of the output and error files, and the whole-file reader of the pager file. Owned by the slot's run
+// entry (SlotRun::runFiles(), run/RunTable.h); forgotten at every start of the slot and when its window
+// closes.
 #include "process/RunFileCache.h"
 #include "process/RunFileReader.h"
 #include "process/RunOutputTail.h"

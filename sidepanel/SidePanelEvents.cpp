@@ -116,9 +116,10 @@ void TMF_Sub::changeEvent(QEvent* event)
 
 void TMF_Sub::closeEvent(QCloseEvent* event)
 {
-    // Only the program's end takes the panel away (it goes after its main window): while it serves
-    // one, a close request changes nothing (the window manager may offer a close box all the same).
-    if (host() && !QCoreApplication::closingDown()) {
+    // Only the program takes the panel away (its end closes every window, the panel after its main
+    // window): while it serves one, a close request of the window manager (its close box, Alt+F4)
+    // changes nothing; the window manager may offer a close box all the same.
+    if (host() && event->spontaneous() && !QCoreApplication::closingDown()) {
         event->ignore();
         return;
     }

@@ -343,12 +343,11 @@ QString withoutComment(const QString& line)
     return line;
 }
 
-// Every line of the sources of `folder` (comments left out) that `pattern` matches, but for `skip`'s files;
-// as "file:line: text".
-QStringList linesMatching(const QString& sourceDir, const QString& folder, const QRegularExpression& pattern,
-                          const QStringList& skip = {})
+// Calls visit(relative path, line number, line without its line end) for every line of the .cpp and .h
+// sources of `folder`, nested folders included, but for `skip`'s files.
+template <typename Visit>
+void forEachSourceLine(const QString& sourceDir, const QString& folder, const QStringList& skip, Visit visit)
 {
-    QStringList found;
     QDirIterator it(sourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -361,12 +360,25 @@ QStringList linesMatching(const QString& sourceDir, const QString& folder, const
             continue;
         int lineNumber = 0;
         while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).trimmed();
-            ++lineNumber;
-            if (pattern.match(withoutComment(line)).hasMatch())
-                found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
+            QString line = QString::fromUtf8(file.readLine());
+            if (line.endsWith(QLatin1Char('\n')))
+                line.chop(1);
+            visit(relative, ++lineNumber, line);
         }
     }
+}
+
+// Every line of the sources of `folder` (comments left out) that `pattern` matches, but for `skip`'s files;
+// as "file:line: text".
+QStringList linesMatching(const QString& sourceDir, const QString& folder, const QRegularExpression& pattern,
+                          const QStringList& skip = {})
+{
+    QStringList found;
+    forEachSourceLine(sourceDir, folder, skip, [&](const QString& relative, int lineNumber, const QString& text) {
+        const QString line = text.trimmed();
+        if (pattern.match(withoutComment(line)).hasMatch())
+            found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
+    });
     found.sort();
     return found;
 }
@@ -433,24 +445,10 @@ QStringList matchingLines(const QString& sourceDir, const QString& folder, const
 {
     static const QRegularExpression literal(QStringLiteral("\"(?:[^\"\\\\]|\\\\.)*\""));
     QStringList found;
-    QDirIterator it(sourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = path.mid(sourceDir.size() + 1);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        int lineNumber = 0;
-        while (!file.atEnd()) {
-            QString line = QString::fromUtf8(file.readLine());
-            ++lineNumber;
-            if (line.endsWith(QLatin1Char('\n')))
-                line.chop(1);
-            if (pattern.match(withoutLiterals ? QString(line).remove(literal) : line).hasMatch())
-                found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line.trimmed());
-        }
-    }
+    forEachSourceLine(sourceDir, folder, {}, [&](const QString& relative, int lineNumber, const QString& line) {
+        if (pattern.match(withoutLiterals ? QString(line).remove(literal) : line).hasMatch())
+            found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line.trimmed());
+    });
     found.sort();
     return found;
 }

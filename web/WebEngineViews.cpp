@@ -1,7 +1,8 @@
 // The browser module: HtmlView's views over Qt WebEngine, loaded by the program when the first browser
 // page is shown. Every view uses one off-the-record profile; local pages may not read other files or the
-// network (every request of theirs that would leave the machine is refused at the profile); a script put
-// into every page reports POST submissions (see help/HtmlView.h).
+// network (every request of theirs that would leave the machine is refused at the profile, and the engine
+// is started with switches that send its own connections nowhere); a script put into every page reports
+// POST submissions (see help/HtmlView.h).
 #include "help/HtmlViewBackend.h"
 
 #include <QAction>
@@ -328,11 +329,50 @@ public:
     }
 };
 
+// Switches that keep local pages off the network where no request interceptor looks: a peer connection
+// (WebRTC) sends STUN datagrams to the servers a page names and opens TURN connections to them itself.
+// No UDP leaves but through a proxy (there is none that could carry it); every connection is sent to a
+// proxy that cannot be found, the loopback address included; and no host is looked up, not even an IP
+// address, so nothing connects anywhere (nor asks the name servers). The program shows local files
+// only, so none of its pages needs the network. The variable is split at spaces outside quotes, hence
+// the quoted rules. (The tests that compare a page with the same page served over HTTP use a build of
+// this module without them.)
+#ifndef NV_WEB_ENGINE_REACHES_NETWORK
+const char* const NetworkSwitches = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"
+                                    " --proxy-server=http://proxy.invalid:1 --proxy-bypass-list=<-loopback>"
+                                    " --host-resolver-rules=\"MAP * ~NOTFOUND\"";
+#else
+const char* const NetworkSwitches = "";
+#endif
+
+// The engine reads its switches from this variable when the first profile is made (that starts it).
+const char* const EngineSwitchesVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
+
+// Makes the first profile, which starts the engine with the switches above after any the user gave (the
+// later of two equal switches counts), and puts the variable back as it was at once: the scripts the
+// program starts do not inherit them. Nullptr when the variable cannot be set, as the engine would then
+// start without them.
+QWebEngineProfile* startEngine()
+{
+    const bool userSet = qEnvironmentVariableIsSet(EngineSwitchesVariable);
+    const QByteArray user = qgetenv(EngineSwitchesVariable);
+    const QByteArray switches = user.trimmed().isEmpty() ? QByteArray(NetworkSwitches) : user + ' ' + NetworkSwitches;
+    if (!qputenv(EngineSwitchesVariable, switches))
+        return nullptr;
+    auto* profile = new QWebEngineProfile(QCoreApplication::instance());   // off the record
+    const bool restored = userSet ? qputenv(EngineSwitchesVariable, user) : qunsetenv(EngineSwitchesVariable);
+    if (!restored)
+        qWarning("The engine's switches stay in %s for the scripts started from now on.", EngineSwitchesVariable);
+    return profile;
+}
+
 QWebEngineProfile* sharedProfile()
 {
     static QPointer<QWebEngineProfile> profile;
     if (!profile) {
-        profile = new QWebEngineProfile(QCoreApplication::instance());   // off the record
+        profile = startEngine();
+        if (!profile)
+            return nullptr;
         QWebEngineSettings* s = profile->settings();
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
@@ -409,8 +449,8 @@ private:
 
 class View final : public QWebEngineView, public HtmlViewBackend {
 public:
-    View(QWidget* parent, HtmlViewHost* host)
-        : QWebEngineView(parent), page_(new Page(sharedProfile(), this, host)), host_(host)
+    View(QWidget* parent, HtmlViewHost* host, QWebEngineProfile* profile)
+        : QWebEngineView(parent), page_(new Page(profile, this, host)), host_(host)
     {
         setPage(page_);
         connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
@@ -476,11 +516,16 @@ public:
     WebEngineViews() : openGL_(prepareOpenGL()) {}
     HtmlViewBackend* create(QWidget* parent, HtmlViewHost* host) override
     {
-        return openGL_ ? new View(parent, host) : nullptr;
+        if (!openGL_)
+            return nullptr;
+        QWebEngineProfile* profile = sharedProfile();
+        return profile ? new View(parent, host, profile) : nullptr;
     }
     QString unavailableReason() const override
     {
-        return openGL_ ? QString() : QStringLiteral("OpenGL is not available on this display.");
+        if (!openGL_)
+            return QStringLiteral("OpenGL is not available on this display.");
+        return QStringLiteral("The web engine could not be started without the network.");
     }
 
 private:

@@ -239,6 +239,15 @@ void pressElement(nv::HtmlView* view, const QString& id, bool mouse)
 class FormCaptureWebTest : public QObject {
     Q_OBJECT
 private slots:
+    // Some tests send a page to a web server of their own on the loopback address, which the program's
+    // browser module never reaches: they use its build that leaves the engine's connections alone.
+    void initTestCase()
+    {
+        const QString module = QCoreApplication::applicationDirPath() + "/lib/libnorvane_web_network.so";
+        QVERIFY2(QFileInfo::exists(module), qPrintable(module));
+        HtmlView::setModulePathOverride(module);
+    }
+
     void open_showsFormInBrowserMode()
     {
         FormPage f;

@@ -153,9 +153,9 @@ void connectSlotEvents(TMF_Start& window, ProgramSubsystems& subsystems)
     // window's editor saves in the chosen line-end format.
     nv::Workbench* host = &window;
     QObject::connect(&events, &nv::SlotEvents::newScriptStarting, editing,
-                     [host] { nv::EnableFileCommands(*host, QStringLiteral("New")); });
+                     [host] { nv::EnableFileCommands(*host, *host, QStringLiteral("New")); });
     QObject::connect(&events, &nv::SlotEvents::slotWindowMade, editing,
-                     [host](const ScriptSlot& slot) { nv::ApplySavingFormat(*host, slot.index()); });
+                     [host](const ScriptSlot& slot) { nv::ApplySavingFormat(*host, slot); });
     QObject::connect(&events, &nv::SlotEvents::slotUnlisted, editing,
                      [host](const ScriptSlot&) { nv::DisableFileCommands(*host, QStringLiteral("Close")); });
     // A closing window's caret and bookmarks go to the Reopen entry of its script.
@@ -215,7 +215,7 @@ const bool assembled = [] {
         if (nv::ProgramSubsystems* subsystems = nv::ProgramSubsystems::of(&window); subsystems && subsystems->scriptWindows)
             subsystems->scriptWindows->detachWindows();
     };
-    assembly.loadReopenList = [](TMF_Start& window) { nv::LoadReopenList(window); };
+    assembly.loadReopenList = [](TMF_Start& window) { nv::LoadReopenList(window, window); };
     // the program's side panel, serving the main window through its side-panel subsystem
     assembly.makeSidePanel = [](TMF_Start& window) -> std::unique_ptr<nv::SidePanelView> {
         ProgramSubsystems* subsystems = ProgramSubsystems::of(&window);

@@ -2,7 +2,7 @@
 // items kept in line with the active script's editor.
 #include "editing/Bookmarks.h"
 
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editing/EditCommands.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
@@ -13,9 +13,9 @@ namespace nv {
 
 namespace {
 
-void setItem(Workbench& wb, const QString& name, bool enabled, bool checkedToo = false, bool checked = false)
+void setItem(CommandEnabling& enabling, const QString& name, bool enabled, bool checkedToo = false, bool checked = false)
 {
-    Command* c = wb.commands() ? wb.commands()->command(name) : nullptr;
+    Command* c = enabling.commands() ? enabling.commands()->command(name) : nullptr;
     if (!c)
         return;
     c->setEnabled(enabled);
@@ -28,60 +28,61 @@ QString gotoItem(int k) { return nv::mainitem::gotoBookmarkItem(k); }
 
 }  // namespace
 
-void ToggleBookmarkCommand(Workbench& wb, int k)
+void ToggleBookmarkCommand(ScriptSlotTable& slotTable, CommandEnabling& enabling, int k)
 {
     if (k < 1 || k > 9)
         return;
-    int slot = -1;
-    ScriptEditor* editor = ActiveScriptEditor(wb, 1157 + k, &slot);
+    ScriptSlot* slot = nullptr;
+    ScriptEditor* editor = ActiveScriptEditor(slotTable, 1157 + k, &slot);
     if (!editor)
         return;
     editor->toggleBookmark(k);
-    wb.UpdateBookmarkItem(k - 1, slot);
+    enabling.UpdateBookmarkItem(k - 1, slot->index());
     // "Clear all Bookmarks" while any bookmark is set.
     bool any = false;
     for (int i = 0; i < 9 && !any; ++i)
-        any = wb.UpdateBookmarkItem(i, slot);
-    if (wb.commands())
-        if (Command* clear = wb.commands()->command(QLatin1String(mainitem::ClearAllBookmarks)))
+        any = enabling.UpdateBookmarkItem(i, slot->index());
+    if (enabling.commands())
+        if (Command* clear = enabling.commands()->command(QLatin1String(mainitem::ClearAllBookmarks)))
             clear->setEnabled(any);
 }
 
-void GotoBookmarkCommand(Workbench& wb, int k)
+void GotoBookmarkCommand(ScriptSlotTable& slotTable, int k)
 {
     if (k < 1 || k > 9)
         return;
-    ScriptEditor* editor = ActiveScriptEditor(wb, 1166 + k);
+    ScriptEditor* editor = ActiveScriptEditor(slotTable, 1166 + k);
     if (!editor)
         return;
     editor->gotoBookmark(k);
 }
 
-void ClearAllBookmarksCommand(Workbench& wb)
+void ClearAllBookmarksCommand(ScriptSlotTable& slotTable, CommandEnabling& enabling)
 {
-    ScriptEditor* editor = ActiveScriptEditor(wb, 1176);
+    ScriptEditor* editor = ActiveScriptEditor(slotTable, 1176);
     if (!editor)
         return;
     for (int k = 1; k <= 9; ++k)
         editor->clearBookmark(k);
-    setItem(wb, QLatin1String(mainitem::ClearAllBookmarks), false);
-    if (!wb.commands())
+    setItem(enabling, QLatin1String(mainitem::ClearAllBookmarks), false);
+    if (!enabling.commands())
         return;
     for (int k = 1; k <= 9; ++k) {
-        if (Command* toggle = wb.commands()->command(toggleItem(k)))
+        if (Command* toggle = enabling.commands()->command(toggleItem(k)))
             toggle->setChecked(false);
-        setItem(wb, gotoItem(k), false);
+        setItem(enabling, gotoItem(k), false);
     }
 }
 
-void installBookmarkCommands(Workbench& wb, CommandTable& menus)
+void installBookmarkCommands(ScriptSlotTable& slotTable, CommandEnabling& enabling, CommandTable& menus)
 {
-    Workbench* w = &wb;
+    ScriptSlotTable* s = &slotTable;
+    CommandEnabling* e = &enabling;
     for (int k = 1; k <= 9; ++k) {
-        menus.bindItem(toggleItem(k), [w, k](Command*) { ToggleBookmarkCommand(*w, k); });
-        menus.bindItem(gotoItem(k), [w, k](Command*) { GotoBookmarkCommand(*w, k); });
+        menus.bindItem(toggleItem(k), [s, e, k](Command*) { ToggleBookmarkCommand(*s, *e, k); });
+        menus.bindItem(gotoItem(k), [s, k](Command*) { GotoBookmarkCommand(*s, k); });
     }
-    menus.bindItem(mainitem::ClearAllBookmarks, [w](Command*) { ClearAllBookmarksCommand(*w); });
+    menus.bindItem(mainitem::ClearAllBookmarks, [s, e](Command*) { ClearAllBookmarksCommand(*s, *e); });
 }
 
 }  // namespace nv

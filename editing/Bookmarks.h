@@ -4,17 +4,18 @@
 // and its go-to item enabled exactly while that bookmark is set.
 namespace nv {
 
+class CommandEnabling;
 class CommandTable;
-class Workbench;
+class ScriptSlotTable;
 
 // Bookmark11Click .. Bookmark91Click: toggles bookmark k (1..9) at the caret of the active script
 // (error 1157 + k without one) and refreshes the bookmark items.
-void ToggleBookmarkCommand(Workbench& wb, int k);
+void ToggleBookmarkCommand(ScriptSlotTable& slotTable, CommandEnabling& enabling, int k);
 // Bookmark12Click .. Bookmark92Click: the caret goes to bookmark k (error 1166 + k without a script).
-void GotoBookmarkCommand(Workbench& wb, int k);
+void GotoBookmarkCommand(ScriptSlotTable& slotTable, int k);
 // ClearAllBookmark1Click: removes the nine bookmarks (error 1176 without a script).
-void ClearAllBookmarksCommand(Workbench& wb);
+void ClearAllBookmarksCommand(ScriptSlotTable& slotTable, CommandEnabling& enabling);
 
-void installBookmarkCommands(Workbench& wb, CommandTable& menus);
+void installBookmarkCommands(ScriptSlotTable& slotTable, CommandEnabling& enabling, CommandTable& menus);
 
 }  // namespace nv

@@ -36,9 +36,9 @@ BracketStyleFilter stringsAndComments(const ScriptEditor& editor)
     };
 }
 
-void bracketCommand(Workbench& wb, bool forward)
+void bracketCommand(ScriptSlotTable& slotTable, bool forward)
 {
-    ScriptEditor* editor = ActiveScriptEditor(wb, forward ? 1310 : 1311);
+    ScriptEditor* editor = ActiveScriptEditor(slotTable, forward ? 1310 : 1311);
     if (!editor)
         return;
     const TextPosition before = editor->caretPosition();
@@ -70,21 +70,21 @@ QString bracketNotFoundText(bool forward, bool fromBrace)
                                       "of the cursor must be set before the closed brace '}'.");
 }
 
-void NextBracketCommand(Workbench& wb)
+void NextBracketCommand(ScriptSlotTable& slotTable)
 {
-    bracketCommand(wb, true);
+    bracketCommand(slotTable, true);
 }
 
-void PreviousBracketCommand(Workbench& wb)
+void PreviousBracketCommand(ScriptSlotTable& slotTable)
 {
-    bracketCommand(wb, false);
+    bracketCommand(slotTable, false);
 }
 
-void installBracketCommands(Workbench& wb, CommandTable& menus)
+void installBracketCommands(ScriptSlotTable& slotTable, CommandTable& menus)
 {
-    Workbench* w = &wb;
-    menus.bindItem(mainitem::NextBracket, [w](Command*) { NextBracketCommand(*w); });
-    menus.bindItem(mainitem::PreviousBracket, [w](Command*) { PreviousBracketCommand(*w); });
+    ScriptSlotTable* s = &slotTable;
+    menus.bindItem(mainitem::NextBracket, [s](Command*) { NextBracketCommand(*s); });
+    menus.bindItem(mainitem::PreviousBracket, [s](Command*) { PreviousBracketCommand(*s); });
 }
 
 }  // namespace nv

@@ -8,14 +8,14 @@
 namespace nv {
 
 class CommandTable;
-class Workbench;
+class ScriptSlotTable;
 
-void NextBracketCommand(Workbench& wb);       // NextBracket1Click, error 1310
-void PreviousBracketCommand(Workbench& wb);   // PreviousBracket1Click, error 1311
+void NextBracketCommand(ScriptSlotTable& slotTable);       // NextBracket1Click, error 1310
+void PreviousBracketCommand(ScriptSlotTable& slotTable);   // PreviousBracket1Click, error 1311
 
 // The messages when the caret stays.
 QString bracketNotFoundText(bool forward, bool fromBrace);
 
-void installBracketCommands(Workbench& wb, CommandTable& menus);
+void installBracketCommands(ScriptSlotTable& slotTable, CommandTable& menus);
 
 }  // namespace nv

@@ -1,16 +1,19 @@
 // Closing script windows: the save question every close passes through, and File > Close, Close All
 // and Exit.
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "platform/Prompts.h"
 #include "scriptwin/ScriptWindow.h"
 
+#include <QMainWindow>
+
 namespace nv {
 
 bool FormCloseQuery(EditingSubsystem& editing, int slot)
 {
-    TMF_Cod* window = TMF_Cod::of(editing.host().slotAt(slot));
+    ScriptSlot* closing = editing.slotTable().slotAt(slot);
+    TMF_Cod* window = TMF_Cod::of(closing);
     if (!window || !window->ScriptModified)
         return true;
 
@@ -24,23 +27,23 @@ bool FormCloseQuery(EditingSubsystem& editing, int slot)
     const int answer = askYesNoCancel(QStringLiteral("Save changes to ") + window->windowTitle() + QLatin1Char('?'));
     bool mayClose = false;
     if (answer == Prompts::Yes)
-        mayClose = SaveSlot(editing, slot);   // a cancelled Save As or a failed write keeps the window
+        mayClose = SaveSlot(editing, *closing);   // a cancelled Save As or a failed write keeps the window
     else if (answer == Prompts::No)
         mayClose = true;
     if (!mayClose)
-        editing.host().setMayClose(false);
+        editing.window().setMayClose(false);
     return mayClose;
 }
 
-void CloseActiveScript(Workbench& wb)
+void CloseActiveScript(ScriptSlotTable& slotTable)
 {
-    if (TMF_Cod* window = TMF_Cod::of(wb.activeSlot()))
+    if (TMF_Cod* window = TMF_Cod::of(slotTable.activeSlot()))
         window->close();
 }
 
-void CloseAll1Click(Workbench& wb)
+void CloseAll1Click(const ScriptSlotTable& slotTable)
 {
-    for (const ScriptSlot& s : wb.scriptSlots()) {
+    for (const ScriptSlot& s : slotTable.scriptSlots()) {
         if (!s.SlotInUse)
             continue;
         if (TMF_Cod* window = TMF_Cod::of(s))
@@ -48,9 +51,9 @@ void CloseAll1Click(Workbench& wb)
     }
 }
 
-void Exit1Click(Workbench& wb)
+void Exit1Click(MainWindowHost& window)
 {
-    wb.mainWindow()->close();
+    window.mainWindow()->close();
 }
 
 } // namespace nv

@@ -3,9 +3,10 @@
 #include "editing/EditCommands.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editing/Bookmarks.h"
 #include "editing/BracketMatch.h"
+#include "editing/EditingSubsystem.h"
 #include "editing/GoToLine.h"
 #include "editing/TextCommands.h"
 #include "forms/MainItems.h"
@@ -26,9 +27,9 @@ namespace nv {
 
 namespace {
 
-Command* mainItem(Workbench& wb, const QString& name)
+Command* mainItem(CommandEnabling& enabling, const QString& name)
 {
-    return wb.commands() ? wb.commands()->command(name) : nullptr;
+    return enabling.commands() ? enabling.commands()->command(name) : nullptr;
 }
 
 bool clipboardHasText()
@@ -68,10 +69,10 @@ const QList<MirrorRow>& mirrorRows()
     return rows;
 }
 
-void applyMirror(Workbench& wb, TMF_Cod& window, const MirrorRow& row)
+void applyMirror(CommandEnabling& enabling, TMF_Cod& window, const MirrorRow& row)
 {
     Command* mine = window.PopupTables[1] ? window.PopupTables[1]->command(row.popupItem) : nullptr;
-    Command* main = mainItem(wb, row.mainItem);
+    Command* main = mainItem(enabling, row.mainItem);
     if (!mine || !main)
         return;
     if (row.what == Mirror::Enabled)
@@ -91,7 +92,7 @@ void refreshDelete(TMF_Cod& window)
 // types: such key presses end here.
 class MenuKeyGuard final : public QObject {
 public:
-    MenuKeyGuard(Workbench& wb, TMF_Cod& window) : QObject(&window), workbench_(wb), window_(window) {}
+    MenuKeyGuard(CommandEnabling& enabling, TMF_Cod& window) : QObject(&window), enabling_(enabling), window_(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -105,107 +106,107 @@ protected:
             return false;
         for (const QKeyCombination k : ShortcutDispatcher::keysOf(key)) {
             if ((window_.PopupTables[1] && window_.PopupTables[1]->hasKey(k))
-                || (workbench_.commands() && workbench_.commands()->hasKey(k)))
+                || (enabling_.commands() && enabling_.commands()->hasKey(k)))
                 return true;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    Workbench& workbench_;
+    CommandEnabling& enabling_;
     TMF_Cod& window_;
 };
 
 }  // namespace
 
-ScriptEditor* ActiveScriptEditor(Workbench& wb, int errorNumber, int* slot)
+ScriptEditor* ActiveScriptEditor(ScriptSlotTable& slotTable, int errorNumber, ScriptSlot** slot)
 {
-    const int k = wb.ActiveSlot();
-    if (k < 0) {
+    ScriptSlot* active = slotTable.activeSlot();
+    if (!active) {
         ShowErrorCode(errorNumber);
         return nullptr;
     }
-    wb.FocusSlotByPosition(1);
+    slotTable.FocusSlotByPosition(1);
     if (slot)
-        *slot = k;
-    return TMF_Cod::editorOf(wb.slotAt(k));
+        *slot = active;
+    return TMF_Cod::editorOf(active);
 }
 
-void UndoCommand(Workbench& wb)
+void UndoCommand(ScriptSlotTable& slotTable, CommandEnabling& enabling)
 {
-    int slot = -1;
-    ScriptEditor* editor = ActiveScriptEditor(wb, 1123, &slot);
+    ScriptSlot* slot = nullptr;
+    ScriptEditor* editor = ActiveScriptEditor(slotTable, 1123, &slot);
     if (!editor)
         return;
     if (editor->isUndoAvailable())
         editor->undo();
-    wb.UpdateUndoRedo(slot);
+    enabling.UpdateUndoRedo(slot->index());
 }
 
-void RedoCommand(Workbench& wb)
+void RedoCommand(ScriptSlotTable& slotTable, CommandEnabling& enabling)
 {
-    int slot = -1;
-    ScriptEditor* editor = ActiveScriptEditor(wb, 1124, &slot);
+    ScriptSlot* slot = nullptr;
+    ScriptEditor* editor = ActiveScriptEditor(slotTable, 1124, &slot);
     if (!editor)
         return;
     if (editor->isRedoAvailable())
         editor->redo();
-    wb.UpdateUndoRedo(slot);
+    enabling.UpdateUndoRedo(slot->index());
 }
 
-void CutCommand(Workbench& wb)
+void CutCommand(ScriptSlotTable& slotTable, CommandEnabling& enabling)
 {
-    int slot = -1;
-    ScriptEditor* editor = ActiveScriptEditor(wb, 1152, &slot);
+    ScriptSlot* slot = nullptr;
+    ScriptEditor* editor = ActiveScriptEditor(slotTable, 1152, &slot);
     if (!editor)
         return;
     if (editor->hasSelection())
         editor->cut();
-    wb.UpdateSelectionCommands(slot);
+    enabling.UpdateSelectionCommands(slot->index());
 }
 
-void CopyCommand(Workbench& wb)
+void CopyCommand(ScriptSlotTable& slotTable, CommandEnabling& enabling)
 {
-    int slot = -1;
-    ScriptEditor* editor = ActiveScriptEditor(wb, 1153, &slot);
+    ScriptSlot* slot = nullptr;
+    ScriptEditor* editor = ActiveScriptEditor(slotTable, 1153, &slot);
     if (!editor)
         return;
     if (editor->hasSelection())
         editor->copy();
-    wb.UpdateSelectionCommands(slot);
+    enabling.UpdateSelectionCommands(slot->index());
 }
 
-void PasteCommand(Workbench& wb)
+void PasteCommand(ScriptSlotTable& slotTable, CommandEnabling& enabling)
 {
-    int slot = -1;
-    ScriptEditor* editor = ActiveScriptEditor(wb, 1154, &slot);
+    ScriptSlot* slot = nullptr;
+    ScriptEditor* editor = ActiveScriptEditor(slotTable, 1154, &slot);
     if (!editor)
         return;
     // Only text: an image or a list of files on the clipboard is left alone.
     if (clipboardHasText())
         editor->paste();
-    wb.UpdateSelectionCommands(slot);
+    enabling.UpdateSelectionCommands(slot->index());
 }
 
-void MFLAction8Execute(Workbench& wb)
+void MFLAction8Execute(EditorTypingState& typing)
 {
-    wb.setBlankLineIndent(!wb.blankLineIndent());
+    typing.setBlankLineIndent(!typing.blankLineIndent());
 }
 
-void PopupMenu3Popup(Workbench& wb, TMF_Cod& window)
+void PopupMenu3Popup(CommandEnabling& enabling, TMF_Cod& window)
 {
     for (const MirrorRow& row : mirrorRows())
-        applyMirror(wb, window, row);
+        applyMirror(enabling, window, row);
     refreshDelete(window);
 }
 
-void installEditorPopup(Workbench& wb, TMF_Cod& window)
+void installEditorPopup(CommandEnabling& enabling, TMF_Cod& window)
 {
     CommandTable* table = window.PopupTables[1];
     if (!table)
         return;
     TMF_Cod* w = &window;
-    Workbench* main = &wb;
+    CommandEnabling* main = &enabling;
     table->bindItem(QLatin1String(scriptitem::EditorPopup), [main, w](Command*) { PopupMenu3Popup(*main, *w); });
     window.whenPopupMade(1, w, [main, w](QMenu* menu) {
         QObject::connect(menu, &QMenu::aboutToShow, w, [main, w] { PopupMenu3Popup(*main, *w); });
@@ -218,33 +219,35 @@ void installEditorPopup(Workbench& wb, TMF_Cod& window)
     // The popup's keys answer by the popup items' states: the mirrored items follow the main items at
     // every change, not only when the menu is opened, so a key never meets a stale state.
     for (const MirrorRow& row : mirrorRows()) {
-        Command* item = mainItem(wb, row.mainItem);
+        Command* item = mainItem(enabling, row.mainItem);
         if (!item)
             continue;
         QObject::connect(item, &Command::stateChanged, w, [main, w, row] { applyMirror(*main, *w, row); });
-        applyMirror(wb, window, row);
+        applyMirror(enabling, window, row);
     }
     // Delete acts only on a selection (Delete3Click), so between openings it stays enabled and its key
     // Ctrl+Del always reaches it; the open menu shows whether it would act now.
     if (Command* del = table->command(QLatin1String(scriptitem::EditorDelete)))
         del->setEnabled(true);
     if (window.editor())
-        window.editor()->installEventFilter(new MenuKeyGuard(wb, window));
+        window.editor()->installEventFilter(new MenuKeyGuard(enabling, window));
 }
 
-void installEditCommands(Workbench& wb, CommandTable& menus)
+void installEditCommands(EditingSubsystem& editing, CommandTable& menus)
 {
-    Workbench* w = &wb;
-    menus.bindItem(mainitem::UndoButton, [w](Command*) { UndoCommand(*w); });
-    menus.bindItem(mainitem::RedoButton, [w](Command*) { RedoCommand(*w); });
-    menus.bindItem(mainitem::CutButton, [w](Command*) { CutCommand(*w); });
-    menus.bindItem(mainitem::CopyButton, [w](Command*) { CopyCommand(*w); });
-    menus.bindItem(mainitem::PasteButton, [w](Command*) { PasteCommand(*w); });
-    menus.bindItem(mainitem::BlankLineColumnKey, [w](Command*) { MFLAction8Execute(*w); });
-    installBookmarkCommands(wb, menus);
-    installTextCommands(wb, menus);
-    installBracketCommands(wb, menus);
-    installGoToLineCommand(wb, menus);
+    ScriptSlotTable* s = &editing.slotTable();
+    CommandEnabling* e = &editing.commandEnabling();
+    EditorTypingState* t = &editing.typingState();
+    menus.bindItem(mainitem::UndoButton, [s, e](Command*) { UndoCommand(*s, *e); });
+    menus.bindItem(mainitem::RedoButton, [s, e](Command*) { RedoCommand(*s, *e); });
+    menus.bindItem(mainitem::CutButton, [s, e](Command*) { CutCommand(*s, *e); });
+    menus.bindItem(mainitem::CopyButton, [s, e](Command*) { CopyCommand(*s, *e); });
+    menus.bindItem(mainitem::PasteButton, [s, e](Command*) { PasteCommand(*s, *e); });
+    menus.bindItem(mainitem::BlankLineColumnKey, [t](Command*) { MFLAction8Execute(*t); });
+    installBookmarkCommands(*s, *e, menus);
+    installTextCommands(*s, menus);
+    installBracketCommands(*s, menus);
+    installGoToLineCommand(*s, menus);
 }
 
 }  // namespace nv

@@ -15,12 +15,13 @@
 namespace nv {
 
 EditingSubsystem::EditingSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows)
-    : workbench_(workbench), scriptWindows_(scriptWindows)
+    : window_(workbench), settingsAndFolders_(workbench), slotTable_(workbench), commandEnabling_(workbench),
+      typingState_(workbench), scriptWindows_(scriptWindows)
 {
     // The state is this one's from here on: the bindings below already set parts of it.
     installFileCommands(*this, commands);   // File menu and the file buttons of the tool bar
     installExportCommands(*this, commands);   // File > Export to and File > Print
-    installEditCommands(workbench_, commands);   // Edit menu, bookmarks, text and bracket commands, Go to Line
+    installEditCommands(*this, commands);   // Edit menu, bookmarks, text and bracket commands, Go to Line
     installSearchCommands(*this, commands);   // Search menu: Find, Find Next, Replace
     // The program's quit without the close question and the session's end keep this program's unsaved
     // scripts (the termination signals, connected once for the process, by the composition root).
@@ -47,20 +48,20 @@ EditingSubsystem::~EditingSubsystem()
 TMF_Search& EditingSubsystem::findDialog()
 {
     if (!findDialog_)
-        findDialog_ = new TMF_Search(workbench_.mainWindow(), search);
+        findDialog_ = new TMF_Search(window_.mainWindow(), search);
     return *findDialog_;
 }
 
 TMF_Replace& EditingSubsystem::replaceDialog()
 {
     if (!replaceDialog_)
-        replaceDialog_ = new TMF_Replace(workbench_.mainWindow(), search, replace);
+        replaceDialog_ = new TMF_Replace(window_.mainWindow(), search, replace);
     return *replaceDialog_;
 }
 
 void EditingSubsystem::slotClosed(ScriptSlot&)
 {
-    for (const ScriptSlot& slot : workbench_.scriptSlots())
+    for (const ScriptSlot& slot : slotTable_.scriptSlots())
         if (slot.SlotInUse)
             return;
     ResetSearchState(*this);

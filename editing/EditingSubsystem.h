@@ -6,13 +6,15 @@
 // count), the reload offers pending for files changed on disk, and the recovery's "ending" mark.
 //
 // It receives the Workbench it serves, that workbench's command table and the script windows' subsystem
-// (whose services it sets). Its commands are closures over it; the free
-// functions of the editing layer take it (or the Workbench alone) as their first parameter, and the hooks
-// it sets for the lower layers (app/FileAccess.h) capture it and are unset as it goes. The composition
+// (whose services it sets), and keeps of the workbench only the parts it hands out (app/WorkbenchParts.h).
+// Its commands are closures over it or over those parts; the free functions of the editing layer take it
+// (or only the parts they use) as their first parameters, and the hooks it sets for the lower layers
+// (app/FileAccess.h) capture it and are unset as it goes. The composition
 // root (app/ProgramAssembly.cpp) builds one for each main window, after the layers below, and destroys
 // it with that main window; it connects the slot events to offerReloadIfChanged, slotClosed and the
 // recovery's watch. A new main window thus starts with the state of a freshly started program. Tests
 // and benchmarks reach it through ProgramSubsystems::of(window).
+#include "app/WorkbenchParts.h"
 #include "editing/FileService.h"
 #include "editing/Recovery.h"
 #include "editing/SearchEngine.h"
@@ -39,7 +41,12 @@ public:
     EditingSubsystem(const EditingSubsystem&) = delete;
     EditingSubsystem& operator=(const EditingSubsystem&) = delete;
 
-    Workbench& host() const { return workbench_; }   // the main window it serves
+    // The parts of the main window it serves.
+    MainWindowHost& window() const { return window_; }
+    SettingsAndFolders& settingsAndFolders() const { return settingsAndFolders_; }
+    ScriptSlotTable& slotTable() const { return slotTable_; }
+    CommandEnabling& commandEnabling() const { return commandEnabling_; }
+    EditorTypingState& typingState() const { return typingState_; }
     ScriptWindowSubsystem& scriptWindows() const { return scriptWindows_; }
 
     // ---- Reactions to the slot events.
@@ -63,7 +70,11 @@ public:
     RecoveryState recovery;
 
 private:
-    Workbench& workbench_;
+    MainWindowHost& window_;
+    SettingsAndFolders& settingsAndFolders_;
+    ScriptSlotTable& slotTable_;
+    CommandEnabling& commandEnabling_;
+    EditorTypingState& typingState_;
     ScriptWindowSubsystem& scriptWindows_;
     QPointer<TMF_Search> findDialog_;
     QPointer<TMF_Replace> replaceDialog_;

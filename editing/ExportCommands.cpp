@@ -2,7 +2,7 @@
 #include "editing/ExportCommands.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/ExportConverter.h"
 #include "editing/FileService.h"
@@ -59,21 +59,22 @@ QString storedExportFolder(const QString& name)
 
 void exportActiveScript(EditingSubsystem& editing, const ExportKind& kind)
 {
-    Workbench& wb = editing.host();
-    const ScriptSlot* active = wb.activeSlot();
+    ScriptSlotTable& slotTable = editing.slotTable();
+    SettingsAndFolders& folders = editing.settingsAndFolders();
+    const ScriptSlot* active = slotTable.activeSlot();
     if (!active) {
         ShowErrorCode(kind.noScriptError);
         return;
     }
-    wb.FocusSlotByPosition(1);
+    slotTable.FocusSlotByPosition(1);
     const QString stored = storedExportFolder(kind.storedName);
-    QString dialogFolder = (wb.*kind.dialogFolder)();
+    QString dialogFolder = (folders.*kind.dialogFolder)();
     QString& runFolder = editing.dialogs.*kind.runFolder;
     if (!runFolder.isEmpty())
         dialogFolder = runFolder;
     else if (!stored.isEmpty() && stored != QLatin1String("-"))
         dialogFolder = stored;
-    (wb.*kind.setDialogFolder)(dialogFolder);
+    (folders.*kind.setDialogFolder)(dialogFolder);
 
     Prompts::FileRequest request;
     request.folder = dialogFolder;
@@ -132,15 +133,15 @@ void RichTextFormat1Click(EditingSubsystem& editing)
     exportActiveScript(editing, rtfKind());
 }
 
-void Print1Click(Workbench& wb)
+void Print1Click(ScriptSlotTable& slotTable)
 {
-    const ScriptSlot* active = wb.activeSlot();
+    const ScriptSlot* active = slotTable.activeSlot();
     if (!active) {
         ShowErrorCode(1151);
         return;
     }
-    wb.RestoreSlotWindow(active->index());
-    printFromDialog(TMF_Cod::editorOf(active), wb.PathOfSlot(active->index()));
+    slotTable.RestoreSlotWindow(active->index());
+    printFromDialog(TMF_Cod::editorOf(active), slotTable.PathOfSlot(active->index()));
 }
 
 void installExportCommands(EditingSubsystem& editing, CommandTable& menus)
@@ -148,7 +149,7 @@ void installExportCommands(EditingSubsystem& editing, CommandTable& menus)
     EditingSubsystem* e = &editing;
     menus.bindItem(mainitem::ExportHtml, [e](Command*) { HTMLDocument1Click(*e); });
     menus.bindItem(mainitem::ExportRtf, [e](Command*) { RichTextFormat1Click(*e); });
-    menus.bindItem(mainitem::Print, [e](Command*) { Print1Click(e->host()); });
+    menus.bindItem(mainitem::Print, [e](Command*) { Print1Click(e->slotTable()); });
 }
 
 } // namespace nv

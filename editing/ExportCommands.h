@@ -10,7 +10,7 @@ namespace nv {
 
 class CommandTable;
 class EditingSubsystem;
-class Workbench;
+class ScriptSlotTable;
 
 // Writes the slot's whole script (never only the selection) as a new file at path, replacing a file
 // of that name. Returns "" on success, else the system's reason (nothing is then left at path but the
@@ -23,7 +23,7 @@ QString ExportScriptRtf(const ScriptSlot& slot, const QString& path);
 // during this run (the editing subsystem's dialog memory: htmlExportFolder, rtfExportFolder).
 void HTMLDocument1Click(EditingSubsystem& editing);
 void RichTextFormat1Click(EditingSubsystem& editing);
-void Print1Click(Workbench& wb);
+void Print1Click(ScriptSlotTable& slotTable);
 
 // Binds the three handlers in the main window's command table. The editing subsystem's construction
 // calls it.

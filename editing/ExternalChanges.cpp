@@ -1,6 +1,6 @@
 // Files changed by other programs while a script is open: the save question before writing over such a
 // file, and the reload offer when the window of an unedited script is activated.
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "editing/Recovery.h"
@@ -40,10 +40,9 @@ QVariant stampKey(const FileStamp& s)
 }
 
 // False (after the error box) when the file cannot be read.
-bool reload(EditingSubsystem& editing, int slot, const QString& path)
+bool reload(EditingSubsystem& editing, const ScriptSlot& slot, const QString& path)
 {
-    Workbench& wb = editing.host();
-    TMF_Cod* window = TMF_Cod::of(wb.slotAt(slot));
+    TMF_Cod* window = TMF_Cod::of(slot);
     if (!window || !window->editor())
         return false;
     ScriptEditor* editor = window->editor();
@@ -55,10 +54,11 @@ bool reload(EditingSubsystem& editing, int slot, const QString& path)
     const int line = editor->caretLine();
     const int column = editor->caretColumn();
     const int top = editor->topLine();
-    const bool suppressed = wb.suppressChange();
-    wb.setSuppressChange(true);
+    EditorTypingState& typing = editing.typingState();
+    const bool suppressed = typing.suppressChange();
+    typing.setSuppressChange(true);
     editor->loadUtf8(file.utf8);
-    wb.setSuppressChange(suppressed);
+    typing.setSuppressChange(suppressed);
     setScriptEncoding(editor, file.encoding);
     setScriptStamp(editor, file.stamp);
     const int lastLine = std::max(0, editor->lineCount() - 1);
@@ -68,19 +68,18 @@ bool reload(EditingSubsystem& editing, int slot, const QString& path)
     window->ScriptModified = false;
     editor->setTextModified(false);
     window->setStatusText(1, QString());
-    wb.UpdateSaveCommands(false);
+    editing.commandEnabling().UpdateSaveCommands(false);
     discardRecoveryCopy(editing, slot);   // the window holds the file's text now
     return true;
 }
 
-void offerNow(EditingSubsystem& editing, int slot)
+void offerNow(EditingSubsystem& editing, const ScriptSlot& slot)
 {
-    Workbench& wb = editing.host();
-    TMF_Cod* window = TMF_Cod::of(wb.slotAt(slot));
+    TMF_Cod* window = TMF_Cod::of(slot);
     if (!window || !window->editor() || window->ScriptModified || window->editor()->isTextModified())
         return;
     ScriptEditor* editor = window->editor();
-    const QString path = wb.PathOfSlot(slot);
+    const QString path = editing.slotTable().PathOfSlot(slot.index());
     if (!changedOnDisk(editor, path))
         return;
     const FileStamp now = fileStamp(path);
@@ -111,12 +110,12 @@ void EditingSubsystem::offerReloadIfChanged(ScriptSlot& activated)
 {
     // One offer at a time, and never from inside the activation event itself; an offer still waiting
     // goes with this program. By then the window may have gone: the offer asks for it again.
-    const int slot = activated.index();
-    if (reloadOffers.asking || reloadOffers.pending.contains(slot))
+    const ScriptSlot* slot = &activated;   // the slot table's own: the offer asks it for its window when it runs
+    if (reloadOffers.asking || reloadOffers.pending.contains(slot->index()))
         return;
-    reloadOffers.pending.insert(slot);
+    reloadOffers.pending.insert(slot->index());
     QTimer::singleShot(0, this, [this, slot] {
-        reloadOffers.pending.remove(slot);
+        reloadOffers.pending.remove(slot->index());
         if (reloadOffers.asking)
             return;
         reloadOffers.asking = true;
@@ -124,7 +123,7 @@ void EditingSubsystem::offerReloadIfChanged(ScriptSlot& activated)
             bool& asking;
             ~Done() { asking = false; }
         } done{reloadOffers.asking};
-        offerNow(*this, slot);
+        offerNow(*this, *slot);
     });
 }
 

@@ -12,14 +12,14 @@ namespace nv {
 void installFileAccess(EditingSubsystem& editing)
 {
     EditingSubsystem* e = &editing;
-    Workbench* wb = &editing.host();
+    CommandEnabling* enabling = &editing.commandEnabling();
     FileAccess& a = fileAccess();
     a.openScript = [e](const QString& path) { OpenScriptFile(*e, OpenMode::Path, path); };
     a.openFromSidePanel = [e](int mode, const QString& path) { OpenFromSidePanel(*e, SidePanelOpen(mode), path); };
     a.formCloseQuery = [e](int slot) { return FormCloseQuery(*e, slot); };
 
     ScriptWindowServices& w = editing.scriptWindows().services();
-    w.installEditorPopup = [wb](TMF_Cod& window) { installEditorPopup(*wb, window); };
+    w.installEditorPopup = [enabling](TMF_Cod& window) { installEditorPopup(*enabling, window); };
     w.openInCurrentWindow = [e] { OpenInCurrentWindowClick(*e); };
 }
 

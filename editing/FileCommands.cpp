@@ -1,6 +1,6 @@
 // File > New, the enabling of the file and run commands, File > Saving Format, and the binding of the
 // File menu's handlers in the main window's command table.
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "forms/MainItems.h"
@@ -15,29 +15,29 @@ namespace nv {
 
 namespace {
 
-Command* item(Workbench& wb, const QString& name)
+Command* item(CommandEnabling& enabling, const QString& name)
 {
-    return wb.commands() ? wb.commands()->command(name) : nullptr;
+    return enabling.commands() ? enabling.commands()->command(name) : nullptr;
 }
 
-void setEnabled(Workbench& wb, std::initializer_list<const char*> names, bool on)
+void setEnabled(CommandEnabling& enabling, std::initializer_list<const char*> names, bool on)
 {
     for (const char* name : names)
-        if (Command* c = item(wb, QString::fromLatin1(name)))
+        if (Command* c = item(enabling, QString::fromLatin1(name)))
             c->setEnabled(on);
 }
 
-bool isChecked(Workbench& wb, const char* name)
+bool isChecked(CommandEnabling& enabling, const char* name)
 {
-    const Command* c = item(wb, QString::fromLatin1(name));
+    const Command* c = item(enabling, QString::fromLatin1(name));
     return c && c->isChecked();
 }
 
-LineEndFormat chosenFormat(Workbench& wb)
+LineEndFormat chosenFormat(CommandEnabling& enabling)
 {
-    if (isChecked(wb, mainitem::SavingFormatUnix))
+    if (isChecked(enabling, mainitem::SavingFormatUnix))
         return LineEndFormat::Unix;
-    if (isChecked(wb, mainitem::SavingFormatMac))
+    if (isChecked(enabling, mainitem::SavingFormatMac))
         return LineEndFormat::Mac;
     return LineEndFormat::Windows;
 }
@@ -50,45 +50,45 @@ void New1Click(EditingSubsystem& editing)
     editing.scriptWindows().newUntitledScript();
 }
 
-void EnableFileCommands(Workbench& wb, const QString& reason)
+void EnableFileCommands(const SettingsAndFolders& folders, CommandEnabling& enabling, const QString& reason)
 {
     if (reason != QLatin1String("New") && reason != QLatin1String("Open"))
         return;
     using namespace mainitem;
-    setEnabled(wb, {SaveAs, CloseAll, Close, Print, ExportMenu, ExportHtml, ExportRtf, RunContinue, RunContinueMenuItem,
+    setEnabled(enabling, {SaveAs, CloseAll, Close, Print, ExportMenu, ExportHtml, ExportRtf, RunContinue, RunContinueMenuItem,
                 SyntaxCheck, DebugButton, Debug},
                true);
     // The outside debugger has no step commands.
-    if (wb.settings().debugger() != DebuggerChoice::Outside)
-        setEnabled(wb, {StepIntoButton, StepInto, StepOverButton, StepOver}, true);
+    if (folders.settings().debugger() != DebuggerChoice::Outside)
+        setEnabled(enabling, {StepIntoButton, StepInto, StepOverButton, StepOver}, true);
 }
 
-void DisableFileCommands(Workbench& wb, const QString& reason)
+void DisableFileCommands(CommandEnabling& enabling, const QString& reason)
 {
     if (reason != QLatin1String("Close"))
         return;
-    setEnabled(wb, {mainitem::ToggleBreakpointButton, mainitem::ToggleBreakpoint}, false);
+    setEnabled(enabling, {mainitem::ToggleBreakpointButton, mainitem::ToggleBreakpoint}, false);
     for (int position = 1; position <= 10; ++position) {
-        const Command* runItem = item(wb, mainitem::runListItem(position));
+        const Command* runItem = item(enabling, mainitem::runListItem(position));
         if (runItem && runItem->isVisible())
             return;
     }
     using namespace mainitem;
-    setEnabled(wb, {SaveAll, Save, SaveAs, SaveButton, SaveAllButton, CloseAll, Close, ExportMenu, ExportHtml, ExportRtf,
+    setEnabled(enabling, {SaveAll, Save, SaveAs, SaveButton, SaveAllButton, CloseAll, Close, ExportMenu, ExportHtml, ExportRtf,
                 Print, RunContinue, RunContinueMenuItem, SyntaxCheck, DebugButton, Debug, StepIntoButton, StepInto,
                 StepOverButton, StepOver, StopButton, Stop},
                false);
 }
 
-void ApplySavingFormat(Workbench& wb, int slot)
+void ApplySavingFormat(CommandEnabling& enabling, const ScriptSlot& slot)
 {
-    if (ScriptEditor* editor = TMF_Cod::editorOf(wb.slotAt(slot)))
-        editor->setLineEndFormat(chosenFormat(wb));
+    if (ScriptEditor* editor = TMF_Cod::editorOf(&slot))
+        editor->setLineEndFormat(chosenFormat(enabling));
 }
 
-void SavingFormatClick(Workbench& wb, const QString& itemName)
+void SavingFormatClick(const ScriptSlotTable& slotTable, CommandEnabling& enabling, const QString& itemName)
 {
-    Command* clicked = item(wb, itemName);
+    Command* clicked = item(enabling, itemName);
     if (!clicked)
         return;
     // Clicking the checked item took its mark away (auto-check): put it back and change nothing.
@@ -96,16 +96,18 @@ void SavingFormatClick(Workbench& wb, const QString& itemName)
         clicked->setChecked(true);
         return;
     }
-    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-        if (wb.scriptSlots()[size_t(k)].SlotInUse)
-            ApplySavingFormat(wb, k);
+    for (const ScriptSlot& slot : slotTable.scriptSlots())
+        if (slot.SlotInUse)
+            ApplySavingFormat(enabling, slot);
 }
 
 void installFileCommands(EditingSubsystem& editing, CommandTable& menus)
 {
     installFileAccess(editing);
     EditingSubsystem* e = &editing;
-    Workbench* wb = &editing.host();
+    ScriptSlotTable* slotTable = &editing.slotTable();
+    CommandEnabling* enabling = &editing.commandEnabling();
+    MainWindowHost* window = &editing.window();
     menus.bindItem(mainitem::Open, [e](Command*) { Open1Click(*e); });
     menus.bindItem(mainitem::OpenButton, [e](Command*) { Open1Click(*e); });
     for (int i = 1; i <= 15; ++i)
@@ -117,11 +119,11 @@ void installFileCommands(EditingSubsystem& editing, CommandTable& menus)
     menus.bindItem(mainitem::SaveAllButton, [e](Command*) { SaveAll1Click(*e); });
     for (const char* format : {mainitem::SavingFormatWindows, mainitem::SavingFormatUnix, mainitem::SavingFormatMac}) {
         const QString name = QString::fromLatin1(format);
-        menus.bindItem(name, [wb, name](Command*) { SavingFormatClick(*wb, name); });
+        menus.bindItem(name, [slotTable, enabling, name](Command*) { SavingFormatClick(*slotTable, *enabling, name); });
     }
-    menus.bindItem(mainitem::Close, [wb](Command*) { CloseActiveScript(*wb); });
-    menus.bindItem(mainitem::CloseAll, [wb](Command*) { CloseAll1Click(*wb); });
-    menus.bindItem(mainitem::Exit, [wb](Command*) { Exit1Click(*wb); });
+    menus.bindItem(mainitem::Close, [slotTable](Command*) { CloseActiveScript(*slotTable); });
+    menus.bindItem(mainitem::CloseAll, [slotTable](Command*) { CloseAll1Click(*slotTable); });
+    menus.bindItem(mainitem::Exit, [window](Command*) { Exit1Click(*window); });
 }
 
 } // namespace nv

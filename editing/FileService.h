@@ -13,12 +13,17 @@
 #include <QString>
 #include <QStringList>
 
+class ScriptSlot;
+
 namespace nv {
 
+class CommandEnabling;
 class CommandTable;
 class EditingSubsystem;
-class Workbench;
+class MainWindowHost;
 class ScriptEditor;
+class ScriptSlotTable;
+class SettingsAndFolders;
 class SettingsStore;
 
 // What the file dialogs remember during one run of the program (never stored). The main window's own
@@ -94,14 +99,14 @@ QStringList LoadReopenList(SettingsStore& store);
 // Rebuilds the main window's File > Reopen (N110 .. N124) and its ReopenList from the settings store:
 // item i shows entry i's path, hidden when the entry is empty; "&Reopen" is enabled when any entry is
 // shown (never disabled here). Also the creation of the main window.
-void LoadReopenList(Workbench& window);
+void LoadReopenList(SettingsAndFolders& folders, CommandEnabling& enabling);
 // Puts the path at the head of the Reopen list (line and column are used only for a path not yet on
-// it). The caller rebuilds the menu with LoadReopenList(window).
+// it). The caller rebuilds the menu with LoadReopenList(folders, enabling).
 void PushReopenEntry(const QString& path, int line, int column);
 // Close-time writers: the caret and top line, and bookmark b (1..9; -1, -1 when not set), of the entry
 // whose Reopen item shows the path. Nothing when no item shows it.
-void StoreCaretInReopenList(Workbench& window, const QString& path, int line, int topLine, int column);
-void StoreBookmark(Workbench& window, const QString& path, int bookmark, int column, int line);
+void StoreCaretInReopenList(CommandEnabling& enabling, const QString& path, int line, int topLine, int column);
+void StoreBookmark(CommandEnabling& enabling, const QString& path, int bookmark, int column, int line);
 // N110Click .. N124Click: item i (1..15) opens entry i.
 void ReopenItemClick(EditingSubsystem& editing, int item);
 
@@ -118,13 +123,13 @@ bool ConfirmOverwriteOfChangedFile(ScriptEditor* editor, const QString& path);
 // File > New: the same as the toolbar's New (one shared "Untitled" counter).
 void New1Click(EditingSubsystem& editing);
 // Enables ("New", "Open") or disables ("Close") the file and run commands.
-void EnableFileCommands(Workbench& window, const QString& reason);
-void DisableFileCommands(Workbench& window, const QString& reason);
+void EnableFileCommands(const SettingsAndFolders& folders, CommandEnabling& enabling, const QString& reason);
+void DisableFileCommands(CommandEnabling& enabling, const QString& reason);
 // Sets the line-end format the slot's editor saves in from File > Saving Format.
-void ApplySavingFormat(Workbench& window, int slot);
+void ApplySavingFormat(CommandEnabling& enabling, const ScriptSlot& slot);
 // Windows1Click, Unix1Click, Mac1Click: clicking the checked item keeps it checked; another item
 // gives every open script window the new format (written at each one's next save).
-void SavingFormatClick(Workbench& window, const QString& itemName);
+void SavingFormatClick(const ScriptSlotTable& slotTable, CommandEnabling& enabling, const QString& itemName);
 
 // ---- saving (editing/SaveScript.cpp) ---------------------------------------------------------
 
@@ -133,31 +138,32 @@ void TrimCaretLineEnd(ScriptEditor* editor);
 // Writes the slot's script to path and makes path its identity (folder, caption, Run/Continue and
 // Window-menu entries); clears the modified state. Returns false (after an error box with the system's
 // reason) when the file could not be written; the script then stays as it was and modified.
-bool SaveScript(EditingSubsystem& editing, int slot, const QString& path);
+bool SaveScript(EditingSubsystem& editing, ScriptSlot& slot, const QString& path);
 // The Save As procedure: asks for a path (asking before replacing an existing file), then SaveScript
 // and the Reopen list. Returns true when the script was written.
-bool SaveScriptAs(EditingSubsystem& editing, int slot);
+bool SaveScriptAs(EditingSubsystem& editing, ScriptSlot& slot);
 // File > Save, Save As, Save All (and their toolbar buttons). Save1Click returns true when the active
 // script is on disk and unmodified afterwards (written now, or nothing to write). Save All writes the
 // edited scripts and asks a name for the new ones; a script nobody edited is never rewritten.
 bool Save1Click(EditingSubsystem& editing);
 // File > Save for one slot (what Save1Click does for the active script).
-bool SaveSlot(EditingSubsystem& editing, int slot);
+bool SaveSlot(EditingSubsystem& editing, ScriptSlot& slot);
 void SaveAs1Click(EditingSubsystem& editing);
 void SaveAll1Click(EditingSubsystem& editing);
 
 // ---- closing (editing/CloseScripts.cpp) --------------------------------------------------------
 
-// The close question of the script window of a slot: returns whether the window may close. A
+// The close question of the script window of slot number `slot` (none for a number that names no slot):
+// returns whether the window may close. A
 // modified script asks "Save changes to " + caption + "?" (Yes, No, Cancel). Yes saves and allows the
 // close only when the save wrote the script; Cancel, a cancelled Save As or a failed save refuse it.
 // Every refusal clears the main window's MayClose.
 bool FormCloseQuery(EditingSubsystem& editing, int slot);
 // File > Close (the active script), Close All (every open script; a refusal keeps only that one) and
 // Exit (closes the main window, whose close question closes every script window first).
-void CloseActiveScript(Workbench& window);
-void CloseAll1Click(Workbench& window);
-void Exit1Click(Workbench& window);
+void CloseActiveScript(ScriptSlotTable& slotTable);
+void CloseAll1Click(const ScriptSlotTable& slotTable);
+void Exit1Click(MainWindowHost& window);
 
 // ---- installation ------------------------------------------------------------------------------
 

@@ -2,7 +2,7 @@
 #include "editing/FindCommands.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FindDialog.h"
 #include "editing/SearchEngine.h"
@@ -18,24 +18,19 @@ namespace nv {
 
 namespace {
 
-bool inUse(Workbench& wb, int slot)
-{
-    return wb.openSlotAt(slot) != nullptr;
-}
-
 // The first slot in use among from .. to, or -1.
-int firstInUse(Workbench& wb, int from, int to)
+int firstInUse(ScriptSlotTable& slotTable, int from, int to)
 {
     for (int i = qMax(0, from); i <= qMin(LastSearchSlot, to); ++i)
-        if (inUse(wb, i))
+        if (slotTable.openSlotAt(i))
             return i;
     return -1;
 }
 
-void enableFindNext(Workbench& wb, bool on)
+void enableFindNext(CommandEnabling& enabling, bool on)
 {
-    if (wb.commands())
-        if (Command* next = wb.commands()->command(QLatin1String(mainitem::FindNext)))
+    if (enabling.commands())
+        if (Command* next = enabling.commands()->command(QLatin1String(mainitem::FindNext)))
             next->setEnabled(on);
 }
 
@@ -47,14 +42,14 @@ bool findInSlot(EditingSubsystem& editing, const ScriptSlot& slot)
 
 } // namespace
 
-void BringSlotToFront(Workbench& wb, const ScriptSlot& slot, bool always)
+void BringSlotToFront(ScriptSlotTable& slotTable, CommandEnabling& enabling, const ScriptSlot& slot, bool always)
 {
     if (TMF_Cod* w = TMF_Cod::of(slot); w && (always || !w->isFrontWindow()))
         w->takeFocus();
-    wb.RestoreSlotWindow(slot.index());
+    slotTable.RestoreSlotWindow(slot.index());
     if (TMF_Cod* w = TMF_Cod::of(slot); w && w->pageIndex() != TMF_Cod::PageScript) {
         w->setPage(TMF_Cod::PageScript);
-        wb.RefreshScriptState(TMF_Cod::PageScript, slot.index());
+        enabling.RefreshScriptState(TMF_Cod::PageScript, slot.index());
     }
 }
 
@@ -69,14 +64,15 @@ bool CaretToTextStart(const ScriptSlot& slot)
 
 void Find2Click(EditingSubsystem& editing)
 {
-    Workbench& wb = editing.host();
-    const int s = wb.ActiveSlot();
-    if (s < 0) {
+    ScriptSlotTable& slotTable = editing.slotTable();
+    ScriptSlot* active = slotTable.activeSlot();
+    if (!active) {
         ShowErrorCode(1057);
         return;
     }
-    wb.FocusSlotByPosition(1);
-    SeedSearchDialog(editing, s);
+    const int s = active->index();
+    slotTable.FocusSlotByPosition(1);
+    SeedSearchDialog(editing, *active);
     TMF_Search* dialog = &editing.findDialog();
     dialog->FormShow();
     if (prompts().execDialog(dialog) != QDialog::Accepted)
@@ -88,16 +84,16 @@ void Find2Click(EditingSubsystem& editing)
     }
     const bool forward = st.AllScripts ? true : st.Forward;
     const bool global = st.AllScripts ? true : st.ScopeGlobal;
-    SetSlotSearchOptions(editing, s, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, forward, global,
+    SetSlotSearchOptions(editing, *active, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, forward, global,
                          st.FromCursor);
-    wb.RestoreSlotWindow(s);
+    slotTable.RestoreSlotWindow(s);
     st.Wrapped = false;
     st.CurrentSlot = s;
     st.StartSlot = s;
-    if (const ScriptSlot* active = wb.slotAt(s); active && findInSlot(editing, *active)) {
+    if (findInSlot(editing, *active)) {
         st.Wrapped = false;
         st.CurrentSlot = st.StartSlot = s;
-        enableFindNext(wb, true);
+        enableFindNext(editing.commandEnabling(), true);
         return;
     }
     if (!st.AllScripts) {
@@ -110,21 +106,22 @@ void Find2Click(EditingSubsystem& editing)
 void FindInAllScripts(EditingSubsystem& editing, int start, const QString& text, bool caseSensitive, bool wholeWords,
                       bool regExpr, bool forward, bool global, bool fromCursor)
 {
-    Workbench& wb = editing.host();
+    ScriptSlotTable& slotTable = editing.slotTable();
+    CommandEnabling& enabling = editing.commandEnabling();
     SearchState& st = editing.search;
     st.Wrapped = false;
     auto tryRange = [&](int from, int to) {
         for (int i = from; i <= to; ++i) {
-            const ScriptSlot* open = wb.openSlotAt(i);
+            const ScriptSlot* open = slotTable.openSlotAt(i);
             if (!open)
                 continue;
             st.CurrentSlot = i;
-            BringSlotToFront(wb, *open, true);
-            SetSlotSearchOptions(editing, i, text, caseSensitive, wholeWords, regExpr, forward, global, fromCursor);
+            BringSlotToFront(slotTable, enabling, *open, true);
+            SetSlotSearchOptions(editing, *open, text, caseSensitive, wholeWords, regExpr, forward, global, fromCursor);
             if (findInSlot(editing, *open)) {
                 st.StartSlot = start;
                 st.CurrentSlot = i;
-                enableFindNext(wb, true);
+                enableFindNext(enabling, true);
                 return true;
             }
         }
@@ -137,13 +134,13 @@ void FindInAllScripts(EditingSubsystem& editing, int start, const QString& text,
         return;
     st.StartSlot = NoSearchSlot;
     st.CurrentSlot = NoSearchSlot;
-    enableFindNext(wb, false);
+    enableFindNext(enabling, false);
 }
 
 void FindNext1Click(EditingSubsystem& editing)
 {
-    Workbench& wb = editing.host();
-    if (!wb.activeSlot()) {
+    ScriptSlotTable& slotTable = editing.slotTable();
+    if (!slotTable.activeSlot()) {
         ShowErrorCode(1058);
         return;
     }
@@ -155,15 +152,15 @@ void FindNext1Click(EditingSubsystem& editing)
             return;
         }
         const int k = st.CurrentSlot;
-        const ScriptSlot* current = wb.openSlotAt(k);
+        const ScriptSlot* current = slotTable.openSlotAt(k);
         if (!TMF_Cod::editorOf(current)) {
             ResetSearchState(editing);
             return;
         }
-        BringSlotToFront(wb, *current, false);
+        BringSlotToFront(slotTable, editing.commandEnabling(), *current, false);
         const bool forward = st.AllScripts ? true : st.Forward;
         const bool global = st.AllScripts ? true : st.ScopeGlobal;
-        SetSlotSearchOptions(editing, k, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, forward, global,
+        SetSlotSearchOptions(editing, *current, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, forward, global,
                              st.FromCursor);
         ScriptEditor* editor = TMF_Cod::editorOf(current);
         if (editor && EditorSearchAgain(editing.engine, *editor))
@@ -174,14 +171,14 @@ void FindNext1Click(EditingSubsystem& editing)
         }
         int n = k;
         if (!st.Wrapped) {
-            const int next = firstInUse(wb, k + 1, LastSearchSlot);
+            const int next = firstInUse(slotTable, k + 1, LastSearchSlot);
             if (next >= 0)
                 n = next;
         }
         if (n == k) {
             st.Wrapped = true;
             const int next =
-                k >= st.StartSlot ? firstInUse(wb, 0, st.StartSlot - 1) : firstInUse(wb, k + 1, st.StartSlot - 1);
+                k >= st.StartSlot ? firstInUse(slotTable, 0, st.StartSlot - 1) : firstInUse(slotTable, k + 1, st.StartSlot - 1);
             if (next >= 0)
                 n = next;
         }
@@ -196,7 +193,7 @@ void FindNext1Click(EditingSubsystem& editing)
             return;
         }
         ++switches;
-        if (const ScriptSlot* next = wb.slotAt(n); !next || !CaretToTextStart(*next)) {
+        if (const ScriptSlot* next = slotTable.slotAt(n); !next || !CaretToTextStart(*next)) {
             ResetSearchState(editing);
             ShowErrorCode(1060 + 2 * k);
             return;
@@ -207,7 +204,7 @@ void FindNext1Click(EditingSubsystem& editing)
 void MemoSource1SearchException(EditingSubsystem& editing, ScriptEditor& sender, const QString& message, bool& handled)
 {
     Q_UNUSED(sender);
-    Workbench& wb = editing.host();
+    ScriptSlotTable& slotTable = editing.slotTable();
     const SearchState& st = editing.search;
     handled = false;
     if (!st.AllScripts || !message.contains(QLatin1String("not found")))
@@ -215,12 +212,12 @@ void MemoSource1SearchException(EditingSubsystem& editing, ScriptEditor& sender,
     // Without a search across windows in progress there is nothing left to visit.
     if (!ScriptSlotTable::isSlotNumber(st.StartSlot) || !ScriptSlotTable::isSlotNumber(st.CurrentSlot))
         return;
-    if (!st.Wrapped && firstInUse(wb, st.CurrentSlot + 1, LastSearchSlot) >= 0)
+    if (!st.Wrapped && firstInUse(slotTable, st.CurrentSlot + 1, LastSearchSlot) >= 0)
         handled = true;
     else if (st.CurrentSlot >= st.StartSlot)
-        handled = firstInUse(wb, 0, st.StartSlot - 1) >= 0;
+        handled = firstInUse(slotTable, 0, st.StartSlot - 1) >= 0;
     else
-        handled = firstInUse(wb, st.CurrentSlot + 1, st.StartSlot - 1) >= 0;
+        handled = firstInUse(slotTable, st.CurrentSlot + 1, st.StartSlot - 1) >= 0;
 }
 
 } // namespace nv

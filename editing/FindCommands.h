@@ -7,9 +7,10 @@ class ScriptSlot;
 
 namespace nv {
 
+class CommandEnabling;
 class EditingSubsystem;
 class ScriptEditor;
-class Workbench;
+class ScriptSlotTable;
 
 void Find2Click(EditingSubsystem& editing);
 void FindNext1Click(EditingSubsystem& editing);
@@ -20,8 +21,8 @@ void FindInAllScripts(EditingSubsystem& editing, int start, const QString& text,
                       bool regExpr, bool forward, bool global, bool fromCursor);
 // Puts the caret of the slot's editor at the start of the text; false for a slot without a window.
 bool CaretToTextStart(const ScriptSlot& slot);
-// Replaces in another open script window, forward over its whole text; false for a slot not in use.
-bool ReplaceInSlot(EditingSubsystem& editing, int slot);
+// Replaces in another open script window, forward over its whole text; false for none (a slot not in use).
+bool ReplaceInSlot(EditingSubsystem& editing, ScriptSlot* slot);
 
 // The script windows' search-failure handler: hides a "not found" message while a search across windows
 // still has a window to visit.
@@ -29,6 +30,6 @@ void MemoSource1SearchException(EditingSubsystem& editing, ScriptEditor& sender,
 
 // Brings the slot's window to the front for a search: focus (only when it has not got it, unless
 // `always`), restore when minimised, and the "Script" page with the menus following.
-void BringSlotToFront(Workbench& wb, const ScriptSlot& slot, bool always);
+void BringSlotToFront(ScriptSlotTable& slotTable, CommandEnabling& enabling, const ScriptSlot& slot, bool always);
 
 } // namespace nv

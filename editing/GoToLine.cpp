@@ -3,7 +3,7 @@
 #include "editing/GoToLine.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "scriptwin/ScriptWindow.h"
 #include "editing/GoToLineDialog.h"
 #include "forms/MainItems.h"
@@ -14,15 +14,15 @@
 
 namespace nv {
 
-void GotoLineCommand(Workbench& wb)
+void GotoLineCommand(ScriptSlotTable& slotTable)
 {
-    const ScriptSlot* active = wb.activeSlot();
+    const ScriptSlot* active = slotTable.activeSlot();
     if (!active) {
         ShowErrorCode(1080);
         return;
     }
     TMF_GotoLineNumber dialog(TMF_Cod::of(*active));
-    wb.FocusSlotByPosition(1);
+    slotTable.FocusSlotByPosition(1);
     ScriptEditor* editor = TMF_Cod::editorOf(active);
     if (!editor)
         return;
@@ -43,10 +43,10 @@ void GotoLineCommand(Workbench& wb)
         editor->moveCaret(*n - 1, 0);
 }
 
-void installGoToLineCommand(Workbench& wb, CommandTable& menus)
+void installGoToLineCommand(ScriptSlotTable& slotTable, CommandTable& menus)
 {
-    Workbench* w = &wb;
-    menus.bindItem(mainitem::GoToLine, [w](Command*) { GotoLineCommand(*w); });
+    ScriptSlotTable* s = &slotTable;
+    menus.bindItem(mainitem::GoToLine, [s](Command*) { GotoLineCommand(*s); });
 }
 
 }  // namespace nv

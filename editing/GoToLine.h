@@ -4,10 +4,10 @@
 namespace nv {
 
 class CommandTable;
-class Workbench;
+class ScriptSlotTable;
 
-void GotoLineCommand(Workbench& wb);   // GotoLine1Click, error 1080
+void GotoLineCommand(ScriptSlotTable& slotTable);   // GotoLine1Click, error 1080
 
-void installGoToLineCommand(Workbench& wb, CommandTable& menus);
+void installGoToLineCommand(ScriptSlotTable& slotTable, CommandTable& menus);
 
 }  // namespace nv

@@ -3,7 +3,7 @@
 // A script loaded into the active window replaces that window's script: the window keeps its slot, its
 // Run/Continue position and its Window-menu entry, and takes the new file's name, folder and text.
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "editing/Recovery.h"
@@ -37,9 +37,9 @@ namespace nv {
 
 namespace {
 
-Command* mainItem(Workbench& wb, const QString& name)
+Command* mainItem(CommandEnabling& enabling, const QString& name)
 {
-    return wb.commands() ? wb.commands()->command(name) : nullptr;
+    return enabling.commands() ? enabling.commands()->command(name) : nullptr;
 }
 
 Command* windowItem(TMF_Cod* w, const char* name)
@@ -50,38 +50,39 @@ Command* windowItem(TMF_Cod* w, const char* name)
 // The toolbar's New: a new "Untitled" window from the file template in the lowest free slot.
 void clickNew(EditingSubsystem& editing)
 {
-    if (Command* item = mainItem(editing.host(), QLatin1String(mainitem::NewButton)))
+    if (Command* item = mainItem(editing.commandEnabling(), QLatin1String(mainitem::NewButton)))
         item->click();
     else
         editing.scriptWindows().newUntitledScript();
 }
 
 // The save question of a modified script: false when the user cancelled.
-bool askToSaveScript(Workbench& wb, TMF_Cod* w)
+bool askToSaveScript(CommandEnabling& enabling, TMF_Cod* w)
 {
     if (!w->ScriptModified)
         return true;
     const int answer = prompts().message(QStringLiteral("Save changes to ") + w->windowTitle() + QLatin1Char('?'),
                                          Prompts::Icon::Question, Prompts::Yes | Prompts::No | Prompts::Cancel);
     if (answer == Prompts::Yes) {
-        if (Command* save = mainItem(wb, QLatin1String(mainitem::Save)))
+        if (Command* save = mainItem(enabling, QLatin1String(mainitem::Save)))
             save->click();   // whatever the save did, the load goes on
         return true;
     }
     return answer == Prompts::No;
 }
 
-// Loads the script at path into the active window of slot s, with the numbers to report a missing
-// Window-menu entry and a missing Run/Continue item.
-void loadScriptIntoActiveWindow(EditingSubsystem& editing, int s, const QString& path, int windowMenuError,
+// Loads the script at path into the active window, the one of the slot, with the numbers to report a
+// missing Window-menu entry and a missing Run/Continue item.
+void loadScriptIntoActiveWindow(EditingSubsystem& editing, ScriptSlot& slot, const QString& path, int windowMenuError,
                                 int runListError)
 {
-    Workbench& wb = editing.host();
-    TMF_Cod* w = TMF_Cod::of(wb.slotAt(s));
+    ScriptSlotTable& slotTable = editing.slotTable();
+    CommandEnabling& enabling = editing.commandEnabling();
+    TMF_Cod* w = TMF_Cod::of(slot);
     if (!w)
         return;
-    if (const int position = wb.RunListPositionOf(path)) {
-        wb.ActivateRunListPosition(position);
+    if (const int position = slotTable.RunListPositionOf(path)) {
+        slotTable.ActivateRunListPosition(position);
         return;
     }
     // The file is read first: a file that cannot be read leaves the window as it was.
@@ -90,63 +91,63 @@ void loadScriptIntoActiveWindow(EditingSubsystem& editing, int s, const QString&
         showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + file.error);
         return;
     }
-    const Command* first = mainItem(wb, QLatin1String(mainitem::RunListFirst));
+    const Command* first = mainItem(enabling, QLatin1String(mainitem::RunListFirst));
     const QString oldPath = first ? first->caption() : QString();
 
-    w->setWindowTitle(nv::Workbench::FileNameOfPath(path));
-    const bool suppressed = wb.suppressChange();
-    wb.setSuppressChange(true);
+    w->setWindowTitle(ScriptSlotTable::FileNameOfPath(path));
+    EditorTypingState& typing = editing.typingState();
+    const bool suppressed = typing.suppressChange();
+    typing.setSuppressChange(true);
     w->editor()->loadUtf8(file.utf8);
-    wb.setSuppressChange(suppressed);
+    typing.setSuppressChange(suppressed);
     setScriptEncoding(w->editor(), file.encoding);
     setScriptStamp(w->editor(), file.stamp);
 
-    wb.setExecutionDirectory(s, FolderOfPath(path));
-    if (ScriptSlot* slot = wb.slotAt(s))
-        emit wb.slotEvents().slotFolderChanged(*slot);
+    editing.settingsAndFolders().setExecutionDirectory(slot.index(), FolderOfPath(path));
+    emit slotTable.slotEvents().slotFolderChanged(slot);
 
     w->ScriptModified = false;
     w->setStatusText(1, QString());
-    discardRecoveryCopy(editing, s);   // the window holds another file's text now
+    discardRecoveryCopy(editing, slot);   // the window holds another file's text now
 
     bool entryFound = false;
-    for (int e = 0; e < nv::Workbench::SlotCount && !entryFound; ++e) {
-        Command* entry = mainItem(wb, nv::mainitem::windowEntryItem(e));
-        Command* twin = mainItem(wb, nv::mainitem::windowPathItem(e));
+    for (int e = 0; e < ScriptSlotTable::SlotCount && !entryFound; ++e) {
+        Command* entry = mainItem(enabling, nv::mainitem::windowEntryItem(e));
+        Command* twin = mainItem(enabling, nv::mainitem::windowPathItem(e));
         if (entry && twin && entry->isVisible() && twin->caption() == oldPath) {
             twin->setCaption(path);
-            entry->setCaption(nv::Workbench::FileNameOfPath(path));
+            entry->setCaption(ScriptSlotTable::FileNameOfPath(path));
             entryFound = true;
         }
     }
     if (!entryFound)
         ShowErrorCode(windowMenuError);
 
-    if (Command* item = mainItem(wb, QLatin1String(mainitem::RunListFirst)); item && item->isVisible())
+    if (Command* item = mainItem(enabling, QLatin1String(mainitem::RunListFirst)); item && item->isVisible())
         item->setCaption(path);
     else
         ShowErrorCode(runListError);
 
     for (const char* name : {mainitem::ClearAllBreakpoints, mainitem::ClearAllBookmarks, mainitem::UndoButton,
                              mainitem::Undo, mainitem::RedoButton, mainitem::Redo})
-        if (Command* c = mainItem(wb, QLatin1String(name)))
+        if (Command* c = mainItem(enabling, QLatin1String(name)))
             c->setEnabled(false);
     for (int b = 1; b <= 9; ++b) {
-        if (Command* toggle = mainItem(wb, nv::mainitem::toggleBookmarkItem(b)))
+        if (Command* toggle = mainItem(enabling, nv::mainitem::toggleBookmarkItem(b)))
             toggle->setChecked(false);
-        if (Command* go = mainItem(wb, nv::mainitem::gotoBookmarkItem(b)))
+        if (Command* go = mainItem(enabling, nv::mainitem::gotoBookmarkItem(b)))
             go->setEnabled(false);
     }
     ResetSearchState(editing);
-    wb.UpdateSaveCommands(false);
+    enabling.UpdateSaveCommands(false);
     PushReopenEntry(path, 0, 0);
-    LoadReopenList(wb);
+    LoadReopenList(editing.settingsAndFolders(), enabling);
 }
 
 // Modes 3 and 4: the HTML form page goes to the window's form page.
-void openHtmlForm(Workbench& wb, int s, const QString& path)
+void openHtmlForm(CommandEnabling& enabling, const ScriptSlot& slot, const QString& path)
 {
-    TMF_Cod* w = TMF_Cod::of(wb.slotAt(s));
+    TMF_Cod* w = TMF_Cod::of(slot);
     if (!w)
         return;
     // The page is read first: a file that cannot be read is reported and changes nothing.
@@ -160,7 +161,7 @@ void openHtmlForm(Workbench& wb, int s, const QString& path)
     if (Command* fromBrowser = windowItem(w, scriptitem::QueryFromBrowser))
         fromBrowser->setChecked(true);   // without its click handler
     w->setPage(TMF_Cod::PageStdInput);
-    wb.RefreshScriptState(TMF_Cod::PageStdInput, s);
+    enabling.RefreshScriptState(TMF_Cod::PageStdInput, slot.index());
     w->FormBrowserUnused = false;
     if (Command* c = windowItem(w, scriptitem::FormMethodDefault))
         c->setChecked(true);
@@ -195,13 +196,13 @@ void openHtmlForm(Workbench& wb, int s, const QString& path)
 }
 
 // Modes 5 and 6: the query file goes to the window's query editor.
-void openQueryFile(Workbench& wb, int s, const QString& path)
+void openQueryFile(CommandEnabling& enabling, const ScriptSlot& slot, const QString& path)
 {
-    TMF_Cod* w = TMF_Cod::of(wb.slotAt(s));
+    TMF_Cod* w = TMF_Cod::of(slot);
     if (!w)
         return;
     w->setPage(TMF_Cod::PageStdInput);
-    wb.RefreshScriptState(TMF_Cod::PageStdInput, s);
+    enabling.RefreshScriptState(TMF_Cod::PageStdInput, slot.index());
     SetStdInputMode(w, QueryEditor);
     if (Command* editor = windowItem(w, scriptitem::QueryEditor))
         editor->click();
@@ -232,7 +233,8 @@ void OpenFromSidePanel(EditingSubsystem& editing, SidePanelOpen mode, const QStr
 {
     if (mode < SidePanelOpen::Script || mode > SidePanelOpen::QueryInNew)
         return;
-    Workbench& wb = editing.host();
+    ScriptSlotTable& slotTable = editing.slotTable();
+    CommandEnabling& enabling = editing.commandEnabling();
     ScriptWindowSubsystem& scriptWindows = editing.scriptWindows();
     const QString path = cleanAbsolutePath(givenPath);
     const bool newWindow = mode == SidePanelOpen::FormInNew || mode == SidePanelOpen::QueryInNew;
@@ -245,8 +247,8 @@ void OpenFromSidePanel(EditingSubsystem& editing, SidePanelOpen mode, const QStr
         }
         scriptWindows.setNewWindowFailed(false);
     }
-    int s = wb.ActiveSlot();
-    if (s < 0) {
+    ScriptSlot* active = slotTable.activeSlot();
+    if (!active) {
         if (mode == SidePanelOpen::Script) {
             OpenScriptFile(editing, OpenMode::Path, path);
             return;
@@ -254,47 +256,46 @@ void OpenFromSidePanel(EditingSubsystem& editing, SidePanelOpen mode, const QStr
         if (newWindow)
             return;
         clickNew(editing);
-        s = wb.ActiveSlot();
-        if (s < 0) {
+        active = slotTable.activeSlot();
+        if (!active) {
             ShowErrorCode(1288);
             return;
         }
     }
-    wb.RestoreSlotWindow(s);
-    TMF_Cod* w = TMF_Cod::of(wb.slotAt(s));
+    slotTable.RestoreSlotWindow(active->index());
+    TMF_Cod* w = TMF_Cod::of(*active);
     if (!w)
         return;
     switch (mode) {
     case SidePanelOpen::Script:
         w->setPage(TMF_Cod::PageScript);
-        wb.RefreshScriptState(TMF_Cod::PageScript, s);
-        if (!askToSaveScript(wb, w))
+        enabling.RefreshScriptState(TMF_Cod::PageScript, active->index());
+        if (!askToSaveScript(enabling, w))
             return;
-        loadScriptIntoActiveWindow(editing, s, path, 1286, 1287);
+        loadScriptIntoActiveWindow(editing, *active, path, 1286, 1287);
         break;
     case SidePanelOpen::FormInActive:
     case SidePanelOpen::FormInNew:
-        openHtmlForm(wb, s, path);
+        openHtmlForm(enabling, *active, path);
         break;
     default:
-        openQueryFile(wb, s, path);
+        openQueryFile(enabling, *active, path);
         break;
     }
 }
 
 void OpenInCurrentWindowClick(EditingSubsystem& editing)
 {
-    Workbench& wb = editing.host();
-    const int s = wb.ActiveSlot();
-    TMF_Cod* w = TMF_Cod::of(wb.slotAt(s));
+    ScriptSlot* active = editing.slotTable().activeSlot();
+    TMF_Cod* w = TMF_Cod::of(active);
     if (!w) {
         ShowErrorCode(1191);
         return;
     }
-    if (!askToSaveScript(wb, w))
+    if (!askToSaveScript(editing.commandEnabling(), w))
         return;
     Prompts::FileRequest request;
-    const QString executionDirectory = wb.ExecutionDirectory(10);
+    const QString executionDirectory = editing.settingsAndFolders().ExecutionDirectory(10);
     if (!LastOpenFolder().isEmpty())
         request.folder = LastOpenFolder();
     else if (!executionDirectory.isEmpty() && executionDirectory != QLatin1String("-"))
@@ -310,7 +311,7 @@ void OpenInCurrentWindowClick(EditingSubsystem& editing)
         return;
     }
     setLastOpenFolder(FolderOfPath(path));
-    loadScriptIntoActiveWindow(editing, s, path, 1192, 1193);
+    loadScriptIntoActiveWindow(editing, *active, path, 1192, 1193);
 }
 
 } // namespace nv

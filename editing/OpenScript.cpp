@@ -1,7 +1,7 @@
 // Opening script files into the ten slots: File > Open, the Reopen items, the command line and the
 // hand-over of a second instance all come through OpenScriptFile.
 #include "app/Entry.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "app/SidePanelView.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
@@ -32,16 +32,16 @@ namespace {
 // A file this large leaves megabytes of freed memory behind once it is open.
 constexpr qsizetype LargeFileBytes = 1024 * 1024;
 
-Command* menuItem(Workbench& wb, const QString& name)
+Command* menuItem(CommandEnabling& enabling, const QString& name)
 {
-    return wb.commands() ? wb.commands()->command(name) : nullptr;
+    return enabling.commands() ? enabling.commands()->command(name) : nullptr;
 }
 
 // A path becomes the Reopen mode of the first visible Reopen item that shows it.
-OpenMode reopenModeOf(Workbench& wb, const QString& path)
+OpenMode reopenModeOf(CommandEnabling& enabling, const QString& path)
 {
     for (int i = 1; i <= reopen::EntryCount; ++i) {
-        const Command* item = menuItem(wb, mainitem::reopenItem(i));
+        const Command* item = menuItem(enabling, mainitem::reopenItem(i));
         if (item && item->isVisible() && item->caption() == path)
             return ReopenEntryMode(i);
     }
@@ -66,14 +66,17 @@ void restoreView(ScriptEditor* editor, const reopen::RestoreRecord& record)
 
 void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& givenPath)
 {
-    Workbench& wb = editing.host();
-    SidePanelView* sidePanel = wb.sidePanel();
+    MainWindowHost& window = editing.window();
+    SettingsAndFolders& folders = editing.settingsAndFolders();
+    ScriptSlotTable& slotTable = editing.slotTable();
+    CommandEnabling& enabling = editing.commandEnabling();
+    SidePanelView* sidePanel = window.sidePanel();
     if (sidePanel)
         sidePanel->RestoringFromReopen = false;
     const QString path = cleanAbsolutePath(givenPath);
 
     if (mode == OpenMode::Path)
-        mode = reopenModeOf(wb, path);
+        mode = reopenModeOf(enabling, path);
     const int entry = ReopenEntryOf(mode);
     bool restoring = false;
     if (entry) {
@@ -81,7 +84,7 @@ void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& giv
         if (sidePanel)
             sidePanel->RestoringFromReopen = true;
     }
-    const QString fallbackFolder = wb.ExecutionDirectory(10);
+    const QString fallbackFolder = folders.ExecutionDirectory(10);
     std::optional<reopen::RestoreRecord> record;
     if (entry)
         record = reopen::readRestoreRecord(settings(), entry);
@@ -89,20 +92,20 @@ void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& giv
     if (path.isEmpty() || !isNativeFile(path)) {
         if (entry) {
             reopen::remove(settings(), entry);
-            LoadReopenList(wb);
+            LoadReopenList(folders, enabling);
         }
         showError(QStringLiteral("Cannot open file\r\n") + (path.isEmpty() ? givenPath : path) + QStringLiteral(".\r\n")
                   + notAFileReason(path));
         return;
     }
 
-    if (const int position = wb.RunListPositionOf(path)) {
-        wb.ActivateRunListPosition(position);
+    if (const int position = slotTable.RunListPositionOf(path)) {
+        slotTable.ActivateRunListPosition(position);
         return;
     }
 
     const QString caption = FileNameOfPath(path);
-    EnableFileCommands(wb, QStringLiteral("Open"));
+    EnableFileCommands(folders, enabling, QStringLiteral("Open"));
 
     ScriptWindowSubsystem& scriptWindows = editing.scriptWindows();
     const int k = scriptWindows.lowestFreeSlot();
@@ -120,9 +123,9 @@ void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& giv
 
     // Only while the strip has not set it: once it has, 0 is its value (a strip 74 high), and the
     // strip's own figure counts the tool bar row as it is drawn.
-    if (k == 0 && sidePanel && sidePanel->ScriptTopBase == 0 && wb.mainWindowHeight() == 0 && wb.captionMetric() >= 8
-        && wb.menuBarHeight() >= 8)
-        sidePanel->ScriptTopBase = wb.captionMetric() + wb.menuBarHeight() - 48;
+    if (k == 0 && sidePanel && sidePanel->ScriptTopBase == 0 && window.mainWindowHeight() == 0
+        && window.captionMetric() >= 8 && window.menuBarHeight() >= 8)
+        sidePanel->ScriptTopBase = window.captionMetric() + window.menuBarHeight() - 48;
 
     // While a Reopen entry opens, the window is shown only once its caret and bookmarks are back.
     SlotOpening opening;
@@ -131,7 +134,7 @@ void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& giv
     opening.name = path;
     opening.executionFolder = FolderOfPath(path);
     opening.dialogFolder = fallbackFolder;
-    opening.programFolder = wb.settings().ProgramFolder;
+    opening.programFolder = folders.settings().ProgramFolder;
     opening.show = !restoring;
     // The highlighter before the text: it then styles as it shows.
     opening.beforeText = [](ScriptEditor* editor) { preparePerlEditor(editor); };
@@ -139,25 +142,25 @@ void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& giv
         setScriptEncoding(editor, file.encoding);
         setScriptStamp(editor, file.stamp);
     };
-    opening.afterActivation = [&record, &path, &wb](int slot) {
+    opening.afterActivation = [&record, &path, &folders, &slotTable, &enabling](int slot) {
         if (record)
-            restoreView(TMF_Cod::editorOf(wb.slotAt(slot)), *record);
+            restoreView(TMF_Cod::editorOf(slotTable.slotAt(slot)), *record);
         PushReopenEntry(path, 0, 0);
-        LoadReopenList(wb);
+        LoadReopenList(folders, enabling);
     };
-    TMF_Cod* window = scriptWindows.openSlot(k, opening);
-    if (!window)
+    TMF_Cod* made = scriptWindows.openSlot(k, opening);
+    if (!made)
         return;
     if (restoring) {
-        ShowScriptWindow(window);
-        window->move(211 + 21 * (k % 5), window->y());
+        ShowScriptWindow(made);
+        made->move(211 + 21 * (k % 5), made->y());
     }
     // The file's bytes, its decoding and its copies are freed once this open is done.
     if (file.utf8.size() >= LargeFileBytes)
         releaseFreedMemorySoon();
     // The opened script is where the user looks next: its window comes up with the editor focused,
     // also when the open came from another window (the side panel, a second start).
-    if (TMF_Cod* opened = TMF_Cod::of(wb.slotAt(k)))
+    if (TMF_Cod* opened = TMF_Cod::of(slotTable.slotAt(k)))
         opened->takeFocus();
     appendToHandoffLog(QStringLiteral("opened: ") + path);   // a test watching a real process
 }
@@ -166,7 +169,7 @@ void Open1Click(EditingSubsystem& editing)
 {
     FileDialogMemory& memory = editing.dialogs;
     Prompts::FileRequest request;
-    const QString executionDirectory = editing.host().ExecutionDirectory(10);
+    const QString executionDirectory = editing.settingsAndFolders().ExecutionDirectory(10);
     if (!LastOpenFolder().isEmpty())
         request.folder = LastOpenFolder();
     else if (!executionDirectory.isEmpty() && executionDirectory != QLatin1String("-"))

@@ -1,7 +1,7 @@
 #include "editing/Recovery.h"
 
 #include "app/Entry.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "editing/RecoveryKeeper.h"
@@ -42,9 +42,10 @@ std::function<void(int)>& endForTest()
 // Answers the editing layer that the process-wide events (signals, the display's loss, exit()) concern.
 LiveEditing g_live = nullptr;
 
-TMF_Cod* windowOf(Workbench& wb, int slot)
+// The window of a slot that holds an open script, else nullptr.
+TMF_Cod* windowOf(const ScriptSlot* slot)
 {
-    return TMF_Cod::of(wb.openSlotAt(slot));
+    return slot && slot->SlotInUse ? TMF_Cod::of(*slot) : nullptr;
 }
 
 // The keeper of the editing layer's window (made at its first use).
@@ -52,7 +53,7 @@ RecoveryKeeper& keeper(EditingSubsystem& editing)
 {
     RecoveryState& state = editing.recovery;
     if (!state.keeper)
-        state.keeper = std::make_unique<RecoveryKeeper>(editing.host(), state);
+        state.keeper = std::make_unique<RecoveryKeeper>(editing.slotTable(), state);
     return *state.keeper;
 }
 
@@ -65,18 +66,19 @@ QString newOwner()
         .arg(++count);
 }
 
-int slotOfPath(Workbench& wb, const QString& path)
+// The slot whose open script has the path, nullptr when none has.
+const ScriptSlot* slotOfPath(const ScriptSlotTable& slotTable, const QString& path)
 {
-    for (int k = 0; k < Workbench::SlotCount; ++k)
-        if (wb.scriptSlots()[size_t(k)].SlotInUse && wb.PathOfSlot(k) == path)
-            return k;
-    return -1;
+    for (const ScriptSlot& slot : slotTable.scriptSlots())
+        if (slot.SlotInUse && slotTable.PathOfSlot(slot.index()) == path)
+            return &slot;
+    return nullptr;
 }
 
-bool freeSlotLeft(Workbench& wb)
+bool freeSlotLeft(const ScriptSlotTable& slotTable)
 {
-    for (int k = 0; k < Workbench::SlotCount; ++k)
-        if (!wb.scriptSlots()[size_t(k)].SlotInUse)
+    for (const ScriptSlot& slot : slotTable.scriptSlots())
+        if (!slot.SlotInUse)
             return true;
     return false;
 }
@@ -87,30 +89,30 @@ bool freeSlotLeft(Workbench& wb)
 // script without a path: nothing is written over the other file.
 TMF_Cod* openCopy(EditingSubsystem& editing, const RecoveryCopy& copy)
 {
-    Workbench& wb = editing.host();
+    ScriptSlotTable& slotTable = editing.slotTable();
     const bool ownName = nativePath(copy.path) == copy.scriptKey();
-    int slot = -1;
+    const ScriptSlot* slot = nullptr;
     if (copy.stamp.valid && ownName && isNativeFile(copy.path)) {
-        slot = slotOfPath(wb, copy.path);
-        if (slot < 0) {
-            if (!freeSlotLeft(wb))
+        slot = slotOfPath(slotTable, copy.path);
+        if (!slot) {
+            if (!freeSlotLeft(slotTable))
                 return nullptr;
             OpenScriptFile(editing, OpenMode::Path, copy.path);
-            slot = slotOfPath(wb, copy.path);
+            slot = slotOfPath(slotTable, copy.path);
         }
     } else {
-        if (!freeSlotLeft(wb))
+        if (!freeSlotLeft(slotTable))
             return nullptr;
         New1Click(editing);
-        slot = wb.ActiveSlot();
-        if (slot >= 0 && copy.stamp.valid && ownName) {
-            wb.setExecutionDirectory(slot, FolderOfPath(copy.path));
-            if (TMF_Cod* w = windowOf(wb, slot))
+        slot = slotTable.activeSlot();
+        if (slot && copy.stamp.valid && ownName) {
+            editing.settingsAndFolders().setExecutionDirectory(slot->index(), FolderOfPath(copy.path));
+            if (TMF_Cod* w = windowOf(slot))
                 w->setWindowTitle(FileNameOfPath(copy.path));
-            wb.RenameScriptEntries(slot, copy.path);
+            slotTable.RenameScriptEntries(slot->index(), copy.path);
         }
     }
-    TMF_Cod* window = windowOf(wb, slot);
+    TMF_Cod* window = windowOf(slot);
     if (!window || !window->editor())
         return nullptr;
     ScriptEditor* editor = window->editor();
@@ -231,11 +233,11 @@ int writeRecoveryCopies(EditingSubsystem& editing)
     return keeper(editing).keepAll(FinalWriteMs);
 }
 
-void discardRecoveryCopy(EditingSubsystem& editing, int slot)
+void discardRecoveryCopy(EditingSubsystem& editing, const ScriptSlot& slot)
 {
     if (editing.recovery.final)
         return;
-    keeper(editing).discard(windowOf(editing.host(), slot));
+    keeper(editing).discard(windowOf(&slot));
 }
 
 void watchForRecovery(EditingSubsystem& editing, const ScriptSlot& opened)
@@ -257,7 +259,7 @@ void OfferRecoveredScripts(EditingSubsystem& editing)
 {
     removeLeftLocks(editing.recovery.owner);
     for (const QList<RecoveryCopy>& group : offerableCopies(editing.recovery.owner)) {
-        if (!freeSlotLeft(editing.host()))
+        if (!freeSlotLeft(editing.slotTable()))
             return;
         const RecoveryCopy& copy = group.last();   // the newest text of the script
         const int answer = prompts().message(
@@ -296,7 +298,7 @@ void EndAfterSignal(EditingSubsystem* editing, int sig)
     // The shutdown: running scripts and the servers the IDE started end, the run files go, the
     // settings the menus hold are written.
     if (editing)
-        editing->host().FormClose();
+        editing->window().FormClose();
     if (!endForTest())
         removeOwnTempFiles();
     settings().flush();   // what waits to be written (the Reopen list) before the program ends

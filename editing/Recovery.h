@@ -30,7 +30,7 @@ inline constexpr char RecoveryDelayVariable[] = "NORVANE_RECOVERY_DELAY_MS";
 // Writes a copy of every modified script now and waits for it. Returns how many were written.
 int writeRecoveryCopies(EditingSubsystem& editing);
 // Discards the copy of the slot's script, if it has one (a save, a reload).
-void discardRecoveryCopy(EditingSubsystem& editing, int slot);
+void discardRecoveryCopy(EditingSubsystem& editing, const ScriptSlot& slot);
 // Follows the edits of the slot's new script window (the slot table's "opened" event).
 void watchForRecovery(EditingSubsystem& editing, const ScriptSlot& opened);
 // Writes the copies of the scripts edited since their last copy now (what the pause after typing runs).

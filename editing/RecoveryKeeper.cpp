@@ -1,6 +1,6 @@
 #include "editing/RecoveryKeeper.h"
 
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editing/Recovery.h"
 #include "editing/RecoveryCopy.h"
 #include "platform/NativePath.h"
@@ -37,12 +37,13 @@ int maxMs()
     return g_maxMs >= 0 ? g_maxMs : std::max(idleMs(), 10000);
 }
 
-int slotOf(Workbench& wb, const TMF_Cod* window)
+// The slot whose open script the window shows, nullptr when none.
+const ScriptSlot* slotOf(const ScriptSlotTable& slotTable, const TMF_Cod* window)
 {
-    for (const ScriptSlot& s : wb.scriptSlots())
+    for (const ScriptSlot& s : slotTable.scriptSlots())
         if (s.SlotInUse && TMF_Cod::of(s) == window)
-            return s.index();
-    return -1;
+            return &s;
+    return nullptr;
 }
 
 QString joinedReasons(const QStringList& reasons)
@@ -52,8 +53,8 @@ QString joinedReasons(const QStringList& reasons)
 
 } // namespace
 
-RecoveryKeeper::RecoveryKeeper(Workbench& workbench, const RecoveryState& state)
-    : workbench_(workbench), state_(state),
+RecoveryKeeper::RecoveryKeeper(ScriptSlotTable& slotTable, const RecoveryState& state)
+    : slots_(slotTable), state_(state),
       writer_(state.owner, recoveryFolders(), [this](const RecoveryWriter::Report& r) { report(r); })
 {
     timer_.setSingleShot(true);
@@ -110,12 +111,12 @@ void RecoveryKeeper::edited(TMF_Cod* window)
 
 bool RecoveryKeeper::keepWindow(TMF_Cod* window, std::function<void(bool)> done)
 {
-    const int slot = slotOf(workbench_, window);
-    if (slot < 0 || !window->editor() || !window->ScriptModified)
+    const ScriptSlot* slot = slotOf(slots_, window);
+    if (!slot || !window->editor() || !window->ScriptModified)
         return false;
     ScriptEditor* editor = window->editor();
     RecoveryCopy copy;
-    copy.path = workbench_.PathOfSlot(slot);
+    copy.path = slots_.PathOfSlot(slot->index());
     copy.caption = window->windowTitle();
     copy.encoding = scriptEncoding(editor);
     copy.format = editor->lineEndFormat();
@@ -135,7 +136,7 @@ void RecoveryKeeper::keepEdited()
     firstPendingMs_ = 0;
     if (state_.final)
         return;
-    for (const ScriptSlot& s : workbench_.scriptSlots()) {
+    for (const ScriptSlot& s : slots_.scriptSlots()) {
         if (!s.SlotInUse)
             continue;
         TMF_Cod* window = TMF_Cod::of(s);
@@ -155,7 +156,7 @@ int RecoveryKeeper::keepAll(int timeoutMs)
     timer_.stop();
     firstPendingMs_ = 0;
     auto written = std::make_shared<std::atomic<int>>(0);
-    for (const ScriptSlot& s : workbench_.scriptSlots())
+    for (const ScriptSlot& s : slots_.scriptSlots())
         if (s.SlotInUse)
             if (TMF_Cod* window = TMF_Cod::of(s))
                 keepWindow(window, [written](bool ok) {

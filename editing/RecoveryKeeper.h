@@ -17,13 +17,13 @@ class TMF_Cod;
 namespace nv {
 
 struct RecoveryState;
-class Workbench;
+class ScriptSlotTable;
 
 // One for each main window (its editing layer's recovery state holds it): the script windows of that
 // window's slots, and the state's "ending" mark, after which a closing window keeps its copy.
 class RecoveryKeeper final : public QObject {
 public:
-    RecoveryKeeper(Workbench& workbench, const RecoveryState& state);
+    RecoveryKeeper(ScriptSlotTable& slotTable, const RecoveryState& state);
     ~RecoveryKeeper() override;
 
     // Follows the edits and the close of a script window.
@@ -47,7 +47,7 @@ private:
     bool keepWindow(TMF_Cod* window, std::function<void(bool)> done = {});
     void report(const RecoveryWriter::Report& report);
 
-    Workbench& workbench_;
+    ScriptSlotTable& slots_;
     const RecoveryState& state_;
     quint64 nextSerial_ = 1;
     qint64 firstPendingMs_ = 0;   // when the oldest edit not yet kept was made (0: none)

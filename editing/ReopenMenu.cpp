@@ -1,5 +1,5 @@
 // File > Reopen: the menu over the stored list, the move-to-head writer and the close-time writers.
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "platform/PathRules.h"
@@ -13,18 +13,18 @@ namespace nv {
 
 namespace {
 
-Command* reopenItem(Workbench& wb, int i)
+Command* reopenItem(CommandEnabling& enabling, int i)
 {
-    return wb.commands() ? wb.commands()->command(mainitem::reopenItem(i)) : nullptr;
+    return enabling.commands() ? enabling.commands()->command(mainitem::reopenItem(i)) : nullptr;
 }
 
 // The entry whose menu item shows the path: the first visible item with that caption, 0 when none.
-int entryShowing(Workbench& wb, const QString& path)
+int entryShowing(CommandEnabling& enabling, const QString& path)
 {
     if (path.isEmpty())
         return 0;
     for (int i = 1; i <= reopen::EntryCount; ++i) {
-        const Command* item = reopenItem(wb, i);
+        const Command* item = reopenItem(enabling, i);
         if (item && item->isVisible() && item->caption() == path)
             return i;
     }
@@ -68,7 +68,7 @@ QStringList LoadReopenList(SettingsStore& store)
     return entries;
 }
 
-void LoadReopenList(nv::Workbench& window)
+void LoadReopenList(SettingsAndFolders& folders, CommandEnabling& enabling)
 {
     const QStringList stored = LoadReopenList(settings());
     QStringList shown;
@@ -78,16 +78,16 @@ void LoadReopenList(nv::Workbench& window)
         // A name that is not UTF-8 opens by its bytes, also after a restart.
         reopen::rememberEntryBytes(path, storedBytes(settings(), int(n + 1)));
     }
-    window.setReopenList(shown);
-    if (!window.commands())
+    folders.setReopenList(shown);
+    if (!enabling.commands())
         return;
     for (int i = 1; i <= reopen::EntryCount; ++i) {
-        Command* item = window.commands()->command(mainitem::reopenItem(i));
+        Command* item = enabling.commands()->command(mainitem::reopenItem(i));
         if (!item)
             continue;
         const QString path = shown.value(i - 1);
         if (path != QLatin1String("-")) {
-            if (Command* menu = window.commands()->command(QLatin1String(mainitem::ReopenMenu)))
+            if (Command* menu = enabling.commands()->command(QLatin1String(mainitem::ReopenMenu)))
                 menu->setEnabled(true);
             item->setVisible(true);
             item->setCaption(path);
@@ -102,21 +102,21 @@ void PushReopenEntry(const QString& path, int line, int column)
     reopen::push(settings(), path, line, column);
 }
 
-void StoreCaretInReopenList(Workbench& wb, const QString& path, int line, int topLine, int column)
+void StoreCaretInReopenList(CommandEnabling& enabling, const QString& path, int line, int topLine, int column)
 {
-    if (const int n = entryShowing(wb, path))
+    if (const int n = entryShowing(enabling, path))
         reopen::storeCaret(settings(), n, line, column, topLine);
 }
 
-void StoreBookmark(Workbench& wb, const QString& path, int bookmark, int column, int line)
+void StoreBookmark(CommandEnabling& enabling, const QString& path, int bookmark, int column, int line)
 {
-    if (const int n = entryShowing(wb, path))
+    if (const int n = entryShowing(enabling, path))
         reopen::storeBookmark(settings(), n, bookmark, line, column);
 }
 
 void ReopenItemClick(EditingSubsystem& editing, int item)
 {
-    if (const Command* c = reopenItem(editing.host(), item))
+    if (const Command* c = reopenItem(editing.commandEnabling(), item))
         OpenScriptFile(editing, ReopenEntryMode(item), c->caption());
 }
 

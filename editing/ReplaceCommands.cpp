@@ -3,7 +3,7 @@
 #include "editing/FindCommands.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "scriptwin/ScriptWindow.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/ReplaceDialog.h"
@@ -24,29 +24,29 @@ bool replaceIn(EditingSubsystem& editing, const ScriptSlot& slot)
 
 } // namespace
 
-bool ReplaceInSlot(EditingSubsystem& editing, int slot)
+bool ReplaceInSlot(EditingSubsystem& editing, ScriptSlot* slot)
 {
-    const ScriptSlot* open = editing.host().openSlotAt(slot);
-    if (!TMF_Cod::editorOf(open))
+    if (!slot || !slot->SlotInUse || !TMF_Cod::editorOf(slot))
         return false;
     const SearchState& st = editing.search;
     const ReplaceState& r = editing.replace;
-    SetSlotSearchOptions(editing, slot, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, true, true, false);
-    SetSlotReplaceOptions(editing, slot, r.ReplaceText, r.PromptOnReplace, r.ReplaceAll);
-    BringSlotToFront(editing.host(), *open, false);
-    return replaceIn(editing, *open);
+    SetSlotSearchOptions(editing, *slot, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, true, true, false);
+    SetSlotReplaceOptions(editing, *slot, r.ReplaceText, r.PromptOnReplace, r.ReplaceAll);
+    BringSlotToFront(editing.slotTable(), editing.commandEnabling(), *slot, false);
+    return replaceIn(editing, *slot);
 }
 
 void Replace2Click(EditingSubsystem& editing)
 {
-    Workbench& wb = editing.host();
-    const int s = wb.ActiveSlot();
-    if (s < 0) {
+    ScriptSlotTable& slotTable = editing.slotTable();
+    ScriptSlot* active = slotTable.activeSlot();
+    if (!active) {
         ShowErrorCode(1079);
         return;
     }
-    wb.FocusSlotByPosition(1);
-    SeedSearchDialog(editing, s);
+    const int s = active->index();
+    slotTable.FocusSlotByPosition(1);
+    SeedSearchDialog(editing, *active);
     TMF_Replace* dialog = &editing.replaceDialog();
     dialog->FormShow();
     const int result = prompts().execDialog(dialog);
@@ -57,29 +57,29 @@ void Replace2Click(EditingSubsystem& editing)
         if (!st.FindText.isEmpty()) {
             const bool forward = st.AllScripts ? true : st.Forward;
             const bool global = st.AllScripts ? true : st.ScopeGlobal;
-            SetSlotSearchOptions(editing, s, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, forward, global,
-                                 st.FromCursor);
-            SetSlotReplaceOptions(editing, s, r.ReplaceText, r.PromptOnReplace, r.ReplaceAll);
+            SetSlotSearchOptions(editing, *active, st.FindText, st.CaseSensitive, st.WholeWords, st.RegExpr, forward,
+                                 global, st.FromCursor);
+            SetSlotReplaceOptions(editing, *active, r.ReplaceText, r.PromptOnReplace, r.ReplaceAll);
             if (!st.AllScripts) {
-                wb.RestoreSlotWindow(s);
-                replaceIn(editing, *wb.slotAt(s));
+                slotTable.RestoreSlotWindow(s);
+                replaceIn(editing, *active);
             } else {
                 st.Wrapped = false;
                 st.StartSlot = st.CurrentSlot = s;
-                wb.RestoreSlotWindow(s);
-                const bool done = replaceIn(editing, *wb.slotAt(s));
+                slotTable.RestoreSlotWindow(s);
+                const bool done = replaceIn(editing, *active);
                 if (!(done && !r.ReplaceAll)) {
                     // The slots after s, then (wrapped) the slots before it.
                     bool stop = false;
                     for (int i = s + 1; i <= LastSearchSlot && !stop; ++i) {
                         st.CurrentSlot = i;
-                        stop = ReplaceInSlot(editing, i) && !r.ReplaceAll;
+                        stop = ReplaceInSlot(editing, slotTable.openSlotAt(i)) && !r.ReplaceAll;
                     }
                     if (!stop) {
                         st.Wrapped = true;
                         for (int i = 0; i < s && !stop; ++i) {
                             st.CurrentSlot = i;
-                            stop = ReplaceInSlot(editing, i) && !r.ReplaceAll;
+                            stop = ReplaceInSlot(editing, slotTable.openSlotAt(i)) && !r.ReplaceAll;
                         }
                     }
                 }

@@ -2,7 +2,7 @@
 // share. Every write goes through one routine (writeSlotFile) and a temporary file that is renamed into
 // place; a failed write shows the system's reason and leaves the script as it was, modified.
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "platform/PathRules.h"
@@ -24,11 +24,6 @@ namespace nv {
 
 namespace {
 
-TMF_Cod* slotWindow(Workbench& wb, int slot)
-{
-    return TMF_Cod::of(wb.slotAt(slot));
-}
-
 bool isExistingFile(const QString& path)
 {
     return isNativeFile(path);
@@ -36,26 +31,27 @@ bool isExistingFile(const QString& path)
 
 // The execution-directory item shows the folder in effect (the active script's folder when the
 // menu says so and the folder is known, else the chosen execution directory).
-void showExecutionDirectory(Workbench& wb, int slot)
+void showExecutionDirectory(const SettingsAndFolders& folders, CommandEnabling& enabling, const ScriptSlot& slot)
 {
-    Command* shown = wb.commands() ? wb.commands()->command(QLatin1String(nv::mainitem::ExecutionDirectory)) : nullptr;
+    CommandTable* commands = enabling.commands();
+    Command* shown = commands ? commands->command(QLatin1String(nv::mainitem::ExecutionDirectory)) : nullptr;
     if (!shown)
         return;
-    const Command* byActive = wb.commands()->command(QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
-    const QString folder = wb.ExecutionDirectory(slot);
+    const Command* byActive = commands->command(QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
+    const QString folder = folders.ExecutionDirectory(slot.index());
     if (byActive && byActive->isChecked() && !folder.isEmpty() && folder != QLatin1String("-"))
         shown->setCaption(folder);
     else
-        shown->setCaption(wb.ExecutionDirectory(10));
+        shown->setCaption(folders.ExecutionDirectory(10));
 }
 
 // Writing over the script's own file when another program changed it since it was read or saved asks
 // first, before anything of the script is touched; No leaves file and script as they are.
-bool mayOverwrite(Workbench& wb, int slot, const QString& path)
+bool mayOverwrite(const ScriptSlotTable& slotTable, const ScriptSlot& slot, const QString& path)
 {
-    TMF_Cod* window = slotWindow(wb, slot);
+    TMF_Cod* window = TMF_Cod::of(slot);
     return window && window->editor()
-        && (path != wb.PathOfSlot(slot) || ConfirmOverwriteOfChangedFile(window->editor(), path));
+        && (path != slotTable.PathOfSlot(slot.index()) || ConfirmOverwriteOfChangedFile(window->editor(), path));
 }
 
 // A script read as Windows-1252 whose text now holds a character that code page has no byte for can
@@ -84,10 +80,10 @@ bool mayWriteEncoding(TMF_Cod* window, Encoding* encoding)
 // another program's change or change the file's encoding; then trims the caret line and writes the
 // text in the script's encoding and line-end format. On failure an error box gives the system's reason
 // and nothing of the script changes but the trim.
-bool writeSlotFile(Workbench& wb, int slot, const QString& path)
+bool writeSlotFile(const ScriptSlotTable& slotTable, const ScriptSlot& slot, const QString& path)
 {
-    TMF_Cod* window = slotWindow(wb, slot);
-    if (!window || !window->editor() || !mayOverwrite(wb, slot, path))
+    TMF_Cod* window = TMF_Cod::of(slot);
+    if (!window || !window->editor() || !mayOverwrite(slotTable, slot, path))
         return false;
     Encoding encoding = Encoding::Utf8;
     if (!mayWriteEncoding(window, &encoding))
@@ -108,26 +104,25 @@ bool writeSlotFile(Workbench& wb, int slot, const QString& path)
     return true;
 }
 
-void markSaved(EditingSubsystem& editing, int slot)
+void markSaved(EditingSubsystem& editing, const ScriptSlot& slot)
 {
     discardRecoveryCopy(editing, slot);   // the file holds the text now
-    TMF_Cod* window = slotWindow(editing.host(), slot);
+    TMF_Cod* window = TMF_Cod::of(slot);
     window->ScriptModified = false;
     window->editor()->setTextModified(false);
     window->setStatusText(1, QString());
-    editing.host().UpdateSaveCommands(false);
+    editing.commandEnabling().UpdateSaveCommands(false);
 }
 
 // Writes a script that is on disk under its own path, then puts it at the head of the Reopen list.
-bool saveInPlace(EditingSubsystem& editing, int slot, const QString& path)
+bool saveInPlace(EditingSubsystem& editing, ScriptSlot& slot, const QString& path)
 {
-    Workbench& wb = editing.host();
-    if (!writeSlotFile(wb, slot, path))
+    if (!writeSlotFile(editing.slotTable(), slot, path))
         return false;
     markSaved(editing, slot);
-    const ScriptEditor* editor = TMF_Cod::editorOf(wb.slotAt(slot));
+    const ScriptEditor* editor = TMF_Cod::editorOf(&slot);
     PushReopenEntry(path, CaretLineOf(editor), CaretColumnOf(editor));
-    LoadReopenList(wb);
+    LoadReopenList(editing.settingsAndFolders(), editing.commandEnabling());
     return true;
 }
 
@@ -146,7 +141,7 @@ bool hadFile(const TMF_Cod* window)
 // The script's own file is no longer there as a file. Gone: the user says whether to write it there
 // again (No chooses another name, Cancel keeps things as they are). Something else in its place (a
 // folder) is never replaced: it is reported and another name is asked for.
-bool saveWhereTheFileWas(EditingSubsystem& editing, int slot, const QString& path)
+bool saveWhereTheFileWas(EditingSubsystem& editing, ScriptSlot& slot, const QString& path)
 {
     struct stat st {};
     if (::stat(nativePath(path).constData(), &st) == 0) {
@@ -166,12 +161,12 @@ bool saveWhereTheFileWas(EditingSubsystem& editing, int slot, const QString& pat
 
 } // namespace
 
-bool SaveSlot(EditingSubsystem& editing, int slot)
+bool SaveSlot(EditingSubsystem& editing, ScriptSlot& slot)
 {
-    TMF_Cod* window = slotWindow(editing.host(), slot);
+    TMF_Cod* window = TMF_Cod::of(slot);
     if (!window)
         return false;
-    const QString path = editing.host().PathOfSlot(slot);
+    const QString path = editing.slotTable().PathOfSlot(slot.index());
     if (isExistingFile(path)) {
         if (!window->ScriptModified)
             return true;
@@ -207,28 +202,26 @@ void TrimCaretLineEnd(ScriptEditor* editor)
         editor->moveCaret(line, column);
 }
 
-bool SaveScript(EditingSubsystem& editing, int slot, const QString& path)
+bool SaveScript(EditingSubsystem& editing, ScriptSlot& slot, const QString& path)
 {
-    Workbench& wb = editing.host();
-    TMF_Cod* window = slotWindow(wb, slot);
-    if (!window || !writeSlotFile(wb, slot, path))
+    TMF_Cod* window = TMF_Cod::of(slot);
+    if (!window || !writeSlotFile(editing.slotTable(), slot, path))
         return false;
-    wb.setExecutionDirectory(slot, FolderOfPath(path));
-    showExecutionDirectory(wb, slot);
+    editing.settingsAndFolders().setExecutionDirectory(slot.index(), FolderOfPath(path));
+    showExecutionDirectory(editing.settingsAndFolders(), editing.commandEnabling(), slot);
     window->setWindowTitle(FileNameOfPath(path));
     markSaved(editing, slot);
-    wb.RenameScriptEntries(slot, path);
+    editing.slotTable().RenameScriptEntries(slot.index(), path);
     return true;
 }
 
-bool SaveScriptAs(EditingSubsystem& editing, int slot)
+bool SaveScriptAs(EditingSubsystem& editing, ScriptSlot& slot)
 {
-    Workbench& wb = editing.host();
-    if (!slotWindow(wb, slot))
+    if (!TMF_Cod::of(slot))
         return false;
     FileDialogMemory& memory = editing.dialogs;
     Prompts::FileRequest request;
-    const QString executionDirectory = wb.ExecutionDirectory(10);
+    const QString executionDirectory = editing.settingsAndFolders().ExecutionDirectory(10);
     if (!LastSaveFolder().isEmpty())
         request.folder = LastSaveFolder();
     else if (!executionDirectory.isEmpty() && executionDirectory != QLatin1String("-"))
@@ -261,60 +254,62 @@ bool SaveScriptAs(EditingSubsystem& editing, int slot)
     }
     if (!SaveScript(editing, slot, finalPath))
         return false;
-    const ScriptEditor* editor = TMF_Cod::editorOf(wb.slotAt(slot));
+    const ScriptEditor* editor = TMF_Cod::editorOf(&slot);
     PushReopenEntry(finalPath, CaretLineOf(editor), CaretColumnOf(editor));
-    LoadReopenList(wb);
+    LoadReopenList(editing.settingsAndFolders(), editing.commandEnabling());
     return true;
 }
 
 bool Save1Click(EditingSubsystem& editing)
 {
-    const int slot = editing.host().ActiveSlot();
-    if (slot < 0) {
+    ScriptSlot* active = editing.slotTable().activeSlot();
+    if (!active) {
         ShowErrorCode(1137);
         return false;
     }
-    editing.host().FocusSlotByPosition(1);
-    return SaveSlot(editing, slot);
+    editing.slotTable().FocusSlotByPosition(1);
+    return SaveSlot(editing, *active);
 }
 
 void SaveAs1Click(EditingSubsystem& editing)
 {
-    const int slot = editing.host().ActiveSlot();
-    if (slot < 0) {
+    ScriptSlot* active = editing.slotTable().activeSlot();
+    if (!active) {
         ShowErrorCode(1226);
         return;
     }
-    editing.host().FocusSlotByPosition(1);
-    SaveScriptAs(editing, slot);
+    editing.slotTable().FocusSlotByPosition(1);
+    SaveScriptAs(editing, *active);
 }
 
 void SaveAll1Click(EditingSubsystem& editing)
 {
-    Workbench& wb = editing.host();
-    if (!wb.commands())
+    ScriptSlotTable& slotTable = editing.slotTable();
+    CommandTable* commands = editing.commandEnabling().commands();
+    if (!commands)
         return;
     for (int position = 1; position <= 10; ++position) {
-        const Command* item = wb.commands()->command(nv::mainitem::runListItem(position));
+        const Command* item = commands->command(nv::mainitem::runListItem(position));
         if (!item || !item->isVisible())
             continue;
         const QString path = item->caption();
-        int slot = -1;
-        for (int k = 0; k < nv::Workbench::SlotCount && slot < 0; ++k)
-            if (wb.scriptSlots()[size_t(k)].RunListPosition == position)
-                slot = k;
-        if (slot < 0 || !slotWindow(wb, slot)) {
+        ScriptSlot* listed = nullptr;
+        for (const ScriptSlot& k : slotTable.scriptSlots())
+            if (!listed && k.RunListPosition == position)
+                listed = slotTable.slotAt(k.index());
+        if (!listed || !TMF_Cod::of(*listed)) {
             ShowErrorCode(1139 + position);
             return;
         }
+        ScriptSlot& slot = *listed;
         if (isExistingFile(path)) {
             // Only a script somebody edited is written: the file of an untouched one already holds
             // its bytes, whatever they are. A failure is reported and the others still go.
-            if (isEdited(slotWindow(wb, slot)))
+            if (isEdited(TMF_Cod::of(slot)))
                 saveInPlace(editing, slot, path);
         } else {
-            editing.dialogs.saveTitle = QStringLiteral("Save: ") + slotWindow(wb, slot)->windowTitle();
-            if (hadFile(slotWindow(wb, slot)))
+            editing.dialogs.saveTitle = QStringLiteral("Save: ") + TMF_Cod::of(slot)->windowTitle();
+            if (hadFile(TMF_Cod::of(slot)))
                 saveWhereTheFileWas(editing, slot, path);
             else
                 SaveScriptAs(editing, slot);

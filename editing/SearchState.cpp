@@ -2,7 +2,6 @@
 // hand-over of the options to a slot's editor, and the dialogs' drop-down histories.
 #include "editing/SearchState.h"
 
-#include "app/Workbench.h"
 #include "scriptwin/ScriptWindow.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/SearchEngine.h"
@@ -23,7 +22,7 @@ void ResetSearchState(EditingSubsystem& editing)
     s.StartSlot = NoSearchSlot;
     s.CurrentSlot = NoSearchSlot;
     s.Wrapped = false;
-    if (CommandTable* commands = editing.host().commands())
+    if (CommandTable* commands = editing.commandEnabling().commands())
         if (Command* next = commands->command(QLatin1String(mainitem::FindNext)))
             next->setEnabled(false);
 }
@@ -39,14 +38,14 @@ QString SearchTextFromSelection(SearchState& s, const QStringList& lines)
     return lines.isEmpty() ? QString() : lines.first();
 }
 
-void SeedSearchDialog(EditingSubsystem& editing, int slot)
+void SeedSearchDialog(EditingSubsystem& editing, const ScriptSlot& slot)
 {
     SearchState& s = editing.search;
     int inUse = 0;
-    for (const ScriptSlot& k : editing.host().scriptSlots())
+    for (const ScriptSlot& k : editing.slotTable().scriptSlots())
         inUse += k.SlotInUse ? 1 : 0;
     s.SeveralScriptsOpen = inUse >= 2;
-    ScriptEditor* editor = TMF_Cod::editorOf(editing.host().slotAt(slot));
+    ScriptEditor* editor = TMF_Cod::editorOf(&slot);
     if (editor && EditorHasSelection(*editor)) {
         s.HasSelection = true;
         // The selected lines go through a stream, as lines with their line ends, into a list.
@@ -64,10 +63,10 @@ void SeedSearchDialog(EditingSubsystem& editing, int slot)
     }
 }
 
-void SetSlotSearchOptions(EditingSubsystem& editing, int slot, const QString& text, bool caseSensitive, bool wholeWords, bool regExpr,
-                          bool forward, bool global, bool fromCursor)
+void SetSlotSearchOptions(EditingSubsystem& editing, const ScriptSlot& slot, const QString& text, bool caseSensitive,
+                          bool wholeWords, bool regExpr, bool forward, bool global, bool fromCursor)
 {
-    if (!TMF_Cod::editorOf(editing.host().slotAt(slot)))
+    if (!TMF_Cod::editorOf(&slot))
         return;
     EditorSearchOptions& o = editing.engine.options;
     o.TextToFind = text;
@@ -79,10 +78,10 @@ void SetSlotSearchOptions(EditingSubsystem& editing, int slot, const QString& te
     o.FromCursor = fromCursor;
 }
 
-void SetSlotReplaceOptions(EditingSubsystem& editing, int slot, const QString& replaceText, bool promptOnReplace,
-                           bool replaceAll)
+void SetSlotReplaceOptions(EditingSubsystem& editing, const ScriptSlot& slot, const QString& replaceText,
+                           bool promptOnReplace, bool replaceAll)
 {
-    if (!TMF_Cod::editorOf(editing.host().slotAt(slot)))
+    if (!TMF_Cod::editorOf(&slot))
         return;
     EditorSearchOptions& o = editing.engine.options;
     o.ReplaceWith = replaceText;

@@ -50,16 +50,17 @@ struct ReplaceState {
 void ResetSearchState(EditingSubsystem& editing);
 
 // The steps Find and Replace run before they show their dialog, for the active slot.
-void SeedSearchDialog(EditingSubsystem& editing, int slot);
+void SeedSearchDialog(EditingSubsystem& editing, const ScriptSlot& slot);
 // The text a selection proposes (see SeedSearchDialog): one line gives that line, none the empty text,
 // several keep LastFindText and propose "Selected text" with "All open scripts" off.
 QString SearchTextFromSelection(SearchState& state, const QStringList& lines);
 
 // Hands the options to the slot's editor (every search sets all of them first): the search engine's
-// options, which all editors share. Nothing for a slot outside 0..9 or without a window.
-void SetSlotSearchOptions(EditingSubsystem& editing, int slot, const QString& text, bool caseSensitive, bool wholeWords, bool regExpr,
-                          bool forward, bool global, bool fromCursor);
-void SetSlotReplaceOptions(EditingSubsystem& editing, int slot, const QString& replaceText, bool promptOnReplace, bool replaceAll);
+// options, which all editors share. Nothing for a slot without a window.
+void SetSlotSearchOptions(EditingSubsystem& editing, const ScriptSlot& slot, const QString& text, bool caseSensitive,
+                          bool wholeWords, bool regExpr, bool forward, bool global, bool fromCursor);
+void SetSlotReplaceOptions(EditingSubsystem& editing, const ScriptSlot& slot, const QString& replaceText,
+                           bool promptOnReplace, bool replaceAll);
 
 // The drop-down histories of the search dialogs, in the settings key "\Search": prefix "F" (Find, 30),
 // "T" and "R" (Replace, 30 each), "G" (Go to Line, 10). Entry 1 is the newest; "-" marks an empty entry.

@@ -36,9 +36,9 @@ int hexValue(char c)
 
 // The selection commands: with a selection the operation runs, without one nothing happens.
 template <typename Op>
-void onSelection(Workbench& wb, int errorNumber, Op op)
+void onSelection(ScriptSlotTable& slotTable, int errorNumber, Op op)
 {
-    ScriptEditor* editor = ActiveScriptEditor(wb, errorNumber);
+    ScriptEditor* editor = ActiveScriptEditor(slotTable, errorNumber);
     if (editor && editor->hasSelection())
         op(*editor);
 }
@@ -52,9 +52,9 @@ void replaceSelectionByLines(ScriptEditor& editor, QString text)
     editor.replaceSelection(text);
 }
 
-void urlCommand(Workbench& wb, int errorNumber, bool encode)
+void urlCommand(ScriptSlotTable& slotTable, int errorNumber, bool encode)
 {
-    onSelection(wb, errorNumber, [encode](ScriptEditor& e) {
+    onSelection(slotTable, errorNumber, [encode](ScriptEditor& e) {
         // The selection's own text comes back unchanged when decoding fails.
         e.replaceSelection(UrlEncodeDecode(encode, e.selectionLines()));
     });
@@ -150,55 +150,55 @@ QString UrlEncodeDecode(bool encode, const QStringList& lines)
     return TextCodec::decode(result).text;
 }
 
-void SelectAllCommand(Workbench& wb)
+void SelectAllCommand(ScriptSlotTable& slotTable)
 {
-    if (ScriptEditor* editor = ActiveScriptEditor(wb, 1049))
+    if (ScriptEditor* editor = ActiveScriptEditor(slotTable, 1049))
         editor->selectAll(true);
 }
 
-void ColumnSelectCommand(Workbench& wb)
+void ColumnSelectCommand(ScriptSlotTable& slotTable)
 {
-    onSelection(wb, 1050, [](ScriptEditor& e) { e.convertSelectionToBlock(); });
+    onSelection(slotTable, 1050, [](ScriptEditor& e) { e.convertSelectionToBlock(); });
 }
 
-void BlockOutdentCommand(Workbench& wb)
+void BlockOutdentCommand(ScriptSlotTable& slotTable)
 {
-    onSelection(wb, 1155, [](ScriptEditor& e) { e.outdentSelectedLines(); });
+    onSelection(slotTable, 1155, [](ScriptEditor& e) { e.outdentSelectedLines(); });
 }
 
-void BlockIndentCommand(Workbench& wb)
+void BlockIndentCommand(ScriptSlotTable& slotTable)
 {
-    onSelection(wb, 1156, [](ScriptEditor& e) { e.indentSelectedLines(); });
+    onSelection(slotTable, 1156, [](ScriptEditor& e) { e.indentSelectedLines(); });
 }
 
-void UpperCaseCommand(Workbench& wb)
+void UpperCaseCommand(ScriptSlotTable& slotTable)
 {
-    onSelection(wb, 1051, [](ScriptEditor& e) { e.changeSelectionCase(ScriptEditor::CaseChange::Upper); });
+    onSelection(slotTable, 1051, [](ScriptEditor& e) { e.changeSelectionCase(ScriptEditor::CaseChange::Upper); });
 }
 
-void LowerCaseCommand(Workbench& wb)
+void LowerCaseCommand(ScriptSlotTable& slotTable)
 {
-    onSelection(wb, 1052, [](ScriptEditor& e) { e.changeSelectionCase(ScriptEditor::CaseChange::Lower); });
+    onSelection(slotTable, 1052, [](ScriptEditor& e) { e.changeSelectionCase(ScriptEditor::CaseChange::Lower); });
 }
 
-void InvertCaseCommand(Workbench& wb)
+void InvertCaseCommand(ScriptSlotTable& slotTable)
 {
-    onSelection(wb, 1053, [](ScriptEditor& e) { e.changeSelectionCase(ScriptEditor::CaseChange::Invert); });
+    onSelection(slotTable, 1053, [](ScriptEditor& e) { e.changeSelectionCase(ScriptEditor::CaseChange::Invert); });
 }
 
-void UrlEncodeCommand(Workbench& wb)
+void UrlEncodeCommand(ScriptSlotTable& slotTable)
 {
-    urlCommand(wb, 1054, true);
+    urlCommand(slotTable, 1054, true);
 }
 
-void UrlDecodeCommand(Workbench& wb)
+void UrlDecodeCommand(ScriptSlotTable& slotTable)
 {
-    urlCommand(wb, 1055, false);
+    urlCommand(slotTable, 1055, false);
 }
 
-void ToggleCommentCommand(Workbench& wb)
+void ToggleCommentCommand(ScriptSlotTable& slotTable)
 {
-    ScriptEditor* editor = ActiveScriptEditor(wb, 1157);
+    ScriptEditor* editor = ActiveScriptEditor(slotTable, 1157);
     if (!editor)
         return;
     const TextPosition caret = editor->caretPosition();
@@ -216,9 +216,9 @@ void ToggleCommentCommand(Workbench& wb)
         editor->insertText(QStringLiteral("#"));
 }
 
-void installTextCommands(Workbench& wb, CommandTable& menus)
+void installTextCommands(ScriptSlotTable& slotTable, CommandTable& menus)
 {
-    Workbench* w = &wb;
+    ScriptSlotTable* w = &slotTable;
     menus.bindItem(mainitem::SelectAll, [w](Command*) { SelectAllCommand(*w); });
     menus.bindItem(mainitem::ColumnSelect, [w](Command*) { ColumnSelectCommand(*w); });
     menus.bindItem(mainitem::BlockOutdentButton, [w](Command*) { BlockOutdentCommand(*w); });

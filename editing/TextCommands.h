@@ -10,18 +10,18 @@
 namespace nv {
 
 class CommandTable;
-class Workbench;
+class ScriptSlotTable;
 
-void SelectAllCommand(Workbench& wb);       // All1Click, 1049
-void ColumnSelectCommand(Workbench& wb);    // ColumnSelect1Click, 1050
-void BlockOutdentCommand(Workbench& wb);    // TBXItem10Click, 1155
-void BlockIndentCommand(Workbench& wb);     // TBXItem11Click, 1156
-void ToggleCommentCommand(Workbench& wb);   // TBXItem12Click, 1157
-void UpperCaseCommand(Workbench& wb);       // UpperCase1Click, 1051
-void LowerCaseCommand(Workbench& wb);       // LowerCase1Click, 1052
-void InvertCaseCommand(Workbench& wb);      // InvertCase1Click, 1053
-void UrlEncodeCommand(Workbench& wb);       // Encode1Click, 1054
-void UrlDecodeCommand(Workbench& wb);       // Decode1Click, 1055
+void SelectAllCommand(ScriptSlotTable& slotTable);       // All1Click, 1049
+void ColumnSelectCommand(ScriptSlotTable& slotTable);    // ColumnSelect1Click, 1050
+void BlockOutdentCommand(ScriptSlotTable& slotTable);    // TBXItem10Click, 1155
+void BlockIndentCommand(ScriptSlotTable& slotTable);     // TBXItem11Click, 1156
+void ToggleCommentCommand(ScriptSlotTable& slotTable);   // TBXItem12Click, 1157
+void UpperCaseCommand(ScriptSlotTable& slotTable);       // UpperCase1Click, 1051
+void LowerCaseCommand(ScriptSlotTable& slotTable);       // LowerCase1Click, 1052
+void InvertCaseCommand(ScriptSlotTable& slotTable);      // InvertCase1Click, 1053
+void UrlEncodeCommand(ScriptSlotTable& slotTable);       // Encode1Click, 1054
+void UrlDecodeCommand(ScriptSlotTable& slotTable);       // Decode1Click, 1055
 
 // The comment toggle of a list of lines: the first line decides (a leading "#" uncomments, anything
 // else comments); lines joined by CR LF, the last one followed by CR LF only when it ends up blank.
@@ -36,6 +36,6 @@ std::optional<QByteArray> urlDecodeBytes(const QByteArray& bytes);
 // The lines joined by CR LF, encoded or decoded; a failed decoding gives the joined text unchanged.
 QString UrlEncodeDecode(bool encode, const QStringList& lines);
 
-void installTextCommands(Workbench& wb, CommandTable& menus);
+void installTextCommands(ScriptSlotTable& slotTable, CommandTable& menus);
 
 }  // namespace nv

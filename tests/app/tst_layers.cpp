@@ -28,6 +28,10 @@
 // table (run/RunTable.h): the start procedure, the run object and what they call on the way down
 // (StartFiles) name no script window, include nothing of scriptwin/ and read no slot of the slot table.
 //
+// Code of the folders listed in NarrowPartFolders takes the parts of the main window it uses
+// (app/WorkbenchParts.h), not the whole Workbench: only a subsystem's own files receive the whole, from
+// the composition root, and hand out its parts.
+//
 // The main window's state is private: outside app/ and the test fixture (tests/support/), the tests
 // read it through its accessors, never by a field's name through the global object or the fixture's
 // mainWindow().
@@ -394,6 +398,24 @@ QStringList literalSlotBounds(const QString& sourceDir, const QString& folder)
     return linesMatching(sourceDir, folder, bound, SlotCountHomes);
 }
 
+// The folders whose code takes only the parts of the main window it uses (app/WorkbenchParts.h: the slot
+// table, the command enabling, the settings and folders, ...), never the whole Workbench, and the files
+// there that receive the whole: a subsystem's own, whose constructor the composition root hands the
+// main window and which hands out its parts.
+const QStringList NarrowPartFolders = {"editing"};
+const QStringList WholeWorkbenchHomes = {QStringLiteral("editing/EditingSubsystem.h"),
+                                         QStringLiteral("editing/EditingSubsystem.cpp")};
+
+// Every line of the sources of `folder` (comments left out) that takes the whole main window (a
+// Workbench reference or pointer), names a member of its class or includes its header, but for the
+// files that receive it; as "file:line: text".
+QStringList wholeWorkbenchUses(const QString& sourceDir, const QString& folder)
+{
+    static const QRegularExpression whole(QStringLiteral(
+        "\\bWorkbench\\s*(?:[&*]|::)|^#\\s*include\\s+[\"<]app/Workbench\\.h[\">]"));
+    return linesMatching(sourceDir, folder, whole, WholeWorkbenchHomes);
+}
+
 // Every line of the sources of `folder` that names a command's handler by the system's handler name
 // ("Run2Click", "TBXPopupMenu5Popup", "MFLAction8Execute") or builds one ("Click"): the command rows of
 // forms/ carry those names, and the code binds a handler to the item itself (CommandTable::bindItem);
@@ -740,6 +762,45 @@ private slots:
         QCOMPARE(literalSlotBounds(dir.path(), "run"),
                  QStringList{"run/B.h:2: inline bool last(int slot) { return slot >= 9; }"});
         QCOMPARE(literalSlotBounds(dir.path(), "app"), QStringList{});
+    }
+
+    void noFolderTakesTheWholeWorkbench_data()
+    {
+        addFolderRows(NarrowPartFolders);
+    }
+    void noFolderTakesTheWholeWorkbench()
+    {
+        QFETCH(QString, folder);
+        expectNoneIn(folder, wholeWorkbenchUses,
+                     QStringLiteral("the whole main window taken (take the parts used, app/WorkbenchParts.h):\n"));
+    }
+
+    // The check sees a reference, a pointer, a member of the class and the header, in a .h and a nested
+    // folder; it lets the parts and their header, longer names, comments and the subsystem's own files
+    // pass.
+    void theCheckSeesTheWholeWorkbench()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto write = [&](const QString& relative, const QByteArray& text) { writeFile(dir.path(), relative, text); };
+        write("editing/deep/A.cpp", "#include \"app/Workbench.h\"\n"
+                                    "void f(nv::Workbench& wb, int k);\n"
+                                    "Workbench *w = &editing.whole();\n"
+                                    "for (int k = 0; k < nv::Workbench::SlotCount; ++k)\n"
+                                    "#include \"app/WorkbenchParts.h\"\n"
+                                    "void g(ScriptSlotTable& slots, CommandEnabling& enabling);\n"
+                                    "MyWorkbench& m = other(); WorkbenchView* v = nullptr;\n"
+                                    "// a Workbench& would do, but the parts are narrower\n"
+                                    "class Workbench;\n");
+        write("editing/B.h", "#pragma once\nvoid Print1Click(Workbench &wb);\n");
+        write("editing/EditingSubsystem.h", "EditingSubsystem(Workbench& workbench, CommandTable& commands);\n");
+        write("editing/EditingSubsystem.cpp", "#include \"app/Workbench.h\"\n");
+        QCOMPARE(wholeWorkbenchUses(dir.path(), "editing"),
+                 (QStringList{"editing/B.h:2: void Print1Click(Workbench &wb);",
+                              "editing/deep/A.cpp:1: #include \"app/Workbench.h\"",
+                              "editing/deep/A.cpp:2: void f(nv::Workbench& wb, int k);",
+                              "editing/deep/A.cpp:3: Workbench *w = &editing.whole();",
+                              "editing/deep/A.cpp:4: for (int k = 0; k < nv::Workbench::SlotCount; ++k)"}));
     }
 
     void noHandlerNameOutsideTheForms_data()

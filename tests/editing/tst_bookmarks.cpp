@@ -163,7 +163,7 @@ private slots:
         for (const char* name : {"ClearAllBookmark1", "Bookmark12", "Bookmark52"})
             ide.command(name)->setEnabled(true);
         ide.command("Bookmark41")->setChecked(true);
-        nv::ClearAllBookmarksCommand(*nv::test::mainWindow());
+        nv::ClearAllBookmarksCommand(*nv::test::mainWindow(), *nv::test::mainWindow());
         QVERIFY(!ide.command("ClearAllBookmark1")->isEnabled());
         QVERIFY(!ide.command("Bookmark12")->isEnabled());
         QVERIFY(!ide.command("Bookmark52")->isEnabled());
@@ -204,11 +204,11 @@ private slots:
         QFETCH(int, error);
         Ide ide;
         if (kind == 0)
-            nv::ToggleBookmarkCommand(*nv::test::mainWindow(), k);
+            nv::ToggleBookmarkCommand(*nv::test::mainWindow(), *nv::test::mainWindow(), k);
         else if (kind == 1)
             nv::GotoBookmarkCommand(*nv::test::mainWindow(), k);
         else
-            nv::ClearAllBookmarksCommand(*nv::test::mainWindow());
+            nv::ClearAllBookmarksCommand(*nv::test::mainWindow(), *nv::test::mainWindow());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{QStringLiteral("\r\n   Error: %1     ").arg(error)});
     }
 };

@@ -50,9 +50,9 @@ private slots:
         QFETCH(int, command);
         QFETCH(int, error);
         Ide ide;
-        const std::function<void(nv::Workbench&)> commands[] = {nv::UndoCommand, nv::RedoCommand, nv::CutCommand, nv::CopyCommand,
+        const std::function<void(nv::ScriptSlotTable&, nv::CommandEnabling&)> commands[] = {nv::UndoCommand, nv::RedoCommand, nv::CutCommand, nv::CopyCommand,
                                                   nv::PasteCommand};
-        commands[command](*nv::test::mainWindow());
+        commands[command](*nv::test::mainWindow(), *nv::test::mainWindow());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{QStringLiteral("\r\n   Error: %1     ").arg(error)});
     }
 
@@ -90,8 +90,8 @@ private slots:
         TMF_Cod* w = newScript(ide, "abc\n");
         QVERIFY(w);
         QGuiApplication::clipboard()->setText("keep");
-        nv::CutCommand(*nv::test::mainWindow());
-        nv::CopyCommand(*nv::test::mainWindow());
+        nv::CutCommand(*nv::test::mainWindow(), *nv::test::mainWindow());
+        nv::CopyCommand(*nv::test::mainWindow(), *nv::test::mainWindow());
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("keep"));
         QCOMPARE(w->editor()->wholeText(), QString("abc\n"));
         QVERIFY(ide.prompts().messageTexts().isEmpty());
@@ -105,7 +105,7 @@ private slots:
         QImage image(4, 4, QImage::Format_RGB32);
         image.fill(Qt::red);
         QGuiApplication::clipboard()->setImage(image);
-        nv::PasteCommand(*nv::test::mainWindow());
+        nv::PasteCommand(*nv::test::mainWindow(), *nv::test::mainWindow());
         QCOMPARE(w->editor()->wholeText(), QString("abc\n"));
         QVERIFY(!enabled(ide, "Paste1"));
     }

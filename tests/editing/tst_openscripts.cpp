@@ -183,7 +183,7 @@ private slots:
         Ide ide;
         const QString path = ide.write("long.pl", numberedLines(300));
         ide.store().write(filetest::ReopenKey, "File1", path);
-        nv::LoadReopenList(*nv::test::mainWindow());
+        nv::LoadReopenList(*nv::test::mainWindow(), *nv::test::mainWindow());
         nv::reopen::EntryValues v = nv::reopen::emptyEntry();
         v.file = path;
         v.line = "40";
@@ -212,7 +212,7 @@ private slots:
         v.bookmarkLine[0] = "9";
         v.bookmarkColumn[0] = "200";   // above 80: column 0
         nv::reopen::writeEntry(ide.store(), 1, v);
-        nv::LoadReopenList(*nv::test::mainWindow());
+        nv::LoadReopenList(*nv::test::mainWindow(), *nv::test::mainWindow());
         ide.click("N110");
         nv::ScriptEditor* e = Ide::editor(0);
         QCOMPARE(e->bookmarks(), (QList<nv::BookmarkPlace>{{1, 9, 0}}));
@@ -226,7 +226,7 @@ private slots:
         ide.open(a);
         for (int i = 0; i < 15; ++i)   // fifteen newer files push it off the list
             nv::PushReopenEntry(QStringLiteral("/other/s%1.pl").arg(i), 0, 0);
-        nv::LoadReopenList(*nv::test::mainWindow());
+        nv::LoadReopenList(*nv::test::mainWindow(), *nv::test::mainWindow());
         QVERIFY(!ide.reopenMenu().contains(a));
         const QMap<QString, QString> before = [&] {
             QMap<QString, QString> values;
@@ -277,7 +277,7 @@ private slots:
         nv::test::mainWindow()->settings().TipsOff = true;
         if (!bytesStored) {
             ide.store().deleteValue(filetest::ReopenKey, "FileBytes1");
-            nv::LoadReopenList(*nv::test::mainWindow());
+            nv::LoadReopenList(*nv::test::mainWindow(), *nv::test::mainWindow());
         }
         QCOMPARE(ide.reopenMenu().value(0), shown);
         QVERIFY(ide.click("N110"));

@@ -291,7 +291,7 @@ private slots:
         ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
         nv::test::scriptWindow(1)->close();
         QCOMPARE(copyFiles().size(), 1);
-        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), 1));
+        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), *nv::test::mainWindow()->slotAt(1)));
         QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
         QCOMPARE(Ide::bytesOf(b), QByteArray("y2;\n"));
 
@@ -341,13 +341,13 @@ private slots:
 
         ide.prompts().clearShown();
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
-        QVERIFY(!nv::SaveSlot(nv::test::ProgramFixture::editing(), 0));
+        QVERIFY(!nv::SaveSlot(nv::test::ProgramFixture::editing(), *nv::test::mainWindow()->slotAt(0)));
         QCOMPARE(ide.prompts().messageTexts().value(0), a + " was changed by another program. Overwrite it?");
         QCOMPARE(Ide::bytesOf(a), QByteArray("changed;\n"));
 
         ide.prompts().clearShown();
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
-        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), 1));
+        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), *nv::test::mainWindow()->slotAt(1)));
         QCOMPARE(ide.prompts().messageTexts(), QStringList{gone + " no longer exists. Save it again there?"});
         QCOMPARE(Ide::bytesOf(gone), QByteArray("y2;\n"));
     }
@@ -385,7 +385,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(nv::readRecoveryCopies().value(0).text, QString("typed more 1;\n"), 10000);
         QCOMPARE(copyFiles().size(), 1);
         // Saved: gone. Typed into again: back. Closed without saving: gone.
-        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), 0));
+        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), *nv::test::mainWindow()->slotAt(0)));
         QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
         Ide::type(0, "x");
         QTRY_COMPARE_WITH_TIMEOUT(copyFiles().size(), 1, 10000);
@@ -433,7 +433,7 @@ private slots:
         ide.prompts().clearShown();
         if (deleted)
             ide.prompts().pushMessageAnswer(nv::Prompts::Yes);   // write it there again
-        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), 0));
+        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), *nv::test::mainWindow()->slotAt(0)));
         QCOMPARE(ide.prompts().messageTexts(),
                  deleted ? QStringList{shown + " no longer exists. Save it again there?"} : QStringList{});
         struct stat st {};
@@ -464,7 +464,7 @@ private slots:
         QCOMPARE(ide.prompts().messageTexts(), QStringList{offerText(a)});
         QCOMPARE(Ide::editor(0)->wholeText(), QString("new;\n"));
         QCOMPARE(allCopyFiles().size(), 1);
-        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), 0));
+        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), *nv::test::mainWindow()->slotAt(0)));
         QCOMPARE(Ide::bytesOf(a), QByteArray("new;\n"));
         QTRY_VERIFY_WITH_TIMEOUT(allCopyFiles().isEmpty(), 10000);
         endAbruptlyAndStartAgain(ide);
@@ -588,7 +588,7 @@ private slots:
         QCOMPARE(Ide::editor(0)->wholeText(), QString("typed on 1;\n"));
         // Saved: no later start offers anything of it, not the older copy either (where that cannot
         // be removed, it is written down as replaced).
-        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), 0));
+        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), *nv::test::mainWindow()->slotAt(0)));
         QCOMPARE(Ide::bytesOf(a), QByteArray("typed on 1;\n"));
         QTRY_VERIFY_WITH_TIMEOUT(nv::readRecoveryCopies().isEmpty(), 10000);
         endAbruptlyAndStartAgain(ide);

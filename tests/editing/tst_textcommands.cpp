@@ -337,7 +337,7 @@ private slots:
         QFETCH(int, command);
         QFETCH(int, error);
         Ide ide;
-        const std::function<void(nv::Workbench&)> commands[] = {nv::SelectAllCommand, nv::ColumnSelectCommand,
+        const std::function<void(nv::ScriptSlotTable&)> commands[] = {nv::SelectAllCommand, nv::ColumnSelectCommand,
                                                   nv::BlockOutdentCommand, nv::BlockIndentCommand,
                                                   nv::ToggleCommentCommand, nv::UpperCaseCommand,
                                                   nv::LowerCaseCommand, nv::InvertCaseCommand,

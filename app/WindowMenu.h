@@ -9,7 +9,7 @@ class TMF_Start;
 namespace nv {
 
 class CommandTable;
-class Workbench;
+class MainWindowHost;
 
 // Binds TBXItem31Click .. RestoreAll1Click, the View menu's and the Help menu's handlers, makes the
 // look follow the theme items and lets the main window's bars clear the side panel's status text.
@@ -22,7 +22,7 @@ void selectTickedTheme(const CommandTable& menus);
 // Moving the mouse over the main window's bars or a script window's panes takes the side panel's
 // status text away (the handlers TBXToolbar1MouseMove, DCMemo1MouseMove and their twins).
 // The side panel is the one serving `host` (none when null).
-void ClearSidePanelStatus(const Workbench* host);
+void ClearSidePanelStatus(const MainWindowHost* host);
 
 namespace windowmenu {
 

@@ -65,7 +65,7 @@ void selectTickedTheme(const CommandTable& menus)
     }
 }
 
-void ClearSidePanelStatus(const Workbench* host)
+void ClearSidePanelStatus(const MainWindowHost* host)
 {
     SidePanelView* sidePanel = host ? host->sidePanel() : nullptr;
     if (sidePanel && !sidePanel->StatusText().isEmpty())

@@ -142,9 +142,9 @@ void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& giv
         setScriptEncoding(editor, file.encoding);
         setScriptStamp(editor, file.stamp);
     };
-    opening.afterActivation = [&record, &path, &folders, &slotTable, &enabling](int slot) {
+    opening.afterActivation = [&record, &path, &folders, &enabling](const ScriptSlot& slot) {
         if (record)
-            restoreView(TMF_Cod::editorOf(slotTable.slotAt(slot)), *record);
+            restoreView(TMF_Cod::editorOf(&slot), *record);
         PushReopenEntry(path, 0, 0);
         LoadReopenList(folders, enabling);
     };

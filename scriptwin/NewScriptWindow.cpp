@@ -3,7 +3,7 @@
 #include "scriptwin/NewScriptWindow.h"
 
 #include "app/SlotEvents.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "app/SidePanelView.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
@@ -31,9 +31,9 @@ namespace nv {
 
 void ScriptWindowSubsystem::newScript(const QString& caption, const QString& text)
 {
-    Workbench& m = workbench_;
-    emit m.slotEvents().newScriptStarting();
-    if (SidePanelView* sidePanel = m.sidePanel())
+    const SettingsAndFolders& folders = settingsAndFolders();
+    emit slotTable().slotEvents().newScriptStarting();
+    if (SidePanelView* sidePanel = windowHost().sidePanel())
         sidePanel->RestoringFromReopen = false;
 
     const int k = lowestFreeSlot();
@@ -48,8 +48,9 @@ void ScriptWindowSubsystem::newScript(const QString& caption, const QString& tex
     opening.caption = caption;
     opening.text = text;
     opening.name = caption;
-    opening.dialogFolder = m.ExecutionDirectory(10);
-    opening.programFolder = m.settings().ProgramFolder.isEmpty() ? m.executableFolder() : m.settings().ProgramFolder;
+    opening.dialogFolder = folders.ExecutionDirectory(10);
+    opening.programFolder =
+        folders.settings().ProgramFolder.isEmpty() ? folders.executableFolder() : folders.settings().ProgramFolder;
     TMF_Cod* w = openSlot(k, opening);
     if (!w)
         return;
@@ -64,7 +65,7 @@ void ScriptWindowSubsystem::newScript(const QString& caption, const QString& tex
     w->FormActivate();
 }
 
-void ScriptWindowSubsystem::loadDialogFolders(int slot, const QString& fallbackIn)
+void ScriptWindowSubsystem::loadDialogFolders(const ScriptSlot& slot, const QString& fallbackIn)
 {
     const QString fallback = isFolder(fallbackIn) ? fallbackIn : QString();
     const char* const names[6] = {"Open1", "Open2", "Open3", "Save1", "Save2", "Save3"};
@@ -79,7 +80,7 @@ void ScriptWindowSubsystem::loadDialogFolders(int slot, const QString& fallbackI
     for (QString& v : values)
         if (!isFolder(v))
             v = fallback;
-    TMF_Cod* w = window(slot);
+    TMF_Cod* w = TMF_Cod::of(slot);
     if (!w)
         return;
     // In the order Save1, Save2, Save3, Open1, Open2, Open3.

@@ -1,7 +1,7 @@
 #include "scriptwin/OpenSlot.h"
 
 #include "app/SlotEvents.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editor/ScriptEditor.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindow.h"
@@ -13,11 +13,13 @@ namespace nv {
 // Returns the window, nullptr when the slot is outside 0..9 or taken.
 TMF_Cod* ScriptWindowSubsystem::openSlot(int slot, const SlotOpening& opening)
 {
-    Workbench& m = workbench_;
-    ScriptSlot* opened = m.slotAt(slot);
+    ScriptSlotTable& table = slotTable();
+    CommandEnabling& enabling = commandEnabling();
+    SettingsAndFolders& folders = settingsAndFolders();
+    ScriptSlot* opened = table.slotAt(slot);   // the one check of the number handed in
     if (!opened)
         return nullptr;
-    TMF_Cod* window = createWindow(slot, false);
+    TMF_Cod* window = createWindow(*opened, false);
     if (!window)
         return nullptr;
     // The caption before the first showing: a window manager may read it only when it takes the
@@ -27,16 +29,16 @@ TMF_Cod* ScriptWindowSubsystem::openSlot(int slot, const SlotOpening& opening)
         ShowScriptWindow(window);
     window->SlotIndex = slot;
     window->ProgramFolder = opening.programFolder;
-    emit m.slotEvents().slotWindowMade(*opened);
+    emit table.slotEvents().slotWindowMade(*opened);
 
     bool othersInUse = false;
-    for (const ScriptSlot& other : m.scriptSlots())
+    for (const ScriptSlot& other : table.scriptSlots())
         if (&other != opened && other.SlotInUse)
             othersInUse = true;
     opened->setWindow(window);
     opened->SlotInUse = true;
     if (othersInUse)
-        m.EnableLastVisited();
+        enabling.EnableLastVisited();
 
     if (opening.beforeText)
         opening.beforeText(window->editor());
@@ -50,17 +52,17 @@ TMF_Cod* ScriptWindowSubsystem::openSlot(int slot, const SlotOpening& opening)
     if (settingsAppliers_)
         settingsAppliers_(slot);
     else
-        applyAllEditorSettings(window, slot, m.settings());
-    m.EnableScriptMenus();
+        applyAllEditorSettings(window, slot, folders.settings());
+    enabling.EnableScriptMenus();
 
-    m.RegisterScriptWindow(slot, opening.name);
-    m.AfterWindowCreated(slot);
-    m.setExecutionDirectory(slot, opening.executionFolder);
-    m.ActivateSlot(slot);
+    table.RegisterScriptWindow(slot, opening.name);
+    table.AfterWindowCreated(slot);
+    folders.setExecutionDirectory(slot, opening.executionFolder);
+    table.ActivateSlot(slot);
     if (opening.afterActivation)
-        opening.afterActivation(slot);
-    loadDialogFolders(slot, opening.dialogFolder);
-    m.RefreshScriptState(TMF_Cod::PageScript, slot);
+        opening.afterActivation(*opened);
+    loadDialogFolders(*opened, opening.dialogFolder);
+    enabling.RefreshScriptState(TMF_Cod::PageScript, slot);
     return window;
 }
 

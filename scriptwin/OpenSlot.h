@@ -15,6 +15,7 @@
 #include <QString>
 #include <functional>
 
+class ScriptSlot;
 class TMF_Cod;
 
 namespace nv {
@@ -32,7 +33,7 @@ struct SlotOpening {
     bool show = true;             // false: the caller shows the window itself
     std::function<void(ScriptEditor* editor)> beforeText;   // e.g. the highlighter before the text
     std::function<void(ScriptEditor* editor)> afterText;    // e.g. the file's encoding and stamp
-    std::function<void(int slot)> afterActivation;          // e.g. the Reopen list's caret and bookmarks
+    std::function<void(const ScriptSlot& slot)> afterActivation;   // e.g. the Reopen list's caret and bookmarks
 };
 
 } // namespace nv

@@ -5,7 +5,6 @@
 #include "scriptwin/ScriptWindow.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
 #include "app/WindowMenu.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
@@ -45,10 +44,16 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-nv::Workbench* TMF_Cod::host() const
+// The main window's parts through the owner, none once it let the window go.
+nv::MainWindowHost* TMF_Cod::windowHost() const { return owner_ ? &owner_->windowHost() : nullptr; }
+const nv::SettingsAndFolders* TMF_Cod::settingsAndFolders() const
 {
-    return owner_ ? &owner_->host() : nullptr;
+    return owner_ ? &owner_->settingsAndFolders() : nullptr;
 }
+nv::ScriptSlotTable* TMF_Cod::slotTable() const { return owner_ ? &owner_->slotTable() : nullptr; }
+nv::CommandEnabling* TMF_Cod::commandEnabling() const { return owner_ ? &owner_->commandEnabling() : nullptr; }
+nv::EditorTypingState* TMF_Cod::typingState() const { return owner_ ? &owner_->typingState() : nullptr; }
+ScriptSlot* TMF_Cod::ownSlot() const { return owner_ ? owner_->slotTable().slotAt(SlotIndex) : nullptr; }
 
 std::function<nv::HtmlView*(QWidget*)>& TMF_Cod::browserFactory()
 {
@@ -56,16 +61,16 @@ std::function<nv::HtmlView*(QWidget*)>& TMF_Cod::browserFactory()
     return factory;
 }
 
-TMF_Cod::TMF_Cod(int slot, nv::ScriptWindowSubsystem* owner, QWidget* parent)
+TMF_Cod::TMF_Cod(const ScriptSlot& slot, nv::ScriptWindowSubsystem* owner, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , SlotIndex(slot)
+    , SlotIndex(slot.index())
     , owner_(owner)
 {
     buildForm();
     // The editor leaves the keys of the main window's commands and of its own popup menu to them.
     QList<QKeySequence> commandKeys = PopupTables[1]->shortcuts();
-    if (host() && host()->commands())
-        commandKeys += host()->commands()->shortcuts();
+    if (commandEnabling() && commandEnabling()->commands())
+        commandKeys += commandEnabling()->commands()->shortcuts();
     DCMemo1->reserveKeys(commandKeys);
     bindEvents();
     nv::AttachQueryGrid(this);   // the query editor's behaviour (scriptwin/QueryGrid)
@@ -80,7 +85,7 @@ TMF_Cod::~TMF_Cod()
     if (nv::QueryGrid* query = nv::QueryGrid::of(this))
         query->detach();
     FormDestroy();
-    if (ScriptSlot* slot = host() ? host()->slotAt(SlotIndex) : nullptr)
+    if (ScriptSlot* slot = ownSlot())
         slot->forgetWindow(this);
 }
 
@@ -257,8 +262,8 @@ void TMF_Cod::FormCreate()
     // Toolbar pictures: the high-colour list unless the "Office 2000" theme is chosen or the screen has
     // fewer than 24 bits per pixel.
     bool office2000 = false;
-    if (host() && host()->commands())
-        if (nv::Command* theme = host()->commands()->command(QLatin1String(nv::mainitem::ThemeOffice2000)))
+    if (nv::CommandTable* mainCommands = commandEnabling() ? commandEnabling()->commands() : nullptr)
+        if (nv::Command* theme = mainCommands->command(QLatin1String(nv::mainitem::ThemeOffice2000)))
             office2000 = theme->isChecked();
     int depth = 0;
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -320,12 +325,12 @@ void TMF_Cod::PageControl1Change()
     if (page == PageStdOutput && PageControl3.ifBuilt() && PageControl3.ifBuilt()->currentIndex() == OutputInBrowser)
         outputBrowser();
     emit pageChanged(page);
-    if (!host())
+    if (!slotTable() || !commandEnabling())
         return;
-    const int active = host()->ActiveSlot();
-    if (active < 0)
+    const ScriptSlot* active = slotTable()->activeSlot();
+    if (!active)
         return;
-    host()->RefreshScriptState(page, active);
+    commandEnabling()->RefreshScriptState(page, active->index());
 }
 
 void TMF_Cod::CheckBox1Click()
@@ -367,9 +372,9 @@ void TMF_Cod::bindEvents()
     trackMouseMoves();
 
     // The editor popup's items other than Open1 and Delete3 click the main window's items.
-    if (host() && host()->commands()) {
+    if (commandEnabling() && commandEnabling()->commands()) {
         nv::CommandTable* t = PopupTables[1];
-        nv::CommandTable* mainCommands = host()->commands();
+        nv::CommandTable* mainCommands = commandEnabling()->commands();
         const auto forward = [&](const QString& mine, const QString& mains) {
             nv::Command* a = t->command(mine);
             nv::Command* b = mainCommands->command(mains);
@@ -501,7 +506,7 @@ bool TMF_Cod::eventFilter(QObject* watched, QEvent* event)
             buildPart(nv::ScriptPart(part.toInt()));
     }
     if (event->type() == QEvent::MouseMove && watched->property("nvClearsSidePanelStatus").toBool())
-        nv::ClearSidePanelStatus(host());
+        nv::ClearSidePanelStatus(windowHost());
     if (watched == DCMemo1) {
         switch (event->type()) {
         case QEvent::FocusIn: {

@@ -50,7 +50,6 @@ class CommandTable;
 class ScriptEditor;
 class ScriptWindowSubsystem;
 class FrameWatch;
-class Workbench;
 }
 
 // A file dialog of the window: its filter (in the dialogs' form "Text (*.txt);;All Files (*)") and its
@@ -75,9 +74,9 @@ public:
     using enum nv::scriptpages::OutputPage;
     using enum nv::scriptpages::ErrorPage;
 
-    // Builds the whole form for slot k (0..9) of the owner's main window and runs FormCreate. The
-    // window is not shown yet.
-    TMF_Cod(int slot, nv::ScriptWindowSubsystem* owner, QWidget* parent = nullptr);
+    // Builds the whole form for the slot of the owner's main window and runs FormCreate. The window is
+    // not shown yet.
+    TMF_Cod(const ScriptSlot& slot, nv::ScriptWindowSubsystem* owner, QWidget* parent = nullptr);
     ~TMF_Cod() override;
     // The script window a slot holds (as a slot event carries it), nullptr when it holds none or
     // another kind of window.
@@ -285,9 +284,15 @@ public:
     // Whether FormClose has run (the window is on its way out).
     bool isClosed() const { return closed_; }
 
-    // The main window the window belongs to, through its owner; null once the owner let it go (the
-    // main window is being destroyed).
-    nv::Workbench* host() const;
+    // The parts of the main window the window belongs to (app/WorkbenchParts.h), through its owner;
+    // null once the owner let it go (the main window is being destroyed).
+    nv::MainWindowHost* windowHost() const;
+    const nv::SettingsAndFolders* settingsAndFolders() const;
+    nv::ScriptSlotTable* slotTable() const;
+    nv::CommandEnabling* commandEnabling() const;
+    nv::EditorTypingState* typingState() const;
+    // The window's own slot; null once the owner let it go.
+    ScriptSlot* ownSlot() const;
     nv::ScriptWindowSubsystem* owner() const { return owner_; }
     void detachFromOwner() { owner_ = nullptr; }
 

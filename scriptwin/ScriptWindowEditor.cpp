@@ -3,7 +3,7 @@
 #include "scriptwin/ScriptWindow.h"
 
 #include "app/BreakpointLine.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-bool outsideDebugger(nv::SettingsAndFolders* host)
+bool outsideDebugger(const nv::SettingsAndFolders* host)
 {
     return host && host->settings().debugger() == nv::DebuggerChoice::Outside;
 }
@@ -38,15 +38,15 @@ bool mainChecked(nv::CommandEnabling* host, const char* name)
 
 void TMF_Cod::DCMemo1Enter()
 {
-    if (pageIndex() != PageScript || !host() || closed_)
+    if (pageIndex() != PageScript || !commandEnabling() || closed_)
         return;
     // Toggle Breakpoint, Clear All Breakpoints, undo/redo, selection, bookmark and editor commands.
-    host()->EditorFocusEntered(SlotIndex);
+    commandEnabling()->EditorFocusEntered(SlotIndex);
 }
 
 void TMF_Cod::DCMemo1Exit()
 {
-    nv::Workbench* m = host();
+    nv::CommandEnabling* m = commandEnabling();
     if (!m || closed_)
         return;
     setMainEnabled(m, nv::mainitem::ToggleBreakpointButton, false);
@@ -58,35 +58,35 @@ void TMF_Cod::DCMemo1Exit()
 
 void TMF_Cod::DCMemo1Change()
 {
-    if (!host()) {
+    if (!typingState() || !commandEnabling()) {
         ScriptModified = true;
         setStatusText(1, QStringLiteral(" Modified"));
         return;
     }
-    nv::Workbench& m = *host();
-    const int k = SlotIndex;
-    if (!m.suppressChange()) {
+    nv::EditorTypingState& typing = *typingState();
+    nv::CommandEnabling& enabling = *commandEnabling();
+    if (!typing.suppressChange()) {
         ScriptModified = true;
-        if (ScriptSlot* own = m.slotAt(k)) {
+        if (ScriptSlot* own = ownSlot()) {
             own->EditedSinceDebugStart = true;
             own->EditedSinceRun = true;
         }
-        m.UpdateUndoRedo(k);
-        m.EnableSaveCommands();
+        enabling.UpdateUndoRedo(SlotIndex);
+        enabling.EnableSaveCommands();
         setStatusText(1, QStringLiteral(" Modified"));
-        if (pageIndex() == PageScript && m.blankLineIndentPending() && m.blankLineIndent()) {
-            m.setBlankLineIndentPending(false);
-            DCMemo1->moveCaret(DCMemo1->caretLine(), m.blankLineIndentColumn());
-            m.setBlankLineIndentColumn(0);
+        if (pageIndex() == PageScript && typing.blankLineIndentPending() && typing.blankLineIndent()) {
+            typing.setBlankLineIndentPending(false);
+            DCMemo1->moveCaret(DCMemo1->caretLine(), typing.blankLineIndentColumn());
+            typing.setBlankLineIndentColumn(0);
         }
     }
-    m.setSuppressChange(false);
+    typing.setSuppressChange(false);
 }
 
 void TMF_Cod::DCMemo1SelectionChange()
 {
-    if (host() && !closed_)
-        host()->UpdateSelectionCommands(SlotIndex);
+    if (commandEnabling() && !closed_)
+        commandEnabling()->UpdateSelectionCommands(SlotIndex);
 }
 
 void TMF_Cod::DCMemo1StateChange(bool caretMoved)
@@ -94,10 +94,10 @@ void TMF_Cod::DCMemo1StateChange(bool caretMoved)
     if (closed_)
         return;
     const bool onScript = pageIndex() == PageScript;
-    if (caretMoved && !outsideDebugger(host())) {
+    if (caretMoved && !outsideDebugger(settingsAndFolders())) {
         const bool on = nv::mayCarryBreakpoint(*DCMemo1, DCMemo1->caretLine()) && onScript;
-        setMainEnabled(host(), nv::mainitem::ToggleBreakpointButton, on);
-        setMainEnabled(host(), nv::mainitem::ToggleBreakpoint, on);
+        setMainEnabled(commandEnabling(), nv::mainitem::ToggleBreakpointButton, on);
+        setMainEnabled(commandEnabling(), nv::mainitem::ToggleBreakpoint, on);
     }
     if (!onScript)
         return;
@@ -106,10 +106,10 @@ void TMF_Cod::DCMemo1StateChange(bool caretMoved)
 
 void TMF_Cod::DCMemo1KeyDown(int key)
 {
-    nv::Workbench* m = host();
+    nv::EditorTypingState* m = typingState();
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m)
         return;
-    if (!mainChecked(m, nv::mainitem::AutoIndent))
+    if (!mainChecked(commandEnabling(), nv::mainitem::AutoIndent))
         return;
     // Trimmed of everything up to blank (codes up to 32).
     const QString line = DCMemo1->lineText(DCMemo1->caretLine());

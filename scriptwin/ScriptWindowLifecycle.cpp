@@ -5,7 +5,7 @@
 #include "scriptwin/ScriptWindow.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "app/FileAccess.h"
 #include "app/RunAccess.h"
 #include "app/SlotEvents.h"
@@ -30,15 +30,15 @@ void TMF_Cod::changeEvent(QEvent* event)
 
 void TMF_Cod::FormActivate()
 {
-    nv::Workbench* m = host();
-    if (closed_ || !m)
+    nv::ScriptSlotTable* table = slotTable();
+    if (closed_ || !table || !commandEnabling())
         return;
     const int k = SlotIndex;
-    m->MoveToVisitHead(k);
-    m->ActivateSlot(k);
-    m->RefreshScriptState(pageIndex(), k);
+    table->MoveToVisitHead(k);
+    table->ActivateSlot(k);
+    commandEnabling()->RefreshScriptState(pageIndex(), k);
     FocusShownPage();
-    m->AfterWindowActivated(k);   // slotActivated: a file changed on disk is offered for reload
+    table->AfterWindowActivated(k);   // slotActivated: a file changed on disk is offered for reload
 }
 
 QWidget* TMF_Cod::shownPageFocusTarget() const
@@ -102,7 +102,7 @@ void TMF_Cod::closeEvent(QCloseEvent* event)
         return;
     }
     // The save question may refuse the close.
-    if (host() && host()->openSlotAt(SlotIndex) && !nv::files::formCloseQuery(SlotIndex)) {
+    if (slotTable() && slotTable()->openSlotAt(SlotIndex) && !nv::files::formCloseQuery(SlotIndex)) {
         event->ignore();
         return;
     }
@@ -117,26 +117,28 @@ void TMF_Cod::FormClose()
     closed_ = true;
     emit closing();
     const int k = SlotIndex;
-    if (!host()) {
+    if (!owner_) {
         hide();
         deleteLater();
         return;
     }
-    nv::Workbench& m = *host();
-    ScriptSlot& slot = *m.slotAt(k);   // the window's own slot, 0..9
+    nv::ScriptSlotTable& table = owner_->slotTable();
+    nv::CommandEnabling& enabling = owner_->commandEnabling();
+    const nv::SettingsAndFolders& folders = owner_->settingsAndFolders();
+    ScriptSlot& slot = *ownSlot();   // the window's own slot, 0..9
 
     // A script still running is stopped.
     if (!nv::runs::killIfRunning(owner_ ? &owner_->runAccess() : nullptr, k))
         ShowErrorCode(1216 + k);
     // slotClosing: the run monitor no longer follows the slot, and what the slot's runs wrote goes with
     // the window (what was read of it goes with the slot's reset).
-    m.BeforeWindowCloses(k);
+    table.BeforeWindowCloses(k);
 
     // Caret, top line and bookmarks go to the Reopen entry of the script.
-    const QString path = m.PathOfSlot(k);
+    const QString path = table.PathOfSlot(k);
     hide();
     const nv::TextPosition caret = DCMemo1->caretPosition();
-    nv::SlotEvents& events = m.slotEvents();
+    nv::SlotEvents& events = table.slotEvents();
     emit events.closingCaret(path, caret.line, DCMemo1->topLine(), caret.column);
     for (int b = 1; b <= 9; ++b) {
         if (const std::optional<nv::BookmarkPlace> place = DCMemo1->bookmark(b))
@@ -146,13 +148,13 @@ void TMF_Cod::FormClose()
     }
 
     // The slot leaves the lists; commands without a target are disabled.
-    m.UnregisterScriptWindow(k);
+    table.UnregisterScriptWindow(k);
     emit events.slotUnlisted(slot);
-    m.DisablePasteAtCursor();
-    m.DisableSelectionCommands();
-    m.DisableEditorCommands();
-    if (m.commands())
-        if (nv::Command* clear = m.commands()->command(QLatin1String(nv::mainitem::ClearAllBreakpoints)))
+    enabling.DisablePasteAtCursor();
+    enabling.DisableSelectionCommands();
+    enabling.DisableEditorCommands();
+    if (enabling.commands())
+        if (nv::Command* clear = enabling.commands()->command(QLatin1String(nv::mainitem::ClearAllBreakpoints)))
             clear->setEnabled(false);
 
     // The slot is free again (window, folder and edit flags reset by the slot itself; what was read of
@@ -160,28 +162,28 @@ void TMF_Cod::FormClose()
     // tells it); slotClosed ends a search across windows when none is left.
     // With no script window left the script menus reset, and with fewer than two the last-visited
     // command has nowhere to go.
-    m.ReleaseSlot(k);
+    table.ReleaseSlot(k);
     int inUse = 0;
-    for (const ScriptSlot& s : m.scriptSlots())
+    for (const ScriptSlot& s : table.scriptSlots())
         if (s.SlotInUse)
             ++inUse;
     if (inUse == 0)
-        m.DisableScriptMenus();
+        enabling.DisableScriptMenus();
     if (inUse < 2)
-        m.DisableLastVisited();
+        enabling.DisableLastVisited();
 
     // The dialog folders outlive the window.
     SaveDialogFolders(OpenDialog2.initialDir, OpenDialog3.initialDir, OpenDialog4.initialDir, SaveDialog2.initialDir,
                       SaveDialog3.initialDir, SaveDialog4.initialDir);
 
     // The slot's execution folder was forgotten with it; the folder command's caption says so.
-    if (m.commands())
-        if (nv::Command* dir = m.commands()->command(QLatin1String(nv::mainitem::ExecutionDirectory)))
-            dir->setCaption(m.settings().menu.executionDirectoryCaption());
+    if (enabling.commands())
+        if (nv::Command* dir = enabling.commands()->command(QLatin1String(nv::mainitem::ExecutionDirectory)))
+            dir->setCaption(folders.settings().menu.executionDirectoryCaption());
 
     // The window leaves the visit order and the window visited before it is activated.
-    m.RemoveFromVisitList(k);
-    m.ActivatePreviousWindow();
+    table.RemoveFromVisitList(k);
+    table.ActivatePreviousWindow();
 
     // The window goes.
     deleteLater();

@@ -3,7 +3,7 @@
 // below the strip.
 #include "scriptwin/ScriptWindow.h"
 
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "app/SidePanelView.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -82,8 +83,8 @@ void TMF_Cod::FormShow()
     // the places of the side panel and of the windows opened later. It follows the strip instead, as
     // the side panel does, for as long as it stands where it was put. (Once the strip was laid out,
     // after its own watch.)
-    if (!stripWatch_ && host()) {
-        stripWatch_ = new nv::FrameWatch(host()->mainWindow(), [this](const QMargins& m) {
+    if (!stripWatch_ && windowHost()) {
+        stripWatch_ = new nv::FrameWatch(windowHost()->mainWindow(), [this](const QMargins& m) {
             if (!m.isNull())
                 QTimer::singleShot(0, this, [this] { followStrip(); });
         });
@@ -98,7 +99,7 @@ QRect TMF_Cod::slotPlace() const
     const int c = SlotIndex % 5;
     const QRect screen = screenRect();
     const int left = 211 + 21 * c;
-    const int top = scriptTopBase(host()) + 78 + 22 * c;
+    const int top = scriptTopBase(windowHost()) + 78 + 22 * c;
     const int width = screen.width() - (212 + 21 * c);
     int height = 479;
     if (screen.height() < top + 517)
@@ -127,7 +128,7 @@ void TMF_Cod::followStrip()
 
 void TMF_Cod::placeOuter(const QRect& outer)
 {
-    const QMargins guess = host() ? nv::frameMargins(*host()->mainWindow()) : QMargins();
+    const QMargins guess = windowHost() ? nv::frameMargins(*windowHost()->mainWindow()) : QMargins();
     placing_ = true;
     nv::setOuterGeometry(*this, outer, guess);
     placing_ = false;
@@ -201,7 +202,7 @@ void TMF_Cod::moveEvent(QMoveEvent* event)
 
 void TMF_Cod::FormResize()
 {
-    nv::Workbench* m = host();
+    nv::MainWindowHost* m = windowHost();
     if (!m || !shownOnce_ || placing_)
         return;
     // Everything in outer (frame) terms, as the window manager reports it.
@@ -213,8 +214,8 @@ void TMF_Cod::FormResize()
     const bool maximised = isMaximized()
         || (w.left() <= work.left() && w.width() >= work.width() && w.top() <= work.top());
     const bool stripAtTop = m->mainWindow()->isVisible() && main.top() - screen.top() < screen.height() / 8;
-    const bool fullScreen = menuChecked(m, nv::mainitem::FullScreen);
-    const bool xp = m->osCode() == 4;
+    const bool fullScreen = menuChecked(commandEnabling(), nv::mainitem::FullScreen);
+    const bool xp = settingsAndFolders()->osCode() == 4;
     const bool coversStrip = w.top() < stripBottom && w.left() < main.right() && w.right() > main.left();
 
     // Recording (XP only): the maximised height, once.

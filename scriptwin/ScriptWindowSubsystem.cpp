@@ -22,6 +22,12 @@ ScriptWindowSubsystem::ScriptWindowSubsystem(Workbench& workbench, CommandTable&
 
 ScriptWindowSubsystem::~ScriptWindowSubsystem() = default;
 
+MainWindowHost& ScriptWindowSubsystem::windowHost() const { return workbench_; }
+SettingsAndFolders& ScriptWindowSubsystem::settingsAndFolders() const { return workbench_; }
+ScriptSlotTable& ScriptWindowSubsystem::slotTable() const { return workbench_; }
+CommandEnabling& ScriptWindowSubsystem::commandEnabling() const { return workbench_; }
+EditorTypingState& ScriptWindowSubsystem::typingState() const { return workbench_; }
+
 void ScriptWindowSubsystem::detachWindows()
 {
     for (int k = 0; k < TMF_Cod::SlotCount; ++k)
@@ -55,15 +61,14 @@ int ScriptWindowSubsystem::lowestFreeSlot() const
     return -1;
 }
 
-TMF_Cod* ScriptWindowSubsystem::createWindow(int slot, bool show)
+TMF_Cod* ScriptWindowSubsystem::createWindow(ScriptSlot& slot, bool show)
 {
-    ScriptSlot* made = workbench_.slotAt(slot);
-    if (!made || window(slot))
+    if (TMF_Cod::of(slot))
         return nullptr;
     auto* w = new TMF_Cod(slot, this);
     made_.erase(std::remove_if(made_.begin(), made_.end(), [](const QPointer<TMF_Cod>& p) { return !p; }), made_.end());
     made_.push_back(w);
-    made->setWindow(w);
+    slot.setWindow(w);
     if (const auto& installPopup = services_.installEditorPopup)
         installPopup(*w);   // the editor popup's open handler and mirrored items
     w->PopupTables[1]->bindItem(QLatin1String(scriptitem::EditorOpen), [this](Command*) {

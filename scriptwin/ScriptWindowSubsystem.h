@@ -20,11 +20,17 @@
 #include <functional>
 #include <vector>
 
+class ScriptSlot;
 class TMF_Cod;
 
 namespace nv {
 
+class CommandEnabling;
 class CommandTable;
+class EditorTypingState;
+class MainWindowHost;
+class ScriptSlotTable;
+class SettingsAndFolders;
 class Workbench;
 struct SlotOpening;
 
@@ -37,8 +43,13 @@ public:
     ScriptWindowSubsystem(const ScriptWindowSubsystem&) = delete;
     ScriptWindowSubsystem& operator=(const ScriptWindowSubsystem&) = delete;
 
-    // The main window it serves.
-    Workbench& host() const { return workbench_; }
+    // The parts of the main window it serves (app/WorkbenchParts.h), for its windows and its code: each
+    // takes the part it needs.
+    MainWindowHost& windowHost() const;
+    SettingsAndFolders& settingsAndFolders() const;
+    ScriptSlotTable& slotTable() const;
+    CommandEnabling& commandEnabling() const;
+    EditorTypingState& typingState() const;
 
     // File > New: caption "Untitled" + the next number, text = the file template.
     void newUntitledScript();
@@ -53,7 +64,7 @@ public:
     // The lowest slot without a window in use, -1 when all ten are taken.
     int lowestFreeSlot() const;
     // Sets the starting folders of the slot window's six file dialogs (scriptwin/NewScriptWindow.h).
-    void loadDialogFolders(int slot, const QString& fallback);
+    void loadDialogFolders(const ScriptSlot& slot, const QString& fallback);
 
     // Numbers the untitled scripts: 0 at the start, counted up by each New, never reset.
     int untitledCounter() const { return untitledCounter_; }
@@ -77,7 +88,7 @@ public:
     void detachWindows();
 
 private:
-    TMF_Cod* createWindow(int slot, bool show);
+    TMF_Cod* createWindow(ScriptSlot& slot, bool show);
     void installSlotWindowAccess();
 
     Workbench& workbench_;

@@ -1,13 +1,12 @@
 #include "scriptwin/StdInputModes.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "forms/ScriptWindowCommands.h"
 #include "scriptwin/ScriptWindow.h"
-#include "scriptwin/ScriptWindowSubsystem.h"
 
 #include <QStackedWidget>
 #include <QToolBar>
@@ -70,8 +69,7 @@ void showInputPage(TMF_Cod* w, int page)
 // "Enter" and resets the line.
 void refreshActiveInputLine(const TMF_Cod* w, int errorNumber)
 {
-    const int active = w->host() ? w->host()->ActiveSlot() : -1;
-    TMF_Cod* target = active >= 0 && w->owner() ? w->owner()->window(active) : nullptr;
+    TMF_Cod* target = w->slotTable() ? TMF_Cod::of(w->slotTable()->activeSlot()) : nullptr;
     if (!target) {
         ShowErrorCode(errorNumber);
         return;

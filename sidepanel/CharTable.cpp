@@ -2,7 +2,7 @@
 // inserting into the active script.
 #include "sidepanel/CharTable.h"
 
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/SidePanelItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -415,24 +415,23 @@ void CharacterTable::InsertAtCursor(bool fromButton)
         return;
     }
     const QString text = rowText(row);
-    int slot = -1;
-    nv::Workbench* main = panel_.host();
-    if (main) {
-        for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
-            const ScriptSlot& s = main->scriptSlots()[size_t(k)];
+    const ScriptSlot* active = nullptr;
+    nv::ScriptSlotTable* table = panel_.slotTable();
+    if (table) {
+        for (const ScriptSlot& s : table->scriptSlots()) {
             if (s.SlotInUse && s.RunListPosition == RunList::ActivePosition) {
-                slot = k;
+                active = &s;
                 break;
             }
         }
     }
-    if (slot < 0) {
+    if (!active) {
         if (fromButton)
             panel_.ShowErrorCode(1210);
         return;
     }
-    main->RestoreSlotWindow(slot);
-    TMF_Cod* window = TMF_Cod::of(main->slotAt(slot));
+    table->RestoreSlotWindow(active->index());
+    TMF_Cod* window = TMF_Cod::of(*active);
     if (window && window->pageIndex() == TMF_Cod::PageScript && window->editor())
         EditorInsertText(*window->editor(), text);
 }

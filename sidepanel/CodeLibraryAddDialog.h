@@ -13,7 +13,7 @@
 
 namespace Ui { class CodeLibraryAddForm; }
 
-namespace nv { class Workbench; }
+namespace nv { class SettingsAndFolders; }
 
 class TMF_AddCodeLibrary final : public QDialog {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
     // Set by the opener before the dialog is shown.
     QByteArray SelectionStream;   // the text to add, byte for byte
     QString ProgramFolder;        // "" when no program folder is known
-    nv::Workbench* Main = nullptr;   // the main window "Edit" opens its dialog for
+    const nv::SettingsAndFolders* Main = nullptr;   // of the main window "Edit" opens its dialog for
     // Something was added here or changed through "Edit" during this opening.
     bool LibraryChanged = false;
     // Absolute index of the node selected last, -1 for none.

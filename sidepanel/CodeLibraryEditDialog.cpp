@@ -7,7 +7,7 @@
 #include "platform/DialogParts.h"
 #include "platform/ErrorBox.h"
 #include "help/HelpSystem.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"
 #include "sidepanel/CodeLibraryPage.h"
@@ -39,7 +39,7 @@ bool isInside(const QString& path, const QString& root)
 
 } // namespace
 
-TMF_EditCodeLibrary::TMF_EditCodeLibrary(nv::Workbench* main, QWidget* parent)
+TMF_EditCodeLibrary::TMF_EditCodeLibrary(const nv::SettingsAndFolders* main, QWidget* parent)
     : QDialog(parent)
     , ui_(std::make_unique<Ui::CodeLibraryEditForm>())
     , main_(main)

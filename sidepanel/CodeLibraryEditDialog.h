@@ -10,15 +10,15 @@
 #include <memory>
 
 namespace Ui { class CodeLibraryEditForm; }
-namespace nv { class Workbench; }
+namespace nv { class SettingsAndFolders; }
 class QPlainTextEdit;
 
 class TMF_EditCodeLibrary final : public QDialog {
     Q_OBJECT
 public:
-    // main: the main window whose program folder holds the library and whose editor font the memo
-    // takes (none: no library, the memo's own font).
-    explicit TMF_EditCodeLibrary(nv::Workbench* main, QWidget* parent = nullptr);
+    // main: the settings and folders of the main window whose program folder holds the library and
+    // whose editor font the memo takes (none: no library, the memo's own font).
+    explicit TMF_EditCodeLibrary(const nv::SettingsAndFolders* main, QWidget* parent = nullptr);
     ~TMF_EditCodeLibrary() override;
 
     bool LibraryChanged = false;
@@ -55,7 +55,7 @@ private:
     bool createFolder(const QString& path) const;
 
     std::unique_ptr<Ui::CodeLibraryEditForm> ui_;
-    nv::Workbench* main_ = nullptr;
+    const nv::SettingsAndFolders* main_ = nullptr;
     nv::LibraryTree library_;
     nv::Encoding memoEncoding_ = nv::Encoding::Utf8;
     bool shown_ = false;

@@ -2,7 +2,7 @@
 #include "sidepanel/CodeLibraryPage.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/MainItems.h"
 #include "forms/SidePanelItems.h"
 #include "forms/ScriptWindowPages.h"
@@ -20,6 +20,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -84,7 +85,7 @@ void BindCodeLibraryCommands(TMF_Sub& panel)
     c.bindItem(panelitem::LibraryEdit, [p](Command*) { codeLibraryPage(p)->EditCodeLibraryClick(); });
 }
 
-QString CodeLibraryPage::programFolder(Workbench* main)
+QString CodeLibraryPage::programFolder(const SettingsAndFolders* main)
 {
     if (!main)
         return {};
@@ -93,7 +94,7 @@ QString CodeLibraryPage::programFolder(Workbench* main)
 
 void CodeLibraryPage::BuildCodeLibraryTree()
 {
-    library_.build(CodeLibraryFolder(programFolder(panel_.host())));
+    library_.build(CodeLibraryFolder(programFolder(panel_.settingsAndFolders())));
 }
 
 void CodeLibraryPage::setTooltip(bool on)
@@ -149,13 +150,13 @@ void CodeLibraryPage::CopySnippetClick()
 
 void CodeLibraryPage::PasteAtCursorClick()
 {
-    Workbench* main = panel_.host();
-    const ScriptSlot* active = main ? main->activeSlot() : nullptr;
+    ScriptSlotTable* table = panel_.slotTable();
+    const ScriptSlot* active = table ? table->activeSlot() : nullptr;
     if (!active) {
         panel_.ShowErrorCode(1208);
         return;
     }
-    main->RestoreSlotWindow(active->index());
+    table->RestoreSlotWindow(active->index());
     const TMF_Cod* window = TMF_Cod::of(*active);
     if (window && window->pageIndex() != scriptpages::PageScript)
         return;
@@ -172,7 +173,7 @@ void CodeLibraryPage::TreeView1DblClick()
 
 void CodeLibraryPage::EditCodeLibraryClick()
 {
-    TMF_EditCodeLibrary dialog(panel_.host(), &panel_);
+    TMF_EditCodeLibrary dialog(panel_.settingsAndFolders(), &panel_);
     prompts().execDialog(&dialog);
     if (dialog.LibraryChanged)
         ReloadCodeLibrary();
@@ -213,22 +214,22 @@ CodeLibraryPage* codeLibraryPage(TMF_Sub* panel)
     return panel->findChild<CodeLibraryPage*>(QStringLiteral("CodeLibraryPage"), Qt::FindDirectChildrenOnly);
 }
 
-void CodeLibrary1Click(Workbench& main, TMF_Sub* panel)
+void CodeLibrary1Click(MainWindowHost& window, ScriptSlotTable& table, const SettingsAndFolders& folders, TMF_Sub* panel)
 {
-    const ScriptSlot* active = main.activeSlot();
+    const ScriptSlot* active = table.activeSlot();
     if (!active) {
         ShowErrorCode(1056);
         return;
     }
-    TMF_AddCodeLibrary dialog(main.mainWindow());
-    main.RestoreSlotWindow(active->index());
+    TMF_AddCodeLibrary dialog(window.mainWindow());
+    table.RestoreSlotWindow(active->index());
     if (ScriptEditor* editor = TMF_Cod::editorOf(active); editor && EditorHasSelection(*editor)) {
         QBuffer buffer(&dialog.SelectionStream);
         buffer.open(QIODevice::WriteOnly);
         EditorSelectionToStream(*editor, buffer);
     }
-    dialog.ProgramFolder = CodeLibraryPage::programFolder(&main);
-    dialog.Main = &main;
+    dialog.ProgramFolder = CodeLibraryPage::programFolder(&folders);
+    dialog.Main = &folders;
     prompts().execDialog(&dialog);
     // A page not made yet reads the library as it is made.
     if (dialog.LibraryChanged && panel && panel->pageMade(TMF_Sub::CodeLibraryPage))

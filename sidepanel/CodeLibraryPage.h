@@ -16,7 +16,9 @@ class TMF_Sub;
 
 namespace nv {
 
-class Workbench;
+class MainWindowHost;
+class ScriptSlotTable;
+class SettingsAndFolders;
 
 class CodeLibraryPage final : public QObject {
     Q_OBJECT
@@ -48,7 +50,7 @@ public:
 
     // The program folder of `main` (its executable's folder when none is set), whose "Code Library" is
     // the library in use; "" without a main window.
-    static QString programFolder(Workbench* main);
+    static QString programFolder(const SettingsAndFolders* main);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,7 +74,7 @@ void BindCodeLibraryCommands(TMF_Sub& panel);
 
 // Edit > "A&dd to Code Library...": the active script's selection into the Add to Code Library dialog
 // (bound by the side panel's subsystem, sidepanel/SidePanelSubsystem.h). A changed library is reloaded
-// into the Code Library page of `panel`, the side panel serving `main` (none when null).
-void CodeLibrary1Click(Workbench& main, TMF_Sub* panel);
+// into the Code Library page of `panel`, the side panel serving that main window (none when null).
+void CodeLibrary1Click(MainWindowHost& window, ScriptSlotTable& table, const SettingsAndFolders& folders, TMF_Sub* panel);
 
 } // namespace nv

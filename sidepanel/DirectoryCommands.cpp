@@ -4,7 +4,7 @@
 #include "forms/SidePanelItems.h"
 #include "platform/WindowFrame.h"
 
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editing/FileService.h"
 #include "platform/NativePath.h"
 #include "platform/Command.h"
@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QTreeView>
@@ -44,9 +45,10 @@ void errorBox(const QString& text)
 QList<QPointer<QWidget>> windowsAroundPicker(const TMF_Sub& panel)
 {
     QList<QPointer<QWidget>> out;
-    if (Workbench* main = panel.host()) {
+    if (MainWindowHost* main = panel.windowHost())
         out << QPointer<QWidget>(main->mainWindow());
-        for (const ScriptSlot& s : main->scriptSlots()) {
+    if (const ScriptSlotTable* table = panel.slotTable()) {
+        for (const ScriptSlot& s : table->scriptSlots()) {
             if (TMF_Cod* w = s.SlotInUse ? TMF_Cod::of(s) : nullptr)
                 out << QPointer<QWidget>(w);
         }

@@ -2,7 +2,7 @@
 // buttons.
 #include "sidepanel/PerlFunctions.h"
 
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/SidePanelItems.h"
 #include "process/ChildProcess.h"
 #include "platform/CommandTable.h"
@@ -69,7 +69,7 @@ int commonPrefix(const QString& a, const QString& b)
 // The interpreter of the main window the panel serves, /usr/bin/perl without one or without a setting.
 QString perlInterpreter(const TMF_Sub& panel)
 {
-    if (Workbench* main = panel.host(); main && !main->settings().Exe.trimmed().isEmpty())
+    if (const SettingsAndFolders* main = panel.settingsAndFolders(); main && !main->settings().Exe.trimmed().isEmpty())
         return main->settings().Exe;
     return QStringLiteral("/usr/bin/perl");
 }

@@ -4,7 +4,7 @@
 #include "sidepanel/ProjectsPage.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editing/FileService.h"
 #include "forms/SidePanelCommands.h"
 #include "platform/Command.h"
@@ -39,7 +39,7 @@ ProjectsPage::OpenObserver openObserver(const TMF_Sub& panel)
 
 QString projectsFolder(const TMF_Sub& panel)
 {
-    Workbench* main = panel.host();
+    const SettingsAndFolders* main = panel.settingsAndFolders();
     const QString program = main ? main->settings().ProgramFolder : QString();
     return program.isEmpty() ? QString() : program + QStringLiteral("/Projects");
 }

@@ -2,7 +2,7 @@
 #include "sidepanel/SidePanelService.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/MainItems.h"
 #include "forms/SidePanelCommands.h"
 #include "forms/SidePanelItems.h"
@@ -87,10 +87,13 @@ TMF_Sub::TMF_Sub(nv::SidePanelSubsystem* side, QWidget* parent)
     attach(side);
 }
 
-nv::Workbench* TMF_Sub::host() const
+// The main window's parts through the subsystem, none while the panel serves no main window.
+nv::MainWindowHost* TMF_Sub::windowHost() const { return subsystem_ ? &subsystem_->windowHost() : nullptr; }
+const nv::SettingsAndFolders* TMF_Sub::settingsAndFolders() const
 {
-    return subsystem_ ? &subsystem_->host() : nullptr;
+    return subsystem_ ? &subsystem_->settingsAndFolders() : nullptr;
 }
+nv::ScriptSlotTable* TMF_Sub::slotTable() const { return subsystem_ ? &subsystem_->slotTable() : nullptr; }
 
 void TMF_Sub::attach(nv::SidePanelSubsystem* side)
 {

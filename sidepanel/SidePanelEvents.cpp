@@ -2,7 +2,7 @@
 // View > Additional Window items.
 #include "sidepanel/SidePanelService.h"
 
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/SidePanelCommands.h"
 #include "platform/CommandTable.h"
 #include "platform/WindowFrame.h"
@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
@@ -119,7 +120,7 @@ void TMF_Sub::closeEvent(QCloseEvent* event)
     // Only the program takes the panel away (its end closes every window, the panel after its main
     // window): while it serves one, a close request of the window manager (its close box, Alt+F4)
     // changes nothing; the window manager may offer a close box all the same.
-    if (host() && event->spontaneous() && !QCoreApplication::closingDown()) {
+    if (subsystem() && event->spontaneous() && !QCoreApplication::closingDown()) {
         event->ignore();
         return;
     }
@@ -141,7 +142,7 @@ void TMF_Sub::showEvent(QShowEvent* event)
 void TMF_Sub::FormShow()
 {
     // The main window set the top; its frame stands for the panel's until the panel has its own.
-    const nv::Workbench* main = host();
+    const nv::MainWindowHost* main = windowHost();
     const int top = main && main->mainWindowHeight() > 0 ? main->mainWindowHeight() + 4 : y() - nv::screenRectOf(this).y();
     PlaceBelowStrip(top);
     // Its own frame, once the window manager reports it, may differ from the strip's: the panel is
@@ -163,7 +164,7 @@ void TMF_Sub::PlaceBelowStrip(int top)
     if (screen.height() < top + 517)
         height = screen.height() - top - 37;
     placedTop_ = top;
-    nv::Workbench* main = host();
+    nv::MainWindowHost* main = windowHost();
     const QMargins guess = main ? nv::frameMargins(*main->mainWindow()) : QMargins();
     nv::setOuterGeometry(*this, QRect(screen.x() + 1, screen.y() + top, 205, height), guess);
 }

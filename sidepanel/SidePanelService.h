@@ -28,7 +28,14 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 namespace Ui { class SidePanelForm; }
-namespace nv { class Command; class CommandTable; class SidePanelSubsystem; class Workbench; }
+namespace nv {
+class Command;
+class CommandTable;
+class MainWindowHost;
+class ScriptSlotTable;
+class SettingsAndFolders;
+class SidePanelSubsystem;
+}
 
 class TMF_Sub : public QWidget, public nv::SidePanelView {
     Q_OBJECT
@@ -75,12 +82,14 @@ public:
     // one readError (CurrentProjectPath is then empty), both through the panel's error box.
     void OpenProject(const QString& path, int missingError, int readError) override;
 
-    // The side-panel part of the main window the panel serves, and that main window; null while it
-    // serves none (the panel is made after its main window and destroyed after it). The panel is attached
+    // The side-panel part of the main window the panel serves, and the parts of that main window
+    // (app/WorkbenchParts.h); null while it serves none (the panel is made after its main window and destroyed after it). The panel is attached
     // as it is made (or later, to the subsystem of a later main window) and the subsystem detaches it as
     // it goes; attaching binds the main window's View > Additional Window items to the panel's pages.
     nv::SidePanelSubsystem* subsystem() const { return subsystem_; }
-    nv::Workbench* host() const;
+    nv::MainWindowHost* windowHost() const;
+    const nv::SettingsAndFolders* settingsAndFolders() const;
+    nv::ScriptSlotTable* slotTable() const;
     void attach(nv::SidePanelSubsystem* side);
 
     QWidget* panelWidget() override { return this; }

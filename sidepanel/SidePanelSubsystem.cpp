@@ -2,6 +2,7 @@
 #include "sidepanel/SidePanelSubsystem.h"
 
 #include "app/SidePanelView.h"
+#include "app/Workbench.h"
 #include "forms/MainItems.h"
 #include "platform/CommandTable.h"
 #include "sidepanel/CodeLibraryPage.h"
@@ -20,6 +21,10 @@ SidePanelSubsystem::~SidePanelSubsystem()
     if (panel_ && panel_->subsystem() == this)
         panel_->attach(nullptr);
 }
+
+MainWindowHost& SidePanelSubsystem::windowHost() const { return workbench_; }
+const SettingsAndFolders& SidePanelSubsystem::settingsAndFolders() const { return workbench_; }
+ScriptSlotTable& SidePanelSubsystem::slotTable() const { return workbench_; }
 
 SidePanelHooks SidePanelSubsystem::hooks()
 {
@@ -45,7 +50,7 @@ void SidePanelSubsystem::panelLeaving(TMF_Sub& panel)
 
 void SidePanelSubsystem::addToCodeLibrary()
 {
-    CodeLibrary1Click(workbench_, panel_);
+    CodeLibrary1Click(workbench_, workbench_, workbench_, panel_);
 }
 
 } // namespace nv

@@ -23,6 +23,9 @@ class TMF_Sub;
 namespace nv {
 
 class CommandTable;
+class MainWindowHost;
+class ScriptSlotTable;
+class SettingsAndFolders;
 class Workbench;
 struct SidePanelHooks;
 
@@ -33,7 +36,11 @@ public:
     SidePanelSubsystem(const SidePanelSubsystem&) = delete;
     SidePanelSubsystem& operator=(const SidePanelSubsystem&) = delete;
 
-    Workbench& host() { return workbench_; }
+    // The parts of the main window it serves (app/WorkbenchParts.h), for the panel and its pages: each
+    // takes the part it needs.
+    MainWindowHost& windowHost() const;
+    const SettingsAndFolders& settingsAndFolders() const;
+    ScriptSlotTable& slotTable() const;
     CommandTable& commands() { return commands_; }
 
     // Edit > "A&dd to Code Library...": the active script's selection into the Add to Code Library dialog.

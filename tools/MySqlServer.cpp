@@ -4,7 +4,7 @@
 #include "tools/MySqlServer.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/MySqlProperties.h"
 #include "process/ChildProcess.h"
 #include "platform/Prompts.h"
@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
@@ -130,7 +131,7 @@ int newProcessOutput(const char* name, QString* path)
 // Starts a command line in a process entry: the line is split into a program and its arguments the way
 // a shell would split words, but no shell ever sees it. The server entry is only reused once its
 // process has ended.
-bool startEntry(Workbench& main, int entry, const QString& commandLine)
+bool startEntry(ServiceProcesses& processes, MainWindowHost& window, int entry, const QString& commandLine)
 {
     const QStringList words = QProcess::splitCommand(commandLine);
     if (words.isEmpty())
@@ -159,47 +160,47 @@ bool startEntry(Workbench& main, int entry, const QString& commandLine)
     // An ended server or stop command is reaped at once.
     process->reapWhenEnded();
     // An earlier stop command that still runs is left to finish; it goes with the main window.
-    std::unique_ptr<ChildProcess> earlier = main.replaceHelperProcess(entry, std::move(process));
+    std::unique_ptr<ChildProcess> earlier = processes.replaceHelperProcess(entry, std::move(process));
     if (earlier && earlier->isAlive())
-        earlier.release()->setParent(main.mainWindow());
+        earlier.release()->setParent(window.mainWindow());
     return true;
 }
 
 } // namespace
 
-void StartMySQLServer1Click(Workbench& main)
+void StartMySQLServer1Click(ServiceProcesses& processes, MainWindowHost& window, const SettingsAndFolders& folders)
 {
-    if (main.mySqlServerStarted()) {
-        ChildProcess* server = main.helperProcess(MySQLServerEntry);
+    if (processes.mySqlServerStarted()) {
+        ChildProcess* server = processes.helperProcess(MySQLServerEntry);
         if (server && server->isAlive()) {
             prompts().message(QStringLiteral("Process is active."), Prompts::Icon::Error, Prompts::Ok);
             return;
         }
     }
-    if (startEntry(main, MySQLServerEntry, main.settings().MySQLStartCommand))
-        main.setMySqlServerStarted(true);
+    if (startEntry(processes, window, MySQLServerEntry, folders.settings().MySQLStartCommand))
+        processes.setMySqlServerStarted(true);
     else
         ShowErrorCode(1298);
 }
 
-void StopMySQLServer1Click(Workbench& main)
+void StopMySQLServer1Click(ServiceProcesses& processes, MainWindowHost& window, const SettingsAndFolders& folders)
 {
-    if (startEntry(main, MySQLStopEntry, main.settings().MySQLStopCommand))
-        main.setMySqlStopStarted(true);
+    if (startEntry(processes, window, MySQLStopEntry, folders.settings().MySQLStopCommand))
+        processes.setMySqlStopStarted(true);
     else
         ShowErrorCode(1299);
 }
 
-void MySQLProperties1Click(Workbench& main)
+void MySQLProperties1Click(MainWindowHost& window, SettingsAndFolders& folders)
 {
-    const IdeSettings& s = main.settings();
-    TMF_MySQLPr dialog(main.mainWindow());
+    const IdeSettings& s = folders.settings();
+    TMF_MySQLPr dialog(window.mainWindow());
     dialog.Edit1->setText(s.MySQLStartCommand);
     dialog.Edit2->setText(s.MySQLStopCommand);
     if (prompts().execDialog(&dialog) != QDialog::Accepted)
         return;
     // The lines are kept as typed; a store that cannot be written leaves them for this run.
-    main.setMySqlCommands(dialog.Edit1->text(), dialog.Edit2->text());
+    folders.setMySqlCommands(dialog.Edit1->text(), dialog.Edit2->text());
     try {
         SettingsStore& store = settings();
         if (store.openKey(QStringLiteral("\\Database"))) {

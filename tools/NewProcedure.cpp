@@ -2,13 +2,14 @@
 #include "tools/NewProcedure.h"
 
 #include "platform/TextRules.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
 #include "tools/NewProcedureDialog.h"
 #include "tools/ToolsService.h"
 
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -47,9 +48,9 @@ void placeProcedure(ScriptEditor& editor, const QStringList& lines)
     editor.endUndoAction();
 }
 
-void NewProcedureCommand(Workbench& main)
+void NewProcedureCommand(MainWindowHost& window, ScriptSlotTable& table)
 {
-    TMF_New_subrout dialog(main.mainWindow());
+    TMF_New_subrout dialog(window.mainWindow());
     dialog.Edit1->clear();
     dialog.Memo1->setPlainText(QStringLiteral("$arg1\n$arg2"));
     dialog.Button1->setEnabled(false);
@@ -57,7 +58,7 @@ void NewProcedureCommand(Workbench& main)
         return;
     const QStringList lines =
         procedureSkeleton(dialog.Edit1->text(), dialog.Memo1->toPlainText().split(QLatin1Char('\n')));
-    if (ScriptEditor* editor = activeScriptEditor(main, 1088))
+    if (ScriptEditor* editor = activeScriptEditor(table, 1088))
         placeProcedure(*editor, lines);
 }
 

@@ -7,7 +7,8 @@
 namespace nv {
 
 class ScriptEditor;
-class Workbench;
+class MainWindowHost;
+class ScriptSlotTable;
 
 // The skeleton: "sub <name> {", "my(<args>) = @_;" when any argument line is not blank, "", "}", "".
 QStringList procedureSkeleton(const QString& name, const QStringList& argumentLines);
@@ -16,6 +17,6 @@ QStringList procedureSkeleton(const QString& name, const QStringList& argumentLi
 void placeProcedure(ScriptEditor& editor, const QStringList& lines);
 
 // The whole command (N29Click).
-void NewProcedureCommand(Workbench& main);
+void NewProcedureCommand(MainWindowHost& window, ScriptSlotTable& table);
 
 } // namespace nv

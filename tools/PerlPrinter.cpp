@@ -2,7 +2,7 @@
 #include "tools/PerlPrinter.h"
 
 #include "platform/TextRules.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
 #include "tools/PerlPrinterDialog.h"
@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
 
 namespace nv {
 
@@ -102,14 +103,14 @@ QString MakePrintStatements(const QStringList& lines, const PrintStatementOption
     return result;
 }
 
-void PerlPrinterCommand(Workbench& main)
+void PerlPrinterCommand(MainWindowHost& window, ScriptSlotTable& table)
 {
-    TMF_print dialog(main.mainWindow());
+    TMF_print dialog(window.mainWindow());
     dialog.ComboBox1->setCurrentIndex(0);
     dialog.ComboBox1Change();
     if (prompts().execDialog(&dialog) != QDialog::Accepted)
         return;
-    ScriptEditor* editor = activeScriptEditor(main, 1089);
+    ScriptEditor* editor = activeScriptEditor(table, 1089);
     if (!editor || !EditorHasSelection(*editor))
         return;
     PrintStatementOptions options;

@@ -6,7 +6,8 @@
 
 namespace nv {
 
-class Workbench;
+class MainWindowHost;
+class ScriptSlotTable;
 
 
 // Quoting modes: the item index of the dialog's quote list.
@@ -26,6 +27,6 @@ struct PrintStatementOptions {
 QString MakePrintStatements(const QStringList& lines, const PrintStatementOptions& options);
 
 // The whole command (TextHTMLCGI1Click).
-void PerlPrinterCommand(Workbench& main);
+void PerlPrinterCommand(MainWindowHost& window, ScriptSlotTable& table);
 
 } // namespace nv

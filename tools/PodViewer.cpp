@@ -2,7 +2,7 @@
 #include "tools/PodViewer.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "process/ChildProcess.h"
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
@@ -118,14 +118,16 @@ QStringList PodRenderingScript(const QString& tempFolder, const QString& docPath
 
 void PodViewer1Click(ToolsSubsystem& tools)
 {
-    Workbench& main = tools.host();
-    const ScriptSlot* active = main.activeSlot();
+    ScriptSlotTable& table = tools.slotTable();
+    const SettingsAndFolders& folders = tools.settingsAndFolders();
+    ServiceProcesses& processes = tools.serviceProcesses();
+    const ScriptSlot* active = table.activeSlot();
     ScriptEditor* editor = TMF_Cod::editorOf(active);
     if (!editor) {
         ShowErrorCode(1306);
         return;
     }
-    main.RestoreSlotWindow(active->index());
+    table.RestoreSlotWindow(active->index());
 
     QString reason;
     if (!ensureTempFolder(&reason)) {
@@ -134,7 +136,7 @@ void PodViewer1Click(ToolsSubsystem& tools)
     }
     const QString temp = tempFolder();
     const QString crlf = QStringLiteral("\r\n");
-    const QString script = PodRenderingScript(temp, main.settings().Doc).join(crlf) + crlf;
+    const QString script = PodRenderingScript(temp, folders.settings().Doc).join(crlf) + crlf;
     if (!writeTempFile(ScriptName, script.toUtf8(), &reason)) {
         reportWriteFailure(ScriptName, reason);
         return;
@@ -148,17 +150,17 @@ void PodViewer1Click(ToolsSubsystem& tools)
 
     // The handles of an earlier renderer are released before the entry is reused (one still running
     // after its time-out is ended with its group).
-    main.replaceHelperProcess(PodRendererEntry, std::make_unique<ChildProcess>());
-    ChildProcess* renderer = main.helperProcess(PodRendererEntry);
+    processes.replaceHelperProcess(PodRendererEntry, std::make_unique<ChildProcess>());
+    ChildProcess* renderer = processes.helperProcess(PodRendererEntry);
     ChildProcess::Options options;
-    options.program = main.settings().Exe;
+    options.program = folders.settings().Exe;
     options.arguments = {temp + ScriptName};
-    options.workingFolder = main.tempFolderNoSlash().isEmpty() ? temp.chopped(1) : main.tempFolderNoSlash();
+    options.workingFolder = folders.tempFolderNoSlash().isEmpty() ? temp.chopped(1) : folders.tempFolderNoSlash();
     if (options.program.isEmpty() || !renderer->start(options)) {
         ShowErrorCode(1307);
         return;
     }
-    main.setPodRendererStarted(true);
+    processes.setPodRendererStarted(true);
 
     TMF_POD* viewer = tools.podViewer();
     viewer->ShowViewer();

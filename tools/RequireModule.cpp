@@ -6,12 +6,13 @@
 #include "editor/ScriptEditor.h"
 #include "tools/RequireModuleDialog.h"
 #include "tools/ToolsService.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 
 namespace nv {
@@ -96,9 +97,9 @@ void placeRequireStatement(ScriptEditor& editor, const QString& statement, bool 
     editor.endUndoAction();
 }
 
-void RequireModuleCommand(Workbench& main)
+void RequireModuleCommand(MainWindowHost& window, ScriptSlotTable& table)
 {
-    TMF_Req_mod dialog(main.mainWindow());
+    TMF_Req_mod dialog(window.mainWindow());
     dialog.DCFileNameEdit1->clear();
     dialog.Button1->setEnabled(false);
     if (prompts().execDialog(&dialog) != QDialog::Accepted)
@@ -112,7 +113,7 @@ void RequireModuleCommand(Workbench& main)
     }
     const QString statement = requireStatement(*name);
     const bool startOfCode = dialog.CheckBox2->isChecked();
-    if (ScriptEditor* editor = activeScriptEditor(main, 1087))
+    if (ScriptEditor* editor = activeScriptEditor(table, 1087))
         placeRequireStatement(*editor, statement, startOfCode);
 }
 

@@ -8,7 +8,8 @@
 namespace nv {
 
 class ScriptEditor;
-class Workbench;
+class MainWindowHost;
+class ScriptSlotTable;
 
 // The name the statement carries: the trimmed text, or with removePath its file-name part after the
 // folder and file checks. On a failed check, nothing and `error` holds the message for the user.
@@ -19,6 +20,6 @@ QString requireStatement(const QString& name);
 void placeRequireStatement(ScriptEditor& editor, const QString& statement, bool startOfCode);
 
 // The whole command (N28Click).
-void RequireModuleCommand(Workbench& main);
+void RequireModuleCommand(MainWindowHost& window, ScriptSlotTable& table);
 
 } // namespace nv

@@ -1,13 +1,14 @@
 // The two sample database scripts.
 #include "tools/SampleScripts.h"
 
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/OdbcOptions.h"
 #include "platform/Prompts.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QStringList>
 
 namespace nv {
@@ -183,11 +184,10 @@ void MySQLScript1Click(ScriptWindowSubsystem& scriptWindows, SampleCounters& cou
 
 void MSAccessScript1Click(ScriptWindowSubsystem& scriptWindows, SampleCounters& counters)
 {
-    Workbench& main = scriptWindows.host();
     QString fileName;
     QString password;
     {
-        TMF_ODBCOpt dialog(main.mainWindow());
+        TMF_ODBCOpt dialog(scriptWindows.windowHost().mainWindow());
         if (prompts().execDialog(&dialog) != QDialog::Accepted)
             return;
         fileName = dialog.DCFileNameEdit1->text();

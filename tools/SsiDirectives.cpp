@@ -2,7 +2,7 @@
 #include "tools/SsiDirectives.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "editor/ScriptEditor.h"
@@ -30,14 +30,14 @@ const Directive Directives[] = {
     {mainitem::SsiIncludeFile, "<!--#include file=\"\"-->", 4, 1190},
 };
 
-void runDirective(Workbench& main, const Directive& d)
+void runDirective(ScriptSlotTable& table, const Directive& d)
 {
-    const ScriptSlot* active = main.activeSlot();
+    const ScriptSlot* active = table.activeSlot();
     if (!active) {
         ShowErrorCode(d.errorCode);
         return;
     }
-    main.FocusSlotByPosition(1);
+    table.FocusSlotByPosition(1);
     InsertAtCaret(TMF_Cod::editorOf(active), QString::fromLatin1(d.text), d.back);
 }
 
@@ -64,10 +64,10 @@ void InsertAtCaret(ScriptEditor* editor, const QString& text, int back)
     EditorMoveCaret(*editor, column, caret.line);
 }
 
-void bindSsiCommands(CommandTable& menus, Workbench& main)
+void bindSsiCommands(CommandTable& menus, ScriptSlotTable& table)
 {
     for (const Directive& d : Directives)
-        menus.bindItem(QLatin1String(d.item), [&main, &d](Command*) { runDirective(main, d); });
+        menus.bindItem(QLatin1String(d.item), [&table, &d](Command*) { runDirective(table, d); });
 }
 
 } // namespace nv

@@ -1,7 +1,7 @@
 #include "tools/ToolsService.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editor/ScriptEditor.h"
 #include "scriptwin/ScriptWindow.h"
 
@@ -21,14 +21,14 @@ bool isPerlIdentifier(const QString& text)
     return true;
 }
 
-ScriptEditor* activeScriptEditor(Workbench& main, int errorCode)
+ScriptEditor* activeScriptEditor(ScriptSlotTable& table, int errorCode)
 {
-    const ScriptSlot* active = main.activeSlot();
+    const ScriptSlot* active = table.activeSlot();
     if (!active) {
         ShowErrorCode(errorCode);
         return nullptr;
     }
-    main.FocusSlotByPosition(1);
+    table.FocusSlotByPosition(1);
     return TMF_Cod::editorOf(active);
 }
 

@@ -7,13 +7,13 @@
 namespace nv {
 
 class ScriptEditor;
-class Workbench;
+class ScriptSlotTable;
 
 // A Perl identifier as the code tools accept it: a letter or "_", then letters, digits or "_" (ASCII only).
 bool isPerlIdentifier(const QString& text);
 // The active script's editor (the slot at Run/Continue position 1), brought to the front and restored
 // when minimised; nullptr after showing the error box with errorCode when no script is active.
-ScriptEditor* activeScriptEditor(Workbench& main, int errorCode);
+ScriptEditor* activeScriptEditor(ScriptSlotTable& table, int errorCode);
 
 
 } // namespace nv

@@ -25,6 +25,11 @@ ToolsSubsystem::~ToolsSubsystem()
     podViewer_.reset();
 }
 
+MainWindowHost& ToolsSubsystem::windowHost() { return workbench_; }
+SettingsAndFolders& ToolsSubsystem::settingsAndFolders() { return workbench_; }
+ScriptSlotTable& ToolsSubsystem::slotTable() { return workbench_; }
+ServiceProcesses& ToolsSubsystem::serviceProcesses() { return workbench_; }
+
 TMF_POD* ToolsSubsystem::podViewer()
 {
     if (!podViewer_)
@@ -34,17 +39,21 @@ TMF_POD* ToolsSubsystem::podViewer()
 
 void ToolsSubsystem::bindCommands(CommandTable& commands)
 {
-    Workbench& main = workbench_;
     // The Perl menu's code tools.
-    commands.bindItem(mainitem::RequireModule, [&main](Command*) { RequireModuleCommand(main); });
-    commands.bindItem(mainitem::NewProcedure, [&main](Command*) { NewProcedureCommand(main); });
-    commands.bindItem(mainitem::PerlPrinter, [&main](Command*) { PerlPrinterCommand(main); });
-    bindSsiCommands(commands, main);
+    commands.bindItem(mainitem::RequireModule, [this](Command*) { RequireModuleCommand(windowHost(), slotTable()); });
+    commands.bindItem(mainitem::NewProcedure, [this](Command*) { NewProcedureCommand(windowHost(), slotTable()); });
+    commands.bindItem(mainitem::PerlPrinter, [this](Command*) { PerlPrinterCommand(windowHost(), slotTable()); });
+    bindSsiCommands(commands, slotTable());
     commands.bindItem(mainitem::PodViewer, [this](Command*) { PodViewer1Click(*this); });
     // The Database menu.
-    commands.bindItem(mainitem::StartMySqlServer, [&main](Command*) { StartMySQLServer1Click(main); });
-    commands.bindItem(mainitem::StopMySqlServer, [&main](Command*) { StopMySQLServer1Click(main); });
-    commands.bindItem(mainitem::MySqlProperties, [&main](Command*) { MySQLProperties1Click(main); });
+    commands.bindItem(mainitem::StartMySqlServer, [this](Command*) {
+        StartMySQLServer1Click(serviceProcesses(), windowHost(), settingsAndFolders());
+    });
+    commands.bindItem(mainitem::StopMySqlServer, [this](Command*) {
+        StopMySQLServer1Click(serviceProcesses(), windowHost(), settingsAndFolders());
+    });
+    commands.bindItem(mainitem::MySqlProperties,
+                      [this](Command*) { MySQLProperties1Click(windowHost(), settingsAndFolders()); });
     commands.bindItem(mainitem::MySqlScript, [this](Command*) { MySQLScript1Click(scriptWindows_, samples_); });
     commands.bindItem(mainitem::AccessScript, [this](Command*) { MSAccessScript1Click(scriptWindows_, samples_); });
 }

@@ -17,6 +17,10 @@ namespace nv {
 
 class CommandTable;
 class ScriptWindowSubsystem;
+class MainWindowHost;
+class ScriptSlotTable;
+class ServiceProcesses;
+class SettingsAndFolders;
 class Workbench;
 
 class ToolsSubsystem {
@@ -26,7 +30,12 @@ public:
     ToolsSubsystem(const ToolsSubsystem&) = delete;
     ToolsSubsystem& operator=(const ToolsSubsystem&) = delete;
 
-    Workbench& host() { return workbench_; }
+    // The parts of the main window it serves (app/WorkbenchParts.h), for its commands: each takes the
+    // part it needs.
+    MainWindowHost& windowHost();
+    SettingsAndFolders& settingsAndFolders();
+    ScriptSlotTable& slotTable();
+    ServiceProcesses& serviceProcesses();
     // The POD viewer window, made when first needed.
     TMF_POD* podViewer();
     // The viewer when it was made, else nullptr.

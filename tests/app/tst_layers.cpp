@@ -402,9 +402,12 @@ QStringList literalSlotBounds(const QString& sourceDir, const QString& folder)
 // table, the command enabling, the settings and folders, ...), never the whole Workbench, and the files
 // there that receive the whole: a subsystem's own, whose constructor the composition root hands the
 // main window and which hands out its parts.
-const QStringList NarrowPartFolders = {"editing"};
-const QStringList WholeWorkbenchHomes = {QStringLiteral("editing/EditingSubsystem.h"),
-                                         QStringLiteral("editing/EditingSubsystem.cpp")};
+const QStringList NarrowPartFolders = {"scriptwin", "editing", "sidepanel", "tools"};
+const QStringList WholeWorkbenchHomes = {
+    QStringLiteral("scriptwin/ScriptWindowSubsystem.h"), QStringLiteral("scriptwin/ScriptWindowSubsystem.cpp"),
+    QStringLiteral("editing/EditingSubsystem.h"),        QStringLiteral("editing/EditingSubsystem.cpp"),
+    QStringLiteral("sidepanel/SidePanelSubsystem.h"),    QStringLiteral("sidepanel/SidePanelSubsystem.cpp"),
+    QStringLiteral("tools/ToolsSubsystem.h"),            QStringLiteral("tools/ToolsSubsystem.cpp")};
 
 // Every line of the sources of `folder` (comments left out) that takes the whole main window (a
 // Workbench reference or pointer), names a member of its class or includes its header, but for the

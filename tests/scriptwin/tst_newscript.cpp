@@ -252,7 +252,7 @@ private slots:
         p.clickNew();
         TMF_Cod* w = nv::test::scriptWindow(0);
         w->SaveDialog2.initialDir = "/tmp";
-        nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->loadDialogFolders(0, "-");
+        nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->loadDialogFolders(*nv::test::mainWindow()->slotAt(0), "-");
         QCOMPARE(w->SaveDialog2.initialDir, QString("/tmp"));
         QVERIFY(w->OpenDialog2.initialDir.isEmpty());
     }

@@ -175,6 +175,32 @@ private slots:
         QVERIFY(lastVisited->isEnabled());
     }
 
+    // The step after the activation is handed the slot it opened, listed and active, its window in it.
+    void afterActivation_isHandedTheOpenedSlot()
+    {
+        Ide ide;
+        const ScriptSlot* handed = nullptr;
+        QWidget* windowThen = nullptr;
+        int activeThen = -1;
+        QString listedThen;
+        nv::SlotOpening opening;
+        opening.caption = QStringLiteral("Third");
+        opening.name = QStringLiteral("Third");
+        opening.afterActivation = [&](const ScriptSlot& slot) {
+            handed = &slot;
+            windowThen = TMF_Cod::of(slot);
+            activeThen = nv::test::mainWindow()->ActiveSlot();
+            listedThen = nv::test::mainWindow()->PathOfSlot(slot.index());
+        };
+        TMF_Cod* w = nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->openSlot(3, opening);
+        QVERIFY(w);
+        QVERIFY(handed == nv::test::mainWindow()->slotAt(3));
+        QCOMPARE(windowThen, static_cast<QWidget*>(w));
+        QCOMPARE(activeThen, 3);
+        QCOMPARE(listedThen, QStringLiteral("Third"));
+        QCOMPARE(w->SlotIndex, 3);
+    }
+
     void closedWindow_freesItsSlotForTheNextOpening()
     {
         Ide ide;

@@ -245,7 +245,7 @@ private slots:
         Fill f;
         f.name = "f";
         answerWith(ide, f);
-        nv::NewProcedureCommand(*nv::test::mainWindow());
+        nv::NewProcedureCommand(*nv::test::mainWindow(), *nv::test::mainWindow());
         QCOMPARE(f.shown, 1);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{nv::errorCodeText(1088)});
     }

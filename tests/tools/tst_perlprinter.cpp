@@ -439,7 +439,7 @@ private slots:
         QVERIFY(w);
         QVERIFY(!ide.command("TextHTMLCGI1")->isEnabled());
         ide.prompts().pushDialogResult(QDialog::Accepted);
-        nv::PerlPrinterCommand(*nv::test::mainWindow());
+        nv::PerlPrinterCommand(*nv::test::mainWindow(), *nv::test::mainWindow());
         QCOMPARE(w->editor()->wholeText(), QString("<p>"));
         QVERIFY(ide.prompts().messageTexts().isEmpty());
     }
@@ -449,7 +449,7 @@ private slots:
         Ide ide;
         nv::test::mainWindow()->show();
         ide.prompts().pushDialogResult(QDialog::Accepted);
-        nv::PerlPrinterCommand(*nv::test::mainWindow());
+        nv::PerlPrinterCommand(*nv::test::mainWindow(), *nv::test::mainWindow());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{nv::errorCodeText(1089)});
     }
 };

@@ -285,7 +285,7 @@ private slots:
         Fill f;
         f.name = "My.pm";
         answerWith(ide, f);
-        nv::RequireModuleCommand(*nv::test::mainWindow());
+        nv::RequireModuleCommand(*nv::test::mainWindow(), *nv::test::mainWindow());
         QCOMPARE(f.shown, 1);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{nv::errorCodeText(1087)});
     }

@@ -135,7 +135,7 @@ void connectSlotEvents(TMF_Start& window, ProgramSubsystems& subsystems)
     QObject::connect(&events, &nv::SlotEvents::slotClosing, &subsystems, [run](ScriptSlot& slot) { run->scriptClosing(slot); });
     // The execution directory shown follows a slot whose window read a file of another folder.
     QObject::connect(&events, &nv::SlotEvents::slotFolderChanged, &subsystems,
-                     [run](const ScriptSlot& slot) { nv::ShowExecutionDirectory(*run, slot.index()); });
+                     [run](const ScriptSlot& slot) { nv::ShowExecutionDirectory(*run, &slot); });
     // A new script window gets the run engine's page handlers, and the run monitor looks at the Stop items.
     QObject::connect(&events, &nv::SlotEvents::slotOpened, &subsystems, [run](ScriptSlot& slot) { run->scriptOpened(slot); });
     // As the program ends, the slots' run handles and run files go.
@@ -184,8 +184,9 @@ void installSubsystems(TMF_Start& window)
     // script windows: New, the untitled counter, the slot table's hooks to the windows
     subsystems->scriptWindows = std::make_unique<nv::ScriptWindowSubsystem>(window, *window.commands());
     // run engine: timers and run monitor, Run menu, debugger, execution directory
-    subsystems->run = std::make_unique<nv::RunSubsystem>(window, *window.commands(), *subsystems->scriptWindows,
-                                                         nv::makeRunWindows(window));
+    const nv::RunWindowParts runParts{window, window, window, window, window};
+    subsystems->run = std::make_unique<nv::RunSubsystem>(runParts, *window.commands(), *subsystems->scriptWindows,
+                                                         nv::makeRunWindows(runParts));
     // File, Export, Edit and Search commands; the dialogs' memory, the search state, the recovery
     subsystems->editing = std::make_unique<nv::EditingSubsystem>(window, *window.commands(), *subsystems->scriptWindows);
     nv::installRecovery(&liveEditing);   // termination signals and the display's loss keep unsaved scripts

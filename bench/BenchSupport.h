@@ -47,7 +47,7 @@ inline TMF_Cod* scriptWindow(nv::Workbench& main, int slot)
     return TMF_Cod::of(main.slotAt(slot));
 }
 
-// The run subsystem of the main window the benchmark made (its commands, monitor and debugger hooks).
+// The run subsystem of the main window the benchmark made (its commands, monitor and debugger).
 inline nv::RunSubsystem& runOf(nv::Workbench& main)
 {
     return *subsystemsOf(main).run;

@@ -199,7 +199,7 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
         QElapsedTimer t;
         t.start();
         const double cpu = bench::threadCpuMs();
-        nv::StartPlainRun(bench::runOf(main), started++);
+        nv::StartPlainRun(bench::runOf(main), *main.slotAt(started++));
         f.longestStartMs = std::max(f.longestStartMs, double(t.nsecsElapsed()) / 1e6);
         startCpu.push_back(bench::threadCpuMs() - cpu);
         f.longestStartCpuMs = std::max(f.longestStartCpuMs, startCpu.back());
@@ -221,7 +221,7 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
     } else {
         spinUntil([&] {
             for (int k = 0; k < slotCount; ++k)
-                if (nv::processAlive(bench::runOf(main), k))
+                if (nv::processAlive(bench::runOf(main).runs().at(k)))
                     return false;
             return true;
         }, seconds * 1000 + 120000);
@@ -245,7 +245,7 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
         const double cpu = bench::threadCpuMs();
         QElapsedTimer again;
         again.start();
-        nv::StartPlainRun(bench::runOf(main), 0);
+        nv::StartPlainRun(bench::runOf(main), *main.slotAt(0));
         f.restartMs = double(again.nsecsElapsed()) / 1e6;
         f.restartCpuMs = bench::threadCpuMs() - cpu;
         nv::TerminateScript(bench::runOf(main), 0);
@@ -269,7 +269,7 @@ void firstStarts(nv::Workbench& main)
     std::vector<double> start, after;
     for (int k = 0; k < 10; ++k) {
         const double cpu = bench::threadCpuMs();
-        nv::StartPlainRun(bench::runOf(main), k);
+        nv::StartPlainRun(bench::runOf(main), *main.slotAt(k));
         const double started = bench::threadCpuMs();
         start.push_back(started - cpu);
         QEventLoop loop;

@@ -79,7 +79,7 @@ int main(int argc, char** argv)
             out += "output line " + QByteArray::number(i) + " of the script\n";
         nv::writeTempFile(nv::outFileName(k), out);
         nv::writeTempFile(nv::errFileName(k), "a warning at " + nv::tempScriptPath(k).toUtf8() + " line 3.\n");
-        nv::FollowRun(run, run.beginRun(k), RunState::Running);
+        nv::FollowRun(run, run.beginRun(*main.slotAt(k)), RunState::Running);
     }
     run.monitor().tick();   // the first tick reads every file
 

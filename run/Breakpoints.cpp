@@ -3,7 +3,7 @@
 
 #include "platform/ErrorBox.h"
 #include "app/BreakpointLine.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -35,7 +35,7 @@ bool mayToggle(ScriptEditor* editor)
 bool sessionRuns(RunSubsystem& run, int slot)
 {
     const SlotRun* r = run.runs().at(slot);
-    return r && r->SlotRunState == RunState::Debugging && processAlive(run, slot) && SessionTerminal(run, slot);
+    return r && r->SlotRunState == RunState::Debugging && processAlive(run.runs().at(slot)) && SessionTerminal(run, slot);
 }
 
 // Toggles the caret line and tells a running session of the slot about it: at the line the running copy
@@ -60,16 +60,16 @@ void toggleCaretLine(RunSubsystem& run, ScriptEditor* editor, int slot)
 
 void ToggleBreakpointClick(RunSubsystem& run)
 {
-    const int slot = ActiveScriptSlot(run);
-    if (slot < 0) {
+    const ScriptSlot* active = ActiveScriptSlot(run);
+    if (!active) {
         ShowErrorCode(1136);
         return;
     }
-    run.window().FocusSlotByPosition(1);
-    TMF_Cod* w = openWindow(run, slot);
+    run.slotTable().FocusSlotByPosition(1);
+    TMF_Cod* w = openWindow(*active);
     ScriptEditor* editor = w ? w->editor() : nullptr;
     if (mayToggle(editor) && editor->isEnabled() && editor->focusPolicy() != Qt::NoFocus)
-        toggleCaretLine(run, editor, slot);
+        toggleCaretLine(run, editor, active->index());
     setClearItem(run, editor && editor->anyBreakPoint());
 }
 
@@ -78,30 +78,30 @@ void GutterClick(RunSubsystem& run, TMF_Cod* window)
     if (!window || window->isClosed() || !window->editor())
         return;
     ScriptEditor* editor = window->editor();
-    if (mayToggle(editor) && !(run.window().settings().debugger() == DebuggerChoice::Outside))
+    if (mayToggle(editor) && !(run.config().settings().debugger() == DebuggerChoice::Outside))
         toggleCaretLine(run, editor, window->SlotIndex);
     setClearItem(run, editor->anyBreakPoint());
 }
 
 void ClearallBreakpointClick(RunSubsystem& run)
 {
-    const int slot = ActiveScriptSlot(run);
-    if (slot < 0) {
+    const ScriptSlot* active = ActiveScriptSlot(run);
+    if (!active) {
         ShowErrorCode(1183);
         return;
     }
-    run.window().FocusSlotByPosition(1);
-    if (TMF_Cod* w = openWindow(run, slot); w && w->editor()) {
+    run.slotTable().FocusSlotByPosition(1);
+    if (TMF_Cod* w = openWindow(*active); w && w->editor()) {
         w->editor()->clearBreakPoints();
-        SyncSessionBreakpoints(run, slot, false);
+        SyncSessionBreakpoints(run, active->index(), false);
     }
     setClearItem(run, false);
 }
 
 void ClearAllBreakpoints(RunSubsystem& run)
 {
-    for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-        if (TMF_Cod* w = openWindow(run, k); w && w->editor()) {
+    for (int k = 0; k < ScriptSlotTable::SlotCount; ++k)
+        if (TMF_Cod* w = openWindow(run.slotTable().slotAt(k)); w && w->editor()) {
             w->editor()->clearBreakPoints();
             SyncSessionBreakpoints(run, k, false);
         }
@@ -109,7 +109,7 @@ void ClearAllBreakpoints(RunSubsystem& run)
 
 QList<int> BreakpointLines(RunSubsystem& run, int slot)
 {
-    TMF_Cod* w = openWindow(run, slot);
+    TMF_Cod* w = openWindow(run.slotTable().slotAt(slot));
     return w && w->editor() ? w->editor()->breakPointLines() : QList<int>();
 }
 
@@ -144,7 +144,7 @@ QList<int> editorToCopy(RunSubsystem& run, int slot)
     const SlotRun* r = run.runs().at(slot);
     if (!r)
         return map;
-    TMF_Cod* w = openWindow(run, slot);
+    TMF_Cod* w = openWindow(run.slotTable().slotAt(slot));
     ScriptEditor* editor = w ? w->editor() : nullptr;
     if (!editor)
         return map;

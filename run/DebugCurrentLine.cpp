@@ -1,7 +1,7 @@
 #include "run/DebugCurrentLine.h"
 #include "run/RunSubsystem.h"
 
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editor/ScriptEditor.h"
 #include "run/Breakpoints.h"
 #include "run/DebugSession.h"
@@ -74,7 +74,7 @@ QString ScriptEndedText()
 
 void ClearDebuggerLine(RunSubsystem& run, int slot)
 {
-    ScriptSlot* s = run.window().slotAt(slot);
+    ScriptSlot* s = run.slotTable().slotAt(slot);
     TMF_Cod* w = s && s->SlotInUse ? TMF_Cod::of(*s) : nullptr;
     if (w && !w->isClosed() && w->editor())
         w->editor()->clearCurrentLineHighlight();
@@ -82,7 +82,7 @@ void ClearDebuggerLine(RunSubsystem& run, int slot)
 
 void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
 {
-    ScriptSlot* found = run.window().slotAt(slot);
+    ScriptSlot* found = run.slotTable().slotAt(slot);
     SlotRun* r = run.runs().at(slot);
     if (!found || !r)
         return;
@@ -121,7 +121,7 @@ void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
 
 void RemarkDebuggerLine(RunSubsystem& run, int slot)
 {
-    const ScriptSlot* found = run.window().slotAt(slot);
+    const ScriptSlot* found = run.slotTable().slotAt(slot);
     const SlotRun* r = run.runs().at(slot);
     if (!found || !r)
         return;

@@ -2,7 +2,7 @@
 #include "run/RunSubsystem.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
 #include "process/ChildProcess.h"
@@ -15,7 +15,7 @@
 #include "platform/Waits.h"
 #include "run/Breakpoints.h"
 #include "run/DebugConsole.h"
-#include "run/DebuggerAccess.h"
+#include "run/Debugger.h"
 #include "run/DebugCurrentLine.h"
 #include "process/DebuggerPty.h"
 #include "run/RunFiles.h"
@@ -48,7 +48,7 @@ bool checked(TMF_Cod* w, const char* name)
 
 bool outsideDebugger(RunSubsystem& run)
 {
-    return run.window().settings().debugger() == nv::DebuggerChoice::Outside;
+    return run.config().settings().debugger() == nv::DebuggerChoice::Outside;
 }
 
 QString notStartedMessage(int number, const char* command, const char* youBreak)
@@ -130,7 +130,7 @@ void whenSessionStops(RunSubsystem& run, int slot, bool runToBreakpoint)
             return;
         const int first = firstLocation(run, shown, slot);
         if (first == 0 && errorsWritten(run, slot))
-            if (TMF_Cod* w = openWindow(run, slot); w && w->errorTabs())
+            if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)); w && w->errorTabs())
                 w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
         if (!runToBreakpoint || pty->typed().size() != typedBefore)
             return;
@@ -155,7 +155,7 @@ void startCommands(RunSubsystem& run, int slot, const QString& command, bool ech
 // The input line sends to the debugger from now on, and "Enter" may be used.
 void inputLineToDebugger(RunSubsystem& run, int slot)
 {
-    if (TMF_Cod* w = openWindow(run, slot)) {
+    if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot))) {
         if (w->inputTargetBox() && w->inputTargetBox()->isChecked()) {
             w->inputTargetBox()->setChecked(false);
             w->CheckBox1Click();   // the caption and the line follow the box, as after a click
@@ -168,7 +168,7 @@ void inputLineToDebugger(RunSubsystem& run, int slot)
 void followSession(RunSubsystem& run, const ScriptRun& started)
 {
     const int slot = started.slot();
-    if (ScriptSlot* s = run.window().slotAt(slot)) {
+    if (ScriptSlot* s = run.slotTable().slotAt(slot)) {
         s->EditedSinceDebugStart = false;
         s->EditedSinceRun = false;
     }
@@ -185,20 +185,19 @@ struct StartErrors {
 };
 
 // The start that Debug, the steps and a breakpoint's run share: fresh run handles, the console owners
-// parked, the slot's run made, its pager prepared and the debugger started in `slot` (whose run entry is
-// `r`). The started run; null after the failure was reported (or, for any other outcome of the start,
-// silently).
-ScriptRun* openSession(RunSubsystem& run, int slot, SlotRun& r, const StartErrors& e)
+// parked, the slot's run made, its pager prepared and the debugger started in `slot`. The started run;
+// null after the failure was reported (or, for any other outcome of the start, silently).
+ScriptRun* openSession(RunSubsystem& run, ScriptSlot& slot, const StartErrors& e)
 {
-    CloseRunHandles(run, slot);
-    r.RunHandlesOpen = true;
+    CloseRunHandles(run, slot.index());
+    run.runs().of(slot).RunHandlesOpen = true;
     if (!ParkConsoleOwners()) {
         ShowErrorCode(e.notParked);
         return nullptr;
     }
     ScriptRun& session = run.beginRun(slot);
     PreparePager(session.files());
-    switch (StartDebugSession(run, session)) {
+    switch (StartDebugSession(run, slot, session)) {
     case DebugStarted:
         return &session;
     case DebugNoTerminal:
@@ -223,14 +222,16 @@ struct StepErrors {
 
 void stepClick(RunSubsystem& run, const StepErrors& e)
 {
-    const int slot = ActiveScriptSlot(run);
-    if (slot < 0) {
+    ScriptSlot* active = ActiveScriptSlot(run);
+    if (!active) {
         ShowErrorCode(e.noScript);
         return;
     }
-    run.windows().restore(slot);
-    SlotRun& r = *run.runs().at(slot);
-    if (processAlive(run, slot)) {
+    ScriptSlot& script = *active;
+    const int slot = script.index();
+    run.windows().restore(script);
+    SlotRun& r = run.runs().of(script);
+    if (processAlive(r)) {
         if (r.SlotRunState == RunState::Debugging) {
             if (AcquireConsole(run, slot))
                 typeCommand(run, slot, QLatin1String(e.command));
@@ -248,7 +249,7 @@ void stepClick(RunSubsystem& run, const StepErrors& e)
         }
         SetOutputReadOnly(run, slot, false);
     }
-    const ScriptRun* session = openSession(run, slot, r, {e.notParked, e.noTerminal, e.notStartedNumber, e.name});
+    const ScriptRun* session = openSession(run, script, {e.notParked, e.noTerminal, e.notStartedNumber, e.name});
     if (!session)
         return;
     r.ConsoleOwner = true;
@@ -284,9 +285,9 @@ void PreparePager(const RunFileSet& files)
     EnvModel::instance().set(QStringLiteral("PERLDB_OPTS"), PagerOption(files));
 }
 
-int StartDebugSession(RunSubsystem& run, ScriptRun& session)
+int StartDebugSession(RunSubsystem& run, ScriptSlot& script, ScriptRun& session)
 {
-    const int slot = session.slot();
+    const int slot = script.index();
     DebuggerPty* pty = OpenSessionTerminal(run, slot);
     if (!pty)
         return DebugNoTerminal;
@@ -296,11 +297,11 @@ int StartDebugSession(RunSubsystem& run, ScriptRun& session)
     reports.postVariablesError = 1212;
     reports.getVariablesError = 1213;
     // The callers report an interpreter that did not start, each in its own words.
-    const StartOutcome outcome = StartScriptInSlot(run, session, PerlCommand::Debug, reports, [&run, slaveFd, slot](ScriptStart& start) {
+    SlotRun& r = run.runs().of(script);
+    const StartOutcome outcome = StartScriptInSlot(run, script, session, PerlCommand::Debug, reports, [&r, slaveFd](ScriptStart& start) {
         start.controllingTerminalFd = slaveFd;
         // What the session runs, so that later breakpoints find their lines after edits.
-        if (SlotRun* r = run.runs().at(slot))
-            r->DebugCopyLines = start.editorLines;
+        r.DebugCopyLines = start.editorLines;
         // The terminal is no real screen: the debugger's prompts and the pager file stay plain text.
         start.extraEnvironment.append(QStringLiteral("TERM=dumb"));
     });
@@ -317,11 +318,10 @@ int StartDebugSession(RunSubsystem& run, ScriptRun& session)
         return DebugNotStarted;
     }
 
-    if (SlotRun* r = run.runs().at(slot))
-        r->LastDebugLine = 0;
-    if (TMF_Cod* w = openWindow(run, slot)) {
+    r.LastDebugLine = 0;
+    if (TMF_Cod* w = openWindow(script)) {
         w->setPage(TMF_Cod::PageStdOutput);
-        run.window().RefreshScriptState(TMF_Cod::PageStdOutput, slot);
+        run.enabling().RefreshScriptState(TMF_Cod::PageStdOutput, slot);
         if (Command* asText = w->item(QLatin1String(scriptitem::OutputAsText))) {
             asText->setChecked(true);
             asText->click();
@@ -333,20 +333,22 @@ int StartDebugSession(RunSubsystem& run, ScriptRun& session)
             w->enterButton()->setEnabled((checked(w, scriptitem::InteractiveIO) && box) || (!box && !outsideDebugger(run)));
         }
     }
-    run.window().ActivateSlot(slot);
+    run.slotTable().ActivateSlot(slot);
     return DebugStarted;
 }
 
 void DebugClick(RunSubsystem& run)
 {
-    const int slot = ActiveScriptSlot(run);
-    if (slot < 0) {
+    ScriptSlot* active = ActiveScriptSlot(run);
+    if (!active) {
         ShowErrorCode(1107);
         return;
     }
-    run.windows().restore(slot);
-    SlotRun& r = *run.runs().at(slot);
-    if (processAlive(run, slot)) {
+    ScriptSlot& script = *active;
+    const int slot = script.index();
+    run.windows().restore(script);
+    SlotRun& r = run.runs().of(script);
+    if (processAlive(r)) {
         if (r.SlotRunState == RunState::Debugging)
             return;   // the session runs already
         if (r.SlotRunState != RunState::Running) {
@@ -361,10 +363,10 @@ void DebugClick(RunSubsystem& run)
     }
     const bool outside = outsideDebugger(run);
     if (outside)
-        for (int k = 0; k < nv::Workbench::SlotCount; ++k)
-            if (k != slot && run.window().scriptSlots()[size_t(k)].SlotInUse)
+        for (int k = 0; k < ScriptSlotTable::SlotCount; ++k)
+            if (k != slot && run.slotTable().scriptSlots()[size_t(k)].SlotInUse)
                 StopDebugSession(run, k);
-    const ScriptRun* session = openSession(run, slot, r, {1110, 1111, 1112, "Debug"});
+    const ScriptRun* session = openSession(run, script, {1110, 1111, 1112, "Debug"});
     if (!session)
         return;
     if (!outside)
@@ -390,23 +392,23 @@ void StepOverClick(RunSubsystem& run)
     stepClick(run, {1127, 1128, 1129, 1130, 1131, 1132, 1133, "Step Over", "|n\r\n"});
 }
 
-void DebugContinue(RunSubsystem& run, int slot)
+void DebugContinue(RunSubsystem& run, ScriptSlot& script)
 {
+    const int slot = script.index();
     if (AcquireConsole(run, slot))
         typeCommand(run, slot, QStringLiteral("|c\r\n"));
     else
         ShowErrorCode(1093);
 }
 
-void BreakpointRun(RunSubsystem& run, int slot)
+void BreakpointRun(RunSubsystem& run, ScriptSlot& script)
 {
-    SlotRun* r = run.runs().at(slot);
-    if (!r)
-        return;
-    const ScriptRun* session = openSession(run, slot, *r, {1097, 1098, 1099, nullptr});
+    const int slot = script.index();
+    SlotRun& r = run.runs().of(script);
+    const ScriptRun* session = openSession(run, script, {1097, 1098, 1099, nullptr});
     if (!session)
         return;
-    r->ConsoleOwner = true;
+    r.ConsoleOwner = true;
     waitUntilReady(run, slot);
     inputLineToDebugger(run, slot);
     // Continue or stay: the first prompt says where the debugger stands, which may be a breakpoint.
@@ -414,13 +416,30 @@ void BreakpointRun(RunSubsystem& run, int slot)
     followSession(run, *session);
 }
 
-bool SendToDebugger(RunSubsystem& run, int slot, const QString& text)
+bool SendToDebugger(RunSubsystem& run, ScriptSlot& script, const QString& text)
 {
+    const int slot = script.index();
     if (!AcquireConsole(run, slot))
         return false;
     typeCommand(run, slot, text);
     return true;
 }
+
+namespace {
+
+// The driver as Run/Continue and the input line reach it.
+class SessionDebugger final : public Debugger {
+public:
+    explicit SessionDebugger(RunSubsystem& run) : run_(run) {}
+    void continueSession(ScriptSlot& slot) override { DebugContinue(run_, slot); }
+    void startWithBreakpoints(ScriptSlot& slot) override { BreakpointRun(run_, slot); }
+    bool sendInput(ScriptSlot& slot, const QString& text) override { return SendToDebugger(run_, slot, text); }
+
+private:
+    RunSubsystem& run_;
+};
+
+} // namespace
 
 void InstallDebugger(RunSubsystem& run)
 {
@@ -430,17 +449,14 @@ void InstallDebugger(RunSubsystem& run)
     commands.bindItem(QLatin1String(mainitem::StepOverButton), [&run](Command*) { StepOverClick(run); });
     commands.bindItem(QLatin1String(mainitem::ToggleBreakpointButton), [&run](Command*) { ToggleBreakpointClick(run); });
     commands.bindItem(QLatin1String(mainitem::ClearAllBreakpoints), [&run](Command*) { ClearallBreakpointClick(run); });
-    DebuggerAccess& debugger = run.debugger();
-    debugger.continueSession = [&run](int slot) { DebugContinue(run, slot); };
-    debugger.startWithBreakpoints = [&run](int slot) { BreakpointRun(run, slot); };
-    debugger.sendInput = [&run](int slot, const QString& text) { return SendToDebugger(run, slot, text); };
+    run.replaceDebugger(std::make_unique<SessionDebugger>(run));
 }
 
 void ShowErrorsOfSilentSession(RunSubsystem& run, int slot)
 {
     DebuggerPty* pty = SessionTerminal(run, slot);
     if (pty && !pty->promptSeen() && errorsWritten(run, slot))
-        if (TMF_Cod* w = openWindow(run, slot); w && w->errorTabs())
+        if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)); w && w->errorTabs())
             w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
 }
 

@@ -23,8 +23,8 @@ class RunSubsystem;
 class ScriptRun;
 class CommandTable;
 struct RunFileSet;
-struct DebuggerAccess;
 }
+class ScriptSlot;
 class TMF_Cod;
 
 namespace nv {
@@ -44,19 +44,19 @@ QString PagerOption(const RunFileSet& files);
 // Writes the pager file with one line " " and sets PERLDB_OPTS (the environment of every later child).
 void PreparePager(const RunFileSet& files);
 // Prepares the run's files and its slot's window and starts the interpreter with the debugger switch.
-int StartDebugSession(RunSubsystem& run, ScriptRun& session);
+int StartDebugSession(RunSubsystem& run, ScriptSlot& slot, ScriptRun& session);
 
 // Debug (TBXItem13Click), Step Into (TBXItem14Click) and Step Over (TBXItem15Click).
 void DebugClick(RunSubsystem& run);
 void StepIntoClick(RunSubsystem& run);
 void StepOverClick(RunSubsystem& run);
 // Run/Continue in a running session: the continue command (error 1093 when the session's terminal is gone).
-void DebugContinue(RunSubsystem& run, int slot);
+void DebugContinue(RunSubsystem& run, ScriptSlot& slot);
 // Run/Continue on an idle script with breakpoints: a session that sets them and runs to the first.
-void BreakpointRun(RunSubsystem& run, int slot);
+void BreakpointRun(RunSubsystem& run, ScriptSlot& slot);
 // The input line in debugger mode: the text typed into the slot's running session. True when it was
 // typed; false when the session's terminal could not be taken (error shown by AcquireConsole).
-bool SendToDebugger(RunSubsystem& run, int slot, const QString& text);
+bool SendToDebugger(RunSubsystem& run, ScriptSlot& slot, const QString& text);
 
 // At the end of a session: when the debugger never prompted (the interpreter could not be run, or
 // stopped before the debugger did) and the error file holds text, the Std. Error tab comes to the front.
@@ -65,8 +65,8 @@ void ShowErrorsOfSilentSession(RunSubsystem& run, int slot);
 // (Breakpoints.h: SyncSessionBreakpoints) and the current-line mark goes back on its line.
 void FollowEditInSession(RunSubsystem& run, int slot);
 
-// Binds the debugger's commands into the main window's table and sets its part of Run/Continue and the
-// input line (the run subsystem's construction).
+// Binds the debugger's commands into the main window's table and registers the driver with the run
+// subsystem (run/Debugger.h: its part of Run/Continue and the input line), as the subsystem is built.
 void InstallDebugger(RunSubsystem& run);
 // A script window's gutter clicks (break points); later calls for the same window do nothing.
 void AttachDebugger(RunSubsystem& run, TMF_Cod* window);

@@ -1,7 +1,7 @@
 #include "run/ErrorLineJump.h"
 #include "run/RunSubsystem.h"
 
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editor/ScriptEditor.h"
 #include "run/RunFiles.h"
 #include "scriptwin/ScriptWindow.h"
@@ -62,18 +62,18 @@ bool JumpToErrorLine(RunSubsystem& run, TMF_Cod* w, int line)
     if (!w || !w->editor() || line < 1)
         return false;
     const int k = w->SlotIndex;
-    ScriptSlot* found = run.window().slotAt(k);
+    ScriptSlot* found = run.slotTable().slotAt(k);
     if (!found)
         return false;
     ScriptSlot& s = *found;
     if (s.EditedSinceRun)
         return false;
-    run.window().setSuppressChange(true);
+    run.typing().setSuppressChange(true);
     w->setPage(TMF_Cod::PageScript);
-    run.window().RefreshScriptState(TMF_Cod::PageScript, k);
+    run.enabling().RefreshScriptState(TMF_Cod::PageScript, k);
     w->editor()->moveCaret(line - 1, 0);
     w->editor()->setCurrentLineHighlight(line - 1, LineStyle::ErrorLine);
-    run.window().setSuppressChange(false);
+    run.typing().setSuppressChange(false);
     s.EditedSinceDebugStart = false;
     s.EditedSinceRun = false;
     return true;

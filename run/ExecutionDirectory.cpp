@@ -1,7 +1,7 @@
 #include "run/ExecutionDirectory.h"
 #include "run/RunSubsystem.h"
 
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "app/LastFolders.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
@@ -39,10 +39,9 @@ void setShown(RunSubsystem& run, const QString& folder)
 // Entry 10 and, with an active script, that slot's entry become `folder`.
 void takeFolder(RunSubsystem& run, const QString& folder)
 {
-    run.window().setExecutionDirectory(10, folder);
-    const int active = ActiveScriptSlot(run);
-    if (active >= 0)
-        run.window().setExecutionDirectory(active, folder);
+    run.config().setExecutionDirectory(10, folder);
+    if (const ScriptSlot* active = ActiveScriptSlot(run))
+        run.config().setExecutionDirectory(active->index(), folder);
 }
 
 // Registry failures here are ignored: the menu and the folders are already updated.
@@ -70,12 +69,12 @@ QString RecentDirectoryItemName(int k)
     return nv::mainitem::recentDirectoryItem(k);
 }
 
-void ShowExecutionDirectory(RunSubsystem& run, int slot)
+void ShowExecutionDirectory(RunSubsystem& run, const ScriptSlot* slot)
 {
     Command* byActive = item(run, QLatin1String(nv::mainitem::ExecutionDirectoryByActiveScript));
-    QString folder = run.window().ExecutionDirectory(10);
-    if (byActive && byActive->isChecked() && run.window().slotAt(slot)) {
-        const QString own = run.window().ExecutionDirectory(slot);
+    QString folder = run.config().ExecutionDirectory(10);
+    if (byActive && byActive->isChecked() && slot) {
+        const QString own = run.config().ExecutionDirectory(slot->index());
         if (!own.isEmpty() && own != QLatin1String("-"))
             folder = own;
     }
@@ -129,7 +128,7 @@ void RecentExecutionDirectoryClick(RunSubsystem& run, int k)
             recent(run, j + 1)->setCaption(recent(run, j)->caption());
         recent(run, 1)->setCaption(d);
         takeFolder(run, d);
-        storeChosen(run.window().ExecutionDirectory(10), false);
+        storeChosen(run.config().ExecutionDirectory(10), false);
         return;
     }
     const QString question = QStringLiteral("Directory '") + d

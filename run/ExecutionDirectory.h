@@ -6,13 +6,15 @@
 // main window's ExecutionDirectory() are the slots' script folders, entry 10 the chosen folder.
 #include <QString>
 
+class ScriptSlot;
+
 namespace nv {
 
 class RunSubsystem;
 
 // The caption of TBXItem34_W: the slot's folder when TBXItem35 is checked, a slot is given and its folder
-// is neither empty nor "-"; otherwise entry 10. slot -1: none.
-void ShowExecutionDirectory(RunSubsystem& run, int slot);
+// is neither empty nor "-"; otherwise entry 10. nullptr: no slot.
+void ShowExecutionDirectory(RunSubsystem& run, const ScriptSlot* slot);
 // The folder in effect (the caption of TBXItem34_W).
 QString ExecutionDirectoryInEffect(RunSubsystem& run);
 

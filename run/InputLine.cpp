@@ -2,11 +2,11 @@
 #include "run/RunSubsystem.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "process/ChildProcess.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextRules.h"
-#include "run/DebuggerAccess.h"
+#include "run/Debugger.h"
 #include "run/RunService.h"
 #include "run/ScriptProcess.h"
 #include "scriptwin/ScriptWindow.h"
@@ -32,11 +32,9 @@ QString entryName(int n)
 
 } // namespace
 
-void SendScriptInput(RunSubsystem& run, bool toStandardInput, int slot, const QString& text)
+void SendScriptInput(RunSubsystem& run, bool toStandardInput, ScriptSlot& slot, const QString& text)
 {
-    SlotRun* r = run.runs().at(slot);
-    if (!r)
-        return;
+    SlotRun* r = &run.runs().of(slot);
     ChildProcess* process = r->process();
     r->PolledExitCode = uint32_t(pollExitCode(process));
     const bool alive = r->PolledExitCode == SlotRun::StillActive;
@@ -55,7 +53,7 @@ void SendScriptInput(RunSubsystem& run, bool toStandardInput, int slot, const QS
     }
     if (r->SlotRunState != RunState::Debugging)
         return;
-    if (const auto& sendInput = run.debugger().sendInput; sendInput && !sendInput(slot, text))
+    if (Debugger* debugger = run.debugger(); debugger && !debugger->sendInput(slot, text))
         ShowErrorCode(1010);
 }
 
@@ -117,11 +115,10 @@ void InputLineEnterClick(RunSubsystem& run, TMF_Cod* w)
 {
     if (!w || !w->inputTargetBox() || !w->inputLine())
         return;
-    const int slot = w->SlotIndex;
-    SlotRun* found = run.runs().at(slot);
-    if (!found)
+    ScriptSlot* slot = run.slotTable().slotAt(w->SlotIndex);
+    if (!slot)
         return;
-    SlotRun& r = *found;
+    SlotRun& r = run.runs().of(*slot);
     const QString caption = w->inputTargetBox()->text();
     const QString line = w->inputLine()->currentText();
     const bool toStandardInput = w->inputTargetBox()->isChecked();
@@ -134,7 +131,7 @@ void InputLineEnterClick(RunSubsystem& run, TMF_Cod* w)
             r.PendingDebuggerCommand = line + QLatin1Char('\n');
         r.PendingDebuggerCommandSet = true;
     } else if (caption == InteractiveCaption) {
-        SendScriptInput(run, toStandardInput, slot, line + QLatin1Char('\n'));
+        SendScriptInput(run, toStandardInput, *slot, line + QLatin1Char('\n'));
     } else {
         QString text;
         // Every command goes with "|": the debugger writes its reply to the pager file, which the pane
@@ -145,7 +142,7 @@ void InputLineEnterClick(RunSubsystem& run, TMF_Cod* w)
             text = QStringLiteral("|q\n");   // the debugger's restart is never typed: quit instead
         else
             text = QLatin1Char('|') + line + QLatin1Char('\n');   // the reply goes to the pager file
-        SendScriptInput(run, toStandardInput, slot, text);
+        SendScriptInput(run, toStandardInput, *slot, text);
         r.PendingDebuggerCommandSet = false;
     }
 

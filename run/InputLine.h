@@ -10,6 +10,7 @@
 #include <QString>
 
 class QComboBox;
+class ScriptSlot;
 class TMF_Cod;
 
 namespace nv {
@@ -26,10 +27,10 @@ void InputLineEnterClick(RunSubsystem& run, TMF_Cod* window);
 // not alive), or to its debugger (error 1009 when not alive; nothing when the slot is not in a debug
 // session; error 1010 when the debugger refused the text). Standard input is queued and written as the
 // script reads, so a script that does not read never blocks the IDE.
-void SendScriptInput(RunSubsystem& run, bool toStandardInput, int slot, const QString& text);
+void SendScriptInput(RunSubsystem& run, bool toStandardInput, ScriptSlot& slot, const QString& text);
 
-// The debugger's part is DebuggerAccess::sendInput (run/DebuggerAccess.h), installed by the debugger
-// driver; without it nothing is typed.
+// The debugger's part is the run subsystem's debugger (run/Debugger.h: sendInput), registered by the
+// debugger driver; without one nothing is typed.
 
 // Records `line` at the front of the stored history and reloads `list` from it (the edit text stays).
 // Empty lines and "-" are not recorded. Failures of the store are ignored.

@@ -1,7 +1,7 @@
 #include "run/RunMonitor.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
 #include "process/ChildProcess.h"
@@ -245,7 +245,7 @@ void reloadPane(QsciScintilla* pane, const QStringList& lines, ReloadRule rule)
 
 void fillErrorGrid(RunSubsystem& run, int slot, TMF_Cod* w)
 {
-    const ScriptSlot* s = run.window().slotAt(slot);
+    const ScriptSlot* s = run.slotTable().slotAt(slot);
     if (!s)
         return;
     QStringList lines = s->StdErrLines;
@@ -287,7 +287,7 @@ bool showMultiStepPage(RunSubsystem& run, int slot, TMF_Cod* w)
         || isChecked(w, scriptitem::EditForm))
         return true;
     w->setPage(TMF_Cod::PageStdInput);
-    run.window().RefreshScriptState(TMF_Cod::PageStdInput, slot);
+    run.enabling().RefreshScriptState(TMF_Cod::PageStdInput, slot);
     QString header;
     w->BrowserPageLines = OutputPageLines(OutputPaneLines(w), &header);
     const QHash<QString, QByteArray> raw = OutputRawLines(run, slot);
@@ -318,7 +318,7 @@ RunFileReader::Result followFile(RunSubsystem& run, int slot, bool error, qint64
         return RunFileReader::Result::Unchanged;
     if (!error) {
         // The pane no longer shows what the tail put there (someone edited it): it is filled anew.
-        QsciScintilla* shown = openWindow(run, slot) ? openWindow(run, slot)->outputPane() : nullptr;
+        QsciScintilla* shown = openWindow(run.slotTable().slotAt(slot)) ? openWindow(run.slotTable().slotAt(slot))->outputPane() : nullptr;
         if (shown && shown->lines() != std::max(1, tail.viewLines()))
             reader.forget();
     }
@@ -332,9 +332,9 @@ RunFileReader::Result followFile(RunSubsystem& run, int slot, bool error, qint64
     if (result == RunFileReader::Result::Unchanged)
         return result;
 
-    TMF_Cod* w = openWindow(run, slot);
+    TMF_Cod* w = openWindow(run.slotTable().slotAt(slot));
     if (error) {
-        ScriptSlot* s = run.window().slotAt(slot);
+        ScriptSlot* s = run.slotTable().slotAt(slot);
         if (!s)
             return result;
         ListTailView view(&s->StdErrLines);
@@ -365,7 +365,7 @@ RunFileCache::Result refreshPager(RunSubsystem& run, int slot, bool always)
     const RunFileCache::Result result =
         always ? cache.readAlways(run.filesOf(slot).pager, &lines) : cache.read(run.filesOf(slot).pager, &lines);
     if (result == RunFileCache::Result::Changed)
-        if (TMF_Cod* w = openWindow(run, slot))
+        if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)))
             reloadPane(w->pagerPane(), lines, ReloadRule::Pager);
     return result;
 }
@@ -430,14 +430,14 @@ void endOfRunRefresh(RunSubsystem& run, int slot, qint64* budget)
         r.PollGuard = true;   // more to read at the next tick
         return;
     }
-    if (TMF_Cod* w = openWindow(run, slot); w && w->enterButton())
+    if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)); w && w->enterButton())
         w->enterButton()->setEnabled(false);
     if (outOk && errOk)
         run.monitor().checkFolderRoom(slot, true);
 
     bool ok = outOk;
     if (ok)
-        if (TMF_Cod* w = openWindow(run, slot))
+        if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)))
             ok = showMultiStepPage(run, slot, w);
     if (ok)
         SetOutputReadOnly(run, slot, false);
@@ -467,7 +467,7 @@ RunMonitor::RunMonitor(RunSubsystem& run)
     : run_(run)
 {
     since_.start();
-    QMainWindow* window = run.window().mainWindow();
+    QMainWindow* window = run.host().mainWindow();
     timer1_ = new QTimer(window);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(500);
@@ -488,8 +488,8 @@ RunMonitor::~RunMonitor()
 
 bool RunMonitor::anyRunLive() const
 {
-    for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
-        const ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
+    for (int k = 0; k < ScriptSlotTable::SlotCount; ++k) {
+        const ScriptSlot& s = run_.slotTable().scriptSlots()[size_t(k)];
         const SlotRun& r = *run_.runs().at(k);
         if (r.OutputPolled || (!s.SlotInUse && r.SlotRunState != RunState::Idle)
             || pollExitCode(r.process()) == SlotRun::StillActive)
@@ -567,7 +567,7 @@ void RunMonitor::checkFolderRoom(int slot, bool ended)
                              "this is lost]")
                   .arg(tempFolder(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
         SlotRunFiles& files = run_.runs().at(slot)->runFiles();
-        TMF_Cod* w = openWindow(run_, slot);
+        TMF_Cod* w = openWindow(run_.slotTable().slotAt(slot));
         QsciScintilla* pane = w ? w->outputPane() : nullptr;
         {
             PaneChange change(pane, ReloadRule::Output);
@@ -583,7 +583,7 @@ void RunMonitor::checkFolderRoom(int slot, bool ended)
     // room for other programs and the next run. Save then writes what the output pane shows.
     SlotRunFiles& files = run_.runs().at(slot)->runFiles();
     const RunFileSet runFiles = run_.filesOf(slot);
-    TMF_Cod* w = openWindow(run_, slot);
+    TMF_Cod* w = openWindow(run_.slotTable().slotAt(slot));
     // (A stopped run may have left bytes unread: the pane does not hold those either.)
     if (files.out.leftOutBytes() > 0 || files.outReader.offset() < QFileInfo(runFiles.out).size()) {
         removeFileSoon(runFiles.out);
@@ -596,7 +596,7 @@ void RunMonitor::checkFolderRoom(int slot, bool ended)
     }
     if (files.err.leftOutBytes() > 0 || files.errReader.offset() < QFileInfo(runFiles.err).size()) {
         removeFileSoon(runFiles.err);
-        ListTailView errView(&run_.window().slotAt(slot)->StdErrLines);
+        ListTailView errView(&run_.slotTable().slotAt(slot)->StdErrLines);
         files.err.sourceEmptied(errView);
         fillErrorGrid(run_, slot, w);
     }
@@ -644,12 +644,12 @@ void RunMonitor::tick()
     QElapsedTimer clock;
     clock.start();
     const int first = firstSlot_;
-    firstSlot_ = (firstSlot_ + 1) % nv::Workbench::SlotCount;
+    firstSlot_ = (firstSlot_ + 1) % ScriptSlotTable::SlotCount;
     // The flooding slot served in this tick: the one due that waited longest; none right after a start.
     const qint64 now = since_.elapsed();
     int busyPick = -1;
     if (now - startedAt_ >= AfterStartMs) {
-        for (int k = 0; k < nv::Workbench::SlotCount; ++k) {
+        for (int k = 0; k < ScriptSlotTable::SlotCount; ++k) {
             const SlotRun& r = *run_.runs().at(k);
             if (behind_[size_t(k)] && r.OutputPolled && r.PollGuard && now - shownAt_[size_t(k)] >= BusyRefreshMs
                 && (busyPick < 0 || shownAt_[size_t(k)] < shownAt_[size_t(busyPick)]))
@@ -658,11 +658,11 @@ void RunMonitor::tick()
     }
     int shown = 0;
     bool roundSet = false;
-    for (int i = 0; i < nv::Workbench::SlotCount; ++i) {
-        const int k = (first + i) % nv::Workbench::SlotCount;
+    for (int i = 0; i < ScriptSlotTable::SlotCount; ++i) {
+        const int k = (first + i) % ScriptSlotTable::SlotCount;
         if (clock.elapsed() >= TickMs)
             budget = 0;
-        const ScriptSlot& s = run_.window().scriptSlots()[size_t(k)];
+        const ScriptSlot& s = run_.slotTable().scriptSlots()[size_t(k)];
         SlotRun& r = *run_.runs().at(k);
         r.PolledExitCode = uint32_t(pollExitCode(r.process()));
         const bool running = r.PolledExitCode == SlotRun::StillActive;
@@ -689,7 +689,7 @@ void RunMonitor::tick()
             r.ConsoleOwner = false;
         }
         if (shown == ShownPerTick && !roundSet) {
-            firstSlot_ = (k + 1) % nv::Workbench::SlotCount;   // the next round begins after the last one shown
+            firstSlot_ = (k + 1) % ScriptSlotTable::SlotCount;   // the next round begins after the last one shown
             roundSet = true;
         }
     }
@@ -699,7 +699,7 @@ void RunMonitor::tick()
 
 void RunMonitor::enableStop()
 {
-    const SlotRun* active = run_.runs().at(run_.window().ActiveSlot());
+    const SlotRun* active = run_.runs().at(run_.slotTable().ActiveSlot());
     if (timer1_ && timer1_->isActive() && !anyRunLive())
         timer1_->stop();
     if (!active)
@@ -715,7 +715,7 @@ void RunMonitor::enableStop()
 
 void ShowErrorFile(RunSubsystem& run, int slot, const QString& whenBlank)
 {
-    ScriptSlot* s = run.window().slotAt(slot);
+    ScriptSlot* s = run.slotTable().slotAt(slot);
     if (!s)
         return;
     QFile file(run.filesOf(slot).err);
@@ -733,7 +733,7 @@ void ShowErrorFile(RunSubsystem& run, int slot, const QString& whenBlank)
     if (lines.join(QString()).trimmed().isEmpty())
         lines = whenBlank.isEmpty() ? QStringList() : QStringList{whenBlank};
     s->StdErrLines = lines;
-    fillErrorGrid(run, slot, openWindow(run, slot));
+    fillErrorGrid(run, slot, openWindow(run.slotTable().slotAt(slot)));
 }
 
 QString RenameTempPathInLine(QString line, const QString& caption, const QString& tempScriptPath)
@@ -758,7 +758,7 @@ OutputSource OutputSaveSource(RunSubsystem& run, int slot)
         return source;
     SlotRunFiles& files = r->runFiles();
     source.unfinished = files.out.unfinishedLastLine();
-    TMF_Cod* w = openWindow(run, slot);
+    TMF_Cod* w = openWindow(run.slotTable().slotAt(slot));
     QsciScintilla* pane = w ? w->outputPane() : nullptr;
     const qint64 size = files.outReader.offset();
     source.leftOutBytes = files.out.leftOutBytes();

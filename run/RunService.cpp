@@ -1,7 +1,7 @@
 #include "run/RunService.h"
 #include "run/DebugCurrentLine.h"
 #include "run/RunSubsystem.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
 #include "process/ChildProcess.h"
@@ -28,7 +28,7 @@ bool KillIfRunning(RunSubsystem& run, int slot)
     if (!r)
         return true;
     r->CheckedExitCode = 0;
-    if (!processAlive(run, slot))
+    if (!processAlive(run.runs().at(slot)))
         return true;
     r->CheckedExitCode = SlotRun::StillActive;
     // No pause after it: the ending goes on by itself.
@@ -52,12 +52,12 @@ bool TerminateScript(RunSubsystem& run, int slot)
     if (r->SlotRunState == RunState::Debugging)
         ClearDebuggerLine(run, slot);
     r->SlotRunState = RunState::Idle;
-    if (TMF_Cod* w = openWindow(run, slot); w && w->enterButton())
+    if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)); w && w->enterButton())
         w->enterButton()->setEnabled(false);
     r->ConsoleOwner = false;
     r->OutputPolled = false;
     r->LastDebugLine = 0;
-    if (ScriptSlot* s = run.window().slotAt(slot))
+    if (ScriptSlot* s = run.slotTable().slotAt(slot))
         s->EditedSinceDebugStart = false;
     return true;
 }
@@ -73,7 +73,7 @@ void CloseRunHandles(RunSubsystem& run, int slot)
 
 void StopDebugSession(RunSubsystem& run, int slot)
 {
-    if (!processAlive(run, slot))
+    if (!processAlive(run.runs().at(slot)))
         return;
     if (TerminateScript(run, slot))
         SetOutputReadOnly(run, slot, false);
@@ -89,7 +89,7 @@ bool CanSendInput(RunSubsystem& run, const InputLineState& window, int slot)
     const RunState state = r->SlotRunState;
     if (window.interactiveMode && window.checkBox1Checked && state != RunState::Idle)
         return true;
-    return state == RunState::Debugging && !window.checkBox1Checked && run.window().settings().debugger() != DebuggerChoice::Outside;
+    return state == RunState::Debugging && !window.checkBox1Checked && run.config().settings().debugger() != DebuggerChoice::Outside;
 }
 
 bool CanSendInput(RunSubsystem& run, TMF_Cod* window, int slot)
@@ -104,7 +104,7 @@ bool CanSendInput(RunSubsystem& run, TMF_Cod* window, int slot)
 
 void RunScriptInSlot(RunSubsystem& run, TMF_Cod* window, int slot)
 {
-    const ScriptSlot* s = run.window().slotAt(slot);
+    const ScriptSlot* s = run.slotTable().slotAt(slot);
     if (!s || !window)
         return;
     // The window takes the focus and runs its activation handler at once (activation under a window
@@ -112,7 +112,7 @@ void RunScriptInSlot(RunSubsystem& run, TMF_Cod* window, int slot)
     if (TMF_Cod* own = TMF_Cod::of(*s))
         own->takeFocus();
     if (s->RunListPosition != RunList::ActivePosition)
-        run.window().ActivateSlot(slot);
+        run.slotTable().ActivateSlot(slot);
     if (Command* runItem = run.commands().command(QLatin1String(mainitem::RunContinue)))
         runItem->click();
 }
@@ -122,13 +122,13 @@ void UpdateClearBreakpointsItem(RunSubsystem& run, int slot)
     Command* item = run.commands().command(QLatin1String(nv::mainitem::ClearAllBreakpoints));
     if (!item)
         return;
-    TMF_Cod* w = openWindow(run, slot);
+    TMF_Cod* w = openWindow(run.slotTable().slotAt(slot));
     item->setEnabled(w && w->editor() && w->editor()->anyBreakPoint());
 }
 
 void SetOutputReadOnly(RunSubsystem& run, int slot, bool readOnly)
 {
-    if (TMF_Cod* w = openWindow(run, slot); w && w->outputPane())
+    if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)); w && w->outputPane())
         w->outputPane()->setReadOnly(readOnly);
 }
 

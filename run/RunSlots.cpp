@@ -1,7 +1,7 @@
 #include "run/RunSlots.h"
 #include "run/RunSubsystem.h"
 
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/ScriptItems.h"
 #include "process/ChildProcess.h"
 #include "platform/Command.h"
@@ -17,29 +17,38 @@
 
 namespace nv {
 
-TMF_Cod* openWindow(RunSubsystem& run, int slot)
+TMF_Cod* openWindow(const ScriptSlot& slot)
 {
-    TMF_Cod* w = TMF_Cod::of(run.window().openSlotAt(slot));
+    TMF_Cod* w = slot.SlotInUse ? TMF_Cod::of(slot) : nullptr;
     return w && !w->isClosed() ? w : nullptr;
 }
 
-bool processAlive(RunSubsystem& run, int slot)
+TMF_Cod* openWindow(const ScriptSlot* slot)
 {
-    const SlotRun* r = run.runs().at(slot);
-    ChildProcess* p = r ? r->process() : nullptr;
+    return slot ? openWindow(*slot) : nullptr;
+}
+
+bool processAlive(const SlotRun& entry)
+{
+    ChildProcess* p = entry.process();
     return p && p->isAlive();
 }
 
-void ShowStartedRun(RunSubsystem& run, const ScriptRun& started, int page)
+bool processAlive(const SlotRun* entry)
 {
-    const int slot = started.slot();
-    if (TMF_Cod* w = openWindow(run, slot)) {
+    return entry && processAlive(*entry);
+}
+
+void ShowStartedRun(RunSubsystem& run, ScriptSlot& slot, const ScriptRun& started, int page)
+{
+    Q_ASSERT(started.slot() == slot.index());
+    if (TMF_Cod* w = openWindow(slot)) {
         // "Std. Error" is in front before the page shows, so the pager's tab is not shown (and made)
         // on the way; the window shows the same at the end of the event.
         if (w->errorTabs())
             w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
         w->setPage(page);
-        run.window().RefreshScriptState(page, slot);
+        run.enabling().RefreshScriptState(page, slot.index());
         if (Command* asText = w->item(QLatin1String(scriptitem::OutputAsText))) {
             asText->setChecked(true);
             asText->click();
@@ -51,10 +60,9 @@ void ShowStartedRun(RunSubsystem& run, const ScriptRun& started, int page)
         w->raise();
         w->activateWindow();
     }
-    SetOutputReadOnly(run, slot, true);
-    if (ScriptSlot* s = run.window().slotAt(slot))
-        s->EditedSinceRun = false;
-    if (TMF_Cod* w = openWindow(run, slot)) {
+    SetOutputReadOnly(run, slot.index(), true);
+    slot.EditedSinceRun = false;
+    if (TMF_Cod* w = openWindow(slot)) {
         if (QsciScintilla* pager = w->SynEdit1.ifBuilt()) {   // a pager not made yet is empty
             pager->setReadOnly(false);
             pager->clear();

@@ -2,13 +2,13 @@
 #include "run/RunSubsystem.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/MainItems.h"
 #include "process/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
-#include "run/DebuggerAccess.h"
+#include "run/Debugger.h"
 #include "run/RunMonitor.h"
 #include "run/RunService.h"
 #include "run/RunSlots.h"
@@ -26,10 +26,10 @@ Command* mainItem(RunSubsystem& run, const char* name)
 
 // A start that did not run leaves its reason in the error file (process/ChildProcess.h): the window shows
 // it on its Std. Error tab, so the user sees why and never an empty window.
-void showNotStarted(RunSubsystem& run, int slot, const QString& reason)
+void showNotStarted(RunSubsystem& run, ScriptSlot& slot, const QString& reason)
 {
     run.windows().showStdError(slot);
-    ShowErrorFile(run, slot, reason.isEmpty() ? QString() : reason + QStringLiteral(" (exit code 127)"));
+    ShowErrorFile(run, slot.index(), reason.isEmpty() ? QString() : reason + QStringLiteral(" (exit code 127)"));
 }
 
 } // namespace
@@ -41,19 +41,19 @@ QString RunNotStartedMessage()
         "installed. Also, a correct\r\npath to Perl.exe must be specified (View|Options - Perl).");
 }
 
-int ActiveScriptSlot(RunSubsystem& run)
+ScriptSlot* ActiveScriptSlot(RunSubsystem& run)
 {
     return run.windows().activeSlot();
 }
 
-StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptRun& started, PerlCommand command, const StartReports& reports,
-                               const std::function<void(ScriptStart&)>& adjust)
+StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptSlot& slot, ScriptRun& started, PerlCommand command,
+                               const StartReports& reports, const std::function<void(ScriptStart&)>& adjust)
 {
+    Q_ASSERT(started.slot() == slot.index());
     StartOutcome outcome;
-    const int slot = started.slot();
-    SlotRun& r = *run.runs().at(slot);
+    SlotRun& r = run.runs().of(slot);
 
-    CloseRunHandles(run, slot);
+    CloseRunHandles(run, slot.index());
     r.RunHandlesOpen = true;
 
     // What the start takes of the window and the settings is read once, here.
@@ -85,7 +85,7 @@ StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptRun& started, PerlComman
         // Not the interpreter's fault: the box and the Std. Error tab say what it is.
         prompts().message(outcome.error, Prompts::Icon::Error, Prompts::Ok);
         run.windows().showStdError(slot);
-        ShowErrorFile(run, slot, outcome.error);
+        ShowErrorFile(run, slot.index(), outcome.error);
         break;
     case StartStatus::Started:
         if (outcome.requestVariablesFailed)
@@ -95,47 +95,45 @@ StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptRun& started, PerlComman
     return outcome;
 }
 
-bool StartPlainRun(RunSubsystem& run, int slot)
+bool StartPlainRun(RunSubsystem& run, ScriptSlot& slot)
 {
-    SlotRun* r = run.runs().at(slot);
-    if (!r)
-        return false;
     StartReports reports;
     reports.notStartedMessage = RunNotStartedMessage();
-    const StartOutcome outcome = StartScriptInSlot(run, run.beginRun(slot), PerlCommand::Run, reports);
+    const StartOutcome outcome = StartScriptInSlot(run, slot, run.beginRun(slot), PerlCommand::Run, reports);
     if (!outcome.started())
         return false;
 
-    r->SlotRunState = RunState::Running;
+    run.runs().of(slot).SlotRunState = RunState::Running;
     run.windows().plainRunStarted(slot);
-    ShowStartedRun(run, *outcome.scriptRun, run.windows().startedRunPage(slot));
+    ShowStartedRun(run, slot, *outcome.scriptRun, run.windows().startedRunPage(slot));
     return true;
 }
 
 void RunContinueClick(RunSubsystem& run)
 {
-    const int slot = ActiveScriptSlot(run);
-    if (slot < 0) {
+    ScriptSlot* active = ActiveScriptSlot(run);
+    if (!active) {
         ShowErrorCode(1091);
         return;
     }
+    ScriptSlot& slot = *active;
     run.windows().restore(slot);
-    const SlotRun& r = *run.runs().at(slot);
-    if (processAlive(run, slot)) {
+    const SlotRun& r = run.runs().of(slot);
+    Debugger* debugger = run.debugger();
+    if (processAlive(r)) {
         if (r.SlotRunState == RunState::Debugging) {
-            if (const auto& continueSession = run.debugger().continueSession)
-                continueSession(slot);
+            if (debugger)
+                debugger->continueSession(slot);
             return;
         }
-        if (!TerminateScript(run, slot)) {
+        if (!TerminateScript(run, slot.index())) {
             ShowErrorCode(1092);
             return;
         }
-        SetOutputReadOnly(run, slot, false);
+        SetOutputReadOnly(run, slot.index(), false);
     }
-    const auto& startWithBreakpoints = run.debugger().startWithBreakpoints;
-    if (startWithBreakpoints && run.windows().hasBreakpoints(slot)) {
-        startWithBreakpoints(slot);
+    if (debugger && run.windows().hasBreakpoints(slot)) {
+        debugger->startWithBreakpoints(slot);
         return;
     }
     StartPlainRun(run, slot);
@@ -143,20 +141,21 @@ void RunContinueClick(RunSubsystem& run)
 
 void RunListItemClick(RunSubsystem& run, int position)
 {
-    run.window().ActivateRunListPosition(position);
+    run.slotTable().ActivateRunListPosition(position);
     if (Command* runItem = mainItem(run, mainitem::RunContinue))
         runItem->click();
 }
 
 void StopClick(RunSubsystem& run)
 {
-    const int slot = ActiveScriptSlot(run);
-    if (slot < 0) {
+    ScriptSlot* active = ActiveScriptSlot(run);
+    if (!active) {
         ShowErrorCode(1125);
         return;
     }
-    run.window().FocusSlotByPosition(1);
-    if (!processAlive(run, slot))
+    const int slot = active->index();
+    run.slotTable().FocusSlotByPosition(1);
+    if (!processAlive(run.runs().of(*active)))
         return;
     if (TerminateScript(run, slot)) {
         SetOutputReadOnly(run, slot, false);
@@ -169,9 +168,9 @@ void StopClick(RunSubsystem& run)
 
 void WarningsClick(RunSubsystem& run)
 {
-    run.window().setWarnings(!run.window().settings().Warn);
+    run.config().setWarnings(!run.config().settings().Warn);
     if (Command* item = mainItem(run, mainitem::Warnings))
-        item->setChecked(run.window().settings().Warn);
+        item->setChecked(run.config().settings().Warn);
 }
 
 } // namespace nv

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <functional>
 
+class ScriptSlot;
+
 namespace nv {
 
 class RunSubsystem;
@@ -28,20 +30,20 @@ struct StartReports {
 // The "Error: 1095" text of Run/Continue.
 QString RunNotStartedMessage();
 
-// The start procedure for the run `started` (made by the start's first step, RunSubsystem::beginRun)
-// with `command`: closes its slot's old handles, sets RunHandlesOpen, reads the request, clears the error
+// The start procedure for the run `started` of `slot` (made by the start's first step,
+// RunSubsystem::beginRun) with `command`: closes the slot's old handles, sets RunHandlesOpen, reads the request, clears the error
 // grid and the output pane, and has the run write its files and start the interpreter. Reports its
 // failures itself. `adjust` may change the start before it is made (the debug start adds its own).
-StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptRun& started, PerlCommand command, const StartReports& reports,
-                               const std::function<void(ScriptStart&)>& adjust = {});
+StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptSlot& slot, ScriptRun& started, PerlCommand command,
+                               const StartReports& reports, const std::function<void(ScriptStart&)>& adjust = {});
 
-// The active script: the slot at Run/Continue position 1, -1 when none.
-int ActiveScriptSlot(RunSubsystem& run);
+// The active script: the slot at Run/Continue position 1, nullptr when none.
+ScriptSlot* ActiveScriptSlot(RunSubsystem& run);
 
 // Run/Continue (TBXSubmenuItem1Click), with its plain run.
 void RunContinueClick(RunSubsystem& run);
 // Run/Continue's plain run of the slot's script (no debugger); true when the script was started.
-bool StartPlainRun(RunSubsystem& run, int slot);
+bool StartPlainRun(RunSubsystem& run, ScriptSlot& slot);
 // Drop-down item `position` (1..10) of Run/Continue (TBXItem18Click .. TBXItem27Click).
 void RunListItemClick(RunSubsystem& run, int position);
 // Stop (TBXItem16Click; Run > "St&op" clicks it).
@@ -49,6 +51,6 @@ void StopClick(RunSubsystem& run);
 // Run > "-&w [Warnings]" (wWarnings1Click).
 void WarningsClick(RunSubsystem& run);
 // The debugger's part of Run/Continue (the continue command of a running debug session, the debug start
-// of a script with breakpoints) is reached through run/DebuggerAccess.h.
+// of a script with breakpoints) is the run subsystem's debugger (run/Debugger.h).
 
 } // namespace nv

@@ -1,6 +1,6 @@
 #include "run/RunSubsystem.h"
 
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -19,6 +19,7 @@
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 
+#include <QMainWindow>
 #include <QTimer>
 
 namespace nv {
@@ -29,9 +30,9 @@ constexpr int SlotStopWaitMs = 1200;
 
 } // namespace
 
-RunSubsystem::RunSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows,
+RunSubsystem::RunSubsystem(const RunWindowParts& parts, CommandTable& commands, ScriptWindowSubsystem& scriptWindows,
                            std::unique_ptr<RunWindows> windows)
-    : window_(workbench), commands_(commands), access_(scriptWindows.runAccess()), windows_(std::move(windows))
+    : parts_(parts), commands_(commands), access_(scriptWindows.runAccess()), windows_(std::move(windows))
 {
     installRunAccess(*this, scriptWindows.services(), access_);
     monitor_ = std::make_unique<RunMonitor>(*this);
@@ -40,9 +41,9 @@ RunSubsystem::RunSubsystem(Workbench& workbench, CommandTable& commands, ScriptW
 
     // The warnings switch's check follows the setting read by the creation handler, which runs right
     // after the construction.
-    QTimer::singleShot(0, workbench.mainWindow(), [this] {
+    QTimer::singleShot(0, parts_.host.mainWindow(), [this] {
         if (Command* warnings = commands_.command(QLatin1String(nv::mainitem::Warnings)))
-            warnings->setChecked(window_.settings().Warn);
+            warnings->setChecked(parts_.config.settings().Warn);
     });
 }
 
@@ -51,6 +52,12 @@ RunSubsystem::~RunSubsystem()
     // The monitor stops the timers; the hooks that reach this window's run engine are cleared.
     monitor_.reset();
     uninstallRunAccess(*this, access_);
+}
+
+std::unique_ptr<Debugger> RunSubsystem::replaceDebugger(std::unique_ptr<Debugger> debugger)
+{
+    debugger_.swap(debugger);
+    return debugger;
 }
 
 void RunSubsystem::bindCommands()
@@ -98,11 +105,9 @@ void RunSubsystem::releaseAllRunFiles()
     removeAllRunFiles();
 }
 
-ScriptRun& RunSubsystem::beginRun(int slot)
+ScriptRun& RunSubsystem::beginRun(const ScriptSlot& slot)
 {
-    SlotRun* entry = runs_.at(slot);
-    Q_ASSERT(entry);
-    return entry->beginRun();
+    return runs_.of(slot).beginRun();
 }
 
 const ScriptRun* RunSubsystem::latestRun(int slot) const

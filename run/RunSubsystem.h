@@ -1,8 +1,8 @@
 #pragma once
 // The run engine's subsystem of one main window. It owns the run monitor (Timer1, Timer2 and the tick's
-// round, run/RunMonitor.h) and the debugger's hooks into Run/Continue and the input line
-// (run/DebuggerAccess.h), and gives every new script window the run engine's page handlers. It receives
-// the main window as the Workbench, its command table, the script windows' subsystem (whose services
+// round, run/RunMonitor.h) and the debugger driver that Run/Continue and the input line reach
+// (run/Debugger.h), and gives every new script window the run engine's page handlers. It receives
+// the parts of the main window it uses (run/RunWindowParts.h), its command table, the script windows' subsystem (whose services
 // it fills: running a captured form, the input line's send state) and the windows as a start sees them
 // (run/RunWindows.h: what a start reads of the script window and the settings, and asks of the window). Its construction binds the Run menu
 // and tool bar (Run/Continue and its list, Stop, warnings, Syntax Check, Debug, Step Into, Step Over,
@@ -14,10 +14,11 @@
 // scriptClosed().
 //
 // The run engine's code (the commands, the start, the debugger driver, the monitor) is handed this
-// object and reaches the window, the command table, the monitor and the debugger hooks through it.
-#include "run/DebuggerAccess.h"
+// object and reaches the window's parts, the command table, the monitor and the debugger through it.
+#include "run/Debugger.h"
 #include "run/RunMonitor.h"
 #include "run/RunTable.h"
+#include "run/RunWindowParts.h"
 #include "run/RunWindows.h"
 #include "run/ScriptRun.h"
 
@@ -30,28 +31,36 @@ namespace nv {
 class CommandTable;
 struct RunAccess;
 class ScriptWindowSubsystem;
-class Workbench;
 
 class RunSubsystem {
 public:
-    RunSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows,
+    RunSubsystem(const RunWindowParts& parts, CommandTable& commands, ScriptWindowSubsystem& scriptWindows,
                  std::unique_ptr<RunWindows> windows);
     ~RunSubsystem();
     RunSubsystem(const RunSubsystem&) = delete;
     RunSubsystem& operator=(const RunSubsystem&) = delete;
 
-    Workbench& window() { return window_; }
+    // The main window's parts (app/WorkbenchParts.h).
+    MainWindowHost& host() { return parts_.host; }
+    SettingsAndFolders& config() { return parts_.config; }
+    ScriptSlotTable& slotTable() { return parts_.slotTable; }
+    CommandEnabling& enabling() { return parts_.enabling; }
+    EditorTypingState& typing() { return parts_.typing; }
     RunWindows& windows() { return *windows_; }
     CommandTable& commands() { return commands_; }
     RunMonitor& monitor() { return *monitor_; }
-    DebuggerAccess& debugger() { return debugger_; }
+    // The debugger driver; null when none is registered.
+    Debugger* debugger() { return debugger_.get(); }
+    // Registers `debugger` (the driver registers itself as the subsystem is built; a test may put its
+    // own in its place) and hands back the one it replaces.
+    std::unique_ptr<Debugger> replaceDebugger(std::unique_ptr<Debugger> debugger);
     // The run side of every slot (run/RunTable.h): its run state, process, terminal and latest run.
     RunTable& runs() { return runs_; }
     const RunTable& runs() const { return runs_; }
 
     // The first step of a start of the slot's interpreter: its run replaces the slot's last one and is
-    // handed on down to the process. `slot` is 0..9.
-    ScriptRun& beginRun(int slot);
+    // handed on down to the process.
+    ScriptRun& beginRun(const ScriptSlot& slot);
     // The slot's last run; null before its first start and after its window closed.
     const ScriptRun* latestRun(int slot) const;
     // The files of the slot's last run; before its first start, the files its next run will have.
@@ -74,13 +83,13 @@ public:
 private:
     void bindCommands();
 
-    Workbench& window_;
+    const RunWindowParts parts_;
     CommandTable& commands_;
     RunAccess& access_;   // the main window's run hooks (its script windows' subsystem's), set and emptied here
     RunTable runs_;
     std::unique_ptr<RunWindows> windows_;
     std::unique_ptr<RunMonitor> monitor_;
-    DebuggerAccess debugger_;
+    std::unique_ptr<Debugger> debugger_;
 };
 
 } // namespace nv

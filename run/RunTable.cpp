@@ -1,7 +1,11 @@
 #include "run/RunTable.h"
 
 #include <QCoreApplication>
+#include <QtGlobal>
 
+#include <utility>
+
+#include "app/ScriptSlot.h"
 #include "process/ChildProcess.h"
 #include "process/DebuggerPty.h"
 #include "run/ScriptRun.h"
@@ -82,6 +86,20 @@ SlotRun* RunTable::at(int slot)
 const SlotRun* RunTable::at(int slot) const
 {
     return slot >= 0 && slot < SlotCount ? &entries_[std::size_t(slot)] : nullptr;
+}
+
+SlotRun& RunTable::of(const ScriptSlot& slot)
+{
+    return const_cast<SlotRun&>(std::as_const(*this).of(slot));
+}
+
+const SlotRun& RunTable::of(const ScriptSlot& slot) const
+{
+    // The slot table numbers its slots 0 .. SlotCount - 1, as this table does.
+    const SlotRun* entry = at(slot.index());
+    if (!entry)
+        qFatal("RunTable: slot %d is none of the slot table's", slot.index());
+    return *entry;
 }
 
 } // namespace nv

@@ -7,8 +7,10 @@
 // command being composed) and the slot's latest run (run/ScriptRun.h). The main window's slot table keeps
 // the window side: the window, the Run list position, the folder, the error lines, the edit flags.
 //
-// `at(slot)` is the one lookup of a slot number in the run engine: the slot's entry, or nullptr for a
-// number that names no slot (-1 for no active script, a number past the last).
+// `of(slot)` is the run entry of a slot the slot table handed out (app/ScriptSlot.h), whose number is
+// one of the table's; `at(number)` is the one lookup of a bare slot number in the run engine (a number
+// from outside: a process-table entry, a test's): the slot's entry, or nullptr for a number that names
+// no slot (-1 for no active script, a number past the last).
 #include "run/RunFiles.h"
 #include "run/SlotRunFiles.h"
 
@@ -21,6 +23,8 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+
+class ScriptSlot;
 
 // What a slot's process is doing. The values are the ones the slot state always had, so a comparison
 // with an older number keeps its meaning.
@@ -108,6 +112,9 @@ public:
     RunTable(const RunTable&) = delete;
     RunTable& operator=(const RunTable&) = delete;
 
+    // The entry of the slot.
+    SlotRun& of(const ScriptSlot& slot);
+    const SlotRun& of(const ScriptSlot& slot) const;
     // The slot's entry, or nullptr for a number that names no slot.
     SlotRun* at(int slot);
     const SlotRun* at(int slot) const;

@@ -1,12 +1,14 @@
 // The run engine's view of the main window's script windows and settings around a start.
 #include "run/RunWindows.h"
 
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "editor/ScriptEditor.h"
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/TextRules.h"
 #include "run/PerlCommandLine.h"
+#include "run/RunSlots.h"
+#include "run/RunWindowParts.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -67,21 +69,22 @@ void readRequest(TMF_Cod* w, ScriptStart& start)
 
 class MainWindowRunWindows final : public RunWindows {
 public:
-    explicit MainWindowRunWindows(Workbench& window) : window_(window) {}
+    explicit MainWindowRunWindows(const RunWindowParts& window) : window_(window) {}
 
-    void restore(int slot) override { window_.RestoreSlotWindow(slot); }
+    void restore(ScriptSlot& slot) override { window_.slotTable.RestoreSlotWindow(slot.index()); }
 
-    bool hasBreakpoints(int slot) override
+    bool hasBreakpoints(ScriptSlot& slot) override
     {
         TMF_Cod* w = open(slot);
         return w && w->editor() && w->editor()->anyBreakPoint();
     }
 
-    void readStart(int slot, ScriptStart& start) override
+    void readStart(ScriptSlot& slot, ScriptStart& start) override
     {
-        start.warnings = window_.settings().Warn;
-        if (!window_.settings().Exe.isEmpty())
-            start.interpreter = window_.settings().Exe;
+        const IdeSettings& settings = window_.config.settings();
+        start.warnings = settings.Warn;
+        if (!settings.Exe.isEmpty())
+            start.interpreter = settings.Exe;
         TMF_Cod* w = open(slot);
         if (w && w->editor()) {
             const int count = w->editor()->lineCount();
@@ -90,8 +93,8 @@ public:
                 start.editorLines.append(w->editor()->lineText(i));
         }
         // A saved script is named by its file ($0); an untitled one has no folder and keeps the copy's name.
-        if (const ScriptSlot* s = window_.slotAt(slot); s && !s->folder.isEmpty()) {
-            const QString path = window_.PathOfSlot(slot);
+        if (!slot.folder.isEmpty()) {
+            const QString path = window_.slotTable.PathOfSlot(slot.index());
             if (path.startsWith(QLatin1Char('/')))
                 start.scriptFile = path;
         }
@@ -99,15 +102,11 @@ public:
             readRequest(w, start);
     }
 
-    int activeSlot() const override { return window_.ActiveSlot(); }
+    ScriptSlot* activeSlot() override { return window_.slotTable.activeSlot(); }
 
-    void plainRunStarted(int slot) override
-    {
-        if (ScriptSlot* s = window_.slotAt(slot))
-            s->EditedSinceDebugStart = false;
-    }
+    void plainRunStarted(ScriptSlot& slot) override { slot.EditedSinceDebugStart = false; }
 
-    void clearOutputViews(int slot) override
+    void clearOutputViews(ScriptSlot& slot) override
     {
         TMF_Cod* w = open(slot);
         if (!w)
@@ -121,17 +120,17 @@ public:
         setPaneText(w->outputPane(), QStringLiteral(" "));
     }
 
-    void showStdError(int slot) override
+    void showStdError(ScriptSlot& slot) override
     {
         if (TMF_Cod* w = open(slot)) {
             w->setPage(TMF_Cod::PageStdOutput);
-            window_.RefreshScriptState(TMF_Cod::PageStdOutput, slot);
+            window_.enabling.RefreshScriptState(TMF_Cod::PageStdOutput, slot.index());
             if (w->errorTabs())
                 w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
         }
     }
 
-    int startedRunPage(int slot) override
+    int startedRunPage(ScriptSlot& slot) override
     {
         TMF_Cod* w = open(slot);
         const bool stayOnForm = checked(w, scriptitem::MultipleSteps) && checked(w, scriptitem::QueryFromBrowser)
@@ -140,19 +139,14 @@ public:
     }
 
 private:
-    // The slot's script window while the slot is in use and the window is not closing; else nullptr.
-    TMF_Cod* open(int slot)
-    {
-        TMF_Cod* w = TMF_Cod::of(window_.openSlotAt(slot));
-        return w && !w->isClosed() ? w : nullptr;
-    }
+    static TMF_Cod* open(const ScriptSlot& slot) { return openWindow(slot); }
 
-    Workbench& window_;
+    const RunWindowParts window_;
 };
 
 } // namespace
 
-std::unique_ptr<RunWindows> makeRunWindows(Workbench& window)
+std::unique_ptr<RunWindows> makeRunWindows(const RunWindowParts& window)
 {
     return std::make_unique<MainWindowRunWindows>(window);
 }

@@ -4,41 +4,44 @@
 // emptied. The run subsystem is given one at construction (the composition root makes it with
 // makeRunWindows); the start procedure (run/RunStart.h) reaches the windows only through it, once at the
 // start's beginning and then, after the process was started or failed, to show the outcome, so the walk
-// from Run/Continue to the child process goes down from run/ to process/ and never back up.
+// from Run/Continue to the child process goes down from run/ to process/ and never back up. Each call
+// takes the slot (app/ScriptSlot.h) it concerns, as the slot table handed it out.
 #include "run/ScriptProcess.h"
 
 #include <memory>
 
+class ScriptSlot;
+
 namespace nv {
 
-class Workbench;
+struct RunWindowParts;
 
 class RunWindows {
 public:
     virtual ~RunWindows() = default;
 
-    // The active script's slot (the head of the Run/Continue list); -1 when no script is open.
-    virtual int activeSlot() const = 0;
+    // The active script's slot (the head of the Run/Continue list); nullptr when no script is open.
+    virtual ScriptSlot* activeSlot() = 0;
     // The slot's script window brought up (restored when minimised) for a command that acts on it.
-    virtual void restore(int slot) = 0;
+    virtual void restore(ScriptSlot& slot) = 0;
     // The slot's editor holds a breakpoint.
-    virtual bool hasBreakpoints(int slot) = 0;
+    virtual bool hasBreakpoints(ScriptSlot& slot) = 0;
     // What a start takes of the settings and the slot's window, into `start`: the interpreter and the
     // warnings switch, the editor's lines, the saved file ($0; left empty for an untitled script), and
     // the request (method, query or body, input files) as the Std. Input page gives it.
-    virtual void readStart(int slot, ScriptStart& start) = 0;
+    virtual void readStart(ScriptSlot& slot, ScriptStart& start) = 0;
     // The Std. Error grid's rows emptied and scrolled to the top; the output pane " ".
-    virtual void clearOutputViews(int slot) = 0;
+    virtual void clearOutputViews(ScriptSlot& slot) = 0;
     // A start that did not run: the window shows its Std. Output page with the Std. Error tab in front.
-    virtual void showStdError(int slot) = 0;
+    virtual void showStdError(ScriptSlot& slot) = 0;
     // The page a plain run shows once started: the Std. Input page while a multi-step form is answered
     // from the browser (not edited), else the Std. Output page.
-    virtual int startedRunPage(int slot) = 0;
+    virtual int startedRunPage(ScriptSlot& slot) = 0;
     // A plain run started in the slot: edits made during an earlier debug session no longer count.
-    virtual void plainRunStarted(int slot) = 0;
+    virtual void plainRunStarted(ScriptSlot& slot) = 0;
 };
 
-// The windows of the main window `window` (its slot table's script windows and its settings).
-std::unique_ptr<RunWindows> makeRunWindows(Workbench& window);
+// The windows of a main window (its slot table's script windows and its settings), from its parts.
+std::unique_ptr<RunWindows> makeRunWindows(const RunWindowParts& window);
 
 } // namespace nv

@@ -2,7 +2,7 @@
 #include "run/RunSubsystem.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "forms/ScriptItems.h"
 #include "process/ChildProcess.h"
 #include "platform/Command.h"
@@ -39,12 +39,9 @@ const char* SyntaxCheckNotStartedMessage()
            "installed. Also, a correct\r\npath to Perl.exe must be specified (View|Options - Perl).";
 }
 
-bool StartSyntaxCheck(RunSubsystem& run, int slot)
+bool StartSyntaxCheck(RunSubsystem& run, ScriptSlot& slot)
 {
-    SlotRun* r = run.runs().at(slot);
-    if (!r)
-        return false;
-    TMF_Cod* window = openWindow(run, slot);
+    TMF_Cod* window = openWindow(slot);
     StartReports reports;
     reports.postVariablesError = 1302;
     reports.getVariablesError = 1303;
@@ -57,30 +54,31 @@ bool StartSyntaxCheck(RunSubsystem& run, int slot)
         start.post = checked(window, nv::scriptitem::RequestMethodToggle);
         start.query = trimControls(window->queryString());
     };
-    const StartOutcome outcome = StartScriptInSlot(run, run.beginRun(slot), PerlCommand::SyntaxCheck, reports, adjust);
+    const StartOutcome outcome = StartScriptInSlot(run, slot, run.beginRun(slot), PerlCommand::SyntaxCheck, reports, adjust);
     if (!outcome.started())
         return false;
 
-    r->SlotRunState = RunState::Running;   // a check counts as a plain run for every other command and the monitor
-    ShowStartedRun(run, *outcome.scriptRun, TMF_Cod::PageStdOutput);
+    run.runs().of(slot).SlotRunState = RunState::Running;   // a check counts as a plain run for every other command and the monitor
+    ShowStartedRun(run, slot, *outcome.scriptRun, TMF_Cod::PageStdOutput);
     return true;
 }
 
 void SyntaxCheckClick(RunSubsystem& run)
 {
-    const int slot = ActiveScriptSlot(run);
-    if (slot < 0) {
+    ScriptSlot* active = ActiveScriptSlot(run);
+    if (!active) {
         ShowErrorCode(1300);
         return;
     }
+    ScriptSlot& slot = *active;
     run.windows().restore(slot);
     // Whatever runs in the slot ends first, a debug session too. The termination waits for the reap.
-    if (processAlive(run, slot)) {
-        if (!TerminateScript(run, slot)) {
+    if (processAlive(run.runs().of(slot))) {
+        if (!TerminateScript(run, slot.index())) {
             ShowErrorCode(1301);
             return;
         }
-        SetOutputReadOnly(run, slot, false);
+        SetOutputReadOnly(run, slot.index(), false);
     }
     StartSyntaxCheck(run, slot);
 }

@@ -4,7 +4,8 @@
 // brings its verdict or its messages into the Std. Error grid, where a double-click on an error row
 // jumps to the line. A script that still runs in the slot (a plain run, a check or a debug session) is
 // ended first; breakpoints are ignored.
-namespace nv { class Workbench; }
+
+class ScriptSlot;
 
 namespace nv {
 
@@ -13,7 +14,7 @@ class RunSubsystem;
 // The command, on the active script (error 1300 when there is none).
 void SyntaxCheckClick(RunSubsystem& run);
 // The check of the slot's script (the command's steps after the termination); true when started.
-bool StartSyntaxCheck(RunSubsystem& run, int slot);
+bool StartSyntaxCheck(RunSubsystem& run, ScriptSlot& slot);
 
 // The "Error: 1304" message when the interpreter could not be started.
 const char* SyntaxCheckNotStartedMessage();

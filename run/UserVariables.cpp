@@ -2,7 +2,7 @@
 #include "run/RunSubsystem.h"
 
 #include "platform/ErrorBox.h"
-#include "app/Workbench.h"
+#include "app/WorkbenchParts.h"
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
 #include "platform/Prompts.h"
@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QSet>
 
 namespace nv {
@@ -81,10 +82,10 @@ bool HasDuplicateEnvVarNames(const QStringList& names)
 
 void EnvironmentVariablesClick(RunSubsystem& run)
 {
-    auto rows = run.window().settings().UserEnvVars;
+    auto rows = run.config().settings().UserEnvVars;
     QStringList names, values;
     {
-        TMF_EnvVar dialog(run.window().mainWindow());
+        TMF_EnvVar dialog(run.host().mainWindow());
         for (int r = 0; r < TMF_EnvVar::RowCount; ++r) {
             dialog.NameEdits[size_t(r)]->setText(shown(rows[size_t(r)].name));
             dialog.ValueEdits[size_t(r)]->setText(shown(rows[size_t(r)].value));
@@ -114,7 +115,7 @@ void EnvironmentVariablesClick(RunSubsystem& run)
         rows[size_t(r)].name = names[r];
         rows[size_t(r)].value = values[r];
     }
-    run.window().setUserEnvVars(rows);
+    run.config().setUserEnvVars(rows);
     if (failed)
         ShowErrorCode(1090);
 

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <array>
 
-namespace nv { class Workbench; }
 
 namespace nv {
 

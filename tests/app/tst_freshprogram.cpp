@@ -16,7 +16,7 @@
 #include "editing/ExportCommands.h"
 #include "forms/OdbcOptions.h"
 #include "platform/Command.h"
-#include "run/DebuggerAccess.h"
+#include "support/ReplacedDebugger.h"
 #include "run/RunMonitor.h"
 #include "run/RunStart.h"
 #include "run/RunSubsystem.h"
@@ -51,8 +51,8 @@ namespace {
 // ---- Script windows and run engine -------------------------------------------------------------------
 
 // Replacements a case puts into the hooks, told apart from the program's own by their type.
-struct ReplacedContinue {
-    void operator()(int) const {}
+struct ReplacedContinue : nv::test::ReplacedDebugger {
+    void continueSession(ScriptSlot&) override {}
 };
 struct ReplacedCanSend {
     bool operator()(TMF_Cod*, int) const { return true; }
@@ -113,7 +113,7 @@ void useScriptWindowsAndRunEngine(ProgramFixture& p)
     QVERIFY(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive());
 
     nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows.get()->dropDownValues()[0] = DropDownChoice;
-    nv::test::liveRun().debugger().continueSession = ReplacedContinue{};
+    ReplacedContinue::install(nv::test::liveRun(), std::make_unique<ReplacedContinue>());
     nv::ProgramSubsystems::of(nv::test::mainWindow())->scriptWindows->services().canSendInput = ReplacedCanSend{};
     nv::SlotWindowAccess replaced = nv::test::mainWindow()->slotWindows().hooks();
     replaced.giveFocus = ReplacedGiveFocus{};
@@ -143,10 +143,10 @@ QStringList staleScriptWindowAndRunState()
     if (const nv::SlotWindowAccess& hooks = nv::test::mainWindow()->slotWindows().hooks();
         !hooks.giveFocus || hooks.giveFocus.target<ReplacedGiveFocus>())
         stale << QStringLiteral("slot window hook giveFocus");
-    if (!nv::test::liveRun().debugger().continueSession || nv::test::liveRun().debugger().continueSession.target<ReplacedContinue>())
-        stale << QStringLiteral("debugger hook continueSession");
-    if (!nv::test::liveRun().debugger().startWithBreakpoints || !nv::test::liveRun().debugger().sendInput)
-        stale << QStringLiteral("debugger hooks missing");
+    if (!nv::test::liveRun().debugger())
+        stale << QStringLiteral("debugger missing");
+    else if (dynamic_cast<ReplacedContinue*>(nv::test::liveRun().debugger()))
+        stale << QStringLiteral("debugger replaced");
     if (!nv::test::liveRun().monitor().timer1() || !nv::test::liveRun().monitor().timer2())
         stale << QStringLiteral("run timers missing");
     else if (nv::test::liveRun().monitor().timer1()->isActive() || nv::test::liveRun().monitor().timer2()->isActive())

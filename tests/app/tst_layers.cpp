@@ -26,7 +26,9 @@
 // A start of a script (Run/Continue down to the child process) reads the script window once, through
 // the run subsystem's RunWindows (run/RunWindows.h), and keeps its run state in the run subsystem's run
 // table (run/RunTable.h): the start procedure, the run object and what they call on the way down
-// (StartFiles) name no script window, include nothing of scriptwin/ and read no slot of the slot table.
+// (StartFiles) name no script window, include nothing of scriptwin/, look no slot up in the slot table
+// and ask no slot for its window. They are handed the slot (ScriptSlot&) the command found, and pass it
+// on; on the way from the command to the run (F9PathFiles) no function takes the slot as a bare number.
 //
 // Code of the folders listed in NarrowPartFolders takes the parts of the main window it uses
 // (app/WorkbenchParts.h), not the whole Workbench: only a subsystem's own files receive the whole, from
@@ -90,14 +92,16 @@ const QStringList StartFiles = {"run/RunStart.h", "run/RunStart.cpp", "run/Scrip
                                 "run/RequestVariables.h", "run/RequestVariables.cpp", "run/PerlCommandLine.h",
                                 "run/PerlCommandLine.cpp", "run/RunWindows.h", "run/RunTable.h", "run/RunTable.cpp"};
 
-// Every line of the given files that includes a scriptwin/ header, names the script window's class or
-// reads the slot table's slots (a slot, the slots, the lookups, the active slot: the run state is the run
-// table's, the rest RunWindows'), as "file:line: text"; a file that is missing is reported as such.
+// Every line of the given files that includes a scriptwin/ header, names the script window's class,
+// looks a slot up in the slot table (the slots, the lookups, the active slot: the slot is handed down,
+// the run state is the run table's, the rest RunWindows') or asks a slot for its window, as
+// "file:line: text"; a file that is missing is reported as such.
 QStringList scriptWindowUses(const QString& sourceDir, const QStringList& files)
 {
     static const QRegularExpression header(QStringLiteral("^\\s*#\\s*include\\s+[\"<]scriptwin/"));
     static const QRegularExpression name(QStringLiteral(
-        "\\bT?MF_Cod\\b|\\bScriptSlot\\b|\\bscriptSlots\\s*\\(|\\b(?:open)?[sS]lotAt\\s*\\(|\\bActiveSlot\\s*\\("));
+        "\\bT?MF_Cod\\b|\\bscriptSlots\\s*\\(|\\b(?:open)?[sS]lotAt\\s*\\(|\\bActiveSlot\\s*\\("
+        "|(?:\\.|->)\\s*window\\s*\\("));
     QStringList found;
     for (const QString& relative : files) {
         QFile file(sourceDir + QLatin1Char('/') + relative);
@@ -115,6 +119,12 @@ QStringList scriptWindowUses(const QString& sourceDir, const QStringList& files)
     }
     return found;
 }
+
+// The files on the way from Run/Continue's command to the run it starts: the command and the start
+// procedure, what they ask of the windows, and the slot's window and process as the run engine sees them.
+const QStringList F9PathFiles = {"run/RunStart.h", "run/RunStart.cpp", "run/RunWindows.h", "run/RunWindows.cpp",
+                                 "run/RunSlots.h", "run/RunSlots.cpp", "run/Debugger.h", "run/SyntaxCheck.h",
+                                 "run/SyntaxCheck.cpp"};
 
 // The folders outside app/ that hold program code: the layers and the programs built on them.
 const QStringList OutsideApp = {"platform", "process", "editor", "help", "forms", "settings", "scriptwin", "run", "editing",
@@ -345,6 +355,31 @@ QString withoutComment(const QString& line)
             return line.left(i);
     }
     return line;
+}
+
+// Every line of the given files (comments left out) that declares a parameter `int slot` (a function's or
+// a lambda's, also one on a line of its own), as "file:line: text"; a file that is missing is reported
+// as such.
+QStringList slotNumberParameters(const QString& sourceDir, const QStringList& files)
+{
+    static const QRegularExpression parameter(QStringLiteral(
+        "[(,]\\s*(?:const\\s+)?int\\s+slot\\s*(?:[,)=]|$)|^\\s*(?:const\\s+)?int\\s+slot\\s*[,)]"));
+    QStringList found;
+    for (const QString& relative : files) {
+        QFile file(sourceDir + QLatin1Char('/') + relative);
+        if (!file.open(QIODevice::ReadOnly)) {
+            found << relative + QStringLiteral(": missing");
+            continue;
+        }
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            ++lineNumber;
+            if (parameter.match(withoutComment(line)).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
+        }
+    }
+    return found;
 }
 
 // Calls visit(relative path, line number, line without its line end) for every line of the .cpp and .h
@@ -663,8 +698,9 @@ private slots:
                                            "the run table):\n") + found.join('\n')));
     }
 
-    // The check sees the header, the class and the slot table's slots, in code and comments, and
-    // reports a file that went; the run table, the active script's own function and the slot count pass.
+    // The check sees the header, the class, the slot table's slots and a slot's window, in code and
+    // comments, and reports a file that went; the slot handed down, the run table, the active script's
+    // own function, the slot count and other windows pass.
     void theCheckSeesTheScriptWindowInTheStart()
     {
         QTemporaryDir dir;
@@ -674,15 +710,51 @@ private slots:
                                            "ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];\n"
                                            "if (!run.window().slotAt(slot)) return;\n"
                                            "return run.window().ActiveSlot();\n"
-                                           "SlotRun* r = run.runs().at(slot);\nint ActiveScriptSlot(RunSubsystem& run);\n"
-                                           "constexpr int SlotCount = ScriptSlotTable::SlotCount;\n");
+                                           "SlotRun* r = run.runs().at(slot);\nScriptSlot* ActiveScriptSlot(RunSubsystem& run);\n"
+                                           "constexpr int SlotCount = ScriptSlotTable::SlotCount;\n"
+                                           "QWidget* w = slot.window(); w = s->window ();\n"
+                                           "bool StartPlainRun(RunSubsystem& run, ScriptSlot& slot);\n"
+                                           "SlotRun& entry = run.runs().of(slot); activeWindow(); mainWindow();\n");
         writeFile(dir.path(), "run/A.h", "#pragma once\nclass RunWindows;\n");
         QCOMPARE(scriptWindowUses(dir.path(), {"run/A.h", "run/A.cpp", "run/Gone.cpp"}),
                  (QStringList{"run/A.cpp:2: #  include <scriptwin/ScriptWindow.h>", "run/A.cpp:3: void f(TMF_Cod* w);",
                               "run/A.cpp:4: // as MF_Cod(slot) shows",
                               "run/A.cpp:6: ScriptSlot& s = run.window().scriptSlots()[size_t(slot)];",
                               "run/A.cpp:7: if (!run.window().slotAt(slot)) return;",
-                              "run/A.cpp:8: return run.window().ActiveSlot();", "run/Gone.cpp: missing"}));
+                              "run/A.cpp:8: return run.window().ActiveSlot();",
+                              "run/A.cpp:12: QWidget* w = slot.window(); w = s->window ();", "run/Gone.cpp: missing"}));
+    }
+
+    void theWayToTheRunTakesTheSlot()
+    {
+        const QStringList found = slotNumberParameters(QStringLiteral(NORVANE_SOURCE_DIR), F9PathFiles);
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(QStringLiteral("a slot handed on as a bare number on the way to the run (hand the slot, "
+                                           "ScriptSlot&, or its run entry, SlotRun&):\n") + found.join('\n')));
+    }
+
+    // The check sees an `int slot` parameter of a declaration, a definition, a lambda and a parameter list
+    // broken over lines, with `const` and a default, and reports a file that went; it lets a local
+    // variable, a comment, other names and the slot itself pass.
+    void theCheckSeesASlotNumberParameter()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.path(), "run/A.h", "#pragma once\nbool StartPlainRun(RunSubsystem& run, int slot);\n"
+                                         "void restore(const int slot) override;\n"
+                                         "void show(RunSubsystem& run,\n          int slot,\n          int page);\n"
+                                         "void pick(int slot = -1);\n"
+                                         "bool StartPlainRun(RunSubsystem& run, ScriptSlot& slot);\n"
+                                         "// was StartPlainRun(RunSubsystem& run, int slot)\n");
+        writeFile(dir.path(), "run/A.cpp", "const int slot = active->index();\n"
+                                           "auto f = [&run](int slot) { return slot; };\n"
+                                           "void g(int slots, int slotCount, int slot_);\n"
+                                           "int slot = 0;\n");
+        QCOMPARE(slotNumberParameters(dir.path(), {"run/A.h", "run/A.cpp", "run/Gone.cpp"}),
+                 (QStringList{"run/A.h:2: bool StartPlainRun(RunSubsystem& run, int slot);",
+                              "run/A.h:3: void restore(const int slot) override;", "run/A.h:5: int slot,",
+                              "run/A.h:7: void pick(int slot = -1);",
+                              "run/A.cpp:2: auto f = [&run](int slot) { return slot; };", "run/Gone.cpp: missing"}));
     }
 
     void slotNumbersAreCheckedByTheSlotTable_data()

@@ -15,7 +15,6 @@
 #include "platform/ProgramFolder.h"
 #include "editor/ScriptEditor.h"
 #include "platform/TempFolder.h"
-#include "run/DebuggerAccess.h"
 #include "run/RequestVariables.h"
 #include "run/RunMonitor.h"
 #include "run/RunStart.h"

@@ -9,7 +9,7 @@
 #include "run/Breakpoints.h"
 #include "run/DebugConsole.h"
 #include "run/DebugSession.h"
-#include "run/DebuggerAccess.h"
+#include "run/Debugger.h"
 #include "process/DebuggerPty.h"
 #include "run/RunService.h"
 #include "support/LiveRun.h"
@@ -108,7 +108,7 @@ private slots:
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
         QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
-        QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|q\r\n"));
+        QVERIFY(nv::test::liveRun().debugger()->sendInput(nv::test::slotOf(0), "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
         QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
         QVERIFY(!nv::test::runOf(0).ConsoleOwner);
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 9; }, 15000));
         RunContinueClick(nv::test::liveRun());
         QVERIFY(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000));
-        QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|q\r\n"));
+        QVERIFY(nv::test::liveRun().debugger()->sendInput(nv::test::slotOf(0), "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
         QVERIFY(fakes().prompts->messages().isEmpty());
     }
@@ -176,13 +176,13 @@ private slots:
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, 15000));
-        // The input line in debugger mode goes through the hook the driver installs.
-        QVERIFY(nv::test::liveRun().debugger().sendInput);
-        QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|p \"a is $a\"\r\n"));
+        // The input line in debugger mode goes through the debugger the driver registers.
+        QVERIFY(nv::test::liveRun().debugger());
+        QVERIFY(nv::test::liveRun().debugger()->sendInput(nv::test::slotOf(0), "|p \"a is $a\"\r\n"));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("a is 1"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         // A multi-line command: the first line ends in a backslash.
-        QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|p 'x' \\\r\n. 'y'\r\n"));
+        QVERIFY(nv::test::liveRun().debugger()->sendInput(nv::test::slotOf(0), "|p 'x' \\\r\n. 'y'\r\n"));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("xy"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         NV_EXPECT_SCREENSHOT(w, "debug_pager");
@@ -353,7 +353,7 @@ private slots:
         // The terminal is drained as events run, also when the debugger opened it only after the start.
         QVERIFY2(SessionTerminal(nv::test::liveRun(), 0)->output().contains("temp1.cgi:2"), SessionTerminal(nv::test::liveRun(), 0)->output().constData());
         QVERIFY(SessionTerminal(nv::test::liveRun(), 0)->output().contains("DB<1>"));
-        QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|q\r\n"));
+        QVERIFY(nv::test::liveRun().debugger()->sendInput(nv::test::slotOf(0), "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
     }
 
@@ -446,7 +446,7 @@ private slots:
         RunProgram program;
         program.open(0, {"#!/usr/bin/perl", "sleep 30;"});
         enableDebugCommands();
-        QVERIFY(StartPlainRun(nv::test::liveRun(), 0));
+        QVERIFY(StartPlainRun(nv::test::liveRun(), nv::test::slotOf(0)));
         const qint64 pid = program.process(0)->pid();
         nv::test::runOf(0).SlotRunState = RunState::Idle;   // the slot went idle while its process still runs
         QVERIFY(nv::test::mainWindow()->commands()->command(item)->click());
@@ -470,7 +470,7 @@ private slots:
         RunProgram program;
         program.open(0, {"#!/usr/bin/perl", "sleep 30;"});
         enableDebugCommands();
-        QVERIFY(StartPlainRun(nv::test::liveRun(), 0));
+        QVERIFY(StartPlainRun(nv::test::liveRun(), nv::test::slotOf(0)));
         nv::test::runOf(0).SlotRunState = RunState::Debugging;   // a session whose terminal is gone
         QVERIFY(!SessionTerminal(nv::test::liveRun(), 0));
         QVERIFY(nv::test::mainWindow()->commands()->command(item)->click());
@@ -484,7 +484,7 @@ private slots:
         RunProgram program;
         TMF_Cod* w = program.open(0, {"#!/usr/bin/perl", "my $n = 0;", "sleep 30;", "print \"late\\n\";"});
         enableDebugCommands();
-        QVERIFY(StartPlainRun(nv::test::liveRun(), 0));
+        QVERIFY(StartPlainRun(nv::test::liveRun(), nv::test::slotOf(0)));
         const qint64 runPid = program.process(0)->pid();
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Running);
         QVERIFY(mainItem("TBXItem14")->click());

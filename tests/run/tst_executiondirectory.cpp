@@ -165,10 +165,10 @@ private slots:
         // A new, unsaved script shows entry 10 either way.
         item("TBXItem35")->setChecked(true);
         nv::test::mainWindow()->setExecutionDirectory(4, QString());
-        ShowExecutionDirectory(nv::test::liveRun(), 4);
+        ShowExecutionDirectory(nv::test::liveRun(), &nv::test::slotOf(4));
         QCOMPARE(item("TBXItem34_W")->caption(), QString("/entry10"));
         nv::test::mainWindow()->setExecutionDirectory(4, "-");
-        ShowExecutionDirectory(nv::test::liveRun(), 4);
+        ShowExecutionDirectory(nv::test::liveRun(), &nv::test::slotOf(4));
         QCOMPARE(item("TBXItem34_W")->caption(), QString("/entry10"));
     }
 };

@@ -6,7 +6,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/SettingsStore.h"
 #include "run/InputLine.h"
-#include "run/DebuggerAccess.h"
+#include "support/ReplacedDebugger.h"
 #include "run/RunService.h"
 #include "support/LiveRun.h"
 #include "support/Screenshot.h"
@@ -86,10 +86,18 @@ TMF_Cod* startFakeSession(RunProgram& p, int slot, QStringList* typed, bool acce
     RunContinueClick(nv::test::liveRun());
     nv::test::runOf(slot).SlotRunState = RunState::Debugging;
     nv::test::mainWindow()->settings().Debugger = QStringLiteral("0");
-    nv::test::liveRun().debugger().sendInput = [typed, accept](int, const QString& text) {
-        typed->append(text);
-        return accept;
+    // The debugger takes what is typed into it.
+    struct Typing : nv::test::ReplacedDebugger {
+        Typing(QStringList* typed, bool accept) : typed(typed), accept(accept) {}
+        bool sendInput(ScriptSlot&, const QString& text) override
+        {
+            typed->append(text);
+            return accept;
+        }
+        QStringList* typed;
+        bool accept;
     };
+    Typing::install(nv::test::liveRun(), std::make_unique<Typing>(typed, accept));
     w->inputTargetBox()->setChecked(false);
     w->CheckBox1Click();
     return w;
@@ -165,7 +173,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < 40; ++i)   // far more than a pipe holds
-            SendScriptInput(nv::test::liveRun(), true, 1, big + QLatin1Char('\n'));
+            SendScriptInput(nv::test::liveRun(), true, nv::test::slotOf(1), big + QLatin1Char('\n'));
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(p.process(1)->isAlive());
         QVERIFY(p.process(1)->pendingInput() > 0);

@@ -4,7 +4,7 @@
 #include "RunFixture.h"
 
 #include "platform/ShortcutDispatcher.h"
-#include "run/DebuggerAccess.h"
+#include "support/ReplacedDebugger.h"
 #include "run/RunService.h"
 #include "support/LiveRun.h"
 #include "support/Screenshot.h"
@@ -403,14 +403,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!mainItem("TBXItem16")->isEnabled(), 5000);
     }
 
-    // The debugger's part plugs in through two hooks: continue for a running session, the debug start
-    // for a script with breakpoints.
-    void debugHooks_takeTheDebugCases()
+    // The debugger takes the debug cases of Run/Continue: continue for a running session, the debug start
+    // for a script with breakpoints, each for the active script's slot.
+    void debugger_takesTheDebugCases()
     {
         RunProgram p;
-        QList<int> continued, debugStarts;
-        nv::test::liveRun().debugger().continueSession = [&](int slot) { continued.append(slot); };
-        nv::test::liveRun().debugger().startWithBreakpoints = [&](int slot) { debugStarts.append(slot); };
+        struct Recording : nv::test::ReplacedDebugger {
+            QList<int> continued, debugStarts;
+            void continueSession(ScriptSlot& slot) override { continued.append(slot.index()); }
+            void startWithBreakpoints(ScriptSlot& slot) override { debugStarts.append(slot.index()); }
+        };
+        Recording& debugger = Recording::install(nv::test::liveRun(), std::make_unique<Recording>());
+        const QList<int>& continued = debugger.continued;
+        const QList<int>& debugStarts = debugger.debugStarts;
         TMF_Cod* w = p.open(3, {"", "print \"pid=$$\\n\";", "while (1) { sleep 1; }"});
         RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("pid="); }));
@@ -428,9 +433,9 @@ private slots:
         QCOMPARE(debugStarts, QList<int>{3});
         QCOMPARE(nv::test::runOf(3).SlotRunState, RunState::Idle);   // nothing started by the plain run
 
-        // Without the debugger's hooks a script with breakpoints makes a plain run.
-        nv::test::liveRun().debugger().continueSession = nullptr;
-        nv::test::liveRun().debugger().startWithBreakpoints = nullptr;
+        // Without a debugger a script with breakpoints makes a plain run.
+        nv::test::liveRun().replaceDebugger(nullptr);
+        QVERIFY(!nv::test::liveRun().debugger());
         RunContinueClick(nv::test::liveRun());
         QCOMPARE(nv::test::runOf(3).SlotRunState, RunState::Running);
         QVERIFY(KillIfRunning(nv::test::liveRun(), 3));

@@ -36,7 +36,7 @@ void setMtime(const QString& path, time_t when)
 // Slot k followed by the monitor as if a run were going on (no process: the next tick ends the run).
 void follow(int k, RunState state = RunState::Running)
 {
-    FollowRun(nv::test::liveRun(), nv::test::liveRun().beginRun(k), state);
+    FollowRun(nv::test::liveRun(), nv::test::liveRun().beginRun(nv::test::slotOf(k)), state);
 }
 
 } // namespace
@@ -329,9 +329,9 @@ private slots:
             p.makeActive(6);   // a window shown by a start may have taken the activation meanwhile
             StopClick(nv::test::liveRun());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(nv::test::runOf(6).SlotRunState == RunState::Idle && !s6.OutputPolled && !processAlive(nv::test::liveRun(), 6), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(nv::test::runOf(6).SlotRunState == RunState::Idle && !s6.OutputPolled && !processAlive(nv::test::runOf(6)), 15000);
         // Slot 2 still runs: so do the timers.
-        QVERIFY(processAlive(nv::test::liveRun(), 2));
+        QVERIFY(processAlive(nv::test::runOf(2)));
         QVERIFY(nv::test::liveRun().monitor().timer1()->isActive());
         QVERIFY(nv::test::liveRun().monitor().timer2()->isActive());
 

@@ -194,7 +194,7 @@ private slots:
         QVERIFY(sleeper->start(sleep));
         nv::test::runOf(1).processHandle() = std::move(sleeper);
         writeFile(errFilePath(1), "");
-        FollowRun(nv::test::liveRun(), nv::test::liveRun().beginRun(1), RunState::Running);
+        FollowRun(nv::test::liveRun(), nv::test::liveRun().beginRun(nv::test::slotOf(1)), RunState::Running);
         QStringList expected;
         RunOutputTail reference;
         ListTailView list(&expected);
@@ -442,7 +442,7 @@ private slots:
         // "At once" for the user is Stop returning (checked by the bench); the ending itself is given a
         // bound a sanitizer build on a loaded machine keeps.
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::liveRun(), 5), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(5)), 20000);
         const QByteArray out = readAll(outFilePath(5));
         const qint64 kid = out.mid(4, out.indexOf('\n') - 4).toLongLong();
         QVERIFY(kid > 0);
@@ -491,7 +491,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
         // The keepers end after their scripts, and are reaped from the event loop.
         for (int k : flooding)
-            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::liveRun(), k), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(k)), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive(), 10000);
         QVERIFY(!nv::test::mainWindow()->commands()->command("TBXItem16")->isEnabled());
     }
@@ -516,7 +516,7 @@ private slots:
         for (int k : printing) {
             p.makeActive(k);
             RunContinueClick(nv::test::liveRun());
-            QVERIFY(processAlive(nv::test::liveRun(), k));
+            QVERIFY(processAlive(nv::test::runOf(k)));
         }
         auto views = [&] {
             QList<QPair<long, QString>> seen;
@@ -832,7 +832,7 @@ private slots:
         writeFile(pagerFilePath(6), pager);
         writeFile(outFilePath(6), "");
         writeFile(errFilePath(6), "");
-        FollowRun(nv::test::liveRun(), nv::test::liveRun().beginRun(6), RunState::Debugging);
+        FollowRun(nv::test::liveRun(), nv::test::liveRun().beginRun(nv::test::slotOf(6)), RunState::Debugging);
         nv::test::liveRun().monitor().tick();
         QVERIFY(w->pagerPane()->text().endsWith("  DB<2> "));
         QVERIFY(w->pagerPane()->text().startsWith("  DB<1> x $i\n0  5"));

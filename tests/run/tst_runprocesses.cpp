@@ -70,14 +70,14 @@ private slots:
             QThread::msleep(10);
         }
         QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Running);
-        QVERIFY(processAlive(nv::test::liveRun(), 2));
+        QVERIFY(processAlive(nv::test::runOf(2)));
         nv::test::liveRun().monitor().enableStop();
         QVERIFY(mainItem("TBXItem16")->isEnabled());
 
         QVERIFY(mainItem("TBXItem16")->click());
         for (qint64 pid : pids)
             QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 20000);   // ended from the event loop; slow under the sanitizers
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::liveRun(), 2), 20000);   // the keeper ends after them
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(2)), 20000);   // the keeper ends after them
         QVERIFY(p.tickUntilIdle(2));
         nv::test::liveRun().monitor().enableStop();
         QVERIFY(!mainItem("TBXItem16")->isEnabled());

@@ -46,11 +46,6 @@ void enableDebugCommands()
         mainItem(name)->setEnabled(true);
 }
 
-ScriptSlot& slotOf(int k)
-{
-    return nv::test::mainWindow()->scriptSlots()[size_t(k)];
-}
-
 void closeScript(TMF_Cod* w)
 {
     w->ScriptModified = false;
@@ -111,7 +106,7 @@ private slots:
             QVERIFY(SessionTerminal(nv::test::liveRun(), k));
             QCOMPARE(nv::test::runOf(k).terminal(), SessionTerminal(nv::test::liveRun(), k));
         } else {
-            QVERIFY(StartPlainRun(nv::test::liveRun(), k));
+            QVERIFY(StartPlainRun(nv::test::liveRun(), nv::test::slotOf(k)));
             if (kind == "ended") {
                 QVERIFY(program.tickUntilIdle(k));
             } else {
@@ -160,7 +155,7 @@ private slots:
         QVERIFY(next);
         QVERIFY(program.output(next).isEmpty());
         QVERIFY(program.errorRows(next).isEmpty());
-        QVERIFY(StartPlainRun(nv::test::liveRun(), k));
+        QVERIFY(StartPlainRun(nv::test::liveRun(), nv::test::slotOf(k)));
         QVERIFY(program.tickUntilIdle(k));
         QVERIFY2(program.output(next).contains("second script"), qPrintable(program.output(next)));
         QVERIFY(!program.output(next).contains("first run"));

@@ -5,7 +5,7 @@
 #include "RunFixture.h"
 
 #include "platform/ErrorBox.h"
-#include "run/DebuggerAccess.h"
+#include "support/ReplacedDebugger.h"
 #include "run/RunService.h"
 #include "run/SyntaxCheck.h"
 #include "support/LiveRun.h"
@@ -154,8 +154,11 @@ private slots:
     void breakpoints_ignored()
     {
         RunProgram p;
-        bool debugStarted = false;
-        nv::test::liveRun().debugger().startWithBreakpoints = [&](int) { debugStarted = true; };
+        struct Recording : nv::test::ReplacedDebugger {
+            bool debugStarted = false;
+            void startWithBreakpoints(ScriptSlot&) override { debugStarted = true; }
+        };
+        const bool& debugStarted = Recording::install(nv::test::liveRun(), std::make_unique<Recording>()).debugStarted;
         TMF_Cod* w = p.open(3, {"#!/usr/bin/perl", "my $a = 1;", "print $a;"});
         w->editor()->setBreakPoint(2, true);
         SyntaxCheckClick(nv::test::liveRun());

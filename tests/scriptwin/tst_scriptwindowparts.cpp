@@ -8,7 +8,7 @@
 #include "run/RunFixture.h"
 
 #include "forms/ScriptItems.h"
-#include "run/DebuggerAccess.h"
+#include "run/Debugger.h"
 #include "run/RunService.h"
 #include "settings/EditorAppliers.h"
 
@@ -294,7 +294,7 @@ private slots:
             RunContinueClick(nv::test::liveRun());
             QVERIFY2(p.tickUntil([&] { return RunProgram::output(w).contains("two"); }, 15000),
                      qPrintable(RunProgram::output(w)));
-            QVERIFY(nv::test::liveRun().debugger().sendInput(0, "|q\r\n"));
+            QVERIFY(nv::test::liveRun().debugger()->sendInput(nv::test::slotOf(0), "|q\r\n"));
         }
         QVERIFY(p.tickUntilIdle(0));
         QVERIFY(RunProgram::output(w).contains("one"));

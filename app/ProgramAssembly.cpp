@@ -91,7 +91,10 @@ nv::OptionsCommandHost optionsCommandHost(TMF_Start& window, nv::SettingsNotifie
     host.menus = [w]() -> nv::CommandTable* { return w ? w->commands() : nullptr; };
     host.openSlots = [w] { return w ? openSlots(*w) : std::vector<int>(); };
     host.clearAllBreakpoints = [&run] { nv::ClearAllBreakpoints(run); };
-    host.stopDebugSession = [&run](int slot) { nv::StopDebugSession(run, slot); };
+    host.stopDebugSession = [&run](int slot) {
+        if (ScriptSlot* s = run.slotTable().slotAt(slot))
+            nv::StopDebugSession(run, *s);
+    };
     host.notifier = notifier;
     return host;
 }

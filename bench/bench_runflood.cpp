@@ -216,7 +216,7 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
         QElapsedTimer stop;
         stop.start();
         for (int k = 0; k < slotCount; ++k)
-            nv::TerminateScript(bench::runOf(main), k);
+            nv::TerminateScript(bench::runOf(main), *main.slotAt(k));
         f.stopMs = double(stop.nsecsElapsed()) / 1e6;
     } else {
         spinUntil([&] {
@@ -248,7 +248,7 @@ Figures flood(nv::Workbench& main, int slotCount, int seconds, const QStringList
         nv::StartPlainRun(bench::runOf(main), *main.slotAt(0));
         f.restartMs = double(again.nsecsElapsed()) / 1e6;
         f.restartCpuMs = bench::threadCpuMs() - cpu;
-        nv::TerminateScript(bench::runOf(main), 0);
+        nv::TerminateScript(bench::runOf(main), *main.slotAt(0));
     }
     for (int k = 0; k < slotCount; ++k) {
         windows[k]->ScriptModified = false;

@@ -186,7 +186,7 @@ int main(int argc, char** argv)
         [&] {
             // A fresh session stopped on an early line when the last one came near the end.
             if (bench::runOf(main).runs().at(2)->SlotRunState != RunState::Debugging || bench::runOf(main).runs().at(2)->LastDebugLine >= 10) {
-                nv::TerminateScript(bench::runOf(main), 2);
+                nv::TerminateScript(bench::runOf(main), *main.slotAt(2));
                 bench::spin(100);
                 nv::StepIntoClick(bench::runOf(main));
                 bench::spin(1500);
@@ -194,7 +194,7 @@ int main(int argc, char** argv)
             target = bench::runOf(main).runs().at(2)->LastDebugLine + 1;
         },
         [&main] { nv::StepOverClick(bench::runOf(main)); }, [&] { return bench::runOf(main).runs().at(2)->LastDebugLine == target; }), false);
-    nv::TerminateScript(bench::runOf(main), 2);
+    nv::TerminateScript(bench::runOf(main), *main.slotAt(2));
     (void)debug;
 
     std::printf("budget: F9 and F12 median under 60 ms: %s\n", met ? "met" : "NOT met");

@@ -165,14 +165,11 @@ void inputLineToDebugger(RunSubsystem& run, int slot)
     }
 }
 
-void followSession(RunSubsystem& run, const ScriptRun& started)
+void followSession(RunSubsystem& run, ScriptSlot& slot, const ScriptRun& started)
 {
-    const int slot = started.slot();
-    if (ScriptSlot* s = run.slotTable().slotAt(slot)) {
-        s->EditedSinceDebugStart = false;
-        s->EditedSinceRun = false;
-    }
-    SetOutputReadOnly(run, slot, true);
+    slot.EditedSinceDebugStart = false;
+    slot.EditedSinceRun = false;
+    SetOutputReadOnly(slot, true);
     FollowRun(run, started, RunState::Debugging);   // PolledExitCode 0, OutputPolled and PollGuard set, Timer2 on
 }
 
@@ -189,8 +186,9 @@ struct StartErrors {
 // null after the failure was reported (or, for any other outcome of the start, silently).
 ScriptRun* openSession(RunSubsystem& run, ScriptSlot& slot, const StartErrors& e)
 {
-    CloseRunHandles(run, slot.index());
-    run.runs().of(slot).RunHandlesOpen = true;
+    SlotRun& r = run.runs().of(slot);
+    CloseRunHandles(r);
+    r.RunHandlesOpen = true;
     if (!ParkConsoleOwners()) {
         ShowErrorCode(e.notParked);
         return nullptr;
@@ -243,11 +241,11 @@ void stepClick(RunSubsystem& run, const StepErrors& e)
             ShowErrorCode(e.busyIdle);
             return;
         }
-        if (!TerminateScript(run, slot)) {
+        if (!TerminateScript(run, script)) {
             ShowErrorCode(e.notTerminated);
             return;
         }
-        SetOutputReadOnly(run, slot, false);
+        SetOutputReadOnly(script, false);
     }
     const ScriptRun* session = openSession(run, script, {e.notParked, e.noTerminal, e.notStartedNumber, e.name});
     if (!session)
@@ -256,7 +254,7 @@ void stepClick(RunSubsystem& run, const StepErrors& e)
     waitUntilReady(run, slot);
     startCommands(run, slot, QLatin1String(e.command), true, false);
     inputLineToDebugger(run, slot);
-    followSession(run, *session);
+    followSession(run, script, *session);
 }
 
 } // namespace
@@ -355,17 +353,17 @@ void DebugClick(RunSubsystem& run)
             ShowErrorCode(1109);
             return;
         }
-        if (!TerminateScript(run, slot)) {
+        if (!TerminateScript(run, script)) {
             ShowErrorCode(1108);
             return;
         }
-        SetOutputReadOnly(run, slot, false);
+        SetOutputReadOnly(script, false);
     }
     const bool outside = outsideDebugger(run);
     if (outside)
         for (int k = 0; k < ScriptSlotTable::SlotCount; ++k)
-            if (k != slot && run.slotTable().scriptSlots()[size_t(k)].SlotInUse)
-                StopDebugSession(run, k);
+            if (ScriptSlot* other = run.slotTable().slotAt(k); other && other != &script && other->SlotInUse)
+                StopDebugSession(run, *other);
     const ScriptRun* session = openSession(run, script, {1110, 1111, 1112, "Debug"});
     if (!session)
         return;
@@ -379,7 +377,7 @@ void DebugClick(RunSubsystem& run)
         startCommands(run, slot, QStringLiteral("|.\r\n"), false, false);
         inputLineToDebugger(run, slot);
     }
-    followSession(run, *session);
+    followSession(run, script, *session);
 }
 
 void StepIntoClick(RunSubsystem& run)
@@ -413,7 +411,7 @@ void BreakpointRun(RunSubsystem& run, ScriptSlot& script)
     inputLineToDebugger(run, slot);
     // Continue or stay: the first prompt says where the debugger stands, which may be a breakpoint.
     startCommands(run, slot, QString(), false, true);
-    followSession(run, *session);
+    followSession(run, script, *session);
 }
 
 bool SendToDebugger(RunSubsystem& run, ScriptSlot& script, const QString& text)

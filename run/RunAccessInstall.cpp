@@ -14,7 +14,10 @@ namespace nv {
 void installRunAccess(RunSubsystem& run, ScriptWindowServices& w, RunAccess& a)
 {
     a.owner = &run;
-    a.killIfRunning = [&run](int slot) { return KillIfRunning(run, slot); };
+    a.killIfRunning = [&run](int slot) {
+        ScriptSlot* s = run.slotTable().slotAt(slot);
+        return !s || KillIfRunning(run, *s);
+    };
     a.outputPageLines = [](QStringList lines, QString* header) { return OutputPageLines(std::move(lines), header); };
     a.outputPageBytes = [](const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header) {
         return OutputPageBytes(lines, raw, header);

@@ -440,7 +440,8 @@ void endOfRunRefresh(RunSubsystem& run, int slot, qint64* budget)
         if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)))
             ok = showMultiStepPage(run, slot, w);
     if (ok)
-        SetOutputReadOnly(run, slot, false);
+        if (const ScriptSlot* s = run.slotTable().slotAt(slot))
+            SetOutputReadOnly(*s, false);
     r.OutputPolled = false;
     if (!ok)
         ShowErrorCode(1103);
@@ -713,12 +714,9 @@ void RunMonitor::enableStop()
             c->setEnabled(alive);
 }
 
-void ShowErrorFile(RunSubsystem& run, int slot, const QString& whenBlank)
+void ShowErrorFile(RunSubsystem& run, ScriptSlot& slot, const QString& whenBlank)
 {
-    ScriptSlot* s = run.slotTable().slotAt(slot);
-    if (!s)
-        return;
-    QFile file(run.filesOf(slot).err);
+    QFile file(run.filesOf(slot.index()).err);
     QStringList lines;
     if (file.open(QIODevice::ReadOnly)) {
         QString text = QString::fromUtf8(file.read(ChunkBytes));
@@ -732,8 +730,8 @@ void ShowErrorFile(RunSubsystem& run, int slot, const QString& whenBlank)
     }
     if (lines.join(QString()).trimmed().isEmpty())
         lines = whenBlank.isEmpty() ? QStringList() : QStringList{whenBlank};
-    s->StdErrLines = lines;
-    fillErrorGrid(run, slot, openWindow(run.slotTable().slotAt(slot)));
+    slot.StdErrLines = lines;
+    fillErrorGrid(run, slot.index(), openWindow(slot));
 }
 
 QString RenameTempPathInLine(QString line, const QString& caption, const QString& tempScriptPath)

@@ -94,7 +94,7 @@ void ForgetRunOutput(RunSubsystem& run, int slot);
 // Reads the slot's error file whole into its error lines and shows them in its Std. Error grid (a start
 // that did not run, which the monitor does not follow); `whenBlank` stands in for a file with nothing
 // but blanks.
-void ShowErrorFile(RunSubsystem& run, int slot, const QString& whenBlank = QString());
+void ShowErrorFile(RunSubsystem& run, ScriptSlot& slot, const QString& whenBlank = QString());
 
 // Tabs become four blanks; every occurrence of the temporary script's full path becomes the caption.
 QString RenameTempPathInLine(QString line, const QString& caption, const QString& tempScriptPath);

@@ -22,24 +22,20 @@ namespace {
 
 } // namespace
 
-bool KillIfRunning(RunSubsystem& run, int slot)
+bool KillIfRunning(RunSubsystem& run, ScriptSlot& slot)
 {
-    SlotRun* r = run.runs().at(slot);
-    if (!r)
+    SlotRun& r = run.runs().of(slot);
+    r.CheckedExitCode = 0;
+    if (!processAlive(r))
         return true;
-    r->CheckedExitCode = 0;
-    if (!processAlive(run.runs().at(slot)))
-        return true;
-    r->CheckedExitCode = SlotRun::StillActive;
+    r.CheckedExitCode = SlotRun::StillActive;
     // No pause after it: the ending goes on by itself.
     return TerminateScript(run, slot);
 }
 
-bool TerminateScript(RunSubsystem& run, int slot)
+bool TerminateScript(RunSubsystem& run, ScriptSlot& slot)
 {
-    SlotRun* r = run.runs().at(slot);
-    if (!r)
-        return false;
+    SlotRun* r = &run.runs().of(slot);
     if (ChildProcess* p = r->process()) {
         // The keeper is told to end every process of the run and the reap follows from the event loop,
         // so stopping any number of slots returns at once; the run monitor keeps its timers until the
@@ -50,33 +46,31 @@ bool TerminateScript(RunSubsystem& run, int slot)
             return false;
     }
     if (r->SlotRunState == RunState::Debugging)
-        ClearDebuggerLine(run, slot);
+        ClearDebuggerLine(run, slot.index());
     r->SlotRunState = RunState::Idle;
-    if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)); w && w->enterButton())
+    if (TMF_Cod* w = openWindow(slot); w && w->enterButton())
         w->enterButton()->setEnabled(false);
     r->ConsoleOwner = false;
     r->OutputPolled = false;
     r->LastDebugLine = 0;
-    if (ScriptSlot* s = run.slotTable().slotAt(slot))
-        s->EditedSinceDebugStart = false;
+    slot.EditedSinceDebugStart = false;
     return true;
 }
 
-void CloseRunHandles(RunSubsystem& run, int slot)
+void CloseRunHandles(SlotRun& entry)
 {
-    SlotRun* r = run.runs().at(slot);
-    if (!r || !r->RunHandlesOpen)
+    if (!entry.RunHandlesOpen)
         return;
-    r->processHandle().reset();   // closes the pipe; ends a process still running
-    r->RunHandlesOpen = false;
+    entry.processHandle().reset();   // closes the pipe; ends a process still running
+    entry.RunHandlesOpen = false;
 }
 
-void StopDebugSession(RunSubsystem& run, int slot)
+void StopDebugSession(RunSubsystem& run, ScriptSlot& slot)
 {
-    if (!processAlive(run.runs().at(slot)))
+    if (!processAlive(run.runs().of(slot)))
         return;
     if (TerminateScript(run, slot))
-        SetOutputReadOnly(run, slot, false);
+        SetOutputReadOnly(slot, false);
     else
         ShowErrorCode(1293);
 }
@@ -126,9 +120,9 @@ void UpdateClearBreakpointsItem(RunSubsystem& run, int slot)
     item->setEnabled(w && w->editor() && w->editor()->anyBreakPoint());
 }
 
-void SetOutputReadOnly(RunSubsystem& run, int slot, bool readOnly)
+void SetOutputReadOnly(const ScriptSlot& slot, bool readOnly)
 {
-    if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)); w && w->outputPane())
+    if (TMF_Cod* w = openWindow(slot); w && w->outputPane())
         w->outputPane()->setReadOnly(readOnly);
 }
 

@@ -8,24 +8,26 @@
 #include <QString>
 #include <functional>
 
+class ScriptSlot;
 class TMF_Cod;
 
 namespace nv {
 
 class RunSubsystem;
+class SlotRun;
 
 // Stops the slot's script when it is still running. False only when the termination failed.
-bool KillIfRunning(RunSubsystem& run, int slot);
+bool KillIfRunning(RunSubsystem& run, ScriptSlot& slot);
 // Begins ending every process of the slot's run and returns at once (the reap follows from the event
 // loop); the slot is idle again (RunState::Idle, "Enter" disabled, ConsoleOwner, OutputPolled,
 // EditedSinceDebugStart cleared, LastDebugLine 0). False when the process could not be told to end
-// (nothing changed) or there is no main window.
-bool TerminateScript(RunSubsystem& run, int slot);
-// Closes the process and pipe of the slot's last start when RunHandlesOpen is set. A process that still
-// runs is ended first, so it never outlives its handles unreaped.
-void CloseRunHandles(RunSubsystem& run, int slot);
+// (nothing changed).
+bool TerminateScript(RunSubsystem& run, ScriptSlot& slot);
+// Closes the process and pipe of the last start of the slot's run entry when RunHandlesOpen is set. A
+// process that still runs is ended first, so it never outlives its handles unreaped.
+void CloseRunHandles(SlotRun& entry);
 // Stops the slot's script if alive and makes the output pane editable; error 1293 when that failed.
-void StopDebugSession(RunSubsystem& run, int slot);
+void StopDebugSession(RunSubsystem& run, ScriptSlot& slot);
 
 // What the Enter button of a script window's input line depends on.
 struct InputLineState {
@@ -43,7 +45,7 @@ void RunScriptInSlot(RunSubsystem& run, TMF_Cod* window, int slot);
 // Enables Run > Clear all Breakpoints by the slot's breakpoints.
 void UpdateClearBreakpointsItem(RunSubsystem& run, int slot);
 // Sets the read-only state of the slot's Std. Output text pane SynEdit4.
-void SetOutputReadOnly(RunSubsystem& run, int slot, bool readOnly);
+void SetOutputReadOnly(const ScriptSlot& slot, bool readOnly);
 // Moves the slot's editor to the debugger's current line (the debugger driver; reset 1 at a session's end).
 void TrackDebuggerLine(RunSubsystem& run, int slot, int reset);
 

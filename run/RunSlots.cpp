@@ -60,7 +60,7 @@ void ShowStartedRun(RunSubsystem& run, ScriptSlot& slot, const ScriptRun& starte
         w->raise();
         w->activateWindow();
     }
-    SetOutputReadOnly(run, slot.index(), true);
+    SetOutputReadOnly(slot, true);
     slot.EditedSinceRun = false;
     if (TMF_Cod* w = openWindow(slot)) {
         if (QsciScintilla* pager = w->SynEdit1.ifBuilt()) {   // a pager not made yet is empty

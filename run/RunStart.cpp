@@ -29,7 +29,7 @@ Command* mainItem(RunSubsystem& run, const char* name)
 void showNotStarted(RunSubsystem& run, ScriptSlot& slot, const QString& reason)
 {
     run.windows().showStdError(slot);
-    ShowErrorFile(run, slot.index(), reason.isEmpty() ? QString() : reason + QStringLiteral(" (exit code 127)"));
+    ShowErrorFile(run, slot, reason.isEmpty() ? QString() : reason + QStringLiteral(" (exit code 127)"));
 }
 
 } // namespace
@@ -53,7 +53,7 @@ StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptSlot& slot, ScriptRun& s
     StartOutcome outcome;
     SlotRun& r = run.runs().of(slot);
 
-    CloseRunHandles(run, slot.index());
+    CloseRunHandles(r);
     r.RunHandlesOpen = true;
 
     // What the start takes of the window and the settings is read once, here.
@@ -85,7 +85,7 @@ StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptSlot& slot, ScriptRun& s
         // Not the interpreter's fault: the box and the Std. Error tab say what it is.
         prompts().message(outcome.error, Prompts::Icon::Error, Prompts::Ok);
         run.windows().showStdError(slot);
-        ShowErrorFile(run, slot.index(), outcome.error);
+        ShowErrorFile(run, slot, outcome.error);
         break;
     case StartStatus::Started:
         if (outcome.requestVariablesFailed)
@@ -126,11 +126,11 @@ void RunContinueClick(RunSubsystem& run)
                 debugger->continueSession(slot);
             return;
         }
-        if (!TerminateScript(run, slot.index())) {
+        if (!TerminateScript(run, slot)) {
             ShowErrorCode(1092);
             return;
         }
-        SetOutputReadOnly(run, slot.index(), false);
+        SetOutputReadOnly(slot, false);
     }
     if (debugger && run.windows().hasBreakpoints(slot)) {
         debugger->startWithBreakpoints(slot);
@@ -153,14 +153,14 @@ void StopClick(RunSubsystem& run)
         ShowErrorCode(1125);
         return;
     }
-    const int slot = active->index();
+    ScriptSlot& slot = *active;
     run.slotTable().FocusSlotByPosition(1);
-    if (!processAlive(run.runs().of(*active)))
+    if (!processAlive(run.runs().of(slot)))
         return;
     if (TerminateScript(run, slot)) {
-        SetOutputReadOnly(run, slot, false);
+        SetOutputReadOnly(slot, false);
         // A stopped run ends too: a full run folder is said and freed as at the end of a run.
-        run.monitor().checkFolderRoom(slot, true);
+        run.monitor().checkFolderRoom(slot.index(), true);
     } else {
         ShowErrorCode(1126);
     }

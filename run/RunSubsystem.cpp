@@ -95,8 +95,7 @@ void RunSubsystem::endAllRuns()
             else
                 entry.SlotRunState = RunState::Idle;
         }
-        if (entry.RunHandlesOpen)
-            CloseRunHandles(*this, entry.index());
+        CloseRunHandles(entry);
     }
 }
 

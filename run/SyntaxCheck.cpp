@@ -74,11 +74,11 @@ void SyntaxCheckClick(RunSubsystem& run)
     run.windows().restore(slot);
     // Whatever runs in the slot ends first, a debug session too. The termination waits for the reap.
     if (processAlive(run.runs().of(slot))) {
-        if (!TerminateScript(run, slot.index())) {
+        if (!TerminateScript(run, slot)) {
             ShowErrorCode(1301);
             return;
         }
-        SetOutputReadOnly(run, slot.index(), false);
+        SetOutputReadOnly(slot, false);
     }
     StartSyntaxCheck(run, slot);
 }

@@ -1,5 +1,5 @@
 // A program started after another in the same test process starts as a fresh one: what each subsystem
-// keeps for the rest of its run (the untitled counter, the run monitor, the debugger hooks, the dialogs'
+// keeps for the rest of its run (the untitled counter, the run monitor, the debugger driver, the dialogs'
 // memory, the search state, the POD viewer, the side panel's observers, ...) goes with the main window
 // that holds it, and the next main window builds its subsystems anew. Each case uses a folder's state
 // as a user would, restarts, and lists what still differs from a freshly started program. The same restart without the rebuild (the main window and its
@@ -87,7 +87,7 @@ bool tickUntil(const std::function<bool()>& condition)
 
 // What a user does with the script windows and the run engine, and what a case replaces of their
 // hooks: ten New scripts and an eleventh refused, a script run to its end (the monitor follows it),
-// a drop-down menu's values loaded, the debugger's continue, a window service, the slot table's focus
+// a drop-down menu's values loaded, the debugger, a window service, the slot table's focus
 // hook and the new windows' settings appliers replaced.
 void useScriptWindowsAndRunEngine(ProgramFixture& p)
 {
@@ -369,7 +369,7 @@ private slots:
             p.restart(Rebuild::No);
             const QStringList stale = staleScriptWindowAndRunState();
             QVERIFY2(stale.contains(QStringLiteral("untitled counter 11")), qPrintable(stale.join(", ")));
-            QVERIFY2(stale.contains(QStringLiteral("debugger hook continueSession")), qPrintable(stale.join(", ")));
+            QVERIFY2(stale.contains(QStringLiteral("debugger replaced")), qPrintable(stale.join(", ")));
             QVERIFY2(!stale.filter(QStringLiteral("run monitor round at slot")).isEmpty(), qPrintable(stale.join(", ")));
         }
     }

@@ -166,8 +166,8 @@ private slots:
         QVERIFY(nv::test::mainWindow()->terminalAvailable());
         // Later commands find the structures and report their own errors.
         QCOMPARE(nv::test::mainWindow()->ExecutionDirectory(10), p.exe + "/Scripts");
-        QVERIFY(nv::KillIfRunning(nv::test::liveRun(), 3));
-        nv::CloseRunHandles(nv::test::liveRun(), 3);
+        QVERIFY(nv::KillIfRunning(nv::test::liveRun(), nv::test::slotOf(3)));
+        nv::CloseRunHandles(nv::test::runOf(3));
         QVERIFY(!nv::CanSendInput(nv::test::liveRun(), {true, true}, 3));
     }
 

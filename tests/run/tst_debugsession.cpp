@@ -452,7 +452,7 @@ private slots:
         QVERIFY(nv::test::mainWindow()->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), QStringList{errorCodeText(error)});
         QCOMPARE(qint64(program.process(0)->pid()), pid);
-        QVERIFY(KillIfRunning(nv::test::liveRun(), 0));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), nv::test::slotOf(0)));
     }
 
     void lostTerminal_reportsStepAndContinueErrors_data()

@@ -177,7 +177,7 @@ private slots:
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(p.process(1)->isAlive());
         QVERIFY(p.process(1)->pendingInput() > 0);
-        QVERIFY(KillIfRunning(nv::test::liveRun(), 1));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), nv::test::slotOf(1)));
     }
 
     void debuggerMode_typesCommands_data()
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(w->inputLine()->currentText(), QString());   // emptied for the next command
         QVERIFY(!nv::test::runOf(5).PendingDebuggerCommandSet);
         QVERIFY(p.fakes.prompts->messageTexts().isEmpty());
-        QVERIFY(KillIfRunning(nv::test::liveRun(), 5));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), nv::test::slotOf(5)));
     }
 
     void typedLine_isSentAsTyped_notCompletedFromTheHistory()
@@ -230,7 +230,7 @@ private slots:
         typeLine(w, "b 3");
         typeLine(w, "L");
         QCOMPARE(sent, (QStringList{"|b 31\n", "|L.\n", "|b 3\n", "|L\n"}));
-        QVERIFY(KillIfRunning(nv::test::liveRun(), 6));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), nv::test::slotOf(6)));
     }
 
     void debuggerMode_errors_data()
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(sent.size(), typedCount);
         QCOMPARE(p.fakes.prompts->messageTexts(), error ? QStringList{errorCodeText(error)} : QStringList{});
         QCOMPARE(entry(1), QString("s"));   // recorded all the same
-        QVERIFY(KillIfRunning(nv::test::liveRun(), 3));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), nv::test::slotOf(3)));
     }
 
     void pendingCommand_survivesTheSession()
@@ -275,7 +275,7 @@ private slots:
         typeLine(w, "p 1\\");
         QVERIFY(nv::test::runOf(6).PendingDebuggerCommandSet);
         QCOMPARE(nv::test::runOf(6).PendingDebuggerCommand, QString("p 1\\\n"));
-        QVERIFY(KillIfRunning(nv::test::liveRun(), 6));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), nv::test::slotOf(6)));
         QVERIFY(nv::test::runOf(6).PendingDebuggerCommandSet);
         QVERIFY(sent.isEmpty());
     }
@@ -351,7 +351,7 @@ private slots:
         TMF_Cod* a = startInteractive(p, 0, Echo);
         TMF_Cod* b = p.open(1, {""});
         typeLine(a, "first");
-        QVERIFY(KillIfRunning(nv::test::liveRun(), 0));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), nv::test::slotOf(0)));
         // The other window's list is refreshed when it records a line of its own.
         RecordInputLine(b->inputLine(), "second");
         QCOMPARE(listItems(b->inputLine()), (QStringList{"second", "first", "h"}));

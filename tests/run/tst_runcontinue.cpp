@@ -289,7 +289,7 @@ private slots:
         QVERIFY(CanSendInput(nv::test::liveRun(), w, 7));
         QVERIFY(p.tickUntil([&] { return RunProgram::output(w).startsWith("M="); }));
         QCOMPARE(RunProgram::output(w), QString("M=GET Q=[]"));
-        QVERIFY(KillIfRunning(nv::test::liveRun(), 7));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), nv::test::slotOf(7)));
         QVERIFY(!w->enterButton()->isEnabled());
         QVERIFY(!CanSendInput(nv::test::liveRun(), w, 7));
     }
@@ -438,7 +438,7 @@ private slots:
         QVERIFY(!nv::test::liveRun().debugger());
         RunContinueClick(nv::test::liveRun());
         QCOMPARE(nv::test::runOf(3).SlotRunState, RunState::Running);
-        QVERIFY(KillIfRunning(nv::test::liveRun(), 3));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), nv::test::slotOf(3)));
     }
 
     void stopOnIdleActiveScript_changesNothing()

@@ -239,7 +239,7 @@ private slots:
         nv::test::liveRun().monitor().tick();
         w->outputPane()->getCursorPosition(&line, &index);
         QCOMPARE(line, 200);
-        QVERIFY(KillIfRunning(nv::test::liveRun(), 4));
+        QVERIFY(KillIfRunning(nv::test::liveRun(), nv::test::slotOf(4)));
     }
 
     void pagerPane_followedInDebugState()

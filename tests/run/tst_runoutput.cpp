@@ -552,7 +552,7 @@ private slots:
             QVERIFY2(RunProgram::output(w).contains(loop.contains("flood") ? "flood " : "line 1\n"),
                      qPrintable(RunProgram::output(w).left(200)));
         for (int k : printing)
-            QVERIFY(TerminateScript(nv::test::liveRun(), k));
+            QVERIFY(TerminateScript(nv::test::liveRun(), nv::test::slotOf(k)));
         for (int k : printing)
             QVERIFY(p.tickUntilIdle(k));
     }

@@ -95,7 +95,7 @@ private slots:
         chooseDebugger(p, Qt::Key_Home);   // "Default (perl5db.pl)", as before
         QVERIFY(!nv::test::processGone(pid));
         QVERIFY(p.process(3)->isAlive());
-        QVERIFY(nv::KillIfRunning(nv::test::liveRun(), 3));
+        QVERIFY(nv::KillIfRunning(nv::test::liveRun(), nv::test::slotOf(3)));
         QVERIFY(p.tickUntil([&] { return nv::test::processGone(pid); }, 5000));   // the ending is asynchronous
     }
 

@@ -92,16 +92,11 @@ const QStringList StartFiles = {"run/RunStart.h", "run/RunStart.cpp", "run/Scrip
                                 "run/RequestVariables.h", "run/RequestVariables.cpp", "run/PerlCommandLine.h",
                                 "run/PerlCommandLine.cpp", "run/RunWindows.h", "run/RunTable.h", "run/RunTable.cpp"};
 
-// Every line of the given files that includes a scriptwin/ header, names the script window's class,
-// looks a slot up in the slot table (the slots, the lookups, the active slot: the slot is handed down,
-// the run state is the run table's, the rest RunWindows') or asks a slot for its window, as
-// "file:line: text"; a file that is missing is reported as such.
-QStringList scriptWindowUses(const QString& sourceDir, const QStringList& files)
+// Every line of the given files (trimmed) that `matches`, as "file:line: text"; a file that is missing is
+// reported as such.
+template <typename Matches>
+QStringList linesOfFiles(const QString& sourceDir, const QStringList& files, Matches matches)
 {
-    static const QRegularExpression header(QStringLiteral("^\\s*#\\s*include\\s+[\"<]scriptwin/"));
-    static const QRegularExpression name(QStringLiteral(
-        "\\bT?MF_Cod\\b|\\bscriptSlots\\s*\\(|\\b(?:open)?[sS]lotAt\\s*\\(|\\bActiveSlot\\s*\\("
-        "|(?:\\.|->)\\s*window\\s*\\("));
     QStringList found;
     for (const QString& relative : files) {
         QFile file(sourceDir + QLatin1Char('/') + relative);
@@ -113,11 +108,26 @@ QStringList scriptWindowUses(const QString& sourceDir, const QStringList& files)
         while (!file.atEnd()) {
             const QString line = QString::fromUtf8(file.readLine()).trimmed();
             ++lineNumber;
-            if (header.match(line).hasMatch() || name.match(line).hasMatch())
+            if (matches(line))
                 found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
         }
     }
     return found;
+}
+
+// Every line of the given files that includes a scriptwin/ header, names the script window's class,
+// looks a slot up in the slot table (the slots, the lookups, the active slot: the slot is handed down,
+// the run state is the run table's, the rest RunWindows') or asks a slot for its window, as
+// "file:line: text"; a file that is missing is reported as such.
+QStringList scriptWindowUses(const QString& sourceDir, const QStringList& files)
+{
+    static const QRegularExpression header(QStringLiteral("^\\s*#\\s*include\\s+[\"<]scriptwin/"));
+    static const QRegularExpression name(QStringLiteral(
+        "\\bT?MF_Cod\\b|\\bscriptSlots\\s*\\(|\\b(?:open)?[sS]lotAt\\s*\\(|\\bActiveSlot\\s*\\("
+        "|(?:\\.|->)\\s*window\\s*\\("));
+    return linesOfFiles(sourceDir, files, [](const QString& line) {
+        return header.match(line).hasMatch() || name.match(line).hasMatch();
+    });
 }
 
 // The files on the way from Run/Continue's command to the run it starts: the command and the start
@@ -364,22 +374,8 @@ QStringList slotNumberParameters(const QString& sourceDir, const QStringList& fi
 {
     static const QRegularExpression parameter(QStringLiteral(
         "[(,]\\s*(?:const\\s+)?int\\s+slot\\s*(?:[,)=]|$)|^\\s*(?:const\\s+)?int\\s+slot\\s*[,)]"));
-    QStringList found;
-    for (const QString& relative : files) {
-        QFile file(sourceDir + QLatin1Char('/') + relative);
-        if (!file.open(QIODevice::ReadOnly)) {
-            found << relative + QStringLiteral(": missing");
-            continue;
-        }
-        int lineNumber = 0;
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).trimmed();
-            ++lineNumber;
-            if (parameter.match(withoutComment(line)).hasMatch())
-                found << QStringLiteral("%1:%2: %3").arg(relative).arg(lineNumber).arg(line);
-        }
-    }
-    return found;
+    return linesOfFiles(sourceDir, files,
+                        [](const QString& line) { return parameter.match(withoutComment(line)).hasMatch(); });
 }
 
 // Calls visit(relative path, line number, line without its line end) for every line of the .cpp and .h
@@ -567,6 +563,14 @@ void addFolderRows(const QStringList& folders)
         QTest::newRow(qPrintable(folder)) << folder;
 }
 
+// Fails, naming `what` and every place found, when `find` finds anything in the source tree's `files`.
+void expectNoneInFiles(const QStringList& files, QStringList (*find)(const QString&, const QStringList&),
+                       const QString& what)
+{
+    const QStringList found = find(QStringLiteral(NORVANE_SOURCE_DIR), files);
+    QVERIFY2(found.isEmpty(), qPrintable(what + found.join('\n')));
+}
+
 // Fails, naming `what` and every place found, when `find` finds anything in the source tree's `folder`
 // (or the folder is gone).
 void expectNoneIn(const QString& folder, QStringList (*find)(const QString&, const QString&), const QString& what)
@@ -692,10 +696,9 @@ private slots:
 
     void theStartNamesNoScriptWindow()
     {
-        const QStringList found = scriptWindowUses(QStringLiteral(NORVANE_SOURCE_DIR), StartFiles);
-        QVERIFY2(found.isEmpty(),
-                 qPrintable(QStringLiteral("the start reaches the script window or the slot table (use RunWindows and "
-                                           "the run table):\n") + found.join('\n')));
+        expectNoneInFiles(StartFiles, scriptWindowUses,
+                          QStringLiteral("the start reaches the script window or the slot table (use RunWindows and "
+                                         "the run table):\n"));
     }
 
     // The check sees the header, the class, the slot table's slots and a slot's window, in code and
@@ -727,34 +730,45 @@ private slots:
 
     void theWayToTheRunTakesTheSlot()
     {
-        const QStringList found = slotNumberParameters(QStringLiteral(NORVANE_SOURCE_DIR), F9PathFiles);
-        QVERIFY2(found.isEmpty(),
-                 qPrintable(QStringLiteral("a slot handed on as a bare number on the way to the run (hand the slot, "
-                                           "ScriptSlot&, or its run entry, SlotRun&):\n") + found.join('\n')));
+        expectNoneInFiles(F9PathFiles, slotNumberParameters,
+                          QStringLiteral("a slot handed on as a bare number on the way to the run (hand the slot, "
+                                         "ScriptSlot&, or its run entry, SlotRun&):\n"));
     }
 
     // The check sees an `int slot` parameter of a declaration, a definition, a lambda and a parameter list
-    // broken over lines, with `const` and a default, and reports a file that went; it lets a local
-    // variable, a comment, other names and the slot itself pass.
+    // broken over lines, with `const` and a default; it reports a file that went and lets a local variable, a comment, other
+    // names and the slot itself pass.
     void theCheckSeesASlotNumberParameter()
     {
+        // Each line of a source file, and whether the check reports it.
+        const std::pair<const char*, bool> lines[] = {
+            {"bool StartPlainRun(RunSubsystem& run, int slot);", true},
+            {"void restore(const int slot) override;", true},
+            {"void show(RunSubsystem& run,", false},
+            {"          int slot,", true},
+            {"          int page);", false},
+            {"void showLast(RunSubsystem& run, int slot", true},
+            {"void pick(int slot = -1);", true},
+            {"auto f = [&run](int slot) { return slot; };", true},
+            {"bool StartPlainRun(RunSubsystem& run, ScriptSlot& slot);", false},
+            {"// was StartPlainRun(RunSubsystem& run, int slot)", false},
+            {"const int slot = active->index();", false},
+            {"int slot = 0;", false},
+            {"void g(int slots, int slotCount, int slot_);", false},
+        };
+        QByteArray text;
+        QStringList expected;
+        int number = 0;
+        for (const auto& [line, seen] : lines) {
+            text += QByteArray(line) + '\n';
+            ++number;
+            if (seen)
+                expected << QStringLiteral("run/A.cpp:%1: %2").arg(number).arg(QString::fromUtf8(line).trimmed());
+        }
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        writeFile(dir.path(), "run/A.h", "#pragma once\nbool StartPlainRun(RunSubsystem& run, int slot);\n"
-                                         "void restore(const int slot) override;\n"
-                                         "void show(RunSubsystem& run,\n          int slot,\n          int page);\n"
-                                         "void pick(int slot = -1);\n"
-                                         "bool StartPlainRun(RunSubsystem& run, ScriptSlot& slot);\n"
-                                         "// was StartPlainRun(RunSubsystem& run, int slot)\n");
-        writeFile(dir.path(), "run/A.cpp", "const int slot = active->index();\n"
-                                           "auto f = [&run](int slot) { return slot; };\n"
-                                           "void g(int slots, int slotCount, int slot_);\n"
-                                           "int slot = 0;\n");
-        QCOMPARE(slotNumberParameters(dir.path(), {"run/A.h", "run/A.cpp", "run/Gone.cpp"}),
-                 (QStringList{"run/A.h:2: bool StartPlainRun(RunSubsystem& run, int slot);",
-                              "run/A.h:3: void restore(const int slot) override;", "run/A.h:5: int slot,",
-                              "run/A.h:7: void pick(int slot = -1);",
-                              "run/A.cpp:2: auto f = [&run](int slot) { return slot; };", "run/Gone.cpp: missing"}));
+        writeFile(dir.path(), "run/A.cpp", text);
+        QCOMPARE(slotNumberParameters(dir.path(), {"run/A.cpp", "run/Gone.h"}), expected << "run/Gone.h: missing");
     }
 
     void slotNumbersAreCheckedByTheSlotTable_data()

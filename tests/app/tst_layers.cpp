@@ -735,9 +735,9 @@ private slots:
                                          "ScriptSlot&, or its run entry, SlotRun&):\n"));
     }
 
-    // The check sees an `int slot` parameter of a declaration, a definition, a lambda and a parameter list
-    // broken over lines, with `const` and a default; it reports a file that went and lets a local variable, a comment, other
-    // names and the slot itself pass.
+    // The check sees an `int slot` parameter of a declaration, a definition, a lambda and a parameter
+    // list broken over lines, with `const` and a default; it reports a file that went and lets a local
+    // variable, a comment, other names and the slot itself pass.
     void theCheckSeesASlotNumberParameter()
     {
         // Each line of a source file, and whether the check reports it.

@@ -35,7 +35,7 @@ bool mayToggle(ScriptEditor* editor)
 bool sessionRuns(RunSubsystem& run, int slot)
 {
     const SlotRun* r = run.runs().at(slot);
-    return r && r->SlotRunState == RunState::Debugging && processAlive(run.runs().at(slot)) && SessionTerminal(run, slot);
+    return r && r->SlotRunState == RunState::Debugging && processAlive(*r) && SessionTerminal(*r);
 }
 
 // Toggles the caret line and tells a running session of the slot about it: at the line the running copy
@@ -48,10 +48,11 @@ void toggleCaretLine(RunSubsystem& run, ScriptEditor* editor, int slot)
         return;
     if (RunningCopyLine(run, slot, line) == 0) {
         const bool set = editor->hasBreakPoint(line);
-        AppendPagerLine(run, slot, QStringLiteral("Line %1 is not in the running script (it was edited after the debug session "
-                                             "started): the breakpoint %2 from the next session on.")
-                                  .arg(line + 1)
-                                  .arg(set ? QStringLiteral("takes effect") : QStringLiteral("is removed")));
+        AppendPagerLine(*run.runs().at(slot),   // the running session's entry
+                        QStringLiteral("Line %1 is not in the running script (it was edited after the debug session "
+                                       "started): the breakpoint %2 from the next session on.")
+                            .arg(line + 1)
+                            .arg(set ? QStringLiteral("takes effect") : QStringLiteral("is removed")));
     }
     SyncSessionBreakpoints(run, slot, false);
 }
@@ -125,14 +126,15 @@ void SendBreakpoints(RunSubsystem& run, int slot)
 {
     // The terminal keeps the lines in order until the debugger reads them: no pause between them. Each
     // reply ("Line 6 not breakable.") goes to the pager.
+    SlotRun* r = run.runs().at(slot);
+    if (!r)
+        return;
     for (const QString& command : BreakpointCommands(run, slot))
-        TypeToConsole(run, slot, QLatin1Char('|') + command);
-    if (SlotRun* r = run.runs().at(slot)) {
-        r->SessionBreakLines.clear();
-        for (int line : BreakpointLines(run, slot))
-            r->SessionBreakLines.append(line + 1);
-        r->SessionUnplacedMarks = 0;
-    }
+        TypeToConsole(*r, QLatin1Char('|') + command);
+    r->SessionBreakLines.clear();
+    for (int line : BreakpointLines(run, slot))
+        r->SessionBreakLines.append(line + 1);
+    r->SessionUnplacedMarks = 0;
 }
 
 namespace {
@@ -209,12 +211,12 @@ void SyncSessionBreakpoints(RunSubsystem& run, int slot, bool noteUnplaced)
         if (!wanted.contains(copyLine))
             gone.append(copyLine);
     if (wanted.isEmpty() && gone.size() > 1) {
-        TypeAppendedCommand(run, slot, QStringLiteral("B *"));
+        TypeAppendedCommand(r, QStringLiteral("B *"));
     } else {
         for (int copyLine : gone) {
             // A running line the editor no longer shows (deleted, joined, split): its stop goes too.
             const bool shown = map.contains(copyLine - 1);
-            TypeAppendedCommand(run, slot, QStringLiteral("B %1").arg(copyLine),
+            TypeAppendedCommand(r, QStringLiteral("B %1").arg(copyLine),
                                 shown ? QString() : QStringLiteral("   (line %1 of the running script is no longer in the editor)").arg(copyLine));
         }
     }
@@ -222,14 +224,14 @@ void SyncSessionBreakpoints(RunSubsystem& run, int slot, bool noteUnplaced)
         if (r.SessionBreakLines.contains(wanted[i]))
             continue;
         const int editorLine = editorLineOf[i] + 1;
-        TypeAppendedCommand(run, slot, QStringLiteral("b %1").arg(wanted[i]),
+        TypeAppendedCommand(r, QStringLiteral("b %1").arg(wanted[i]),
                             editorLine == wanted[i] ? QString() : QStringLiteral("   (line %1 in the editor)").arg(editorLine));
     }
     r.SessionBreakLines = wanted;
     // A mark that an edit left on a line the running script does not have (a joined or split line) stays
     // in the editor for the next session; the pager says so once.
     if (noteUnplaced && unplaced.size() > r.SessionUnplacedMarks)
-        AppendPagerLine(run, slot, unplaced.size() == 1
+        AppendPagerLine(r, unplaced.size() == 1
                                   ? QStringLiteral("Line %1 is not in the running script (it was edited after the debug session "
                                                    "started): its breakpoint takes effect from the next session on.")
                                         .arg(lineList(unplaced))

@@ -1,5 +1,5 @@
 #include "run/DebugConsole.h"
-#include "run/RunSubsystem.h"
+#include "run/RunTable.h"
 
 #include "platform/ErrorBox.h"
 #include "process/DebuggerPty.h"
@@ -10,28 +10,23 @@
 
 namespace nv {
 
-DebuggerPty* SessionTerminal(RunSubsystem& run, int slot)
+DebuggerPty* SessionTerminal(const SlotRun& entry)
 {
-    const SlotRun* r = run.runs().at(slot);
-    DebuggerPty* pty = r ? r->terminal() : nullptr;
+    DebuggerPty* pty = entry.terminal();
     return pty && pty->isOpen() ? pty : nullptr;
 }
 
-DebuggerPty* OpenSessionTerminal(RunSubsystem& run, int slot, QString* error)
+DebuggerPty* OpenSessionTerminal(SlotRun& entry, QString* error)
 {
-    SlotRun* r = run.runs().at(slot);
-    if (!r)
-        return nullptr;
-    DebuggerPty& pty = r->ensureTerminal();
+    DebuggerPty& pty = entry.ensureTerminal();
     if (!pty.open(error))
         return nullptr;
     return &pty;
 }
 
-void CloseSessionTerminal(RunSubsystem& run, int slot)
+void CloseSessionTerminal(const SlotRun& entry)
 {
-    const SlotRun* r = run.runs().at(slot);
-    if (DebuggerPty* pty = r ? r->terminal() : nullptr)
+    if (DebuggerPty* pty = entry.terminal())
         pty->close();
 }
 
@@ -40,31 +35,26 @@ bool ParkConsoleOwners()
     return true;
 }
 
-bool AcquireConsole(RunSubsystem& run, int slot)
+bool AcquireConsole(SlotRun& entry)
 {
-    SlotRun* r = run.runs().at(slot);
-    if (!r)
-        return false;
-    if (!SessionTerminal(run, slot)) {
+    if (!SessionTerminal(entry)) {
         ShowErrorCode(1012);
         return false;
     }
-    r->ConsoleOwner = true;
+    entry.ConsoleOwner = true;
     return true;
 }
 
-bool TypeToConsole(RunSubsystem& run, int slot, const QString& text)
+bool TypeToConsole(const SlotRun& entry, const QString& text)
 {
-    DebuggerPty* pty = SessionTerminal(run, slot);
+    DebuggerPty* pty = SessionTerminal(entry);
     return pty && pty->type(text);
 }
 
-bool AppendPagerLine(RunSubsystem& run, int slot, const QString& text)
+bool AppendPagerLine(const SlotRun& entry, const QString& text)
 {
-    if (!run.runs().at(slot))
-        return false;
     // A line of its own, also after a prompt the debugger left without a line end.
-    const RunFileSet files = run.filesOf(slot);
+    const RunFileSet files = entry.files();
     QByteArray line;
     QFile pager(files.pager);
     if (pager.open(QIODevice::ReadOnly) && pager.size() > 0 && pager.seek(pager.size() - 1)) {
@@ -78,12 +68,12 @@ bool AppendPagerLine(RunSubsystem& run, int slot, const QString& text)
     return appendTempFile(files.pagerName, line);
 }
 
-bool TypeAppendedCommand(RunSubsystem& run, int slot, const QString& command, const QString& note)
+bool TypeAppendedCommand(const SlotRun& entry, const QString& command, const QString& note)
 {
-    if (!SessionTerminal(run, slot))
+    if (!SessionTerminal(entry))
         return false;
-    AppendPagerLine(run, slot, QStringLiteral("  DB> ") + command + note);
-    return TypeToConsole(run, slot, QLatin1Char('|') + command + QLatin1Char('\n'));
+    AppendPagerLine(entry, QStringLiteral("  DB> ") + command + note);
+    return TypeToConsole(entry, QLatin1Char('|') + command + QLatin1Char('\n'));
 }
 
 } // namespace nv

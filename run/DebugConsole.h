@@ -6,36 +6,36 @@
 //
 // A slot's ConsoleOwner flag means here: the slot's debugger reads its terminal (set when the session
 // starts or is taken, cleared when the script ends or is stopped). Several sessions may read at once.
+// Each function is handed the slot's run entry.
 #include <QString>
 
 namespace nv {
 
-class RunSubsystem;
-
 class DebuggerPty;
+class SlotRun;
 
 // The slot's session terminal; nullptr when none is open.
-DebuggerPty* SessionTerminal(RunSubsystem& run, int slot);
+DebuggerPty* SessionTerminal(const SlotRun& entry);
 // A fresh terminal for the slot's next session (an earlier one is closed, which hangs its session up).
 // nullptr with a reason when the system gives no pseudo-terminal.
-DebuggerPty* OpenSessionTerminal(RunSubsystem& run, int slot, QString* error = nullptr);
-void CloseSessionTerminal(RunSubsystem& run, int slot);
+DebuggerPty* OpenSessionTerminal(SlotRun& entry, QString* error = nullptr);
+void CloseSessionTerminal(const SlotRun& entry);
 
 // Parks nothing (each debugger reads its own terminal); true. Kept as the step every debug start makes
 // before it starts the interpreter.
 bool ParkConsoleOwners();
 // Makes the slot's debugger the one that receives the next command: true when its session's terminal is
 // open (ConsoleOwner of the slot set); otherwise error 1012 and false.
-bool AcquireConsole(RunSubsystem& run, int slot);
+bool AcquireConsole(SlotRun& entry);
 // Types the text into the slot's session terminal, whole, "\r\n" written as "\n". False when the slot has
 // no open terminal (nothing is reported).
-bool TypeToConsole(RunSubsystem& run, int slot, const QString& text);
+bool TypeToConsole(const SlotRun& entry, const QString& text);
 
 // Types "|" + `command` (its reply goes to the pager file) after adding "  DB> " + `command` + `note` as
 // a line at the end of the pager file, so the pane keeps what it shows and the reply follows the
 // command. False when the slot has no open terminal.
-bool TypeAppendedCommand(RunSubsystem& run, int slot, const QString& command, const QString& note = QString());
+bool TypeAppendedCommand(const SlotRun& entry, const QString& command, const QString& note = QString());
 // Adds the text as a line of its own at the end of the slot's pager file.
-bool AppendPagerLine(RunSubsystem& run, int slot, const QString& text);
+bool AppendPagerLine(const SlotRun& entry, const QString& text);
 
 } // namespace nv

@@ -64,10 +64,10 @@ void showNotStarted(RunSubsystem& run, const QString& message)
     prompts().message(message, Prompts::Icon::Error, Prompts::Ok);
 }
 
-// Waits, bounded, until the fresh debugger of the slot shows its first prompt.
-void waitUntilReady(RunSubsystem& run, int slot)
+// Waits, bounded, until the fresh debugger of the slot's run entry shows its first prompt.
+void waitUntilReady(const SlotRun& entry)
 {
-    DebuggerPty* pty = SessionTerminal(run, slot);
+    DebuggerPty* pty = SessionTerminal(entry);
     if (!pty)
         return;
     waits().waitFor([pty = QPointer<DebuggerPty>(pty)] {
@@ -90,11 +90,11 @@ QByteArray echoLine(const QString& text)
 // Types a debugger command. A command whose reply goes to the pager ("|...") first empties the pager
 // file and, with `echo`, writes the command there, so the pane shows each command with its reply (also a
 // command that answers nothing) and never an earlier reply.
-void typeCommand(RunSubsystem& run, int slot, const QString& text, bool echo = true)
+void typeCommand(const SlotRun& entry, const QString& text, bool echo = true)
 {
     if (text.startsWith(QLatin1Char('|')))
-        writeTempFile(run.filesOf(slot).pagerName, echo ? echoLine(text) : QByteArray());
-    TypeToConsole(run, slot, text);
+        writeTempFile(entry.files().pagerName, echo ? echoLine(text) : QByteArray());
+    TypeToConsole(entry, text);
 }
 
 // The line of the first location the terminal shows (the debugger's first stop); 0 when there is none
@@ -108,10 +108,10 @@ int firstLocation(RunSubsystem& run, const QByteArray& shown, int slot)
     return 0;
 }
 
-// True when the slot's error file holds more than blanks (perl wrote messages).
-bool errorsWritten(RunSubsystem& run, int slot)
+// True when the error file of the slot's run entry holds more than blanks (perl wrote messages).
+bool errorsWritten(const SlotRun& entry)
 {
-    QFile file(run.filesOf(slot).err);
+    QFile file(entry.files().err);
     return file.open(QIODevice::ReadOnly) && !file.read(64 * 1024).trimmed().isEmpty();
 }
 
@@ -119,43 +119,45 @@ bool errorsWritten(RunSubsystem& run, int slot)
 // compile) shows its errors; Run/Continue's session (`runToBreakpoint`) stays at the first stop when a
 // breakpoint is in effect there (it shows and marks it) and continues otherwise. Nothing is decided
 // when a command was typed meanwhile (the user went on already).
-void whenSessionStops(RunSubsystem& run, int slot, bool runToBreakpoint)
+void whenSessionStops(RunSubsystem& run, ScriptSlot& slot, bool runToBreakpoint)
 {
-    DebuggerPty* pty = SessionTerminal(run, slot);
+    const SlotRun& entry = run.runs().of(slot);
+    DebuggerPty* pty = SessionTerminal(entry);
     if (!pty)
         return;
     const qsizetype typedBefore = pty->typed().size();
-    pty->whenFirstPrompt([&run, slot, runToBreakpoint, typedBefore, pty = QPointer<DebuggerPty>(pty)](const QByteArray& shown) {
+    pty->whenFirstPrompt([&run, &slot, &entry, runToBreakpoint, typedBefore, pty = QPointer<DebuggerPty>(pty)](const QByteArray& shown) {
         if (!pty)
             return;
-        const int first = firstLocation(run, shown, slot);
-        if (first == 0 && errorsWritten(run, slot))
-            if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)); w && w->errorTabs())
+        const int first = firstLocation(run, shown, slot.index());
+        if (first == 0 && errorsWritten(entry))
+            if (TMF_Cod* w = openWindow(slot); w && w->errorTabs())
                 w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
         if (!runToBreakpoint || pty->typed().size() != typedBefore)
             return;
-        if (first != 0 && RunningBreakpointLines(run, slot).contains(first))
-            TypeToConsole(run, slot, QStringLiteral("|.\n"));   // shown in the pager and marked as the current line
+        if (first != 0 && RunningBreakpointLines(run, slot.index()).contains(first))
+            TypeToConsole(entry, QStringLiteral("|.\n"));   // shown in the pager and marked as the current line
         else
-            TypeAppendedCommand(run, slot, QStringLiteral("c"));
+            TypeAppendedCommand(entry, QStringLiteral("c"));
     });
 }
 
 // The commands every session of the IDE's debugger starts with: one fresh pager (with the first
 // command's echo), the breakpoints (their replies in the pager), then `command` when one is given.
-void startCommands(RunSubsystem& run, int slot, const QString& command, bool echo, bool runToBreakpoint)
+void startCommands(RunSubsystem& run, ScriptSlot& slot, const QString& command, bool echo, bool runToBreakpoint)
 {
-    writeTempFile(run.filesOf(slot).pagerName, echo && !command.isEmpty() ? echoLine(command) : QByteArray());
-    SendBreakpoints(run, slot);
+    const SlotRun& entry = run.runs().of(slot);
+    writeTempFile(entry.files().pagerName, echo && !command.isEmpty() ? echoLine(command) : QByteArray());
+    SendBreakpoints(run, slot.index());
     if (!command.isEmpty())
-        TypeToConsole(run, slot, command);
+        TypeToConsole(entry, command);
     whenSessionStops(run, slot, runToBreakpoint);
 }
 
 // The input line sends to the debugger from now on, and "Enter" may be used.
-void inputLineToDebugger(RunSubsystem& run, int slot)
+void inputLineToDebugger(const ScriptSlot& slot)
 {
-    if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot))) {
+    if (TMF_Cod* w = openWindow(slot)) {
         if (w->inputTargetBox() && w->inputTargetBox()->isChecked()) {
             w->inputTargetBox()->setChecked(false);
             w->CheckBox1Click();   // the caption and the line follow the box, as after a click
@@ -226,13 +228,12 @@ void stepClick(RunSubsystem& run, const StepErrors& e)
         return;
     }
     ScriptSlot& script = *active;
-    const int slot = script.index();
     run.windows().restore(script);
     SlotRun& r = run.runs().of(script);
     if (processAlive(r)) {
         if (r.SlotRunState == RunState::Debugging) {
-            if (AcquireConsole(run, slot))
-                typeCommand(run, slot, QLatin1String(e.command));
+            if (AcquireConsole(r))
+                typeCommand(r, QLatin1String(e.command));
             else
                 ShowErrorCode(e.notAcquired);
             return;
@@ -251,9 +252,9 @@ void stepClick(RunSubsystem& run, const StepErrors& e)
     if (!session)
         return;
     r.ConsoleOwner = true;
-    waitUntilReady(run, slot);
-    startCommands(run, slot, QLatin1String(e.command), true, false);
-    inputLineToDebugger(run, slot);
+    waitUntilReady(r);
+    startCommands(run, script, QLatin1String(e.command), true, false);
+    inputLineToDebugger(script);
     followSession(run, script, *session);
 }
 
@@ -285,8 +286,8 @@ void PreparePager(const RunFileSet& files)
 
 int StartDebugSession(RunSubsystem& run, ScriptSlot& script, ScriptRun& session)
 {
-    const int slot = script.index();
-    DebuggerPty* pty = OpenSessionTerminal(run, slot);
+    SlotRun& r = run.runs().of(script);
+    DebuggerPty* pty = OpenSessionTerminal(r);
     if (!pty)
         return DebugNoTerminal;
     const int slaveFd = pty->slaveFd();
@@ -295,7 +296,6 @@ int StartDebugSession(RunSubsystem& run, ScriptSlot& script, ScriptRun& session)
     reports.postVariablesError = 1212;
     reports.getVariablesError = 1213;
     // The callers report an interpreter that did not start, each in its own words.
-    SlotRun& r = run.runs().of(script);
     const StartOutcome outcome = StartScriptInSlot(run, script, session, PerlCommand::Debug, reports, [&r, slaveFd](ScriptStart& start) {
         start.controllingTerminalFd = slaveFd;
         // What the session runs, so that later breakpoints find their lines after edits.
@@ -304,22 +304,22 @@ int StartDebugSession(RunSubsystem& run, ScriptSlot& script, ScriptRun& session)
         start.extraEnvironment.append(QStringLiteral("TERM=dumb"));
     });
     if (outcome.status == StartStatus::RunFilesNotWritten) {
-        CloseSessionTerminal(run, slot);
+        CloseSessionTerminal(r);
         return DebugFilesNotWritten;
     }
     if (outcome.status == StartStatus::QueryTooLong) {
-        CloseSessionTerminal(run, slot);
+        CloseSessionTerminal(r);
         return DebugQueryTooLong;
     }
     if (!outcome.started()) {
-        CloseSessionTerminal(run, slot);
+        CloseSessionTerminal(r);
         return DebugNotStarted;
     }
 
     r.LastDebugLine = 0;
     if (TMF_Cod* w = openWindow(script)) {
         w->setPage(TMF_Cod::PageStdOutput);
-        run.enabling().RefreshScriptState(TMF_Cod::PageStdOutput, slot);
+        run.enabling().RefreshScriptState(TMF_Cod::PageStdOutput, script.index());
         if (Command* asText = w->item(QLatin1String(scriptitem::OutputAsText))) {
             asText->setChecked(true);
             asText->click();
@@ -331,7 +331,7 @@ int StartDebugSession(RunSubsystem& run, ScriptSlot& script, ScriptRun& session)
             w->enterButton()->setEnabled((checked(w, scriptitem::InteractiveIO) && box) || (!box && !outsideDebugger(run)));
         }
     }
-    run.slotTable().ActivateSlot(slot);
+    run.slotTable().ActivateSlot(script.index());
     return DebugStarted;
 }
 
@@ -343,7 +343,6 @@ void DebugClick(RunSubsystem& run)
         return;
     }
     ScriptSlot& script = *active;
-    const int slot = script.index();
     run.windows().restore(script);
     SlotRun& r = run.runs().of(script);
     if (processAlive(r)) {
@@ -369,13 +368,13 @@ void DebugClick(RunSubsystem& run)
         return;
     if (!outside)
         r.ConsoleOwner = true;
-    waitUntilReady(run, slot);
+    waitUntilReady(r);
     r.SlotRunState = RunState::Debugging;
     if (!outside) {
         // The debugger said where it stopped on its terminal only: "." says it again into the pager, so
         // the first stop shows (pane and current-line mark) before any step.
-        startCommands(run, slot, QStringLiteral("|.\r\n"), false, false);
-        inputLineToDebugger(run, slot);
+        startCommands(run, script, QStringLiteral("|.\r\n"), false, false);
+        inputLineToDebugger(script);
     }
     followSession(run, script, *session);
 }
@@ -392,34 +391,33 @@ void StepOverClick(RunSubsystem& run)
 
 void DebugContinue(RunSubsystem& run, ScriptSlot& script)
 {
-    const int slot = script.index();
-    if (AcquireConsole(run, slot))
-        typeCommand(run, slot, QStringLiteral("|c\r\n"));
+    SlotRun& r = run.runs().of(script);
+    if (AcquireConsole(r))
+        typeCommand(r, QStringLiteral("|c\r\n"));
     else
         ShowErrorCode(1093);
 }
 
 void BreakpointRun(RunSubsystem& run, ScriptSlot& script)
 {
-    const int slot = script.index();
     SlotRun& r = run.runs().of(script);
     const ScriptRun* session = openSession(run, script, {1097, 1098, 1099, nullptr});
     if (!session)
         return;
     r.ConsoleOwner = true;
-    waitUntilReady(run, slot);
-    inputLineToDebugger(run, slot);
+    waitUntilReady(r);
+    inputLineToDebugger(script);
     // Continue or stay: the first prompt says where the debugger stands, which may be a breakpoint.
-    startCommands(run, slot, QString(), false, true);
+    startCommands(run, script, QString(), false, true);
     followSession(run, script, *session);
 }
 
 bool SendToDebugger(RunSubsystem& run, ScriptSlot& script, const QString& text)
 {
-    const int slot = script.index();
-    if (!AcquireConsole(run, slot))
+    SlotRun& r = run.runs().of(script);
+    if (!AcquireConsole(r))
         return false;
-    typeCommand(run, slot, text);
+    typeCommand(r, text);
     return true;
 }
 
@@ -452,8 +450,9 @@ void InstallDebugger(RunSubsystem& run)
 
 void ShowErrorsOfSilentSession(RunSubsystem& run, int slot)
 {
-    DebuggerPty* pty = SessionTerminal(run, slot);
-    if (pty && !pty->promptSeen() && errorsWritten(run, slot))
+    const SlotRun* entry = run.runs().at(slot);
+    DebuggerPty* pty = entry ? SessionTerminal(*entry) : nullptr;
+    if (pty && !pty->promptSeen() && errorsWritten(*entry))
         if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)); w && w->errorTabs())
             w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
 }

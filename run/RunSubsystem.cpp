@@ -117,8 +117,8 @@ const ScriptRun* RunSubsystem::latestRun(int slot) const
 
 RunFileSet RunSubsystem::filesOf(int slot) const
 {
-    const ScriptRun* last = latestRun(slot);
-    return last ? last->files() : RunFileSet(slot);
+    const SlotRun* entry = runs_.at(slot);
+    return entry ? entry->files() : RunFileSet(slot);
 }
 
 void RunSubsystem::scriptClosing(ScriptSlot& slot)

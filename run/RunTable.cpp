@@ -32,6 +32,11 @@ ScriptRun& SlotRun::beginRun()
     return *latest_;
 }
 
+RunFileSet SlotRun::files() const
+{
+    return latest_ ? latest_->files() : RunFileSet(index_);
+}
+
 void SlotRun::forgetLatest()
 {
     latest_.reset();

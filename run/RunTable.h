@@ -64,6 +64,8 @@ public:
 
     // ---- the slot's latest run: null before its first start and after its window closed
     ScriptRun* latest() const { return latest_.get(); }
+    // The files of the slot's latest run; before its first start, the files its next run will have.
+    RunFileSet files() const;
     // A new run replaces the latest one (the first step of a start).
     ScriptRun& beginRun();
     void forgetLatest();

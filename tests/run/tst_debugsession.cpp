@@ -75,8 +75,8 @@ private slots:
         QCOMPARE(w->inputTargetBox()->text(), QString("  Debugger: |"));
         QVERIFY(w->enterButton()->isEnabled());
         QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=>>" + program.temp + "Pag10.txt");
-        QVERIFY(SessionTerminal(nv::test::liveRun(), 0));
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed(), QStringList{"|s\r\n"});
+        QVERIFY(SessionTerminal(nv::test::runOf(0)));
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed(), QStringList{"|s\r\n"});
 
         // The debugger stopped at line 2 and stepped once: the mark stands on line 3.
         QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, 15000),
@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(w->editor()->currentLineHighlight(), 4);
         QVERIFY(mainItem("StepOver1")->click());
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 6; }, 15000));
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed(), (QStringList{"|s\r\n", "|s\r\n", "|s\r\n", "|n\r\n"}));
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed(), (QStringList{"|s\r\n", "|s\r\n", "|s\r\n", "|n\r\n"}));
         QVERIFY(fakes().prompts->messages().isEmpty());
         NV_EXPECT_SCREENSHOT(w, "debug_step_into");
 
@@ -121,7 +121,7 @@ private slots:
         TMF_Cod* w = program.open(3, Script, "over.cgi");
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem15")->click());
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 3)->typed(), QStringList{"|n\r\n"});
+        QCOMPARE(SessionTerminal(nv::test::runOf(3))->typed(), QStringList{"|n\r\n"});
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == 3; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == 8; }, 15000));
@@ -146,11 +146,11 @@ private slots:
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
         // The breakpoints with their replies to the pager; the first prompt (line 2, no breakpoint) then
         // continues.
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().mid(0, 2), (QStringList{"|b 6\r\n", "|b 9\r\n"}));
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().mid(0, 2), (QStringList{"|b 6\r\n", "|b 9\r\n"}));
         QVERIFY(!w->inputTargetBox()->isChecked());
         QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 6; }, 15000),
                  qPrintable(w->pagerPane()->text()));
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed(), (QStringList{"|b 6\r\n", "|b 9\r\n", "|c\n"}));
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed(), (QStringList{"|b 6\r\n", "|b 9\r\n", "|c\n"}));
         QCOMPARE(w->editor()->currentLineHighlight(), 5);
         w->setPage(TMF_Cod::PageScript);
         NV_EXPECT_SCREENSHOT(w, "debug_breakpoint_current_line");
@@ -158,7 +158,7 @@ private slots:
 
         // Run/Continue while the session runs types only the continue command.
         RunContinueClick(nv::test::liveRun());
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|c\r\n"));
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|c\r\n"));
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 9; }, 15000));
         RunContinueClick(nv::test::liveRun());
         QVERIFY(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000));
@@ -205,7 +205,7 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, "b 6");
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|b 6\n"));
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|b 6\n"));
         edit->clear();
         QTest::keyClicks(edit, "c");
         QTest::keyClick(edit, Qt::Key_Return);
@@ -240,7 +240,7 @@ private slots:
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());   // Debug: only "where are we" is typed
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed(), QStringList{"|.\r\n"});
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed(), QStringList{"|.\r\n"});
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 2; }, 15000));
         QVERIFY(mainItem("TBXItem15")->click());
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, 15000));
@@ -351,8 +351,8 @@ private slots:
         // The debugger's own talk stays on its terminal, out of the script's files.
         QVERIFY(!program.output(w).contains("DB<"));
         // The terminal is drained as events run, also when the debugger opened it only after the start.
-        QVERIFY2(SessionTerminal(nv::test::liveRun(), 0)->output().contains("temp1.cgi:2"), SessionTerminal(nv::test::liveRun(), 0)->output().constData());
-        QVERIFY(SessionTerminal(nv::test::liveRun(), 0)->output().contains("DB<1>"));
+        QVERIFY2(SessionTerminal(nv::test::runOf(0))->output().contains("temp1.cgi:2"), SessionTerminal(nv::test::runOf(0))->output().constData());
+        QVERIFY(SessionTerminal(nv::test::runOf(0))->output().contains("DB<1>"));
         QVERIFY(nv::test::liveRun().debugger()->sendInput(nv::test::slotOf(0), "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
     }
@@ -472,7 +472,7 @@ private slots:
         enableDebugCommands();
         QVERIFY(StartPlainRun(nv::test::liveRun(), nv::test::slotOf(0)));
         nv::test::runOf(0).SlotRunState = RunState::Debugging;   // a session whose terminal is gone
-        QVERIFY(!SessionTerminal(nv::test::liveRun(), 0));
+        QVERIFY(!SessionTerminal(nv::test::runOf(0)));
         QVERIFY(nv::test::mainWindow()->commands()->command(item)->click());
         QCOMPARE(fakes().prompts->messageTexts(), (QStringList{errorCodeText(1012), errorCodeText(error)}));
         QVERIFY(program.process(0)->isAlive());   // nothing was started or stopped

@@ -190,8 +190,8 @@ private slots:
         // It stays there, shown and marked, and nothing of the script has run.
         QVERIFY(w->pagerPane()->text().contains(QStringLiteral("temp4.cgi:%1)").arg(first)));
         QCOMPARE(w->editor()->currentLineHighlight(), first - 1);
-        QVERIFY(SessionTerminal(nv::test::liveRun(), 3)->typed().contains("|.\n"));
-        QVERIFY(!SessionTerminal(nv::test::liveRun(), 3)->typed().contains("|c\n"));
+        QVERIFY(SessionTerminal(nv::test::runOf(3))->typed().contains("|.\n"));
+        QVERIFY(!SessionTerminal(nv::test::runOf(3))->typed().contains("|c\n"));
         QVERIFY(!program.output(w).contains(output.left(1)));
         for (int line : breakpoints.mid(1)) {
             RunContinueClick(nv::test::liveRun());
@@ -255,7 +255,7 @@ private slots:
         QVERIFY(mainItem("TBXItem13")->click());
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, 15000));
         toggleAt(w, 6);   // "}"
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|b 6\n"));
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|b 6\n"));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("  DB> b 6\nLine 6 not breakable."); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         // The pane still shows where the debugger stands.
@@ -280,14 +280,14 @@ private slots:
 
         // The shown line 10 is line 8 of what runs.
         toggleAt(w, 10);
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|b 8\n"));
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|b 8\n"));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("  DB> b 8   (line 10 in the editor)"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
 
         // An inserted line is not in the running script: nothing is typed, the pager says so.
-        const qsizetype typed = SessionTerminal(nv::test::liveRun(), 0)->typed().size();
+        const qsizetype typed = SessionTerminal(nv::test::runOf(0))->typed().size();
         toggleAt(w, 7);
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().size(), typed);
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().size(), typed);
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 7 is not in the running script"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(w->editor()->breakPointLines(), (QList<int>{6, 9}));
@@ -299,7 +299,7 @@ private slots:
 
         // Cleared again at the same place: the script runs to its end.
         toggleAt(w, 10);
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|B 8\n"));
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|B 8\n"));
         RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
@@ -354,7 +354,7 @@ private slots:
         for (int line : editor->breakPointLines())
             shown.append(line + 1);
         QCOMPARE(shown, marks);
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), typed);
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), typed);
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(note); }, 15000),
                  qPrintable(w->pagerPane()->text()));
 
@@ -387,7 +387,7 @@ private slots:
         QCOMPARE(editor->currentLineHighlight(), 8);
         QCOMPARE(editor->breakPointLines(), QList<int>{8});
         // The breakpoint still stands where it stood: nothing was typed for the insertion.
-        QVERIFY(!SessionTerminal(nv::test::liveRun(), 0)->typed().last().startsWith("|B"));
+        QVERIFY(!SessionTerminal(nv::test::runOf(0))->typed().last().startsWith("|B"));
 
         // The next step's line is shown where the editor has it.
         enableDebugCommands();
@@ -467,16 +467,16 @@ private slots:
 
         // A line that cannot stop: the debugger's short reply shows in the pager.
         enterLine(w, "b 3");
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|b 3\n"));
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|b 3\n"));
         QCOMPARE(w->inputLine()->currentText(), QString());   // ready for the next command
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 3 not breakable."); }, 15000),
                  qPrintable(w->pagerPane()->text()));
 
         // The next command is typed on its own, not onto the end of the last one.
         enterLine(w, "b 8");
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|b 8\n"));
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|b 8\n"));
         enterLine(w, "L");
-        QCOMPARE(SessionTerminal(nv::test::liveRun(), 0)->typed().last(), QString("|L\n"));
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|L\n"));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(" 8:\tmy $d = $c + $a;"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
         // A command over two lines, before the script has run at all: its reply shows too.

@@ -103,8 +103,8 @@ private slots:
             QVERIFY(mainItem("StepInto1")->click());
             QCOMPARE(nv::test::runOf(k).SlotRunState, RunState::Debugging);
             QVERIFY(program.tickUntil([&] { return nv::test::runOf(k).LastDebugLine > 0; }, 15000));
-            QVERIFY(SessionTerminal(nv::test::liveRun(), k));
-            QCOMPARE(nv::test::runOf(k).terminal(), SessionTerminal(nv::test::liveRun(), k));
+            QVERIFY(SessionTerminal(nv::test::runOf(k)));
+            QCOMPARE(nv::test::runOf(k).terminal(), SessionTerminal(nv::test::runOf(k)));
         } else {
             QVERIFY(StartPlainRun(nv::test::liveRun(), nv::test::slotOf(k)));
             if (kind == "ended") {
@@ -142,7 +142,7 @@ private slots:
         QVERIFY(!r.ConsoleOwner);
         QVERIFY(r.terminal() == nullptr);
         QVERIFY(r.latest() == nullptr);
-        QVERIFY(!SessionTerminal(nv::test::liveRun(), k));
+        QVERIFY(!SessionTerminal(nv::test::runOf(k)));
         QVERIFY(s.StdErrLines.isEmpty());
         QCOMPARE(r.LastDebugLine, 0);
         QVERIFY(OutputRawLines(nv::test::liveRun(), k).isEmpty());

@@ -716,7 +716,7 @@ void RunMonitor::enableStop()
 
 void ShowErrorFile(RunSubsystem& run, ScriptSlot& slot, const QString& whenBlank)
 {
-    QFile file(run.filesOf(slot.index()).err);
+    QFile file(run.runs().of(slot).files().err);
     QStringList lines;
     if (file.open(QIODevice::ReadOnly)) {
         QString text = QString::fromUtf8(file.read(ChunkBytes));

@@ -109,12 +109,6 @@ ScriptRun& RunSubsystem::beginRun(const ScriptSlot& slot)
     return runs_.of(slot).beginRun();
 }
 
-const ScriptRun* RunSubsystem::latestRun(int slot) const
-{
-    const SlotRun* entry = runs_.at(slot);
-    return entry ? entry->latest() : nullptr;
-}
-
 RunFileSet RunSubsystem::filesOf(int slot) const
 {
     const SlotRun* entry = runs_.at(slot);
@@ -123,18 +117,15 @@ RunFileSet RunSubsystem::filesOf(int slot) const
 
 void RunSubsystem::scriptClosing(ScriptSlot& slot)
 {
-    SlotRun* entry = runs_.at(slot.index());
-    if (entry)
-        entry->OutputPolled = false;
-    removeRunFiles(filesOf(slot.index()));
-    if (entry)
-        entry->forgetLatest();
+    SlotRun& entry = runs_.of(slot);
+    entry.OutputPolled = false;
+    removeRunFiles(entry.files());
+    entry.forgetLatest();
 }
 
 void RunSubsystem::scriptClosed(ScriptSlot& slot)
 {
-    if (SlotRun* entry = runs_.at(slot.index()))
-        entry->release();
+    runs_.of(slot).release();
 }
 
 } // namespace nv

@@ -4,8 +4,8 @@
 // (RunSubsystem::beginRun) and hands it on down to the process: it holds the slot, the run's files in the
 // temporary folder (named once, when it is made), the request the start was made with and, once started,
 // its process. The run subsystem keeps the slot's latest run in its run table (run/RunTable.h,
-// RunSubsystem::latestRun), which the run monitor, the debugger driver and the output page read their
-// files from.
+// SlotRun::latest() and files()), which the run monitor, the debugger driver and the output page read
+// their files from.
 //
 // The process is owned by the slot's entry in the run table, which the run subsystem releases as the
 // window closes and ends as the program ends; the run refers to it while it exists.

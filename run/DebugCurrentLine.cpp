@@ -7,6 +7,7 @@
 #include "run/DebugSession.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
+#include "run/RunSlots.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -14,14 +15,12 @@
 
 namespace nv {
 
-QString DebuggerLocationName(RunSubsystem& run, int slot)
+QString DebuggerLocationName(const SlotRun& entry)
 {
-    const RunFileSet files = run.filesOf(slot);
-    if (const SlotRun* r = run.runs().at(slot)) {
-        const QString& name = r->RunScriptName;
-        if (!name.isEmpty() && name != files.tempScript)
-            return name;
-    }
+    const RunFileSet files = entry.files();
+    const QString& name = entry.RunScriptName;
+    if (!name.isEmpty() && name != files.tempScript)
+        return name;
     return files.tempScriptName;
 }
 
@@ -48,13 +47,13 @@ int DebuggerLocationLine(const QString& firstLine, const QString& locationName)
     return int(value);
 }
 
-int DebuggerPaneLocation(RunSubsystem& run, QsciScintilla* pane, int slot)
+int DebuggerPaneLocation(const SlotRun& entry, QsciScintilla* pane)
 {
     if (!pane)
         return 0;
     // The pane holds one command's exchange; a step that was typed while another ran adds its stop
     // after the earlier one: the last location is where the debugger stands.
-    const QString name = DebuggerLocationName(run, slot);
+    const QString name = DebuggerLocationName(entry);
     for (int i = pane->lines() - 1; i >= 0; --i) {
         QString line = pane->text(i);
         while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
@@ -72,11 +71,9 @@ QString ScriptEndedText()
     return QStringLiteral("Debugged program terminated.");
 }
 
-void ClearDebuggerLine(RunSubsystem& run, int slot)
+void ClearDebuggerLine(const ScriptSlot& slot)
 {
-    ScriptSlot* s = run.slotTable().slotAt(slot);
-    TMF_Cod* w = s && s->SlotInUse ? TMF_Cod::of(*s) : nullptr;
-    if (w && !w->isClosed() && w->editor())
+    if (TMF_Cod* w = openWindow(slot); w && w->editor())
         w->editor()->clearCurrentLineHighlight();
 }
 
@@ -93,7 +90,7 @@ void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
     if (w && w->pagerPane() && w->editor() && w->pagerPane()->lines() > 0) {
         // n is a line of the running copy: after edits the editor shows it where the line diff puts it,
         // and not at all when the editor no longer has it.
-        const int n = DebuggerPaneLocation(run, w->pagerPane(), slot);
+        const int n = DebuggerPaneLocation(*r, w->pagerPane());
         if (n < 0 && r->LastDebugLine != 0) {
             w->editor()->clearCurrentLineHighlight();
             r->LastDebugLine = 0;

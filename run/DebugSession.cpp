@@ -99,9 +99,9 @@ void typeCommand(const SlotRun& entry, const QString& text, bool echo = true)
 
 // The line of the first location the terminal shows (the debugger's first stop); 0 when there is none
 // (the script ended, or did not compile, before its first statement).
-int firstLocation(RunSubsystem& run, const QByteArray& shown, int slot)
+int firstLocation(const SlotRun& entry, const QByteArray& shown)
 {
-    const QString name = DebuggerLocationName(run, slot);
+    const QString name = DebuggerLocationName(entry);
     for (const QByteArray& line : shown.split('\n'))
         if (const int n = DebuggerLocationLine(QString::fromUtf8(line).trimmed(), name))
             return n;
@@ -129,7 +129,7 @@ void whenSessionStops(RunSubsystem& run, ScriptSlot& slot, bool runToBreakpoint)
     pty->whenFirstPrompt([&run, &slot, &entry, runToBreakpoint, typedBefore, pty = QPointer<DebuggerPty>(pty)](const QByteArray& shown) {
         if (!pty)
             return;
-        const int first = firstLocation(run, shown, slot.index());
+        const int first = firstLocation(entry, shown);
         if (first == 0 && errorsWritten(entry))
             if (TMF_Cod* w = openWindow(slot); w && w->errorTabs())
                 w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);

@@ -46,7 +46,7 @@ bool TerminateScript(RunSubsystem& run, ScriptSlot& slot)
             return false;
     }
     if (r->SlotRunState == RunState::Debugging)
-        ClearDebuggerLine(run, slot.index());
+        ClearDebuggerLine(slot);
     r->SlotRunState = RunState::Idle;
     if (TMF_Cod* w = openWindow(slot); w && w->enterButton())
         w->enterButton()->setEnabled(false);

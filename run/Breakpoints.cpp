@@ -32,15 +32,15 @@ bool mayToggle(ScriptEditor* editor)
 }
 
 // The slot's debug session runs and reads its terminal: changes to the breakpoints go to it at once.
-bool sessionRuns(RunSubsystem& run, int slot)
+bool sessionRuns(RunSubsystem& run, const ScriptSlot& slot)
 {
-    const SlotRun* r = run.runs().at(slot);
-    return r && r->SlotRunState == RunState::Debugging && processAlive(*r) && SessionTerminal(*r);
+    const SlotRun& r = run.runs().of(slot);
+    return r.SlotRunState == RunState::Debugging && processAlive(r) && SessionTerminal(r);
 }
 
 // Toggles the caret line and tells a running session of the slot about it: at the line the running copy
 // has for it, or, when the editor's line is not in the copy, a note in the pager saying so.
-void toggleCaretLine(RunSubsystem& run, ScriptEditor* editor, int slot)
+void toggleCaretLine(RunSubsystem& run, ScriptEditor* editor, const ScriptSlot& slot)
 {
     const int line = editor->caretLine();
     editor->toggleBreakPoint(line);
@@ -48,7 +48,7 @@ void toggleCaretLine(RunSubsystem& run, ScriptEditor* editor, int slot)
         return;
     if (RunningCopyLine(run, slot, line) == 0) {
         const bool set = editor->hasBreakPoint(line);
-        AppendPagerLine(*run.runs().at(slot),   // the running session's entry
+        AppendPagerLine(run.runs().of(slot),
                         QStringLiteral("Line %1 is not in the running script (it was edited after the debug session "
                                        "started): the breakpoint %2 from the next session on.")
                             .arg(line + 1)
@@ -70,7 +70,7 @@ void ToggleBreakpointClick(RunSubsystem& run)
     TMF_Cod* w = openWindow(*active);
     ScriptEditor* editor = w ? w->editor() : nullptr;
     if (mayToggle(editor) && editor->isEnabled() && editor->focusPolicy() != Qt::NoFocus)
-        toggleCaretLine(run, editor, active->index());
+        toggleCaretLine(run, editor, *active);
     setClearItem(run, editor && editor->anyBreakPoint());
 }
 
@@ -79,8 +79,9 @@ void GutterClick(RunSubsystem& run, TMF_Cod* window)
     if (!window || window->isClosed() || !window->editor())
         return;
     ScriptEditor* editor = window->editor();
-    if (mayToggle(editor) && !(run.config().settings().debugger() == DebuggerChoice::Outside))
-        toggleCaretLine(run, editor, window->SlotIndex);
+    if (const ScriptSlot* slot = run.slotTable().slotAt(window->SlotIndex);
+        slot && mayToggle(editor) && !(run.config().settings().debugger() == DebuggerChoice::Outside))
+        toggleCaretLine(run, editor, *slot);
     setClearItem(run, editor->anyBreakPoint());
 }
 
@@ -94,59 +95,57 @@ void ClearallBreakpointClick(RunSubsystem& run)
     run.slotTable().FocusSlotByPosition(1);
     if (TMF_Cod* w = openWindow(*active); w && w->editor()) {
         w->editor()->clearBreakPoints();
-        SyncSessionBreakpoints(run, active->index(), false);
+        SyncSessionBreakpoints(run, *active, false);
     }
     setClearItem(run, false);
 }
 
 void ClearAllBreakpoints(RunSubsystem& run)
 {
-    for (int k = 0; k < ScriptSlotTable::SlotCount; ++k)
-        if (TMF_Cod* w = openWindow(run.slotTable().slotAt(k)); w && w->editor()) {
+    for (int k = 0; k < ScriptSlotTable::SlotCount; ++k) {
+        const ScriptSlot* slot = run.slotTable().slotAt(k);
+        if (TMF_Cod* w = openWindow(slot); w && w->editor()) {
             w->editor()->clearBreakPoints();
-            SyncSessionBreakpoints(run, k, false);
+            SyncSessionBreakpoints(run, *slot, false);
         }
+    }
 }
 
-QList<int> BreakpointLines(RunSubsystem& run, int slot)
+QList<int> BreakpointLines(const ScriptSlot& slot)
 {
-    TMF_Cod* w = openWindow(run.slotTable().slotAt(slot));
+    TMF_Cod* w = openWindow(slot);
     return w && w->editor() ? w->editor()->breakPointLines() : QList<int>();
 }
 
-QStringList BreakpointCommands(RunSubsystem& run, int slot)
+QStringList BreakpointCommands(const ScriptSlot& slot)
 {
     QStringList commands;
-    for (int line : BreakpointLines(run, slot))
+    for (int line : BreakpointLines(slot))
         commands.append(QStringLiteral("b %1\r\n").arg(line + 1));
     return commands;
 }
 
-void SendBreakpoints(RunSubsystem& run, int slot)
+void SendBreakpoints(RunSubsystem& run, const ScriptSlot& slot)
 {
     // The terminal keeps the lines in order until the debugger reads them: no pause between them. Each
     // reply ("Line 6 not breakable.") goes to the pager.
-    SlotRun* r = run.runs().at(slot);
-    if (!r)
-        return;
-    for (const QString& command : BreakpointCommands(run, slot))
-        TypeToConsole(*r, QLatin1Char('|') + command);
-    r->SessionBreakLines.clear();
-    for (int line : BreakpointLines(run, slot))
-        r->SessionBreakLines.append(line + 1);
-    r->SessionUnplacedMarks = 0;
+    SlotRun& r = run.runs().of(slot);
+    for (const QString& command : BreakpointCommands(slot))
+        TypeToConsole(r, QLatin1Char('|') + command);
+    r.SessionBreakLines.clear();
+    for (int line : BreakpointLines(slot))
+        r.SessionBreakLines.append(line + 1);
+    r.SessionUnplacedMarks = 0;
 }
 
 namespace {
 
 // For every editor line of the slot, its 0-based line in the running session's copy (-1: not there).
-QList<int> editorToCopy(RunSubsystem& run, int slot)
+QList<int> editorToCopy(RunSubsystem& run, const ScriptSlot& slot)
 {
     QList<int> map;
-    const SlotRun* r = run.runs().at(slot);
-    if (!r)
-        return map;
-    TMF_Cod* w = openWindow(run.slotTable().slotAt(slot));
+    const SlotRun* r = &run.runs().of(slot);
+    TMF_Cod* w = openWindow(slot);
     ScriptEditor* editor = w ? w->editor() : nullptr;
     if (!editor)
         return map;
@@ -174,12 +173,12 @@ QString lineList(const QList<int>& lines)
 
 } // namespace
 
-int RunningCopyLine(RunSubsystem& run, int slot, int editorLine)
+int RunningCopyLine(RunSubsystem& run, const ScriptSlot& slot, int editorLine)
 {
     return editorToCopy(run, slot).value(editorLine, -1) + 1;
 }
 
-int EditorLineOfCopy(RunSubsystem& run, int slot, int copyLine)
+int EditorLineOfCopy(RunSubsystem& run, const ScriptSlot& slot, int copyLine)
 {
     if (copyLine < 1)
         return -1;
@@ -188,16 +187,16 @@ int EditorLineOfCopy(RunSubsystem& run, int slot, int copyLine)
     return at < 0 ? -1 : int(at);
 }
 
-void SyncSessionBreakpoints(RunSubsystem& run, int slot, bool noteUnplaced)
+void SyncSessionBreakpoints(RunSubsystem& run, const ScriptSlot& slot, bool noteUnplaced)
 {
     if (!sessionRuns(run, slot))
         return;
-    SlotRun& r = *run.runs().at(slot);
+    SlotRun& r = run.runs().of(slot);
     const QList<int> map = editorToCopy(run, slot);
     QList<int> wanted;        // copy lines, ascending (the map keeps the order)
     QList<int> editorLineOf;  // the editor line of each wanted one
     QList<int> unplaced;      // marked editor lines the copy does not have
-    for (int line : BreakpointLines(run, slot)) {
+    for (int line : BreakpointLines(slot)) {
         const int at = map.value(line, -1);
         if (at < 0) {
             unplaced.append(line);
@@ -241,11 +240,11 @@ void SyncSessionBreakpoints(RunSubsystem& run, int slot, bool noteUnplaced)
     r.SessionUnplacedMarks = int(unplaced.size());
 }
 
-QList<int> RunningBreakpointLines(RunSubsystem& run, int slot)
+QList<int> RunningBreakpointLines(RunSubsystem& run, const ScriptSlot& slot)
 {
     const QList<int> map = editorToCopy(run, slot);
     QList<int> lines;
-    for (int line : BreakpointLines(run, slot))
+    for (int line : BreakpointLines(slot))
         if (const int at = map.value(line, -1); at >= 0)
             lines.append(at + 1);
     return lines;

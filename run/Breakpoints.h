@@ -14,6 +14,7 @@
 #include <QList>
 #include <QStringList>
 
+class ScriptSlot;
 class TMF_Cod;
 
 namespace nv {
@@ -31,26 +32,26 @@ void ClearallBreakpointClick(RunSubsystem& run);
 void ClearAllBreakpoints(RunSubsystem& run);
 
 // The 0-based editor lines of the slot's script that carry a breakpoint, ascending.
-QList<int> BreakpointLines(RunSubsystem& run, int slot);
+QList<int> BreakpointLines(const ScriptSlot& slot);
 // The debugger commands for them: "b " + the 1-based line + "\r\n", lowest line first.
-QStringList BreakpointCommands(RunSubsystem& run, int slot);
+QStringList BreakpointCommands(const ScriptSlot& slot);
 // Types BreakpointCommands into the slot's session terminal (a fresh session, before its first command),
 // each with its reply to the pager.
-void SendBreakpoints(RunSubsystem& run, int slot);
+void SendBreakpoints(RunSubsystem& run, const ScriptSlot& slot);
 
 // The 1-based line of the running debug session's copy that holds the 0-based editor line: the same
 // number while the editor holds what the session runs; after edits, the line's place in the copy when
 // the line diff of the copy and the editor keeps it unchanged; 0 when the copy has no such line.
-int RunningCopyLine(RunSubsystem& run, int slot, int editorLine);
+int RunningCopyLine(RunSubsystem& run, const ScriptSlot& slot, int editorLine);
 // The copy's lines (1-based) of the editor's breakpoints that are in the running copy.
-QList<int> RunningBreakpointLines(RunSubsystem& run, int slot);
+QList<int> RunningBreakpointLines(RunSubsystem& run, const ScriptSlot& slot);
 // The 0-based editor line that holds the running copy's line `copyLine` (1-based); -1 when the editor no
 // longer has it.
-int EditorLineOfCopy(RunSubsystem& run, int slot, int copyLine);
+int EditorLineOfCopy(RunSubsystem& run, const ScriptSlot& slot, int copyLine);
 // Brings the running session's breakpoints in line with the editor's marks (what SendBreakpoints and
 // earlier calls told it): "B N" for a line no longer marked or no longer in the editor, "b N" for a newly
 // marked one, each with its reply in the pager. With `noteUnplaced`, the pager also says when a mark
 // stands on a line the running script does not have. Nothing without a running session.
-void SyncSessionBreakpoints(RunSubsystem& run, int slot, bool noteUnplaced = true);
+void SyncSessionBreakpoints(RunSubsystem& run, const ScriptSlot& slot, bool noteUnplaced = true);
 
 } // namespace nv

@@ -95,7 +95,7 @@ void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
             w->editor()->clearCurrentLineHighlight();
             r->LastDebugLine = 0;
         } else if (n > 0 && n != r->LastDebugLine) {
-            const int line = EditorLineOfCopy(run, slot, n);
+            const int line = EditorLineOfCopy(run, s, n);
             if (line >= 0) {
                 w->editor()->moveCaret(line, 0);
                 w->editor()->setCurrentLineHighlight(line);
@@ -126,7 +126,7 @@ void RemarkDebuggerLine(RunSubsystem& run, int slot)
     TMF_Cod* w = s.SlotInUse ? TMF_Cod::of(s) : nullptr;
     if (!w || w->isClosed() || !w->editor() || r->LastDebugLine <= 0 || r->SlotRunState != RunState::Debugging)
         return;
-    const int line = EditorLineOfCopy(run, slot, r->LastDebugLine);
+    const int line = EditorLineOfCopy(run, s, r->LastDebugLine);
     if (line < 0)
         w->editor()->clearCurrentLineHighlight();
     else if (w->editor()->currentLineHighlight() != line)

@@ -135,7 +135,7 @@ void whenSessionStops(RunSubsystem& run, ScriptSlot& slot, bool runToBreakpoint)
                 w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
         if (!runToBreakpoint || pty->typed().size() != typedBefore)
             return;
-        if (first != 0 && RunningBreakpointLines(run, slot.index()).contains(first))
+        if (first != 0 && RunningBreakpointLines(run, slot).contains(first))
             TypeToConsole(entry, QStringLiteral("|.\n"));   // shown in the pager and marked as the current line
         else
             TypeAppendedCommand(entry, QStringLiteral("c"));
@@ -148,7 +148,7 @@ void startCommands(RunSubsystem& run, ScriptSlot& slot, const QString& command, 
 {
     const SlotRun& entry = run.runs().of(slot);
     writeTempFile(entry.files().pagerName, echo && !command.isEmpty() ? echoLine(command) : QByteArray());
-    SendBreakpoints(run, slot.index());
+    SendBreakpoints(run, slot);
     if (!command.isEmpty())
         TypeToConsole(entry, command);
     whenSessionStops(run, slot, runToBreakpoint);
@@ -459,10 +459,10 @@ void ShowErrorsOfSilentSession(RunSubsystem& run, int slot)
 
 void FollowEditInSession(RunSubsystem& run, int slot)
 {
-    const SlotRun* r = run.runs().at(slot);
-    if (!r || r->SlotRunState != RunState::Debugging)
+    const ScriptSlot* s = run.slotTable().slotAt(slot);
+    if (!s || run.runs().of(*s).SlotRunState != RunState::Debugging)
         return;
-    SyncSessionBreakpoints(run, slot);
+    SyncSessionBreakpoints(run, *s);
     RemarkDebuggerLine(run, slot);
 }
 

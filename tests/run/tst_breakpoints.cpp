@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(w->editor()->breakPointLines(), QList<int>{4});
         QCOMPARE(w->editor()->lineStyle(4), LineStyle::BreakPoint);
         QVERIFY(mainItem("ClearallBreakpoint1")->isEnabled());
-        QCOMPARE(BreakpointCommands(nv::test::liveRun(), 0), QStringList{"b 5\r\n"});
+        QCOMPARE(BreakpointCommands(nv::test::slotOf(0)), QStringList{"b 5\r\n"});
 
         enableToggle();   // the editor's focus handlers enable it again when it has the focus
         QVERIFY(mainItem("TBXItem17")->click());
@@ -199,8 +199,8 @@ private slots:
         TMF_Cod* w = program.open(2, lines(12));
         w->editor()->setBreakPoint(9, true);
         w->editor()->setBreakPoint(2, true);
-        QCOMPARE(BreakpointCommands(nv::test::liveRun(), 2), (QStringList{"b 3\r\n", "b 10\r\n"}));
-        QVERIFY(BreakpointCommands(nv::test::liveRun(), 5).isEmpty());   // no script in that slot
+        QCOMPARE(BreakpointCommands(nv::test::slotOf(2)), (QStringList{"b 3\r\n", "b 10\r\n"}));
+        QVERIFY(BreakpointCommands(nv::test::slotOf(5)).isEmpty());   // no script in that slot
     }
 
     void activating_updatesClearItem()

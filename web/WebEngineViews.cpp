@@ -23,6 +23,8 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 // Qt Gui's setter of the context that every OpenGL context of the application shares with; the web
 // engine renders through it. Qt makes it with the application object when the web engine is linked;
 // loaded later, the web engine finds it made here.
@@ -508,15 +510,31 @@ bool prepareOpenGL()
     return false;
 }
 
+// The engine's sandbox does not start for the superuser: its helper process ends the whole program
+// the moment the first page is made, taking every unsaved script with it. As root the browser is
+// unavailable unless the user turned the sandbox off himself (QTWEBENGINE_DISABLE_SANDBOX or the
+// engine's --no-sandbox switch); the text says why, or is empty when the engine may start.
+QString sandboxRefusal()
+{
+    if (geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return QString();
+    const QStringList switches = QString::fromLocal8Bit(qgetenv(EngineSwitchesVariable)).split(QLatin1Char(' '))
+                                 + QCoreApplication::arguments();
+    if (switches.contains(QStringLiteral("--no-sandbox")))
+        return QString();
+    return QStringLiteral("The web engine does not run as root with its sandbox on "
+                          "(QTWEBENGINE_DISABLE_SANDBOX=1 runs it without one).");
+}
+
 class WebEngineViews final : public QObject, public HtmlViewFactory {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID NV_HTMLVIEW_FACTORY_IID)
     Q_INTERFACES(nv::HtmlViewFactory)
 public:
-    WebEngineViews() : openGL_(prepareOpenGL()) {}
+    WebEngineViews() : openGL_(prepareOpenGL()), sandboxRefusal_(sandboxRefusal()) {}
     HtmlViewBackend* create(QWidget* parent, HtmlViewHost* host) override
     {
-        if (!openGL_)
+        if (!openGL_ || !sandboxRefusal_.isEmpty())
             return nullptr;
         QWebEngineProfile* profile = sharedProfile();
         return profile ? new View(parent, host, profile) : nullptr;
@@ -525,11 +543,14 @@ public:
     {
         if (!openGL_)
             return QStringLiteral("OpenGL is not available on this display.");
+        if (!sandboxRefusal_.isEmpty())
+            return sandboxRefusal_;
         return QStringLiteral("The web engine could not be started without the network.");
     }
 
 private:
     const bool openGL_;
+    const QString sandboxRefusal_;
 };
 
 } // namespace nv

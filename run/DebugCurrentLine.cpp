@@ -77,24 +77,20 @@ void ClearDebuggerLine(const ScriptSlot& slot)
         w->editor()->clearCurrentLineHighlight();
 }
 
-void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
+void TrackDebuggerLine(RunSubsystem& run, ScriptSlot& s, int reset)
 {
-    ScriptSlot* found = run.slotTable().slotAt(slot);
-    SlotRun* r = run.runs().at(slot);
-    if (!found || !r)
-        return;
-    ScriptSlot& s = *found;
+    SlotRun& r = run.runs().of(s);
     TMF_Cod* w = s.SlotInUse ? TMF_Cod::of(s) : nullptr;
     if (w && w->isClosed())
         w = nullptr;
     if (w && w->pagerPane() && w->editor() && w->pagerPane()->lines() > 0) {
         // n is a line of the running copy: after edits the editor shows it where the line diff puts it,
         // and not at all when the editor no longer has it.
-        const int n = DebuggerPaneLocation(*r, w->pagerPane());
-        if (n < 0 && r->LastDebugLine != 0) {
+        const int n = DebuggerPaneLocation(r, w->pagerPane());
+        if (n < 0 && r.LastDebugLine != 0) {
             w->editor()->clearCurrentLineHighlight();
-            r->LastDebugLine = 0;
-        } else if (n > 0 && n != r->LastDebugLine) {
+            r.LastDebugLine = 0;
+        } else if (n > 0 && n != r.LastDebugLine) {
             const int line = EditorLineOfCopy(run, s, n);
             if (line >= 0) {
                 w->editor()->moveCaret(line, 0);
@@ -103,30 +99,26 @@ void TrackDebuggerLine(RunSubsystem& run, int slot, int reset)
             } else {
                 w->editor()->clearCurrentLineHighlight();
             }
-            r->LastDebugLine = n;
+            r.LastDebugLine = n;
         }
     }
     if (reset) {
         // The session is over: its script stands at no line any more.
         if (w && w->editor())
             w->editor()->clearCurrentLineHighlight();
-        ShowErrorsOfSilentSession(run, slot);
-        r->LastDebugLine = 0;
+        ShowErrorsOfSilentSession(run, s);
+        r.LastDebugLine = 0;
         s.EditedSinceDebugStart = false;
     }
 }
 
-void RemarkDebuggerLine(RunSubsystem& run, int slot)
+void RemarkDebuggerLine(RunSubsystem& run, const ScriptSlot& s)
 {
-    const ScriptSlot* found = run.slotTable().slotAt(slot);
-    const SlotRun* r = run.runs().at(slot);
-    if (!found || !r)
-        return;
-    const ScriptSlot& s = *found;
+    const SlotRun& r = run.runs().of(s);
     TMF_Cod* w = s.SlotInUse ? TMF_Cod::of(s) : nullptr;
-    if (!w || w->isClosed() || !w->editor() || r->LastDebugLine <= 0 || r->SlotRunState != RunState::Debugging)
+    if (!w || w->isClosed() || !w->editor() || r.LastDebugLine <= 0 || r.SlotRunState != RunState::Debugging)
         return;
-    const int line = EditorLineOfCopy(run, s, r->LastDebugLine);
+    const int line = EditorLineOfCopy(run, s, r.LastDebugLine);
     if (line < 0)
         w->editor()->clearCurrentLineHighlight();
     else if (w->editor()->currentLineHighlight() != line)

@@ -32,6 +32,6 @@ QString ScriptEndedText();
 void ClearDebuggerLine(const ScriptSlot& slot);
 // Puts the current-line mark of the slot's running session back on the editor line that holds the
 // debugger's line (an edit of the text removes it).
-void RemarkDebuggerLine(RunSubsystem& run, int slot);
+void RemarkDebuggerLine(RunSubsystem& run, const ScriptSlot& slot);
 
 } // namespace nv

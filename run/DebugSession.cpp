@@ -448,21 +448,20 @@ void InstallDebugger(RunSubsystem& run)
     run.replaceDebugger(std::make_unique<SessionDebugger>(run));
 }
 
-void ShowErrorsOfSilentSession(RunSubsystem& run, int slot)
+void ShowErrorsOfSilentSession(RunSubsystem& run, const ScriptSlot& slot)
 {
-    const SlotRun* entry = run.runs().at(slot);
-    DebuggerPty* pty = entry ? SessionTerminal(*entry) : nullptr;
-    if (pty && !pty->promptSeen() && errorsWritten(*entry))
-        if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)); w && w->errorTabs())
+    const SlotRun& entry = run.runs().of(slot);
+    DebuggerPty* pty = SessionTerminal(entry);
+    if (pty && !pty->promptSeen() && errorsWritten(entry))
+        if (TMF_Cod* w = openWindow(slot); w && w->errorTabs())
             w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
 }
 
-void FollowEditInSession(RunSubsystem& run, int slot)
+void FollowEditInSession(RunSubsystem& run, const ScriptSlot& slot)
 {
-    const ScriptSlot* s = run.slotTable().slotAt(slot);
-    if (!s || run.runs().of(*s).SlotRunState != RunState::Debugging)
+    if (run.runs().of(slot).SlotRunState != RunState::Debugging)
         return;
-    SyncSessionBreakpoints(run, *s);
+    SyncSessionBreakpoints(run, slot);
     RemarkDebuggerLine(run, slot);
 }
 
@@ -475,8 +474,10 @@ void AttachDebugger(RunSubsystem& run, TMF_Cod* window)
     // During a session every edit (undo and redo too) may move, take or bring back marked lines and the
     // debugger's current line.
     QObject::connect(window->editor(), &ScriptEditor::textEdited, window, [&run, window] {
-        if (!window->isClosed())
-            FollowEditInSession(run, window->SlotIndex);
+        if (window->isClosed())
+            return;
+        if (const ScriptSlot* slot = run.slotTable().slotAt(window->SlotIndex))
+            FollowEditInSession(run, *slot);
     });
 }
 

@@ -60,10 +60,10 @@ bool SendToDebugger(RunSubsystem& run, ScriptSlot& slot, const QString& text);
 
 // At the end of a session: when the debugger never prompted (the interpreter could not be run, or
 // stopped before the debugger did) and the error file holds text, the Std. Error tab comes to the front.
-void ShowErrorsOfSilentSession(RunSubsystem& run, int slot);
+void ShowErrorsOfSilentSession(RunSubsystem& run, const ScriptSlot& slot);
 // After an edit of the slot's script during its session: the debugger's breakpoints follow the marks
 // (Breakpoints.h: SyncSessionBreakpoints) and the current-line mark goes back on its line.
-void FollowEditInSession(RunSubsystem& run, int slot);
+void FollowEditInSession(RunSubsystem& run, const ScriptSlot& slot);
 
 // Binds the debugger's commands into the main window's table and registers the driver with the run
 // subsystem (run/Debugger.h: its part of Run/Continue and the input line), as the subsystem is built.

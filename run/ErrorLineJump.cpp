@@ -17,7 +17,7 @@ const char* const AttachedProperty = "nvErrorLineJumpAttached";
 
 } // namespace
 
-int ErrorRowLine(const QString& row, int slot, const QString& caption, const QString& scriptFile)
+int ErrorRowLine(const QString& row, const QString& tempScriptName, const QString& caption, const QString& scriptFile)
 {
     // The grid shows a tab as four blanks, also in a file name.
     QString fileMarker;
@@ -25,7 +25,7 @@ int ErrorRowLine(const QString& row, int slot, const QString& caption, const QSt
         fileMarker = scriptFile + QStringLiteral(" line ");
         fileMarker.replace(QLatin1Char('\t'), QStringLiteral("    "));
     }
-    const QString tempMarker = QStringLiteral("temp%1.cgi line ").arg(slot + 1);
+    const QString tempMarker = tempScriptName + QStringLiteral(" line ");
     const QString captionMarker = caption + QStringLiteral(" line ");
     qsizetype at = fileMarker.isEmpty() ? -1 : row.indexOf(fileMarker, 0, Qt::CaseSensitive);
     qsizetype from = -1;
@@ -89,12 +89,15 @@ void ErrorGridDoubleClick(RunSubsystem& run, TMF_Cod* w)
         return;
     const QTableWidgetItem* cell = grid->item(row, 0);
     const QString text = cell ? cell->text() : QString();
-    QString scriptFile;
-    if (const SlotRun* r = run.runs().at(w->SlotIndex))
-        scriptFile = r->RunScriptName;
-    if (scriptFile == run.filesOf(w->SlotIndex).tempScript)
+    const ScriptSlot* slot = run.slotTable().slotAt(w->SlotIndex);
+    if (!slot)
+        return;
+    const SlotRun& r = run.runs().of(*slot);
+    const RunFileSet files = r.files();
+    QString scriptFile = r.RunScriptName;
+    if (scriptFile == files.tempScript)
         scriptFile.clear();   // the grid shows the caption in its place
-    const int line = ErrorRowLine(text, w->SlotIndex, w->windowTitle(), scriptFile);
+    const int line = ErrorRowLine(text, files.tempScriptName, w->windowTitle(), scriptFile);
     if (line > 0)
         JumpToErrorLine(run, w, line);
 }

@@ -21,10 +21,12 @@ void AttachErrorLineJump(RunSubsystem& run, TMF_Cod* window);
 // StringGrid1DblClick: the jump for the grid's current row.
 void ErrorGridDoubleClick(RunSubsystem& run, TMF_Cod* window);
 
-// The line (1-based) a row names for the slot's window with `caption` whose run named `scriptFile` ("":
-// the copy kept its own name); 0 when it names none. The digits after the marker are the number; a
-// number that does not fit 32 bits names nothing.
-int ErrorRowLine(const QString& row, int slot, const QString& caption, const QString& scriptFile = QString());
+// The line (1-based) a row names for the slot's window with `caption` whose run's temporary copy is named
+// `tempScriptName` ("temp1.cgi" ..) and whose run named `scriptFile` ("": the copy kept its own name); 0
+// when it names none. The digits after the marker are the number; a number that does not fit 32 bits
+// names nothing.
+int ErrorRowLine(const QString& row, const QString& tempScriptName, const QString& caption,
+                 const QString& scriptFile = QString());
 
 // Moves the window's caret to `line` (1-based) on the "Script" page and marks it "Error line"; false
 // (nothing done) when the script was edited since its last run or `line` is below 1.

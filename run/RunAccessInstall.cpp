@@ -10,6 +10,16 @@
 #include "scriptwin/ScriptWindowServices.h"
 
 namespace nv {
+namespace {
+
+// The files of the slot's latest run; for a number that names no slot, the files named by the number.
+RunFileSet filesOf(const RunSubsystem& run, int number)
+{
+    const SlotRun* entry = run.runs().at(number);
+    return entry ? entry->files() : RunFileSet(number);
+}
+
+} // namespace
 
 void installRunAccess(RunSubsystem& run, ScriptWindowServices& w, RunAccess& a)
 {
@@ -22,10 +32,17 @@ void installRunAccess(RunSubsystem& run, ScriptWindowServices& w, RunAccess& a)
     a.outputPageBytes = [](const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header) {
         return OutputPageBytes(lines, raw, header);
     };
-    a.outputRawLines = [&run](int slot) { return OutputRawLines(run, slot); };
-    a.outputSource = [&run](int slot) { return OutputSaveSource(run, slot); };
-    a.pageFileName = [&run](int slot) { return run.filesOf(slot).pageName; };
-    a.pageFilePath = [&run](int slot) { return run.filesOf(slot).page; };
+    // The hooks are handed a slot's number: it is looked up once here, and the slot goes on.
+    a.outputRawLines = [&run](int slot) {
+        const SlotRun* r = run.runs().at(slot);
+        return r ? OutputRawLines(*r) : QHash<QString, QByteArray>();
+    };
+    a.outputSource = [&run](int slot) {
+        const ScriptSlot* s = run.slotTable().slotAt(slot);
+        return s ? OutputSaveSource(run, *s) : OutputSource();
+    };
+    a.pageFileName = [&run](int slot) { return filesOf(run, slot).pageName; };
+    a.pageFilePath = [&run](int slot) { return filesOf(run, slot).page; };
 
     w.runScript = [&run](TMF_Cod* window, int slot) { RunScriptInSlot(run, window, slot); };
     w.canSendInput = [&run](TMF_Cod* window, int slot) { return CanSendInput(run, window, slot); };

@@ -243,20 +243,18 @@ void reloadPane(QsciScintilla* pane, const QStringList& lines, ReloadRule rule)
     pane->setText(lines.join(QLatin1Char('\n')));
 }
 
-void fillErrorGrid(RunSubsystem& run, int slot, TMF_Cod* w)
+void fillErrorGrid(RunSubsystem& run, const ScriptSlot& slot, TMF_Cod* w)
 {
-    const ScriptSlot* s = run.slotTable().slotAt(slot);
-    if (!s)
-        return;
-    QStringList lines = s->StdErrLines;
+    const SlotRun& entry = run.runs().of(slot);
+    QStringList lines = slot.StdErrLines;
     // A run cut by a full folder: its first row says so (the rows scroll back to it at every tick).
-    if (const QString cut = run.monitor().cutNote(slot); !cut.isEmpty())
+    if (const QString cut = run.monitor().cutNote(entry); !cut.isEmpty())
         lines.prepend(cut);
     if (!w || (lines.isEmpty() && !w->StringGrid1.ifBuilt()))   // a grid not made yet is empty already
         return;
     QTableWidget* grid = w->errorGrid();
     const QString caption = w->windowTitle();
-    const QString tempPath = run.filesOf(slot).tempScript;
+    const QString tempPath = entry.files().tempScript;
     // Only the rows whose text changes are repainted (a row set to its own text is no change): a run that
     // keeps writing errors past the grid's rows costs no repaint of the grid at each tick.
     for (int r = 0; r < grid->rowCount(); ++r) {
@@ -281,17 +279,18 @@ bool isChecked(TMF_Cod* w, const char* name)
 
 // The next page of the multi-step form mode: the output without its header line, shown in the form
 // page's browser with capture disarmed for this navigation. False when the page could not be written.
-bool showMultiStepPage(RunSubsystem& run, int slot, TMF_Cod* w)
+bool showMultiStepPage(RunSubsystem& run, const ScriptSlot& slot, TMF_Cod* w)
 {
     if (!isChecked(w, scriptitem::MultipleSteps) || !isChecked(w, scriptitem::QueryFromBrowser)
         || isChecked(w, scriptitem::EditForm))
         return true;
     w->setPage(TMF_Cod::PageStdInput);
-    run.enabling().RefreshScriptState(TMF_Cod::PageStdInput, slot);
+    run.enabling().RefreshScriptState(TMF_Cod::PageStdInput, slot.index());
     QString header;
     w->BrowserPageLines = OutputPageLines(OutputPaneLines(w), &header);
-    const QHash<QString, QByteArray> raw = OutputRawLines(run, slot);
-    const RunFileSet files = run.filesOf(slot);
+    const SlotRun& r = run.runs().of(slot);
+    const QHash<QString, QByteArray> raw = OutputRawLines(r);
+    const RunFileSet files = r.files();
     if (!writeTempFile(files.pageName, OutputPageBytes(w->BrowserPageLines, &raw, header)))
         return false;
     const QString path = files.page;
@@ -305,12 +304,13 @@ bool showMultiStepPage(RunSubsystem& run, int slot, TMF_Cod* w)
 
 // Reads what was appended to the output or error file within the tick's byte budget and shows it.
 // Failed when the file could not be read; `caughtUp` tells whether everything written was read.
-RunFileReader::Result followFile(RunSubsystem& run, int slot, bool error, qint64* budget, bool* caughtUp)
+RunFileReader::Result followFile(RunSubsystem& run, ScriptSlot& slot, bool error, qint64* budget, bool* caughtUp)
 {
-    SlotRunFiles& files = run.runs().at(slot)->runFiles();
+    SlotRun& r = run.runs().of(slot);
+    SlotRunFiles& files = r.runFiles();
     RunFileReader& reader = error ? files.errReader : files.outReader;
     RunOutputTail& tail = error ? files.err : files.out;
-    const RunFileSet runFiles = run.filesOf(slot);
+    const RunFileSet runFiles = r.files();
     const QString path = error ? runFiles.err : runFiles.out;
     tail.setSourcePath(path);
     *caughtUp = false;
@@ -318,7 +318,8 @@ RunFileReader::Result followFile(RunSubsystem& run, int slot, bool error, qint64
         return RunFileReader::Result::Unchanged;
     if (!error) {
         // The pane no longer shows what the tail put there (someone edited it): it is filled anew.
-        QsciScintilla* shown = openWindow(run.slotTable().slotAt(slot)) ? openWindow(run.slotTable().slotAt(slot))->outputPane() : nullptr;
+        TMF_Cod* open = openWindow(slot);
+        QsciScintilla* shown = open ? open->outputPane() : nullptr;
         if (shown && shown->lines() != std::max(1, tail.viewLines()))
             reader.forget();
     }
@@ -332,12 +333,9 @@ RunFileReader::Result followFile(RunSubsystem& run, int slot, bool error, qint64
     if (result == RunFileReader::Result::Unchanged)
         return result;
 
-    TMF_Cod* w = openWindow(run.slotTable().slotAt(slot));
+    TMF_Cod* w = openWindow(slot);
     if (error) {
-        ScriptSlot* s = run.slotTable().slotAt(slot);
-        if (!s)
-            return result;
-        ListTailView view(&s->StdErrLines);
+        ListTailView view(&slot.StdErrLines);
         if (result == RunFileReader::Result::Replaced)
             tail.reset(view);
         tail.add(chunk.bytes, chunk.skipped, view, chunk.midLine);
@@ -358,14 +356,15 @@ RunFileReader::Result followFile(RunSubsystem& run, int slot, bool error, qint64
 }
 
 // The pager file, read whole (its last PagerBytes) when it changed, without its NUL holes.
-RunFileCache::Result refreshPager(RunSubsystem& run, int slot, bool always)
+RunFileCache::Result refreshPager(RunSubsystem& run, const ScriptSlot& slot, bool always)
 {
     QStringList lines;
-    RunFileCache& cache = run.runs().at(slot)->runFiles().pager;
-    const RunFileCache::Result result =
-        always ? cache.readAlways(run.filesOf(slot).pager, &lines) : cache.read(run.filesOf(slot).pager, &lines);
+    SlotRun& r = run.runs().of(slot);
+    RunFileCache& cache = r.runFiles().pager;
+    const QString pager = r.files().pager;
+    const RunFileCache::Result result = always ? cache.readAlways(pager, &lines) : cache.read(pager, &lines);
     if (result == RunFileCache::Result::Changed)
-        if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)))
+        if (TMF_Cod* w = openWindow(slot))
             reloadPane(w->pagerPane(), lines, ReloadRule::Pager);
     return result;
 }
@@ -373,9 +372,9 @@ RunFileCache::Result refreshPager(RunSubsystem& run, int slot, bool always)
 // True when the output file holds more than was read (the script writes faster than it is shown).
 // A further chunk of output is read only while the tick (timed by `tick`) is within TickMs. `changed`
 // is set when anything was read (the window repaints).
-bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, const QElapsedTimer& tick, bool* changed)
+bool runningRefresh(RunSubsystem& run, ScriptSlot& slot, qint64* budget, int chunks, const QElapsedTimer& tick, bool* changed)
 {
-    SlotRun& r = *run.runs().at(slot);
+    SlotRun& r = run.runs().of(slot);
     r.PollGuard = false;
     bool caughtUp = false;
     RunFileReader::Result out = RunFileReader::Result::Unchanged;
@@ -419,9 +418,9 @@ bool runningRefresh(RunSubsystem& run, int slot, qint64* budget, int chunks, con
 
 // The end of a run: once everything the script wrote has been read (which may take more ticks after a
 // flood), the last refresh and the slot back to idle.
-void endOfRunRefresh(RunSubsystem& run, int slot, qint64* budget)
+void endOfRunRefresh(RunSubsystem& run, ScriptSlot& slot, qint64* budget)
 {
-    SlotRun& r = *run.runs().at(slot);
+    SlotRun& r = run.runs().of(slot);
     r.PollGuard = false;
     bool outDone = false, errDone = false;
     const bool outOk = followFile(run, slot, false, budget, &outDone) != RunFileReader::Result::Failed;
@@ -430,18 +429,17 @@ void endOfRunRefresh(RunSubsystem& run, int slot, qint64* budget)
         r.PollGuard = true;   // more to read at the next tick
         return;
     }
-    if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)); w && w->enterButton())
+    if (TMF_Cod* w = openWindow(slot); w && w->enterButton())
         w->enterButton()->setEnabled(false);
     if (outOk && errOk)
         run.monitor().checkFolderRoom(slot, true);
 
     bool ok = outOk;
     if (ok)
-        if (TMF_Cod* w = openWindow(run.slotTable().slotAt(slot)))
+        if (TMF_Cod* w = openWindow(slot))
             ok = showMultiStepPage(run, slot, w);
     if (ok)
-        if (const ScriptSlot* s = run.slotTable().slotAt(slot))
-            SetOutputReadOnly(*s, false);
+        SetOutputReadOnly(slot, false);
     r.OutputPolled = false;
     if (!ok)
         ShowErrorCode(1103);
@@ -489,9 +487,8 @@ RunMonitor::~RunMonitor()
 
 bool RunMonitor::anyRunLive() const
 {
-    for (int k = 0; k < ScriptSlotTable::SlotCount; ++k) {
-        const ScriptSlot& s = run_.slotTable().scriptSlots()[size_t(k)];
-        const SlotRun& r = *run_.runs().at(k);
+    for (const ScriptSlot& s : run_.slotTable().scriptSlots()) {
+        const SlotRun& r = run_.runs().of(s);
         if (r.OutputPolled || (!s.SlotInUse && r.SlotRunState != RunState::Idle)
             || pollExitCode(r.process()) == SlotRun::StillActive)
             return true;
@@ -546,29 +543,39 @@ void RunMonitor::watchProcessEnd(const ScriptRun& started)
     });
 }
 
-QString RunMonitor::cutNote(int slot) const
+RunMonitor::Followed& RunMonitor::followed(const SlotRun& entry)
 {
-    return slot >= 0 && slot < int(cut_.size()) ? cut_[size_t(slot)] : QString();
+    return followed_[size_t(entry.index())];
 }
 
-bool RunMonitor::outputRemoved(int slot) const
+const RunMonitor::Followed& RunMonitor::followed(const SlotRun& entry) const
 {
-    return slot >= 0 && slot < int(outRemoved_.size()) && outRemoved_[size_t(slot)];
+    return followed_[size_t(entry.index())];
 }
 
-void RunMonitor::checkFolderRoom(int slot, bool ended)
+QString RunMonitor::cutNote(const SlotRun& entry) const
 {
-    if (slot < 0 || slot >= int(cut_.size()))
-        return;
-    QString& cut = cut_[size_t(slot)];
+    return followed(entry).cut;
+}
+
+bool RunMonitor::outputRemoved(const SlotRun& entry) const
+{
+    return followed(entry).outRemoved;
+}
+
+void RunMonitor::checkFolderRoom(ScriptSlot& slot, bool ended)
+{
+    SlotRun& r = run_.runs().of(slot);
+    Followed& f = followed(r);
+    QString& cut = f.cut;
     // The script writes its files itself: a write that found no room fails in it, without a word (its
     // error file is in the same folder). A full folder while its files grow, or at its end, tells.
     if (cut.isEmpty() && tempFolderFull()) {
         cut = QStringLiteral("[The output stops here: the run folder %1 is full (%2); what the script wrote after "
                              "this is lost]")
                   .arg(tempFolder(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
-        SlotRunFiles& files = run_.runs().at(slot)->runFiles();
-        TMF_Cod* w = openWindow(run_.slotTable().slotAt(slot));
+        SlotRunFiles& files = r.runFiles();
+        TMF_Cod* w = openWindow(slot);
         QsciScintilla* pane = w ? w->outputPane() : nullptr;
         {
             PaneChange change(pane, ReloadRule::Output);
@@ -582,13 +589,13 @@ void RunMonitor::checkFolderRoom(int slot, bool ended)
         return;
     // The panes keep the end of what was read; a file they do not show whole goes, so the folder has
     // room for other programs and the next run. Save then writes what the output pane shows.
-    SlotRunFiles& files = run_.runs().at(slot)->runFiles();
-    const RunFileSet runFiles = run_.filesOf(slot);
-    TMF_Cod* w = openWindow(run_.slotTable().slotAt(slot));
+    SlotRunFiles& files = r.runFiles();
+    const RunFileSet runFiles = r.files();
+    TMF_Cod* w = openWindow(slot);
     // (A stopped run may have left bytes unread: the pane does not hold those either.)
     if (files.out.leftOutBytes() > 0 || files.outReader.offset() < QFileInfo(runFiles.out).size()) {
         removeFileSoon(runFiles.out);
-        outRemoved_[size_t(slot)] = true;
+        f.outRemoved = true;
         QsciScintilla* pane = w ? w->outputPane() : nullptr;
         PaneChange change(pane, ReloadRule::Output);
         PaneTailView paneView(pane);
@@ -597,20 +604,15 @@ void RunMonitor::checkFolderRoom(int slot, bool ended)
     }
     if (files.err.leftOutBytes() > 0 || files.errReader.offset() < QFileInfo(runFiles.err).size()) {
         removeFileSoon(runFiles.err);
-        ListTailView errView(&run_.slotTable().slotAt(slot)->StdErrLines);
+        ListTailView errView(&slot.StdErrLines);
         files.err.sourceEmptied(errView);
         fillErrorGrid(run_, slot, w);
     }
 }
 
-void RunMonitor::followStarted(int slot)
+void RunMonitor::followStarted(const SlotRun& entry)
 {
-    if (slot < 0 || slot >= int(behind_.size()))
-        return;
-    cut_[size_t(slot)].clear();
-    outRemoved_[size_t(slot)] = false;
-    behind_[size_t(slot)] = false;
-    shownAt_[size_t(slot)] = 0;
+    followed(entry) = Followed{};
     startedAt_ = since_.elapsed();
     // The next tick comes a whole interval after the start, not in the start's own turn of the event loop.
     if (timer2_ && timer2_->isActive())
@@ -619,24 +621,20 @@ void RunMonitor::followStarted(int slot)
 
 void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState)
 {
-    const int slot = started.slot();
-    SlotRun& r = *run.runs().at(slot);
+    SlotRun* entry = run.runs().at(started.slot());
+    if (!entry)
+        return;
+    SlotRun& r = *entry;
     r.PolledExitCode = 0;
     r.OutputPolled = true;
     r.PollGuard = true;
     r.SlotRunState = runState;
-    ForgetRunOutput(run, slot);
+    r.forgetRunFiles();
     RunMonitor& monitor = run.monitor();
-    monitor.followStarted(slot);
+    monitor.followStarted(r);
     monitor.startTimer2();
     monitor.startTimer1();
     monitor.watchProcessEnd(started);
-}
-
-void ForgetRunOutput(RunSubsystem& run, int slot)
-{
-    if (SlotRun* r = run.runs().at(slot))
-        r->forgetRunFiles();
 }
 
 void RunMonitor::tick()
@@ -648,13 +646,13 @@ void RunMonitor::tick()
     firstSlot_ = (firstSlot_ + 1) % ScriptSlotTable::SlotCount;
     // The flooding slot served in this tick: the one due that waited longest; none right after a start.
     const qint64 now = since_.elapsed();
-    int busyPick = -1;
+    const SlotRun* busyPick = nullptr;
     if (now - startedAt_ >= AfterStartMs) {
-        for (int k = 0; k < ScriptSlotTable::SlotCount; ++k) {
-            const SlotRun& r = *run_.runs().at(k);
-            if (behind_[size_t(k)] && r.OutputPolled && r.PollGuard && now - shownAt_[size_t(k)] >= BusyRefreshMs
-                && (busyPick < 0 || shownAt_[size_t(k)] < shownAt_[size_t(busyPick)]))
-                busyPick = k;
+        for (const SlotRun& r : run_.runs()) {
+            const Followed& f = followed(r);
+            if (f.behind && r.OutputPolled && r.PollGuard && now - f.shownAt >= BusyRefreshMs
+                && (!busyPick || f.shownAt < followed(*busyPick).shownAt))
+                busyPick = &r;
         }
     }
     int shown = 0;
@@ -663,8 +661,9 @@ void RunMonitor::tick()
         const int k = (first + i) % ScriptSlotTable::SlotCount;
         if (clock.elapsed() >= TickMs)
             budget = 0;
-        const ScriptSlot& s = run_.slotTable().scriptSlots()[size_t(k)];
-        SlotRun& r = *run_.runs().at(k);
+        ScriptSlot& s = *run_.slotTable().slotAt(k);
+        SlotRun& r = run_.runs().of(s);
+        Followed& f = followed(r);
         r.PolledExitCode = uint32_t(pollExitCode(r.process()));
         const bool running = r.PolledExitCode == SlotRun::StillActive;
         if (r.OutputPolled && r.PollGuard && shown >= ShownPerTick)
@@ -672,17 +671,17 @@ void RunMonitor::tick()
         if (running && r.OutputPolled) {
             // A slot that writes faster than it is shown is shown every few ticks, a few chunks at a
             // time: its pane repaints a few times a second, not at every tick; one such slot per tick.
-            const bool wasBehind = behind_[size_t(k)];
-            if (r.PollGuard && (!wasBehind || k == busyPick)) {
+            const bool wasBehind = f.behind;
+            if (r.PollGuard && (!wasBehind || &r == busyPick)) {
                 bool changed = false;
-                behind_[size_t(k)] = runningRefresh(run_, k, &budget, wasBehind ? BusyChunks : 1, clock, &changed);
+                f.behind = runningRefresh(run_, s, &budget, wasBehind ? BusyChunks : 1, clock, &changed);
                 if (changed) {
-                    shownAt_[size_t(k)] = now;   // (a slot that read nothing, the tick's time being up, stays first in line)
+                    f.shownAt = now;   // (a slot that read nothing, the tick's time being up, stays first in line)
                     ++shown;
                 }
             }
         } else if (r.OutputPolled && r.PollGuard) {
-            endOfRunRefresh(run_, k, &budget);
+            endOfRunRefresh(run_, s, &budget);
             ++shown;
         } else if (!s.SlotInUse && r.SlotRunState != RunState::Idle && r.PolledExitCode != SlotRun::StillActive) {
             // A window closed after its script ended: the slot is idle, and nothing of it is touched.
@@ -731,7 +730,7 @@ void ShowErrorFile(RunSubsystem& run, ScriptSlot& slot, const QString& whenBlank
     if (lines.join(QString()).trimmed().isEmpty())
         lines = whenBlank.isEmpty() ? QStringList() : QStringList{whenBlank};
     slot.StdErrLines = lines;
-    fillErrorGrid(run, slot.index(), openWindow(slot));
+    fillErrorGrid(run, slot, openWindow(slot));
 }
 
 QString RenameTempPathInLine(QString line, const QString& caption, const QString& tempScriptPath)
@@ -742,34 +741,31 @@ QString RenameTempPathInLine(QString line, const QString& caption, const QString
     return line;
 }
 
-QHash<QString, QByteArray> OutputRawLines(RunSubsystem& run, int slot)
+QHash<QString, QByteArray> OutputRawLines(const SlotRun& entry)
 {
-    const SlotRun* r = run.runs().at(slot);
-    return r ? r->runFiles().out.rawLines() : QHash<QString, QByteArray>();
+    return entry.runFiles().out.rawLines();
 }
 
-OutputSource OutputSaveSource(RunSubsystem& run, int slot)
+OutputSource OutputSaveSource(RunSubsystem& run, const ScriptSlot& slot)
 {
     OutputSource source;
-    SlotRun* r = run.runs().at(slot);
-    if (!r)
-        return source;
-    SlotRunFiles& files = r->runFiles();
+    SlotRun& r = run.runs().of(slot);
+    SlotRunFiles& files = r.runFiles();
     source.unfinished = files.out.unfinishedLastLine();
-    TMF_Cod* w = openWindow(run.slotTable().slotAt(slot));
+    TMF_Cod* w = openWindow(slot);
     QsciScintilla* pane = w ? w->outputPane() : nullptr;
     const qint64 size = files.outReader.offset();
     source.leftOutBytes = files.out.leftOutBytes();
-    if (!pane || size <= 0 || pane->lines() != std::max(1, files.out.viewLines()) || run.monitor().outputRemoved(slot))
+    if (!pane || size <= 0 || pane->lines() != std::max(1, files.out.viewLines()) || run.monitor().outputRemoved(r))
         return source;   // (a removed output file: the pane's lines are what is left of it)
     if (source.leftOutBytes > 0) {
         // The pane holds only the end: the whole output is read from the run file while it is saved.
         source.exact = true;
-        source.wholeFile = run.filesOf(slot).out;
+        source.wholeFile = r.files().out;
         source.wholeSize = size;
         return source;
     }
-    const int fd = ::open(QFile::encodeName(run.filesOf(slot).out).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(r.files().out).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return source;
     QByteArray bytes(size, '\0');

@@ -53,43 +53,46 @@ public:
     // Ticks at once when the process of the followed run ends.
     void watchProcessEnd(const ScriptRun& started);
     // A start of the slot: its first refresh comes at the next tick, whatever its last run wrote.
-    void followStarted(int slot);
+    void followStarted(const SlotRun& entry);
     // The slot the next tick reads first (0 at the start).
     int nextRoundStart() const { return firstSlot_; }
     // Why the slot's last run's output stops short ("" when it does not): its run folder was full.
-    QString cutNote(int slot) const;
+    QString cutNote(const SlotRun& entry) const;
     // The run files the end of that run removed to free the folder: the output file no longer holds it.
-    bool outputRemoved(int slot) const;
+    bool outputRemoved(const SlotRun& entry) const;
     // Looks whether the run folder is full while the slot's run writes; the first time it is, the
     // output pane ends with a line saying the output was cut and why, and so does the error grid's
     // first row. At the run's end (`ended`: it ended or was stopped), the run files of a cut run that
     // the panes do not show whole are removed, so the folder has room again.
-    void checkFolderRoom(int slot, bool ended);
+    void checkFolderRoom(ScriptSlot& slot, bool ended);
 
 private:
+    // What the monitor keeps of a followed slot, from its start on.
+    struct Followed {
+        bool behind = false;       // its output file held more than was read at its last refresh
+        qint64 shownAt = 0;        // when that refresh was (since_)
+        QString cut;               // cutNote()
+        bool outRemoved = false;   // outputRemoved()
+    };
+
     // Stops both timers and sets the Stop items when no run is live.
     void stopWhenIdle();
+    Followed& followed(const SlotRun& entry);
+    const Followed& followed(const SlotRun& entry) const;
 
     RunSubsystem& run_;
     QPointer<QTimer> timer1_;
     QPointer<QTimer> timer2_;
     int firstSlot_ = 0;   // the slot read first in a tick, turning round so that no slot waits behind others
-    // Per slot: its output file held more than was read at its last refresh, and when that was.
     QElapsedTimer since_;
-    std::array<bool, SlotCount> behind_ {};
-    std::array<qint64, SlotCount> shownAt_ {};
     qint64 startedAt_ = -1000000;   // when a slot was last started (since_)
-    std::array<QString, SlotCount> cut_ {};
-    std::array<bool, SlotCount> outRemoved_ {};
+    std::array<Followed, SlotCount> followed_ {};   // by the run entry's slot
 };
 
 // What every start of a run, syntax check or debug session does for the monitor once the run's process
 // was created: its slot's PolledExitCode 0, OutputPolled and PollGuard set, SlotRunState `runState`, the
 // run files forgotten so the first tick reads them, Timer2 on, the process's end watched.
 void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState);
-
-// Forgets what the monitor has read of the slot's run files (kept by its run entry: SlotRun::runFiles()).
-void ForgetRunOutput(RunSubsystem& run, int slot);
 
 // Reads the slot's error file whole into its error lines and shows them in its Std. Error grid (a start
 // that did not run, which the monitor does not follow); `whenBlank` stands in for a file with nothing
@@ -107,11 +110,11 @@ QStringList OutputPageLines(QStringList lines, QString* header = nullptr);
 // names is declared in the page (help/PageCharset.h), so it is shown as the response would be.
 QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw = nullptr,
                            const QString& header = QString());
-// The bytes of the output lines of `slot` that were not UTF-8, by their shown text.
-QHash<QString, QByteArray> OutputRawLines(RunSubsystem& run, int slot);
-// What Save of the output pane can take from the run of `slot` (app/RunAccess.h): the bytes read of the
+// The bytes of the output lines of the run entry's slot that were not UTF-8, by their shown text.
+QHash<QString, QByteArray> OutputRawLines(const SlotRun& entry);
+// What Save of the output pane can take from the slot's run (app/RunAccess.h): the bytes read of the
 // output file when the pane still has the lines the monitor put there and nothing was left out.
-OutputSource OutputSaveSource(RunSubsystem& run, int slot);
+OutputSource OutputSaveSource(RunSubsystem& run, const ScriptSlot& slot);
 
 // The views of a text pane while it is reloaded (both refreshes): the output rule keeps caret, top line
 // and left column when the line count is unchanged, else puts the caret on the last line; the pager rule

@@ -47,6 +47,6 @@ void UpdateClearBreakpointsItem(RunSubsystem& run, int slot);
 // Sets the read-only state of the slot's Std. Output text pane SynEdit4.
 void SetOutputReadOnly(const ScriptSlot& slot, bool readOnly);
 // Moves the slot's editor to the debugger's current line (the debugger driver; reset 1 at a session's end).
-void TrackDebuggerLine(RunSubsystem& run, int slot, int reset);
+void TrackDebuggerLine(RunSubsystem& run, ScriptSlot& slot, int reset);
 
 } // namespace nv

@@ -160,7 +160,7 @@ void StopClick(RunSubsystem& run)
     if (TerminateScript(run, slot)) {
         SetOutputReadOnly(slot, false);
         // A stopped run ends too: a full run folder is said and freed as at the end of a run.
-        run.monitor().checkFolderRoom(slot.index(), true);
+        run.monitor().checkFolderRoom(slot, true);
     } else {
         ShowErrorCode(1126);
     }

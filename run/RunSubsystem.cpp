@@ -109,12 +109,6 @@ ScriptRun& RunSubsystem::beginRun(const ScriptSlot& slot)
     return runs_.of(slot).beginRun();
 }
 
-RunFileSet RunSubsystem::filesOf(int slot) const
-{
-    const SlotRun* entry = runs_.at(slot);
-    return entry ? entry->files() : RunFileSet(slot);
-}
-
 void RunSubsystem::scriptClosing(ScriptSlot& slot)
 {
     SlotRun& entry = runs_.of(slot);

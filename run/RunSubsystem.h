@@ -61,9 +61,6 @@ public:
     // The first step of a start of the slot's interpreter: its run replaces the slot's last one and is
     // handed on down to the process.
     ScriptRun& beginRun(const ScriptSlot& slot);
-    // The files of the last run of slot number `slot` (SlotRun::files(); a number that names no slot:
-    // the files a run of that number would have).
-    RunFileSet filesOf(int slot) const;
 
     // The slot's script window was made: it gets the run engine's page handlers, and the run monitor
     // looks at the Stop items (its timer runs while some run is live).

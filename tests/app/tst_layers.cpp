@@ -131,10 +131,15 @@ QStringList scriptWindowUses(const QString& sourceDir, const QStringList& files)
 }
 
 // The files on the way from Run/Continue's command to the run it starts: the command and the start
-// procedure, what they ask of the windows, and the slot's window and process as the run engine sees them.
+// procedure, what they ask of the windows, and the slot's window and process as the run engine sees them;
+// then what follows the run: the run monitor, the debug session and its current line, the error grid's
+// jump and the run subsystem.
 const QStringList F9PathFiles = {"run/RunStart.h", "run/RunStart.cpp", "run/RunWindows.h", "run/RunWindows.cpp",
                                  "run/RunSlots.h", "run/RunSlots.cpp", "run/Debugger.h", "run/SyntaxCheck.h",
-                                 "run/SyntaxCheck.cpp"};
+                                 "run/SyntaxCheck.cpp", "run/RunMonitor.h", "run/RunMonitor.cpp",
+                                 "run/DebugSession.h", "run/DebugSession.cpp", "run/DebugCurrentLine.h",
+                                 "run/DebugCurrentLine.cpp", "run/ErrorLineJump.h", "run/ErrorLineJump.cpp",
+                                 "run/RunSubsystem.h", "run/RunSubsystem.cpp"};
 
 // The folders outside app/ that hold program code: the layers and the programs built on them.
 const QStringList OutsideApp = {"platform", "process", "editor", "help", "forms", "settings", "scriptwin", "run", "editing",

@@ -65,7 +65,7 @@ private slots:
         RunProgram program;
         TMF_Cod* w = program.open(0, lines(20));
         setPager(w, "main::(/x/temp1.cgi:12):\tmy $v12 = 12;\n  DB<2> ");
-        TrackDebuggerLine(nv::test::liveRun(), 0, 0);
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(0), 0);
         QCOMPARE(w->editor()->caretLine(), 11);
         QCOMPARE(w->editor()->caretColumn(), 0);
         QCOMPARE(w->editor()->currentLineHighlight(), 11);
@@ -73,11 +73,11 @@ private slots:
 
         // The user moves the caret; the same location leaves it where it is.
         w->editor()->moveCaret(3, 2);
-        TrackDebuggerLine(nv::test::liveRun(), 0, 0);
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(0), 0);
         QCOMPARE(w->editor()->caretLine(), 3);
 
         setPager(w, "main::(/x/temp1.cgi:14):\n");
-        TrackDebuggerLine(nv::test::liveRun(), 0, 0);
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(0), 0);
         QCOMPARE(w->editor()->caretLine(), 13);
         QCOMPARE(w->editor()->currentLineHighlight(), 13);
     }
@@ -96,7 +96,7 @@ private slots:
         TMF_Cod* w = program.open(0, lines(20));
         w->editor()->moveCaret(2, 0);
         setPager(w, pager);
-        TrackDebuggerLine(nv::test::liveRun(), 0, 0);
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(0), 0);
         QCOMPARE(w->editor()->caretLine(), 2);
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
         QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
@@ -118,7 +118,7 @@ private slots:
         RunProgram program;
         TMF_Cod* w = program.open(0, lines(20));
         setPager(w, pager);
-        TrackDebuggerLine(nv::test::liveRun(), 0, 0);
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(0), 0);
         QCOMPARE(w->editor()->currentLineHighlight(), line - 1);
         QCOMPARE(nv::test::runOf(0).LastDebugLine, line);
     }
@@ -130,8 +130,8 @@ private slots:
         TMF_Cod* w9 = program.open(9, lines(20), "b.cgi");
         setPager(w0, "main::(/x/temp10.cgi:7):\n");
         setPager(w9, "main::(/x/temp10.cgi:7):\n");
-        TrackDebuggerLine(nv::test::liveRun(), 0, 0);
-        TrackDebuggerLine(nv::test::liveRun(), 9, 0);
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(0), 0);
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(9), 0);
         QCOMPARE(w0->editor()->currentLineHighlight(), -1);
         QCOMPARE(w9->editor()->currentLineHighlight(), 6);
         QCOMPARE(nv::test::runOf(9).LastDebugLine, 7);
@@ -165,12 +165,12 @@ private slots:
         w->editor()->moveCaret(0, 0);
 
         setPager(w, QStringLiteral("main::(/x/temp1.cgi:%1):\n").arg(location));
-        TrackDebuggerLine(nv::test::liveRun(), 0, 0);
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(0), 0);
         QCOMPARE(nv::test::runOf(0).LastDebugLine, location);
         QCOMPARE(w->editor()->currentLineHighlight(), marked - 1);
         QCOMPARE(w->editor()->caretLine(), marked ? marked - 1 : 0);
 
-        TrackDebuggerLine(nv::test::liveRun(), 0, 1);   // the session's end
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(0), 1);   // the session's end
         QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].EditedSinceDebugStart);
         QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
     }
@@ -180,15 +180,15 @@ private slots:
         RunProgram program;
         TMF_Cod* w = program.open(0, lines(20));
         setPager(w, "main::(/x/temp1.cgi:4):\n");
-        TrackDebuggerLine(nv::test::liveRun(), 0, 0);
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(0), 0);
         QCOMPARE(nv::test::runOf(0).LastDebugLine, 4);
         setPager(w, "");
-        TrackDebuggerLine(nv::test::liveRun(), 0, 1);
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(0), 1);
         QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
         // The next session's first location is marked again, even on the same line.
         setPager(w, "main::(/x/temp1.cgi:4):\n");
         w->editor()->moveCaret(0, 0);
-        TrackDebuggerLine(nv::test::liveRun(), 0, 0);
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(0), 0);
         QCOMPARE(w->editor()->caretLine(), 3);
     }
 

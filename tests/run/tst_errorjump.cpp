@@ -4,6 +4,7 @@
 #include "RunFixture.h"
 
 #include "run/ErrorLineJump.h"
+#include "run/RunFiles.h"
 #include "run/SyntaxCheck.h"
 #include "settings/EditorAppliers.h"
 #include "support/LiveRun.h"
@@ -181,7 +182,7 @@ private slots:
         QFETCH(QString, row);
         QFETCH(int, line);
         QFETCH(QString, file);
-        QCOMPARE(ErrorRowLine(row, slot, caption, file), line);
+        QCOMPARE(ErrorRowLine(row, nv::tempScriptName(slot), caption, file), line);
     }
 
     void slot9_jumpByTemporaryMarker_beyondTheEndStaysInText()

@@ -671,7 +671,7 @@ private slots:
         RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(5, 120000));
 
-        const QString cut = nv::test::liveRun().monitor().cutNote(5);
+        const QString cut = nv::test::liveRun().monitor().cutNote(nv::test::runOf(5));
         QVERIFY2(cut.contains("the run folder " + p.temp + " is full (No space left on device)"), qPrintable(cut));
         const QStringList lines = OutputPaneLines(w);
         QCOMPARE(lines.last(), cut);
@@ -700,7 +700,7 @@ private slots:
         QVERIFY(p.tickUntilIdle(5));
         QCOMPARE(OutputPaneLines(w), QStringList{"again"});
         QVERIFY(RunProgram::errorRows(w).isEmpty());
-        QVERIFY(nv::test::liveRun().monitor().cutNote(5).isEmpty());
+        QVERIFY(nv::test::liveRun().monitor().cutNote(nv::test::runOf(5)).isEmpty());
     }
 
     // A script that keeps printing into a full run folder: the cut shows while it runs, and Stop frees
@@ -714,8 +714,8 @@ private slots:
         const auto unmount = qScopeGuard([&] { ::umount2(folder.constData(), MNT_DETACH); });
         TMF_Cod* w = p.open(6, {"", "print \"x\\n\" while 1;"});
         RunContinueClick(nv::test::liveRun());
-        QVERIFY(p.tickUntil([] { return !nv::test::liveRun().monitor().cutNote(6).isEmpty(); }, 60000));
-        QTRY_COMPARE_WITH_TIMEOUT(OutputPaneLines(w).last(), nv::test::liveRun().monitor().cutNote(6), 10000);
+        QVERIFY(p.tickUntil([] { return !nv::test::liveRun().monitor().cutNote(nv::test::runOf(6)).isEmpty(); }, 60000));
+        QTRY_COMPARE_WITH_TIMEOUT(OutputPaneLines(w).last(), nv::test::liveRun().monitor().cutNote(nv::test::runOf(6)), 10000);
         QCOMPARE(nv::test::runOf(6).SlotRunState, RunState::Running);
         StopClick(nv::test::liveRun());
         QVERIFY(!QFile::exists(outFilePath(6)));

@@ -73,7 +73,7 @@ private slots:
         const QStringList rows = RunProgram::errorRows(w);
         QVERIFY2(rows.contains(row), qPrintable(rows.join('|')));
         // The error row still takes the user to that editor line.
-        QCOMPARE(ErrorRowLine(row, 1, w->windowTitle()), line);
+        QCOMPARE(ErrorRowLine(row, nv::test::runOf(1).files().tempScriptName, w->windowTitle()), line);
         QVERIFY(JumpToErrorLine(nv::test::liveRun(), w, line));
         QCOMPARE(w->editor()->caretLine(), line - 1);
     }

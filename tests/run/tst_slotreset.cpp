@@ -119,7 +119,7 @@ private slots:
             }
             QVERIFY(program.output(w).contains("first run output"));
             QCOMPARE(slotOf(k).StdErrLines, QStringList{"first run warning"});
-            QVERIFY(!OutputRawLines(nv::test::liveRun(), k).isEmpty());
+            QVERIFY(!OutputRawLines(nv::test::runOf(k)).isEmpty());
             QVERIFY(nv::test::runOf(k).runFiles().out.viewLines() > 0);
         }
         QVERIFY(program.process(k));
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(!SessionTerminal(nv::test::runOf(k)));
         QVERIFY(s.StdErrLines.isEmpty());
         QCOMPARE(r.LastDebugLine, 0);
-        QVERIFY(OutputRawLines(nv::test::liveRun(), k).isEmpty());
+        QVERIFY(OutputRawLines(nv::test::runOf(k)).isEmpty());
         QCOMPARE(r.runFiles().out.viewLines(), 0);
         QCOMPARE(r.runFiles().err.viewLines(), 0);
         QTRY_VERIFY(!alive(pid));

@@ -184,14 +184,17 @@ nv::EditingSubsystem* liveEditing()
 void installSubsystems(TMF_Start& window)
 {
     auto* subsystems = new ProgramSubsystems(window);
+    // Each subsystem is built with the parts of the main window it uses (app/WorkbenchParts.h).
+    const nv::ScriptWorkParts scriptWorkParts{window, window, window, window, window};
     // script windows: New, the untitled counter, the slot table's hooks to the windows
-    subsystems->scriptWindows = std::make_unique<nv::ScriptWindowSubsystem>(window, *window.commands());
+    subsystems->scriptWindows = std::make_unique<nv::ScriptWindowSubsystem>(scriptWorkParts, *window.commands());
     // run engine: timers and run monitor, Run menu, debugger, execution directory
-    const nv::RunWindowParts runParts{window, window, window, window, window};
+    const nv::RunWindowParts runParts{scriptWorkParts};
     subsystems->run = std::make_unique<nv::RunSubsystem>(runParts, *window.commands(), *subsystems->scriptWindows,
                                                          nv::makeRunWindows(runParts));
     // File, Export, Edit and Search commands; the dialogs' memory, the search state, the recovery
-    subsystems->editing = std::make_unique<nv::EditingSubsystem>(window, *window.commands(), *subsystems->scriptWindows);
+    subsystems->editing = std::make_unique<nv::EditingSubsystem>(scriptWorkParts, *window.commands(),
+                                                                 *subsystems->scriptWindows);
     nv::installRecovery(&liveEditing);   // termination signals and the display's loss keep unsaved scripts
     nv::installWindowViewHelpMenus(&window);   // Window, View and Help menus
     nv::help::setConfiguredFolderSource([] { return MF_Start ? MF_Start->settings().HelpFolder : QString(); });
@@ -200,10 +203,12 @@ void installSubsystems(TMF_Start& window)
     nv::installOptionsCommand(*window.commands(), optionsCommandHost(window, settingsNotifier(window), *subsystems->run));   // View > Options...
     nv::installFileTypes();   // the Options command's file-type registration and restore
     // the side panel's hooks and Edit > Add to Code Library...
-    subsystems->sidePanel = std::make_unique<nv::SidePanelSubsystem>(window, *window.commands());
+    subsystems->sidePanel = std::make_unique<nv::SidePanelSubsystem>(nv::SidePanelParts{window, window, window},
+                                                                    *window.commands());
     window.setSidePanelHooks(subsystems->sidePanel->hooks());
     // Perl > Require Module, New Procedure, Perl Printer, SSI, Pod Viewer; the Database menu
-    subsystems->tools = std::make_unique<nv::ToolsSubsystem>(window, *window.commands(), *subsystems->scriptWindows);
+    subsystems->tools = std::make_unique<nv::ToolsSubsystem>(nv::ToolsParts{window, window, window, window},
+                                                           *window.commands(), *subsystems->scriptWindows);
     // the directory window's folder picker keeps the user away from the POD viewer too
     nv::ToolsSubsystem* tools = subsystems->tools.get();
     subsystems->sidePanel->podViewer = [tools]() -> QWidget* { return tools->existingPodViewer(); };

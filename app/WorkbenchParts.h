@@ -12,6 +12,10 @@
 //   CommandEnabling     the command table and the enabling that follows the active script
 //   EditorTypingState   what the editors and the editing commands share while text is typed
 //   ServiceProcesses    the process table and the started flags of the MySQL server and the POD renderer
+// A subsystem is built with the parts it uses, never the whole; the composition root
+// (app/ProgramAssembly.cpp) fills them in from its main window. The subsystems that work on the script
+// windows (the script windows themselves, the run engine, the editing commands) all use the same five:
+// ScriptWorkParts below.
 #include "app/ProcessTable.h"
 #include "app/ScriptSlot.h"
 #include "app/SlotWindowAccess.h"
@@ -176,6 +180,17 @@ public:
     virtual void setMySqlStopStarted(bool started) = 0;
     virtual bool podRendererStarted() const = 0;        // entry 12
     virtual void setPodRendererStarted(bool started) = 0;
+};
+
+// The parts of its main window a subsystem that works on the script windows is built with: the window
+// that parents its dialogs, the settings and execution directories, the script slots, the enabling of
+// the commands that follows a script's page, and what the editors share while text is typed.
+struct ScriptWorkParts {
+    MainWindowHost& host;
+    SettingsAndFolders& config;
+    ScriptSlotTable& slotTable;
+    CommandEnabling& enabling;
+    EditorTypingState& typing;
 };
 
 } // namespace nv

@@ -1,7 +1,6 @@
 // The editing layer of one main window: binds its commands and owns the state they keep during the run.
 #include "editing/EditingSubsystem.h"
 
-#include "app/Workbench.h"
 #include "editing/EditCommands.h"
 #include "editing/FileService.h"
 #include "editing/ExportCommands.h"
@@ -14,9 +13,9 @@
 
 namespace nv {
 
-EditingSubsystem::EditingSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows)
-    : window_(workbench), settingsAndFolders_(workbench), slotTable_(workbench), commandEnabling_(workbench),
-      typingState_(workbench), scriptWindows_(scriptWindows)
+EditingSubsystem::EditingSubsystem(const ScriptWorkParts& parts, CommandTable& commands,
+                                   ScriptWindowSubsystem& scriptWindows)
+    : parts_(parts), scriptWindows_(scriptWindows)
 {
     // The state is this one's from here on: the bindings below already set parts of it.
     installFileCommands(*this, commands);   // File menu and the file buttons of the tool bar

@@ -5,8 +5,8 @@
 // editors' search options and what the search engine remembers (failure handler, shown match, replace
 // count), the reload offers pending for files changed on disk, and the recovery's "ending" mark.
 //
-// It receives the Workbench it serves, that workbench's command table and the script windows' subsystem
-// (whose services it sets), and keeps of the workbench only the parts it hands out (app/WorkbenchParts.h).
+// It receives the parts of the main window it serves (app/WorkbenchParts.h: ScriptWorkParts), that
+// window's command table and the script windows' subsystem (whose services it sets), and keeps them.
 // Its commands are closures over it or over those parts; the free functions of the editing layer take it
 // (or only the parts they use) as their first parameters, and the hooks it sets for the lower layers
 // (app/FileAccess.h) capture it and are unset as it goes. The composition
@@ -32,21 +32,20 @@ namespace nv {
 
 class CommandTable;
 class ScriptWindowSubsystem;
-class Workbench;
 
 class EditingSubsystem final : public QObject {
 public:
-    EditingSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows);
+    EditingSubsystem(const ScriptWorkParts& parts, CommandTable& commands, ScriptWindowSubsystem& scriptWindows);
     ~EditingSubsystem() override;
     EditingSubsystem(const EditingSubsystem&) = delete;
     EditingSubsystem& operator=(const EditingSubsystem&) = delete;
 
     // The parts of the main window it serves.
-    MainWindowHost& window() const { return window_; }
-    SettingsAndFolders& settingsAndFolders() const { return settingsAndFolders_; }
-    ScriptSlotTable& slotTable() const { return slotTable_; }
-    CommandEnabling& commandEnabling() const { return commandEnabling_; }
-    EditorTypingState& typingState() const { return typingState_; }
+    MainWindowHost& window() const { return parts_.host; }
+    SettingsAndFolders& settingsAndFolders() const { return parts_.config; }
+    ScriptSlotTable& slotTable() const { return parts_.slotTable; }
+    CommandEnabling& commandEnabling() const { return parts_.enabling; }
+    EditorTypingState& typingState() const { return parts_.typing; }
     ScriptWindowSubsystem& scriptWindows() const { return scriptWindows_; }
 
     // ---- Reactions to the slot events.
@@ -70,11 +69,7 @@ public:
     RecoveryState recovery;
 
 private:
-    MainWindowHost& window_;
-    SettingsAndFolders& settingsAndFolders_;
-    ScriptSlotTable& slotTable_;
-    CommandEnabling& commandEnabling_;
-    EditorTypingState& typingState_;
+    const ScriptWorkParts parts_;
     ScriptWindowSubsystem& scriptWindows_;
     QPointer<TMF_Search> findDialog_;
     QPointer<TMF_Replace> replaceDialog_;

@@ -1,7 +1,6 @@
 #include "scriptwin/ScriptWindowSubsystem.h"
 
 #include "app/SlotWindowAccess.h"
-#include "app/Workbench.h"
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
 #include "platform/CommandTable.h"
@@ -13,7 +12,7 @@
 
 namespace nv {
 
-ScriptWindowSubsystem::ScriptWindowSubsystem(Workbench& workbench, CommandTable& commands) : workbench_(workbench)
+ScriptWindowSubsystem::ScriptWindowSubsystem(const ScriptWorkParts& parts, CommandTable& commands) : parts_(parts)
 {
     installSlotWindowAccess();   // the script windows as the slot table reaches them
     commands.bindItem(QLatin1String(mainitem::NewButton), [this](Command*) { newUntitledScript(); });
@@ -21,12 +20,6 @@ ScriptWindowSubsystem::ScriptWindowSubsystem(Workbench& workbench, CommandTable&
 }
 
 ScriptWindowSubsystem::~ScriptWindowSubsystem() = default;
-
-MainWindowHost& ScriptWindowSubsystem::windowHost() const { return workbench_; }
-SettingsAndFolders& ScriptWindowSubsystem::settingsAndFolders() const { return workbench_; }
-ScriptSlotTable& ScriptWindowSubsystem::slotTable() const { return workbench_; }
-CommandEnabling& ScriptWindowSubsystem::commandEnabling() const { return workbench_; }
-EditorTypingState& ScriptWindowSubsystem::typingState() const { return workbench_; }
 
 void ScriptWindowSubsystem::detachWindows()
 {
@@ -37,25 +30,25 @@ void ScriptWindowSubsystem::detachWindows()
         if (w)
             w->detachFromOwner();
     made_.clear();
-    workbench_.setSlotWindowAccess({});
+    parts_.slotTable.setSlotWindowAccess({});
 }
 
 void ScriptWindowSubsystem::newUntitledScript()
 {
     ++untitledCounter_;
     const QString caption = QStringLiteral("Untitled") + QString::number(untitledCounter_);
-    newScript(caption, workbench_.settings().New);
+    newScript(caption, parts_.config.settings().New);
 }
 
 TMF_Cod* ScriptWindowSubsystem::window(int slot) const
 {
-    const ScriptSlot* s = workbench_.slotAt(slot);
+    const ScriptSlot* s = parts_.slotTable.slotAt(slot);
     return s ? TMF_Cod::of(*s) : nullptr;
 }
 
 int ScriptWindowSubsystem::lowestFreeSlot() const
 {
-    for (const ScriptSlot& s : workbench_.scriptSlots())
+    for (const ScriptSlot& s : parts_.slotTable.scriptSlots())
         if (!s.SlotInUse && !window(s.index()))
             return s.index();
     return -1;
@@ -105,7 +98,7 @@ void ScriptWindowSubsystem::installSlotWindowAccess()
             return true;
         return w->close();
     };
-    workbench_.setSlotWindowAccess(std::move(access));
+    parts_.slotTable.setSlotWindowAccess(std::move(access));
 }
 
 } // namespace nv

@@ -3,7 +3,8 @@
 // program: the "Untitled" counter of New and its failure flag, the settings appliers every new window
 // receives, the services the run engine and the editing commands offer a window
 // (scriptwin/ScriptWindowServices.h), the run engine's per-slot services (app/RunAccess.h) and the values of the query editor's drop-down menu. It receives
-// the main window as the Workbench and its command table; its construction binds File > New and the
+// the parts of the main window it serves (app/WorkbenchParts.h: ScriptWorkParts) and its command table;
+// its construction binds File > New and the
 // tool bar's New and sets its main window's hooks to the script windows (app/SlotWindowAccess.h), which
 // detachWindows empties. The composition root (app/ProgramAssembly.cpp) builds one for each main
 // window, before the run engine's, and it goes with that window.
@@ -12,6 +13,7 @@
 // it; when it goes first, they are left without one (detachWindows). Other code reaches the subsystem
 // through what it was given, or through the main window's ProgramSubsystems (app/ProgramSubsystems.h).
 #include "app/RunAccess.h"
+#include "app/WorkbenchParts.h"
 #include "scriptwin/ScriptWindowServices.h"
 
 #include <QPointer>
@@ -25,31 +27,25 @@ class TMF_Cod;
 
 namespace nv {
 
-class CommandEnabling;
 class CommandTable;
-class EditorTypingState;
-class MainWindowHost;
-class ScriptSlotTable;
-class SettingsAndFolders;
-class Workbench;
 struct SlotOpening;
 
 class ScriptWindowSubsystem {
 public:
     static constexpr int DropDownValueCount = 100;
 
-    ScriptWindowSubsystem(Workbench& workbench, CommandTable& commands);
+    ScriptWindowSubsystem(const ScriptWorkParts& parts, CommandTable& commands);
     ~ScriptWindowSubsystem();
     ScriptWindowSubsystem(const ScriptWindowSubsystem&) = delete;
     ScriptWindowSubsystem& operator=(const ScriptWindowSubsystem&) = delete;
 
     // The parts of the main window it serves (app/WorkbenchParts.h), for its windows and its code: each
     // takes the part it needs.
-    MainWindowHost& windowHost() const;
-    SettingsAndFolders& settingsAndFolders() const;
-    ScriptSlotTable& slotTable() const;
-    CommandEnabling& commandEnabling() const;
-    EditorTypingState& typingState() const;
+    MainWindowHost& windowHost() const { return parts_.host; }
+    SettingsAndFolders& settingsAndFolders() const { return parts_.config; }
+    ScriptSlotTable& slotTable() const { return parts_.slotTable; }
+    CommandEnabling& commandEnabling() const { return parts_.enabling; }
+    EditorTypingState& typingState() const { return parts_.typing; }
 
     // File > New: caption "Untitled" + the next number, text = the file template.
     void newUntitledScript();
@@ -91,7 +87,7 @@ private:
     TMF_Cod* createWindow(ScriptSlot& slot, bool show);
     void installSlotWindowAccess();
 
-    Workbench& workbench_;
+    const ScriptWorkParts parts_;
     int untitledCounter_ = 0;
     bool newWindowFailed_ = false;
     std::function<void(int slot)> settingsAppliers_;

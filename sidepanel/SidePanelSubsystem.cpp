@@ -2,7 +2,6 @@
 #include "sidepanel/SidePanelSubsystem.h"
 
 #include "app/SidePanelView.h"
-#include "app/Workbench.h"
 #include "forms/MainItems.h"
 #include "platform/CommandTable.h"
 #include "sidepanel/CodeLibraryPage.h"
@@ -10,8 +9,8 @@
 
 namespace nv {
 
-SidePanelSubsystem::SidePanelSubsystem(Workbench& workbench, CommandTable& commands)
-    : workbench_(workbench), commands_(commands)
+SidePanelSubsystem::SidePanelSubsystem(const SidePanelParts& parts, CommandTable& commands)
+    : parts_(parts), commands_(commands)
 {
     commands.bindItem(mainitem::AddToCodeLibrary, [this](Command*) { addToCodeLibrary(); });
 }
@@ -21,10 +20,6 @@ SidePanelSubsystem::~SidePanelSubsystem()
     if (panel_ && panel_->subsystem() == this)
         panel_->attach(nullptr);
 }
-
-MainWindowHost& SidePanelSubsystem::windowHost() const { return workbench_; }
-const SettingsAndFolders& SidePanelSubsystem::settingsAndFolders() const { return workbench_; }
-ScriptSlotTable& SidePanelSubsystem::slotTable() const { return workbench_; }
 
 SidePanelHooks SidePanelSubsystem::hooks()
 {
@@ -50,7 +45,7 @@ void SidePanelSubsystem::panelLeaving(TMF_Sub& panel)
 
 void SidePanelSubsystem::addToCodeLibrary()
 {
-    CodeLibrary1Click(workbench_, workbench_, workbench_, panel_);
+    CodeLibrary1Click(parts_.host, parts_.slotTable, parts_.config, panel_);
 }
 
 } // namespace nv

@@ -2,7 +2,8 @@
 // The side panel's part of one main window: what the main window asks of the side panel (its hooks,
 // app/SidePanelView.h), the main window's Edit > "A&dd to Code Library..." command, and the observers
 // told of every file the panel's directory window and Projects page open (for diagnostics and tests).
-// It receives the main window as the Workbench and its command table, and binds the command as it is made.
+// It receives the parts of the main window it serves (SidePanelParts below) and its command table, and
+// binds the command as it is made.
 //
 // The side panel window itself (TMF_Sub, object name MF_Sub) is not part of it: the program's entry
 // makes it after the main window and destroys it after the main window is gone (it stores its open
@@ -26,21 +27,28 @@ class CommandTable;
 class MainWindowHost;
 class ScriptSlotTable;
 class SettingsAndFolders;
-class Workbench;
 struct SidePanelHooks;
+
+// The parts of its main window (app/WorkbenchParts.h) the side panel's subsystem is built with: the
+// window that parents the panel's dialogs, the settings and folders it reads, and the script slots.
+struct SidePanelParts {
+    MainWindowHost& host;
+    const SettingsAndFolders& config;
+    ScriptSlotTable& slotTable;
+};
 
 class SidePanelSubsystem {
 public:
-    SidePanelSubsystem(Workbench& workbench, CommandTable& commands);
+    SidePanelSubsystem(const SidePanelParts& parts, CommandTable& commands);
     ~SidePanelSubsystem();
     SidePanelSubsystem(const SidePanelSubsystem&) = delete;
     SidePanelSubsystem& operator=(const SidePanelSubsystem&) = delete;
 
     // The parts of the main window it serves (app/WorkbenchParts.h), for the panel and its pages: each
     // takes the part it needs.
-    MainWindowHost& windowHost() const;
-    const SettingsAndFolders& settingsAndFolders() const;
-    ScriptSlotTable& slotTable() const;
+    MainWindowHost& windowHost() const { return parts_.host; }
+    const SettingsAndFolders& settingsAndFolders() const { return parts_.config; }
+    ScriptSlotTable& slotTable() const { return parts_.slotTable; }
     CommandTable& commands() { return commands_; }
 
     // Edit > "A&dd to Code Library...": the active script's selection into the Add to Code Library dialog.
@@ -63,7 +71,7 @@ public:
     std::function<QWidget*()> podViewer;
 
 private:
-    Workbench& workbench_;
+    const SidePanelParts parts_;
     CommandTable& commands_;
     TMF_Sub* panel_ = nullptr;
 };

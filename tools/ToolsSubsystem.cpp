@@ -1,7 +1,6 @@
 // The tools of one main window: its commands' bindings, the POD viewer it keeps, its counters.
 #include "tools/ToolsSubsystem.h"
 
-#include "app/Workbench.h"
 #include "forms/MainItems.h"
 #include "platform/CommandTable.h"
 #include "tools/MySqlServer.h"
@@ -13,8 +12,8 @@
 
 namespace nv {
 
-ToolsSubsystem::ToolsSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows)
-    : workbench_(workbench), scriptWindows_(scriptWindows)
+ToolsSubsystem::ToolsSubsystem(const ToolsParts& parts, CommandTable& commands, ScriptWindowSubsystem& scriptWindows)
+    : parts_(parts), scriptWindows_(scriptWindows)
 {
     bindCommands(commands);
 }
@@ -24,11 +23,6 @@ ToolsSubsystem::~ToolsSubsystem()
     // The viewer goes first: it reaches nothing of the main window, which is being destroyed.
     podViewer_.reset();
 }
-
-MainWindowHost& ToolsSubsystem::windowHost() { return workbench_; }
-SettingsAndFolders& ToolsSubsystem::settingsAndFolders() { return workbench_; }
-ScriptSlotTable& ToolsSubsystem::slotTable() { return workbench_; }
-ServiceProcesses& ToolsSubsystem::serviceProcesses() { return workbench_; }
 
 TMF_POD* ToolsSubsystem::podViewer()
 {

@@ -2,8 +2,9 @@
 // The tools of one main window: the Perl menu's code tools (Require Module, New Procedure, Perl Printer,
 // the SSI directives), the POD viewer and the Database menu (the MySQL server, its properties, the
 // sample scripts). It owns what those commands keep from one use to the next: the POD viewer window
-// (made when first needed, with its placement) and the sample scripts' counters. It receives the main
-// window as the Workbench, its command table and its script windows' subsystem, and binds its commands into the table as it is made.
+// (made when first needed, with its placement) and the sample scripts' counters. It receives the parts of
+// the main window it serves (ToolsParts below), its command table and its script windows' subsystem,
+// and binds its commands into the table as it is made.
 //
 // The composition root (app/ProgramAssembly.cpp) builds one for each main window, after the side
 // panel's, and it goes with that main window (its viewer with it).
@@ -21,21 +22,30 @@ class MainWindowHost;
 class ScriptSlotTable;
 class ServiceProcesses;
 class SettingsAndFolders;
-class Workbench;
+
+// The parts of its main window (app/WorkbenchParts.h) the tools' subsystem is built with: the window
+// that parents the tools' windows and dialogs, the settings and folders, the script slots, and the
+// process table of the MySQL server and the POD renderer.
+struct ToolsParts {
+    MainWindowHost& host;
+    SettingsAndFolders& config;
+    ScriptSlotTable& slotTable;
+    ServiceProcesses& services;
+};
 
 class ToolsSubsystem {
 public:
-    ToolsSubsystem(Workbench& workbench, CommandTable& commands, ScriptWindowSubsystem& scriptWindows);
+    ToolsSubsystem(const ToolsParts& parts, CommandTable& commands, ScriptWindowSubsystem& scriptWindows);
     ~ToolsSubsystem();
     ToolsSubsystem(const ToolsSubsystem&) = delete;
     ToolsSubsystem& operator=(const ToolsSubsystem&) = delete;
 
     // The parts of the main window it serves (app/WorkbenchParts.h), for its commands: each takes the
     // part it needs.
-    MainWindowHost& windowHost();
-    SettingsAndFolders& settingsAndFolders();
-    ScriptSlotTable& slotTable();
-    ServiceProcesses& serviceProcesses();
+    MainWindowHost& windowHost() { return parts_.host; }
+    SettingsAndFolders& settingsAndFolders() { return parts_.config; }
+    ScriptSlotTable& slotTable() { return parts_.slotTable; }
+    ServiceProcesses& serviceProcesses() { return parts_.services; }
     // The POD viewer window, made when first needed.
     TMF_POD* podViewer();
     // The viewer when it was made, else nullptr.
@@ -46,7 +56,7 @@ public:
 private:
     void bindCommands(CommandTable& commands);
 
-    Workbench& workbench_;
+    const ToolsParts parts_;
     ScriptWindowSubsystem& scriptWindows_;
     std::unique_ptr<TMF_POD> podViewer_;
     SampleCounters samples_;

@@ -30,9 +30,10 @@
 // and ask no slot for its window. They are handed the slot (ScriptSlot&) the command found, and pass it
 // on; on the way from the command to the run (F9PathFiles) no function takes the slot as a bare number.
 //
-// Code of the folders listed in NarrowPartFolders takes the parts of the main window it uses
-// (app/WorkbenchParts.h), not the whole Workbench: only a subsystem's own files receive the whole, from
-// the composition root, and hand out its parts.
+// Code of the folders above the application layer (NarrowPartFolders) takes the parts of the main
+// window it uses (app/WorkbenchParts.h), not the whole Workbench: the composition root builds each
+// subsystem with the parts it uses, and the subsystem hands them out. (The benchmarks may use the
+// whole program.)
 //
 // The main window's state is private: outside app/ and the test fixture (tests/support/), the tests
 // read it through its accessors, never by a field's name through the global object or the fixture's
@@ -435,24 +436,19 @@ QStringList literalSlotBounds(const QString& sourceDir, const QString& folder)
 }
 
 // The folders whose code takes only the parts of the main window it uses (app/WorkbenchParts.h: the slot
-// table, the command enabling, the settings and folders, ...), never the whole Workbench, and the files
-// there that receive the whole: a subsystem's own, whose constructor the composition root hands the
-// main window and which hands out its parts.
-const QStringList NarrowPartFolders = {"scriptwin", "editing", "sidepanel", "tools"};
-const QStringList WholeWorkbenchHomes = {
-    QStringLiteral("scriptwin/ScriptWindowSubsystem.h"), QStringLiteral("scriptwin/ScriptWindowSubsystem.cpp"),
-    QStringLiteral("editing/EditingSubsystem.h"),        QStringLiteral("editing/EditingSubsystem.cpp"),
-    QStringLiteral("sidepanel/SidePanelSubsystem.h"),    QStringLiteral("sidepanel/SidePanelSubsystem.cpp"),
-    QStringLiteral("tools/ToolsSubsystem.h"),            QStringLiteral("tools/ToolsSubsystem.cpp")};
+// table, the command enabling, the settings and folders, ...), never the whole Workbench: every layer
+// above the application layer, the subsystems' own files included (the composition root builds each
+// with its parts).
+const QStringList NarrowPartFolders = Layers.mid(Layers.indexOf(QStringLiteral("app")) + 1);
 
 // Every line of the sources of `folder` (comments left out) that takes the whole main window (a
-// Workbench reference or pointer), names a member of its class or includes its header, but for the
-// files that receive it; as "file:line: text".
+// Workbench reference or pointer), names a member of its class or includes its header; as
+// "file:line: text".
 QStringList wholeWorkbenchUses(const QString& sourceDir, const QString& folder)
 {
     static const QRegularExpression whole(QStringLiteral(
         "\\bWorkbench\\s*(?:[&*]|::)|^#\\s*include\\s+[\"<]app/Workbench\\.h[\">]"));
-    return linesMatching(sourceDir, folder, whole, WholeWorkbenchHomes);
+    return linesMatching(sourceDir, folder, whole);
 }
 
 // Every line of the sources of `folder` that names a command's handler by the system's handler name
@@ -869,8 +865,8 @@ private slots:
                      QStringLiteral("the whole main window taken (take the parts used, app/WorkbenchParts.h):\n"));
     }
 
-    // The check sees a reference, a pointer, a member of the class and the header, in a .h and a nested
-    // folder; it lets the parts and their header, longer names, comments and the subsystem's own files
+    // The check sees a reference, a pointer, a member of the class and the header, in a .h, a nested
+    // folder and a subsystem's own files; it lets the parts and their header, longer names and comments
     // pass.
     void theCheckSeesTheWholeWorkbench()
     {
@@ -891,6 +887,8 @@ private slots:
         write("editing/EditingSubsystem.cpp", "#include \"app/Workbench.h\"\n");
         QCOMPARE(wholeWorkbenchUses(dir.path(), "editing"),
                  (QStringList{"editing/B.h:2: void Print1Click(Workbench &wb);",
+                              "editing/EditingSubsystem.cpp:1: #include \"app/Workbench.h\"",
+                              "editing/EditingSubsystem.h:1: EditingSubsystem(Workbench& workbench, CommandTable& commands);",
                               "editing/deep/A.cpp:1: #include \"app/Workbench.h\"",
                               "editing/deep/A.cpp:2: void f(nv::Workbench& wb, int k);",
                               "editing/deep/A.cpp:3: Workbench *w = &editing.whole();",

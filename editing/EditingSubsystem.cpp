@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QSessionManager>
 
 namespace nv {
@@ -47,20 +48,20 @@ EditingSubsystem::~EditingSubsystem()
 TMF_Search& EditingSubsystem::findDialog()
 {
     if (!findDialog_)
-        findDialog_ = new TMF_Search(window_.mainWindow(), search);
+        findDialog_ = new TMF_Search(parts_.host.mainWindow(), search);
     return *findDialog_;
 }
 
 TMF_Replace& EditingSubsystem::replaceDialog()
 {
     if (!replaceDialog_)
-        replaceDialog_ = new TMF_Replace(window_.mainWindow(), search, replace);
+        replaceDialog_ = new TMF_Replace(parts_.host.mainWindow(), search, replace);
     return *replaceDialog_;
 }
 
 void EditingSubsystem::slotClosed(ScriptSlot&)
 {
-    for (const ScriptSlot& slot : slotTable_.scriptSlots())
+    for (const ScriptSlot& slot : parts_.slotTable.scriptSlots())
         if (slot.SlotInUse)
             return;
     ResetSearchState(*this);

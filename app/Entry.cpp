@@ -120,7 +120,8 @@ QString handoffLogPath()
 }
 
 // Message boxes go to the log and answer at once, or, with NORVANE_TEST_BOX_MS, stay open that long as
-// real modal boxes (the user answers late); every other prompt is cancelled.
+// real modal boxes (the user answers late), or until the file NORVANE_TEST_BOX_RELEASE names exists;
+// every other prompt is cancelled.
 class LoggingPrompts final : public DecliningPrompts {
 public:
     int message(const QString& text, Icon, int buttons, const QString&) override
@@ -137,6 +138,15 @@ public:
             QMessageBox box;
             box.setText(text);
             QTimer::singleShot(openMs, &box, &QDialog::accept);
+            const QString release = qEnvironmentVariable(HandoffBoxReleaseVariable);
+            QTimer look;
+            if (!release.isEmpty()) {
+                QObject::connect(&look, &QTimer::timeout, &box, [&box, release] {
+                    if (QFileInfo::exists(release))
+                        box.accept();
+                });
+                look.start(20);
+            }
             box.exec();
             appendToHandoffLog(QStringLiteral("closed"));
         }

@@ -42,6 +42,9 @@ inline constexpr char HandoffLogVariable[] = "NORVANE_TEST_HANDOFF_LOG";
 // With the log: each message box stays open this many milliseconds as a real modal box, and "closed" is
 // logged when it goes.
 inline constexpr char HandoffBoxVariable[] = "NORVANE_TEST_BOX_MS";
+// With the log and NORVANE_TEST_BOX_MS: a box also closes as soon as the file this names exists (the
+// user answers when the test says so).
+inline constexpr char HandoffBoxReleaseVariable[] = "NORVANE_TEST_BOX_RELEASE";
 // With the log: the button each question gets when it has it ("Yes", "No" or "Cancel").
 inline constexpr char AnswerVariable[] = "NORVANE_TEST_ANSWER";
 void appendToHandoffLog(const QString& line);

@@ -313,7 +313,10 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert(nv::HandoffLogVariable, log);
-        env.insert(nv::HandoffBoxVariable, "3000");   // the user answers each box late
+        // The user answers each box late: when the test creates the release file.
+        const QString release = dir.path() + "/answer-now";
+        env.insert(nv::HandoffBoxVariable, "600000");
+        env.insert(nv::HandoffBoxReleaseVariable, release);
         QProcess first;
         first.setProcessEnvironment(env);
         first.start(program, {});
@@ -353,6 +356,9 @@ private slots:
         }
         QVERIFY2(!readAll(log).contains("closed"), "the first box closed too early for this test");
         QVERIFY(!readAll(log).contains("path: " + script));
+        QFile answer(release);
+        QVERIFY(answer.open(QIODevice::WriteOnly));
+        answer.close();
 
         // Once the box is closed the queued paths are opened, one box at a time.
         QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("gone-too.cgi.\\r\\n" + QString::fromLocal8Bit(std::strerror(ENOENT)) + "\nclosed"), 20000);

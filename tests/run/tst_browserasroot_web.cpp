@@ -1,7 +1,7 @@
 // Run by the superuser with the engine's sandbox left on, the web engine cannot start: its helper
 // process would end the whole program, unsaved scripts and all, the moment the browser page is shown.
 // The browser page says why instead, and the rest works.
-#include "RunFixture.h"
+#include "BrowserMissingCheck.h"
 
 #include "help/HtmlView.h"
 #include "support/LiveRun.h"
@@ -22,27 +22,7 @@ private slots:
         if (geteuid() != 0)
             QSKIP("Only the superuser meets the sandbox's refusal.");
         RunProgram p;
-        TMF_Cod* w = p.open(0, {"#!/usr/bin/perl", "print \"Content-type: text/html\\n\\n<h1>Hi $ENV{QUERY_STRING}</h1>\\n\";"},
-                            "page.cgi");
-        w->queryStringPane()->setPlainText("there");
-        w->show();
-        RunContinueClick(nv::test::liveRun());
-        QVERIFY(p.tickUntilIdle(0));
-        w->setPage(TMF_Cod::PageStdOutput);
-        QVERIFY(w->item("TBXItem10")->click());   // In Browser
-        HtmlView* view = w->CppWebBrowser1;
-        QVERIFY(view);
-        QVERIFY(!view->available());
-        auto* note = view->findChild<QLabel*>("BrowserMissing");
-        QVERIFY(note);
-        QTRY_VERIFY(note->isVisible());
-        QVERIFY2(note->text().contains("does not run as root"), qPrintable(note->text()));
-
-        QVERIFY(w->item("TBXItem11")->click());   // As Text
-        w->queryStringPane()->setPlainText("again");
-        RunContinueClick(nv::test::liveRun());
-        QVERIFY(p.tickUntilIdle(0));
-        QVERIFY(RunProgram::output(w).contains("<h1>Hi again</h1>"));
+        checkBrowserMissingSaysWhy(p, {"does not run as root"});
     }
 };
 

@@ -1,6 +1,7 @@
 // The form page of "Query from Browser": a local HTML form opened into the browser, submitted by real
 // clicks in the page; the captured request is echoed on the "Input data" page and reaches the real perl
 // through Run/Continue. Runs under Xvfb with the web engine.
+#include "support/PageScript.h"
 #include "run/RunFixture.h"
 
 #include "help/HtmlView.h"
@@ -63,17 +64,6 @@ QString valueOf(const QString& output, const QString& name)
     const QRegularExpression re(QStringLiteral("^%1=(.*)$").arg(name), QRegularExpression::MultilineOption);
     const QRegularExpressionMatch m = re.match(output);
     return m.hasMatch() ? m.captured(1) : QStringLiteral("<missing>");
-}
-
-QVariant evalJs(nv::HtmlView* view, const QString& script)
-{
-    QVariant result;
-    bool done = false;
-    view->runJavaScript(script, [&](const QVariant& v) { result = v; done = true; });
-    QDeadlineTimer deadline(10000);
-    while (!done && !deadline.hasExpired())
-        QTest::qWait(10);
-    return result;
 }
 
 QByteArray fileBytes(const QString& path)

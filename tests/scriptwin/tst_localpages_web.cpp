@@ -2,6 +2,7 @@
 // Browser") reach no server by the engine's own connections either: a peer connection's ICE servers
 // get no STUN datagram and no TURN connection, from the page's window or from a frame it makes; and
 // the engine's switches stay out of the scripts the program runs. Runs under Xvfb with the web engine.
+#include "support/PageScript.h"
 #include "run/RunFixture.h"
 
 #include "help/HtmlView.h"
@@ -20,17 +21,6 @@ using namespace nv;
 using namespace nv::test;
 
 namespace {
-
-QVariant evalJs(HtmlView* view, const QString& script)
-{
-    QVariant result;
-    bool done = false;
-    view->runJavaScript(script, [&](const QVariant& v) { result = v; done = true; });
-    QDeadlineTimer deadline(10000);
-    while (!done && !deadline.hasExpired())
-        QTest::qWait(10);
-    return result;
-}
 
 bool writeText(const QString& path, const QByteArray& text)
 {

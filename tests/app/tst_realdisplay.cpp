@@ -56,13 +56,21 @@ public:
         QProcessEnvironment env = environment();
         env.remove("SESSION_MANAGER");
         wm_.setProcessEnvironment(env);
-        wm_.start("openbox", {"--sm-disable"});
-        if (!wm_.waitForStarted(30000))
-            return false;
-        while (t.elapsed() < 120000) {
-            if (run("xprop", {"-root", "_NET_WORKAREA"}).contains("="))
-                return true;
-            QTest::qWait(50);
+        // A window manager that gives up at its start (it now and then fails to connect to a display
+        // that has just started, when several start side by side) is started again, a few times.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            wm_.start("openbox", {"--sm-disable"});
+            if (!wm_.waitForStarted(30000))
+                return false;
+            while (t.elapsed() < 120000 && wm_.state() == QProcess::Running) {
+                if (run("xprop", {"-root", "_NET_WORKAREA"}).contains("="))
+                    return true;
+                QTest::qWait(50);
+            }
+            if (wm_.state() == QProcess::Running)
+                break;   // running, but it never took the display over
+            qWarning("openbox ended at its start (attempt %d): %s", attempt + 1, wm_.readAllStandardError().constData());
+            wm_.waitForFinished(10000);
         }
         return false;
     }

@@ -224,6 +224,18 @@ void pressElement(nv::HtmlView* view, const QString& id, bool mouse)
     QTest::mouseClick(target, Qt::LeftButton, {}, at);
 }
 
+// Shows the page `server` serves as /form.htm in `view`, which may go to the network as a browser does;
+// true once the page titled `title` has loaded.
+bool showServedPage(nv::HtmlView& view, LoopbackServer& server, const QString& title)
+{
+    view.setConfined(false);
+    view.resize(700, 400);
+    view.show();
+    view.setUrl(server.url("/form.htm"));
+    return QTest::qWaitFor([&] { return evalJs(&view, "document.readyState + document.title").toString() == "complete" + title; },
+                           15000);
+}
+
 } // namespace
 
 class FormCaptureWebTest : public QObject {
@@ -429,11 +441,7 @@ private slots:
         LoopbackServer server(page);
         QVERIFY(server.listening());
         nv::HtmlView real;
-        real.setConfined(false);
-        real.resize(700, 400);
-        real.show();
-        real.setUrl(server.url("/form.htm"));
-        QTRY_VERIFY_WITH_TIMEOUT(evalJs(&real, "document.readyState + document.title").toString() == "completeCharset form", 15000);
+        QVERIFY(showServedPage(real, server, "Charset form"));
         QCOMPARE(evalJs(&real, fill).toString(), charset);
         pressElement(&real, "send", mouse);
         QTRY_VERIFY_WITH_TIMEOUT(server.received, 15000);
@@ -490,11 +498,7 @@ private slots:
         LoopbackServer server(body + "\n", contentType);
         QVERIFY(server.listening());
         nv::HtmlView real;
-        real.setConfined(false);
-        real.resize(700, 400);
-        real.show();
-        real.setUrl(server.url("/form.htm"));
-        QTRY_VERIFY_WITH_TIMEOUT(evalJs(&real, "document.readyState + document.title").toString() == "completeStep", 15000);
+        QVERIFY(showServedPage(real, server, "Step"));
         QCOMPARE(evalJs(&real, "document.getElementById('t').value = '\u00e9'; document.characterSet").toString(), charset);
         QCOMPARE(evalJs(&real, "document.compatMode").toString(), quirks);   // the page keeps its mode
         evalJs(&real, "document.getElementById('s').click(); true");

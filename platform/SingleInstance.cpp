@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -21,6 +23,21 @@ namespace {
 
 const char Answer = 'K';
 
+// Senders taken from the socket's queue in one go; the rest come at the next turn of the event loop.
+constexpr int AcceptsPerTurn = 64;
+// How soon to look at the socket again after accept ran out of descriptors or memory.
+constexpr int AcceptAgainMs = 250;
+
+// Without a runtime folder: the folder's name in /tmp and the name of the record of its fallback.
+const char* const SharedStem = "norvane";
+const char* const FallbackRecord = "instance-folder";
+
+bool useRuntimeFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && runtime.startsWith('/');
+}
+
 QString& overrideFolder()
 {
     static QString folder;
@@ -31,10 +48,11 @@ QString folderPath()
 {
     if (!overrideFolder().isEmpty())
         return overrideFolder();
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && runtime.startsWith('/'))
-        return QFile::decodeName(runtime) + QLatin1String("/norvane");
-    return QStringLiteral("/tmp/norvane-%1").arg(::geteuid());
+    if (useRuntimeFolder())
+        return QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")) + QLatin1String("/norvane");
+    QString folder = sharedUserFolder(QLatin1String(SharedStem), QLatin1String(FallbackRecord));
+    folder.chop(1);   // its trailing '/'
+    return folder;
 }
 
 bool peerIsSameUser(int fd)
@@ -59,6 +77,12 @@ bool sendAll(int fd, const char* data, size_t size)
     return true;
 }
 
+void setSendTimeout(int fd, qint64 ms)
+{
+    const struct timeval limit { time_t(ms / 1000), suseconds_t((ms % 1000) * 1000) };
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+}
+
 QByteArray header(quint32 size)
 {
     QByteArray h(4, '\0');
@@ -79,7 +103,17 @@ quint32 readHeader(const QByteArray& b)
 
 SingleInstance::SingleInstance(QObject* parent)
     : QObject(parent)
+    , expiry_(new QTimer(this))
+    , acceptAgain_(new QTimer(this))
 {
+    clock_.start();
+    expiry_->setSingleShot(true);
+    connect(expiry_, &QTimer::timeout, this, &SingleInstance::dropExpired);
+    acceptAgain_->setSingleShot(true);
+    connect(acceptAgain_, &QTimer::timeout, this, [this] {
+        if (serverNotifier_)
+            serverNotifier_->setEnabled(true);
+    });
 }
 
 SingleInstance::~SingleInstance()
@@ -89,6 +123,11 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::runtimeFolder(QString* error)
 {
+    if (overrideFolder().isEmpty() && !useRuntimeFolder()) {
+        if (!ensureSharedUserFolder(QLatin1String(SharedStem), QLatin1String(FallbackRecord), error))
+            return {};
+        return folderPath();
+    }
     const QString folder = folderPath();
     if (!ensurePrivateFolder(folder, error))
         return {};
@@ -174,6 +213,8 @@ void SingleInstance::stopListening()
     // A sender whose path has not arrived whole gets no answer: it looks for the lock again.
     while (!connections_.empty())
         drop(connections_.begin()->first);
+    expiry_->stop();
+    acceptAgain_->stop();
     if (serverFd_ >= 0) {
         serverNotifier_->setEnabled(false);
         serverNotifier_->deleteLater();
@@ -208,24 +249,73 @@ void SingleInstance::drop(quint64 id)
 
 void SingleInstance::onNewConnection()
 {
-    while (serverFd_ >= 0) {
+    for (int taken = 0; serverFd_ >= 0 && taken < AcceptsPerTurn;) {
         const int fd = ::accept4(serverFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return;   // nothing more waiting (or the sender gave up before it was taken)
+            // Out of descriptors or memory: the sender stays queued and the socket stays readable, so
+            // it is looked at again a little later rather than at every turn of the event loop.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pauseAccepting();
+            break;   // nothing more waiting (or the sender gave up before it was taken)
         }
+        ++taken;
         if (!peerIsSameUser(fd)) {
             ::close(fd);
             continue;
         }
+        // At the bound the oldest sender gives way: a real one was answered as soon as it was taken
+        // (its message comes with its connection), so the oldest is one that sends nothing.
+        while (connections_.size() >= size_t(MaxConnections))
+            drop(connections_.begin()->first);
         const quint64 id = nextConnection_++;
         Connection& c = connections_[id];
         c.fd = fd;
+        c.deadline = clock_.elapsed() + idleMs_;
         c.notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
         connect(c.notifier, &QSocketNotifier::activated, this, [this, id] { onReadyRead(id); });
         onReadyRead(id);
     }
+    scheduleExpiry();
+    // More senders still queued are taken at the next turn (the socket is still readable then).
+}
+
+bool SingleInstance::accepting() const
+{
+    return serverNotifier_ && serverNotifier_->isEnabled();
+}
+
+void SingleInstance::pauseAccepting()
+{
+    if (!serverNotifier_)
+        return;
+    serverNotifier_->setEnabled(false);
+    acceptAgain_->start(AcceptAgainMs);
+}
+
+void SingleInstance::dropExpired()
+{
+    const qint64 now = clock_.elapsed();
+    for (auto it = connections_.begin(); it != connections_.end();) {
+        const quint64 id = it->first;
+        ++it;
+        if (connections_.at(id).deadline <= now)
+            drop(id);
+    }
+    scheduleExpiry();
+}
+
+void SingleInstance::scheduleExpiry()
+{
+    if (connections_.empty()) {
+        expiry_->stop();
+        return;
+    }
+    qint64 first = connections_.begin()->second.deadline;
+    for (const auto& [id, c] : connections_)
+        first = std::min(first, c.deadline);
+    expiry_->start(int(std::max<qint64>(0, first - clock_.elapsed())));
 }
 
 void SingleInstance::onReadyRead(quint64 id)
@@ -296,6 +386,9 @@ bool SingleInstance::sendPath(const QByteArray& path, int retryMs, int answerMs)
         fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
             return false;
+        // A full queue of callers (a running instance that takes none) makes connect wait: no longer
+        // than the time left for retrying.
+        setSendTimeout(fd, std::max<qint64>(retryMs - t.elapsed(), 100));
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
             break;
         ::close(fd);
@@ -307,6 +400,7 @@ bool SingleInstance::sendPath(const QByteArray& path, int retryMs, int answerMs)
     }
     bool ok = peerIsSameUser(fd);
     if (ok) {
+        setSendTimeout(fd, answerMs);
         const QByteArray message = header(quint32(path.size())) + path;
         ok = sendAll(fd, message.constData(), size_t(message.size()));
     }

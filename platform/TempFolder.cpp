@@ -92,16 +92,16 @@ QString& sharedBase()
     return base;
 }
 
-// Without a runtime folder: the folder chosen for the shared one's per-user name, decided once.
+// Without a runtime folder: the folder chosen for each per-user name in the shared folder, decided once.
 struct SharedChoice {
-    QString usual;    // "<base>/norvn-<uid>/"
+    QString usual;    // "<base>/<stem>-<uid>/"
     QString folder;   // that, or the private fallback
 };
 
-SharedChoice& sharedChoice()
+QMap<QString, SharedChoice>& sharedChoices()
 {
-    static SharedChoice choice;
-    return choice;
+    static QMap<QString, SharedChoice> choices;
+    return choices;
 }
 
 // The choice is made by the first caller, which may be on any thread.
@@ -128,19 +128,24 @@ bool takenByOther(const QString& path)
     return !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid();
 }
 
-// Where the name of the private fallback folder is kept from one start to the next.
-QString fallbackRecord()
+// Where the name of a private fallback folder is kept from one start to the next.
+QString fallbackRecord(const QString& record)
 {
     QString base = qEnvironmentVariable("XDG_CACHE_HOME");
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
         base = QDir::homePath() + QStringLiteral("/.cache");
-    return base + QStringLiteral("/norvane/run-folder");
+    return base + QStringLiteral("/norvane/") + record;
 }
 
-// The fallback's own form: "<base>/norvn-<uid>-" and six letters or digits, nothing else.
-bool fallbackName(const QString& path)
+QString usualName(const QString& stem)
 {
-    const QString prefix = sharedBase() + QStringLiteral("/norvn-%1-").arg(::getuid());
+    return sharedBase() + QStringLiteral("/%1-%2/").arg(stem).arg(::getuid());
+}
+
+// The fallback's own form: "<base>/<stem>-<uid>-" and six letters or digits, nothing else.
+bool fallbackName(const QString& stem, const QString& path)
+{
+    const QString prefix = sharedBase() + QStringLiteral("/%1-%2-").arg(stem).arg(::getuid());
     if (path.size() != prefix.size() + 6 || !path.startsWith(prefix))
         return false;
     for (qsizetype i = prefix.size(); i < path.size(); ++i) {
@@ -153,27 +158,85 @@ bool fallbackName(const QString& path)
 
 // A private folder of this user's in the shared base, used when another user's folder (or a link or
 // a file) stands at the usual name: the one of an earlier start when it is still this user's private
-// folder (so what a killed start left there is found and removed at this one), else a new one made by
-// mkdtemp (0700), whose name is kept for the next start. "" when none can be had.
-QString privateFallback()
+// folder (so what a killed start left there is found and removed at this one, and a later start finds
+// the running one's), else a new one made by mkdtemp (0700), whose name is kept for the next start.
+// Starts that choose at the same moment take turns (a lock beside the record), so they agree on one
+// folder. "" when none can be had.
+QString privateFallback(const QString& stem, const QString& recordName)
 {
-    QFile record(fallbackRecord());
-    if (record.open(QIODevice::ReadOnly)) {
-        const QString earlier = QFile::decodeName(record.read(4096).trimmed());
-        if (fallbackName(earlier) && ensurePrivateFolder(earlier))
-            return withSlash(earlier);
+    const QString record = fallbackRecord(recordName);
+    QDir().mkpath(QFileInfo(record).absolutePath());
+    const int turn = ::open(QFile::encodeName(record + QStringLiteral(".lock")).constData(),
+                            O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (turn >= 0) {
+        while (::flock(turn, LOCK_EX) != 0 && errno == EINTR) {
+        }
     }
-    QByteArray pattern = QFile::encodeName(sharedBase() + QStringLiteral("/norvn-%1-XXXXXX").arg(::getuid()));
-    if (!::mkdtemp(pattern.data()))
+    const auto endTurn = [turn] {
+        if (turn >= 0)
+            ::close(turn);   // lets go of the lock as well
+    };
+    QFile kept(record);
+    if (kept.open(QIODevice::ReadOnly)) {
+        const QString earlier = QFile::decodeName(kept.read(4096).trimmed());
+        if (fallbackName(stem, earlier) && ensurePrivateFolder(earlier)) {
+            endTurn();
+            return withSlash(earlier);
+        }
+    }
+    QByteArray pattern = QFile::encodeName(sharedBase() + QStringLiteral("/%1-%2-XXXXXX").arg(stem).arg(::getuid()));
+    if (!::mkdtemp(pattern.data())) {
+        endTurn();
         return {};
+    }
     const QString made = QFile::decodeName(pattern);
-    QDir().mkpath(QFileInfo(fallbackRecord()).absolutePath());
     AtomicWriteOptions options;
     options.fixedMode = 0600;
-    (void)writeFileAtomically(fallbackRecord(), pattern + '\n', options);   // without it the next start makes another
+    (void)writeFileAtomically(record, pattern + '\n', options);   // without it the next start makes another
+    endTurn();
     return withSlash(made);
 }
 
+} // namespace
+
+QString sharedUserFolder(const QString& stem, const QString& record)
+{
+    const QString usual = usualName(stem);
+    const std::lock_guard<std::mutex> lock(choiceMutex());
+    SharedChoice& choice = sharedChoices()[stem];
+    if (choice.usual != usual) {
+        choice.usual = usual;
+        choice.folder = usual;
+        if (takenByOther(usual)) {
+            const QString fallback = privateFallback(stem, record);
+            if (!fallback.isEmpty())
+                choice.folder = fallback;   // else the usual one stays, refused by its checks
+        }
+    }
+    return choice.folder;
+}
+
+bool ensureSharedUserFolder(const QString& stem, const QString& record, QString* error)
+{
+    if (ensurePrivateFolder(sharedUserFolder(stem, record), error))
+        return true;
+    // Another user took the usual name since it was looked at: the private fallback, once.
+    const QString usual = usualName(stem);
+    if (sharedUserFolder(stem, record) != usual || !takenByOther(usual))
+        return false;
+    const QString fallback = privateFallback(stem, record);
+    if (fallback.isEmpty())
+        return false;
+    {
+        const std::lock_guard<std::mutex> lock(choiceMutex());
+        sharedChoices()[stem].folder = fallback;
+    }
+    return ensurePrivateFolder(fallback, error);
+}
+
+namespace {
+const char* const RunFolderStem = "norvn";
+const char* const RunFolderRecord = "run-folder";
 } // namespace
 
 QString tempFolder()
@@ -183,19 +246,7 @@ QString tempFolder()
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && runtime.startsWith('/'))
         return withSlash(QFile::decodeName(runtime)) + QLatin1String("norvn/");
-    const QString usual = sharedBase() + QStringLiteral("/norvn-%1/").arg(::getuid());
-    const std::lock_guard<std::mutex> lock(choiceMutex());
-    SharedChoice& choice = sharedChoice();
-    if (choice.usual != usual) {
-        choice.usual = usual;
-        choice.folder = usual;
-        if (takenByOther(usual)) {
-            const QString fallback = privateFallback();
-            if (!fallback.isEmpty())
-                choice.folder = fallback;   // else the usual one stays, refused by its checks
-        }
-    }
-    return choice.folder;
+    return sharedUserFolder(QLatin1String(RunFolderStem), QLatin1String(RunFolderRecord));
 }
 
 void setTempFolderOverride(const QString& folder)
@@ -207,7 +258,7 @@ void setSharedTempBaseForTest(const QString& base)
 {
     const std::lock_guard<std::mutex> lock(choiceMutex());
     sharedBase() = base.isEmpty() ? QStringLiteral("/tmp") : withoutSlash(base);
-    sharedChoice() = {};
+    sharedChoices().clear();
 }
 
 bool ensurePrivateFolder(const QString& path, QString* error)
@@ -254,20 +305,10 @@ bool ensurePrivateFolder(const QString& path, QString* error)
 
 bool ensureTempFolder(QString* error)
 {
-    if (ensurePrivateFolder(tempFolder(), error))
-        return true;
-    // Another user took the usual name since it was looked at: the private fallback, once.
-    SharedChoice& choice = sharedChoice();
-    if (!overrideFolder().isEmpty() || tempFolder() != choice.usual || !takenByOther(choice.usual))
-        return false;
-    const QString fallback = privateFallback();
-    if (fallback.isEmpty())
-        return false;
-    {
-        const std::lock_guard<std::mutex> lock(choiceMutex());
-        choice.folder = fallback;
-    }
-    return ensurePrivateFolder(fallback, error);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!overrideFolder().isEmpty() || (!runtime.isEmpty() && runtime.startsWith('/')))
+        return ensurePrivateFolder(tempFolder(), error);
+    return ensureSharedUserFolder(QLatin1String(RunFolderStem), QLatin1String(RunFolderRecord), error);
 }
 
 int openTempFile(const QString& name, bool truncate, QString* error)

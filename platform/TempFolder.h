@@ -17,7 +17,16 @@ QString tempFolder();
 bool ensureTempFolder(QString* error = nullptr);
 // Test hook: use this folder instead ("" restores the real one).
 void setTempFolderOverride(const QString& folder);
-// Test hook: the shared folder in place of "/tmp" ("" restores it); the choice above is made anew.
+
+// A per-user folder in the shared temporary folder, "/tmp/<stem>-<uid>/" (the run folder's "norvn", the
+// single instance's "norvane"), or, where something not this user's own stands at that name, the private
+// fallback "/tmp/<stem>-<uid>-XXXXXX/" whose name $XDG_CACHE_HOME/norvane/<record> keeps for the next
+// start (so a later start finds the folder of the running one). Chosen once per process.
+QString sharedUserFolder(const QString& stem, const QString& record);
+// Creates and checks that folder as ensurePrivateFolder does; when another user took the usual name
+// since it was chosen, the fallback is taken then. False with a reason when no safe folder can be had.
+bool ensureSharedUserFolder(const QString& stem, const QString& record, QString* error = nullptr);
+// Test hook: the shared folder in place of "/tmp" ("" restores it); every choice above is made anew.
 void setSharedTempBaseForTest(const QString& base);
 
 // Creates path as a private folder (0700) when missing; then checks it is a real folder (not a link) owned

@@ -21,7 +21,15 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include <cerrno>
+#include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <vector>
 
 namespace {
 
@@ -38,6 +46,61 @@ struct Running : nv::test::ProgramFixture {
     Running() : ProgramFixture(Options{.folder = Folder::Bare, .sidePanel = true}) {}
     QStringList messages() const { return fakes.prompts->messageTexts(); }
 };
+
+// Idle senders of the same user: connected to the hand-over socket, sending nothing.
+struct IdleSenders {
+    std::vector<int> fds;
+    ~IdleSenders() { closeAll(); }
+    void closeAll()
+    {
+        for (const int fd : fds)
+            ::close(fd);
+        fds.clear();
+    }
+    // Connects count sockets (each waits while the program's queue is full, up to 10 s). False at the
+    // first that cannot connect.
+    bool connect(const QString& socket, int count)
+    {
+        struct sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socket);
+        std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                return false;
+            const struct timeval wait { 10, 0 };
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+                qWarning("connect %d: %s", i, std::strerror(errno));
+                ::close(fd);
+                return false;
+            }
+            fds.push_back(fd);
+        }
+        return true;
+    }
+    // How many have been let go by the program (the end of their connection has arrived).
+    int dropped() const
+    {
+        int n = 0;
+        for (const int fd : fds) {
+            struct pollfd p { fd, POLLIN, 0 };
+            if (::poll(&p, 1, 0) == 1 && (p.revents & (POLLIN | POLLHUP))) {
+                char c;
+                if (::recv(fd, &c, 1, MSG_DONTWAIT | MSG_PEEK) <= 0)
+                    ++n;
+            }
+        }
+        return n;
+    }
+};
+
+// The descriptors a process has open now.
+int openDescriptors(qint64 pid)
+{
+    return int(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
 
 } // namespace
 
@@ -376,6 +439,81 @@ private slots:
         QVERIFY(first.waitForFinished(10000));
         // A terminated process leaves its socket file; the next test waits for a socket of its own.
         QFile::remove(nv::SingleInstance::socketPath());
+    }
+
+    // A flood of idle connections of the same user to the hand-over socket, the program under the usual
+    // limit of 1,024 descriptors: it holds few of them, lets the idle ones go, still takes a later start's
+    // file, and still ends by SIGTERM (with its run files gone) while such a flood waits.
+    void realProgram_floodOfIdleConnections_handOverAndSigtermStillWork()
+    {
+        constexpr int Flood = 1200;
+        struct rlimit own {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &own), 0);
+        if (own.rlim_cur < rlim_t(Flood + 200)) {
+            own.rlim_cur = std::min<rlim_t>(own.rlim_max, 4096);
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &own), 0);
+        }
+        if (own.rlim_cur < rlim_t(Flood + 200))
+            QSKIP("the test's own descriptor limit cannot hold the flood's sockets");
+
+        QTemporaryDir dir;
+        const QString log = dir.path() + "/log";
+        const QString runtime = dir.path() + "/runtime";
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
+        const QString socket = runtime + "/norvane/instance.sock";
+        const QString run = runtime + "/norvn/";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert(nv::HandoffLogVariable, log);
+        env.remove(nv::AnswerVariable);
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.setChildProcessModifier([] {
+            const struct rlimit usual { 1024, 1024 };
+            ::setrlimit(RLIMIT_NOFILE, &usual);
+        });
+        first.start(QStringLiteral(NORVANE_BIN_DIR "/norvane"), {});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 30000);
+        const int before = openDescriptors(first.processId());
+
+        IdleSenders idle;
+        QVERIFY(idle.connect(socket, Flood));
+        // Those beyond the bound are let go as later ones come; the program holds only a few.
+        QTRY_VERIFY_WITH_TIMEOUT(idle.dropped() >= Flood - nv::SingleInstance::MaxConnections, 30000);
+        QVERIFY2(openDescriptors(first.processId()) <= before + nv::SingleInstance::MaxConnections + 8,
+                 qPrintable(QString::number(openDescriptors(first.processId()))));
+
+        // A later start hands its file over and ends with 0; the file opens.
+        const QString script = dir.path() + "/a.pl";
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1;\n");
+        f.close();
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(NORVANE_BIN_DIR "/norvane"), {script});
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("opened: " + script), 30000);
+        // The idle ones that are still held are let go once their time is up.
+        QTRY_COMPARE_WITH_TIMEOUT(idle.dropped(), Flood, 30000);
+        idle.closeAll();
+
+        // A file of the program's in its run folder, then another flood, and SIGTERM while it waits.
+        QFile out(run + "Out10.txt");
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("made");
+        out.close();
+        QVERIFY(idle.connect(socket, Flood));
+        QVERIFY(::kill(pid_t(first.processId()), SIGTERM) == 0);
+        QVERIFY(first.waitForFinished(30000));
+        QCOMPARE(first.exitStatus(), QProcess::CrashExit);   // ended by the signal itself
+        QCOMPARE(first.exitCode(), SIGTERM);
+        QVERIFY(!QFileInfo::exists(run + "Out10.txt"));
     }
 
     // The runtime folder is a file: the lock cannot be taken there, and that is what the user is told.

@@ -7,11 +7,16 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "platform/TempFolder.h"
+#include <algorithm>
 #include <atomic>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 using nv::SingleInstance;
@@ -57,6 +62,35 @@ bool finishWhileServing(QProcess* p, int ms = 20000)
         p->waitForFinished(5);
     }
     return p->state() == QProcess::NotRunning;
+}
+
+// A raw sender: connected to the socket, sending only what it is told to.
+int connectRaw()
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    struct sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    const QByteArray sp = QFile::encodeName(SingleInstance::socketPath());
+    memcpy(addr.sun_path, sp.constData(), sp.size());
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The receiver has closed this sender's connection.
+bool letGo(int fd)
+{
+    char c;
+    return ::recv(fd, &c, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 } // namespace
@@ -216,6 +250,179 @@ private slots:
         QVERIFY(t.elapsed() < 3000);
     }
 
+    // Senders that send nothing: at most MaxConnections are held, the oldest giving way to a new one,
+    // and a real sender is still served.
+    void bound_manyIdleSenders_onlyTheNewestAreHeld_aRealSenderIsServed()
+    {
+        SingleInstance first;
+        QVERIFY(first.tryBecomeFirst());
+        QVERIFY(first.listen());
+        first.setIdleTimeout(600000);   // only the bound lets them go here
+        QList<QByteArray> received;
+        connect(&first, &SingleInstance::pathReceived, this, [&](const QByteArray& p) { received.append(p); });
+        constexpr int Count = 3 * SingleInstance::MaxConnections;
+        std::vector<int> idle;
+        for (int i = 0; i < Count; ++i) {
+            const int fd = connectRaw();
+            QVERIFY(fd >= 0);
+            idle.push_back(fd);
+        }
+        const auto countLetGo = [&] { return int(std::count_if(idle.begin(), idle.end(), letGo)); };
+        QTRY_COMPARE(countLetGo(), Count - SingleInstance::MaxConnections);
+        QCOMPARE(first.connectionCount(), SingleInstance::MaxConnections);
+        for (int i = 0; i < Count - SingleInstance::MaxConnections; ++i)
+            QVERIFY2(letGo(idle[size_t(i)]), "the oldest give way first");
+        QVERIFY(sendFromThread("/real.pl"));
+        QCOMPARE(received, QList<QByteArray> { "/real.pl" });
+        QVERIFY(first.connectionCount() <= SingleInstance::MaxConnections);
+        for (const int fd : idle)
+            ::close(fd);
+    }
+
+    // A sender whose message has not arrived whole within the idle time is let go.
+    void idle_senderWithoutAWholeMessage_isLetGoAfterItsTime_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("half a header") << QByteArray("\0\0", 2);
+        QTest::newRow("a header, part of its path") << QByteArray("\0\0\0\x10/home/u/", 12);
+    }
+    void idle_senderWithoutAWholeMessage_isLetGoAfterItsTime()
+    {
+        QFETCH(QByteArray, sent);
+        SingleInstance first;
+        QVERIFY(first.tryBecomeFirst());
+        QVERIFY(first.listen());
+        first.setIdleTimeout(300);
+        int received = 0;
+        connect(&first, &SingleInstance::pathReceived, this, [&] { ++received; });
+        const int fd = connectRaw();
+        QVERIFY(fd >= 0);
+        if (!sent.isEmpty())
+            QCOMPARE(::send(fd, sent.constData(), size_t(sent.size()), MSG_NOSIGNAL), ssize_t(sent.size()));
+        QTRY_COMPARE(first.connectionCount(), 1);
+        QTRY_VERIFY(letGo(fd));
+        QCOMPARE(first.connectionCount(), 0);
+        QCOMPARE(received, 0);
+        ::close(fd);
+        QVERIFY(sendFromThread("/after.pl"));   // still serving
+        QCOMPARE(received, 1);
+    }
+
+    // accept fails for want of descriptors: the socket is not looked at again at once (no busy loop);
+    // once there are descriptors again the waiting sender is served.
+    void accept_outOfDescriptors_waitsThenServesTheSender()
+    {
+        SingleInstance first;
+        QVERIFY(first.tryBecomeFirst());
+        QVERIFY(first.listen());
+        QList<QByteArray> received;
+        connect(&first, &SingleInstance::pathReceived, this, [&](const QByteArray& p) { received.append(p); });
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(fd >= 0);
+        // No descriptor left for this process: the limit at the highest one open (dup of 0 fails).
+        struct rlimit saved {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        int highest = 0;
+        for (const QString& name : QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            highest = std::max(highest, name.toInt());
+        struct rlimit tight = saved;
+        tight.rlim_cur = rlim_t(highest + 1);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+        const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &saved); });
+        std::vector<int> spares;   // any gap below the limit filled
+        for (int spare; (spare = ::fcntl(0, F_DUPFD_CLOEXEC, 0)) >= 0;)
+            spares.push_back(spare);
+        const auto closeSpares = qScopeGuard([&] {
+            for (const int spare : spares)
+                ::close(spare);
+        });
+        struct sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        const QByteArray sp = QFile::encodeName(SingleInstance::socketPath());
+        memcpy(addr.sun_path, sp.constData(), sp.size());
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        const QByteArray message = QByteArray("\0\0\0\x07/now.pl", 11);
+        QCOMPARE(::send(fd, message.constData(), size_t(message.size()), MSG_NOSIGNAL), ssize_t(message.size()));
+        QTRY_VERIFY(!first.accepting());
+        QCOMPARE(first.connectionCount(), 0);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+        QTRY_COMPARE(received, QList<QByteArray> { "/now.pl" });
+        QVERIFY(first.accepting());
+        char answer = 0;
+        QTRY_VERIFY(::recv(fd, &answer, 1, MSG_DONTWAIT | MSG_PEEK) == 1);
+        QCOMPARE(answer, 'K');
+        ::close(fd);
+    }
+
+    // Without a runtime folder, something not this user's own at /tmp/norvane-<uid> (another user's
+    // folder, a link, a file) is never used: the private fallback takes its place, its name is kept, and
+    // a later start (another process) finds the same folder and hands its path over there.
+    void sharedFolderTaken_privateFallback_laterStartFindsIt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("another user's folder") << "other user";
+        QTest::newRow("link to a folder") << "link";
+        QTest::newRow("plain file") << "file";
+    }
+    void sharedFolderTaken_privateFallback_laterStartFindsIt()
+    {
+        QFETCH(QString, kind);
+        if (kind == "other user" && ::geteuid() != 0)
+            QSKIP("making another user's folder needs root");
+        QTemporaryDir base;
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", savedRuntime);
+            nv::setSharedTempBaseForTest({});
+        });
+        const QString record = qEnvironmentVariable("XDG_CACHE_HOME") + "/norvane/instance-folder";
+        QFile::remove(record);
+        const QString usual = base.path() + QStringLiteral("/norvane-%1").arg(::getuid());
+        if (kind == "other user") {
+            QVERIFY(QDir().mkpath(usual));
+            QVERIFY(::chown(QFile::encodeName(usual).constData(), 65534, 65534) == 0);
+            QVERIFY(::chmod(QFile::encodeName(usual).constData(), 0777) == 0);
+        } else if (kind == "link") {
+            QVERIFY(QDir().mkpath(base.path() + "/elsewhere"));
+            QVERIFY(QFile::link(base.path() + "/elsewhere", usual));
+        } else {
+            QFile f(usual);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        nv::setSharedTempBaseForTest(base.path());
+
+        SingleInstance first;
+        QCOMPARE(first.tryLock(), SingleInstance::Lock::Taken);
+        const QString folder = SingleInstance::runtimeFolder();
+        QVERIFY2(folder.startsWith(usual + "-") && folder.size() == usual.size() + 7, qPrintable(folder));
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(QFileInfo(folder).ownerId(), ::geteuid());
+        QCOMPARE(SingleInstance::socketPath(), folder + "/instance.sock");
+        QVERIFY(first.listen());
+        QFile kept(record);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(QFile::decodeName(kept.readAll().trimmed()), folder);
+        // What stands at the usual name is left as it was.
+        if (kind == "link")
+            QVERIFY(QDir(base.path() + "/elsewhere").isEmpty());
+        if (kind == "other user")
+            QVERIFY(QDir(usual).isEmpty());
+
+        // A later start: its own process, the same user, the same kept name.
+        QList<QByteArray> received;
+        connect(&first, &SingleInstance::pathReceived, this, [&](const QByteArray& p) { received.append(p); });
+        std::unique_ptr<QProcess> later(startSelf({ "--send-shared", base.path(), QString::fromLatin1(QByteArray("/later.pl").toHex()) }));
+        QVERIFY(finishWhileServing(later.get()));
+        QCOMPARE(later->exitCode(), 0);
+        QCOMPARE(received, QList<QByteArray> { "/later.pl" });
+        // And a later start of this process finds it again.
+        std::unique_ptr<QProcess> locker(startSelf({ "--lock-shared", base.path() }));
+        QVERIFY(locker->waitForFinished(20000));
+        QCOMPARE(locker->exitCode(), 3);   // the lock is held there
+    }
+
     void handOver_oversizedOrEmptyMessage_isRefused()
     {
         SingleInstance first;
@@ -249,6 +456,16 @@ int main(int argc, char** argv)
     if (argc >= 2 && qstrcmp(argv[1], "--send") == 0) {
         QCoreApplication app(argc, argv);
         return SingleInstance::sendPath(QByteArray::fromHex(argc >= 3 ? argv[2] : ""), 5000) ? 0 : 1;
+    }
+    // A later start without a runtime folder, with the test's folder in place of /tmp.
+    if (argc >= 3 && (qstrcmp(argv[1], "--send-shared") == 0 || qstrcmp(argv[1], "--lock-shared") == 0)) {
+        QCoreApplication app(argc, argv);
+        qunsetenv("XDG_RUNTIME_DIR");
+        nv::setSharedTempBaseForTest(QString::fromLocal8Bit(argv[2]));
+        if (qstrcmp(argv[1], "--send-shared") == 0)
+            return SingleInstance::sendPath(QByteArray::fromHex(argc >= 4 ? argv[3] : ""), 5000) ? 0 : 1;
+        SingleInstance si;
+        return si.tryBecomeFirst() ? 0 : 3;
     }
     if (argc >= 2 && qstrcmp(argv[1], "--lock") == 0) {
         QCoreApplication app(argc, argv);

@@ -27,6 +27,33 @@ extern "C" void onTerminationSignal(int sig)
 
 constexpr int Watched[] = {SIGTERM, SIGHUP, SIGINT};
 
+// Descriptors kept from the start for the orderly end: whatever has used up the others by then (the
+// ending writes the recovery copies and the settings, lists and removes the run files), these are
+// given back first. Each is /dev/null, opened once and duplicated.
+constexpr int ReservedDescriptors = 16;
+int g_reserved[ReservedDescriptors];
+int g_reservedCount = 0;
+
+void reserveDescriptors()
+{
+    const int first = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (first < 0)
+        return;
+    g_reserved[g_reservedCount++] = first;
+    while (g_reservedCount < ReservedDescriptors) {
+        const int fd = ::fcntl(first, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            break;
+        g_reserved[g_reservedCount++] = fd;
+    }
+}
+
+void releaseReservedDescriptors()
+{
+    while (g_reservedCount > 0)
+        ::close(g_reserved[--g_reservedCount]);
+}
+
 } // namespace
 
 TerminationSignals* TerminationSignals::instance()
@@ -42,6 +69,7 @@ TerminationSignals::TerminationSignals()
         g_pipe[0] = g_pipe[1] = -1;
         return;
     }
+    reserveDescriptors();
     notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
     struct sigaction action {};
@@ -56,6 +84,8 @@ void TerminationSignals::readPipe()
 {
     unsigned char bytes[16];
     const ssize_t n = ::read(g_pipe[0], bytes, sizeof bytes);
+    if (n > 0)
+        releaseReservedDescriptors();   // the end that follows may open files whatever else holds
     for (ssize_t i = 0; i < n; ++i)
         emit received(int(bytes[i]));
 }

@@ -3,7 +3,9 @@
 // closed terminal, a logout) and SIGINT (Ctrl+C in the terminal that started it). Their handler only
 // writes the signal's number into a pipe, which is all a handler may safely do; the GUI thread reads the
 // pipe through a socket notifier and emits received(), so the program ends in order: it keeps what must
-// not be lost, tidies up, then ends by the same signal (endBySignal).
+// not be lost, tidies up, then ends by the same signal (endBySignal). The pipe and the notifier are made
+// at the start, and a few descriptors are held back from then on and given back when a signal arrives,
+// so the ending never lacks one however many the program uses by then.
 #include <QObject>
 
 class QSocketNotifier;

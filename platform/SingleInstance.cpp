@@ -265,8 +265,9 @@ void SingleInstance::onNewConnection()
             ::close(fd);
             continue;
         }
-        // At the bound the oldest sender gives way: a real one was answered as soon as it was taken
-        // (its message comes with its connection), so the oldest is one that sends nothing.
+        // At the bound the oldest sender gives way: a real one sends its message as it connects and is
+        // answered as soon as it is taken, so the oldest is one that sends nothing (a real one cut off
+        // before its message came gets no answer and asks again).
         while (connections_.size() >= size_t(MaxConnections))
             drop(connections_.begin()->first);
         const quint64 id = nextConnection_++;

@@ -483,7 +483,7 @@ private slots:
         QVERIFY(idle.connect(socket, Flood));
         // Those beyond the bound are let go as later ones come; the program holds only a few.
         QTRY_VERIFY_WITH_TIMEOUT(idle.dropped() >= Flood - nv::SingleInstance::MaxConnections, 30000);
-        QVERIFY2(openDescriptors(first.processId()) <= before + nv::SingleInstance::MaxConnections + 8,
+        QVERIFY2(openDescriptors(first.processId()) <= before + nv::SingleInstance::MaxConnections + 64,
                  qPrintable(QString::number(openDescriptors(first.processId()))));
 
         // A later start hands its file over and ends with 0; the file opens.

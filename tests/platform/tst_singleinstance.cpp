@@ -296,12 +296,14 @@ private slots:
         first.setIdleTimeout(300);
         int received = 0;
         connect(&first, &SingleInstance::pathReceived, this, [&] { ++received; });
+        QElapsedTimer held;
+        held.start();
         const int fd = connectRaw();
         QVERIFY(fd >= 0);
         if (!sent.isEmpty())
             QCOMPARE(::send(fd, sent.constData(), size_t(sent.size()), MSG_NOSIGNAL), ssize_t(sent.size()));
-        QTRY_COMPARE(first.connectionCount(), 1);
         QTRY_VERIFY(letGo(fd));
+        QVERIFY2(held.elapsed() >= 300, "let go only once its time was up");
         QCOMPARE(first.connectionCount(), 0);
         QCOMPARE(received, 0);
         ::close(fd);

@@ -75,7 +75,7 @@ private slots:
             NoDescriptorsLeft full;
             QVERIFY(full.ok);
             QVERIFY(::raise(SIGTERM) == 0);
-            QVERIFY(spy.wait(10000));
+            QTRY_VERIFY_WITH_TIMEOUT(spy.count() > 0, 10000);
         }
         disconnect(c);
         QCOMPARE(spy.count(), 1);
@@ -105,7 +105,7 @@ private slots:
         QSignalSpy spy(TerminationSignals::instance(), &TerminationSignals::received);
         QTRY_VERIFY(busy > 10);
         QVERIFY(::raise(sig) == 0);
-        QVERIFY(spy.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(spy.count() > 0, 10000);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.first().first().toInt(), sig);
         ready.setEnabled(false);

@@ -516,6 +516,54 @@ private slots:
         QVERIFY(!QFileInfo::exists(run + "Out10.txt"));
     }
 
+    // Without a runtime folder, another user's folder at /tmp/norvane-<uid>: the program takes its private
+    // fallback, and a later start finds it there and hands its file over. The two run in a mount namespace
+    // of their own with a /tmp of their own (root only), so no other program's /tmp is touched.
+    void twoProcesses_anotherUsersSharedFolder_laterStartFindsTheFallback()
+    {
+        if (::geteuid() != 0)
+            QSKIP("another user's folder and a /tmp of the test's own need root");
+        const QString program = QStringLiteral(NORVANE_BIN_DIR "/norvane");
+        // Everything lives in the namespace's /tmp; what the test checks is written to standard output.
+        const QString script = QStringLiteral(R"sh(
+set -u
+mount -t tmpfs tmpfs /tmp || exit 77
+mkdir -p /tmp/norvane-$(id -u) /tmp/u/home /tmp/u/cache /tmp/u/config /tmp/u/data
+chown 65534:65534 /tmp/norvane-$(id -u) && chmod 0777 /tmp/norvane-$(id -u)
+export HOME=/tmp/u/home XDG_CACHE_HOME=/tmp/u/cache XDG_CONFIG_HOME=/tmp/u/config XDG_DATA_HOME=/tmp/u/data
+export QT_QPA_PLATFORM=offscreen NORVANE_TEST_HANDOFF_LOG=/tmp/u/log
+unset XDG_RUNTIME_DIR
+printf '1;\n' > /tmp/u/x.pl
+"$1" >/dev/null 2>&1 &
+first=$!
+for i in $(seq 1 600); do ls /tmp/norvane-$(id -u)-*/instance.sock >/dev/null 2>&1 && break; sleep 0.05; done
+echo "folder: $(ls -d /tmp/norvane-$(id -u)-*)"
+echo "record: $(cat /tmp/u/cache/norvane/instance-folder)"
+echo "usual: $(ls -A /tmp/norvane-$(id -u) | wc -l) $(stat -c %u /tmp/norvane-$(id -u))"
+"$1" /tmp/u/x.pl >/dev/null 2>&1
+echo "second: $?"
+for i in $(seq 1 600); do grep -q "opened: /tmp/u/x.pl" /tmp/u/log && break; sleep 0.05; done
+grep "opened: " /tmp/u/log
+kill -TERM $first
+wait $first
+echo "first: $?"
+)sh");
+        QProcess ns;
+        ns.start(QStringLiteral("unshare"), {"--mount", "--propagation", "private", "sh", "-c", script, "sh", program});
+        QVERIFY(ns.waitForFinished(120000));
+        if (ns.exitCode() == 77)
+            QSKIP("no mount namespace of the test's own here");
+        const QString out = QString::fromLocal8Bit(ns.readAllStandardOutput());
+        const QString uid = QString::number(::getuid());
+        const QRegularExpressionMatch folder = QRegularExpression("folder: (/tmp/norvane-" + uid + "-[A-Za-z0-9]{6})\n").match(out);
+        QVERIFY2(folder.hasMatch(), qPrintable(out + ns.readAllStandardError()));
+        QVERIFY2(out.contains("record: " + folder.captured(1) + "\n"), qPrintable(out));
+        QVERIFY2(out.contains("usual: 0 65534\n"), qPrintable(out));   // left as it was, nothing made there
+        QVERIFY2(out.contains("second: 0\n"), qPrintable(out));
+        QVERIFY2(out.contains("opened: /tmp/u/x.pl\n"), qPrintable(out));
+        QVERIFY2(out.contains("first: " + QString::number(128 + SIGTERM) + "\n"), qPrintable(out));
+    }
+
     // The runtime folder is a file: the lock cannot be taken there, and that is what the user is told.
     void twoProcesses_unusableRuntimeFolder_isReportedAsSuch()
     {

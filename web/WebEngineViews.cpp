@@ -1,8 +1,8 @@
 // The browser module: HtmlView's views over Qt WebEngine, loaded by the program when the first browser
-// page is shown. Every view uses one off-the-record profile; local pages may not read other files or the
-// network (every request of theirs that would leave the machine is refused at the profile, and the engine
-// is started with switches that send its own connections nowhere); a script put into every page reports
-// POST submissions (see help/HtmlView.h).
+// page is shown. Every view uses one off-the-record profile; local pages show the local files they name
+// (images, styles, scripts, fonts, frames) but reach no network (every request of theirs that would leave
+// the machine is refused at the profile, and the engine is started with switches that send its own
+// connections nowhere); a script put into every page reports POST submissions (see help/HtmlView.h).
 #include "help/HtmlViewBackend.h"
 
 #include <QAction>
@@ -310,8 +310,8 @@ HtmlNavigation navigationOf(QWebEnginePage::NavigationType type)
     }
 }
 
-// Keeps local pages local. The settings keep a local page's own fetches and images off the network, but
-// not what it opens by other ways: a WebSocket, a worker made from a data: URL that fetches a remote
+// Keeps local pages local. The settings keep a local page's own fetches and images off the network (its
+// local files it may load, as in a browser), but not what it opens by other ways: a WebSocket, a worker made from a data: URL that fetches a remote
 // address. The profile's interceptor sees all of those (their first party is the page shown) and refuses
 // every request for something other than a local resource, unless the top document itself came from the
 // network (only a view its owner left unconfined is sent there).
@@ -350,6 +350,65 @@ const char* const NetworkSwitches = "";
 // The engine reads its switches from this variable when the first profile is made (that starts it).
 const char* const EngineSwitchesVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
 
+// The switches the user gave the engine: the variable, else the program's arguments after
+// "--webEngineArgs" (which the engine reads only while the variable is not set), made into the
+// variable's form. An argument holding a double quote cannot be written there and is left out.
+QByteArray userSwitches()
+{
+    if (qEnvironmentVariableIsSet(EngineSwitchesVariable))
+        return qgetenv(EngineSwitchesVariable);
+    const QStringList arguments = QCoreApplication::arguments();
+    qsizetype at = -1;
+    for (qsizetype i = 1; i < arguments.size() && at < 0; ++i)
+        if (arguments.at(i).compare(QLatin1String("--webEngineArgs"), Qt::CaseInsensitive) == 0)
+            at = i;
+    QByteArrayList switches;
+    for (qsizetype i = at + 1; at >= 0 && i < arguments.size(); ++i) {
+        const QByteArray a = arguments.at(i).toLocal8Bit();
+        if (a.contains('"'))
+            qWarning("The engine's switch %s cannot be passed on and is left out.", a.constData());
+        else
+            switches << (a.contains(' ') ? '"' + a + '"' : a);
+    }
+    return switches.join(' ');
+}
+
+// The engine splits the variable into switches at blanks outside double quotes, each quote opening or
+// closing a quoted part wherever it stands. The user's text with a quote it leaves open closed: as it
+// was read (the open part ran to its end), and nothing added behind it becomes part of its last switch.
+QByteArray closedQuotes(QByteArray user)
+{
+    if (user.count('"') % 2 != 0)
+        user += '"';
+    return user;
+}
+
+// The switches of the variable's text as the engine reads them.
+QByteArrayList engineSwitchList(const QByteArray& text)
+{
+    QByteArrayList switches;
+    QByteArray current;
+    bool quoted = false;
+    bool any = false;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == ' ' && !quoted) {
+            if (any)
+                switches << current;
+            current.clear();
+            any = false;
+        } else {
+            current += c;
+            any = true;
+        }
+    }
+    if (!current.isEmpty())
+        switches << current;
+    return switches;
+}
+
 // Makes the first profile, which starts the engine with the switches above after any the user gave (the
 // later of two equal switches counts), and puts the variable back as it was at once: the scripts the
 // program starts do not inherit them. Nullptr when the variable cannot be set, as the engine would then
@@ -358,7 +417,8 @@ QWebEngineProfile* startEngine()
 {
     const bool userSet = qEnvironmentVariableIsSet(EngineSwitchesVariable);
     const QByteArray user = qgetenv(EngineSwitchesVariable);
-    const QByteArray switches = user.trimmed().isEmpty() ? QByteArray(NetworkSwitches) : user + ' ' + NetworkSwitches;
+    const QByteArray given = closedQuotes(userSwitches());
+    const QByteArray switches = given.trimmed().isEmpty() ? QByteArray(NetworkSwitches) : given + ' ' + NetworkSwitches;
     if (!qputenv(EngineSwitchesVariable, switches))
         return nullptr;
     auto* profile = new QWebEngineProfile(QCoreApplication::instance());   // off the record
@@ -376,7 +436,8 @@ QWebEngineProfile* sharedProfile()
         if (!profile)
             return nullptr;
         QWebEngineSettings* s = profile->settings();
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        // A local page shows the local files it names, as a browser shows it; nothing beyond the machine.
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
@@ -518,9 +579,7 @@ QString sandboxRefusal()
 {
     if (geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         return QString();
-    const QStringList switches = QString::fromLocal8Bit(qgetenv(EngineSwitchesVariable)).split(QLatin1Char(' '))
-                                 + QCoreApplication::arguments();
-    if (switches.contains(QStringLiteral("--no-sandbox")))
+    if (engineSwitchList(userSwitches()).contains("--no-sandbox"))
         return QString();
     return QStringLiteral("The web engine does not run as root with its sandbox on "
                           "(QTWEBENGINE_DISABLE_SANDBOX=1 runs it without one).");

@@ -55,6 +55,7 @@ const char* const FormHtml =
     "<p><a id=\"query\" href=\"form.htm?x=1?y=2\">query link</a>\n"
     "<a id=\"bare\" href=\"form.htm?\">bare question mark</a>\n"
     "<a id=\"escaped\" href=\"form.htm?q=%7E&amp;r=%41b%2Bc+d\"><b id=\"inner\">escaped query</b></a>\n"
+    "<a id=\"fragment\" href=\"form.htm?k=v%23w#part?x=1\">query and fragment</a>\n"
     "<a id=\"other\" href=\"other.htm\">other file</a>\n"
     "<a id=\"net\" href=\"http://127.0.0.1:9/page\">network</a></p>\n"
     "</body></html>\n";
@@ -287,6 +288,8 @@ private slots:
         // A link's query exactly as the page holds it, as for a form: "%7E" and "%41" stay escaped.
         QTest::newRow("link, escapes kept") << "escaped" << "TBXItem45" << false << "q=%7E&r=%41b%2Bc+d";
         QTest::newRow("link clicked on its text") << "inner" << "TBXItem45" << false << "q=%7E&r=%41b%2Bc+d";
+        // The fragment stays in the browser: never sent, never captured.
+        QTest::newRow("link with a fragment") << "fragment" << "TBXItem45" << false << "k=v%23w";
     }
     void submit_isCapturedShownAndRun()
     {
@@ -688,6 +691,32 @@ private slots:
         QVERIFY(f.w->item("TBXItem43")->isChecked());
         QVERIFY(!def->isChecked());
         QCOMPARE(f.w->item("TBXSubmenuItem1")->imageIndex(), int(SImgTextBox));
+    }
+
+    // What a browser sends for a navigated URL: the query without the fragment; a "?" in the fragment
+    // makes no query.
+    void navigation_capturesTheQueryWithoutFragment_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("query");   // "<none>": not captured
+        QTest::newRow("query and fragment") << "file:///x/y.htm?a=1&b=2#top" << "a=1&b=2";
+        QTest::newRow("empty fragment") << "file:///x/y.htm?a=1#" << "a=1";
+        QTest::newRow("fragment with a ?") << "file:///x/y.htm?a=1#p?q=2" << "a=1";
+        QTest::newRow("? only in the fragment") << "file:///x/y.htm#p?q=2" << "<none>";
+        QTest::newRow("escaped # in the query") << "file:///x/y.htm?a=%23b" << "a=%23b";
+    }
+    void navigation_capturesTheQueryWithoutFragment()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, query);
+        FormPage f;
+        f.w->CaptureArmed = true;
+        f.w->CapturedQuery = "<none>";
+        bool cancel = false;
+        FormBeforeNavigate(f.w, url, nullptr, cancel);
+        QCOMPARE(f.w->CapturedQuery, query);
+        QCOMPARE(cancel, query != "<none>");
+        f.w->Timer1->stop();
     }
 
     void postBody_cutAtNul_andGetOverride()

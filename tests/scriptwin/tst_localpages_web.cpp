@@ -9,6 +9,7 @@
 #include "scriptwin/FormCapture.h"
 #include "support/LiveRun.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -263,6 +264,21 @@ private slots:
         QVERIFY(!ice.tcp.hasPendingConnections());
     }
 
+    // The user's switches keep the meaning the engine gives them, also with a quote they leave open
+    // (which runs to the end of their text): the script engine's flags they name hold for the pages
+    // (--expose-gc gives them gc()); and the program's switches behind them still count (the other tests
+    // of this program, run with such switches).
+    void userSwitches_keepTheirMeaning()
+    {
+        if (!qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--js-flags=\"--expose-gc"))
+            QSKIP("The user gave no script engine flags.");
+        RunProgram p;
+        HtmlView view;
+        QVERIFY(view.available());
+        view.setUrl(QUrl("about:blank"));
+        QTRY_COMPARE_WITH_TIMEOUT(evalJs(&view, "typeof gc").toString(), QString("function"), 15000);
+    }
+
     void peerConnection_reachesNoServer_data()
     {
         QTest::addColumn<QString>("route");
@@ -325,5 +341,15 @@ private slots:
 
 };
 
-QTEST_MAIN(LocalPagesWebTest)
+// NORVANE_TEST_ENGINE_FLAGS stands for the user's own engine switches (QTWEBENGINE_CHROMIUM_FLAGS, which
+// the test runner sets): a run of this program with switches that leave a quote open.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("NORVANE_TEST_ENGINE_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("NORVANE_TEST_ENGINE_FLAGS"));
+    QApplication app(argc, argv);
+    LocalPagesWebTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_localpages_web.moc"

@@ -394,6 +394,43 @@ private slots:
         QTest::newRow("ISO-2022-JP page") << QByteArray("<meta charset=\"iso-2022-jp\">") << QByteArray("method=\"post\"")
                                           << submit << QString::fromUtf8("\u65e5\u672c a \u00fc\u8a9e") << QString("b")
                                           << false << "";
+        // The engine's own tables, where other encoders differ: the wave dash, the minus sign, the yen sign
+        // and the overline in Shift_JIS, and what a charset lacks (as "&#N;").
+        const QByteArray utf8 = "<meta charset=\"utf-8\">";
+        QTest::newRow("Shift_JIS form, the engine's table")
+            << utf8 << QByteArray("method=\"post\" accept-charset=\"Shift_JIS\"") << submit
+            << QString::fromUtf8("\u301c\u2212\u00a5\u203e") << QString::fromUtf8("\uff5e\u00a6 \u2225") << false
+            << "who=%81%60%81%7C%5C%7E&note=%81%60%FAU+%81a&act=Send";
+        QTest::newRow("Shift_JIS page, the engine's table")
+            << QByteArray("<meta charset=\"shift_jis\">") << QByteArray("method=\"get\"") << submit
+            << QString::fromUtf8("\u301c\u2212\u00a5\u203e") << QString::fromUtf8("\uff5e\u00a6") << false << "";
+        QTest::newRow("EUC-KR form on a UTF-8 page")
+            << utf8 << QByteArray("method=\"post\" accept-charset=\"EUC-KR\"") << submit
+            << QString::fromUtf8("\ud55c\uad6d\u301c\u00a5 \u2212") << QString::fromUtf8("\uff5e\u00b7\u2015") << false << "";
+        QTest::newRow("GBK form on a UTF-8 page")
+            << utf8 << QByteArray("method=\"get\" accept-charset=\"GBK\"") << submit
+            << QString::fromUtf8("\u4e2d\u6587\u20ac\u00a5\u2014\u301c") << QString::fromUtf8("\uff5e\u00b7\U0001F600") << false << "";
+        QTest::newRow("Big5 form on a UTF-8 page")
+            << utf8 << QByteArray("method=\"post\" accept-charset=\"Big5\"") << submit
+            << QString::fromUtf8("\u7e41\u9ad4\u2550\u5341\u00a5\u301c") << QString::fromUtf8("\uff5e\u2215\u00af") << false << "";
+        // A charset that keeps a state between characters: the Roman set (yen, overline) and ASCII after
+        // it, half-width katakana, what the URL parser would take for something else.
+        const QString statefulText = QString::fromUtf8("\u00a5a\u203eb\u65e5\\c~\uff76\uff9e %41#x\t");
+        QTest::newRow("ISO-2022-JP page, every state")
+            << QByteArray("<meta charset=\"iso-2022-jp\">") << QByteArray("method=\"post\"") << submit << statefulText
+            << QString::fromUtf8("\u65e5\n\u00fc\u8a9e ") << false << "";
+        QTest::newRow("ISO-2022-JP form on a UTF-8 page")
+            << utf8 << QByteArray("method=\"get\" accept-charset=\"iso-2022-jp\"") << submit << statefulText
+            << QString::fromUtf8("\u65e5\u00a5") << false << "";
+        // Single-byte charsets: the engine sends its best fit where it has one.
+        QTest::newRow("windows-1252 page, best fit")
+            << cp1252 << QByteArray("method=\"post\"") << submit << QString::fromUtf8("\uff01\uff5e\uff21\uff11")
+            << QString::fromUtf8("\u2022\u0141 %41#") << false << "";
+        QTest::newRow("IBM866 page") << QByteArray("<meta charset=\"ibm866\">") << QByteArray("method=\"get\"") << submit
+                                     << QString::fromUtf8("\u2022\u0416\uff01\u00e9") << QString::fromUtf8("\u2219 x") << false << "";
+        QTest::newRow("IBM866 form on a UTF-8 page")
+            << utf8 << QByteArray("method=\"post\" accept-charset=\"ibm866\"") << submit
+            << QString::fromUtf8("\u2022\u0416\uff01") << QString::fromUtf8("\u00e9") << false << "";
         // A submit button outside its form goes where it stands among the fields.
         QTest::newRow("button outside its form")
             << QByteArray("<meta charset=\"utf-8\">") << QByteArray("method=\"post\" id=\"f1\"")
@@ -453,6 +490,30 @@ private slots:
         QCOMPARE(captured.toLatin1(), capturedPost ? server.body : server.query);
         if (!expected.isEmpty())
             QCOMPARE(captured, expected);
+    }
+
+    // A form in a charset the page has no encoder for yet (made and sent by a script at once) waits for
+    // the engine's encoder of that charset, then is captured as the engine encodes it.
+    void submit_inAnotherCharsetAtOnce_waitsForItsEncoder_data()
+    {
+        QTest::addColumn<QString>("send");
+        QTest::newRow("form.submit()") << "f.submit()";
+        QTest::newRow("form.requestSubmit()") << "f.requestSubmit()";
+    }
+    void submit_inAnotherCharsetAtOnce_waitsForItsEncoder()
+    {
+        QFETCH(QString, send);
+        FormPage f;
+        QVERIFY(writeText(f.form, "<html><head><meta charset=\"utf-8\"><title>Later</title></head><body></body></html>\n"));
+        QVERIFY(f.openForm());
+        f.w->CapturedQuery = "<untouched>";
+        evalJs(f.view, "var f = document.createElement('form'); f.method = 'post'; f.action = 'x.cgi';"
+                       " f.acceptCharset = 'EUC-KR'; var i = document.createElement('input'); i.name = 'k';"
+                       " i.value = '\ud55c \u00a5'; f.appendChild(i); document.body.appendChild(f); " + send + "; true");
+        QTRY_VERIFY_WITH_TIMEOUT(f.w->CapturedQuery != "<untouched>", 15000);
+        QVERIFY(f.w->CapturedPost);
+        QCOMPARE(f.w->CapturedQuery, QString("k=%C7%D1+%26%23165%3B"));
+        QVERIFY(f.view->url().toLocalFile().endsWith("/form.htm"));
     }
 
     // A step page of "Multiple Steps" is the script's output without its header line, loaded from a file:

@@ -431,6 +431,8 @@ private slots:
         QTest::newRow("IBM866 form on a UTF-8 page")
             << utf8 << QByteArray("method=\"post\" accept-charset=\"ibm866\"") << submit
             << QString::fromUtf8("\u2022\u0416\uff01") << QString::fromUtf8("\u00e9") << false << "";
+        QTest::newRow("x-user-defined form on a UTF-8 page") << utf8 << QByteArray("method=\"post\" accept-charset=\"x-user-defined\"") << submit
+            << QString::fromUtf8("a\uf7e9\u00e9") << QString() << false << "";
         // A submit button outside its form goes where it stands among the fields.
         QTest::newRow("button outside its form")
             << QByteArray("<meta charset=\"utf-8\">") << QByteArray("method=\"post\" id=\"f1\"")

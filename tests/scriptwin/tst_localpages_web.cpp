@@ -8,6 +8,7 @@
 #include "help/HtmlView.h"
 #include "scriptwin/FormCapture.h"
 #include "support/LiveRun.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QImage>
@@ -262,6 +263,7 @@ private slots:
         QCOMPARE(ice.connections, 0);
         QCOMPARE(ice.datagrams, 0);
         QVERIFY(!ice.tcp.hasPendingConnections());
+        NV_EXPECT_SCREENSHOT(w, outputView ? "localpage_output_view" : "localpage_form_page");
     }
 
     // The user's switches keep the meaning the engine gives them, also with a quote they leave open

@@ -347,8 +347,10 @@ void ConnectOutputBrowser(TMF_Cod* w)
     if (!view)
         return;
     // The output page is a local file: its links and forms lead to other local files, which are shown
-    // as a browser shows them. The network and files that do not exist are not reached; the status says so.
-    view->setAllowedPageNavigation([](const QUrl& url) { return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile(); });
+    // as a browser shows them. The network and files that do not exist or cannot be read are not reached;
+    // the status says so.
+    view->setAllowedPageNavigation(
+        [](const QUrl& url) { return url.isLocalFile() && nv::HtmlView::localFileProblem(url.toLocalFile()).isEmpty(); });
     QPointer<nv::HtmlView> guarded(view);
     view->setBeforeNavigate([guarded](const QString& url, const QByteArray*, bool&) {
         // A new page clears the note; the blank page shown in place of one that cannot be shown keeps it.

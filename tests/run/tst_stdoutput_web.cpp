@@ -119,6 +119,7 @@ private slots:
         QTest::newRow("POST form to a local page") << "postsend" << "Next page" << "";
         QTest::newRow("link to a missing script") << "missing" << "" << "there is no file " ;
         QTest::newRow("link to the network") << "net" << "" << "http://127.0.0.1:9/x is not a local file";
+        QTest::newRow("link to a folder") << "folder" << "" << "cannot be read (Is a directory)";
     }
     void inBrowser_linksAndFormsFollowedOrExplained()
     {
@@ -130,12 +131,14 @@ private slots:
         QVERIFY(next.open(QIODevice::WriteOnly));
         QVERIFY(next.write("<html><body><p>Next page</p></body></html>") > 0);
         next.close();
+        QVERIFY(QDir().mkpath(p.temp + "sub"));
         TMF_Cod* w = p.open(3, {"#!/usr/bin/perl",
                                 "print \"Content-type: text/html\\n\\n\";",
                                 "print qq{<html><body><h1>Links</h1>\\n};",
                                 "print qq{<a id='local' href='next.htm'>next</a>\\n};",
                                 "print qq{<a id='missing' href='gone.cgi?x=1'>gone</a>\\n};",
                                 "print qq{<a id='net' href='http://127.0.0.1:9/x'>net</a>\\n};",
+                                "print qq{<a id='folder' href='sub'>folder</a>\\n};",
                                 "print qq{<form method='get' action='next.htm'><input name='q' value='1'>};",
                                 "print qq{<input type='submit' id='getsend'></form>\\n};",
                                 "print qq{<form method='post' action='next.htm'><input name='r' value='2'>};",

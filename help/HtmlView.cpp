@@ -1,5 +1,7 @@
 #include "help/HtmlView.h"
 
+#include "platform/NativePath.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +9,11 @@
 #include <QPluginLoader>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace nv {
 
@@ -67,6 +74,18 @@ HtmlViewFactory* webFactory()
 
 } // namespace
 
+QString HtmlView::localFileProblem(const QString& path)
+{
+    if (QString reason = notAFileReason(path); !reason.isEmpty())
+        return reason;
+    // Opened as the engine opens it (a FIFO put there meanwhile does not hold the open).
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return {};
+}
+
 QString HtmlView::unavailableReason()
 {
     return module().reason;
@@ -114,9 +133,15 @@ HtmlView::HtmlView(QWidget* parent)
     missing_->setWordWrap(true);
     missing_->setAlignment(Qt::AlignCenter);
     missing_->setTextFormat(Qt::PlainText);
-    missing_->setText(QStringLiteral("This page needs the embedded browser, which could not be loaded:\n%1\n\n"
-                                     "Install the Qt WebEngine packages (libqt6webenginewidgets6) to see it.")
-                          .arg(unavailableReason()));
+    // The packages are advised only when the module itself could not be loaded; an engine that is
+    // installed but cannot run here (as root with its sandbox on, without OpenGL) says only why.
+    if (webFactory())
+        missing_->setText(QStringLiteral("This page needs the embedded browser, which cannot run here:\n%1")
+                              .arg(unavailableReason()));
+    else
+        missing_->setText(QStringLiteral("This page needs the embedded browser, which could not be loaded:\n%1\n\n"
+                                         "Install the Qt WebEngine packages (libqt6webenginewidgets6) to see it.")
+                              .arg(unavailableReason()));
     layout->addWidget(missing_, 1);
     layout->addWidget(status_);
 }
@@ -263,6 +288,9 @@ bool HtmlView::acceptNavigation(const QUrl& url, HtmlNavigation type, bool isMai
         return true;
     const QUrl current = documentOf(this->url());
     if (url.toString() == QLatin1String("about:blank") || (url.isLocalFile() && documentOf(url) == current))
+        return true;
+    // A frame of a local file is part of the page, as its images are.
+    if (!isMainFrame && url.isLocalFile() && localFileProblem(url.toLocalFile()).isEmpty())
         return true;
     if (isMainFrame && allowed_ && allowed_(url)) {
         // Local pages may not open other files themselves, so the view opens the allowed one for them.

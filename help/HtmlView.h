@@ -2,7 +2,8 @@
 // HtmlView: the IDE's embedded browser. The web engine lives in a module loaded when the first view is
 // made (so neither it nor OpenGL is in memory before a browser page is first shown); all views share one
 // profile. When the module cannot be loaded the view says so in its place and everything else works.
-// Local pages may not read other files or the network.
+// Local pages show the local files they name (images, styles, scripts, fonts, frames) and reach no
+// network.
 //
 // Before every main-frame navigation the view calls its before-navigate handler with the URL text, the
 // bytes of a POST body (nullptr when the navigation carries none) and a cancel flag. Navigations the IDE
@@ -15,8 +16,8 @@
 // command-state handler (command 1 forward, 2 back), as the old browser control did.
 //
 // A confined view (the default) refuses navigations that a page starts by itself (links, forms,
-// redirects, scripts) to anything but the document it shows (no other file, no network), except those
-// of the main frame that its owner allows (setAllowedPageNavigation).
+// redirects, scripts) to anything but the document it shows (no other file, no network), except frames
+// of local files it can read and those of the main frame that its owner allows (setAllowedPageNavigation).
 #include "help/HtmlViewBackend.h"
 
 #include <QByteArray>
@@ -73,6 +74,10 @@ public:
     // A line of status text under the page (hidden while empty).
     void setStatusText(const QString& text);
     QString statusText() const;
+
+    // Why a page cannot show the local file at `path` ("" when it is a plain file that can be read): the
+    // system's reason ("No such file or directory", "Permission denied", "Is a directory").
+    static QString localFileProblem(const QString& path);
 
     // Number of navigations refused by the confinement (for diagnostics and tests).
     int refusedCount() const { return refused_; }

@@ -415,6 +415,19 @@ bool writeTempFile(const QString& name, const QByteArray& data, QString* error)
     return fd >= 0 && writeAllAndClose(fd, name, data, error);
 }
 
+bool makeTempFilePrivate(const QString& name, QString* error)
+{
+    const int fd = openTempFile(name, false, error);
+    if (fd < 0)
+        return false;
+    const bool done = ::fchmod(fd, 0600) == 0;
+    const int e = errno;
+    ::close(fd);
+    if (!done)
+        setError(error, QStringLiteral("Cannot make %1 private: %2").arg(tempFolder() + name, errnoText(e)));
+    return done;
+}
+
 bool appendTempFile(const QString& name, const QByteArray& data, QString* error)
 {
     const int fd = openTempFile(name, false, error);

@@ -40,6 +40,9 @@ bool ensurePrivateFolder(const QString& path, QString* error = nullptr);
 int openTempFile(const QString& name, bool truncate = true, QString* error = nullptr);
 // Writes the whole file `name` in the temporary folder the same way. False with a reason on failure.
 bool writeTempFile(const QString& name, const QByteArray& data, QString* error = nullptr);
+// Takes group and other permissions off the file `name` in the temporary folder that another program
+// wrote there (opened without following a link; it must be a plain file). False with a reason on failure.
+bool makeTempFilePrivate(const QString& name, QString* error = nullptr);
 // Removes the file at `path` (a link is removed, never followed; a missing file is no error) without
 // waiting for a large file's blocks to be freed: such a file is renamed aside in its folder at once and
 // removed on a worker thread.

@@ -221,13 +221,15 @@ void FormBeforeNavigate(TMF_Cod* w, const QString& url, const QByteArray* postDa
 {
     if (!w)
         return;
+    // The URL as a browser sends it: a fragment ("#part") stays in the browser.
+    const QString sent = url.left(url.indexOf(QLatin1Char('#')));
     if (postData && w->CaptureArmed) {
         const qsizetype nul = postData->indexOf('\0');
         w->CapturedQuery = TextCodec::fromWindows1252(nul < 0 ? *postData : postData->left(nul));
         w->CapturedPost = !isChecked(w, scriptitem::FormMethodGet);
         w->SubmissionCaptured = true;
-    } else if (w->CaptureArmed && url.contains(QLatin1Char('?'))) {
-        w->CapturedQuery = url.mid(url.indexOf(QLatin1Char('?')) + 1);
+    } else if (w->CaptureArmed && sent.contains(QLatin1Char('?'))) {
+        w->CapturedQuery = sent.mid(sent.indexOf(QLatin1Char('?')) + 1);
         w->CapturedPost = isChecked(w, scriptitem::FormMethodPost);
         w->SubmissionCaptured = true;
     } else {

@@ -81,12 +81,11 @@ QByteArray crlfBytes(TMF_Cod* w, const QStringList& lines, const QString& header
 
 // Writes the output page (the pane's lines without their header line, in the charset that line names)
 // into the temporary folder.
-bool writeOutputPage(TMF_Cod* w, const QString& name)
+bool writeOutputPage(TMF_Cod* w, const QString& name, QString* error = nullptr)
 {
     QString header;
     w->BrowserPageLines = runs::outputPageLines(runAccessOf(w), OutputPaneLines(w), &header);
-    QString error;
-    return writeTempFile(name, crlfBytes(w, w->BrowserPageLines, header), &error);
+    return writeTempFile(name, crlfBytes(w, w->BrowserPageLines, header), error);
 }
 
 // The run's own bytes with CR LF line ends: each LF (with the one CR the pane leaves out before it) ends a
@@ -325,12 +324,21 @@ void StdOutputInBrowserClick(TMF_Cod* w)
         w->PageControl3->setCurrentIndex(TMF_Cod::OutputInBrowser);
     if (Command* highlight = item(w, scriptitem::OutputHighlightOff))
         highlight->setEnabled(false);
-    if (!writeOutputPage(w, runs::pageFileName(runAccessOf(w), w->SlotIndex)))
+    nv::HtmlView* browser = w->outputBrowser();
+    QString error;
+    if (!writeOutputPage(w, runs::pageFileName(runAccessOf(w), w->SlotIndex), &error)) {
+        // The page is not shown; the view says why instead of staying blank.
+        if (browser) {
+            browser->setUrl(QUrl(QStringLiteral("about:blank")));
+            browser->setStatusText(QStringLiteral("Not shown: the output page cannot be written (%1).").arg(error));
+        }
         return;
+    }
     const QString path = runs::pageFilePath(runAccessOf(w), w->SlotIndex);
-    if (QFileInfo::exists(path))
-        if (nv::HtmlView* browser = w->outputBrowser())
-            browser->setUrl(QUrl::fromLocalFile(path));
+    if (QFileInfo::exists(path) && browser) {
+        browser->setStatusText(QString());
+        browser->setUrl(QUrl::fromLocalFile(path));
+    }
 }
 
 void ConnectOutputBrowser(TMF_Cod* w)
@@ -339,19 +347,26 @@ void ConnectOutputBrowser(TMF_Cod* w)
     if (!view)
         return;
     // The output page is a local file: its links and forms lead to other local files, which are shown
-    // as a browser shows them. The network and files that do not exist are not reached; the status says so.
-    view->setAllowedPageNavigation([](const QUrl& url) { return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile(); });
+    // as a browser shows them. The network and files that do not exist or cannot be read are not reached;
+    // the status says so.
+    view->setAllowedPageNavigation(
+        [](const QUrl& url) { return url.isLocalFile() && nv::HtmlView::localFileProblem(url.toLocalFile()).isEmpty(); });
     QPointer<nv::HtmlView> guarded(view);
-    view->setBeforeNavigate([guarded](const QString&, const QByteArray*, bool&) {
-        if (guarded)
+    view->setBeforeNavigate([guarded](const QString& url, const QByteArray*, bool&) {
+        // A new page clears the note; the blank page shown in place of one that cannot be shown keeps it.
+        if (guarded && url != QLatin1String("about:blank"))
             guarded->setStatusText(QString());
     });
     QObject::connect(view, &nv::HtmlView::navigationRefused, view, [view](const QUrl& url) {
         const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
-        if (url.isLocalFile())
+        const QString problem = url.isLocalFile() ? nv::HtmlView::localFileProblem(target) : QString();
+        if (url.isLocalFile() && !QFileInfo(target).exists() && !QFileInfo(target).isSymLink())
             view->setStatusText(QStringLiteral("Not shown: there is no file %1. Links and forms of the output "
                                                "page lead only to local files; no web server runs the script.")
                                     .arg(target));
+        else if (url.isLocalFile())
+            view->setStatusText(QStringLiteral("Not shown: the file %1 cannot be read (%2).")
+                                    .arg(target, problem.isEmpty() ? QStringLiteral("refused") : problem));
         else
             view->setStatusText(QStringLiteral("Not shown: %1 is not a local file. The output view shows local "
                                                "pages only (View in External Browser opens the page in your browser).")
@@ -362,8 +377,12 @@ void ConnectOutputBrowser(TMF_Cod* w)
 void StdOutputExternalBrowserClick(TMF_Cod* w)
 {
     const QString name = QStringLiteral("OutExt.htm");
-    if (!writeOutputPage(w, name))
+    QString error;
+    if (!writeOutputPage(w, name, &error)) {
+        prompts().message(QStringLiteral("The page for the external browser cannot be written. %1").arg(error),
+                          Prompts::Icon::Error, Prompts::Ok);
         return;
+    }
     const QString path = tempFolder() + name;
     if (QFileInfo::exists(path))
         Shell::open(path);

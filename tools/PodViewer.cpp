@@ -145,8 +145,12 @@ void PodViewer1Click(ToolsSubsystem& tools)
         reportWriteFailure(PodName, reason);
         return;
     }
-    // A page of an earlier rendering is removed, so a rendering that writes none is reported.
-    QFile::remove(temp + HtmlName);
+    // The page is made empty for the renderer to fill (a link at its name is not followed): a rendering
+    // that writes nothing is not taken for an earlier one.
+    if (!writeTempFile(HtmlName, QByteArray(), &reason)) {
+        reportWriteFailure(HtmlName, reason);
+        return;
+    }
 
     // The handles of an earlier renderer are released before the entry is reused (one still running
     // after its time-out is ended with its group).
@@ -174,8 +178,13 @@ void PodViewer1Click(ToolsSubsystem& tools)
         return;
     }
     const QString html = temp + HtmlName;
-    if (!QFileInfo(html).isFile()) {
+    if (!QFileInfo(html).isFile() || QFileInfo(html).size() == 0) {
         ShowErrorCode(1309);
+        return;
+    }
+    // pod2html leaves its page readable by all; it is private as every file the program makes.
+    if (!makeTempFilePrivate(HtmlName, &reason)) {
+        reportWriteFailure(HtmlName, reason);
         return;
     }
     viewer->browser()->setSource(QUrl::fromLocalFile(html));

@@ -1,16 +1,12 @@
 // The browser module: HtmlView's views over Qt WebEngine, loaded by the program when the first browser
-// page is shown. Every view uses one off-the-record profile; local pages may not read other files or the
-// network (every request of theirs that would leave the machine is refused at the profile, and the engine
-// is started with switches that send its own connections nowhere); a script put into every page reports
-// POST submissions (see help/HtmlView.h).
+// page is shown. Every view uses one off-the-record profile; local pages show the local files they name
+// (images, styles, scripts, fonts, frames) but reach no network (every request of theirs that would leave
+// the machine is refused at the profile, and the engine is started with switches that send its own
+// connections nowhere); a script put into every page reports POST submissions (see help/HtmlView.h).
 #include "help/HtmlViewBackend.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QObject>
 #include <QOpenGLContext>
 #include <QPointer>
@@ -39,15 +35,15 @@ const QString PostMarker = QStringLiteral("\u0001nv-post\u0001");
 const QString GetMarker = QStringLiteral("\u0001nv-get\u0001");
 const QString LinkMarker = QStringLiteral("\u0001nv-link\u0001");
 
-// What the watcher sends in place of an encoded body: the marker, the encoding's name, the marker again
-// and the form's entries as a JSON array of [name, value] pairs.
+// What the watcher sends in place of an encoded body when the engine has no encoder for the form's
+// charset: the marker, the encoding's name, the marker again and the form's entries (JSON).
 const QChar EntriesMarker(0x0002);
 
 // Watches form submissions in every document. A form sent with POST or GET asks the view, through the
 // page's prompt channel (synchronous, before the submission leaves the page), whether it may go on; the
 // view answers "cancel" to keep the page. The message carries the encoded form data (the GET query string
 // byte for byte as the browser builds it): in the form's encoding (its accept-charset, else the page's),
-// an image button's click position included.
+// by the engine's own encoder, an image button's click position included.
 // form.submit() fires no submit event, so it is watched as well. A plain click on a link of the top
 // document asks the same way with the link's URL as the page holds it (its query's escapes kept).
 const char* const WatcherSource = R"JS(
@@ -87,54 +83,73 @@ const char* const WatcherSource = R"JS(
         if (spelled[encoding]) return spelled[encoding];
         return /^iso-8859-/.test(encoding) ? encoding.toUpperCase() : encoding;
     }
-    var singleByte = /^(ibm866|iso-8859-\d+|koi8-[ru]|macintosh|windows-874|windows-125\d|x-mac-cyrillic)$/;
-    var tables = {};
-    // The bytes of one character that is not ASCII, in a legacy encoding; a character the encoding
-    // lacks becomes "&#N;" as the engine sends it.
-    function legacyBytes(ch, encoding) {
-        var bytes = [];
-        if (singleByte.test(encoding)) {
-            var table = tables[encoding];
-            if (!table) {
-                table = tables[encoding] = {};
-                var all = new Uint8Array(128);
-                for (var b = 0; b < 128; ++b) all[b] = 128 + b;
-                var text = new TextDecoder(encoding).decode(all);
-                for (var k = 0; k < text.length; ++k)
-                    if (text.charCodeAt(k) !== 0xFFFD && !(text[k] in table)) table[text[k]] = 128 + k;
-            }
-            if (ch in table) return [table[ch]];
-        } else if (encoding === String(document.characterSet).toLowerCase()) {
-            // A multi-byte encoding of the page: the page's own URL encoder has it.
-            var a = document.createElement('a');
-            a.href = '?' + ch;
-            var q = a.search.substring(1);
-            for (var j = 0; j < q.length; ++j) {
-                if (q[j] === '%') { bytes.push(parseInt(q.substr(j + 1, 2), 16)); j += 2; }
-                else bytes.push(q.charCodeAt(j));
-            }
-            return bytes;
+    // The engine's own encoder of an encoding: a document in it, whose links' queries the engine encodes
+    // as it encodes a form (its tables, best-fit mappings and "&#N;" for what the encoding lacks). The
+    // page itself for its own encoding; for another one, an empty page read in that encoding, made once
+    // (it takes a moment: a submission that needs it meanwhile waits for it).
+    var XHR = window.XMLHttpRequest, PageBlob = window.Blob, createObjectURL = URL.createObjectURL.bind(URL);
+    var encoders = {};
+    var waiting = [];
+    function encoderOf(encoding) {
+        if (encoding === String(document.characterSet).toLowerCase()) return document;
+        if (encoders[encoding]) return encoders[encoding];
+        encoders[encoding] = 'pending';
+        var made = function (doc) {
+            encoders[encoding] = doc && String(doc.characterSet).toLowerCase() === encoding ? doc : 'failed';
+            var then = waiting;
+            waiting = [];
+            then.forEach(function (f) { f(); });
+        };
+        try {
+            var xhr = new XHR();
+            xhr.open('GET', createObjectURL(new PageBlob(['<!DOCTYPE html><title></title>'], {type: 'text/html'})));
+            xhr.overrideMimeType('text/html; charset=' + encoding);
+            xhr.responseType = 'document';
+            xhr.onload = function () { made(xhr.response); };
+            xhr.onerror = function () { made(null); };
+            xhr.send();
+        } catch (e) {
+            made(null);
         }
-        var ref = '&#' + ch.codePointAt(0) + ';';
-        for (var r = 0; r < ref.length; ++r) bytes.push(ref.charCodeAt(r));
+        return encoders[encoding];
+    }
+    document.addEventListener('DOMContentLoaded', function () {
+        Array.prototype.forEach.call(document.forms, function (form) {
+            var encoding = formEncoding(form);
+            if (encoding !== 'utf-8') encoderOf(encoding);
+        });
+    });
+    // The bytes of a text in the encoding of the encoder document, the text whole (an encoding that keeps
+    // a state between characters goes back to ASCII at its end, as a form's field does). What the URL
+    // parser would take for something else is given as escapes, which come back as the same bytes; a
+    // backslash after the text keeps blanks at its end and is left out again.
+    function encodedBytes(text, encoder) {
+        var kept = String(text).replace(/[%#\t\n\r]/g, function (c) {
+            return '%' + (c.charCodeAt(0) < 16 ? '0' : '') + c.charCodeAt(0).toString(16).toUpperCase();
+        });
+        var a = encoder.createElement('a');
+        a.href = 'http://x/?' + kept + '\\';
+        var q = a.search.substring(1);
+        var bytes = [];
+        for (var j = 0; j < q.length; ++j) {
+            if (q[j] === '%' && /^[0-9A-Fa-f]{2}$/.test(q.substr(j + 1, 2))) { bytes.push(parseInt(q.substr(j + 1, 2), 16)); j += 2; }
+            else bytes.push(q.charCodeAt(j));
+        }
+        bytes.pop();
         return bytes;
     }
     // application/x-www-form-urlencoded in a legacy encoding.
-    function legacyEncoded(text, encoding) {
+    function legacyEncoded(text, encoder) {
         var out = '';
-        var put = function (b) {
+        encodedBytes(text, encoder).forEach(function (b) {
             if ((b >= 0x30 && b <= 0x39) || (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A)
                 || b === 0x2A || b === 0x2D || b === 0x2E || b === 0x5F) out += String.fromCharCode(b);
             else if (b === 0x20) out += '+';
             else out += '%' + (b < 16 ? '0' : '') + b.toString(16).toUpperCase();
-        };
-        for (var ch of String(text)) {
-            var code = ch.codePointAt(0);
-            if (code < 0x80) put(code);
-            else legacyBytes(ch, encoding).forEach(put);
-        }
+        });
         return out;
     }
+    // The encoded form data; null while the encoder it needs is being made.
     function bodyOf(form, submitter) {
         var extras = [];
         var add = function (name, value) {
@@ -183,29 +198,42 @@ const char* const WatcherSource = R"JS(
                 entries.forEach(function (entry) { params.append(entry[0], entry[1]); });
                 return params.toString();
             }
-            // A multi-byte encoding the page's URL encoder does not have (another than the page's own, or
-            // one that keeps a state between characters): the view encodes the fields itself.
-            if (!singleByte.test(encoding)
-                && (encoding !== String(document.characterSet).toLowerCase() || encoding === 'iso-2022-jp'))
+            var encoder = encoderOf(encoding);
+            if (encoder === 'pending') return null;
+            // No encoder could be made: the view says the form cannot be sent.
+            if (encoder === 'failed')
                 return entriesMarker + encoding + entriesMarker + JSON.stringify(entries);
             return entries.map(function (entry) {
-                return legacyEncoded(entry[0], encoding) + '=' + legacyEncoded(entry[1], encoding);
+                return legacyEncoded(entry[0], encoder) + '=' + legacyEncoded(entry[1], encoder);
             }).join('&');
         } finally {
             extras.forEach(function (extra) { extra.remove(); });
         }
     }
-    function goesOn(form, submitter) {
+    // Whether the submission goes on now. One whose encoder is still being made is asked again once it
+    // is there, and `resubmit` sends it then if it goes on.
+    function goesOn(form, submitter, resubmit) {
         var method = (submitter && submitter.hasAttribute('formmethod')) ? submitter.formMethod : form.method;
         method = String(method).toLowerCase();
         if (method !== 'post' && method !== 'get') return true;
         var action = (submitter && submitter.hasAttribute('formaction')) ? submitter.formAction : form.action;
         if (!action) action = document.location.href;
-        return ask((method === 'post' ? postMarker : getMarker) + action, bodyOf(form, submitter)) !== 'cancel';
+        var body = bodyOf(form, submitter);
+        if (body === null) {
+            waiting.push(function () { if (goesOn(form, submitter, resubmit)) resubmit(); });
+            return false;
+        }
+        return ask((method === 'post' ? postMarker : getMarker) + action, body) !== 'cancel';
     }
+    var passing = false;   // a waiting submission sent on: it was asked for already
     window.addEventListener('submit', function (e) {
-        if (e.defaultPrevented) return;
-        if (!goesOn(e.target, e.submitter)) e.preventDefault();
+        if (e.defaultPrevented || passing) return;
+        var form = e.target, submitter = e.submitter;
+        var resubmit = function () {
+            passing = true;
+            try { form.requestSubmit(submitter || undefined); } finally { passing = false; }
+        };
+        if (!goesOn(form, submitter, resubmit)) e.preventDefault();
     });
     window.addEventListener('click', function (e) {
         if (e.defaultPrevented || e.button !== 0 || e.ctrlKey || e.shiftKey || e.altKey || e.metaKey) return;
@@ -217,86 +245,18 @@ const char* const WatcherSource = R"JS(
         if (ask(linkMarker + href, '') === 'cancel') e.preventDefault();
     });
     HTMLFormElement.prototype.submit = function () {
-        if (goesOn(this, null)) nativeSubmit.call(this);
+        var form = this;
+        var resubmit = function () { nativeSubmit.call(form); };
+        if (goesOn(form, null, resubmit)) resubmit();
     };
 })();
 )JS";
 
-// One byte of application/x-www-form-urlencoded text, as the engine writes it.
-void putFormByte(QByteArray& out, uchar b)
-{
-    if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '*' || b == '-' || b == '.'
-        || b == '_')
-        out += char(b);
-    else if (b == ' ')
-        out += '+';
-    else
-        out += '%' + QByteArray::number(b, 16).toUpper().rightJustified(2, '0');
-}
-
-// A form text in a multi-byte encoding, as the engine's encoder writes it: the characters the encoding
-// has in its own bytes (a stateful encoding back in ASCII at the end of each run of them), every other
-// one as "&#N;".
-QByteArray encodedFormText(const QString& text, const QByteArray& encoding)
-{
-    const auto stateless = QStringConverter::Flag::Stateless;
-    auto encodable = [&](const QString& ch) {
-        QStringEncoder encoder(encoding.constData(), stateless);
-        const QByteArray bytes = encoder(ch);
-        QStringDecoder decoder(encoding.constData(), stateless);
-        return !encoder.hasError() && QString(decoder(bytes)) == ch && !decoder.hasError();
-    };
-    QByteArray out;
-    QString run;
-    auto flush = [&] {
-        if (run.isEmpty())
-            return;
-        // A letter after the run brings a stateful encoding back to ASCII, as the engine's encoder ends
-        // every text; the letter itself is left out.
-        QStringEncoder encoder(encoding.constData(), stateless);
-        QByteArray bytes = encoder(run + QLatin1Char('a'));
-        if (bytes.endsWith('a'))
-            bytes.chop(1);
-        for (char b : std::as_const(bytes))
-            putFormByte(out, uchar(b));
-        run.clear();
-    };
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
-        const QString ch = text.mid(i, n);
-        i += n;
-        if (ch.at(0).unicode() < 0x80 || encodable(ch)) {
-            run += ch;
-            continue;
-        }
-        flush();
-        for (char b : QByteArray("&#" + QByteArray::number(ch.size() == 2 ? QChar::surrogateToUcs4(ch.at(0), ch.at(1))
-                                                                                : ch.at(0).unicode()) + ";"))
-            putFormByte(out, uchar(b));
-    }
-    flush();
-    return out;
-}
-
-// The body of a form whose fields the watcher sent as entries (EntriesMarker); false when this system has
-// no encoder for the form's encoding.
-bool encodeFormEntries(const QString& message, QByteArray* body, QString* encodingName)
+// The name of the encoding a form the watcher could not encode (EntriesMarker) names.
+QString refusedEncoding(const QString& message)
 {
     const qsizetype second = message.indexOf(EntriesMarker, 1);
-    if (second < 0)
-        return false;
-    *encodingName = message.mid(1, second - 1);
-    const QByteArray encoding = encodingName->toLatin1();
-    if (!QStringEncoder(encoding.constData()).isValid() || !QStringDecoder(encoding.constData()).isValid())
-        return false;
-    const QJsonArray entries = QJsonDocument::fromJson(message.mid(second + 1).toUtf8()).array();
-    QByteArrayList pairs;
-    for (const QJsonValue& entry : entries) {
-        const QJsonArray pair = entry.toArray();
-        pairs << encodedFormText(pair.at(0).toString(), encoding) + '=' + encodedFormText(pair.at(1).toString(), encoding);
-    }
-    *body = pairs.join('&');
-    return true;
+    return second < 0 ? QString() : message.mid(1, second - 1);
 }
 
 HtmlNavigation navigationOf(QWebEnginePage::NavigationType type)
@@ -310,8 +270,8 @@ HtmlNavigation navigationOf(QWebEnginePage::NavigationType type)
     }
 }
 
-// Keeps local pages local. The settings keep a local page's own fetches and images off the network, but
-// not what it opens by other ways: a WebSocket, a worker made from a data: URL that fetches a remote
+// Keeps local pages local. The settings keep a local page's own fetches and images off the network (its
+// local files it may load, as in a browser), but not what it opens by other ways: a WebSocket, a worker made from a data: URL that fetches a remote
 // address. The profile's interceptor sees all of those (their first party is the page shown) and refuses
 // every request for something other than a local resource, unless the top document itself came from the
 // network (only a view its owner left unconfined is sent there).
@@ -350,6 +310,65 @@ const char* const NetworkSwitches = "";
 // The engine reads its switches from this variable when the first profile is made (that starts it).
 const char* const EngineSwitchesVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
 
+// The switches the user gave the engine: the variable, else the program's arguments after
+// "--webEngineArgs" (which the engine reads only while the variable is not set), made into the
+// variable's form. An argument holding a double quote cannot be written there and is left out.
+QByteArray userSwitches()
+{
+    if (qEnvironmentVariableIsSet(EngineSwitchesVariable))
+        return qgetenv(EngineSwitchesVariable);
+    const QStringList arguments = QCoreApplication::arguments();
+    qsizetype at = -1;
+    for (qsizetype i = 1; i < arguments.size() && at < 0; ++i)
+        if (arguments.at(i).compare(QLatin1String("--webEngineArgs"), Qt::CaseInsensitive) == 0)
+            at = i;
+    QByteArrayList switches;
+    for (qsizetype i = at + 1; at >= 0 && i < arguments.size(); ++i) {
+        const QByteArray a = arguments.at(i).toLocal8Bit();
+        if (a.contains('"'))
+            qWarning("The engine's switch %s cannot be passed on and is left out.", a.constData());
+        else
+            switches << (a.contains(' ') ? '"' + a + '"' : a);
+    }
+    return switches.join(' ');
+}
+
+// The engine splits the variable into switches at blanks outside double quotes, each quote opening or
+// closing a quoted part wherever it stands. The user's text with a quote it leaves open closed: as it
+// was read (the open part ran to its end), and nothing added behind it becomes part of its last switch.
+QByteArray closedQuotes(QByteArray user)
+{
+    if (user.count('"') % 2 != 0)
+        user += '"';
+    return user;
+}
+
+// The switches of the variable's text as the engine reads them.
+QByteArrayList engineSwitchList(const QByteArray& text)
+{
+    QByteArrayList switches;
+    QByteArray current;
+    bool quoted = false;
+    bool any = false;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == ' ' && !quoted) {
+            if (any)
+                switches << current;
+            current.clear();
+            any = false;
+        } else {
+            current += c;
+            any = true;
+        }
+    }
+    if (!current.isEmpty())
+        switches << current;
+    return switches;
+}
+
 // Makes the first profile, which starts the engine with the switches above after any the user gave (the
 // later of two equal switches counts), and puts the variable back as it was at once: the scripts the
 // program starts do not inherit them. Nullptr when the variable cannot be set, as the engine would then
@@ -358,7 +377,8 @@ QWebEngineProfile* startEngine()
 {
     const bool userSet = qEnvironmentVariableIsSet(EngineSwitchesVariable);
     const QByteArray user = qgetenv(EngineSwitchesVariable);
-    const QByteArray switches = user.trimmed().isEmpty() ? QByteArray(NetworkSwitches) : user + ' ' + NetworkSwitches;
+    const QByteArray given = closedQuotes(userSwitches());
+    const QByteArray switches = given.trimmed().isEmpty() ? QByteArray(NetworkSwitches) : given + ' ' + NetworkSwitches;
     if (!qputenv(EngineSwitchesVariable, switches))
         return nullptr;
     auto* profile = new QWebEngineProfile(QCoreApplication::instance());   // off the record
@@ -376,7 +396,8 @@ QWebEngineProfile* sharedProfile()
         if (!profile)
             return nullptr;
         QWebEngineSettings* s = profile->settings();
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        // A local page shows the local files it names, as a browser shows it; nothing beyond the machine.
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
@@ -409,18 +430,14 @@ protected:
     bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& defaultValue, QString* result) override
     {
         if ((msg.startsWith(PostMarker) || msg.startsWith(GetMarker)) && defaultValue.startsWith(EntriesMarker)) {
-            QByteArray body;
-            QString encoding;
-            if (!encodeFormEntries(defaultValue, &body, &encoding)) {
-                // Sent as nothing else: the form stays, and the view says why.
-                if (host_)
-                    host_->submissionRefused(
-                        QStringLiteral("Not sent: the form's charset %1 cannot be encoded on this system.").arg(encoding));
-                if (result)
-                    *result = QStringLiteral("cancel");
-                return true;
-            }
-            return javaScriptPrompt(origin, msg, QString::fromLatin1(body), result);
+            // The engine has no encoder for the form's charset here: sent as nothing else, the form stays,
+            // and the view says why.
+            if (host_)
+                host_->submissionRefused(QStringLiteral("Not sent: the form's charset %1 cannot be encoded on this system.")
+                                             .arg(refusedEncoding(defaultValue)));
+            if (result)
+                *result = QStringLiteral("cancel");
+            return true;
         }
         if (msg.startsWith(PostMarker)) {
             const QUrl action(msg.mid(PostMarker.size()));
@@ -518,9 +535,7 @@ QString sandboxRefusal()
 {
     if (geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         return QString();
-    const QStringList switches = QString::fromLocal8Bit(qgetenv(EngineSwitchesVariable)).split(QLatin1Char(' '))
-                                 + QCoreApplication::arguments();
-    if (switches.contains(QStringLiteral("--no-sandbox")))
+    if (engineSwitchList(userSwitches()).contains("--no-sandbox"))
         return QString();
     return QStringLiteral("The web engine does not run as root with its sandbox on "
                           "(QTWEBENGINE_DISABLE_SANDBOX=1 runs it without one).");

@@ -9,6 +9,7 @@
 # page cannot be written.
 use strict;
 use warnings;
+use Fcntl qw(O_WRONLY O_CREAT O_EXCL O_NOFOLLOW);
 use Pod::Simple::XHTML ();
 
 my ($page, $outfile) = @ARGV;
@@ -51,8 +52,12 @@ $html =~ s{(<pre><code>)(.*?)(</code></pre>)}{
     "$open$body$close";
 }gse;
 
+# The page is its owner's alone, made anew (a link at the name is removed, never followed).
 my $tmp = "$outfile.tmp";
-open(my $out, '>:encoding(UTF-8)', $tmp) or exit 4;
+umask 077;
+unlink $tmp;
+sysopen(my $out, $tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600) or exit 4;
+binmode($out, ':encoding(UTF-8)') or exit 4;
 print {$out} $html;
 close $out or exit 4;
 rename($tmp, $outfile) or exit 4;

@@ -7,6 +7,7 @@
 # 1 when the function has no entry, 2 on bad arguments, 3 when perlfunc.pod cannot be found.
 use strict;
 use warnings;
+use Fcntl qw(O_RDONLY O_WRONLY O_CREAT O_EXCL O_NOFOLLOW);
 use File::Basename qw(dirname);
 use Pod::Html ();
 
@@ -65,15 +66,30 @@ if ($page =~ /\A(?:m|s|tr|y|q|qq|qr|qw|qx)\z/) {
 exit 1 unless @pod;
 
 my $dir = dirname($outfile);
+# Every file made here is its owner's alone, made anew (a link at its name is removed, never followed).
+umask 077;
+sub private_file {
+    my ($name) = @_;
+    unlink $name;
+    sysopen(my $fh, $name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600) or return;
+    binmode $fh;
+    return $fh;
+}
 my $podtmp = "$outfile.pod";
-open(my $out, '>:raw', $podtmp) or exit 4;
+my $out = private_file($podtmp) or exit 4;
 print {$out} "=encoding utf8\n\n=over 8\n\n", @pod, "\n=back\n";
 close $out or exit 4;
 
 my $htmltmp = "$outfile.tmp";
+my $page = private_file($htmltmp) or exit 5;
+close $page;
 Pod::Html::pod2html("--title=$page", '--quiet', '--norecurse', "--cachedir=$dir",
                     "--infile=$podtmp", "--outfile=$htmltmp");
 unlink $podtmp;
 exit 5 unless -s $htmltmp;
+# pod2html leaves its page readable by all.
+sysopen(my $made, $htmltmp, O_RDONLY | O_NOFOLLOW) or exit 5;
+chmod(0600, $made) or exit 5;
+close $made;
 rename($htmltmp, $outfile) or exit 5;
 exit 0;

@@ -1,6 +1,7 @@
 // The help window: every topic id that a Help button or the Help menu asks for opens its own page, the
 // contents and the index reach every page, links stay inside the help folder, and the Help menu's
 // commands open the right pages and addresses.
+#include <QDir>
 #include <QtTest>
 #include "support/RealWaits.h"
 
@@ -233,6 +234,13 @@ private slots:
         emit b->anchorClicked(QUrl("perlintro.html"));
         QCOMPARE(QFileInfo(b->source().toLocalFile()).fileName(), QString("perlintro.html"));
         QVERIFY(b->toPlainText().contains("a brief introduction and overview of Perl"));
+        // Every page made is its owner's alone.
+        const QFileInfoList made = QDir(QFileInfo(b->source().toLocalFile()).path()).entryInfoList(QDir::Files);
+        QVERIFY(made.size() >= 2);
+        for (const QFileInfo& page : made)
+            QVERIFY2((page.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther))
+                         == QFile::Permissions(),
+                     qPrintable(page.filePath()));
         // A web link goes to the desktop; a file outside the documentation is not shown.
         emit b->anchorClicked(QUrl("https://metacpan.org/pod/CGI"));
         emit b->anchorClicked(QUrl::fromLocalFile("/etc/passwd"));

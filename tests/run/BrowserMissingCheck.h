@@ -11,9 +11,9 @@
 
 namespace nv::test {
 
-// Every text of `why` must be in the page's note. A failure is reported through QTest, so the caller
-// returns when QTest::currentTestFailed().
-inline void checkBrowserMissingSaysWhy(RunProgram& p, const QStringList& why)
+// Every text of `why` must be in the page's note, none of `notSaid`. A failure is reported through
+// QTest, so the caller returns when QTest::currentTestFailed().
+inline void checkBrowserMissingSaysWhy(RunProgram& p, const QStringList& why, const QStringList& notSaid = {})
 {
     TMF_Cod* w = p.open(0, {"#!/usr/bin/perl", "print \"Content-type: text/html\\n\\n<h1>Hello $ENV{QUERY_STRING}</h1>\\n\";"},
                         "page.cgi");
@@ -31,6 +31,8 @@ inline void checkBrowserMissingSaysWhy(RunProgram& p, const QStringList& why)
     QTRY_VERIFY(note->isVisible());   // shown with its page
     for (const QString& part : why)
         QVERIFY2(note->text().contains(part), qPrintable(note->text()));
+    for (const QString& part : notSaid)
+        QVERIFY2(!note->text().contains(part), qPrintable(note->text()));
     QCOMPARE(view->url(), QUrl::fromLocalFile(p.temp + "Out10.htm"));
 
     QVERIFY(w->item("TBXItem11")->click());   // As Text

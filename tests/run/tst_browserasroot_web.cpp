@@ -22,7 +22,9 @@ private slots:
         if (geteuid() != 0)
             QSKIP("Only the superuser meets the sandbox's refusal.");
         RunProgram p;
-        checkBrowserMissingSaysWhy(p, {"does not run as root"});
+        // The engine is installed: no advice to install it.
+        checkBrowserMissingSaysWhy(p, {"does not run as root"},
+                                   {"could not be loaded", "Install", "packages"});
     }
 };
 

@@ -38,7 +38,7 @@ private slots:
         }
         HtmlView::setModulePathOverride(module);
 
-        checkBrowserMissingSaysWhy(p, {"could not be loaded", reasonPart});
+        checkBrowserMissingSaysWhy(p, {"could not be loaded", reasonPart, "Install the Qt WebEngine packages"});
     }
 };
 

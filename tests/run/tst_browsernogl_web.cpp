@@ -19,7 +19,9 @@ private slots:
     void inBrowser_saysOpenGLIsMissing_andTheTextOutputWorks()
     {
         RunProgram p;
-        checkBrowserMissingSaysWhy(p, {"OpenGL is not available"});
+        // The engine is installed: no advice to install it.
+        checkBrowserMissingSaysWhy(p, {"OpenGL is not available"},
+                                   {"could not be loaded", "Install", "packages"});
     }
 };
 

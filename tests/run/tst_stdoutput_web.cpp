@@ -5,6 +5,7 @@
 #include "run/RunFiles.h"
 #include "scriptwin/StdOutputPage.h"
 #include "support/LiveRun.h"
+#include "support/PageScript.h"
 #include "support/Screenshot.h"
 
 #include <QPlainTextEdit>
@@ -118,6 +119,7 @@ private slots:
         QTest::newRow("POST form to a local page") << "postsend" << "Next page" << "";
         QTest::newRow("link to a missing script") << "missing" << "" << "there is no file " ;
         QTest::newRow("link to the network") << "net" << "" << "http://127.0.0.1:9/x is not a local file";
+        QTest::newRow("link to a folder") << "folder" << "" << "cannot be read (Is a directory)";
     }
     void inBrowser_linksAndFormsFollowedOrExplained()
     {
@@ -129,12 +131,14 @@ private slots:
         QVERIFY(next.open(QIODevice::WriteOnly));
         QVERIFY(next.write("<html><body><p>Next page</p></body></html>") > 0);
         next.close();
+        QVERIFY(QDir().mkpath(p.temp + "sub"));
         TMF_Cod* w = p.open(3, {"#!/usr/bin/perl",
                                 "print \"Content-type: text/html\\n\\n\";",
                                 "print qq{<html><body><h1>Links</h1>\\n};",
                                 "print qq{<a id='local' href='next.htm'>next</a>\\n};",
                                 "print qq{<a id='missing' href='gone.cgi?x=1'>gone</a>\\n};",
                                 "print qq{<a id='net' href='http://127.0.0.1:9/x'>net</a>\\n};",
+                                "print qq{<a id='folder' href='sub'>folder</a>\\n};",
                                 "print qq{<form method='get' action='next.htm'><input name='q' value='1'>};",
                                 "print qq{<input type='submit' id='getsend'></form>\\n};",
                                 "print qq{<form method='post' action='next.htm'><input name='r' value='2'>};",
@@ -164,6 +168,86 @@ private slots:
             if (element == "missing")
                 QVERIFY(view->statusText().contains(p.temp + "gone.cgi"));
         }
+    }
+
+    // A frame of a local file is shown as a browser shows it; one that cannot be shown is named for what
+    // it is: a file that is not there, or one that is there but cannot be read (a folder).
+    void inBrowser_framesOfLocalFiles_data()
+    {
+        QTest::addColumn<QString>("target");   // beside the page
+        QTest::addColumn<QString>("status");   // a part of the status line ("" when the frame is shown)
+        QTest::newRow("existing file") << "framed.htm" << "";
+        QTest::newRow("missing file") << "gone.htm" << "there is no file";
+        QTest::newRow("a folder") << "folder" << "cannot be read (Is a directory)";
+    }
+    void inBrowser_framesOfLocalFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, status);
+        RunProgram p;
+        QFile framed(p.temp + "framed.htm");
+        QVERIFY(framed.open(QIODevice::WriteOnly));
+        QVERIFY(framed.write("<html><head><title>framed</title></head><body><script>parent.postMessage('shown', '*');</script>"
+                             "</body></html>") > 0);
+        framed.close();
+        QVERIFY(QDir().mkpath(p.temp + "folder"));
+        TMF_Cod* w = p.open(3, {"#!/usr/bin/perl", "print \"Content-type: text/html\\n\\n\";",
+                                "print qq{<html><body><h1>Frames</h1><script>var framed = 'no';\\n};",
+                                "print qq{addEventListener('message', function (e) { framed = e.data; });</script>\\n};",
+                                "print qq{<iframe src='" + target + "'></iframe></body></html>\\n};"},
+                            "frames.cgi");
+        w->resize(700, 500);
+        w->show();
+        RunContinueClick(nv::test::liveRun());
+        QVERIFY(p.tickUntilIdle(3));
+        nv::HtmlView* view = w->outputBrowser();
+        QVERIFY(view);
+        QSignalSpy refused(view, &nv::HtmlView::navigationRefused);
+        QVERIFY(w->item("TBXItem10")->click());
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(view).startsWith("Frames"), 15000);
+        if (status.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(evalJs(view, "String(framed)").toString(), QString("shown"), 15000);
+            QCOMPARE(refused.count(), 0);
+            QVERIFY(view->statusText().isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 15000);
+            QVERIFY2(view->statusText().contains(status), qPrintable(view->statusText()));
+            QVERIFY(view->statusText().contains(p.temp + target));
+        }
+    }
+
+    // An output page that cannot be written (a link planted at its name, which is never followed) is
+    // not shown, and the view says so instead of staying blank; once the name is free it is shown again.
+    void inBrowser_pageThatCannotBeWritten_isNamed()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(5, HtmlCgi, "page.cgi");
+        w->queryStringPane()->setPlainText("world");
+        w->resize(700, 500);
+        w->show();
+        RunContinueClick(nv::test::liveRun());
+        QVERIFY(p.tickUntilIdle(5));
+        const QString target = p.root.path() + "/elsewhere.htm";
+        QVERIFY(QFile::link(target, p.temp + "Out15.htm"));
+        w->setPage(TMF_Cod::PageStdOutput);
+        nv::HtmlView* view = w->outputBrowser();
+        QVERIFY(view);
+        QSignalSpy loads(view, &nv::HtmlView::loadFinished);
+        QVERIFY(w->item("TBXItem10")->click());
+        // The view shows a blank page with the note, which stays once that page has loaded.
+        QTRY_VERIFY_WITH_TIMEOUT(loads.count() >= 1, 15000);
+        QCOMPARE(view->url().toString(), QString("about:blank"));
+        QVERIFY(view->statusText().startsWith("Not shown: the output page cannot be written"));
+        QVERIFY2(view->statusText().contains(p.temp + "Out15.htm is a link"), qPrintable(view->statusText()));
+        QVERIFY(view->findChild<QWidget*>("BrowserStatus")->isVisible());
+        QVERIFY(!QFile::exists(target));   // nothing written through the link
+        QVERIFY(QFileInfo(p.temp + "Out15.htm").isSymLink());
+
+        QVERIFY(QFile::remove(p.temp + "Out15.htm"));
+        QVERIFY(w->item("TBXItem11")->click());
+        QVERIFY(w->item("TBXItem10")->click());
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(view), QString("Hello world"), 15000);
+        QVERIFY(view->statusText().isEmpty());
     }
 
     void multiStep_showsNextPageInFormBrowser()

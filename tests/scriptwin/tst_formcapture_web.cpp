@@ -55,6 +55,7 @@ const char* const FormHtml =
     "<p><a id=\"query\" href=\"form.htm?x=1?y=2\">query link</a>\n"
     "<a id=\"bare\" href=\"form.htm?\">bare question mark</a>\n"
     "<a id=\"escaped\" href=\"form.htm?q=%7E&amp;r=%41b%2Bc+d\"><b id=\"inner\">escaped query</b></a>\n"
+    "<a id=\"fragment\" href=\"form.htm?k=v%23w#part?x=1\">query and fragment</a>\n"
     "<a id=\"other\" href=\"other.htm\">other file</a>\n"
     "<a id=\"net\" href=\"http://127.0.0.1:9/page\">network</a></p>\n"
     "</body></html>\n";
@@ -287,6 +288,8 @@ private slots:
         // A link's query exactly as the page holds it, as for a form: "%7E" and "%41" stay escaped.
         QTest::newRow("link, escapes kept") << "escaped" << "TBXItem45" << false << "q=%7E&r=%41b%2Bc+d";
         QTest::newRow("link clicked on its text") << "inner" << "TBXItem45" << false << "q=%7E&r=%41b%2Bc+d";
+        // The fragment stays in the browser: never sent, never captured.
+        QTest::newRow("link with a fragment") << "fragment" << "TBXItem45" << false << "k=v%23w";
     }
     void submit_isCapturedShownAndRun()
     {
@@ -391,6 +394,45 @@ private slots:
         QTest::newRow("ISO-2022-JP page") << QByteArray("<meta charset=\"iso-2022-jp\">") << QByteArray("method=\"post\"")
                                           << submit << QString::fromUtf8("\u65e5\u672c a \u00fc\u8a9e") << QString("b")
                                           << false << "";
+        // The engine's own tables, where other encoders differ: the wave dash, the minus sign, the yen sign
+        // and the overline in Shift_JIS, and what a charset lacks (as "&#N;").
+        const QByteArray utf8 = "<meta charset=\"utf-8\">";
+        QTest::newRow("Shift_JIS form, the engine's table")
+            << utf8 << QByteArray("method=\"post\" accept-charset=\"Shift_JIS\"") << submit
+            << QString::fromUtf8("\u301c\u2212\u00a5\u203e") << QString::fromUtf8("\uff5e\u00a6 \u2225") << false
+            << "who=%81%60%81%7C%5C%7E&note=%81%60%FAU+%81a&act=Send";
+        QTest::newRow("Shift_JIS page, the engine's table")
+            << QByteArray("<meta charset=\"shift_jis\">") << QByteArray("method=\"get\"") << submit
+            << QString::fromUtf8("\u301c\u2212\u00a5\u203e") << QString::fromUtf8("\uff5e\u00a6") << false << "";
+        QTest::newRow("EUC-KR form on a UTF-8 page")
+            << utf8 << QByteArray("method=\"post\" accept-charset=\"EUC-KR\"") << submit
+            << QString::fromUtf8("\ud55c\uad6d\u301c\u00a5 \u2212") << QString::fromUtf8("\uff5e\u00b7\u2015") << false << "";
+        QTest::newRow("GBK form on a UTF-8 page")
+            << utf8 << QByteArray("method=\"get\" accept-charset=\"GBK\"") << submit
+            << QString::fromUtf8("\u4e2d\u6587\u20ac\u00a5\u2014\u301c") << QString::fromUtf8("\uff5e\u00b7\U0001F600") << false << "";
+        QTest::newRow("Big5 form on a UTF-8 page")
+            << utf8 << QByteArray("method=\"post\" accept-charset=\"Big5\"") << submit
+            << QString::fromUtf8("\u7e41\u9ad4\u2550\u5341\u00a5\u301c") << QString::fromUtf8("\uff5e\u2215\u00af") << false << "";
+        // A charset that keeps a state between characters: the Roman set (yen, overline) and ASCII after
+        // it, half-width katakana, what the URL parser would take for something else.
+        const QString statefulText = QString::fromUtf8("\u00a5a\u203eb\u65e5\\c~\uff76\uff9e %41#x\t");
+        QTest::newRow("ISO-2022-JP page, every state")
+            << QByteArray("<meta charset=\"iso-2022-jp\">") << QByteArray("method=\"post\"") << submit << statefulText
+            << QString::fromUtf8("\u65e5\n\u00fc\u8a9e ") << false << "";
+        QTest::newRow("ISO-2022-JP form on a UTF-8 page")
+            << utf8 << QByteArray("method=\"get\" accept-charset=\"iso-2022-jp\"") << submit << statefulText
+            << QString::fromUtf8("\u65e5\u00a5") << false << "";
+        // Single-byte charsets: the engine sends its best fit where it has one.
+        QTest::newRow("windows-1252 page, best fit")
+            << cp1252 << QByteArray("method=\"post\"") << submit << QString::fromUtf8("\uff01\uff5e\uff21\uff11")
+            << QString::fromUtf8("\u2022\u0141 %41#") << false << "";
+        QTest::newRow("IBM866 page") << QByteArray("<meta charset=\"ibm866\">") << QByteArray("method=\"get\"") << submit
+                                     << QString::fromUtf8("\u2022\u0416\uff01\u00e9") << QString::fromUtf8("\u2219 x") << false << "";
+        QTest::newRow("IBM866 form on a UTF-8 page")
+            << utf8 << QByteArray("method=\"post\" accept-charset=\"ibm866\"") << submit
+            << QString::fromUtf8("\u2022\u0416\uff01") << QString::fromUtf8("\u00e9") << false << "";
+        QTest::newRow("x-user-defined form on a UTF-8 page") << utf8 << QByteArray("method=\"post\" accept-charset=\"x-user-defined\"") << submit
+            << QString::fromUtf8("a\uf7e9\u00e9") << QString() << false << "";
         // A submit button outside its form goes where it stands among the fields.
         QTest::newRow("button outside its form")
             << QByteArray("<meta charset=\"utf-8\">") << QByteArray("method=\"post\" id=\"f1\"")
@@ -450,6 +492,30 @@ private slots:
         QCOMPARE(captured.toLatin1(), capturedPost ? server.body : server.query);
         if (!expected.isEmpty())
             QCOMPARE(captured, expected);
+    }
+
+    // A form in a charset the page has no encoder for yet (made and sent by a script at once) waits for
+    // the engine's encoder of that charset, then is captured as the engine encodes it.
+    void submit_inAnotherCharsetAtOnce_waitsForItsEncoder_data()
+    {
+        QTest::addColumn<QString>("send");
+        QTest::newRow("form.submit()") << "f.submit()";
+        QTest::newRow("form.requestSubmit()") << "f.requestSubmit()";
+    }
+    void submit_inAnotherCharsetAtOnce_waitsForItsEncoder()
+    {
+        QFETCH(QString, send);
+        FormPage f;
+        QVERIFY(writeText(f.form, "<html><head><meta charset=\"utf-8\"><title>Later</title></head><body></body></html>\n"));
+        QVERIFY(f.openForm());
+        f.w->CapturedQuery = "<untouched>";
+        evalJs(f.view, "var f = document.createElement('form'); f.method = 'post'; f.action = 'x.cgi';"
+                       " f.acceptCharset = 'EUC-KR'; var i = document.createElement('input'); i.name = 'k';"
+                       " i.value = '\ud55c \u00a5'; f.appendChild(i); document.body.appendChild(f); " + send + "; true");
+        QTRY_VERIFY_WITH_TIMEOUT(f.w->CapturedQuery != "<untouched>", 15000);
+        QVERIFY(f.w->CapturedPost);
+        QCOMPARE(f.w->CapturedQuery, QString("k=%C7%D1+%26%23165%3B"));
+        QVERIFY(f.view->url().toLocalFile().endsWith("/form.htm"));
     }
 
     // A step page of "Multiple Steps" is the script's output without its header line, loaded from a file:
@@ -688,6 +754,32 @@ private slots:
         QVERIFY(f.w->item("TBXItem43")->isChecked());
         QVERIFY(!def->isChecked());
         QCOMPARE(f.w->item("TBXSubmenuItem1")->imageIndex(), int(SImgTextBox));
+    }
+
+    // What a browser sends for a navigated URL: the query without the fragment; a "?" in the fragment
+    // makes no query.
+    void navigation_capturesTheQueryWithoutFragment_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("query");   // "<none>": not captured
+        QTest::newRow("query and fragment") << "file:///x/y.htm?a=1&b=2#top" << "a=1&b=2";
+        QTest::newRow("empty fragment") << "file:///x/y.htm?a=1#" << "a=1";
+        QTest::newRow("fragment with a ?") << "file:///x/y.htm?a=1#p?q=2" << "a=1";
+        QTest::newRow("? only in the fragment") << "file:///x/y.htm#p?q=2" << "<none>";
+        QTest::newRow("escaped # in the query") << "file:///x/y.htm?a=%23b" << "a=%23b";
+    }
+    void navigation_capturesTheQueryWithoutFragment()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, query);
+        FormPage f;
+        f.w->CaptureArmed = true;
+        f.w->CapturedQuery = "<none>";
+        bool cancel = false;
+        FormBeforeNavigate(f.w, url, nullptr, cancel);
+        QCOMPARE(f.w->CapturedQuery, query);
+        QCOMPARE(cancel, query != "<none>");
+        f.w->Timer1->stop();
     }
 
     void postBody_cutAtNul_andGetOverride()

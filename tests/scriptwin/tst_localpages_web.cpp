@@ -8,7 +8,10 @@
 #include "help/HtmlView.h"
 #include "scriptwin/FormCapture.h"
 #include "support/LiveRun.h"
+#include "support/Screenshot.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
@@ -102,6 +105,61 @@ struct IceServers {
     }
 };
 
+// A local page that names local files (`prefix` goes before each file's name: "" beside the page, or a
+// file URL of their folder) and reaches for a listener on the loopback address in every way a page has:
+// a WebSocket, a fetch, a worker's fetch, an image, a style sheet, a frame and a peer connection (TURN
+// over TCP, STUN over UDP). Its title becomes "done" once everything has ended.
+QByteArray localFilesPage(const QByteArray& prefix, const IceServers& ice)
+{
+    const QByteArray port = QByteArray::number(ice.tcp.serverPort());
+    const QByteArray remote = "http://127.0.0.1:" + port;
+    return "<html><head><title>start</title>\n"
+           "<link rel=\"stylesheet\" href=\"" + prefix + "style.css\">\n"
+           "<link rel=\"stylesheet\" href=\"" + remote + "/remote.css\">\n"
+           "<script src=\"" + prefix + "local.js\"></script>\n"
+           "<style>@font-face { font-family: NvLocal; src: url(\"" + prefix + "local.ttf\"); } #f { font-family: NvLocal; }</style>\n"
+           "</head><body>\n"
+           "<form action=\"x.cgi\"><input type=\"image\" id=\"go\" name=\"go\" src=\"" + prefix + "go.png\" alt=\"Go\"></form>\n"
+           "<img id=\"logo\" src=\"" + prefix + "logo.png\"> <img id=\"far\" src=\"" + remote + "/far.png\">\n"
+           "<span id=\"f\">font</span>\n"
+           "<iframe id=\"frame\" src=\"" + prefix + "frame.htm\"></iframe><iframe src=\"" + remote + "/frame\"></iframe>\n"
+           "<script>\n"
+           "var ended = {}; var framed = 'none';\n"
+           "function end(what, how) { if (ended[what]) return; ended[what] = how;\n"
+           "  if (ended.load && ended.ws && ended.fetch && ended.worker && ended.pc) document.title = 'done'; }\n"
+           "window.addEventListener('message', function (e) { framed = String(e.data); });\n"
+           "window.addEventListener('load', function () { document.fonts.ready.then(function () { end('load', 'yes'); }); });\n"
+           "var ws = new WebSocket('ws://127.0.0.1:" + port + "/socket');\n"
+           "ws.onopen = function () { end('ws', 'open'); }; ws.onerror = function () { end('ws', 'error'); };\n"
+           "fetch('" + remote + "/fetch').then(function () { end('fetch', 'fetched'); }, function () { end('fetch', 'refused'); });\n"
+           "var w = new Worker('data:text/javascript,' + encodeURIComponent(\"fetch('" + remote + "/worker')"
+           ".then(function () { postMessage('fetched'); }, function () { postMessage('refused'); })\"));\n"
+           "w.onmessage = function (e) { end('worker', e.data); }; w.onerror = function () { end('worker', 'error'); };\n"
+           "try { var pc = new RTCPeerConnection({iceServers: [{urls: '" + ice.server("TURN over TCP") + "', username: 'u', credential: 'p'},"
+           " {urls: '" + ice.server("STUN over UDP") + "'}]});\n"
+           "  pc.createDataChannel('d');\n"
+           "  pc.onicegatheringstatechange = function () { if (pc.iceGatheringState === 'complete') end('pc', 'gathered'); };\n"
+           "  pc.createOffer().then(function (o) { return pc.setLocalDescription(o); }).catch(function () { end('pc', 'failed'); });\n"
+           "} catch (e) { end('pc', 'threw'); }\n"
+           "</script></body></html>\n";
+}
+
+// The local files that page names, in `folder`.
+bool writeLocalFiles(const QString& folder)
+{
+    QImage go(31, 17, QImage::Format_RGB32);
+    go.fill(Qt::darkGreen);
+    QImage logo(43, 29, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    const QString font = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";   // fonts-liberation
+    return go.save(folder + "/go.png") && logo.save(folder + "/logo.png")
+           && writeText(folder + "/style.css", "body { background-color: rgb(1, 2, 3); } #logo { border-left: 7px solid red; }\n")
+           && writeText(folder + "/local.js", "window.localScript = 'ran';\n")
+           && writeText(folder + "/frame.htm", "<html><head><title>framed page</title></head><body><script>"
+                                                "parent.postMessage('loaded ' + document.title, '*');</script></body></html>\n")
+           && QFile::copy(font, folder + "/local.ttf");
+}
+
 // The script that prints `page` as its output, a CGI page.
 QStringList printingScript(const QByteArray& page)
 {
@@ -136,6 +194,91 @@ private slots:
         QVERIFY(p.tickUntilIdle(3));
         const QString expected = wasSet ? "[" + QString::fromLocal8Bit(before) + "]" : QString("unset");
         QCOMPARE(RunProgram::output(w), "Content-type: text/plain\n\n" + expected);
+    }
+
+    // A local page shows the local files it names, as a browser shows it: its style sheet, images (an
+    // image button's too), script, font and frame; and still reaches nothing on the network: the
+    // listener gets no connection and no datagram from any of the page's ways out.
+    void localPage_showsItsLocalFilesButReachesNoNetwork_data()
+    {
+        QTest::addColumn<bool>("outputView");
+        QTest::newRow("form page") << false;
+        QTest::newRow("output view") << true;
+    }
+    void localPage_showsItsLocalFilesButReachesNoNetwork()
+    {
+        QFETCH(bool, outputView);
+        IceServers ice;
+        QVERIFY(ice.listen());
+        RunProgram p;
+        const QString site = p.root.path() + "/site";
+        QVERIFY(QDir().mkpath(site));
+        QVERIFY(writeLocalFiles(site));
+        HtmlView* view = nullptr;
+        TMF_Cod* w = nullptr;
+        if (outputView) {
+            // The page lives in the temporary folder: it names the files by their file URLs.
+            const QByteArray page = localFilesPage(QUrl::fromLocalFile(site + "/").toEncoded(), ice);
+            w = p.open(2, printingScript(page), "files.cgi");
+            w->resize(800, 600);
+            w->show();
+            RunContinueClick(liveRun());
+            QVERIFY(p.tickUntilIdle(2));
+            QVERIFY(w->item("TBXItem10")->click());   // "In Browser"
+            view = w->CppWebBrowser1;
+        } else {
+            const QString form = site + "/form.htm";
+            QVERIFY(writeText(form, localFilesPage("", ice)));
+            w = p.open(2, {"#!/usr/bin/perl", "print \"Content-type: text/plain\\n\\nok\\n\";"}, "files.cgi");
+            w->resize(800, 600);
+            w->show();
+            w->setPage(TMF_Cod::PageStdInput);
+            w->item("TBXItem36")->click();   // "Query from Browser"
+            view = FormView(w);
+            QVERIFY(view);
+            p.fakes.prompts->pushFile(form);
+            w->item("TBXItem22")->click();   // "Open"
+        }
+        QVERIFY(view);
+        QVERIFY(view->available());
+        QTRY_VERIFY_WITH_TIMEOUT(ice.datagrams > 0 || ice.connections > 0 || evalJs(view, "document.title").toString() == "done",
+                                 60000);
+        QCOMPARE(evalJs(view, "document.title").toString(), QString("done"));
+        // The local files, as the page sees them.
+        QCOMPARE(evalJs(view, "document.getElementById('logo').naturalWidth + 'x' + document.getElementById('logo').naturalHeight")
+                     .toString(), QString("43x29"));
+        QCOMPARE(evalJs(view, "document.getElementById('go').width + 'x' + document.getElementById('go').height").toString(),
+                 QString("31x17"));
+        QCOMPARE(evalJs(view, "getComputedStyle(document.body).backgroundColor").toString(), QString("rgb(1, 2, 3)"));
+        QCOMPARE(evalJs(view, "getComputedStyle(document.getElementById('logo')).borderLeftWidth").toString(), QString("7px"));
+        QCOMPARE(evalJs(view, "String(window.localScript)").toString(), QString("ran"));
+        QCOMPARE(evalJs(view, "var s = 'none'; document.fonts.forEach(function (f) {"
+                              " if (f.family.replace(/\"/g, '') === 'NvLocal') s = f.status; }); s").toString(),
+                 QString("loaded"));
+        QTRY_COMPARE_WITH_TIMEOUT(evalJs(view, "framed").toString(), QString("loaded framed page"), 10000);
+        // Nothing of it went beyond them.
+        QCOMPARE(evalJs(view, "ended.ws + ' ' + ended.fetch + ' ' + ended.worker + ' ' + ended.pc").toString(),
+                 QString("error refused refused gathered"));
+        QCOMPARE(evalJs(view, "document.getElementById('far').naturalWidth").toInt(), 0);
+        QCOMPARE(ice.connections, 0);
+        QCOMPARE(ice.datagrams, 0);
+        QVERIFY(!ice.tcp.hasPendingConnections());
+        NV_EXPECT_SCREENSHOT(w, outputView ? "localpage_output_view" : "localpage_form_page");
+    }
+
+    // The user's switches keep the meaning the engine gives them, also with a quote they leave open
+    // (which runs to the end of their text): the script engine's flags they name hold for the pages
+    // (--expose-gc gives them gc()); and the program's switches behind them still count (the other tests
+    // of this program, run with such switches).
+    void userSwitches_keepTheirMeaning()
+    {
+        if (!qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--js-flags=\"--expose-gc"))
+            QSKIP("The user gave no script engine flags.");
+        RunProgram p;
+        HtmlView view;
+        QVERIFY(view.available());
+        view.setUrl(QUrl("about:blank"));
+        QTRY_COMPARE_WITH_TIMEOUT(evalJs(&view, "typeof gc").toString(), QString("function"), 15000);
     }
 
     void peerConnection_reachesNoServer_data()
@@ -200,5 +343,15 @@ private slots:
 
 };
 
-QTEST_MAIN(LocalPagesWebTest)
+// NORVANE_TEST_ENGINE_FLAGS stands for the user's own engine switches (QTWEBENGINE_CHROMIUM_FLAGS, which
+// the test runner sets): a run of this program with switches that leave a quote open.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("NORVANE_TEST_ENGINE_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("NORVANE_TEST_ENGINE_FLAGS"));
+    QApplication app(argc, argv);
+    LocalPagesWebTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_localpages_web.moc"

@@ -1,6 +1,7 @@
 // The side panel's Perl function page: lookup as the user types, list clicks, the help pages of the
 // real perl's perlfunc (made by the page generator), the mapped page names, Back and Forward, and
 // names that must never reach a path or a process.
+#include <QDir>
 #include <QtTest>
 #include "support/ProgramFixture.h"
 #include "support/RealWaits.h"
@@ -174,6 +175,10 @@ private slots:
         const QFileInfo made(nv::tempFolder() + "perlfunc/print.htm");
         QVERIFY(made.isFile());
         QCOMPARE(QFileInfo(made.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        for (const QFileInfo& page : QDir(made.path()).entryInfoList(QDir::Files))
+            QVERIFY2((page.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther))
+                         == QFile::Permissions(),
+                     qPrintable(page.filePath()));
 
         // The pages made go when the program ends.
         nv::test::mainWindow()->FormClose();

@@ -119,6 +119,10 @@ private slots:
         QByteArray pod = ScriptWithPod.toUtf8();
         pod.replace("\n", "\r\n");
         QCOMPARE(f.file("POD_HTML.pod"), pod);
+        // The page is private as every file the program makes.
+        QCOMPARE(QFileInfo(t + "POD_HTML.html").permissions()
+                     & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
         NV_EXPECT_SCREENSHOT(f.viewer(), "pod_viewer");
 
         // A second rendering follows the new text; the visible viewer keeps its size.
@@ -203,6 +207,21 @@ private slots:
         QVERIFY(QFileInfo::exists(f.temp + "/POD_HTML.pl"));
         QVERIFY(QFileInfo::exists(f.temp + "/POD_HTML.pod"));
         QVERIFY(!f.headings().contains("1:OLD"));
+    }
+
+    // A link planted at the page's name is never followed: nothing is written where it points, and the
+    // error box names the page.
+    void linkAtThePagesName_isNotFollowed()
+    {
+        Fixture f;
+        QVERIFY(f.newScript(ScriptWithPod) >= 0);
+        const QString target = f.root.path() + "/elsewhere.html";
+        QVERIFY(QFile::link(target, nv::tempFolder() + "POD_HTML.html"));
+        f.podViewerClick();
+        QCOMPARE(f.messages().size(), 1);
+        QVERIFY2(f.messages().first().contains("POD_HTML.html"), qPrintable(f.messages().first()));
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!nv::test::mainWindow()->podRendererStarted());
     }
 
     void docWithLibFolder_addsHtmlRoot()

@@ -214,6 +214,19 @@ CodeLibraryPage* codeLibraryPage(TMF_Sub* panel)
     return panel->findChild<CodeLibraryPage*>(QStringLiteral("CodeLibraryPage"), Qt::FindDirectChildrenOnly);
 }
 
+QByteArray SnippetBytes(const ScriptEditor& editor)
+{
+    // The selected lines, each followed by CR LF. A selection that ends at the start of a line (whole
+    // lines selected) holds no part of that line: it adds no empty line.
+    QStringList lines = editor.selectionLines();
+    if (!editor.isBlockSelection() && lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    QString text;
+    for (const QString& line : lines)
+        text += line + QLatin1String("\r\n");
+    return text.toUtf8();
+}
+
 void CodeLibrary1Click(MainWindowHost& window, ScriptSlotTable& table, const SettingsAndFolders& folders, TMF_Sub* panel)
 {
     const ScriptSlot* active = table.activeSlot();
@@ -223,11 +236,8 @@ void CodeLibrary1Click(MainWindowHost& window, ScriptSlotTable& table, const Set
     }
     TMF_AddCodeLibrary dialog(window.mainWindow());
     table.RestoreSlotWindow(active->index());
-    if (ScriptEditor* editor = TMF_Cod::editorOf(active); editor && EditorHasSelection(*editor)) {
-        QBuffer buffer(&dialog.SelectionStream);
-        buffer.open(QIODevice::WriteOnly);
-        EditorSelectionToStream(*editor, buffer);
-    }
+    if (ScriptEditor* editor = TMF_Cod::editorOf(active); editor && EditorHasSelection(*editor))
+        dialog.SelectionStream = SnippetBytes(*editor);
     dialog.ProgramFolder = CodeLibraryPage::programFolder(&folders);
     dialog.Main = &folders;
     prompts().execDialog(&dialog);

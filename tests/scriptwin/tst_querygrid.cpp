@@ -494,7 +494,8 @@ private slots:
         QCOMPARE(w->queryStringPane()->toPlainText(), QString("k=v"));
         p.prompts().pushFile(dir.filePath("missing.txt"));
         w->item("TBXItem3")->click();
-        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1218     "));
+        QCOMPARE(p.prompts().messageTexts().last(), "\r\n   Error: 1218     \r\nCannot open file\r\n" + dir.filePath("missing.txt")
+                                                        + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
     }
 
     void rowMoving_movesTheDataAndRenumbers()
@@ -640,18 +641,21 @@ private slots:
         w->QueryModified = false;
         p.prompts().pushFile(bad.fileName());
         w->item("TBXItem31")->click();
-        QCOMPARE(p.prompts().messageTexts().last(), "Cannot open query file\r\n" + bad.fileName() + ".");
+        QCOMPARE(p.prompts().messageTexts().last(), "Cannot open query file\r\n" + bad.fileName()
+                                                        + ".\r\nThe file is 106901 bytes; a query file has 106900 (or 77000 in the older layout).");
         QCOMPARE(p.prompts().last().icon, nv::Prompts::Icon::Error);
         QCOMPARE(q->rows(), rows);
         // A missing file without the question: 1203; after the question (No): 1202.
         p.prompts().pushFile(p.root.path() + "/none");
         w->item("TBXItem31")->click();
-        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1203     "));
+        QCOMPARE(p.prompts().messageTexts().last(), "\r\n   Error: 1203     \r\nCannot open file\r\n" + p.root.path()
+                                                        + "/none.mrb.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
         w->QueryModified = true;
         p.prompts().pushMessageAnswer(nv::Prompts::No);
         p.prompts().pushFile(p.root.path() + "/none");
         w->item("TBXItem31")->click();
-        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1202     "));
+        QCOMPARE(p.prompts().messageTexts().last(), "\r\n   Error: 1202     \r\nCannot open file\r\n" + p.root.path()
+                                                        + "/none.mrb.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
         QCOMPARE(q->rows(), rows);
 
         // Open reads the saved file back (the extension rule adds ".mrb").

@@ -331,7 +331,8 @@ private slots:
         QVERIFY(f.command("CodeLibrary1"));
         f.command("CodeLibrary1")->setEnabled(true);
         QVERIFY(f.click("CodeLibrary1"));
-        QCOMPARE(Ide::bytesOf(f.lib + "/Cat/Two lines.txt"), QByteArray("two\r\nthree\r\n\r\n"));
+        // The selected lines and nothing more (the selection ends at the start of the line after them).
+        QCOMPARE(Ide::bytesOf(f.lib + "/Cat/Two lines.txt"), QByteArray("two\r\nthree\r\n"));
         // A snippet is no secret: it has the mode of any new file of the user's, as the shipped ones.
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(f.lib + "/Cat/Two lines.txt").constData(), &st), 0);

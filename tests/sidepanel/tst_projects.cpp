@@ -193,15 +193,18 @@ private slots:
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("files");
-        QTest::newRow("2050 bytes") << 2050 << 2;
-        QTest::newRow("2051 bytes") << 2051 << 2;
-        QTest::newRow("1024 bytes") << 1024 << 0;
-        QTest::newRow("empty") << 0 << 0;
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("2050 bytes") << 2050 << 2 << false;
+        QTest::newRow("2051 bytes") << 2051 << 2 << false;
+        QTest::newRow("1024 bytes: damaged") << 1024 << 0 << true;
+        QTest::newRow("1 byte: damaged") << 1 << 0 << true;
+        QTest::newRow("empty") << 0 << 0 << false;
     }
     void openProject_recordCounts()
     {
         QFETCH(int, size);
         QFETCH(int, files);
+        QFETCH(bool, damaged);
         Fixture f;
         QByteArray bytes = f.write("x.pl", "1;").toUtf8();
         QByteArray r = record(bytes, 'z');
@@ -209,6 +212,16 @@ private slots:
         const QString project = f.write("c.ppr", content);
         f.prompts().pushFile(project);
         f.clickItem("TBXItem27");
+        if (damaged) {
+            // Not one whole record: reported as damaged, with its size; no project is opened.
+            QCOMPARE(f.errors().size(), 1);
+            QVERIFY2(f.prompts().messageTexts().last().endsWith(
+                         QStringLiteral("The project file is damaged: it holds %1 bytes, less than one record of 1025 bytes.").arg(size)),
+                     qPrintable(f.prompts().messageTexts().last()));
+            QVERIFY(nv::test::sidePanel()->CurrentProjectPath.isEmpty());
+            QCOMPARE(f.bytesOf(project), content);
+            return;
+        }
         QCOMPARE(f.errors(), QList<int>());
         QCOMPARE(f.page().fileCount(), files);
         QCOMPARE(f.grid()->rowCount(), std::max(files, 1));

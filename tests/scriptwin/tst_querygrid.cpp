@@ -685,7 +685,8 @@ private slots:
         QVERIFY(nv::SaveQueryFile(w, p.root.path() + "/routine"));
         QCOMPARE(readBytes(p.root.path() + "/routine.mrb"), saved);
         QVERIFY(!nv::LoadQueryFile(w, p.root.path() + "/routine"));
-        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1291     "));
+        QCOMPARE(p.prompts().messageTexts().last(), "\r\n   Error: 1291     \r\nCannot open file\r\n" + p.root.path()
+                                                        + "/routine.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
         QVERIFY(nv::LoadQueryFile(w, p.root.path() + "/routine.mrb"));
         QCOMPARE(w->QueryFileName, p.root.path() + "/routine.mrb");
     }

@@ -182,4 +182,11 @@ QString writeUserFile(const QString& path, const QByteArray& bytes)
     return writeFileAtomically(path, bytes);
 }
 
+QString createUserFile(const QString& path, const QByteArray& bytes)
+{
+    AtomicWriteOptions options;
+    options.createOnly = true;
+    return writeFileAtomically(path, bytes, options);
+}
+
 } // namespace nv

@@ -74,7 +74,9 @@ enum class SaveOutcome { Saved, Cancelled, Failed };
 SaveOutcome saveUserText(const QString& path, const QString& text, TextFileFormat* format, const QString& name,
                          QString* error);
 
-// The writer for bytes the caller made (record files, saved output): AtomicFileWriter, "" or the reason.
+// The writer for bytes the caller made (record files, exports): AtomicFileWriter, "" or the reason.
 QString writeUserFile(const QString& path, const QByteArray& bytes);
+// The same for a new file only: a name that is taken is refused ("File exists"), never replaced.
+QString createUserFile(const QString& path, const QByteArray& bytes);
 
 } // namespace nv

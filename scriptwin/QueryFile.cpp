@@ -1,7 +1,6 @@
 #include "scriptwin/QueryFile.h"
 
 #include "platform/UserTextFile.h"
-#include "platform/AtomicWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -201,17 +200,12 @@ ReadStatus readQueryFile(const QString& path, QueryFileContents& out, QString* r
 WriteStatus writeQueryFile(const QString& path, const QueryRows& rows, Encoding encoding, QString* reason)
 {
     const bool existed = QFileInfo::exists(path);
-    AtomicFileWriter file(path);   // the one writer (beside and renamed, or into the file itself)
-    if (!file.error().isEmpty()) {
-        if (reason)
-            *reason = file.error();
-        return existed ? WriteStatus::WriteFailed : WriteStatus::CreateFailed;
-    }
-    file.write(encodeQueryFile(rows, encoding));
-    const QString error = file.commit();
+    const QString error = writeUserFile(path, encodeQueryFile(rows, encoding));
     if (reason)
         *reason = error;
-    return error.isEmpty() ? WriteStatus::Ok : WriteStatus::WriteFailed;
+    if (error.isEmpty())
+        return WriteStatus::Ok;
+    return existed ? WriteStatus::WriteFailed : WriteStatus::CreateFailed;
 }
 
 QString withQueryExtension(const QString& path)

@@ -1,10 +1,8 @@
 // The code library's folder: names, snippet files and the tree every view builds from it.
 #include "sidepanel/CodeLibraryStore.h"
 
-#include "platform/AtomicWrite.h"
 #include "platform/UserTextFile.h"
 
-#include "platform/AtomicWrite.h"
 #include "platform/DeferredIcon.h"
 #include "platform/ImageList.h"
 #include "platform/TextCodec.h"
@@ -14,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -135,9 +132,7 @@ QStringList ReadSnippetLines(const QString& path, bool* ok, QString* error)
 bool WriteNewLibraryFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     // A new file only: the name of a snippet that is there already is refused, never replaced.
-    AtomicWriteOptions options;
-    options.createOnly = true;
-    const QString reason = writeFileAtomically(QFileInfo(path).absoluteFilePath(), bytes, options);
+    const QString reason = createUserFile(QFileInfo(path).absoluteFilePath(), bytes);
     if (error)
         *error = reason;
     return reason.isEmpty();

@@ -1,7 +1,6 @@
 // Reading and writing the ".ppr" project records.
 #include "sidepanel/ProjectFile.h"
 
-#include "platform/AtomicWrite.h"
 #include "platform/NativePath.h"
 #include "platform/TextCodec.h"
 #include "platform/UserTextFile.h"
@@ -102,9 +101,7 @@ bool writeRecords(const QString& projectPath, const QList<QByteArray>& records, 
 
 bool createEmpty(const QString& projectPath, QString* reason)
 {
-    AtomicWriteOptions options;
-    options.createOnly = true;   // an existing project is never emptied
-    const QString error = writeFileAtomically(projectPath, {}, options);
+    const QString error = createUserFile(projectPath, {});   // an existing project is never emptied
     if (reason)
         *reason = error;
     return error.isEmpty();

@@ -470,6 +470,51 @@ private slots:
         QVERIFY(!w->item("TBXItem3")->isEnabled());
     }
 
+    // A query-string file in Windows-1252 edited with a character that code page has no byte for: Save
+    // asks first. No leaves the file byte for byte; Yes writes it as UTF-8.
+    void queryStringFile_characterOutsideTheEncoding_asksBeforeSaving_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray cp1252("name=caf\xe9&price=10\x80\n");
+        QTest::newRow("No") << int(nv::Prompts::No) << cp1252;
+        QTest::newRow("Yes") << int(nv::Prompts::Yes) << QByteArray("name=caf\xc3\xa9&price=10\xe2\x82\xac&y=\xe2\x86\x92\n");
+    }
+    void queryStringFile_characterOutsideTheEncoding_asksBeforeSaving()
+    {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, saved);
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("query1252.txt");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("name=caf\xe9&price=10\x80\n");
+        }
+        w->item("TBXItem24")->click();   // direct editing
+        p.prompts().pushFile(path);
+        w->item("TBXItem3")->click();    // Open Query String
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString::fromUtf8("name=caf\xc3\xa9&price=10\xe2\x82\xac"));
+        w->show();
+        w->queryStringPane()->setFocus();
+        QTest::keyClick(w->queryStringPane(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(w->queryStringPane(), "&y=");
+        QTest::sendKeyEvent(QTest::Click, w->queryStringPane(), Qt::Key_unknown, QString(QChar(0x2192)), Qt::NoModifier);
+        p.prompts().pushMessageAnswer(answer);
+        w->item("TBXItem2")->click();    // Save Query String
+        QCOMPARE(p.prompts().messageTexts().last(), "query1252.txt is saved in Windows-1252, which has no '" + QString(QChar(0x2192))
+                                                        + "'. Save it as UTF-8? Other characters of the file change too.");
+        QCOMPARE(readBytes(path), saved);
+        QVERIFY(w->queryStringPane()->toPlainText().endsWith(QChar(0x2192)));
+        // Asked again at the next save while the file is still in Windows-1252; not once it is UTF-8.
+        const qsizetype shown = p.prompts().messageTexts().size();
+        w->item("TBXItem2")->click();
+        QCOMPARE(p.prompts().messageTexts().size(), shown + (answer == nv::Prompts::Yes ? 0 : 1));
+        QCOMPARE(readBytes(path), saved);
+    }
+
     void queryStringFiles_saveAsAddsTxtOnlyWithoutADot()
     {
         Program p;

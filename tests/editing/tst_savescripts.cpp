@@ -216,6 +216,47 @@ private slots:
         QVERIFY(ide.command("Save1")->isEnabled());
     }
 
+    // Saving keeps what the file was: a UTF-8 byte order mark at its start stays; a file with other
+    // hard links stays one file (the same inode, every name sees the new text).
+    void save_keepsTheByteOrderMarkAndHardLinks_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFprint 1;\n") << false
+                                         << QByteArray("\xEF\xBB\xBFnew print 1;\n");
+        QTest::newRow("hard link") << QByteArray("print 1;\n") << true << QByteArray("new print 1;\n");
+        QTest::newRow("byte order mark and hard link") << QByteArray("\xEF\xBB\xBFprint 1;\n") << true
+                                                       << QByteArray("\xEF\xBB\xBFnew print 1;\n");
+    }
+    void save_keepsTheByteOrderMarkAndHardLinks()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, linked);
+        QFETCH(QByteArray, saved);
+        Ide ide;
+        const QString path = ide.write("s.pl", bytes);
+        const QString other = ide.files + "/other.pl";
+        if (linked)
+            QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        struct stat before {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+        ide.open(path);
+        QCOMPARE(Ide::editor(0)->wholeText(), QString("print 1;\n"));   // the mark is no character of the text
+        Ide::type(0, "new ");
+        QVERIFY(ide.click("Save1"));
+        QCOMPARE(ide.prompts().messageTexts(), QStringList());
+        QCOMPARE(Ide::bytesOf(path), saved);
+        if (linked) {
+            struct stat after {};
+            QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_nlink, nlink_t(2));
+            QCOMPARE(Ide::bytesOf(other), saved);
+        }
+        QVERIFY(!nv::test::scriptWindow(0)->ScriptModified);
+    }
+
     // A folder the user may not write (a shared CGI folder): a file the user may write there is saved
     // into itself (the same file, no new name in the folder); one the user may not write is refused
     // with the reason, and the old file and the changes stay.

@@ -3,6 +3,8 @@
 // script window, dragging rows, and the numbered errors.
 #include <QtTest>
 
+#include "platform/AtomicWrite.h"
+
 #include "editing/FileFixture.h"
 #include "platform/TextCodec.h"
 #include "sidepanel/ProjectFile.h"
@@ -328,6 +330,41 @@ private slots:
                  QStringList{"\r\n   Error: 1266     \r\nCannot save file\r\n" + project + ".\r\n"
                              + QString::fromLocal8Bit(std::strerror(ENOSPC))});
         QCOMPARE(f.bytesOf(project), QByteArray());
+    }
+
+    // A write that fails part way through (as a full disk would, after any number of bytes): the project
+    // file stays byte for byte as it was, never with part of a record, and the user is told why.
+    void addFile_failedWrite_leavesTheProjectAsItWas_data()
+    {
+        QTest::addColumn<qint64>("failAfter");
+        QTest::newRow("before the first byte") << qint64(0);
+        QTest::newRow("inside the old record") << qint64(500);
+        QTest::newRow("inside the new record") << qint64(1025 + 300);
+    }
+    void addFile_failedWrite_leavesTheProjectAsItWas()
+    {
+        QFETCH(qint64, failAfter);
+        Fixture f;
+        const QString a = f.write("a.pl", "1;");
+        const QString b = f.write("b.pl", "2;");
+        const QString project = f.newProject("p");
+        f.add(a);
+        const QByteArray before = f.bytesOf(project);
+        QCOMPARE(before.size(), 1025);
+        f.prompts().clearShown();
+        nv::setWriteFailureAfterBytesForTest(failAfter);
+        f.add(b);
+        nv::setWriteFailureAfterBytesForTest(-1);
+        QCOMPARE(f.prompts().messageTexts(),
+                 QStringList{"\r\n   Error: 1266     \r\nCannot save file\r\n" + project + ".\r\n"
+                             + QString::fromLocal8Bit(std::strerror(EIO))});
+        QCOMPARE(f.bytesOf(project), before);
+        QCOMPARE(QDir(f.files).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(".nvsave-"), QStringList());
+        // The same Add File once the disk takes it again.
+        f.prompts().clearShown();
+        f.add(b);
+        QCOMPARE(f.errors(), QList<int>());
+        QCOMPARE(f.bytesOf(project).size(), 2050);
     }
 
     void addFile_duplicate_asks_data()

@@ -123,13 +123,14 @@ void CodeLibraryPage::TreeView1Change(QTreeWidgetItem* item)
     SnippetLines.clear();
     MemoLines.clear();
     bool ok = false;
-    const QStringList lines = ReadSnippetLines(file, &ok);
+    QString why;
+    const QStringList lines = ReadSnippetLines(file, &ok, &why);
     if (ok) {
         SnippetLines = lines;
         MemoLines = lines;
         TooltipText = previewText(SnippetLines);
     } else {
-        panel_.ShowErrorCode(1258);
+        ShowErrorCode(1258, QStringLiteral("Cannot open file\r\n") + file + QStringLiteral(".\r\n") + why);
     }
     setTooltip(true);
     if (SidePanelSubsystem* side = panel_.subsystem()) {

@@ -314,8 +314,12 @@ void EditInputFileClick(TMF_Cod* w)
 void SaveInputFileClick(TMF_Cod* w)
 {
     const QString path = w->EditedInputFile;
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    if (path.isEmpty()) {
         showError(QStringLiteral("Cannot save file."));
+        return;
+    }
+    if (const QString reason = notAFileReason(path); !reason.isEmpty()) {
+        showError(cannotSaveText(path, reason));
         return;   // a file that has gone is not made again; the text and "Save" stay
     }
     const QByteArray lineEnd = w->property(LineEndProperty).toByteArray().isEmpty()

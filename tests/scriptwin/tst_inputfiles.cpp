@@ -413,7 +413,7 @@ private slots:
         QVERIFY(t.enabled("TBXItem4"));
         QFile::remove(a);
         clickButton(t.w, "TBXItem4");
-        QCOMPARE(t.messages(), QStringList{"Cannot save file."});
+        QCOMPARE(t.messages(), QStringList{"Cannot save file\r\n" + a + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT))});
         QVERIFY(!QFileInfo::exists(a));
         QVERIFY(t.enabled("TBXItem4"));
         QCOMPARE(t.w->inputFilePane()->text(), QString("firstmore"));

@@ -4,6 +4,7 @@
 #include "platform/NativePath.h"
 #include "platform/Prompts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -66,12 +67,14 @@ UserFileBytes readUserFileBytes(const QString& path, qint64 limit)
         result.error = systemReason(errno);
         return result;
     }
-    // What is read is the file opened, whatever took the name's place meanwhile.
-    if (::fstat(fd, &result.info) != 0 || !notPlainReason(result.info).isEmpty() || result.info.st_size > limit) {
-        const int e = errno;
-        result.error = !S_ISREG(result.info.st_mode) ? notPlainReason(result.info)
-                       : result.info.st_size > limit ? fileTooLargeReason(result.info.st_size, limit)
-                                                     : systemReason(e);
+    // What is read is the file opened, whatever took the name's place meanwhile: checked again.
+    if (::fstat(fd, &result.info) != 0)
+        result.error = systemReason(errno);
+    else if (const QString why = notPlainReason(result.info); !why.isEmpty())
+        result.error = why;
+    else if (result.info.st_size > limit)
+        result.error = fileTooLargeReason(result.info.st_size, limit);
+    if (!result.error.isEmpty()) {
         ::close(fd);
         return result;
     }

@@ -138,14 +138,6 @@ bool WriteNewLibraryFile(const QString& path, const QByteArray& bytes, QString* 
     return reason.isEmpty();
 }
 
-bool ReplaceLibraryFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    const QString reason = writeUserFile(path, bytes);
-    if (error)
-        *error = reason;
-    return reason.isEmpty();
-}
-
 // ---- The tree ---------------------------------------------------------------------------------------
 
 void LibraryTree::build(const QString& folder)

@@ -44,8 +44,6 @@ QStringList ReadSnippetLines(const QString& path, bool* ok = nullptr, QString* e
 // Writes bytes to a new file through the one writer, linked into place: an existing file is never
 // replaced. *error receives the system's text of a failure.
 bool WriteNewLibraryFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-// Replaces a file's content through the one writer.
-bool ReplaceLibraryFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // One view's tree and its per-node lists.
 struct LibraryTree {

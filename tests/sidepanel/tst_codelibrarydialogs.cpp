@@ -1,6 +1,8 @@
 // The Edit Code Library and Add to Code Library dialogs on a real library folder: names, rename,
 // delete, new folders, saving a snippet's text, adding the same name twice, and the opener's rebuild.
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/ErrorBox.h"
 #include "editing/FileFixture.h"
@@ -384,8 +386,7 @@ private slots:
             return 0;
         });
         nv::prompts().execDialog(&dialog);
-        QCOMPARE(f.errors().size(), 1);
-        QVERIFY(!f.errors().first().contains("Error:"));
+        QCOMPARE(f.errors(), QStringList{nv::cannotSaveText(f.lib + "/Name.txt", QString::fromLocal8Bit(std::strerror(ENOENT)))});
         QVERIFY(!dialog.LibraryChanged);
     }
 

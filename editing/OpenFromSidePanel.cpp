@@ -21,6 +21,7 @@
 #include "platform/UserTextFile.h"
 #include "app/SlotEvents.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
+#include "scriptwin/FormCapture.h"
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
@@ -188,8 +189,7 @@ void openHtmlForm(CommandEnabling& enabling, const ScriptSlot& slot, const QStri
     }
     w->formSourcePane()->setText(source);
     w->FormFileName = path;
-    w->FormSourceEncoding = decoded.format.encoding;   // the source is written back so
-    w->formSourcePane()->setProperty("nvFormSourceByteOrderMark", decoded.format.byteOrderMark);
+    SetFormSourceFormat(w, decoded.format);   // the source is written back so
     if (Command* save = windowItem(w, scriptitem::FormSave))
         save->setEnabled(false);
     if (edit)

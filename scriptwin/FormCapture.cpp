@@ -70,7 +70,6 @@ SaveOutcome saveSource(TMF_Cod* w, const QString& path, QString* reason)
     return outcome;
 }
 
-// Loads a file into the source view; false when it cannot be read.
 // Shows the page's source in the HTML pane. "" when it was read, else why not.
 QString loadSource(TMF_Cod* w, const QString& path)
 {
@@ -81,8 +80,7 @@ QString loadSource(TMF_Cod* w, const QString& path)
         return QStringLiteral("No source pane");
     w->SynEdit3->setText(source.text);
     w->SynEdit3->setModified(false);
-    w->SynEdit3->setProperty(SourceBomProperty, source.format.byteOrderMark);
-    w->FormSourceEncoding = source.format.encoding;
+    SetFormSourceFormat(w, source.format);
     return {};
 }
 
@@ -507,6 +505,13 @@ void AttachFormCapture(TMF_Cod* w)
     bindSourcePopup(w);
     if (w->CppWebBrowser2)
         ConnectFormBrowser(w);
+}
+
+void SetFormSourceFormat(TMF_Cod* w, const TextFileFormat& format)
+{
+    w->FormSourceEncoding = format.encoding;
+    if (w->SynEdit3)
+        w->SynEdit3->setProperty(SourceBomProperty, format.byteOrderMark);
 }
 
 } // namespace nv

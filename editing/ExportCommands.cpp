@@ -1,6 +1,7 @@
 // The export commands of the File menu and the binding of File > Print.
 #include "editing/ExportCommands.h"
 
+#include "platform/UserTextFile.h"
 #include "platform/ErrorBox.h"
 #include "app/WorkbenchParts.h"
 #include "editing/EditingSubsystem.h"
@@ -40,7 +41,7 @@ QString exportScript(const ScriptSlot& slot, const QString& path, const Document
         return QStringLiteral("No script");
     StyledDocument document = captureStyledText(editor);
     document.title = window->windowTitle();
-    return writeFileAtomically(path, converter.convert(document));
+    return writeUserFile(path, converter.convert(document));   // the one writer of the user's files
 }
 
 QString storedExportFolder(const QString& name)

@@ -59,7 +59,7 @@ bool reload(EditingSubsystem& editing, const ScriptSlot& slot, const QString& pa
     typing.setSuppressChange(true);
     editor->loadUtf8(file.utf8);
     typing.setSuppressChange(suppressed);
-    setScriptEncoding(editor, file.encoding);
+    setScriptFileFormat(editor, {file.encoding, file.byteOrderMark});
     setScriptStamp(editor, file.stamp);
     const int lastLine = std::max(0, editor->lineCount() - 1);
     const int keptLine = std::clamp(line, 0, lastLine);

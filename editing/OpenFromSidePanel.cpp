@@ -18,8 +18,10 @@
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
 #include "platform/TextCodec.h"
+#include "platform/UserTextFile.h"
 #include "app/SlotEvents.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
+#include "scriptwin/FormCapture.h"
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
@@ -100,7 +102,7 @@ void loadScriptIntoActiveWindow(EditingSubsystem& editing, ScriptSlot& slot, con
     typing.setSuppressChange(true);
     w->editor()->loadUtf8(file.utf8);
     typing.setSuppressChange(suppressed);
-    setScriptEncoding(w->editor(), file.encoding);
+    setScriptFileFormat(w->editor(), {file.encoding, file.byteOrderMark});
     setScriptStamp(w->editor(), file.stamp);
 
     editing.settingsAndFolders().setExecutionDirectory(slot.index(), FolderOfPath(path));
@@ -151,12 +153,11 @@ void openHtmlForm(CommandEnabling& enabling, const ScriptSlot& slot, const QStri
     if (!w)
         return;
     // The page is read first: a file that cannot be read is reported and changes nothing.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + file.errorString());
+    const UserTextFile decoded = readUserTextFile(path);
+    if (!decoded.ok) {
+        showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + decoded.error);
         return;
     }
-    const DecodedText decoded = TextCodec::decode(file.readAll());
     const QString& source = decoded.text;
     if (Command* fromBrowser = windowItem(w, scriptitem::QueryFromBrowser))
         fromBrowser->setChecked(true);   // without its click handler
@@ -188,7 +189,7 @@ void openHtmlForm(CommandEnabling& enabling, const ScriptSlot& slot, const QStri
     }
     w->formSourcePane()->setText(source);
     w->FormFileName = path;
-    w->FormSourceEncoding = decoded.encoding;   // the source is written back so
+    SetFormSourceFormat(w, decoded.format);   // the source is written back so
     if (Command* save = windowItem(w, scriptitem::FormSave))
         save->setEnabled(false);
     if (edit)

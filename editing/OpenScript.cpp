@@ -139,7 +139,7 @@ void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& giv
     // The highlighter before the text: it then styles as it shows.
     opening.beforeText = [](ScriptEditor* editor) { preparePerlEditor(editor); };
     opening.afterText = [&file](ScriptEditor* editor) {
-        setScriptEncoding(editor, file.encoding);
+        setScriptFileFormat(editor, {file.encoding, file.byteOrderMark});
         setScriptStamp(editor, file.stamp);
     };
     opening.afterActivation = [&record, &path, &folders, &enabling](const ScriptSlot& slot) {

@@ -13,6 +13,7 @@
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "platform/TextCodec.h"
+#include "platform/UserTextFile.h"
 #include "editor/ScriptEditor.h"
 #include "scriptwin/ScriptWindow.h"
 
@@ -54,28 +55,6 @@ bool mayOverwrite(const ScriptSlotTable& slotTable, const ScriptSlot& slot, cons
         && (path != slotTable.PathOfSlot(slot.index()) || ConfirmOverwriteOfChangedFile(window->editor(), path));
 }
 
-// A script read as Windows-1252 whose text now holds a character that code page has no byte for can
-// only be written in UTF-8, which changes the bytes of every other character outside ASCII too (and
-// of a file that was UTF-8 but for a stray byte, doubles them). The user says so first; No leaves file
-// and script as they are. *encoding is the one to write in.
-bool mayWriteEncoding(TMF_Cod* window, Encoding* encoding)
-{
-    *encoding = scriptEncoding(window->editor());
-    if (*encoding != Encoding::Windows1252)
-        return true;
-    const QString missing = TextCodec::firstOutsideWindows1252(window->editor()->wholeText());
-    if (missing.isEmpty())
-        return true;
-    const int answer = prompts().message(window->windowTitle() + QStringLiteral(" is saved in Windows-1252, which has no '")
-                                             + missing
-                                             + QStringLiteral("'. Save it as UTF-8? Other characters of the file change too."),
-                                         Prompts::Icon::Warning, Prompts::Yes | Prompts::No);
-    if (answer != Prompts::Yes)
-        return false;
-    *encoding = Encoding::Utf8;
-    return true;
-}
-
 // Writes the slot's script to path: every save comes here. Asks first where the write would overwrite
 // another program's change or change the file's encoding; then trims the caret line and writes the
 // text in the script's encoding and line-end format. On failure an error box gives the system's reason
@@ -85,19 +64,20 @@ bool writeSlotFile(const ScriptSlotTable& slotTable, const ScriptSlot& slot, con
     TMF_Cod* window = TMF_Cod::of(slot);
     if (!window || !window->editor() || !mayOverwrite(slotTable, slot, path))
         return false;
-    Encoding encoding = Encoding::Utf8;
-    if (!mayWriteEncoding(window, &encoding))
+    // The question every editor asks before its file's encoding changes; No leaves file and script
+    // as they are.
+    TextFileFormat format = scriptFileFormat(window->editor());
+    if (!confirmSaveEncoding(window->windowTitle(), window->editor()->wholeText(), &format))
         return false;
     TrimCaretLineEnd(window->editor());
     ScriptEditor* editor = window->editor();
-    Encoding used = Encoding::Utf8;
-    const QByteArray bytes = scriptBytes(editor->wholeText(), encoding, editor->lineEndFormat(), &used);
-    const QString error = writeFileAtomically(path, bytes);
+    const QByteArray bytes = scriptBytes(editor->wholeText(), format, editor->lineEndFormat());
+    const QString error = writeUserFile(path, bytes);
     if (!error.isEmpty()) {
         showError(cannotSaveText(path, error));
         return false;
     }
-    setScriptEncoding(editor, used);
+    setScriptFileFormat(editor, format);
     FileStamp written = fileStamp(path);
     written.digest = contentDigest(bytes);
     setScriptStamp(editor, written);

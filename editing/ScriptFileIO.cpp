@@ -21,6 +21,7 @@ namespace {
 
 const char* const EncodingProperty = "nvScriptEncoding";
 const char* const StampProperty = "nvScriptStamp";
+const char* const ByteOrderMarkProperty = "nvScriptByteOrderMark";
 
 FileStamp stampOf(const struct stat& st)
 {
@@ -34,11 +35,6 @@ FileStamp stampOf(const struct stat& st)
     return s;
 }
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 } // namespace
 
 QString ScriptFileText::text() const
@@ -50,39 +46,23 @@ QString ScriptFileText::text() const
 ScriptFileText readScriptFile(const QString& path)
 {
     ScriptFileText result;
-    // Opened by the bytes of its name (a name that is not UTF-8 included).
-    const QByteArray native = nativePath(path);
-    struct stat info {};
-    if (::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        result.error = systemReason(EISDIR);
+    UserFileBytes file = readUserFileBytes(path);
+    if (!file.ok) {
+        result.error = file.error;
         return result;
     }
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        result.error = systemReason(errno);
-        return result;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        result.error = file.errorString();
-        return result;
-    }
-    // The stamp of the very file that is read (taken before its bytes: a write during the read shows
-    // as a change later, never the other way round).
-    struct stat st {};
-    if (::fstat(file.handle(), &st) == 0)
-        result.stamp = stampOf(st);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
-        return result;
-    }
+    // The stamp of the very file that was read.
+    result.stamp = stampOf(file.info);
+    QByteArray bytes = std::move(file.bytes);
     result.stamp.digest = contentDigest(bytes);
     result.ok = true;
     if (TextCodec::isValidUtf8(bytes)) {
         result.encoding = Encoding::Utf8;
-        result.utf8 = bytes;
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            result.byteOrderMark = true;
+            bytes.remove(0, 3);
+        }
+        result.utf8 = std::move(bytes);
         if (result.utf8.contains('\r')) {
             result.utf8.replace("\r\n", "\n");
             result.utf8.replace('\r', '\n');
@@ -110,6 +90,37 @@ QByteArray scriptBytes(const QString& text, Encoding encoding, LineEndFormat for
             lines.replace(QLatin1Char('\n'), lineEndString(format));
     }
     return TextCodec::encode(lines, encoding, used);
+}
+
+QByteArray scriptBytes(const QString& text, const TextFileFormat& fileFormat, LineEndFormat format)
+{
+    Encoding used = Encoding::Utf8;
+    QByteArray bytes = scriptBytes(text, fileFormat.encoding, format, &used);
+    if (used == Encoding::Utf8 && fileFormat.byteOrderMark)
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
+}
+
+bool scriptByteOrderMark(const ScriptEditor* editor)
+{
+    return editor && editor->property(ByteOrderMarkProperty).toBool();
+}
+
+void setScriptByteOrderMark(ScriptEditor* editor, bool mark)
+{
+    if (editor)
+        editor->setProperty(ByteOrderMarkProperty, mark);
+}
+
+TextFileFormat scriptFileFormat(const ScriptEditor* editor)
+{
+    return {scriptEncoding(editor), scriptByteOrderMark(editor)};
+}
+
+void setScriptFileFormat(ScriptEditor* editor, const TextFileFormat& format)
+{
+    setScriptEncoding(editor, format.encoding);
+    setScriptByteOrderMark(editor, format.byteOrderMark);
 }
 
 Encoding scriptEncoding(const ScriptEditor* editor)

@@ -6,6 +6,7 @@
 #include "platform/AtomicWrite.h"
 #include "editor/ScriptEditor.h"
 #include "platform/TextCodec.h"
+#include "platform/UserTextFile.h"
 #include <QByteArray>
 #include <QString>
 
@@ -43,25 +44,35 @@ struct ScriptFileText {
     // The text as the editor holds it: UTF-8 with "\n" line ends. A UTF-8 file with "\n" line ends is
     // its own bytes, neither decoded nor copied (a large file goes to the editor in one piece).
     QByteArray utf8;
-    QString text() const;   // decoded; a byte order mark stays in it as U+FEFF
+    QString text() const;   // decoded
     Encoding encoding = Encoding::Utf8;
+    bool byteOrderMark = false;   // the file starts with a UTF-8 byte order mark (not in the text)
     FileStamp stamp;     // the file as it was read
     QString error;       // the system's reason when ok is false
 };
 
-// Reads and decodes a script file.
+// Reads and decodes a script file through the one reader (a file larger than the editor holds is
+// refused before it is read).
 ScriptFileText readScriptFile(const QString& path);
 
 // The bytes of a script: every line of the text followed by the format's line end, the last line too;
 // the empty line after a final line end is no line of its own. Encoded in the given encoding (text that
 // Windows-1252 cannot hold is written as UTF-8, so nothing is lost; *used tells which was written).
 QByteArray scriptBytes(const QString& text, Encoding encoding, LineEndFormat format, Encoding* used = nullptr);
+// The same in a file's format (its encoding and byte order mark).
+QByteArray scriptBytes(const QString& text, const TextFileFormat& fileFormat, LineEndFormat format);
 
 
 // The encoding a script window's editor saves in: the encoding its file was read in, UTF-8 for a new
 // script. Kept with the editor, so a new window starts with UTF-8.
 Encoding scriptEncoding(const ScriptEditor* editor);
 void setScriptEncoding(ScriptEditor* editor, Encoding encoding);
+// Whether the editor's file starts with a UTF-8 byte order mark, written back at every save.
+bool scriptByteOrderMark(const ScriptEditor* editor);
+void setScriptByteOrderMark(ScriptEditor* editor, bool mark);
+// Both together: the format a save writes in.
+TextFileFormat scriptFileFormat(const ScriptEditor* editor);
+void setScriptFileFormat(ScriptEditor* editor, const TextFileFormat& format);
 // The stamp of the editor's file as it was last read or saved (invalid for a new script).
 FileStamp scriptStamp(const ScriptEditor* editor);
 void setScriptStamp(ScriptEditor* editor, const FileStamp& stamp);

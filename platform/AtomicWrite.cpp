@@ -1,7 +1,12 @@
 #include "platform/AtomicWrite.h"
 
 #include "platform/NativePath.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TempFolder.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -20,6 +25,14 @@ namespace {
 
 qint64 g_failAfterBytes = -1;
 qint64 g_killAfterBytes = -1;
+qint64 g_inPlaceFailAfterBytes = -1;
+bool g_folderRefusesNewFiles = false;
+
+QString& copyFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
 
 constexpr char TemporaryInfix[] = ".nvsave-";
 constexpr qsizetype TemporaryLetters = 6;
@@ -144,6 +157,10 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, const AtomicWriteOptions
 
     struct stat old {};
     replacing_ = ::stat(target_.constData(), &old) == 0;
+    if (options_.createOnly && (replacing_ || info.isSymLink())) {
+        fail(EEXIST);
+        return;
+    }
     if (replacing_ && S_ISDIR(old.st_mode)) {
         fail(EISDIR);
         return;
@@ -161,12 +178,23 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, const AtomicWriteOptions
     oldUid_ = old.st_uid;
     oldGid_ = old.st_gid;
 
+    // A user's file that a renamed file cannot stand for: one with other names (hard links), which
+    // would part from it, or one in a folder that refuses a new file. It is written into itself.
+    const bool mayWriteInPlace = options_.fixedMode == 0 && replacing_ && S_ISREG(old.st_mode);
+    if (mayWriteInPlace && old.st_nlink > 1) {
+        openInPlaceCopy();
+        return;
+    }
     temp_ = folder_ + (folder_.endsWith('/') ? "" : "/") + "." + baseName_ + TemporaryInfix
         + QByteArray(TemporaryLetters, 'X');
-    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+    fd_ = g_folderRefusesNewFiles ? (errno = EACCES, -1) : ::mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ < 0) {
         const int e = errno;
         temp_.clear();
+        if (mayWriteInPlace && (e == EACCES || e == EPERM)) {
+            openInPlaceCopy();
+            return;
+        }
         fail(e);
         return;
     }
@@ -178,6 +206,100 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, const AtomicWriteOptions
 AtomicFileWriter::~AtomicFileWriter()
 {
     discard();
+}
+
+bool AtomicFileWriter::openInPlaceCopy()
+{
+    inPlace_ = true;
+    const QString folder = inPlaceCopyFolder();
+    QString why;
+    QDir().mkpath(QFileInfo(folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder).absolutePath());
+    if (!ensurePrivateFolder(folder, &why)) {
+        error_ = QStringLiteral("No copy of the new text can be kept first: ") + why;
+        return false;
+    }
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    temp_ = QFile::encodeName(folder) + baseName_ + "-" + stamp.toLatin1() + "-" + QByteArray(TemporaryLetters, 'X');
+    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);   // 0600: a private copy
+    if (fd_ < 0) {
+        const int e = errno;
+        temp_.clear();
+        error_ = QStringLiteral("No copy of the new text can be kept first in ") + folder + QStringLiteral(": ")
+            + systemReason(e);
+        return false;
+    }
+    return true;
+}
+
+QString AtomicFileWriter::commitInPlace()
+{
+    // The new bytes are complete in the copy before the file is touched.
+    if (::fsync(fd_) != 0) {
+        fail(errno);
+        return error_;
+    }
+    const int out = ::open(target_.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (out < 0) {
+        fail(errno);
+        return error_;
+    }
+    struct stat st {};
+    if (::fstat(out, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(out);
+        fail(e);
+        return error_;
+    }
+    // Room for the new bytes first, where the file system can tell: a full disk then refuses the write
+    // before a byte of the file has changed.
+    if (written_ > st.st_size && ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, written_) != 0 && errno != EOPNOTSUPP
+        && errno != ENOSYS && errno != EINVAL) {
+        const int e = errno;
+        ::close(out);
+        fail(e);
+        return error_;
+    }
+    // From here the file may hold part of the new bytes: a failure keeps the copy and says where.
+    const auto keep = [&](int error) {
+        ::close(out);
+        keptCopy_ = QFile::decodeName(temp_);
+        error_ = systemReason(error) + QStringLiteral(".\r\nA copy of the new text is kept in ") + keptCopy_;
+        ::close(fd_);
+        fd_ = -1;
+        temp_.clear();   // kept
+        return error_;
+    };
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 offset = 0;
+    while (offset < written_) {
+        const ssize_t n = ::pread(fd_, buffer.data(), size_t(std::min<qint64>(buffer.size(), written_ - offset)), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return keep(n == 0 ? EIO : errno);
+        qint64 done = 0;
+        while (done < n) {
+            qint64 chunk = n - done;
+            if (g_inPlaceFailAfterBytes >= 0) {
+                if (offset + done >= g_inPlaceFailAfterBytes)
+                    return keep(ENOSPC);
+                chunk = std::min(chunk, g_inPlaceFailAfterBytes - offset - done);
+            }
+            const ssize_t w = ::pwrite(out, buffer.constData() + done, size_t(chunk), offset + done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return keep(w == 0 ? EIO : errno);
+            done += w;
+        }
+        offset += n;
+    }
+    if (::ftruncate(out, written_) != 0 || ::fsync(out) != 0)
+        return keep(errno);
+    if (::close(out) != 0)
+        return keep(errno);
+    discard();   // the file holds the new bytes: the copy goes
+    return {};
 }
 
 void AtomicFileWriter::fail(int error)
@@ -233,6 +355,8 @@ QString AtomicFileWriter::commit()
 {
     if (fd_ < 0 || !error_.isEmpty())
         return error_.isEmpty() ? systemReason(EBADF) : error_;
+    if (inPlace_)
+        return commitInPlace();
     if (options_.fixedMode != 0) {
         if (::fchmod(fd_, options_.fixedMode) != 0) {
             fail(errno);
@@ -254,7 +378,13 @@ QString AtomicFileWriter::commit()
         fail(errno);
         return error_;
     }
-    if (::rename(temp_.constData(), target_.constData()) != 0) {
+    if (options_.createOnly) {
+        if (::link(temp_.constData(), target_.constData()) != 0) {
+            fail(errno);
+            return error_;
+        }
+        ::unlink(temp_.constData());
+    } else if (::rename(temp_.constData(), target_.constData()) != 0) {
         fail(errno);
         return error_;
     }
@@ -321,6 +451,28 @@ QString writePrivateFileAtomically(const QByteArray& path, const QByteArray& byt
 void setWriteFailureAfterBytesForTest(qint64 bytes)
 {
     g_failAfterBytes = bytes;
+}
+
+void setInPlaceFailureAfterBytesForTest(qint64 bytes)
+{
+    g_inPlaceFailAfterBytes = bytes;
+}
+
+void setFolderRefusesNewFilesForTest(bool refuses)
+{
+    g_folderRefusesNewFiles = refuses;
+}
+
+QString inPlaceCopyFolder()
+{
+    if (!copyFolderOverride().isEmpty())
+        return copyFolderOverride().endsWith(QLatin1Char('/')) ? copyFolderOverride() : copyFolderOverride() + QLatin1Char('/');
+    return programFolder() + QStringLiteral("Unsaved/");
+}
+
+void setInPlaceCopyFolderForTest(const QString& folder)
+{
+    copyFolderOverride() = folder;
 }
 
 void setKillAfterBytesForTest(qint64 bytes)

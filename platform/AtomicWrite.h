@@ -14,11 +14,25 @@ struct AtomicWriteOptions {
     // The permissions of the written file when it is not 0: always these (a private file). Otherwise a
     // replaced file keeps its own and a new file gets the usual mode for new files.
     mode_t fixedMode = 0;
+    // Only a new file: the complete file is linked into place, and a name that is taken is refused
+    // ("File exists"), never replaced.
+    bool createOnly = false;
 };
+
+// A file of the user's whose folder refuses a new file (a writable file in a folder the user may not
+// write), or that has other hard links, or whose owner a new file could not keep, cannot be replaced by a
+// renamed file: it is written into itself instead. The new bytes are then completed first in a private
+// copy in this folder (synced), and only then written over the file (truncated to the new size and
+// synced). A copy whose write over the file failed is kept and named in the reason; a copy whose write
+// succeeded is removed. Not for files with a fixed mode (the program's own, which are always replaced).
+QString inPlaceCopyFolder();
+// Test hook: the folder of those copies ("" restores the default, "Unsaved/" in the program's data).
+void setInPlaceCopyFolderForTest(const QString& folder);
 
 // Writes a file in place of path piece by piece: a temporary file in the same folder receives the
 // pieces, and commit() syncs it to disk, gives it the permissions of the file it replaces (or the
-// options' mode) and renames it over the file. A symbolic link at path stays a link; its target is
+// options' mode) and renames it over the file. Where that cannot be (see inPlaceCopyFolder) the pieces
+// go to a private copy and commit() writes them into the file itself. A symbolic link at path stays a link; its target is
 // replaced. A file that may not be written is refused, as a direct write would refuse it. Nothing of
 // the file changes until commit() succeeds; a writer destroyed without a successful commit() removes
 // its temporary file.
@@ -44,10 +58,16 @@ public:
     QString commit();
     // The reason of the first failure so far ("" while none).
     QString error() const { return error_; }
+    // True when the file is written into itself (see inPlaceCopyFolder).
+    bool inPlace() const { return inPlace_; }
+    // The copy of the new bytes kept after a failed write into the file itself ("" when none was kept).
+    QString keptCopy() const { return keptCopy_; }
 
 private:
     void fail(int error);
     void discard();
+    bool openInPlaceCopy();
+    QString commitInPlace();
 
     QByteArray target_;
     QByteArray folder_;
@@ -60,6 +80,8 @@ private:
     uid_t oldUid_ = 0;
     gid_t oldGid_ = 0;
     qint64 written_ = 0;
+    bool inPlace_ = false;
+    QString keptCopy_;
     QString error_;
 };
 
@@ -85,6 +107,12 @@ inline constexpr char AtomicWriteMarker[] = "user.norvane.partial";
 // Test hook: when set (>= 0), writes fail with "Input/output error" after writing that many bytes of
 // the temporary file, as a full disk would. -1 switches it off.
 void setWriteFailureAfterBytesForTest(qint64 bytes);
+// Test hook: when set (>= 0), a write into the file itself fails with "No space left on device" after
+// writing that many bytes of it (the file then holds part of the new bytes). -1 switches it off.
+void setInPlaceFailureAfterBytesForTest(qint64 bytes);
+// Test hook: the temporary file beside the target cannot be made ("Permission denied"), as in a folder
+// the user may not write (which a test running as root cannot make otherwise).
+void setFolderRefusesNewFilesForTest(bool refuses);
 // Test hook: when set (>= 0), the process kills itself (SIGKILL) after writing that many bytes of the
 // temporary file, as a write ended by the system would. -1 switches it off.
 void setKillAfterBytesForTest(qint64 bytes);

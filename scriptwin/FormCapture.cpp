@@ -11,6 +11,7 @@
 #include "platform/Prompts.h"
 #include "platform/TextCodec.h"
 #include "platform/UrlCodec.h"
+#include "platform/UserTextFile.h"
 #include "platform/Waits.h"
 #include "scriptwin/ScriptWindowServices.h"
 #include "scriptwin/ScriptWindow.h"
@@ -55,35 +56,31 @@ QByteArray pageBytes(const QString& text)
     return TextCodec::fitsWindows1252(text) ? TextCodec::toWindows1252(text) : text.toUtf8();
 }
 
-// The form source in the encoding it was read in (UTF-8 when the text no longer fits Windows-1252).
-QByteArray sourceBytes(TMF_Cod* w)
+// Whether the source pane's file started with a UTF-8 byte order mark (written back with it).
+const char* const SourceBomProperty = "nvFormSourceByteOrderMark";
+
+// Writes the form source to path through the one writer, in the encoding it was read in (and its byte
+// order mark); asks first where the text no longer fits that encoding.
+SaveOutcome saveSource(TMF_Cod* w, const QString& path, QString* reason)
 {
-    Encoding used = Encoding::Utf8;
-    const QByteArray bytes = TextCodec::encode(w->SynEdit3 ? w->SynEdit3->text() : QString(), w->FormSourceEncoding, &used);
-    w->FormSourceEncoding = used;
-    return bytes;
+    TextFileFormat format{w->FormSourceEncoding, w->SynEdit3 && w->SynEdit3->property(SourceBomProperty).toBool()};
+    const SaveOutcome outcome = saveUserText(path, w->SynEdit3 ? w->SynEdit3->text() : QString(), &format,
+                                             QFileInfo(path).fileName(), reason);
+    w->FormSourceEncoding = format.encoding;
+    return outcome;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    return writeFileAtomically(path, bytes).isEmpty();
-}
-
-// Loads a file into the source view; false when it cannot be read.
 // Shows the page's source in the HTML pane. "" when it was read, else why not.
 QString loadSource(TMF_Cod* w, const QString& path)
 {
-    if (const QString reason = notAFileReason(path); !reason.isEmpty())
-        return reason;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+    const UserTextFile source = readUserTextFile(path);
+    if (!source.ok)
+        return source.error;
     if (!w->SynEdit3)
         return QStringLiteral("No source pane");
-    const DecodedText source = TextCodec::decode(file.readAll());
     w->SynEdit3->setText(source.text);
     w->SynEdit3->setModified(false);
-    w->FormSourceEncoding = source.encoding;
+    SetFormSourceFormat(w, source.format);
     return {};
 }
 
@@ -154,8 +151,14 @@ void saveThroughDialog(TMF_Cod* w, int error)
     w->SaveDialog4.initialDir = QFileInfo(path).absolutePath();
     if (!path.contains(QLatin1Char('.')))
         path += req.filterIndex == 1 ? QStringLiteral(".txt") : QStringLiteral(".htm");
-    if (!writeFile(path, sourceBytes(w))) {
-        ShowErrorCode(error);
+    QString reason;
+    switch (saveSource(w, path, &reason)) {
+    case SaveOutcome::Saved:
+        break;
+    case SaveOutcome::Cancelled:
+        return;
+    case SaveOutcome::Failed:
+        ShowErrorCode(error, cannotSaveText(path, reason));
         return;
     }
     setEnabled(w, scriptitem::FormSave, false);
@@ -393,8 +396,14 @@ void FormEditClick(TMF_Cod* w)
 void FormSaveClick(TMF_Cod* w)
 {
     if (!w->FormFileName.isEmpty() && QFileInfo(w->FormFileName).isFile()) {
-        if (!writeFile(w->FormFileName, sourceBytes(w))) {
-            ShowErrorCode(1278);
+        QString reason;
+        switch (saveSource(w, w->FormFileName, &reason)) {
+        case SaveOutcome::Saved:
+            break;
+        case SaveOutcome::Cancelled:
+            return;
+        case SaveOutcome::Failed:
+            ShowErrorCode(1278, cannotSaveText(w->FormFileName, reason));
             return;
         }
         setEnabled(w, scriptitem::FormSave, false);
@@ -498,6 +507,13 @@ void AttachFormCapture(TMF_Cod* w)
     bindSourcePopup(w);
     if (w->CppWebBrowser2)
         ConnectFormBrowser(w);
+}
+
+void SetFormSourceFormat(TMF_Cod* w, const TextFileFormat& format)
+{
+    w->FormSourceEncoding = format.encoding;
+    if (w->SynEdit3)
+        w->SynEdit3->setProperty(SourceBomProperty, format.byteOrderMark);
 }
 
 } // namespace nv

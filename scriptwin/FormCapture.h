@@ -12,6 +12,7 @@ class TMF_Cod;
 namespace nv {
 
 class HtmlView;
+struct TextFileFormat;
 
 // The before-navigate handler of the form browser (CppWebBrowser2BeforeNavigate2): captures a POST body
 // (postData, cut at its first NUL byte) or the text after the first "?" of the URL while CaptureArmed is
@@ -40,6 +41,8 @@ void RequestMethodClick(TMF_Cod* w, const QString& itemName);
 // "Default"; shown in the source when "Edit" is on, else in the browser with capture armed. False when the
 // file could not be read (or, in the browser view, does not exist).
 bool OpenFormFile(TMF_Cod* w, const QString& path);
+// The encoding and byte order mark of the file the source view holds: what its Save writes back.
+void SetFormSourceFormat(TMF_Cod* w, const TextFileFormat& format);
 
 // The form browser as the IDE's view (creating it when needed); nullptr when it is not one.
 HtmlView* FormView(TMF_Cod* w);

@@ -1,7 +1,7 @@
 #include "scriptwin/InputFilesPage.h"
 
 #include "platform/ErrorBox.h"
-#include "platform/AtomicWrite.h"
+#include "platform/UserTextFile.h"
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -28,6 +28,7 @@ namespace {
 const char* const AttachedProperty = "nvInputFilesAttached";
 const char* const LineEndProperty = "nvInputFileLineEnd";     // "\r", "\n" or "\r\n"
 const char* const EncodingProperty = "nvInputFileEncoding";   // int(Encoding)
+const char* const ByteOrderMarkProperty = "nvInputFileByteOrderMark";
 
 Command* toolbarItem(const TMF_Cod* w, const char* name)
 {
@@ -293,20 +294,19 @@ void EditInputFileClick(TMF_Cod* w)
     if (selected <= 0)
         return;
     const QString path = rowPath(w, selected);
-    QFile file(path);
-    if (const QString reason = notAFileReason(path); !reason.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n")
-                  + (reason.isEmpty() ? file.errorString() : reason));
+    const UserTextFile decoded = readUserTextFile(path);
+    if (!decoded.ok) {
+        showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + decoded.error);
         return;
     }
-    const DecodedText decoded = TextCodec::decode(file.readAll());
     QByteArray lineEnd;
     const QStringList lines = splitLines(decoded.text, &lineEnd);
     makePaneWritable(w);
     w->SynEdit2->setText(lines.join(QLatin1Char('\n')));
     w->SynEdit2->setCursorPosition(0, 0);
     w->setProperty(LineEndProperty, lineEnd);
-    w->setProperty(EncodingProperty, int(decoded.encoding));
+    w->setProperty(EncodingProperty, int(decoded.format.encoding));
+    w->setProperty(ByteOrderMarkProperty, decoded.format.byteOrderMark);
     w->EditedInputFile = path;
     setEnabled(toolbarItem(w, scriptitem::InputFileSave), false);   // the load counted as a change
 }
@@ -314,8 +314,12 @@ void EditInputFileClick(TMF_Cod* w)
 void SaveInputFileClick(TMF_Cod* w)
 {
     const QString path = w->EditedInputFile;
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    if (path.isEmpty()) {
         showError(QStringLiteral("Cannot save file."));
+        return;
+    }
+    if (const QString reason = notAFileReason(path); !reason.isEmpty()) {
+        showError(cannotSaveText(path, reason));
         return;   // a file that has gone is not made again; the text and "Save" stay
     }
     const QByteArray lineEnd = w->property(LineEndProperty).toByteArray().isEmpty()
@@ -325,11 +329,16 @@ void SaveInputFileClick(TMF_Cod* w)
     QString text;
     for (const QString& line : paneLines(w->SynEdit2))
         text += line + end;
-    const Encoding encoding = Encoding(w->property(EncodingProperty).toInt());
-    if (!writeFileAtomically(path, TextCodec::encode(text, encoding)).isEmpty()) {
-        showError(QStringLiteral("Cannot save file."));
+    TextFileFormat format{Encoding(w->property(EncodingProperty).toInt()), w->property(ByteOrderMarkProperty).toBool()};
+    QString reason;
+    const SaveOutcome outcome = saveUserText(path, text, &format, QFileInfo(path).fileName(), &reason);
+    if (outcome == SaveOutcome::Cancelled)
+        return;   // file, text and "Save" as they were
+    if (outcome == SaveOutcome::Failed) {
+        showError(cannotSaveText(path, reason));
         return;
     }
+    w->setProperty(EncodingProperty, int(format.encoding));
     setEnabled(toolbarItem(w, scriptitem::InputFileSave), false);
 }
 

@@ -1,5 +1,6 @@
 #include "scriptwin/QueryFile.h"
-#include "platform/AtomicWrite.h"
+
+#include "platform/UserTextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -171,36 +172,40 @@ bool decodeQueryFile(const QByteArray& bytes, QueryFileContents& out)
     return true;
 }
 
-ReadStatus readQueryFile(const QString& path, QueryFileContents& out)
+ReadStatus readQueryFile(const QString& path, QueryFileContents& out, QString* reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto wrongSize = [reason](qint64 size) {
+        if (reason)
+            *reason = QStringLiteral("The file is %1 bytes; a query file has %2 (or %3 in the older layout).")
+                          .arg(size)
+                          .arg(FileSize)
+                          .arg(OldFileSize);
+        return ReadStatus::WrongSize;
+    };
+    // The size is checked before a byte is read: a file of another size is no query file.
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() != FileSize && info.size() != OldFileSize)
+        return wrongSize(info.size());
+    const UserFileBytes file = readUserFileBytes(path, FileSize);
+    if (!file.ok) {
+        if (reason)
+            *reason = file.error;
         return ReadStatus::OpenFailed;
-    const qint64 size = file.size();
-    if (size != FileSize && size != OldFileSize)
-        return ReadStatus::WrongSize;
-    const QByteArray bytes = file.read(size + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() != size)
-        return ReadStatus::ReadFailed;
-    if (!decodeQueryFile(bytes, out))
-        return ReadStatus::WrongSize;
+    }
+    if (!decodeQueryFile(file.bytes, out))
+        return wrongSize(file.bytes.size());
     return ReadStatus::Ok;
 }
 
 WriteStatus writeQueryFile(const QString& path, const QueryRows& rows, Encoding encoding, QString* reason)
 {
     const bool existed = QFileInfo::exists(path);
-    AtomicFileWriter file(path);
-    if (!file.error().isEmpty()) {
-        if (reason)
-            *reason = file.error();
-        return existed ? WriteStatus::WriteFailed : WriteStatus::CreateFailed;
-    }
-    file.write(encodeQueryFile(rows, encoding));
-    const QString error = file.commit();
+    const QString error = writeUserFile(path, encodeQueryFile(rows, encoding));
     if (reason)
         *reason = error;
-    return error.isEmpty() ? WriteStatus::Ok : WriteStatus::WriteFailed;
+    if (error.isEmpty())
+        return WriteStatus::Ok;
+    return existed ? WriteStatus::WriteFailed : WriteStatus::CreateFailed;
 }
 
 QString withQueryExtension(const QString& path)

@@ -37,7 +37,8 @@ bool decodeQueryFile(const QByteArray& bytes, QueryFileContents& out);
 // before anything else changes; writing goes to a temporary file beside the target that is renamed
 // into place, so a failed write leaves the old file as it was.
 enum class ReadStatus { Ok, OpenFailed, WrongSize, ReadFailed };
-ReadStatus readQueryFile(const QString& path, QueryFileContents& out);
+// *reason, when given, receives why a file was not read (the system's reason, or its size).
+ReadStatus readQueryFile(const QString& path, QueryFileContents& out, QString* reason = nullptr);
 // *reason, when given, receives the system's reason of a failure.
 enum class WriteStatus { Ok, CreateFailed, WriteFailed };
 WriteStatus writeQueryFile(const QString& path, const QueryRows& rows, Encoding encoding = Encoding::Utf8,

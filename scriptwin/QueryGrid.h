@@ -4,6 +4,7 @@
 // drop-down choices, and the Query Files. It attaches to the window's controls and keeps its state in
 // the window's fields (QueryFileName, QueryModified, PopupRow, MarkedRow, ...).
 #include "platform/TextCodec.h"
+#include "platform/UserTextFile.h"
 #include "scriptwin/QueryRows.h"
 #include "scriptwin/ScriptWindowParts.h"
 
@@ -131,7 +132,7 @@ private:
     int updating_ = 0;
     bool redirecting_ = false;
     Encoding fileEncoding_ = Encoding::Utf8;
-    Encoding paneEncoding_ = Encoding::Utf8;
+    TextFileFormat paneFormat_;   // of the query-string file the pane holds
     QString query_;   // the last query string built from the rows
 };
 

@@ -2,7 +2,7 @@
 // request method, the checked-state toggles, the query-string files and the pane's popup menu.
 #include "scriptwin/QueryGrid.h"
 
-#include "platform/AtomicWrite.h"
+#include "platform/UserTextFile.h"
 #include "platform/ErrorBox.h"
 #include "forms/ScriptItems.h"
 #include "forms/ScriptWindowCommands.h"
@@ -234,18 +234,12 @@ void QueryGrid::OpenQueryStringClick()
     if (path.isEmpty())
         return;
     w_->OpenDialog2.initialDir = QFileInfo(path).absolutePath();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowErrorCode(1218);
+    const UserTextFile text = readUserTextFile(path);
+    if (!text.ok) {
+        ShowErrorCode(1218, QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + text.error);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ShowErrorCode(1218);
-        return;
-    }
-    const DecodedText text = TextCodec::decode(bytes);
-    paneEncoding_ = text.encoding;
+    paneFormat_ = text.format;
     QString t = text.text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (t.endsWith(QLatin1Char('\n')))
@@ -256,13 +250,10 @@ void QueryGrid::OpenQueryStringClick()
 
 namespace {
 
-// The system's reason when the write failed, else "".
-QString savePaneText(const QString& path, const QString& text, Encoding encoding)
+// The pane's text with a line end after its last line, as the file holds it.
+QString paneFileText(const QString& text)
 {
-    QString lines = text;
-    if (!lines.isEmpty())
-        lines += QLatin1Char('\n');
-    return writeFileAtomically(path, TextCodec::encode(lines, encoding));
+    return text.isEmpty() ? text : text + QLatin1Char('\n');
 }
 
 } // namespace
@@ -279,7 +270,11 @@ void QueryGrid::saveQueryStringAs(int writeError)
     w_->SaveDialog2.initialDir = QFileInfo(path).absolutePath();
     if (!path.contains(QLatin1Char('.')))
         path += QStringLiteral(".txt");
-    if (const QString reason = savePaneText(path, queryText(), paneEncoding_); !reason.isEmpty()) {
+    QString reason;
+    const SaveOutcome outcome = saveUserText(path, paneFileText(queryText()), &paneFormat_, QFileInfo(path).fileName(), &reason);
+    if (outcome == SaveOutcome::Cancelled)
+        return;
+    if (outcome == SaveOutcome::Failed) {
         ShowErrorCode(writeError, cannotSaveText(path, reason));
         return;
     }
@@ -297,9 +292,10 @@ void QueryGrid::SaveQueryStringClick()
         saveQueryStringAs(1219);
         return;
     }
-    const QString reason = savePaneText(w_->QueryStringFileName, queryText(), paneEncoding_);
-    if (!reason.isEmpty())
-        ShowErrorCode(1220, cannotSaveText(w_->QueryStringFileName, reason));
+    const QString path = w_->QueryStringFileName;
+    QString reason;
+    if (saveUserText(path, paneFileText(queryText()), &paneFormat_, QFileInfo(path).fileName(), &reason) == SaveOutcome::Failed)
+        ShowErrorCode(1220, cannotSaveText(path, reason));
 }
 
 // ---- the pane's popup ---------------------------------------------------------------------------------

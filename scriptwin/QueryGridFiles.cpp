@@ -166,16 +166,17 @@ bool QueryGrid::readInto(const QString& path, int errorNumber)
 {
     // The whole file is read and checked before any row changes.
     QueryFileContents contents;
-    switch (readQueryFile(path, contents)) {
+    QString reason;
+    switch (readQueryFile(path, contents, &reason)) {
     case ReadStatus::Ok:
         break;
     case ReadStatus::WrongSize:
-        prompts().message(QStringLiteral("Cannot open query file\r\n") + path + QLatin1Char('.'),
+        prompts().message(QStringLiteral("Cannot open query file\r\n") + path + QStringLiteral(".\r\n") + reason,
                           Prompts::Icon::Error, Prompts::Ok);
         return false;
     case ReadStatus::OpenFailed:
     case ReadStatus::ReadFailed:
-        ShowErrorCode(errorNumber);
+        ShowErrorCode(errorNumber, QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + reason);
         return false;
     }
     setRows(contents.rows);

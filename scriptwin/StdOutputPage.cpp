@@ -88,26 +88,8 @@ bool writeOutputPage(TMF_Cod* w, const QString& name, QString* error = nullptr)
     return writeTempFile(name, crlfBytes(w, w->BrowserPageLines, header), error);
 }
 
-// The run's own bytes with CR LF line ends: each LF (with the one CR the pane leaves out before it) ends a
-// line; every other byte, NUL bytes included, is written as the script printed it, and a last line
-// without a line end keeps none.
-QByteArray crlfRunBytes(const QByteArray& bytes)
-{
-    QByteArray out;
-    out.reserve(bytes.size() + bytes.size() / 16 + 2);
-    qsizetype begin = 0;
-    for (qsizetype nl = bytes.indexOf('\n'); nl >= 0; nl = bytes.indexOf('\n', begin)) {
-        const qsizetype end = nl > begin && bytes.at(nl - 1) == '\r' ? nl - 1 : nl;
-        out.append(bytes.constData() + begin, end - begin);
-        out.append("\r\n", 2);
-        begin = nl + 1;
-    }
-    out.append(bytes.constData() + begin, bytes.size() - begin);
-    return out;
-}
-
-// Copies the first `size` bytes of the run file into the writer as crlfRunBytes converts them, a piece
-// at a time (the output of a long run can be far larger than what the pane keeps).
+// Copies the first `size` bytes of the run file into the writer as the script wrote them, a piece at a
+// time (the output of a long run can be far larger than what the pane keeps).
 bool copyRunFile(AtomicFileWriter& file, const QString& runFile, qint64 size)
 {
     // The run file is ours, in the private folder: opened without following a link.
@@ -118,44 +100,40 @@ bool copyRunFile(AtomicFileWriter& file, const QString& runFile, qint64 size)
             ::close(fd);
         return false;
     }
-    QByteArray carry;   // a CR at a piece's end: its LF may begin the next piece
     qint64 left = size;
     while (left > 0) {
-        QByteArray piece = in.read(std::min<qint64>(left, 1 << 20));
+        const QByteArray piece = in.read(std::min<qint64>(left, 1 << 20));
         if (piece.isEmpty())
             return false;   // the file is shorter than what was read of it: not the run's output any more
         left -= piece.size();
-        piece.prepend(carry);
-        carry.clear();
-        if (left > 0 && piece.endsWith('\r')) {
-            carry = "\r";
-            piece.chop(1);
-        }
-        if (!file.write(crlfRunBytes(piece)))
+        if (!file.write(piece))
             return false;
     }
-    return file.write(crlfRunBytes(carry));
+    return true;
 }
 
-// Writes what Save writes: the run's bytes while the pane shows them unchanged (read from the run file
-// when the pane keeps only their end); else the pane's lines (a line the script printed in bytes that
-// are not UTF-8 as those bytes), each followed by CR LF except a last line that had none in the output.
+// Writes what Save writes: the run's bytes as the script wrote them while the pane shows them unchanged
+// (read from the run file when the pane keeps only their end); else the pane's lines (a line the script
+// printed in bytes that are not UTF-8 as those bytes), each followed by LF, the line end of this system,
+// except a last line that had none in the output.
 // "" on success, else the reason; the old file is then whole. *leftOut: the bytes of the run's output
 // that the written file lacks (the pane left them out and was edited since).
 QString writeOutput(TMF_Cod* w, const QString& path, qint64* leftOut = nullptr)
 {
     const OutputSource source = runs::outputSource(runAccessOf(w), w->SlotIndex);
     const bool unchanged = source.exact && w->SynEdit4 && !w->SynEdit4->isModified();
-    AtomicFileWriter file(path);
+    AtomicFileWriter file(path);   // the one writer (beside and renamed, or into the file itself)
     if (unchanged && !source.wholeFile.isEmpty()) {
         if (!copyRunFile(file, source.wholeFile, source.wholeSize) && file.error().isEmpty())
             return QStringLiteral("The run's output file %1 cannot be read whole.").arg(source.wholeFile);
     } else if (unchanged) {
-        file.write(crlfRunBytes(source.bytes));
+        file.write(source.bytes);
     } else {
         QByteArray bytes = crlfBytes(w, OutputPaneLines(w));
         if (source.unfinished && bytes.endsWith("\r\n"))
             bytes.chop(2);
+        // The pane's lines hold no line end of their own: each CR LF here is one that joins them.
+        bytes.replace("\r\n", "\n");
         file.write(bytes);
         if (leftOut)
             *leftOut = source.leftOutBytes;

@@ -162,7 +162,7 @@ void applyEditorFontToPane(const ScriptEditor* editor, QWidget* pane)
         applyPaneFont(pane, state->font.family(), state->font.pointSize());
 }
 
-LoadStatus loadSyntaxSchemeFile(const EditorTargets& t, const QString& programFolder)
+LoadStatus loadSyntaxSchemeFile(const EditorTargets& t, const QString& programFolder, QString* error)
 {
     const QString path = SyntaxFiles::path(programFolder, SyntaxFiles::Scheme);
     static StampedFileCache<SyntaxScheme> schemes(&loadScheme);
@@ -170,15 +170,17 @@ LoadStatus loadSyntaxSchemeFile(const EditorTargets& t, const QString& programFo
     if (r.status == LoadStatus::Damaged)
         prompts().message(QStringLiteral("Error reading the syntax scheme:\r\n") + r.error, Prompts::Icon::Error,
                           Prompts::Ok);
+    if (error) *error = r.error;
     if (!r.ok()) return r.status;
     if (t.lexer) t.lexer->setScheme(r.value);
     return LoadStatus::Ok;
 }
 
-LoadStatus loadTextStylesFile(const EditorTargets& t, const QString& programFolder)
+LoadStatus loadTextStylesFile(const EditorTargets& t, const QString& programFolder, QString* error)
 {
     static StampedFileCache<TextStyleList> styles(&loadTextStyles);
     LoadResult<TextStyleList> r = styles.load(SyntaxFiles::path(programFolder, SyntaxFiles::TextStyles));
+    if (error) *error = r.error;
     if (!r.ok()) return r.status;
     if (!t.editor) return LoadStatus::Ok;
     EditorLookState* state = EditorLookState::of(t.editor);
@@ -187,10 +189,11 @@ LoadStatus loadTextStylesFile(const EditorTargets& t, const QString& programFold
     return LoadStatus::Ok;
 }
 
-LoadStatus loadCodeTemplatesFile(const EditorTargets& t, const QString& programFolder)
+LoadStatus loadCodeTemplatesFile(const EditorTargets& t, const QString& programFolder, QString* error)
 {
     static StampedFileCache<CodeTemplateList> templates(&loadCodeTemplates);
     LoadResult<CodeTemplateList> r = templates.load(SyntaxFiles::path(programFolder, SyntaxFiles::CodeTemplates));
+    if (error) *error = r.error;
     if (!r.ok()) return r.status;
     if (t.editor) EditorLookState::of(t.editor)->templates = r.value;
     return LoadStatus::Ok;
@@ -253,13 +256,29 @@ int schemeErrorCode(int slot) { return 1017 + slot; }
 int textStylesErrorCode(int slot) { return 1027 + slot; }
 int codeTemplatesErrorCode(int slot) { return 1037 + slot; }
 
+// A syntax file that did not load: its number with the reason. A damaged scheme has said so in its own
+// clear message already: no second box.
+static void reportSyntaxFile(LoadStatus status, const QString& error, int number, bool damagedShown)
+{
+    if (status == LoadStatus::Ok || (damagedShown && status == LoadStatus::Damaged))
+        return;
+    if (error.isEmpty())
+        ShowErrorCode(number);
+    else
+        ShowErrorCode(number, error);
+}
+
 void applyAllEditorSettings(const EditorTargets& t, int slot, const IdeSettings& s)
 {
     if (!t.editor) return;
     applyEditorFonts(t, s);
-    if (loadSyntaxSchemeFile(t, s.ProgramFolder) != LoadStatus::Ok) ShowErrorCode(schemeErrorCode(slot));
-    if (loadTextStylesFile(t, s.ProgramFolder) != LoadStatus::Ok) ShowErrorCode(textStylesErrorCode(slot));
-    if (loadCodeTemplatesFile(t, s.ProgramFolder) != LoadStatus::Ok) ShowErrorCode(codeTemplatesErrorCode(slot));
+    QString error;
+    LoadStatus status = loadSyntaxSchemeFile(t, s.ProgramFolder, &error);
+    reportSyntaxFile(status, error, schemeErrorCode(slot), true);
+    status = loadTextStylesFile(t, s.ProgramFolder, &error);
+    reportSyntaxFile(status, error, textStylesErrorCode(slot), false);
+    status = loadCodeTemplatesFile(t, s.ProgramFolder, &error);
+    reportSyntaxFile(status, error, codeTemplatesErrorCode(slot), false);
     applyEditorColor(t, s);
     applyEditorMetrics(t, s);
     applyEditorOptions(t, s);
@@ -280,24 +299,27 @@ void LoadSyntaxScheme(int slot)
 {
     const EditorTargets t = slotTargets(slot);
     const IdeSettings* s = mainSettings();
-    if (s && t.editor && loadSyntaxSchemeFile(t, s->ProgramFolder) != LoadStatus::Ok)
-        ShowErrorCode(schemeErrorCode(slot));
+    QString error;
+    if (s && t.editor)
+        reportSyntaxFile(loadSyntaxSchemeFile(t, s->ProgramFolder, &error), error, schemeErrorCode(slot), true);
 }
 
 void LoadTextStyles(int slot)
 {
     const EditorTargets t = slotTargets(slot);
     const IdeSettings* s = mainSettings();
-    if (s && t.editor && loadTextStylesFile(t, s->ProgramFolder) != LoadStatus::Ok)
-        ShowErrorCode(textStylesErrorCode(slot));
+    QString error;
+    if (s && t.editor)
+        reportSyntaxFile(loadTextStylesFile(t, s->ProgramFolder, &error), error, textStylesErrorCode(slot), false);
 }
 
 void LoadCodeTemplates(int slot)
 {
     const EditorTargets t = slotTargets(slot);
     const IdeSettings* s = mainSettings();
-    if (s && t.editor && loadCodeTemplatesFile(t, s->ProgramFolder) != LoadStatus::Ok)
-        ShowErrorCode(codeTemplatesErrorCode(slot));
+    QString error;
+    if (s && t.editor)
+        reportSyntaxFile(loadCodeTemplatesFile(t, s->ProgramFolder, &error), error, codeTemplatesErrorCode(slot), false);
 }
 
 void ApplyEditorColor(int slot)

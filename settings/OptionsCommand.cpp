@@ -72,7 +72,11 @@ bool saveSyntaxFile(const QString& path, Save save, int errorCode)
 {
     QString error;
     if (save(path, &error)) return true;
-    ShowErrorCode(errorCode);
+    // The number with what failed and why (the file and the system's reason).
+    if (error.isEmpty())
+        ShowErrorCode(errorCode);
+    else
+        ShowErrorCode(errorCode, error);
     return false;
 }
 

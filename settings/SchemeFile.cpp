@@ -2,6 +2,7 @@
 
 #include "platform/AtomicWrite.h"
 #include "platform/TextCodec.h"
+#include "platform/UserTextFile.h"
 
 #include <QFile>
 
@@ -247,13 +248,13 @@ void addBool(Object& o, const QString& name, bool value)
 LoadResult<Object> readFile(const QString& path)
 {
     LoadResult<Object> r;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const UserFileBytes file = readUserFileBytes(path);
+    if (!file.ok) {
         r.status = LoadStatus::CannotOpen;
-        r.error = QStringLiteral("Cannot open \"%1\": %2").arg(path, f.errorString());
+        r.error = QStringLiteral("Cannot open \"%1\": %2").arg(path, file.error);
         return r;
     }
-    const QByteArray bytes = f.readAll();
+    const QByteArray& bytes = file.bytes;
     QString what;
     if (!parse(bytes, &r.value, &what)) {
         r.status = LoadStatus::Damaged;
@@ -268,11 +269,9 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error)
 {
     // A file that was not UTF-8 (read as Windows-1252) is written back so, when its text still fits.
     QByteArray bytes = data;
-    QFile old(path);
-    if (old.open(QIODevice::ReadOnly) && !TextCodec::isValidUtf8(old.readAll()))
+    if (const UserFileBytes old = readUserFileBytes(path); old.ok && !TextCodec::isValidUtf8(old.bytes))
         bytes = TextCodec::encode(QString::fromUtf8(data), Encoding::Windows1252);
-    old.close();
-    if (const QString reason = writeFileAtomically(path, bytes); !reason.isEmpty()) {
+    if (const QString reason = writeUserFile(path, bytes); !reason.isEmpty()) {
         if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, reason);
         return false;
     }

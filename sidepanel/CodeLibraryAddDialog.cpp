@@ -84,8 +84,8 @@ bool TMF_AddCodeLibrary::writeSnippet(const QString& path)
     QString error;
     if (nv::WriteNewLibraryFile(path, SelectionStream, &error))
         return true;
-    // Nothing was written; the failure's own text is shown.
-    nv::showError(error.isEmpty() ? QStringLiteral("Cannot create file ") + path : error);
+    // Nothing was written; the file and the failure's own reason are shown.
+    nv::showError(nv::cannotSaveText(path, error));
     return false;
 }
 
@@ -133,8 +133,8 @@ void TMF_AddCodeLibrary::Button1Click()
                 return;
             }
         }
-        if (!nv::WriteNewLibraryFile(path, SelectionStream)) {
-            nv::ShowErrorCode(1230);
+        if (QString reason; !nv::WriteNewLibraryFile(path, SelectionStream, &reason)) {
+            nv::ShowErrorCode(1230, nv::cannotSaveText(path, reason));
             return;
         }
     }

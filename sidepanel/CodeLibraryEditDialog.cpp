@@ -228,13 +228,12 @@ void TMF_EditCodeLibrary::TreeView1Change(QTreeWidgetItem* item)
     clearMemo();
     MemoLoaded = false;
     const QString path = library_.NodeFiles.at(index);
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        nv::ShowErrorCode(1234);
+    const nv::UserTextFile decoded = nv::readUserTextFile(path);
+    if (!decoded.ok) {
+        nv::ShowErrorCode(1234, QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + decoded.error);
         return;
     }
-    const nv::DecodedText decoded = nv::TextCodec::decode(file.readAll());
-    memoEncoding_ = decoded.encoding;
+    memoFormat_ = decoded.format;
     QString text = decoded.text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -278,8 +277,14 @@ void TMF_EditCodeLibrary::SpeedButton1Click()
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         text += QLatin1String("\r\n");
     }
-    if (!nv::ReplaceLibraryFile(CurrentSnippet, nv::TextCodec::encode(text, memoEncoding_))) {
-        nv::ShowErrorCode(1235);
+    QString reason;
+    switch (nv::saveUserText(CurrentSnippet, text, &memoFormat_, QFileInfo(CurrentSnippet).fileName(), &reason)) {
+    case nv::SaveOutcome::Saved:
+        break;
+    case nv::SaveOutcome::Cancelled:
+        return;   // file, memo and "Save" as they were
+    case nv::SaveOutcome::Failed:
+        nv::ShowErrorCode(1235, nv::cannotSaveText(CurrentSnippet, reason));
         return;
     }
     ui_->SpeedButton1->setEnabled(false);

@@ -3,7 +3,7 @@
 // rename a snippet or a category, add a category at the root, inside a category or beside a snippet,
 // and delete a snippet or an empty category. It never creates snippets (Add to Code Library does).
 // LibraryChanged tells the opener that something on disk changed, so it rebuilds its own tree.
-#include "platform/TextCodec.h"
+#include "platform/UserTextFile.h"
 #include "sidepanel/CodeLibraryStore.h"
 
 #include <QDialog>
@@ -57,6 +57,6 @@ private:
     std::unique_ptr<Ui::CodeLibraryEditForm> ui_;
     const nv::SettingsAndFolders* main_ = nullptr;
     nv::LibraryTree library_;
-    nv::Encoding memoEncoding_ = nv::Encoding::Utf8;
+    nv::TextFileFormat memoFormat_;   // of the snippet the memo holds
     bool shown_ = false;
 };

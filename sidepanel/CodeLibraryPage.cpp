@@ -123,13 +123,14 @@ void CodeLibraryPage::TreeView1Change(QTreeWidgetItem* item)
     SnippetLines.clear();
     MemoLines.clear();
     bool ok = false;
-    const QStringList lines = ReadSnippetLines(file, &ok);
+    QString why;
+    const QStringList lines = ReadSnippetLines(file, &ok, &why);
     if (ok) {
         SnippetLines = lines;
         MemoLines = lines;
         TooltipText = previewText(SnippetLines);
     } else {
-        panel_.ShowErrorCode(1258);
+        ShowErrorCode(1258, QStringLiteral("Cannot open file\r\n") + file + QStringLiteral(".\r\n") + why);
     }
     setTooltip(true);
     if (SidePanelSubsystem* side = panel_.subsystem()) {
@@ -214,6 +215,19 @@ CodeLibraryPage* codeLibraryPage(TMF_Sub* panel)
     return panel->findChild<CodeLibraryPage*>(QStringLiteral("CodeLibraryPage"), Qt::FindDirectChildrenOnly);
 }
 
+QByteArray SnippetBytes(const ScriptEditor& editor)
+{
+    // The selected lines, each followed by CR LF. A selection that ends at the start of a line (whole
+    // lines selected) holds no part of that line: it adds no empty line.
+    QStringList lines = editor.selectionLines();
+    if (!editor.isBlockSelection() && lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    QString text;
+    for (const QString& line : lines)
+        text += line + QLatin1String("\r\n");
+    return text.toUtf8();
+}
+
 void CodeLibrary1Click(MainWindowHost& window, ScriptSlotTable& table, const SettingsAndFolders& folders, TMF_Sub* panel)
 {
     const ScriptSlot* active = table.activeSlot();
@@ -223,11 +237,8 @@ void CodeLibrary1Click(MainWindowHost& window, ScriptSlotTable& table, const Set
     }
     TMF_AddCodeLibrary dialog(window.mainWindow());
     table.RestoreSlotWindow(active->index());
-    if (ScriptEditor* editor = TMF_Cod::editorOf(active); editor && EditorHasSelection(*editor)) {
-        QBuffer buffer(&dialog.SelectionStream);
-        buffer.open(QIODevice::WriteOnly);
-        EditorSelectionToStream(*editor, buffer);
-    }
+    if (ScriptEditor* editor = TMF_Cod::editorOf(active); editor && EditorHasSelection(*editor))
+        dialog.SelectionStream = SnippetBytes(*editor);
     dialog.ProgramFolder = CodeLibraryPage::programFolder(&folders);
     dialog.Main = &folders;
     prompts().execDialog(&dialog);

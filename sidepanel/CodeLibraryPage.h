@@ -17,6 +17,7 @@ class TMF_Sub;
 namespace nv {
 
 class MainWindowHost;
+class ScriptEditor;
 class ScriptSlotTable;
 class SettingsAndFolders;
 
@@ -76,5 +77,7 @@ void BindCodeLibraryCommands(TMF_Sub& panel);
 // (bound by the side panel's subsystem, sidepanel/SidePanelSubsystem.h). A changed library is reloaded
 // into the Code Library page of `panel`, the side panel serving that main window (none when null).
 void CodeLibrary1Click(MainWindowHost& window, ScriptSlotTable& table, const SettingsAndFolders& folders, TMF_Sub* panel);
+// The bytes of a new snippet made of the editor's selection: its lines, each followed by CR LF, in UTF-8.
+QByteArray SnippetBytes(const ScriptEditor& editor);
 
 } // namespace nv

@@ -1,7 +1,8 @@
 // The code library's folder: names, snippet files and the tree every view builds from it.
 #include "sidepanel/CodeLibraryStore.h"
 
-#include "platform/AtomicWrite.h"
+#include "platform/UserTextFile.h"
+
 #include "platform/DeferredIcon.h"
 #include "platform/ImageList.h"
 #include "platform/TextCodec.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -47,11 +47,6 @@ bool isCategory(const QFileInfo& info)
     // A plain folder only: not a link, not hidden (a name beginning with "."), not read-only.
     return info.isDir() && !info.isSymLink() && !info.fileName().startsWith(QLatin1Char('.'))
         && info.permissions().testFlag(QFileDevice::WriteOwner);
-}
-
-QString systemError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
 }
 
 } // namespace
@@ -114,18 +109,17 @@ QIcon LibraryNodeIcon(int image)
     return icon;
 }
 
-QStringList ReadSnippetLines(const QString& path, bool* ok)
+QStringList ReadSnippetLines(const QString& path, bool* ok, QString* error)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
+    const UserTextFile file = readUserTextFile(path);
+    if (ok)
+        *ok = file.ok;
+    if (!file.ok) {
+        if (error)
+            *error = file.error;
         return {};
     }
-    const QByteArray bytes = file.readAll();
-    if (ok)
-        *ok = file.error() == QFileDevice::NoError;
-    QString text = TextCodec::decode(bytes).text;
+    QString text = file.text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.isEmpty())
@@ -137,51 +131,11 @@ QStringList ReadSnippetLines(const QString& path, bool* ok)
 
 bool WriteNewLibraryFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.snippet-XXXXXX"));
-    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0) {
-        if (error)
-            *error = temp.errorString();
-        return false;
-    }
-    // A snippet is no secret: the mode of any new file of the user's, as the shipped snippets have it
-    // (the temporary file was made private).
-    if (::fchmod(temp.handle(), modeForNewFile()) != 0) {
-        if (error)
-            *error = systemError(errno);
-        return false;
-    }
-    // A hard link puts the complete file in place and fails when the name is taken.
-    const QByteArray from = QFile::encodeName(temp.fileName());
-    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
-    if (::link(from.constData(), to.constData()) != 0) {
-        if (error)
-            *error = systemError(errno);
-        return false;
-    }
-    return true;   // the temporary name goes with `temp`
-}
-
-bool ReplaceLibraryFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.snippet-XXXXXX"));
-    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0) {
-        if (error)
-            *error = temp.errorString();
-        return false;
-    }
-    if (target.exists())
-        temp.setPermissions(QFile(path).permissions());
-    const QByteArray from = QFile::encodeName(temp.fileName());
-    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
-    if (::rename(from.constData(), to.constData()) != 0) {
-        if (error)
-            *error = systemError(errno);
-        return false;
-    }
-    temp.setAutoRemove(false);
-    return true;
+    // A new file only: the name of a snippet that is there already is refused, never replaced.
+    const QString reason = createUserFile(QFileInfo(path).absoluteFilePath(), bytes);
+    if (error)
+        *error = reason;
+    return reason.isEmpty();
 }
 
 // ---- The tree ---------------------------------------------------------------------------------------

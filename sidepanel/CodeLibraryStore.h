@@ -37,14 +37,13 @@ constexpr int LibraryImageRole = 0x0101;
 constexpr int LibraryIndexRole = 0x0102;
 
 // A snippet file's text: decoded (UTF-8 when valid, else Windows-1252) and split into lines; a final
-// line break does not make an empty last line. *ok is false when the file cannot be read.
-QStringList ReadSnippetLines(const QString& path, bool* ok = nullptr);
+// line break does not make an empty last line. *ok is false (and *error says why) when the file cannot be
+// read (the one reader: a file larger than an editor holds is refused before it is read).
+QStringList ReadSnippetLines(const QString& path, bool* ok = nullptr, QString* error = nullptr);
 
-// Writes bytes to a new file through a temporary file in the same folder that is then linked into
-// place: an existing file is never replaced. *error receives the system's text of a failure.
+// Writes bytes to a new file through the one writer, linked into place: an existing file is never
+// replaced. *error receives the system's text of a failure.
 bool WriteNewLibraryFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-// Replaces a file's content (temporary file renamed into place).
-bool ReplaceLibraryFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // One view's tree and its per-node lists.
 struct LibraryTree {

@@ -1,9 +1,9 @@
 // Reading and writing the ".ppr" project records.
 #include "sidepanel/ProjectFile.h"
 
-#include "platform/AtomicWrite.h"
 #include "platform/NativePath.h"
 #include "platform/TextCodec.h"
+#include "platform/UserTextFile.h"
 
 #include <QFile>
 
@@ -33,26 +33,35 @@ QByteArray recordFor(const QString& path)
     return record;
 }
 
-std::optional<QList<QByteArray>> readRecords(const QString& projectPath)
+std::optional<QList<QByteArray>> readRecords(const QString& projectPath, QString* reason)
 {
-    QFile file(projectPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+    // The one reader (a project holds paths: a file the size of a large script is no project).
+    const UserFileBytes file = readUserFileBytes(projectPath, EditorFileSizeLimit);
+    if (!file.ok) {
+        if (reason)
+            *reason = file.error;
         return std::nullopt;
-    const qint64 count = file.size() / RecordSize;
+    }
+    const qint64 size = file.bytes.size();
+    if (size > 0 && size < RecordSize) {
+        // Something is there, but not one whole record: a damaged file, not an empty project.
+        if (reason)
+            *reason = QStringLiteral("The project file is damaged: it holds %1 bytes, less than one record of %2 bytes.")
+                          .arg(size)
+                          .arg(RecordSize);
+        return std::nullopt;
+    }
+    const qint64 count = size / RecordSize;
     QList<QByteArray> records;
     records.reserve(count);
-    for (qint64 k = 0; k < count; ++k) {
-        QByteArray record = file.read(RecordSize);
-        if (record.size() != RecordSize)
-            return std::nullopt;
-        records << record;
-    }
+    for (qint64 k = 0; k < count; ++k)
+        records << file.bytes.mid(qsizetype(k * RecordSize), qsizetype(RecordSize));
     return records;
 }
 
-std::optional<QStringList> readPaths(const QString& projectPath)
+std::optional<QStringList> readPaths(const QString& projectPath, QString* reason)
 {
-    const auto records = readRecords(projectPath);
+    const auto records = readRecords(projectPath, reason);
     if (!records)
         return std::nullopt;
     QStringList paths;
@@ -69,35 +78,22 @@ bool appendPath(const QString& projectPath, const QString& path, QString* reason
             *reason = QStringLiteral("The path is longer than %1 bytes").arg(MaxPathLength);
         return false;
     }
-    QFile file(projectPath);
-    const auto failed = [&] {
-        if (reason)
-            *reason = file.errorString();
+    // The whole project is written anew with the record after the last whole one: a failed write
+    // (a full disk) leaves the old file as it was, never part of a record.
+    auto records = readRecords(projectPath, reason);
+    if (!records)
         return false;
-    };
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return failed();
-    const qint64 end = (file.size() / RecordSize) * RecordSize;
-    if (end != file.size() && !file.resize(end))
-        return failed();
-    if (!file.seek(end) || file.write(record) != record.size() || !file.flush()) {
-        // No half record stays behind (a full disk takes part of one).
-        const QString why = file.errorString();
-        file.resize(end);
-        if (reason)
-            *reason = why;
-        return false;
-    }
-    return file.error() == QFileDevice::NoError || failed();
+    records->append(record);
+    return writeRecords(projectPath, *records, reason);
 }
 
 bool writeRecords(const QString& projectPath, const QList<QByteArray>& records, QString* reason)
 {
-    AtomicFileWriter file(projectPath);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(records.size() * RecordSize));
     for (const QByteArray& r : records)
-        if (!file.write(r))
-            break;
-    const QString error = file.commit();
+        bytes += r;
+    const QString error = writeUserFile(projectPath, bytes);
     if (reason)
         *reason = error;
     return error.isEmpty();
@@ -105,12 +101,10 @@ bool writeRecords(const QString& projectPath, const QList<QByteArray>& records, 
 
 bool createEmpty(const QString& projectPath, QString* reason)
 {
-    QFile file(projectPath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return true;
+    const QString error = createUserFile(projectPath, {});   // an existing project is never emptied
     if (reason)
-        *reason = file.errorString();
-    return false;
+        *reason = error;
+    return error.isEmpty();
 }
 
 } // namespace nv::project

@@ -173,10 +173,11 @@ void ProjectsPage::OpenProject(const QString& path, int missingError, int readEr
     }
     emptyGrid();
     panel_.CurrentProjectPath = path;
-    const auto paths = project::readPaths(path);
+    QString reason;
+    const auto paths = project::readPaths(path, &reason);
     if (!paths) {
         panel_.CurrentProjectPath.clear();
-        ShowErrorCode(readError);
+        ShowErrorCode(readError, QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + reason);
         return;
     }
     grid_->setRowCount(std::max<int>(1, int(paths->size())));
@@ -331,9 +332,10 @@ void ProjectsPage::RemoveProjectEntry(int row)
         ShowErrorCode(1254);
         return;
     }
-    const auto records = project::readRecords(panel_.CurrentProjectPath);
+    QString why;
+    const auto records = project::readRecords(panel_.CurrentProjectPath, &why);
     if (!records) {
-        ShowErrorCode(1251);
+        ShowErrorCode(1251, QStringLiteral("Cannot open file\r\n") + panel_.CurrentProjectPath + QStringLiteral(".\r\n") + why);
         return;
     }
     QList<QByteArray> kept;
@@ -419,10 +421,14 @@ void ProjectsPage::StringGrid1RowMoved(int from, int to)
         return;
     }
     const int failure = to < from ? 1259 : 1261;
-    auto records = project::readRecords(panel_.CurrentProjectPath);
+    QString why;
+    auto records = project::readRecords(panel_.CurrentProjectPath, &why);
     if (!records || from < 1 || to < 1 || from > records->size() || to > records->size()) {
         NumberProjectRows();
-        ShowErrorCode(failure);
+        if (!records)
+            ShowErrorCode(failure, QStringLiteral("Cannot open file\r\n") + panel_.CurrentProjectPath + QStringLiteral(".\r\n") + why);
+        else
+            ShowErrorCode(failure);
         return;
     }
     if (!records->isEmpty()) {

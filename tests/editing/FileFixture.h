@@ -20,6 +20,7 @@
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include "support/Unprivileged.h"
 
 #include <cstring>
 #include <linux/capability.h>
@@ -94,31 +95,7 @@ struct Ide : nv::test::ProgramFixture {
 };
 
 // While it lives, the process does without the privileges that let root write into any folder.
-class WithoutFolderOverride {
-public:
-    WithoutFolderOverride()
-    {
-        if (syscall(SYS_capget, &header_, saved_) != 0)
-            return;
-        std::memcpy(dropped_, saved_, sizeof saved_);
-        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            dropped_[cap / 32].effective &= ~(1u << (cap % 32));
-        active_ = syscall(SYS_capset, &header_, dropped_) == 0;
-    }
-    ~WithoutFolderOverride()
-    {
-        if (active_)
-            syscall(SYS_capset, &header_, saved_);
-    }
-    WithoutFolderOverride(const WithoutFolderOverride&) = delete;
-    WithoutFolderOverride& operator=(const WithoutFolderOverride&) = delete;
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-    __user_cap_data_struct dropped_[2]{};
-    bool active_ = false;
-};
+using WithoutFolderOverride = nv::test::WithoutFolderOverride;
 
 // File > New, then the text loaded, the window active and its editor holding the focus as after a
 // click into it. nullptr when the window did not appear or become active.

@@ -117,6 +117,20 @@ private slots:
         QCOMPARE(box.buttons, int(nv::Prompts::Ok));
     }
 
+    // A file larger than the editor holds (a sparse 2.2 GB file) is refused at once, before it is read:
+    // no window, its size and the limit in the message.
+    void open_fileLargerThanTheEditorHolds_isRefusedAtOnce()
+    {
+        Ide ide;
+        const QString huge = ide.write("huge.pl", "");
+        QVERIFY(QFile::resize(huge, qint64(2200) * 1024 * 1024));
+        ide.open(huge);
+        QCOMPARE(ide.openCount(), 0);
+        QCOMPARE(ide.prompts().messageTexts(),
+                 QStringList{"Cannot open file\r\n" + huge
+                             + ".\r\nThe file is 2306867200 bytes; the editors hold files up to 536870912 bytes (512 MB)."});
+    }
+
     void reopen_missingFile_isTakenOffTheListWithItsMessage()
     {
         Ide ide;

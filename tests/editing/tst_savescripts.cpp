@@ -216,11 +216,68 @@ private slots:
         QVERIFY(ide.command("Save1")->isEnabled());
     }
 
-    void save_readOnlyFolder_keepsTheOldFileAndTheChanges()
+    // Saving keeps what the file was: a UTF-8 byte order mark at its start stays; a file with other
+    // hard links stays one file (the same inode, every name sees the new text).
+    void save_keepsTheByteOrderMarkAndHardLinks_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFprint 1;\n") << false
+                                         << QByteArray("\xEF\xBB\xBFnew print 1;\n");
+        QTest::newRow("hard link") << QByteArray("print 1;\n") << true << QByteArray("new print 1;\n");
+        QTest::newRow("byte order mark and hard link") << QByteArray("\xEF\xBB\xBFprint 1;\n") << true
+                                                       << QByteArray("\xEF\xBB\xBFnew print 1;\n");
+    }
+    void save_keepsTheByteOrderMarkAndHardLinks()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, linked);
+        QFETCH(QByteArray, saved);
+        Ide ide;
+        const QString path = ide.write("s.pl", bytes);
+        const QString other = ide.files + "/other.pl";
+        if (linked)
+            QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        struct stat before {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+        ide.open(path);
+        QCOMPARE(Ide::editor(0)->wholeText(), QString("print 1;\n"));   // the mark is no character of the text
+        Ide::type(0, "new ");
+        QVERIFY(ide.click("Save1"));
+        QCOMPARE(ide.prompts().messageTexts(), QStringList());
+        QCOMPARE(Ide::bytesOf(path), saved);
+        if (linked) {
+            struct stat after {};
+            QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_nlink, nlink_t(2));
+            QCOMPARE(Ide::bytesOf(other), saved);
+        }
+        QVERIFY(!nv::test::scriptWindow(0)->ScriptModified);
+    }
+
+    // A folder the user may not write (a shared CGI folder): a file the user may write there is saved
+    // into itself (the same file, no new name in the folder); one the user may not write is refused
+    // with the reason, and the old file and the changes stay.
+    void save_readOnlyFolder_writesAWritableFileInPlace_data()
+    {
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("file 0666") << 0666 << true;
+        QTest::newRow("file 0644") << 0644 << true;
+        QTest::newRow("file 0444") << 0444 << false;
+    }
+    void save_readOnlyFolder_writesAWritableFileInPlace()
+    {
+        QFETCH(int, fileMode);
+        QFETCH(bool, saved);
         Ide ide;
         const QString folder = ide.files + "/ro";
         const QString path = ide.write("ro/s.pl", "the old text\n");
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)) == 0);
+        struct stat before {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
         QVERIFY(ide.click("Windows1"));
         ide.open(path);
         Ide::type(0, "new ");
@@ -236,11 +293,23 @@ private slots:
             QVERIFY(ide.click("Save1"));
         }
         ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"s.pl"});
+        if (saved) {
+            QCOMPARE(ide.prompts().messageTexts(), QStringList());
+            QCOMPARE(Ide::bytesOf(path), QByteArray("new the old text\r\n"));
+            QVERIFY(!nv::test::scriptWindow(0)->ScriptModified);
+            struct stat after {};
+            QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_mode & 07777, mode_t(fileMode));
+            return;
+        }
         QCOMPARE(ide.prompts().messageTexts(),
                  QStringList{"Cannot save file\r\n" + path + ".\r\n" + QString::fromLocal8Bit(std::strerror(EACCES))});
         QCOMPARE(Ide::bytesOf(path), QByteArray("the old text\n"));
         QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
-        // Once the folder may be written again, the same command saves.
+        // Once the file may be written again, the same command saves.
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
         QVERIFY(ide.click("Save1"));
         QCOMPARE(Ide::bytesOf(path), QByteArray("new the old text\r\n"));
     }

@@ -124,7 +124,9 @@ private slots:
         const nv::ScriptFileText file = nv::readScriptFile(path);
         QVERIFY(file.ok);
         QCOMPARE(int(file.encoding), encoding);
-        QCOMPARE(nv::writeFileAtomically(path, nv::scriptBytes(file.text(), file.encoding, nv::LineEndFormat(format))), QString());
+        QCOMPARE(nv::writeFileAtomically(path, nv::scriptBytes(file.text(), nv::TextFileFormat{file.encoding, file.byteOrderMark},
+                                                                nv::LineEndFormat(format))),
+                 QString());
         QCOMPARE(readBytes(path), bytes);
     }
 
@@ -404,13 +406,25 @@ private slots:
         QCOMPARE(folderEntries(dir.path()), QStringList{"s.pl"});
     }
 
-    void write_readOnlyFolder_refusedWithTheReason()
+    // In a folder the user may not write, a file the user may write is written into itself (no new
+    // name in the folder); one the user may not write is refused with the reason.
+    void write_readOnlyFolder_writableFileWrittenInPlace_data()
     {
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("file 0666") << 0666 << true;
+        QTest::newRow("file 0444") << 0444 << false;
+    }
+    void write_readOnlyFolder_writableFileWrittenInPlace()
+    {
+        QFETCH(int, fileMode);
+        QFETCH(bool, written);
         QTemporaryDir dir;
         const QString folder = dir.path() + "/ro";
         QDir().mkpath(folder);
         const QString path = folder + "/s.pl";
         writeBytes(path, "the old text\n");
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)) == 0);
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
         QString error;
         {
@@ -424,8 +438,8 @@ private slots:
             error = nv::writeFileAtomically(path, "new text\n");
         }
         ::chmod(QFile::encodeName(folder).constData(), 0755);
-        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EACCES)));
-        QCOMPARE(readBytes(path), QByteArray("the old text\n"));
+        QCOMPARE(error, written ? QString() : QString::fromLocal8Bit(std::strerror(EACCES)));
+        QCOMPARE(readBytes(path), written ? QByteArray("new text\n") : QByteArray("the old text\n"));
         QCOMPARE(folderEntries(folder), QStringList{"s.pl"});
     }
 

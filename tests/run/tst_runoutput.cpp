@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(OutputPaneLines(w), expected);
     }
 
-    // What the script printed, valid UTF-8 or not, is what Save As writes (with CR LF line ends).
+    // What the script printed, valid UTF-8 or not, is what Save As writes, line ends as printed.
     void saveAs_keepsTheBytesOfEveryLine()
     {
         RunProgram p;
@@ -232,30 +232,30 @@ private slots:
         const QString saved = p.root.filePath("saved.txt");
         p.fakes.prompts->pushSaveFile(saved, 0);
         StdOutputSaveAsClick(w);
-        QCOMPARE(readAll(saved), QByteArray("caf\xc3\xa9\r\nbad \xff\xfe byte\r\n1252 na\xefve\r\nplain\r\n"));
+        QCOMPARE(readAll(saved), QByteArray("caf\xc3\xa9\nbad \xff\xfe byte\n1252 na\xefve\nplain\n"));
 
         // A line the user edits is written as its new text (UTF-8); the others keep their bytes.
         w->outputPane()->setReadOnly(false);
         w->outputPane()->setSelection(3, 0, 3, 5);
         w->outputPane()->replaceSelectedText(QString::fromUtf8("plaïn"));
         StdOutputSaveClick(w);
-        QCOMPARE(readAll(saved), QByteArray("caf\xc3\xa9\r\nbad \xff\xfe byte\r\n1252 na\xefve\r\npla\xc3\xafn\r\n"));
+        QCOMPARE(readAll(saved), QByteArray("caf\xc3\xa9\nbad \xff\xfe byte\n1252 na\xefve\npla\xc3\xafn\n"));
     }
 
-    // Save As writes every byte the script printed, NUL bytes included; only the line ends become CR LF,
-    // and a last line printed without a line end gets none.
+    // Save As writes every byte the script printed as it printed it, NUL bytes and line ends included
+    // (LF stays LF, CR LF stays CR LF), and a last line printed without a line end gets none.
     void saveAs_writesEveryBytePrinted_data()
     {
         QTest::addColumn<QString>("print");      // Perl string literal
         QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("NUL bytes") << "\"a\\0b\\nc\\0\\0d\\n\\0tail\"" << bytes("a\0b\r\nc\0\0d\r\n\0tail");
-        QTest::newRow("NUL and Windows-1252") << "\"caf\\xe9\\0x\\n\\0\\n\"" << bytes("caf\xe9\0x\r\n\0\r\n");
+        QTest::newRow("NUL bytes") << "\"a\\0b\\nc\\0\\0d\\n\\0tail\"" << bytes("a\0b\nc\0\0d\n\0tail");
+        QTest::newRow("NUL and Windows-1252") << "\"caf\\xe9\\0x\\n\\0\\n\"" << bytes("caf\xe9\0x\n\0\n");
         QTest::newRow("NUL first") << "\"\\0\\0\"" << bytes("\0\0");
-        QTest::newRow("last line ended") << "\"x\\ny\\n\"" << QByteArray("x\r\ny\r\n");
-        QTest::newRow("last line not ended") << "\"x\\ny\"" << QByteArray("x\r\ny");
+        QTest::newRow("last line ended") << "\"x\\ny\\n\"" << QByteArray("x\ny\n");
+        QTest::newRow("last line not ended") << "\"x\\ny\"" << QByteArray("x\ny");
         QTest::newRow("CR LF printed") << "\"a\\r\\nb\\r\\n\"" << QByteArray("a\r\nb\r\n");
-        QTest::newRow("empty lines at the end") << "\"a\\n\\n\\n\"" << QByteArray("a\r\n\r\n\r\n");
-        QTest::newRow("lone CR kept") << "\"50%\\r100%\\n\"" << QByteArray("50%\r100%\r\n");
+        QTest::newRow("empty lines at the end") << "\"a\\n\\n\\n\"" << QByteArray("a\n\n\n");
+        QTest::newRow("lone CR kept") << "\"50%\\r100%\\n\"" << QByteArray("50%\r100%\n");
         QTest::newRow("nothing") << "\"\"" << QByteArray();
     }
     void saveAs_writesEveryBytePrinted()
@@ -292,7 +292,7 @@ private slots:
         const QString path = p.root.filePath("edited.txt");
         p.fakes.prompts->pushSaveFile(path, 0);
         StdOutputSaveAsClick(w);
-        QCOMPARE(readAll(path), bytes("Xa\0b\r\nc\xe9\0\r\n\0tail"));
+        QCOMPARE(readAll(path), bytes("Xa\0b\nc\xe9\0\n\0tail"));
         QCOMPARE(OutputPaneLines(w), (QStringList{QString("Xa") + QChar(0) + "b", QString("c\u00e9") + QChar(0),
                                                   QChar(0) + QString("tail")}));
     }
@@ -309,7 +309,7 @@ private slots:
         const QString path = p.root.filePath("saved.txt");
         p.fakes.prompts->pushSaveFile(path, 0);
         StdOutputSaveAsClick(w);
-        QCOMPARE(readAll(path), bytes("top\r\nA\0B\r\nend"));
+        QCOMPARE(readAll(path), bytes("top\nA\0B\nend"));
     }
 
     // Output past the pane's bound: Save writes all of it from the run file, as the script printed it;
@@ -324,7 +324,7 @@ private slots:
         QVERIFY(OutputPaneLines(w).first().contains(outFilePath(2)));   // the pane was trimmed
         QByteArray expected;
         for (int i = 1; i <= lines; ++i)
-            expected += "line " + QByteArray::number(i) + "\r\n";
+            expected += "line " + QByteArray::number(i) + "\n";
         const QString path = p.root.filePath("whole.txt");
         p.fakes.prompts->pushSaveFile(path, 0);
         StdOutputSaveAsClick(w);
@@ -336,7 +336,7 @@ private slots:
         QTest::keyClick(pane, 'X');
         StdOutputSaveClick(w);
         const QByteArray edited = readAll(path);
-        QVERIFY(edited.endsWith("Xline " + QByteArray::number(lines) + "\r\n"));
+        QVERIFY(edited.endsWith("Xline " + QByteArray::number(lines) + "\n"));
         QVERIFY(edited.size() < expected.size());
         QCOMPARE(p.fakes.prompts->messageTexts().size(), 1);
         const QString box = p.fakes.prompts->messageTexts().first();
@@ -633,13 +633,8 @@ private slots:
             QVERIFY(OutputPaneLines(w).contains("updated 5000 with some text to make it longer"));
         }
 
-        // Save writes every byte; an LF gets the CR of a CR LF line end (a CR already before it stays one).
-        QByteArray expected;
-        for (qsizetype i = 0; i < printed.size(); ++i) {
-            if (printed.at(i) == '\n' && (i == 0 || printed.at(i - 1) != '\r'))
-                expected += '\r';
-            expected += printed.at(i);
-        }
+        // Save writes every byte as the script printed it.
+        const QByteArray& expected = printed;
         const QString path = p.root.filePath("saved.txt");
         p.fakes.prompts->pushSaveFile(path, 0);
         StdOutputSaveAsClick(w);
@@ -689,8 +684,8 @@ private slots:
         p.fakes.prompts->pushSaveFile(path, 0);
         StdOutputSaveAsClick(w);
         const QByteArray saved = readAll(path);
-        QVERIFY(saved.contains("line 100000\r\n"));
-        QVERIFY(saved.endsWith(cut.toUtf8() + "\r\n"));
+        QVERIFY(saved.contains("line 100000\n"));
+        QVERIFY(saved.endsWith(cut.toUtf8() + "\n"));
         QCOMPARE(p.fakes.prompts->messageTexts().size(), 1);
         QVERIFY(p.fakes.prompts->messageTexts().first().startsWith(path + " holds the output as the pane shows it"));
 
@@ -812,11 +807,11 @@ private slots:
         p.fakes.prompts->pushSaveFile(saved, 0);
         StdOutputSaveAsClick(w);
         const QByteArray bytes = readAll(saved);
-        // Saved line ends go between lines and after a last line that had one, never after one that had none.
+        // The bytes as printed: a line end only where the script printed one.
         const bool lineEnd = !end.isEmpty();
-        QCOMPARE(bytes.size(), 20000000 + 7 + (lineEnd ? 2 : 0));
+        QCOMPARE(bytes.size(), 20000000 + 7 + (lineEnd ? 1 : 0));
         QVERIFY(bytes.startsWith("abab"));
-        QVERIFY(bytes.endsWith(lineEnd ? QByteArray("ababTHE END\r\n") : QByteArray("ababTHE END")));
+        QVERIFY(bytes.endsWith(lineEnd ? QByteArray("ababTHE END\n") : QByteArray("ababTHE END")));
         QCOMPARE(bytes.count('\n'), lineEnd ? 1 : 0);
     }
 

@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(OutputSavePath(name, filter), saved);
     }
 
-    void saveAs_writesCrLfLines_andDisablesSave()
+    void saveAs_writesLfLines_andDisablesSave()
     {
         RunProgram p;
         TMF_Cod* w = p.open(0, {""});
@@ -76,7 +76,7 @@ private slots:
         QVERIFY(w->item("TBXItem9")->isEnabled());
         p.fakes.prompts->pushSaveFile(p.root.filePath("page.htm"), 1);
         QVERIFY(w->item("TBXItem8")->click());
-        QCOMPARE(fileBytes(p.root.filePath("page.htm")), QByteArray("a\r\nb\r\n"));
+        QCOMPARE(fileBytes(p.root.filePath("page.htm")), QByteArray("a\nb\n"));
         QCOMPARE(w->OutputFileName, p.root.filePath("page.htm"));
         QCOMPARE(w->SaveDialog3.initialDir, p.root.path());
         QVERIFY(!w->item("TBXItem9")->isEnabled());
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(w->OutputFileName, p.root.filePath("x.txt"));
         setOutput(w, "two");
         QVERIFY(w->item("TBXItem9")->click());   // no dialog now
-        QCOMPARE(fileBytes(p.root.filePath("x.txt")), QByteArray("two\r\n"));
+        QCOMPARE(fileBytes(p.root.filePath("x.txt")), QByteArray("two\n"));
         QCOMPARE(p.fakes.prompts->unusedAnswers(), 0);
 
         // The file went away: the next Save asks again.

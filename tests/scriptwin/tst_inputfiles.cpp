@@ -311,6 +311,80 @@ private slots:
         QVERIFY(t.messages().isEmpty());
     }
 
+    // Typing a character the file's encoding has no byte for: Save asks first. No leaves the file
+    // byte for byte as it was and Save on; Yes writes UTF-8. A file untouched in its other bytes keeps
+    // them (a UTF-8 file with one stray byte is not encoded twice, a byte order mark stays).
+    void edit_characterOutsideTheEncoding_asksBeforeSaving_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");   // -1: no question
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray cp1252("name=caf\xe9\nprice=10\x80\n");
+        const QString arrow = QString(" ") + QChar(0x2192);
+        QTest::newRow("Windows-1252, No") << cp1252 << arrow << int(nv::Prompts::No) << cp1252;
+        QTest::newRow("Windows-1252, Yes") << cp1252 << arrow << int(nv::Prompts::Yes)
+                                           << QByteArray("name=caf\xc3\xa9\nprice=10\xe2\x82\xac \xe2\x86\x92\n");
+        QTest::newRow("Windows-1252, a character it holds") << cp1252 << QString(" \u00e9") << -1
+                                                            << QByteArray("name=caf\xe9\nprice=10\x80 \xe9\n");
+        QTest::newRow("UTF-8 with a stray byte, No") << QByteArray("caf\xc3\xa9\n\xff\n") << arrow << int(nv::Prompts::No)
+                                                     << QByteArray("caf\xc3\xa9\n\xff\n");
+        QTest::newRow("UTF-8 with a stray byte, ASCII typed") << QByteArray("caf\xc3\xa9\n\xff\n") << QString(" x") << -1
+                                                              << QByteArray("caf\xc3\xa9\n\xff x\n");
+        QTest::newRow("UTF-8 with a byte order mark") << QByteArray("\xef\xbb\xbf" "a=1\n") << arrow << -1
+                                                      << QByteArray("\xef\xbb\xbf" "a=1 \xe2\x86\x92\n");
+    }
+    void edit_characterOutsideTheEncoding_asksBeforeSaving()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, saved);
+        Page t;
+        const QString path = t.file("input1252.txt", bytes);
+        t.add(path);
+        clickRow(t.w, 1);
+        clickButton(t.w, "TBXItem5");
+        t.w->show();
+        t.w->inputFilePane()->setFocus();
+        t.w->inputFilePane()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);   // the caret to the text's end
+        for (const QChar c : typed)   // typed as a keyboard gives it: a key with its text
+            QTest::sendKeyEvent(QTest::Click, t.w->inputFilePane(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QVERIFY(t.enabled("TBXItem4"));
+        if (answer >= 0)
+            t.p.fakes.prompts->pushMessageAnswer(answer);
+        clickButton(t.w, "TBXItem4");
+        QCOMPARE(bytesOf(path), saved);
+        if (answer < 0) {
+            QVERIFY(t.messages().isEmpty());
+            QVERIFY(!t.enabled("TBXItem4"));
+            return;
+        }
+        QCOMPARE(t.messages(), QStringList{"input1252.txt is saved in Windows-1252, which has no '" + QString(QChar(0x2192))
+                                           + "'. Save it as UTF-8? Other characters of the file change too."});
+        QCOMPARE(t.enabled("TBXItem4"), answer != nv::Prompts::Yes);
+        QVERIFY(t.w->inputFilePane()->text().contains(QChar(0x2192)));
+    }
+
+    // A file larger than the pane holds is refused before it is read, with its size and the limit.
+    void edit_largeFile_refusedAtOnce()
+    {
+        Page t;
+        const QString a = t.file("a.txt", "first\n");
+        const QString huge = t.file("huge.txt", "");
+        QVERIFY(QFile::resize(huge, qint64(2200) * 1024 * 1024));
+        t.add(a);
+        t.add(huge);
+        clickRow(t.w, 1);
+        clickButton(t.w, "TBXItem5");
+        clickRow(t.w, 2);
+        clickButton(t.w, "TBXItem5");
+        QCOMPARE(t.messages(), QStringList{"Cannot open file\r\n" + huge
+                                           + ".\r\nThe file is 2306867200 bytes; the editors hold files up to 536870912 bytes (512 MB)."});
+        QCOMPARE(t.w->inputFilePane()->text(), QString("first"));
+        QCOMPARE(t.w->EditedInputFile, a);
+    }
+
     void edit_missingFile_reportsAndKeepsPane()
     {
         Page t;
@@ -339,7 +413,7 @@ private slots:
         QVERIFY(t.enabled("TBXItem4"));
         QFile::remove(a);
         clickButton(t.w, "TBXItem4");
-        QCOMPARE(t.messages(), QStringList{"Cannot save file."});
+        QCOMPARE(t.messages(), QStringList{"Cannot save file\r\n" + a + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT))});
         QVERIFY(!QFileInfo::exists(a));
         QVERIFY(t.enabled("TBXItem4"));
         QCOMPARE(t.w->inputFilePane()->text(), QString("firstmore"));

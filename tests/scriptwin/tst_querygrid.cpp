@@ -470,6 +470,51 @@ private slots:
         QVERIFY(!w->item("TBXItem3")->isEnabled());
     }
 
+    // A query-string file in Windows-1252 edited with a character that code page has no byte for: Save
+    // asks first. No leaves the file byte for byte; Yes writes it as UTF-8.
+    void queryStringFile_characterOutsideTheEncoding_asksBeforeSaving_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray cp1252("name=caf\xe9&price=10\x80\n");
+        QTest::newRow("No") << int(nv::Prompts::No) << cp1252;
+        QTest::newRow("Yes") << int(nv::Prompts::Yes) << QByteArray("name=caf\xc3\xa9&price=10\xe2\x82\xac&y=\xe2\x86\x92\n");
+    }
+    void queryStringFile_characterOutsideTheEncoding_asksBeforeSaving()
+    {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, saved);
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("query1252.txt");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("name=caf\xe9&price=10\x80\n");
+        }
+        w->item("TBXItem24")->click();   // direct editing
+        p.prompts().pushFile(path);
+        w->item("TBXItem3")->click();    // Open Query String
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString::fromUtf8("name=caf\xc3\xa9&price=10\xe2\x82\xac"));
+        w->show();
+        w->queryStringPane()->setFocus();
+        QTest::keyClick(w->queryStringPane(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(w->queryStringPane(), "&y=");
+        QTest::sendKeyEvent(QTest::Click, w->queryStringPane(), Qt::Key_unknown, QString(QChar(0x2192)), Qt::NoModifier);
+        p.prompts().pushMessageAnswer(answer);
+        w->item("TBXItem2")->click();    // Save Query String
+        QCOMPARE(p.prompts().messageTexts().last(), "query1252.txt is saved in Windows-1252, which has no '" + QString(QChar(0x2192))
+                                                        + "'. Save it as UTF-8? Other characters of the file change too.");
+        QCOMPARE(readBytes(path), saved);
+        QVERIFY(w->queryStringPane()->toPlainText().endsWith(QChar(0x2192)));
+        // Asked again at the next save while the file is still in Windows-1252; not once it is UTF-8.
+        const qsizetype shown = p.prompts().messageTexts().size();
+        w->item("TBXItem2")->click();
+        QCOMPARE(p.prompts().messageTexts().size(), shown + (answer == nv::Prompts::Yes ? 0 : 1));
+        QCOMPARE(readBytes(path), saved);
+    }
+
     void queryStringFiles_saveAsAddsTxtOnlyWithoutADot()
     {
         Program p;
@@ -494,7 +539,8 @@ private slots:
         QCOMPARE(w->queryStringPane()->toPlainText(), QString("k=v"));
         p.prompts().pushFile(dir.filePath("missing.txt"));
         w->item("TBXItem3")->click();
-        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1218     "));
+        QCOMPARE(p.prompts().messageTexts().last(), "\r\n   Error: 1218     \r\nCannot open file\r\n" + dir.filePath("missing.txt")
+                                                        + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
     }
 
     void rowMoving_movesTheDataAndRenumbers()
@@ -640,18 +686,21 @@ private slots:
         w->QueryModified = false;
         p.prompts().pushFile(bad.fileName());
         w->item("TBXItem31")->click();
-        QCOMPARE(p.prompts().messageTexts().last(), "Cannot open query file\r\n" + bad.fileName() + ".");
+        QCOMPARE(p.prompts().messageTexts().last(), "Cannot open query file\r\n" + bad.fileName()
+                                                        + ".\r\nThe file is 106901 bytes; a query file has 106900 (or 77000 in the older layout).");
         QCOMPARE(p.prompts().last().icon, nv::Prompts::Icon::Error);
         QCOMPARE(q->rows(), rows);
         // A missing file without the question: 1203; after the question (No): 1202.
         p.prompts().pushFile(p.root.path() + "/none");
         w->item("TBXItem31")->click();
-        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1203     "));
+        QCOMPARE(p.prompts().messageTexts().last(), "\r\n   Error: 1203     \r\nCannot open file\r\n" + p.root.path()
+                                                        + "/none.mrb.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
         w->QueryModified = true;
         p.prompts().pushMessageAnswer(nv::Prompts::No);
         p.prompts().pushFile(p.root.path() + "/none");
         w->item("TBXItem31")->click();
-        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1202     "));
+        QCOMPARE(p.prompts().messageTexts().last(), "\r\n   Error: 1202     \r\nCannot open file\r\n" + p.root.path()
+                                                        + "/none.mrb.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
         QCOMPARE(q->rows(), rows);
 
         // Open reads the saved file back (the extension rule adds ".mrb").
@@ -681,7 +730,8 @@ private slots:
         QVERIFY(nv::SaveQueryFile(w, p.root.path() + "/routine"));
         QCOMPARE(readBytes(p.root.path() + "/routine.mrb"), saved);
         QVERIFY(!nv::LoadQueryFile(w, p.root.path() + "/routine"));
-        QCOMPARE(p.prompts().messageTexts().last(), QString("\r\n   Error: 1291     "));
+        QCOMPARE(p.prompts().messageTexts().last(), "\r\n   Error: 1291     \r\nCannot open file\r\n" + p.root.path()
+                                                        + "/routine.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
         QVERIFY(nv::LoadQueryFile(w, p.root.path() + "/routine.mrb"));
         QCOMPARE(w->QueryFileName, p.root.path() + "/routine.mrb");
     }

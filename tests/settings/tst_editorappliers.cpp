@@ -3,6 +3,9 @@
 // error numbers, the colours the text styles give the editor, and a screenshot of the result.
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/ErrorBox.h"
 #include "editor/ScriptEditor.h"
 #include "editor/VclColors.h"
@@ -156,8 +159,8 @@ private slots:
     void metrics_setIndentTabGutterMarginAndLeftIndent();
     void allSeven_withShippedFiles_reportNothing();
     void syntaxFiles_replaceSchemeStylesAndTemplates();
-    void missingTextStyles_onlyItsErrorNumber();
-    void damagedScheme_highlighterMessageThenNumber_builtinKept();
+    void missingTextStyles_itsNumberWithTheReason();
+    void damagedScheme_highlighterMessageOnly_builtinKept();
     void missingTemplates_builtinsStillExpand();
     void reorderedStyles_positionDecides();
     void ctrlJ_withoutName_listsTemplates();
@@ -328,18 +331,20 @@ void EditorAppliersTest::syntaxFiles_replaceSchemeStylesAndTemplates()
     QCOMPARE(w.editor->lineText(10), QStringLiteral("if"));
 }
 
-void EditorAppliersTest::missingTextStyles_onlyItsErrorNumber()
+void EditorAppliersTest::missingTextStyles_itsNumberWithTheReason()
 {
     QVERIFY(QFile::remove(SyntaxFiles::path(m_folder, SyntaxFiles::TextStyles)));
     Window w;
     applyAllEditorSettings(&w.window, 3, defaultSettings(m_folder));
-    QCOMPARE(m_prompts->messageTexts(), QStringList{errorCodeText(1030)});
+    QCOMPARE(m_prompts->messageTexts(),
+             QStringList{errorCodeText(1030) + "\r\nCannot open \"" + SyntaxFiles::path(m_folder, SyntaxFiles::TextStyles)
+                         + "\": " + QString::fromLocal8Bit(std::strerror(ENOENT))});
     QCOMPARE(w.lexer()->scheme(), builtinPerlScheme());  // the file's, not the window's own
     QCOMPARE(editorCodeTemplates(w.editor), builtinCodeTemplates());
     QCOMPARE(editorTextStyles(w.editor)[15].name, QStringLiteral("Marked Block"));
 }
 
-void EditorAppliersTest::damagedScheme_highlighterMessageThenNumber_builtinKept()
+void EditorAppliersTest::damagedScheme_highlighterMessageOnly_builtinKept()
 {
     const QString path = SyntaxFiles::path(m_folder, SyntaxFiles::Scheme);
     QFile f(path);
@@ -348,12 +353,12 @@ void EditorAppliersTest::damagedScheme_highlighterMessageThenNumber_builtinKept(
     f.close();
     Window w;
     applyAllEditorSettings(&w.window, 0, defaultSettings(m_folder));
+    // The clear message alone: no second box with the bare number after it.
     const auto boxes = m_prompts->messages();
-    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].text.contains(path), qPrintable(boxes[0].text));
     QCOMPARE(boxes[0].icon, Prompts::Icon::Error);
     QCOMPARE(boxes[0].buttons, int(Prompts::Ok));
-    QCOMPARE(boxes[1].text, errorCodeText(1017));
     QCOMPARE(w.lexer()->scheme(), builtinScriptWindowScheme());
     // The window still works: text, highlighting, the other settings.
     QCOMPARE(editorTextStyles(w.editor).size(), 25);
@@ -367,7 +372,9 @@ void EditorAppliersTest::missingTemplates_builtinsStillExpand()
     QVERIFY(QFile::remove(SyntaxFiles::path(m_folder, SyntaxFiles::CodeTemplates)));
     Window w;
     applyAllEditorSettings(&w.window, 9, defaultSettings(m_folder));
-    QCOMPARE(m_prompts->messageTexts(), QStringList{errorCodeText(1046)});
+    QCOMPARE(m_prompts->messageTexts(),
+             QStringList{errorCodeText(1046) + "\r\nCannot open \"" + SyntaxFiles::path(m_folder, SyntaxFiles::CodeTemplates)
+                         + "\": " + QString::fromLocal8Bit(std::strerror(ENOENT))});
     w.editor->moveCaret(8, w.editor->lineLength(8));
     w.editor->insertText(QStringLiteral("\nif"));
     QTest::keyClick(w.editor, Qt::Key_J, Qt::ControlModifier);

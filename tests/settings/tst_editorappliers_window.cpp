@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(e->wrapMode(), QsciScintilla::WrapNone);
     }
 
-    void damagedScheme_twoBoxes_windowStillOpens()
+    void damagedScheme_oneClearBox_windowStillOpens()
     {
         Program p("object Scheme\n  Name = \"Perl\"\n  object Block\n    UseKeywords = maybe\n  end\nend\n");
         p.fakes.prompts->clearShown();
@@ -110,10 +110,9 @@ private slots:
         TMF_Cod* w = nv::test::scriptWindow(0);
         QVERIFY(w);
         const auto boxes = p.fakes.prompts->messages();
-        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.size(), 1);   // the clear message, without a second box of the bare number
         QVERIFY2(boxes[0].text.contains(p.exe + "/Syntax/perl.sch"), qPrintable(boxes[0].text));
         QCOMPARE(boxes[0].icon, nv::Prompts::Icon::Error);
-        QCOMPARE(boxes[1].text, nv::errorCodeText(1017));
         auto* lexer = qobject_cast<nv::PerlLexer*>(w->editor()->lexer());
         QVERIFY(lexer);
         QCOMPARE(lexer->scheme(), nv::builtinScriptWindowScheme());

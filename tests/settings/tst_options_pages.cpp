@@ -4,6 +4,10 @@
 #include "tst_options_fixture.h"
 
 #include "editor/VclColors.h"
+#include "platform/AtomicWrite.h"
+#include "platform/ErrorBox.h"
+#include <cerrno>
+#include <cstring>
 #include <Qsci/qscilexer.h>
 #include <QFontInfo>
 #include "settings/CodeTemplates.h"
@@ -91,6 +95,31 @@ private slots:
         for (int style = 0; style < 64; ++style)
             found = found || lexer->color(style) == QColor(0x12, 0x34, 0x56);
         QVERIFY(found);
+    }
+
+    // A syntax file that cannot be written: its number with the file and the system's reason, and the
+    // file as it was.
+    void schemeThatCannotBeWritten_showsItsNumberWithTheReason()
+    {
+        Ide ide;
+        ide.newScript();
+        const QString path = ide.syntaxFile("perl.sch");
+        const QByteArray sch = optest::readAll(path);
+        ide.fakes.prompts->pushColor(QColor(0x12, 0x34, 0x56));
+        ide.fakes.prompts->clearShown();
+        nv::setWriteFailureAfterBytesForTest(10);
+        ide.openOptions([](TMF_Options* d) {
+            optest::showPage(d, TMF_Options::PageColors);
+            optest::clickElement(d, 1);
+            optest::click(d->DCColorEdit1->dialogButton());
+            QVERIFY(d->SchemeChanged);
+            optest::click(d->Button1);
+        });
+        nv::setWriteFailureAfterBytesForTest(-1);
+        QStringList errors = ide.fakes.prompts->messageTexts().filter("Error: 1081");
+        QCOMPARE(errors, QStringList{nv::errorCodeText(1081) + "\r\nCannot write \"" + path + "\": "
+                                     + QString::fromLocal8Bit(std::strerror(EIO))});
+        QCOMPARE(optest::readAll(path), sch);
     }
 
     void breakPointBackground_writesTheTextStyles()

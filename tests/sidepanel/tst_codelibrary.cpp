@@ -2,6 +2,8 @@
 // the preview tooltip, Copy, Paste at Cursor into a script made with File > New, and Edit >
 // "Add to Code Library..." storing the script's selection.
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/ErrorBox.h"
 #include "platform/ImageList.h"
@@ -165,7 +167,8 @@ private slots:
         QCOMPARE(f.find("Top")->data(0, nv::LibraryImageRole).toInt(), int(nv::ImgSnippet));
         // A folder named like a snippet is one, and cannot be read.
         f.select("Old");
-        QVERIFY(f.errors().contains(nv::errorCodeText(1258)));
+        QVERIFY(f.errors().contains(nv::errorCodeText(1258) + "\r\nCannot open file\r\n" + lib.NodeFiles.at(lib.indexOf(f.find("Old")))
+                                    + ".\r\n" + QString::fromLocal8Bit(std::strerror(EISDIR))));
         QVERIFY(!f.item("TBXItem34")->isEnabled());
         QVERIFY(!f.item("TBXItem35")->isEnabled());
         QCOMPARE(lib.NodeFolders.at(lib.indexOf(f.find("Old"))), QString());
@@ -331,7 +334,8 @@ private slots:
         QVERIFY(f.command("CodeLibrary1"));
         f.command("CodeLibrary1")->setEnabled(true);
         QVERIFY(f.click("CodeLibrary1"));
-        QCOMPARE(Ide::bytesOf(f.lib + "/Cat/Two lines.txt"), QByteArray("two\r\nthree\r\n\r\n"));
+        // The selected lines and nothing more (the selection ends at the start of the line after them).
+        QCOMPARE(Ide::bytesOf(f.lib + "/Cat/Two lines.txt"), QByteArray("two\r\nthree\r\n"));
         // A snippet is no secret: it has the mode of any new file of the user's, as the shipped ones.
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(f.lib + "/Cat/Two lines.txt").constData(), &st), 0);

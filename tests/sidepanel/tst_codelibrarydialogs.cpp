@@ -1,6 +1,8 @@
 // The Edit Code Library and Add to Code Library dialogs on a real library folder: names, rename,
 // delete, new folders, saving a snippet's text, adding the same name twice, and the opener's rebuild.
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/ErrorBox.h"
 #include "editing/FileFixture.h"
@@ -167,6 +169,33 @@ private slots:
             press(d, "SpeedButton1");
         });
         QCOMPARE(Ide::bytesOf(f.lib + "/Latin.txt"), QByteArray("Xcaf\xe9\r\nline\r\n"));
+    }
+
+    // A Windows-1252 snippet edited with a character that code page has no byte for: Save asks first.
+    // No leaves the file byte for byte and Save on; Yes writes it as UTF-8.
+    void edit_save_characterOutsideTheEncoding_asksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("No") << int(nv::Prompts::No) << QByteArray("caf\xe9\r\nline\r\n");
+        QTest::newRow("Yes") << int(nv::Prompts::Yes) << QByteArray("\xe2\x86\x92" "caf\xc3\xa9\r\nline\r\n");
+    }
+    void edit_save_characterOutsideTheEncoding_asksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, saved);
+        Fixture f(Files{{"Latin.txt", QByteArray("caf\xe9\r\nline\r\n")}});
+        f.prompts().pushMessageAnswer(answer);
+        runEdit(f, [&](TMF_EditCodeLibrary* d) {
+            select(d, "Latin");
+            d->memo()->setFocus();
+            QTest::sendKeyEvent(QTest::Click, d->memo(), Qt::Key_unknown, QString(QChar(0x2192)), Qt::NoModifier);
+            press(d, "SpeedButton1");
+            QCOMPARE(child<QToolButton>(d, "SpeedButton1")->isEnabled(), answer != nv::Prompts::Yes);
+        });
+        QCOMPARE(f.errors(), QStringList{"Latin.txt is saved in Windows-1252, which has no '" + QString(QChar(0x2192))
+                                         + "'. Save it as UTF-8? Other characters of the file change too."});
+        QCOMPARE(Ide::bytesOf(f.lib + "/Latin.txt"), saved);
     }
 
     void edit_renameCategory_rebuildsTheTree()
@@ -357,8 +386,7 @@ private slots:
             return 0;
         });
         nv::prompts().execDialog(&dialog);
-        QCOMPARE(f.errors().size(), 1);
-        QVERIFY(!f.errors().first().contains("Error:"));
+        QCOMPARE(f.errors(), QStringList{nv::cannotSaveText(f.lib + "/Name.txt", QString::fromLocal8Bit(std::strerror(ENOENT)))});
         QVERIFY(!dialog.LibraryChanged);
     }
 

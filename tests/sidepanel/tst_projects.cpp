@@ -3,6 +3,8 @@
 // script window, dragging rows, and the numbered errors.
 #include <QtTest>
 
+#include "platform/AtomicWrite.h"
+
 #include "editing/FileFixture.h"
 #include "platform/TextCodec.h"
 #include "sidepanel/ProjectFile.h"
@@ -193,15 +195,18 @@ private slots:
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("files");
-        QTest::newRow("2050 bytes") << 2050 << 2;
-        QTest::newRow("2051 bytes") << 2051 << 2;
-        QTest::newRow("1024 bytes") << 1024 << 0;
-        QTest::newRow("empty") << 0 << 0;
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("2050 bytes") << 2050 << 2 << false;
+        QTest::newRow("2051 bytes") << 2051 << 2 << false;
+        QTest::newRow("1024 bytes: damaged") << 1024 << 0 << true;
+        QTest::newRow("1 byte: damaged") << 1 << 0 << true;
+        QTest::newRow("empty") << 0 << 0 << false;
     }
     void openProject_recordCounts()
     {
         QFETCH(int, size);
         QFETCH(int, files);
+        QFETCH(bool, damaged);
         Fixture f;
         QByteArray bytes = f.write("x.pl", "1;").toUtf8();
         QByteArray r = record(bytes, 'z');
@@ -209,6 +214,16 @@ private slots:
         const QString project = f.write("c.ppr", content);
         f.prompts().pushFile(project);
         f.clickItem("TBXItem27");
+        if (damaged) {
+            // Not one whole record: reported as damaged, with its size; no project is opened.
+            QCOMPARE(f.errors().size(), 1);
+            QVERIFY2(f.prompts().messageTexts().last().endsWith(
+                         QStringLiteral("The project file is damaged: it holds %1 bytes, less than one record of 1025 bytes.").arg(size)),
+                     qPrintable(f.prompts().messageTexts().last()));
+            QVERIFY(nv::test::sidePanel()->CurrentProjectPath.isEmpty());
+            QCOMPARE(f.bytesOf(project), content);
+            return;
+        }
         QCOMPARE(f.errors(), QList<int>());
         QCOMPARE(f.page().fileCount(), files);
         QCOMPARE(f.grid()->rowCount(), std::max(files, 1));
@@ -315,6 +330,41 @@ private slots:
                  QStringList{"\r\n   Error: 1266     \r\nCannot save file\r\n" + project + ".\r\n"
                              + QString::fromLocal8Bit(std::strerror(ENOSPC))});
         QCOMPARE(f.bytesOf(project), QByteArray());
+    }
+
+    // A write that fails part way through (as a full disk would, after any number of bytes): the project
+    // file stays byte for byte as it was, never with part of a record, and the user is told why.
+    void addFile_failedWrite_leavesTheProjectAsItWas_data()
+    {
+        QTest::addColumn<qint64>("failAfter");
+        QTest::newRow("before the first byte") << qint64(0);
+        QTest::newRow("inside the old record") << qint64(500);
+        QTest::newRow("inside the new record") << qint64(1025 + 300);
+    }
+    void addFile_failedWrite_leavesTheProjectAsItWas()
+    {
+        QFETCH(qint64, failAfter);
+        Fixture f;
+        const QString a = f.write("a.pl", "1;");
+        const QString b = f.write("b.pl", "2;");
+        const QString project = f.newProject("p");
+        f.add(a);
+        const QByteArray before = f.bytesOf(project);
+        QCOMPARE(before.size(), 1025);
+        f.prompts().clearShown();
+        nv::setWriteFailureAfterBytesForTest(failAfter);
+        f.add(b);
+        nv::setWriteFailureAfterBytesForTest(-1);
+        QCOMPARE(f.prompts().messageTexts(),
+                 QStringList{"\r\n   Error: 1266     \r\nCannot save file\r\n" + project + ".\r\n"
+                             + QString::fromLocal8Bit(std::strerror(EIO))});
+        QCOMPARE(f.bytesOf(project), before);
+        QCOMPARE(QDir(f.files).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(".nvsave-"), QStringList());
+        // The same Add File once the disk takes it again.
+        f.prompts().clearShown();
+        f.add(b);
+        QCOMPARE(f.errors(), QList<int>());
+        QCOMPARE(f.bytesOf(project).size(), 2050);
     }
 
     void addFile_duplicate_asks_data()

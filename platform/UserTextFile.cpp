@@ -1,0 +1,195 @@
+#include "platform/UserTextFile.h"
+
+#include "platform/AtomicWrite.h"
+#include "platform/NativePath.h"
+#include "platform/Prompts.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace nv {
+
+namespace {
+
+constexpr char Bom[] = "\xEF\xBB\xBF";
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString notPlainReason(const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        return systemReason(EISDIR);
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("Is a named pipe");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("Is a socket");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("Is a device");
+    return S_ISREG(st.st_mode) ? QString() : QStringLiteral("Is no plain file");
+}
+
+} // namespace
+
+QString fileTooLargeReason(qint64 size, qint64 limit)
+{
+    return QStringLiteral("The file is %1 bytes; the editors hold files up to %2 bytes (%3 MB).")
+        .arg(size)
+        .arg(limit)
+        .arg(limit / (1024 * 1024));
+}
+
+UserFileBytes readUserFileBytes(const QString& path, qint64 limit)
+{
+    UserFileBytes result;
+    const QByteArray native = nativePath(path);
+    // Checked before it is opened: opening a pipe would wait for a writer.
+    struct stat before {};
+    if (::stat(native.constData(), &before) != 0) {
+        result.error = systemReason(errno);
+        return result;
+    }
+    if (QString why = notPlainReason(before); !why.isEmpty()) {
+        result.error = why;
+        return result;
+    }
+    if (before.st_size > limit) {
+        result.error = fileTooLargeReason(before.st_size, limit);
+        return result;
+    }
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        result.error = systemReason(errno);
+        return result;
+    }
+    // What is read is the file opened, whatever took the name's place meanwhile: checked again.
+    if (::fstat(fd, &result.info) != 0)
+        result.error = systemReason(errno);
+    else if (const QString why = notPlainReason(result.info); !why.isEmpty())
+        result.error = why;
+    else if (result.info.st_size > limit)
+        result.error = fileTooLargeReason(result.info.st_size, limit);
+    if (!result.error.isEmpty()) {
+        ::close(fd);
+        return result;
+    }
+    QByteArray bytes(qsizetype(result.info.st_size), Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            // The file grew while it was read: on, within the limit.
+            if (done >= limit + 1)
+                break;
+            bytes.resize(qsizetype(std::min<qint64>(limit + 1, std::max<qint64>(done * 2, done + 65536))));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result.error = systemReason(errno);
+            ::close(fd);
+            return result;
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    if (done > limit) {
+        result.error = fileTooLargeReason(done, limit);
+        return result;
+    }
+    bytes.resize(qsizetype(done));
+    result.bytes = std::move(bytes);
+    result.ok = true;
+    return result;
+}
+
+DecodedUserText decodeUserText(const QByteArray& bytes)
+{
+    DecodedUserText result;
+    if (bytes.startsWith(Bom) && TextCodec::isValidUtf8(bytes)) {
+        result.format.byteOrderMark = true;
+        result.text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        return result;
+    }
+    const DecodedText decoded = TextCodec::decode(bytes);
+    result.text = decoded.text;
+    result.format.encoding = decoded.encoding;
+    return result;
+}
+
+UserTextFile readUserTextFile(const QString& path, qint64 limit)
+{
+    UserTextFile result;
+    const UserFileBytes file = readUserFileBytes(path, limit);
+    if (!file.ok) {
+        result.error = file.error;
+        return result;
+    }
+    DecodedUserText decoded = decodeUserText(file.bytes);
+    result.text = std::move(decoded.text);
+    result.format = decoded.format;
+    result.ok = true;
+    return result;
+}
+
+QByteArray encodeUserText(const QString& text, const TextFileFormat& format)
+{
+    Encoding used = Encoding::Utf8;
+    QByteArray bytes = TextCodec::encode(text, format.encoding, &used);
+    if (used == Encoding::Utf8 && format.byteOrderMark)
+        bytes.prepend(Bom);
+    return bytes;
+}
+
+bool confirmSaveEncoding(const QString& name, const QString& text, TextFileFormat* format)
+{
+    if (format->encoding != Encoding::Windows1252)
+        return true;
+    const QString missing = TextCodec::firstOutsideWindows1252(text);
+    if (missing.isEmpty())
+        return true;
+    const int answer = prompts().message(name + QStringLiteral(" is saved in Windows-1252, which has no '") + missing
+                                             + QStringLiteral("'. Save it as UTF-8? Other characters of the file change too."),
+                                         Prompts::Icon::Warning, Prompts::Yes | Prompts::No);
+    if (answer != Prompts::Yes)
+        return false;
+    format->encoding = Encoding::Utf8;
+    return true;
+}
+
+SaveOutcome saveUserText(const QString& path, const QString& text, TextFileFormat* format, const QString& name,
+                         QString* error)
+{
+    TextFileFormat chosen = *format;
+    if (!confirmSaveEncoding(name, text, &chosen))
+        return SaveOutcome::Cancelled;
+    const QString reason = writeUserFile(path, encodeUserText(text, chosen));
+    if (!reason.isEmpty()) {
+        if (error)
+            *error = reason;
+        return SaveOutcome::Failed;
+    }
+    *format = chosen;
+    return SaveOutcome::Saved;
+}
+
+QString writeUserFile(const QString& path, const QByteArray& bytes)
+{
+    return writeFileAtomically(path, bytes);
+}
+
+QString createUserFile(const QString& path, const QByteArray& bytes)
+{
+    AtomicWriteOptions options;
+    options.createOnly = true;
+    return writeFileAtomically(path, bytes, options);
+}
+
+} // namespace nv

@@ -4,6 +4,7 @@
 #include "platform/Shell.h"
 #include "platform/WindowFrame.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -162,10 +165,20 @@ void THelpWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+void THelpWindow::closeEvent(QCloseEvent* event)
+{
+    // Only a help window closed while the user works in it hands the keys back: one closed while
+    // another window is active leaves that one active. (By the time it is hidden, it is no longer
+    // the active window.)
+    closedWhileActive_ = isActiveWindow();
+    QWidget::closeEvent(event);
+}
+
 void THelpWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (event->spontaneous() || !returnTo_ || !returnTo_->isVisible() || returnTo_->isMinimized())
+    const bool handBack = std::exchange(closedWhileActive_, false);
+    if (event->spontaneous() || !handBack || !returnTo_ || !returnTo_->isVisible() || returnTo_->isMinimized())
         return;
     returnTo_->raise();
     returnTo_->activateWindow();

@@ -34,8 +34,8 @@ public:
     // The window's own Close button, shown only where no window manager gives the window a frame with
     // a close box.
     QPushButton* closeButton() const { return close_; }
-    // The window that is active again once the help window closes (the dialog or window it was opened
-    // from): without a window manager no one else gives it back the keyboard.
+    // The window that is active again when the help window closes while it is the active one (the
+    // dialog or window it was opened from): without a window manager no one else gives it the keyboard.
     void setReturnTo(QWidget* window) { returnTo_ = window; }
 
     QTextBrowser* browser() const { return browser_; }
@@ -49,6 +49,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -71,5 +72,6 @@ private:
     QPushButton* forward_ = nullptr;
     QPushButton* close_ = nullptr;
     QPointer<QWidget> returnTo_;
+    bool closedWhileActive_ = false;
     QHash<QString, QTreeWidgetItem*> treeItems_;
 };

@@ -1,7 +1,8 @@
-// Real keys in the program's dialogs under a window manager: Tab (or Shift+Tab) to a button and Enter
-// presses it (Go to Line's OK goes to the line, Cancel closes without moving; Options, Require Module
-// and Perl Printer close with their Cancel); Enter in Go to Line's field goes to the line; and after
-// Help was used from Go to Line and its window closed with Esc, the digits typed next reach the field.
+// Real keys in the program's dialogs under a window manager (openbox, icewm and fluxbox): Tab (or
+// Shift+Tab) to a button and Enter presses it (Go to Line's OK goes to the line, Cancel closes without
+// moving; Options, Require Module and Perl Printer close with their Cancel); Enter in Go to Line's
+// field goes to the line; and after Help was used from Go to Line and its window closed with Esc, the
+// digits typed next reach the field.
 #include <QtTest>
 
 #include "editing/GoToLineDialog.h"
@@ -11,6 +12,7 @@
 #include "platform/Prompts.h"
 #include "scriptwin/ScriptWindow.h"
 #include "support/WmProgram.h"
+#include "support/X11Frames.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -145,7 +147,10 @@ private slots:
                 if (dialog->isVisible())
                     dialog->reject();
             });
-            const QPoint at = dialog->Button3->mapToGlobal(dialog->Button3->rect().center()) * dialog->devicePixelRatioF();
+            // Where the button is on the screen as the X server has the dialog (Qt's idea of a window's
+            // place can lag behind the window manager's moves).
+            const QPoint client = nv::test::x11FrameGeometry(dialog).marginsRemoved(nv::test::x11FrameExtents(dialog)).topLeft();
+            const QPoint at = client + dialog->Button3->mapTo(dialog, dialog->Button3->rect().center()) * dialog->devicePixelRatioF();
             check(QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
                                                 "click", "1"}) == 0, "xdotool did not click");
             THelpWindow* help = nullptr;
@@ -166,4 +171,4 @@ private slots:
 };
 
 QTEST_MAIN(DialogKeysTest)
-#include "tst_dialogkeys_wm.moc"
+#include "tst_dialogkeys_managers_wm.moc"

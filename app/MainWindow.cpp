@@ -4,6 +4,7 @@
 #include "platform/SettingsStore.h"
 #include "settings/SaveExitSettings.h"
 #include "settings/MainMenusSettings.h"
+#include "platform/WindowFrame.h"
 #include <QCloseEvent>
 
 static_assert(nv::ProcessTable::SlotEntries == size_t(TMF_Start::SlotCount)
@@ -60,8 +61,7 @@ void TMF_Start::OpenProjectInSidePanel(const QString& path, int missingError, in
 
 void TMF_Start::BringToFront()
 {
-    if (isMinimized())
-        showNormal();
+    nv::restoreWindow(*this);
     raise();
     activateWindow();
 }

@@ -13,6 +13,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
+#include "platform/DialogParts.h"
 #include "platform/WindowFrame.h"
 #include "app/SidePanelView.h"
 #include <QCoreApplication>
@@ -237,6 +238,8 @@ void TMF_Start::FormShow()
     Shown = true;
     QScreen* screen = this->screen();
     nv::keepModalDialogsInReach();
+    nv::rememberStatesBeforeMinimising();
+    nv::rememberFieldFocus();
 
     // A strip at the top of the screen, as wide as the screen but one pixel each side; its height
     // never changes (the width may grow freely and shrink to 480). The side panel goes under it and

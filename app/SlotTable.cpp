@@ -12,6 +12,7 @@
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/WindowFrame.h"
 #include <QWidget>
 #include <utility>
 
@@ -321,8 +322,8 @@ void TMF_Start::ActivateRunListPosition(int position)
 void TMF_Start::RestoreSlotWindow(int slot)
 {
     QWidget* w = slotWindows_.window(slot);
-    if (w && w->isMinimized())
-        w->showNormal();
+    if (w)
+        nv::restoreWindow(*w);
 }
 
 void TMF_Start::WindowEntryClick(int entry)

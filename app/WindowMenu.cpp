@@ -48,10 +48,11 @@ void giveSlotFocus(int slot)
         MF_Start->slotWindows().giveFocus(slot);
 }
 
+// A minimised window back in the state it had (a maximised one maximised).
 void setNormal(QWidget* w)
 {
-    if (w && w->isMinimized())
-        w->showNormal();
+    if (w)
+        restoreWindow(*w);
 }
 
 // Ctrl+Tab (+1) and Ctrl+Shift+Tab (-1): the pages 0 "Std. Input", 1 "Script", 2 "Std. Output" in a ring.
@@ -195,9 +196,8 @@ void MinimizeAll()
     for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
         if (!slotOpen(slot))
             continue;
-        QWidget* w = slotWindow(slot);
-        if (w && !w->isMinimized())
-            w->showMinimized();
+        if (QWidget* w = slotWindow(slot))
+            minimizeWindow(*w);
     }
 }
 

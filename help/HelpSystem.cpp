@@ -1,6 +1,9 @@
 #include "help/HelpSystem.h"
 #include "help/HelpWindow.h"
+#include "platform/DialogParts.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ShortcutDispatcher.h"
+#include "platform/WindowFrame.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +12,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QWindow>
+
+#include <vector>
 
 namespace nv::help {
 
@@ -52,6 +57,79 @@ THelpWindow* ensureWindow()
     return theWindow();
 }
 
+// The parts of `area` beside `obstacle`: left of it, right of it, above and below it (each as tall or
+// as wide as the area); the area itself when the obstacle lies outside it.
+std::vector<QRect> besides(const QRect& area, const QRect& obstacle)
+{
+    if (!area.intersects(obstacle))
+        return {area};
+    std::vector<QRect> parts;
+    const auto add = [&parts](const QRect& r) {
+        if (r.width() > 0 && r.height() > 0)
+            parts.push_back(r);
+    };
+    add(QRect(area.left(), obstacle.bottom() + 1, area.width(), area.bottom() - obstacle.bottom()));   // below
+    add(QRect(obstacle.right() + 1, area.top(), area.right() - obstacle.right(), area.height()));      // right
+    add(QRect(area.left(), area.top(), obstacle.left() - area.left(), area.height()));                 // left
+    add(QRect(area.left(), area.top(), area.width(), obstacle.top() - area.top()));                    // above
+    return parts;
+}
+
+// The part where most of a window of the size `wanted` fits: the first that holds it whole, else the
+// one that shows most of it.
+QRect roomiest(const std::vector<QRect>& parts, QSize wanted)
+{
+    QRect best;
+    qint64 bestShown = -1;
+    for (const QRect& r : parts) {
+        if (r.width() >= wanted.width() && r.height() >= wanted.height())
+            return r;
+        const qint64 shown = qint64(std::min(r.width(), wanted.width())) * std::min(r.height(), wanted.height());
+        if (shown > bestShown) {
+            bestShown = shown;
+            best = r;
+        }
+    }
+    return best;
+}
+
+// A place for the help window clear of the main window's bar (its menus stay in reach) and of the
+// dialog it is opened from (its fields and buttons stay in sight): the work area less the bar, then
+// the roomiest part beside the dialog. The window keeps its size where the part holds it and is
+// made smaller where it does not.
+void place(THelpWindow* w, QWidget* dialog)
+{
+    const QMargins guess = [&] {
+        const QMargins own = nv::frameMargins(*w);
+        if (!own.isNull())
+            return own;
+        return dialog ? nv::frameMargins(*dialog) : QMargins();
+    }();
+    QRect area = nv::workAreaOf(dialog ? dialog : w);
+    if (QWidget* main = nv::ShortcutDispatcher::instance().mainWindow();
+        main && main->isVisible() && !main->isMinimized()) {
+        const std::vector<QRect> parts = besides(area, nv::outerGeometry(*main));
+        if (!parts.empty())
+            area = roomiest(parts, area.size());
+    }
+    // The size it had before it was ever made smaller to fit.
+    const QVariant full = w->property("nvFullSize");
+    const QSize size = full.isValid() ? full.toSize() : w->size();
+    w->setProperty("nvFullSize", size);
+    const QSize wanted = size.grownBy(guess);
+    QRect room = area;
+    if (dialog && dialog->isVisible()) {
+        constexpr int Gap = 4;
+        const std::vector<QRect> parts = besides(area, nv::outerGeometry(*dialog).adjusted(-Gap, -Gap, Gap, Gap));
+        if (!parts.empty())
+            room = roomiest(parts, wanted);
+    }
+    QRect r(room.topLeft(), wanted.boundedTo(room.size()));
+    // Centred across the part it takes, at its top.
+    r.moveLeft(room.left() + (room.width() - r.width()) / 2);
+    nv::setOuterGeometry(*w, r, guess);
+}
+
 // Shows the window in front. Opened from a modal dialog (a Help button), the window belongs to that
 // dialog as a window of its own: the dialog's modality then spares it, so its contents, links and
 // close box answer while the dialog stays open. Opened otherwise it belongs to no window, and a
@@ -65,6 +143,18 @@ void present(THelpWindow* w)
     w->winId();   // its native window, to hang it under the dialog's
     if (QWindow* handle = w->windowHandle(); handle && handle->transientParent() != owner)
         handle->setTransientParent(owner);
+    // The window it is opened from: active again when the help window closes, with the keyboard on
+    // the field the user left for the Help button.
+    QWidget* from = modal ? modal->window() : QApplication::activeWindow();
+    if (from == w)
+        from = nullptr;
+    w->setReturnTo(from);
+    if (from)
+        nv::focusLastField(from);
+    QWidget* dialog = modal ? modal->window() : nullptr;
+    if (!w->isVisible() || w->isMinimized()
+        || (dialog && nv::outerGeometry(*w).intersects(nv::outerGeometry(*dialog))))
+        place(w, dialog);
     w->bringToFront();
 }
 

@@ -1,12 +1,16 @@
 #include "help/HelpWindow.h"
 #include "help/HelpSystem.h"
+#include "platform/CommandTable.h"
 #include "platform/Shell.h"
+#include "platform/WindowFrame.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,6 +21,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -61,6 +67,10 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* parent) : QWidget(paren
     top->addWidget(back_);
     top->addWidget(forward_);
     top->addStretch(1);
+    close_ = new QPushButton(QStringLiteral("C&lose"), this);
+    close_->setObjectName(QStringLiteral("CloseButton"));
+    close_->setVisible(false);
+    top->addWidget(close_);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("HelpTabs"));
@@ -106,6 +116,8 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* parent) : QWidget(paren
     buildContents();
     buildIndex();
 
+    addCloseKeys();
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
     connect(contentsButton, &QPushButton::clicked, this, &THelpWindow::showContentsPage);
     connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
@@ -129,6 +141,47 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* parent) : QWidget(paren
     connect(indexEdit_, &QLineEdit::returnPressed, this, &THelpWindow::openIndexEntry);
     connect(index_, &QListWidget::itemActivated, this, &THelpWindow::openIndexEntry);
     connect(index_, &QListWidget::itemDoubleClicked, this, &THelpWindow::openIndexEntry);
+}
+
+void THelpWindow::addCloseKeys()
+{
+    auto* keys = new nv::CommandTable(QStringLiteral("MF_Help"), this);
+    const QString list = QStringLiteral("HelpKeys");
+    keys->add({
+        {.name = list, .kind = nv::CommandKind::ActionList},
+        {.name = QStringLiteral("HelpCloseEsc"), .parent = list, .shortcut = QStringLiteral("Esc")},
+        {.name = QStringLiteral("HelpCloseCtrlW"), .parent = list, .shortcut = QStringLiteral("Ctrl+W")},
+        {.name = QStringLiteral("HelpCloseAltF4"), .parent = list, .shortcut = QStringLiteral("Alt+F4")},
+    });
+    for (const char* name : {"HelpCloseEsc", "HelpCloseCtrlW", "HelpCloseAltF4"})
+        keys->bindItem(QString::fromLatin1(name), [this](nv::Command*) { close(); });
+    keys->attach(this);
+}
+
+void THelpWindow::showEvent(QShowEvent* event)
+{
+    // Without a window manager nothing else closes the window with the pointer.
+    close_->setVisible(!nv::windowManagerRunning());
+    QWidget::showEvent(event);
+}
+
+void THelpWindow::closeEvent(QCloseEvent* event)
+{
+    // Only a help window closed while the user works in it hands the keys back: one closed while
+    // another window is active leaves that one active. (By the time it is hidden, it is no longer
+    // the active window.)
+    closedWhileActive_ = isActiveWindow();
+    QWidget::closeEvent(event);
+}
+
+void THelpWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    const bool handBack = std::exchange(closedWhileActive_, false);
+    if (event->spontaneous() || !handBack || !returnTo_ || !returnTo_->isVisible() || returnTo_->isMinimized())
+        return;
+    returnTo_->raise();
+    returnTo_->activateWindow();
 }
 
 void THelpWindow::buildContents()
@@ -214,7 +267,7 @@ void THelpWindow::showContentsPage()
 void THelpWindow::bringToFront()
 {
     if (isMinimized())
-        showNormal();
+        nv::restoreWindow(*this);
     else
         show();
     raise();

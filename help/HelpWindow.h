@@ -4,6 +4,7 @@
 // Links between pages stay in the window; web addresses go to the desktop's browser; nothing outside
 // the help folder is opened here.
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QUrl;
 
+// Esc, Ctrl+W and Alt+F4 close it, wherever its focus is (keys of its own window, which a dialog it was
+// opened from leaves in reach).
 class THelpWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +31,12 @@ public:
     // The topic id of the page shown ("" for a note).
     QString currentTopic() const { return current_; }
     void bringToFront();
+    // The window's own Close button, shown only where no window manager gives the window a frame with
+    // a close box.
+    QPushButton* closeButton() const { return close_; }
+    // The window that is active again when the help window closes while it is the active one (the
+    // dialog or window it was opened from): without a window manager no one else gives it the keyboard.
+    void setReturnTo(QWidget* window) { returnTo_ = window; }
 
     QTextBrowser* browser() const { return browser_; }
     QTreeWidget* contentsTree() const { return tree_; }
@@ -38,8 +47,14 @@ public:
     // The first topic of the contents ("intro").
     static QString startTopic() { return QStringLiteral("intro"); }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void buildContents();
+    void addCloseKeys();
     void buildIndex();
     void linkClicked(const QUrl& url);
     void sourceChanged(const QUrl& url);
@@ -55,5 +70,8 @@ private:
     QTextBrowser* browser_ = nullptr;
     QPushButton* back_ = nullptr;
     QPushButton* forward_ = nullptr;
+    QPushButton* close_ = nullptr;
+    QPointer<QWidget> returnTo_;
+    bool closedWhileActive_ = false;
     QHash<QString, QTreeWidgetItem*> treeItems_;
 };

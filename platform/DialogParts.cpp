@@ -1,7 +1,10 @@
 #include "platform/DialogParts.h"
 
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
+#include <QPointer>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -38,6 +41,62 @@ void connectOkCancelHelp(QDialog& dialog, const OkCancelHelp& buttons, std::func
         if (help)
             help();
     });
+}
+
+namespace {
+
+// Kept as a child of the window it serves, so it goes with it.
+class LastField final : public QObject {
+public:
+    using QObject::QObject;
+    QPointer<QWidget> field;
+};
+
+LastField* lastFieldHolder(const QWidget* window, bool create)
+{
+    if (!window)
+        return nullptr;
+    static const QString name = QStringLiteral("nvLastField");
+    auto* holder = dynamic_cast<LastField*>(window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
+    if (!holder && create) {
+        holder = new LastField(const_cast<QWidget*>(window));
+        holder->setObjectName(name);
+    }
+    return holder;
+}
+
+} // namespace
+
+void rememberFieldFocus()
+{
+    static QPointer<QObject> watcher;
+    if (watcher || !qApp)
+        return;
+    watcher = new QObject(qApp);
+    QObject::connect(qApp, &QApplication::focusChanged, watcher, [](QWidget*, QWidget* now) {
+        if (!now || qobject_cast<QAbstractButton*>(now))
+            return;
+        if (LastField* holder = lastFieldHolder(now->window(), true))
+            holder->field = now;
+    });
+}
+
+QWidget* lastFieldOf(const QWidget* window)
+{
+    const LastField* holder = lastFieldHolder(window, false);
+    return holder ? holder->field.data() : nullptr;
+}
+
+void focusLastField(QWidget* window)
+{
+    if (!window)
+        return;
+    QWidget* focus = window->focusWidget();
+    if (focus && !qobject_cast<QAbstractButton*>(focus))
+        return;
+    QWidget* field = lastFieldOf(window);
+    if (field && field->isVisible() && field->isEnabled())
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 void centreOnScreen(QWidget& window, CentreOf what, const QScreen* screen)

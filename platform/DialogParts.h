@@ -34,4 +34,13 @@ enum class CentreOf { Window, Frame };
 // Moves a top-level window into the middle of the work area of `screen` (the primary screen when null).
 void centreOnScreen(QWidget& window, CentreOf what = CentreOf::Window, const QScreen* screen = nullptr);
 
+// Installed once for the application: every window remembers the field (any focusable widget but a
+// button) that last had the keyboard focus in it.
+void rememberFieldFocus();
+// The field that last had the focus in `window`, nullptr when none has (or it is gone).
+QWidget* lastFieldOf(const QWidget* window);
+// The keyboard focus of a window back on its last field when a button holds it (the button that opened
+// a help window or a message): once the window is active again, typing goes where it went before.
+void focusLastField(QWidget* window);
+
 } // namespace nv

@@ -1,5 +1,6 @@
 #include "platform/HistoryBox.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -9,7 +10,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QStringListModel>
+
+#include <algorithm>
+#include <vector>
 
 namespace nv {
 
@@ -66,6 +71,12 @@ public:
             // back in front of it.
             popup_->removeEventFilter(this);
             popup_->installEventFilter(this);
+            keepButtonsFree();
+            return false;
+        }
+        // The completer places the list again as the proposals change.
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && popup_->isVisible()) {
+            keepButtonsFree();
             return false;
         }
         if (!popup_->isVisible())
@@ -110,8 +121,64 @@ public:
     }
 
 private:
+    // The buttons of the box's window, on screen (global coordinates).
+    std::vector<QRect> buttonRects() const
+    {
+        std::vector<QRect> rects;
+        QWidget* window = box_->window();
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && b->window() == window)
+                rects.emplace_back(b->mapToGlobal(QPoint(0, 0)), b->size());
+        }
+        return rects;
+    }
+
+    static bool covers(const QRect& list, const std::vector<QRect>& buttons)
+    {
+        for (const QRect& b : buttons)
+            if (list.intersects(b))
+                return true;
+        return false;
+    }
+
+    // The completer opens the list under the box, as tall as its rows allow; in a small dialog it then
+    // lies over the buttons (Go to Line's OK and Cancel), and a click meant for a button hits the
+    // list. A list that would cover a button opens above the box instead where the screen has room
+    // for it there without covering one; else it ends above the first button it would cover, keeping
+    // at least one row.
+    void keepButtonsFree()
+    {
+        if (placing_)
+            return;
+        const std::vector<QRect> buttons = buttonRects();
+        const QRect list = popup_->geometry();
+        if (!covers(list, buttons))
+            return;
+        const QRect field(box_->mapToGlobal(QPoint(0, 0)), box_->size());
+        const QScreen* screen = box_->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect();
+        QRect above = list;
+        above.moveBottom(field.top() - 1);
+        QRect target;
+        if ((room.isNull() || above.top() >= room.top()) && !covers(above, buttons)) {
+            target = above;
+        } else {
+            int bottom = list.bottom();
+            for (const QRect& b : buttons)
+                if (list.intersects(b))
+                    bottom = std::min(bottom, b.top() - 1);
+            const int row = popup_->sizeHintForRow(0) > 0 ? popup_->sizeHintForRow(0) : 1;
+            target = list;
+            target.setBottom(std::max(bottom, list.top() + row + 2 * popup_->frameWidth()));
+        }
+        placing_ = true;
+        popup_->setGeometry(target);
+        placing_ = false;
+    }
+
     QComboBox* box_;
     QAbstractItemView* popup_;
+    bool placing_ = false;
 };
 
 } // namespace

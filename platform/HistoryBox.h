@@ -4,7 +4,8 @@
 // with the typed text in a list under the box; the text changes only when the user picks one (a click,
 // or the arrow keys and Enter). Tab and Enter keep what was typed (Enter with the list open and nothing
 // picked acts on the typed text at once, as with the list shut), a click beside the open list reaches
-// what it hit, and leaving the box never swaps the text for an entry that differs from it in case.
+// what it hit, and leaving the box never swaps the text for an entry that differs from it in case. The
+// list never opens over a button of the box's window (above the box, or shorter, instead).
 class QComboBox;
 
 namespace nv {

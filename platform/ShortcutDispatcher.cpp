@@ -11,8 +11,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 
@@ -81,6 +84,37 @@ bool isAccessKey(const QKeyEvent* event)
         return false;
     const int key = event->key();
     return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+}
+
+// Return or Enter (the keypad's too) with nothing but the keypad flag beside it.
+bool isEnterKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return mods == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+}
+
+// A push or tool button that a key can press now.
+QAbstractButton* pressableButton(QWidget* w)
+{
+    if (!qobject_cast<QPushButton*>(w) && !qobject_cast<QToolButton*>(w))
+        return nullptr;
+    auto* button = static_cast<QAbstractButton*>(w);
+    return button->isEnabled() && button->isVisible() ? button : nullptr;
+}
+
+// A window that a modal dialog leaves in reach: one that belongs to the dialog as a window of its own
+// (its transient parent, or that one's, is the dialog), as the help window opened from its Help button.
+bool sparedBy(QWidget* window, QWidget* modal)
+{
+    const QWindow* dialog = modal->windowHandle();
+    const QWindow* w = window->windowHandle();
+    for (int depth = 0; w && dialog && depth < 16; ++depth) {
+        w = w->transientParent();
+        if (w == dialog)
+            return true;
+    }
+    return false;
 }
 
 // A menu closed with Escape leaves its bar item highlighted, waiting for arrow keys, as in the bar's
@@ -181,8 +215,8 @@ Command* ShortcutDispatcher::commandFor(QWidget* focus, QKeyCombination key) con
         return nullptr;
     QWidget* window = focus->window();
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        // Under a modal dialog only the dialog's own items answer.
-        return window == modal ? lookIn(window, focus, key) : nullptr;
+        // Under a modal dialog only the dialog's own items answer, and those of a window it spares.
+        return window == modal || sparedBy(window, modal) ? lookIn(window, focus, key) : nullptr;
     }
     if (Command* c = lookIn(window, focus, key))
         return c;
@@ -289,6 +323,15 @@ bool ShortcutDispatcher::eventFilter(QObject* watched, QEvent* event)
         }
         c->activateByShortcut();
         return true;
+    }
+    // Enter on a focused button presses it, in every window, whatever the button's default settings:
+    // Qt's push button takes Enter only when it is (auto) default, and the dialogs' buttons are not,
+    // so that Enter in a field does not press whichever button had the focus last.
+    if (type == QEvent::KeyPress && isEnterKey(keyEvent) && !keyEvent->isAutoRepeat()) {
+        if (QAbstractButton* button = pressableButton(widget); button && button->hasFocus()) {
+            button->click();
+            return true;
+        }
     }
     // Alt with a letter that neither a command nor the window itself (its buttons' and labels' access
     // keys) took: the main window's menu with that access key, from every window of the program, and

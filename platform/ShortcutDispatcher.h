@@ -6,7 +6,8 @@
 // the focused widget untouched. A focused text field (line edit, spin box, editable combo box, text pane,
 // the editor of a grid cell) keeps the keys it edits with: it is asked first, as Qt asks a focused widget
 // before a shortcut, and a key it accepts never reaches a command. Alt with a letter that nothing took
-// opens the main window's menu with that access key, from whatever window the user types in.
+// opens the main window's menu with that access key, from whatever window the user types in. Return or
+// Enter that no command took, pressed on a focused push or tool button, presses that button.
 #include <QKeyCombination>
 #include <QList>
 #include <QObject>

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -1047,7 +1048,7 @@ protected:
                 return;
             if (QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
                 owner && owner->isMinimized())
-                owner->showNormal();
+                restoreWindow(*owner);
             dialog->showNormal();
             dialog->raise();
             dialog->activateWindow();
@@ -1066,6 +1067,101 @@ void keepModalDialogsInReach()
     restorer = new ModalRestorer;
     restorer->setParent(qApp);
     qApp->installEventFilter(restorer);
+}
+
+namespace {
+
+constexpr Qt::WindowStates KeptStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+void rememberState(QWidget& window, Qt::WindowStates state)
+{
+    window.setProperty("nvStateBeforeMinimised", int(state & KeptStates));
+}
+
+// A window that goes from another state to minimised keeps the state it left. Qt reports a window the
+// window manager minimised as minimised alone, without the maximised state it still has there.
+class MinimisedStateKeeper final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (w->isWindow() && w->isMinimized() && !(change->oldState() & Qt::WindowMinimized))
+            rememberState(*w, change->oldState());
+        return false;
+    }
+};
+
+// Sends the window manager the request its own minimise button makes (ICCCM: a WM_CHANGE_STATE
+// message to the root window asking for IconicState). False without an X11 window.
+bool askForIconicState(const QWidget& window)
+{
+    const xcb_window_t id = x11Window(window);
+    if (!id)
+        return false;
+    xcb_connection_t* c = x11Connection();
+    static const xcb_atom_t changeState = internAtom(c, "WM_CHANGE_STATE");
+    if (changeState == XCB_ATOM_NONE)
+        return false;
+    constexpr uint32_t IconicState = 3;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = changeState;
+    message.data.data32[0] = IconicState;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    return true;
+}
+
+} // namespace
+
+void rememberStatesBeforeMinimising()
+{
+    static QPointer<MinimisedStateKeeper> keeper;
+    if (keeper || !qApp)
+        return;
+    keeper = new MinimisedStateKeeper;
+    keeper->setParent(qApp);
+    qApp->installEventFilter(keeper);
+}
+
+void minimizeWindow(QWidget& window)
+{
+    if (window.isMinimized())
+        return;
+    rememberStatesBeforeMinimising();
+    rememberState(window, window.windowState());
+    if (windowManagerRunning() && askForIconicState(window))
+        return;
+    window.showMinimized();
+}
+
+Qt::WindowStates stateBeforeMinimised(const QWidget& window)
+{
+    const QVariant kept = window.property("nvStateBeforeMinimised");
+    if (kept.isValid())
+        return Qt::WindowStates(kept.toInt()) & KeptStates;
+    return window.windowState() & KeptStates;
+}
+
+void restoreWindow(QWidget& window)
+{
+    if (!window.isMinimized())
+        return;
+    const Qt::WindowStates before = stateBeforeMinimised(window);
+    window.setProperty("nvStateBeforeMinimised", QVariant());
+    if (before & Qt::WindowFullScreen)
+        window.showFullScreen();
+    else if (before & Qt::WindowMaximized)
+        window.showMaximized();
+    else
+        window.showNormal();
 }
 
 void reserveTopStrip(QWidget& window, int bottom)

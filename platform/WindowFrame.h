@@ -87,6 +87,22 @@ private:
 // application: a minimised modal dialog (with the window it belongs to) comes straight back.
 void keepModalDialogsInReach();
 
+// Minimises a top-level window, a maximised or full-screen one too, under every window manager. Under
+// X11 with a window manager the request goes to it as its own minimise button's does (a WM_CHANGE_STATE
+// message asking for IconicState) and nothing else: Qt's own request also repeats the window's
+// maximised state, and a window manager may take that for a request to show the window again (icewm
+// does). The state the window leaves is remembered for restoreWindow.
+void minimizeWindow(QWidget& window);
+// Brings a minimised top-level window back in the state it had before it was minimised, by the program
+// or from its frame: a maximised window maximised again, a full-screen one full screen, else normal.
+// A window that is not minimised stays as it is.
+void restoreWindow(QWidget& window);
+// The state restoreWindow gives the window back (maximised, full screen or none).
+Qt::WindowStates stateBeforeMinimised(const QWidget& window);
+// Installed once for the application: every top-level window remembers the state it had when it is
+// minimised, whoever minimised it (the program, the window manager's button, a task bar).
+void rememberStatesBeforeMinimising();
+
 // Asks the window manager to keep the band from the screen's top down to the bottom edge of the
 // window's frame free of maximised windows: the strut of a window that spans the screen's width. The
 // band is set in device pixels from the frame as the X server has it, and follows the frame whenever

@@ -15,6 +15,7 @@
 #include "editor/ScriptEditor.h"
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
+#include "platform/WindowFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -80,8 +81,7 @@ bool TMF_Cod::isFrontWindow() const
 
 void TMF_Cod::takeFocus()
 {
-    if (isMinimized())
-        showNormal();
+    nv::restoreWindow(*this);
     raise();
     activateWindow();
     FormActivate();

@@ -199,7 +199,7 @@ void AdditionalWindowClick(SidePanelSubsystem& side, int page)
         return;
     // Back in sight whatever became of it: minimised from its frame, or hidden.
     if (panel->isMinimized())
-        panel->showNormal();
+        nv::restoreWindow(*panel);
     else if (!panel->isVisible())
         panel->show();
     panel->raise();

@@ -11,6 +11,7 @@
 #include "platform/Waits.h"
 #include "tools/ToolsSubsystem.h"
 #include "ui_PodViewer.h"
+#include "platform/WindowFrame.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,8 +81,7 @@ QTextBrowser* TMF_POD::browser() const
 void TMF_POD::ShowViewer()
 {
     if (isVisible()) {
-        if (isMinimized())
-            showNormal();
+        nv::restoreWindow(*this);
         raise();
         if (!isActiveWindow())
             activateWindow();

@@ -1,11 +1,13 @@
 // Help opened from a modal dialog under a real window manager: the Help button of the Options dialog
 // (page Editor) shows the help window in front of the dialog, and while the dialog stays open the help
-// window answers a click on its contents and the window manager's close box. Help opened with no
-// dialog up stays an ordinary window that a dialog opened later keeps out of reach.
+// window answers a click on its contents and the window manager's close box. It stands beside the
+// dialog and below the main bar. Help opened with no dialog up stays an ordinary window that a dialog
+// opened later keeps out of reach.
 #include <QtTest>
 
 #include "help/HelpSystem.h"
 #include "help/HelpWindow.h"
+#include "app/MainWindow.h"
 #include "platform/Command.h"
 #include "platform/Prompts.h"
 #include "settings/OptionsForm.h"
@@ -88,6 +90,13 @@ private slots:
             if (!check(help && framedAndActive(help), "the help window did not come up active"))
                 return;
             check(help->currentTopic() == "412", "not the Editor page's topic: " + help->currentTopic());
+            // Beside the dialog, below the main bar: neither the dialog's controls nor the menus hidden.
+            check(QTest::qWaitFor([&] {
+                      const QRect shown = nv::test::x11FrameGeometry(help);
+                      return !shown.intersects(nv::test::x11FrameGeometry(dialog))
+                          && !shown.intersects(nv::test::x11FrameGeometry(nv::test::mainWindow()));
+                  }, Bound),
+                  "the help window covers the dialog or the main bar");
             check(QApplication::activeModalWidget() == dialog, "the dialog is no longer the modal one");
             // In front of the dialog.
             check(QTest::qWaitFor([&] { return nv::test::x11StackingIndex(help) > nv::test::x11StackingIndex(dialog); }, Bound),

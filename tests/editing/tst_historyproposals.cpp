@@ -66,6 +66,18 @@ int typeAndClose(QDialog* d, QComboBox* box, QPushButton* ok, const QString& tex
     return d->result();
 }
 
+// What the open list of proposals covers of the dialog's buttons: the names of those it lies over.
+QStringList buttonsUnder(QDialog* d, QAbstractItemView* list)
+{
+    QStringList covered;
+    const QRect shown(list->mapToGlobal(QPoint(0, 0)), list->size());
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+        if (b->isVisible() && shown.intersects(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+            covered << b->objectName();
+    }
+    return covered;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Close)
@@ -98,6 +110,69 @@ private slots:
         QCOMPARE(w->editor()->caretPosition(), (nv::TextPosition{4, 0}));
         QCOMPARE(ide.store().read(SearchKey, "G1"), QString("5"));
         QVERIFY(ide.prompts().messageTexts().isEmpty());
+    }
+
+    void listLeavesButtonsFree_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Go to Line") << "Go to Line";
+        QTest::newRow("Find") << "Find";
+        QTest::newRow("Replace") << "Replace";
+    }
+    // "5000" and "5" in a history, "5" typed: the list of both proposals opens where it leaves every
+    // button of the dialog free, and a click where OK shows reaches OK.
+    void listLeavesButtonsFree()
+    {
+        QFETCH(QString, dialog);
+        Ide ide;
+        TMF_Cod* w = newScript(ide, fortyLines());
+        QVERIFY(w);
+        for (const char* prefix : {"G", "F", "T"}) {
+            const int length = QString(prefix) == "G" ? 10 : 30;
+            storeHistory(ide, prefix, length, "5000");
+            ide.store().write(SearchKey, QString(prefix) + "2", "5");
+        }
+        storeHistory(ide, "R", 30, "-");
+        QStringList covered{"not checked"};
+        bool listShown = false;
+        const auto check = [&](QDialog* d, QComboBox* box, QPushButton* ok) {
+            d->show();
+            d->activateWindow();
+            if (!QTest::qWaitForWindowActive(d))
+                return -1;
+            box->setFocus();
+            box->lineEdit()->selectAll();
+            QTest::keyClick(d->windowHandle(), Qt::Key_Backspace);
+            QTest::keyClick(d->windowHandle(), '5');
+            QAbstractItemView* list = box->completer()->popup();
+            if (!QTest::qWaitFor([list] { return list->isVisible(); }, 5000))
+                return -2;
+            listShown = list->model()->rowCount() == 2;
+            covered = buttonsUnder(d, list);
+            // The click, where OK shows, as the window system delivers it: to the open list first.
+            QSignalSpy pressed(ok, &QPushButton::clicked);
+            const QPoint at = ok->mapToGlobal(ok->rect().center());
+            QTest::mouseClick(list->window()->windowHandle(), Qt::LeftButton, {}, list->window()->mapFromGlobal(at));
+            if (pressed.count() != 1)
+                covered << "the click missed OK";
+            return d->isVisible() ? int(QDialog::Rejected) : d->result();
+        };
+        ide.prompts().setDialogHook([&](QWidget* shown) {
+            if (auto* d = qobject_cast<TMF_GotoLineNumber*>(shown))
+                return check(d, d->ComboBox1, d->Button1);
+            if (auto* d = qobject_cast<TMF_Search*>(shown))
+                return check(d, d->ComboBox1, d->Button1);
+            if (auto* d = qobject_cast<TMF_Replace*>(shown))
+                return check(d, d->ComboBox1, d->Button1);
+            return int(QDialog::Rejected);
+        });
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);   // Replace's question, should it come
+        if (dialog == "Go to Line")
+            QTest::keyClick(w->editor(), Qt::Key_G, Qt::ControlModifier);
+        else
+            QVERIFY(ide.click(dialog == "Find" ? "Find2" : "Replace2"));
+        QVERIFY(listShown);
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join(", ")));
     }
 
     void find_data()

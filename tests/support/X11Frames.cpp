@@ -200,6 +200,24 @@ bool x11Hidden(const QWidget* window)
     return false;
 }
 
+X11Shown x11Shown(const QWidget* window)
+{
+    X11Shown shown;
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || !id)
+        return shown;
+    if (auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr)) {
+        shown.viewable = a->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(a);
+    }
+    const xcb_atom_t wmState = atom(c, "WM_STATE");
+    const std::vector<uint32_t> state = wmState == XCB_ATOM_NONE ? std::vector<uint32_t>() : cardinals(c, id, "WM_STATE", wmState);
+    shown.iconic = !state.empty() && state[0] == 3;
+    shown.hidden = x11Hidden(window);
+    return shown;
+}
+
 QRect x11WorkArea()
 {
     xcb_connection_t* c = connection();

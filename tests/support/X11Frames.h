@@ -37,6 +37,18 @@ void x11SetTitleBar(const QWidget* window, bool shown);
 std::vector<uint32_t> x11MotifHints(const QWidget* window);
 // Whether the window manager shows the window minimised (_NET_WM_STATE holds _NET_WM_STATE_HIDDEN).
 bool x11Hidden(const QWidget* window);
+// What the X server and the window manager say of a window's being on screen: the client window is
+// mapped (viewable), its ICCCM WM_STATE is IconicState (3), _NET_WM_STATE holds _NET_WM_STATE_HIDDEN.
+struct X11Shown {
+    bool viewable = false;
+    bool iconic = false;
+    bool hidden = false;
+    // Minimised by every account: unmapped, iconic and hidden.
+    bool minimised() const { return !viewable && iconic && hidden; }
+    // On screen by every account: mapped, in NormalState, not hidden.
+    bool shown() const { return viewable && !iconic && !hidden; }
+};
+X11Shown x11Shown(const QWidget* window);
 // The root window's _NET_WORKAREA for the first desktop.
 QRect x11WorkArea();
 // Whether the window manager shows the window as maximised (_NET_WM_STATE holds both maximised atoms).

@@ -161,6 +161,17 @@ void setRecoveryFallbackFoldersForTest(const QStringList& folders)
 
 QByteArray recoveryCopyBytes(const RecoveryCopy& copy)
 {
+    const QByteArray header = recoveryCopyHeader(copy);
+    const QByteArray text = copy.textBytes.isEmpty() ? copy.text.toUtf8() : copy.textBytes;
+    QByteArray out;
+    out.reserve(header.size() + text.size());
+    out += header;
+    out += text;
+    return out;
+}
+
+QByteArray recoveryCopyHeader(const RecoveryCopy& copy)
+{
     const QByteArray pathBytes = copy.pathBytes.isEmpty() ? nativePath(copy.path) : copy.pathBytes;
     QByteArray out = Magic + '\n';
     out += "path " + pathBytes.toPercentEncoding() + '\n';
@@ -179,7 +190,6 @@ QByteArray recoveryCopyBytes(const RecoveryCopy& copy)
         out += "saved " + QByteArray::number(copy.savedMs) + '\n';
     out += "data " + (copy.dataFolder.isEmpty() ? ownDataFolder() : copy.dataFolder).toPercentEncoding("/") + '\n';
     out += '\n';
-    out += copy.text.toUtf8();
     return out;
 }
 

@@ -103,10 +103,17 @@ void RecoveryWriter::run()
     }
 }
 
-void RecoveryWriter::keep(quint64 window, const QStringList& folders, const QByteArray& scriptKey, const QByteArray& bytes,
-                          std::function<void(bool)> done)
+void RecoveryWriter::keep(quint64 window, const QStringList& folders, const QByteArray& scriptKey, const QByteArray& head,
+                          const QByteArray& text, std::function<void(bool)> done)
 {
-    post([this, window, folders, scriptKey, bytes, done = std::move(done)] { doKeep(window, folders, scriptKey, bytes, done); });
+    post([this, window, folders, scriptKey, head, text = QByteArray(text), done = std::move(done)]() mutable {
+        QByteArray bytes;
+        bytes.reserve(head.size() + text.size());
+        bytes += head;
+        bytes += text;
+        text = QByteArray();   // the copy made: the caller's text is let go of here, not on its thread
+        doKeep(window, folders, scriptKey, std::move(bytes), done);
+    });
 }
 
 void RecoveryWriter::discard(quint64 window)
@@ -132,7 +139,7 @@ bool RecoveryWriter::finish(int timeoutMs)
     return done.wait_for(std::chrono::milliseconds(timeoutMs)) == std::future_status::ready;
 }
 
-void RecoveryWriter::doKeep(quint64 window, const QStringList& folders, const QByteArray& scriptKey, const QByteArray& bytes,
+void RecoveryWriter::doKeep(quint64 window, const QStringList& folders, const QByteArray& scriptKey, QByteArray bytes,
                             const std::function<void(bool)>& done)
 {
     const QString name = recoveryCopyName(owner_, window);

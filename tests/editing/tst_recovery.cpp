@@ -496,7 +496,7 @@ private slots:
         copy.text = "held;\n";
         {
             nv::RecoveryWriter other("4000000000000-44-1", nv::recoveryFolders(), {});
-            other.keep(1, nv::recoveryFolders(), nv::nativePath(a), nv::recoveryCopyBytes(copy));
+            other.keep(1, nv::recoveryFolders(), nv::nativePath(a), nv::recoveryCopyBytes(copy), {});
             QVERIFY(other.finish(10000));
             QCOMPARE(copyFiles(), QStringList{"4000000000000-44-1-1.copy"});
             nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
@@ -653,7 +653,7 @@ private slots:
             nv::RecoveryCopy copy;
             copy.path = "/x.pl";
             copy.text = "t\n";
-            writer.keep(1, folders, {}, nv::recoveryCopyBytes(copy));
+            writer.keep(1, folders, {}, nv::recoveryCopyBytes(copy), {});
             QVERIFY(writer.finish(10000));
         }
         QFile::setPermissions(state, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -2,6 +2,7 @@
 
 #include "editing/RecoveryCopy.h"
 #include "platform/AtomicWrite.h"
+#include "platform/OwnFiles.h"
 #include "platform/TempFolder.h"
 
 #include <QDir>
@@ -200,6 +201,8 @@ QString RecoveryWriter::doAdopt(quint64 window, const QString& file)
     if (!holdLock(folder, &error))
         return {};
     const QString target = folder + recoveryCopyName(owner_, window);
+    if (!isOwnPlainFile(file))
+        return {};   // a link or anything else put in the copy's place is never taken as a copy
     const QString formerOwner = recoveryCopyOwner(file);
     const QByteArray key = recoveryCopyScriptKey(file);
     if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) != 0)
@@ -221,11 +224,9 @@ bool RecoveryWriter::holdLock(const QString& folder, QString* error)
     // Another program may remove a lock file it finds unlocked between its creation and the lock: the
     // lock counts only on the file that is still there.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-        if (fd < 0) {
-            *error = reason(errno);
+        const int fd = openOwnFile(QFile::decodeName(path), O_RDWR | O_CREAT, 0600, error);
+        if (fd < 0)
             return false;
-        }
         int r;
         do {
             r = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -236,7 +237,7 @@ bool RecoveryWriter::holdLock(const QString& folder, QString* error)
             return false;
         }
         struct stat held {}, there {};
-        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &there) == 0 && held.st_dev == there.st_dev
+        if (::fstat(fd, &held) == 0 && ::lstat(path.constData(), &there) == 0 && held.st_dev == there.st_dev
             && held.st_ino == there.st_ino) {
             locks_[folder] = fd;
             return true;

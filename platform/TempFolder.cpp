@@ -1,6 +1,7 @@
 #include "platform/TempFolder.h"
 
 #include "platform/AtomicWrite.h"
+#include "platform/OwnFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,9 +158,9 @@ bool fallbackName(const QString& path)
 // mkdtemp (0700), whose name is kept for the next start. "" when none can be had.
 QString privateFallback()
 {
-    QFile record(fallbackRecord());
-    if (record.open(QIODevice::ReadOnly)) {
-        const QString earlier = QFile::decodeName(record.read(4096).trimmed());
+    QByteArray recorded;   // read without following a link, as every file of the program's own
+    if (readOwnFile(fallbackRecord(), &recorded, nullptr, 4096)) {
+        const QString earlier = QFile::decodeName(recorded.trimmed());
         if (fallbackName(earlier) && ensurePrivateFolder(earlier))
             return withSlash(earlier);
     }

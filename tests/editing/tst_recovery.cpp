@@ -688,6 +688,53 @@ private slots:
         QCOMPARE(copyFiles(), QStringList{"1-2-3.copy"});
     }
 
+    // Only a plain file of the user's is a copy: a link in the recovery folder (to a copy-shaped file
+    // elsewhere that names another script), a named pipe or a folder under a copy's name is neither
+    // read nor offered nor taken, and the files it names are left as they are.
+    void copyThatIsNoPlainFile_isNotFollowedNorOffered_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a copy elsewhere") << "link";
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+    }
+    void copyThatIsNoPlainFile_isNotFollowedNorOffered()
+    {
+        QFETCH(QString, kind);
+        Ide ide;
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.path() + "/victim.pl";
+        {
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write("victim;\n"), 8);
+        }
+        const QString target = plantCopy(elsewhere.path() + "/", "9-9-9.copy", victim, "overwritten;\n",
+                                         QDateTime::currentMSecsSinceEpoch());
+        QVERIFY(!target.isEmpty());
+        QDir().mkpath(nv::recoveryFolder());
+        const QString planted = nv::recoveryFolder() + "1-2-3.copy";
+        if (kind == "link")
+            QVERIFY(QFile::link(target, planted));
+        else if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(planted));
+
+        QVERIFY(nv::readRecoveryCopies().isEmpty());
+        QVERIFY(nv::recoveryCopyScriptKey(planted).isEmpty());
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
+        QVERIFY(ide.prompts().messageTexts().isEmpty());
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
+        QVERIFY(QFileInfo(planted).isSymLink() || QFileInfo::exists(planted));   // left where it is
+        QCOMPARE(Ide::bytesOf(victim), QByteArray("victim;\n"));
+        QVERIFY(QFileInfo::exists(target));
+        if (kind == "folder")
+            QDir(planted).removeRecursively();
+        else
+            QFile::remove(planted);
+    }
+
     // A copy's own format: every path byte and every character of the text come back.
     void copyBytes_roundTrip()
     {

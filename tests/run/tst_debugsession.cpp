@@ -381,7 +381,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("link to a file") << "link" << "is a link";
         QTest::newRow("dangling link") << "dangling" << "is a link";
-        QTest::newRow("folder") << "folder" << "is not a plain file";
+        QTest::newRow("folder") << "folder" << "Is a directory";
     }
     void pagerThatIsALink_stopsTheStartWithItsNameAndReason()
     {

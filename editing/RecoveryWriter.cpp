@@ -51,7 +51,35 @@ QString folderOf(const QString& file)
     return QFileInfo(file).path() + QLatin1Char('/');
 }
 
+std::mutex& seamMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+std::function<void()>& jobGate()
+{
+    static std::function<void()> gate;
+    return gate;
+}
+std::function<void(std::size_t)>& jobPosted()
+{
+    static std::function<void(std::size_t)> posted;
+    return posted;
+}
+
 } // namespace
+
+void RecoveryWriter::setJobGateForTest(std::function<void()> gate)
+{
+    const std::lock_guard lock(seamMutex());
+    jobGate() = std::move(gate);
+}
+
+void RecoveryWriter::setJobPostedForTest(std::function<void(std::size_t)> posted)
+{
+    const std::lock_guard lock(seamMutex());
+    jobPosted() = std::move(posted);
+}
 
 RecoveryWriter::RecoveryWriter(QString owner, QStringList folders, Reporter reporter)
     : owner_(std::move(owner)), reporter_(std::move(reporter)), folders_(std::move(folders))
@@ -81,11 +109,20 @@ RecoveryWriter::~RecoveryWriter()
 
 void RecoveryWriter::post(Job job)
 {
+    std::size_t waiting = 0;
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+        waiting = jobs_.size();
     }
     wake_.notify_one();
+    std::function<void(std::size_t)> posted;
+    {
+        const std::lock_guard lock(seamMutex());
+        posted = jobPosted();
+    }
+    if (posted)
+        posted(waiting);
 }
 
 void RecoveryWriter::run()
@@ -100,7 +137,24 @@ void RecoveryWriter::run()
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        job();
+        std::function<void()> gate;
+        {
+            const std::lock_guard lock(seamMutex());
+            gate = jobGate();
+        }
+        if (gate)
+            gate();
+        // Nothing a job meets (no memory for a large copy, a failing library call) may leave this
+        // thread as an exception: that would end the whole program at once (std::terminate, SIGABRT),
+        // also while it is ending by a signal and waits here for the copies. The job counts as failed;
+        // the next ones run.
+        try {
+            job();
+        } catch (const std::exception& e) {
+            qWarning("norvane: a recovery copy was not written: %s", e.what());
+        } catch (...) {
+            qWarning("norvane: a recovery copy was not written");
+        }
     }
 }
 
@@ -108,12 +162,18 @@ void RecoveryWriter::keep(quint64 window, const QStringList& folders, const QByt
                           const QByteArray& text, std::function<void(bool)> done)
 {
     post([this, window, folders, scriptKey, head, text = QByteArray(text), done = std::move(done)]() mutable {
-        QByteArray bytes;
-        bytes.reserve(head.size() + text.size());
-        bytes += head;
-        bytes += text;
-        text = QByteArray();   // the copy made: the caller's text is let go of here, not on its thread
-        doKeep(window, folders, scriptKey, std::move(bytes), done);
+        try {
+            QByteArray bytes;
+            bytes.reserve(head.size() + text.size());
+            bytes += head;
+            bytes += text;
+            text = QByteArray();   // the copy made: the caller's text is let go of here, not on its thread
+            doKeep(window, folders, scriptKey, std::move(bytes), done);
+        } catch (...) {
+            if (done)
+                done(false);
+            throw;
+        }
     });
 }
 
@@ -126,7 +186,16 @@ QString RecoveryWriter::adopt(quint64 window, const QString& file, int timeoutMs
 {
     auto result = std::make_shared<std::promise<QString>>();
     std::future<QString> taken = result->get_future();
-    post([this, window, file, result] { result->set_value(doAdopt(window, file)); });
+    post([this, window, file, result] {
+        QString taken;
+        try {
+            taken = doAdopt(window, file);
+        } catch (...) {
+            result->set_value({});   // the waiting caller hears "not taken", never a broken promise
+            throw;
+        }
+        result->set_value(taken);
+    });
     if (taken.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
         return {};
     return taken.get();

@@ -59,6 +59,11 @@ public:
     // Waits until every job given so far is done, at most timeoutMs. False when the time ran out.
     bool finish(int timeoutMs);
 
+    // Test seams: gate runs on the writer's thread before each job (a test holds a job there); posted
+    // runs on the giving thread after each job is queued, with the number of jobs waiting then.
+    static void setJobGateForTest(std::function<void()> gate);
+    static void setJobPostedForTest(std::function<void(std::size_t waiting)> posted);
+
 private:
     using Job = std::function<void()>;
     void post(Job job);

@@ -11,6 +11,8 @@
 #include "platform/NativePath.h"
 
 #include <QMutex>
+#include <condition_variable>
+#include <mutex>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -686,6 +688,79 @@ private slots:
         QVERIFY(ide.prompts().messageTexts().isEmpty());
         QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
         QCOMPARE(copyFiles(), QStringList{"1-2-3.copy"});
+    }
+
+    // SIGTERM (the real handler, through its pipe) while the background writer is in the middle of a
+    // copy's job, held there by the test: the end waits for the writer at most its time, keeps the last
+    // text and ends by the signal, whether the job ends within that time or outlasts it; the writer's
+    // thread then finishes its jobs and ends cleanly with the window (no abort, no hang).
+    void signalWhileTheWriterHasAJob_endsBySignal_data()
+    {
+        QTest::addColumn<bool>("outlasts");
+        QTest::newRow("the job ends while the end waits") << false;
+        QTest::newRow("the job outlasts the end's wait") << true;
+    }
+    void signalWhileTheWriterHasAJob_endsBySignal()
+    {
+        QFETCH(bool, outlasts);
+        struct Gate {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool open = false;
+            int entered = 0;
+        };
+        auto gate = std::make_shared<Gate>();
+        const auto openGate = [gate] {
+            {
+                const std::lock_guard lock(gate->mutex);
+                gate->open = true;
+            }
+            gate->changed.notify_all();
+        };
+        const auto entered = [gate] {
+            const std::lock_guard lock(gate->mutex);
+            return gate->entered;
+        };
+        nv::RecoveryWriter::setJobGateForTest([gate] {
+            std::unique_lock lock(gate->mutex);
+            ++gate->entered;
+            gate->changed.wait(lock, [&] { return gate->open; });
+        });
+        {
+            Ide ide;
+            const QString a = ide.write("a.pl", "1;\n");
+            ide.open(a);
+            Ide::type(0, "x");
+            nv::keepEditedScriptsNow(nv::test::ProgramFixture::editing());   // the writer takes the job, held
+            QTRY_COMPARE_WITH_TIMEOUT(entered(), 1, 10000);
+            Ide::type(0, "y");   // the last text: the end keeps it
+            if (outlasts)
+                nv::setRecoveryFinalWaitForTest(0);
+            else   // the end's own job and its wait are queued behind the held one: the job ends now
+                nv::RecoveryWriter::setJobPostedForTest([openGate](std::size_t waiting) {
+                    if (waiting >= 2)
+                        openGate();
+                });
+
+            CaughtEnd end;
+            QVERIFY(::raise(SIGTERM) == 0);
+            QTRY_COMPARE_WITH_TIMEOUT(end.signals_, QList<int>{SIGTERM}, 20000);
+            QVERIFY(nv::test::mainWindow()->shutdownDone());
+            if (outlasts) {
+                QCOMPARE(entered(), 1);   // still held: the end did not wait for it beyond its time
+                openGate();
+            } else {
+                QVERIFY(entered() >= 2);   // the end's own copy was written before the end
+                QCOMPARE(nv::readRecoveryCopies().value(0).text, QString("xy1;\n"));
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(nv::readRecoveryCopies().value(0).text, QString("xy1;\n"), 10000);
+            QCOMPARE(Ide::bytesOf(a), QByteArray("1;\n"));
+            nv::RecoveryWriter::setJobPostedForTest({});
+            nv::setRecoveryFinalWaitForTest(-1);
+        }   // the window goes: its writer's thread ends with it
+        nv::RecoveryWriter::setJobGateForTest({});
+        nv::RecoveryWriter::setJobPostedForTest({});
+        nv::setRecoveryFinalWaitForTest(-1);
     }
 
     // Only a plain file of the user's is a copy: a link in the recovery folder (to a copy-shaped file

@@ -135,8 +135,8 @@ FileSettingsStore::FileSettingsStore(const QString& filePath)
     QString why;
     const int fd = openOwnFile(path_, O_RDONLY, 0, &why);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return;
+        if (errno == ENOENT || errno == ENOTDIR)
+            return;   // none there (nor the folder): a new store, whose first write says what fails
         fail(QStringLiteral("Cannot read settings file %1: %2").arg(path_, why));
     }
     QFile file;

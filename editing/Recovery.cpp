@@ -30,8 +30,13 @@ namespace nv {
 
 namespace {
 
-// How long an end waits for the copies to reach the disk.
+// How long an end waits for the copies to reach the disk (a test sets a shorter time: -1 is this one).
 constexpr int FinalWriteMs = 10000;
+int g_finalWriteMs = -1;
+int finalWriteMs()
+{
+    return g_finalWriteMs >= 0 ? g_finalWriteMs : FinalWriteMs;
+}
 
 std::function<void(int)>& endForTest()
 {
@@ -230,7 +235,7 @@ RecoveryState::~RecoveryState() = default;
 
 int writeRecoveryCopies(EditingSubsystem& editing)
 {
-    return keeper(editing).keepAll(FinalWriteMs);
+    return keeper(editing).keepAll(finalWriteMs());
 }
 
 void discardRecoveryCopy(EditingSubsystem& editing, const ScriptSlot& slot)
@@ -334,6 +339,11 @@ void installRecovery(LiveEditing live)
                      [](int sig) { EndAfterSignal(g_live ? g_live() : nullptr, sig); });
     g_previousMessageHandler = qInstallMessageHandler(&messageHandler);
     std::atexit(&atExit);
+}
+
+void setRecoveryFinalWaitForTest(int ms)
+{
+    g_finalWriteMs = ms;
 }
 
 void setRecoveryEndForTest(std::function<void(int)> end)

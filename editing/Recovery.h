@@ -72,6 +72,8 @@ void installRecovery(LiveEditing live);
 // Test seam: what ends the program once the copies are kept and the shutdown ran (default: the signal's
 // own default action). Empty restores the default.
 void setRecoveryEndForTest(std::function<void(int sig)> end);
+// Test seam: how long an end waits for the copies to be written (-1: the program's own ten seconds).
+void setRecoveryFinalWaitForTest(int ms);
 // The end after a termination signal (what the signal's arrival runs): copies, shutdown, end.
 void EndAfterSignal(EditingSubsystem* editing, int sig);
 

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicWrite.h"
 #include "platform/NativePath.h"
+#include "platform/OwnFiles.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
 
@@ -88,10 +89,10 @@ QByteArray fileIdentity(const QByteArray& path)
 
 QList<QByteArray> retiredLines(const QString& folder)
 {
-    QFile f(folder + RetiredName);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll().split('\n');
+    QByteArray bytes;
+    if (!readOwnFile(folder + RetiredName, &bytes))
+        return {};   // none, or not a plain file of this user's (never followed)
+    return bytes.split('\n');
 }
 
 // The identities ("<identity> <path>") of every copy written down as replaced.
@@ -161,6 +162,17 @@ void setRecoveryFallbackFoldersForTest(const QStringList& folders)
 
 QByteArray recoveryCopyBytes(const RecoveryCopy& copy)
 {
+    const QByteArray header = recoveryCopyHeader(copy);
+    const QByteArray text = copy.textBytes.isEmpty() ? copy.text.toUtf8() : copy.textBytes;
+    QByteArray out;
+    out.reserve(header.size() + text.size());
+    out += header;
+    out += text;
+    return out;
+}
+
+QByteArray recoveryCopyHeader(const RecoveryCopy& copy)
+{
     const QByteArray pathBytes = copy.pathBytes.isEmpty() ? nativePath(copy.path) : copy.pathBytes;
     QByteArray out = Magic + '\n';
     out += "path " + pathBytes.toPercentEncoding() + '\n';
@@ -179,7 +191,6 @@ QByteArray recoveryCopyBytes(const RecoveryCopy& copy)
         out += "saved " + QByteArray::number(copy.savedMs) + '\n';
     out += "data " + (copy.dataFolder.isEmpty() ? ownDataFolder() : copy.dataFolder).toPercentEncoding("/") + '\n';
     out += '\n';
-    out += copy.text.toUtf8();
     return out;
 }
 
@@ -232,13 +243,22 @@ bool parseRecoveryCopy(const QByteArray& bytes, RecoveryCopy* copy)
 
 QByteArray recoveryCopyScriptKey(const QString& file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    // A copy is only ever a plain file of this user's: a link put in its place is not followed.
+    const int fd = openOwnFile(file, O_RDONLY);
+    if (fd < 0)
         return {};
     // The header is short; the text after it is not needed.
     QByteArray bytes;
-    while (!f.atEnd() && !bytes.contains("\n\n") && bytes.size() < 1024 * 1024)
-        bytes += f.read(64 * 1024);
+    char buffer[64 * 1024];
+    while (!bytes.contains("\n\n") && bytes.size() < 1024 * 1024) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
     const QByteArray header = headerOf(bytes);
     if (header.isEmpty())
         return {};
@@ -263,18 +283,25 @@ QList<RecoveryCopy> readRecoveryCopies()
         if (!isPrivateFolder(folderPath))
             continue;
         const QDir folder(folderPath);
-        for (const QString& name : folder.entryList({QStringLiteral("*") + CopySuffix}, QDir::Files, QDir::Name)) {
-            QFile file(folder.filePath(name));
-            const QByteArray native = QFile::encodeName(file.fileName());
+        for (const QString& name : folder.entryList({QStringLiteral("*") + CopySuffix}, QDir::Files | QDir::System, QDir::Name)) {
+            const QString path = folder.filePath(name);
+            const QByteArray native = QFile::encodeName(path);
             if (!retired.isEmpty() && retired.contains(retiredLine(fileIdentity(native), native)))
                 continue;   // replaced by a newer text of its script
-            if (!file.open(QIODevice::ReadOnly))
+            // Only a plain file of this user's is a copy: a link (to another file, whose text would be
+            // offered as the user's and saved over it), a pipe or another user's file is left alone.
+            QByteArray bytes;
+            QString why;
+            if (!readOwnFile(path, &bytes, &why)) {
+                if (!why.isEmpty())
+                    qWarning("norvane: recovery copy not read: %s", qPrintable(why));
                 continue;
+            }
             RecoveryCopy copy;
-            if (parseRecoveryCopy(file.readAll(), &copy) && isOwnCopy(file.fileName(), copy.dataFolder)) {
-                copy.file = file.fileName();
+            if (parseRecoveryCopy(bytes, &copy) && isOwnCopy(path, copy.dataFolder)) {
+                copy.file = path;
                 if (copy.savedMs <= 0)
-                    copy.savedMs = QFileInfo(file).lastModified().toMSecsSinceEpoch();
+                    copy.savedMs = QFileInfo(path).lastModified().toMSecsSinceEpoch();
                 copies << copy;
             }
         }
@@ -303,7 +330,7 @@ bool recoveryOwnerIsLive(const QString& folder, const QString& owner)
     if (owner.isEmpty())
         return false;
     const QByteArray lock = QFile::encodeName(withSlash(folder) + owner + LockSuffix);
-    const int fd = ::open(lock.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = openOwnFile(QFile::decodeName(lock), O_RDONLY);
     if (fd < 0)
         return false;
     int r;

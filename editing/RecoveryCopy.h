@@ -31,6 +31,7 @@ struct RecoveryCopy {
     qint64 savedMs = 0;    // when the text was kept (ms since the epoch; 0: not written in the copy)
     QByteArray dataFolder; // the data folder of the program that kept it ("" when written before it was)
     QString text;          // the unsaved text ("\n" between lines)
+    QByteArray textBytes;  // or that text as UTF-8, as a copy is made of an editor's bytes (then text is unused)
 
     // The bytes that name the script's file ("" for a script that never had one).
     QByteArray scriptKey() const;
@@ -47,6 +48,9 @@ void setRecoveryFallbackFoldersForTest(const QStringList& folders);
 // copy read back from them (false when damaged). Reading a path
 // whose bytes are not UTF-8 remembers them for the name shown (platform/NativePath.h).
 QByteArray recoveryCopyBytes(const RecoveryCopy& copy);
+// Only the header of those bytes (up to and with the empty line before the text): cheap, while the text
+// itself is appended where the copy is written.
+QByteArray recoveryCopyHeader(const RecoveryCopy& copy);
 bool parseRecoveryCopy(const QByteArray& bytes, RecoveryCopy* copy);
 // Only the bytes of the script's path a copy's file names, without reading the text ("" when the copy
 // is damaged, names no file or belongs to another data folder).

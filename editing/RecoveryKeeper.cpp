@@ -123,10 +123,12 @@ bool RecoveryKeeper::keepWindow(TMF_Cod* window, std::function<void(bool)> done)
     copy.stamp = scriptStamp(editor);
     copy.pathBytes = copy.stamp.valid ? nativePath(copy.path) : copy.path.toUtf8();
     copy.savedMs = QDateTime::currentMSecsSinceEpoch();
-    copy.text = editor->wholeText();
+    // The text's bytes as the editor holds them (one copy of memory): the copy's file is put together
+    // and written on the writer's thread, so a large script costs this thread next to nothing.
+    const QByteArray text = editor->wholeTextBytes();
     window->setProperty(EditedProperty, false);
     window->setProperty(KeptProperty, true);
-    writer_.keep(serialOf(window), recoveryFolders(), copy.scriptKey(), recoveryCopyBytes(copy), std::move(done));
+    writer_.keep(serialOf(window), recoveryFolders(), copy.scriptKey(), recoveryCopyHeader(copy), text, std::move(done));
     return true;
 }
 

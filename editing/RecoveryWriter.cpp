@@ -2,6 +2,7 @@
 
 #include "editing/RecoveryCopy.h"
 #include "platform/AtomicWrite.h"
+#include "platform/OwnFiles.h"
 #include "platform/TempFolder.h"
 
 #include <QDir>
@@ -50,7 +51,35 @@ QString folderOf(const QString& file)
     return QFileInfo(file).path() + QLatin1Char('/');
 }
 
+std::mutex& seamMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+std::function<void()>& jobGate()
+{
+    static std::function<void()> gate;
+    return gate;
+}
+std::function<void(std::size_t)>& jobPosted()
+{
+    static std::function<void(std::size_t)> posted;
+    return posted;
+}
+
 } // namespace
+
+void RecoveryWriter::setJobGateForTest(std::function<void()> gate)
+{
+    const std::lock_guard lock(seamMutex());
+    jobGate() = std::move(gate);
+}
+
+void RecoveryWriter::setJobPostedForTest(std::function<void(std::size_t)> posted)
+{
+    const std::lock_guard lock(seamMutex());
+    jobPosted() = std::move(posted);
+}
 
 RecoveryWriter::RecoveryWriter(QString owner, QStringList folders, Reporter reporter)
     : owner_(std::move(owner)), reporter_(std::move(reporter)), folders_(std::move(folders))
@@ -80,11 +109,20 @@ RecoveryWriter::~RecoveryWriter()
 
 void RecoveryWriter::post(Job job)
 {
+    std::size_t waiting = 0;
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+        waiting = jobs_.size();
     }
     wake_.notify_one();
+    std::function<void(std::size_t)> posted;
+    {
+        const std::lock_guard lock(seamMutex());
+        posted = jobPosted();
+    }
+    if (posted)
+        posted(waiting);
 }
 
 void RecoveryWriter::run()
@@ -99,14 +137,44 @@ void RecoveryWriter::run()
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        job();
+        std::function<void()> gate;
+        {
+            const std::lock_guard lock(seamMutex());
+            gate = jobGate();
+        }
+        if (gate)
+            gate();
+        // Nothing a job meets (no memory for a large copy, a failing library call) may leave this
+        // thread as an exception: that would end the whole program at once (std::terminate, SIGABRT),
+        // also while it is ending by a signal and waits here for the copies. The job counts as failed;
+        // the next ones run.
+        try {
+            job();
+        } catch (const std::exception& e) {
+            qWarning("norvane: a recovery copy was not written: %s", e.what());
+        } catch (...) {
+            qWarning("norvane: a recovery copy was not written");
+        }
     }
 }
 
-void RecoveryWriter::keep(quint64 window, const QStringList& folders, const QByteArray& scriptKey, const QByteArray& bytes,
-                          std::function<void(bool)> done)
+void RecoveryWriter::keep(quint64 window, const QStringList& folders, const QByteArray& scriptKey, const QByteArray& head,
+                          const QByteArray& text, std::function<void(bool)> done)
 {
-    post([this, window, folders, scriptKey, bytes, done = std::move(done)] { doKeep(window, folders, scriptKey, bytes, done); });
+    post([this, window, folders, scriptKey, head, text = QByteArray(text), done = std::move(done)]() mutable {
+        try {
+            QByteArray bytes;
+            bytes.reserve(head.size() + text.size());
+            bytes += head;
+            bytes += text;
+            text = QByteArray();   // the copy made: the caller's text is let go of here, not on its thread
+            doKeep(window, folders, scriptKey, std::move(bytes), done);
+        } catch (...) {
+            if (done)
+                done(false);
+            throw;
+        }
+    });
 }
 
 void RecoveryWriter::discard(quint64 window)
@@ -118,7 +186,16 @@ QString RecoveryWriter::adopt(quint64 window, const QString& file, int timeoutMs
 {
     auto result = std::make_shared<std::promise<QString>>();
     std::future<QString> taken = result->get_future();
-    post([this, window, file, result] { result->set_value(doAdopt(window, file)); });
+    post([this, window, file, result] {
+        QString taken;
+        try {
+            taken = doAdopt(window, file);
+        } catch (...) {
+            result->set_value({});   // the waiting caller hears "not taken", never a broken promise
+            throw;
+        }
+        result->set_value(taken);
+    });
     if (taken.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
         return {};
     return taken.get();
@@ -132,7 +209,7 @@ bool RecoveryWriter::finish(int timeoutMs)
     return done.wait_for(std::chrono::milliseconds(timeoutMs)) == std::future_status::ready;
 }
 
-void RecoveryWriter::doKeep(quint64 window, const QStringList& folders, const QByteArray& scriptKey, const QByteArray& bytes,
+void RecoveryWriter::doKeep(quint64 window, const QStringList& folders, const QByteArray& scriptKey, QByteArray bytes,
                             const std::function<void(bool)>& done)
 {
     const QString name = recoveryCopyName(owner_, window);
@@ -193,6 +270,8 @@ QString RecoveryWriter::doAdopt(quint64 window, const QString& file)
     if (!holdLock(folder, &error))
         return {};
     const QString target = folder + recoveryCopyName(owner_, window);
+    if (!isOwnPlainFile(file))
+        return {};   // a link or anything else put in the copy's place is never taken as a copy
     const QString formerOwner = recoveryCopyOwner(file);
     const QByteArray key = recoveryCopyScriptKey(file);
     if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) != 0)
@@ -214,11 +293,9 @@ bool RecoveryWriter::holdLock(const QString& folder, QString* error)
     // Another program may remove a lock file it finds unlocked between its creation and the lock: the
     // lock counts only on the file that is still there.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-        if (fd < 0) {
-            *error = reason(errno);
+        const int fd = openOwnFile(QFile::decodeName(path), O_RDWR | O_CREAT, 0600, error);
+        if (fd < 0)
             return false;
-        }
         int r;
         do {
             r = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -229,7 +306,7 @@ bool RecoveryWriter::holdLock(const QString& folder, QString* error)
             return false;
         }
         struct stat held {}, there {};
-        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &there) == 0 && held.st_dev == there.st_dev
+        if (::fstat(fd, &held) == 0 && ::lstat(path.constData(), &there) == 0 && held.st_dev == there.st_dev
             && held.st_ino == there.st_ino) {
             locks_[folder] = fd;
             return true;

@@ -44,11 +44,12 @@ public:
 
     const QString& owner() const { return owner_; }
 
-    // Writes the copy of a window (bytes: the whole copy file). scriptKey: the bytes of the script's
-    // path, "" for a script without a file. done, when given, is called on the writer's thread with
-    // whether the copy was written.
-    void keep(quint64 window, const QStringList& folders, const QByteArray& scriptKey, const QByteArray& bytes,
-              std::function<void(bool)> done = {});
+    // Writes the copy of a window: the file holds head, then text, joined on the writer's thread (so the
+    // caller hands over a large text as it has it, without a copy of its own). scriptKey: the bytes of
+    // the script's path, "" for a script without a file. done, when given, is called on the writer's
+    // thread with whether the copy was written.
+    void keep(quint64 window, const QStringList& folders, const QByteArray& scriptKey, const QByteArray& head,
+              const QByteArray& text, std::function<void(bool)> done = {});
     // Removes the copy of a window (a save, a close, a reload).
     void discard(quint64 window);
     // Makes a copy that a program which has ended left behind the copy of a window of this one (renamed
@@ -58,12 +59,17 @@ public:
     // Waits until every job given so far is done, at most timeoutMs. False when the time ran out.
     bool finish(int timeoutMs);
 
+    // Test seams: gate runs on the writer's thread before each job (a test holds a job there); posted
+    // runs on the giving thread after each job is queued, with the number of jobs waiting then.
+    static void setJobGateForTest(std::function<void()> gate);
+    static void setJobPostedForTest(std::function<void(std::size_t waiting)> posted);
+
 private:
     using Job = std::function<void()>;
     void post(Job job);
     void run();
     // Work done on the writer's thread.
-    void doKeep(quint64 window, const QStringList& folders, const QByteArray& scriptKey, const QByteArray& bytes,
+    void doKeep(quint64 window, const QStringList& folders, const QByteArray& scriptKey, QByteArray bytes,
                 const std::function<void(bool)>& done);
     void doDiscard(quint64 window);
     QString doAdopt(quint64 window, const QString& file);

@@ -272,6 +272,18 @@ QString ScriptEditor::wholeText() const
     return textRange(0, sci(SCI_GETLENGTH));
 }
 
+QByteArray ScriptEditor::wholeTextBytes() const
+{
+    const long length = sci(SCI_GETLENGTH);
+    if (length <= 0)
+        return {};
+    // Copied around the document's gap, which stays where it is (no move of the text).
+    QByteArray bytes(qsizetype(length) + 1, Qt::Uninitialized);
+    SendScintilla(SCI_GETTEXTRANGE, 0, length, bytes.data());
+    bytes.truncate(length);
+    return bytes;
+}
+
 int ScriptEditor::lineCount() const
 {
     return int(sci(SCI_GETLINECOUNT));

@@ -83,6 +83,9 @@ public:
     // The same from UTF-8 bytes with "\n" line ends, handed to the editor as they are.
     void loadUtf8(const QByteArray &utf8);
     QString wholeText() const;                  // "\n" between lines, as held
+    // The same text as the editor holds it, UTF-8: a copy of its bytes and nothing else, cheap for a
+    // large script (what a background job takes to encode and write on its own thread).
+    QByteArray wholeTextBytes() const;
     int lineCount() const;                      // at least 1 (an empty text has one empty line)
     QString lineText(int line) const;           // without line end; "" for a line that does not exist
     int lineLength(int line) const;             // in characters, without line end; 0 when out of range

@@ -1,6 +1,7 @@
 #include "platform/FileSettingsStore.h"
 
 #include "platform/AtomicWrite.h"
+#include "platform/OwnFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -129,11 +130,20 @@ QString FileSettingsStore::defaultFilePath()
 FileSettingsStore::FileSettingsStore(const QString& filePath)
     : path_(filePath)
 {
-    QFile file(path_);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly))
+    // The program's own file: opened without following a link (a link, or anything but a plain file of
+    // this user's, under its name is refused with the reason, never read or later written through).
+    QString why;
+    const int fd = openOwnFile(path_, O_RDONLY, 0, &why);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return;   // none there (nor the folder): a new store, whose first write says what fails
+        fail(QStringLiteral("Cannot read settings file %1: %2").arg(path_, why));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         fail(QStringLiteral("Cannot read settings file %1: %2").arg(path_, file.errorString()));
+    }
     // Never more than one byte past the limit is read, whatever the file claims to hold.
     const QByteArray data = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)

@@ -1,4 +1,5 @@
 #include "platform/SettingsStore.h"
+#include "platform/OwnFiles.h"
 
 #include "platform/FileSettingsStore.h"
 
@@ -73,8 +74,9 @@ std::unique_ptr<SettingsStore> openDefaultStore()
         qWarning("Settings: %s", e.what());
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Not damaged, only out of reach: leave it where it is and work in memory.
+    if (!isOwnPlainFile(path) || !file.open(QIODevice::ReadOnly)) {
+        // Not damaged, only out of reach (or a link, a pipe, another user's file, which is never
+        // followed nor moved): leave it where it is and work in memory.
         notify(QStringLiteral("The settings file %1 cannot be read:\r\n%2\r\nNorvane starts with the default "
                               "settings; changes made in this session are not kept.")
                    .arg(path, reason));

@@ -1,6 +1,7 @@
 #include "platform/TempFolder.h"
 
 #include "platform/AtomicWrite.h"
+#include "platform/OwnFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,9 +177,9 @@ QString privateFallback(const QString& stem, const QString& recordName)
         if (turn >= 0)
             ::close(turn);   // lets go of the lock as well
     };
-    QFile kept(record);
-    if (kept.open(QIODevice::ReadOnly)) {
-        const QString earlier = QFile::decodeName(kept.read(4096).trimmed());
+    QByteArray recorded;   // read without following a link, as every file of the program's own
+    if (readOwnFile(record, &recorded, nullptr, 4096)) {
+        const QString earlier = QFile::decodeName(recorded.trimmed());
         if (fallbackName(stem, earlier) && ensurePrivateFolder(earlier)) {
             endTurn();
             return withSlash(earlier);

@@ -1,8 +1,13 @@
 #include "process/RunOutputTail.h"
 
+#include "platform/OwnFiles.h"
+
 #include "platform/TextCodec.h"
 
 #include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <QLocale>
 #include <cstring>
 #include <vector>
@@ -444,9 +449,16 @@ void RunOutputTail::showLines(std::vector<Segment>& complete, size_t from, TailV
 
 QByteArray RunOutputTail::wholeLine(const Line& line) const
 {
-    QFile file(source_);
-    if (source_.isEmpty() || sourceEmptied_ || !file.open(QIODevice::ReadOnly))
+    if (source_.isEmpty() || sourceEmptied_)
         return {};
+    // The run file itself, never what a link put under its name names.
+    const int fd = openOwnFile(source_, O_RDONLY);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return {};
+    }
     qint64 start = line.start;
     if (start < 0) {
         // It began in left-out bytes: after the last line end before its kept part.

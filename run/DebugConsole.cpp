@@ -2,11 +2,15 @@
 #include "run/RunTable.h"
 
 #include "platform/ErrorBox.h"
+#include "platform/OwnFiles.h"
 #include "process/DebuggerPty.h"
 #include "platform/TempFolder.h"
 #include "run/RunFiles.h"
 
 #include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace nv {
 
@@ -48,6 +52,10 @@ bool AcquireConsole(SlotRun& entry)
 bool TypeToConsole(const SlotRun& entry, const QString& text)
 {
     DebuggerPty* pty = SessionTerminal(entry);
+    // A command with "|" has the debugger open the pager file, following whatever stands under its
+    // name: only while that is the plain file the session made.
+    if (text.startsWith(QLatin1Char('|')) && !isOwnPlainFile(entry.files().pager))
+        return false;
     return pty && pty->type(text);
 }
 
@@ -56,13 +64,12 @@ bool AppendPagerLine(const SlotRun& entry, const QString& text)
     // A line of its own, also after a prompt the debugger left without a line end.
     const RunFileSet files = entry.files();
     QByteArray line;
-    QFile pager(files.pager);
-    if (pager.open(QIODevice::ReadOnly) && pager.size() > 0 && pager.seek(pager.size() - 1)) {
+    if (const int fd = openOwnFile(files.pager, O_RDONLY); fd >= 0) {
         char last = '\n';
-        if (pager.getChar(&last) && last != '\n')
+        if (::lseek(fd, -1, SEEK_END) >= 0 && ::read(fd, &last, 1) == 1 && last != '\n')
             line += '\n';
+        ::close(fd);
     }
-    pager.close();
     line += text.toUtf8();
     line += '\n';
     return appendTempFile(files.pagerName, line);

@@ -9,6 +9,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
+#include "platform/OwnFiles.h"
 #include "platform/Prompts.h"
 #include "platform/TempFolder.h"
 #include "editor/ScriptEditor.h"
@@ -30,6 +31,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace nv {
 namespace {
@@ -87,13 +91,31 @@ QByteArray echoLine(const QString& text)
     return (QStringLiteral("  DB> ") + command + QLatin1Char('\n')).toUtf8();
 }
 
+QString pagerRefused(const QString& reason)
+{
+    return QStringLiteral("The debugger's pager file cannot be used: %1.\r\nThe command is not given to the debugger.")
+        .arg(reason);
+}
+
+// Empties the pager file and writes `first` into it. A pager that cannot be written so (a link or
+// anything but a plain file put under its name: the debugger would follow it) is reported with its
+// name and the reason, and false returned: no command then goes to the debugger.
+bool emptyPager(const SlotRun& entry, const QByteArray& first)
+{
+    QString error;
+    if (writeTempFile(entry.files().pagerName, first, &error))
+        return true;
+    prompts().message(pagerRefused(error), Prompts::Icon::Error, Prompts::Ok);
+    return false;
+}
+
 // Types a debugger command. A command whose reply goes to the pager ("|...") first empties the pager
 // file and, with `echo`, writes the command there, so the pane shows each command with its reply (also a
 // command that answers nothing) and never an earlier reply.
 void typeCommand(const SlotRun& entry, const QString& text, bool echo = true)
 {
-    if (text.startsWith(QLatin1Char('|')))
-        writeTempFile(entry.files().pagerName, echo ? echoLine(text) : QByteArray());
+    if (text.startsWith(QLatin1Char('|')) && !emptyPager(entry, echo ? echoLine(text) : QByteArray()))
+        return;
     TypeToConsole(entry, text);
 }
 
@@ -111,8 +133,13 @@ int firstLocation(const SlotRun& entry, const QByteArray& shown)
 // True when the error file of the slot's run entry holds more than blanks (perl wrote messages).
 bool errorsWritten(const SlotRun& entry)
 {
-    QFile file(entry.files().err);
-    return file.open(QIODevice::ReadOnly) && !file.read(64 * 1024).trimmed().isEmpty();
+    const int fd = openOwnFile(entry.files().err, O_RDONLY);
+    if (fd < 0)
+        return false;
+    QByteArray head(64 * 1024, Qt::Uninitialized);
+    const ssize_t n = ::read(fd, head.data(), size_t(head.size()));
+    ::close(fd);
+    return n > 0 && !head.left(n).trimmed().isEmpty();
 }
 
 // What the first prompt of a session decides: a script that stopped at no statement (it did not
@@ -147,7 +174,8 @@ void whenSessionStops(RunSubsystem& run, ScriptSlot& slot, bool runToBreakpoint)
 void startCommands(RunSubsystem& run, ScriptSlot& slot, const QString& command, bool echo, bool runToBreakpoint)
 {
     const SlotRun& entry = run.runs().of(slot);
-    writeTempFile(entry.files().pagerName, echo && !command.isEmpty() ? echoLine(command) : QByteArray());
+    if (!emptyPager(entry, echo && !command.isEmpty() ? echoLine(command) : QByteArray()))
+        return;
     SendBreakpoints(run, slot);
     if (!command.isEmpty())
         TypeToConsole(entry, command);
@@ -280,7 +308,7 @@ QString PagerOption(const RunFileSet& files)
 
 void PreparePager(const RunFileSet& files)
 {
-    prewritePagerFile(files);
+    // The file itself is written with the session's other run files, where a refusal stops the start.
     EnvModel::instance().set(QStringLiteral("PERLDB_OPTS"), PagerOption(files));
 }
 

@@ -41,7 +41,8 @@ enum DebugStartResult {
 // "pager=>>" + the run's pager file path: the value of PERLDB_OPTS for the run's session. A path with
 // blanks, quotes or backslashes is given quoted (pager=">>...") so the debugger reads it whole.
 QString PagerOption(const RunFileSet& files);
-// Writes the pager file with one line " " and sets PERLDB_OPTS (the environment of every later child).
+// Sets PERLDB_OPTS (the environment of every later child) for the run's pager file, which the start of
+// the debug session writes with its other run files (a pager that cannot be made stops the start).
 void PreparePager(const RunFileSet& files);
 // Prepares the run's files and its slot's window and starts the interpreter with the debugger switch.
 int StartDebugSession(RunSubsystem& run, ScriptSlot& slot, ScriptRun& session);

@@ -7,6 +7,7 @@
 #include "process/ChildProcess.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/OwnFiles.h"
 #include "platform/TempFolder.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
@@ -715,10 +716,13 @@ void RunMonitor::enableStop()
 
 void ShowErrorFile(RunSubsystem& run, ScriptSlot& slot, const QString& whenBlank)
 {
-    QFile file(run.runs().of(slot).files().err);
     QStringList lines;
-    if (file.open(QIODevice::ReadOnly)) {
-        QString text = QString::fromUtf8(file.read(ChunkBytes));
+    // The run file as the run made it: a link put under its name is not followed.
+    if (const int fd = openOwnFile(run.runs().of(slot).files().err, O_RDONLY); fd >= 0) {
+        QFile file;
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            ::close(fd);
+        QString text = QString::fromUtf8(file.isOpen() ? file.read(ChunkBytes) : QByteArray());
         // The line ends of the output tail (process/RunOutputTail.h): LF, CR LF, CR.
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -57,6 +57,14 @@ StartOutcome ScriptRun::start(const ScriptStart& request, std::unique_ptr<ChildP
         outcome.status = StartStatus::RunFilesNotWritten;
         return outcome;
     }
+    // The debugger appends its replies to the pager file, following whatever stands under its name: the
+    // session starts only once the pager is a plain file of the run folder made without following a link.
+    if (variant == RedirectVariant::Debug && !prewritePagerFile(files_, &outcome.error)) {
+        outcome.error = QStringLiteral("The debugger's pager file cannot be used: %1.\r\nThe debug session is not started.")
+                            .arg(outcome.error);
+        outcome.status = StartStatus::RunFilesNotWritten;
+        return outcome;
+    }
 
     // Every start sets the four request variables of its own request (also with input files), so nothing
     // of an earlier start reaches the script.

@@ -1,6 +1,7 @@
 #include "scriptwin/QueryCellDelegate.h"
 
 #include "scriptwin/QueryRows.h"
+#include "platform/PlainTextBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,9 +19,9 @@ namespace {
 // whole beside the box, which shows it shortened and read-only: a text box lays out and redraws a line
 // of a megabyte for seconds at every change. Such a value is one piece: typing, Backspace, Delete and
 // Paste replace it whole, Copy and Cut take it whole.
-class QueryCellEditor final : public QPlainTextEdit {
+class QueryCellEditor final : public PlainTextBox {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    using PlainTextBox::PlainTextBox;
 
     // The value with "\n" line ends.
     QString value() const { return long_ ? whole_ : toPlainText(); }
@@ -36,25 +37,21 @@ public:
     }
 
 protected:
-    // A paste that makes the value long goes beside the box at once, never into it.
-    void insertFromMimeData(const QMimeData* source) override
+    // A paste (its text taken once by the box) that makes the value long goes beside the box at once,
+    // never into it. (The box of a long value is read-only: the keys that replace it are the grid's.)
+    void insertPastedText(const QString& text) override
     {
-        if (long_ || !source || !source->hasText()) {
-            if (!long_)
-                QPlainTextEdit::insertFromMimeData(source);
-            return;
-        }
-        const QString pasted = toEditor(source->text());
+        const QString pasted = toEditor(text);
         const QTextCursor cur = textCursor();
         const qsizetype from = cur.selectionStart(), to = cur.selectionEnd();
         if (!query::isLongText(pasted) && toPlainText().size() - (to - from) + pasted.size() <= query::LongLine) {
-            QPlainTextEdit::insertFromMimeData(source);
+            PlainTextBox::insertPastedText(pasted);
             return;
         }
         QString result = toPlainText();
         result.replace(from, to - from, pasted);
         if (!query::isLongText(result)) {
-            QPlainTextEdit::insertFromMimeData(source);
+            PlainTextBox::insertPastedText(pasted);
             return;
         }
         setValue(result);
@@ -218,7 +215,7 @@ bool QueryCellDelegate::eventFilter(QObject* watched, QEvent* event)
             return true;
         QString replacement;
         if (key->matches(QKeySequence::Paste))
-            replacement = QGuiApplication::clipboard()->text();
+            replacement = pastedText(QGuiApplication::clipboard()->mimeData());
         else if (key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Delete && !key->matches(QKeySequence::Cut))
             replacement = key->text();
         editor->setValue(toEditor(replacement));   // its change reaches the grid
@@ -247,21 +244,26 @@ bool QueryCellDelegate::eventFilter(QObject* watched, QEvent* event)
         editor->moveCursor(QTextCursor::End);
         return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (mods & Qt::ControlModifier) {
+    case Qt::Key_Enter: {
+        // Return starts a new line only where the cell takes several lines; elsewhere (a Key cell, a
+        // one-line row) it ends the edit, as Ctrl+Return does everywhere: a line break there would go
+        // into the query string as %0D%0A. Shift+Return starts a new line in any Value or Comment cell.
+        auto* view = qobject_cast<QAbstractItemView*>(editor->parentWidget() ? editor->parentWidget()->parentWidget()
+                                                                              : nullptr);
+        const QModelIndex at = view ? view->currentIndex() : QModelIndex();
+        const bool several = at.isValid() && takesLineBreak
+                             && takesLineBreak(at.row(), at.column(), (mods & Qt::ShiftModifier) != 0);
+        if ((mods & Qt::ControlModifier) || !several) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
             return true;
         }
         markCellEdited(editor);   // the line break is the user's change, whatever onEnter reloads
-        if (onEnter) {
-            auto* view = qobject_cast<QAbstractItemView*>(editor->parentWidget() ? editor->parentWidget()->parentWidget()
-                                                                                  : nullptr);
-            if (view && view->currentIndex().isValid())
-                onEnter(view->currentIndex().row(), view->currentIndex().column());
-        }
+        if (onEnter)
+            onEnter(at.row(), at.column());
         editor->insertPlainText(QStringLiteral("\n"));
         return true;
+    }
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_PageUp:

@@ -1,6 +1,6 @@
 #pragma once
-// The query grid's cell editor: a multi-line text box in the cell. Enter starts a new line inside the
-// cell, Ctrl+Enter ends the edit; every keystroke hands the text to the grid at once, so the query
+// The query grid's cell editor: a text box in the cell. Enter starts a new line inside a cell that takes
+// several lines (takesLineBreak) and ends the edit elsewhere; Ctrl+Enter always ends the edit; every keystroke hands the text to the grid at once, so the query
 // string follows the typing. Line breaks are CR LF in the grid's cells. Tab, Shift+Tab and the arrow
 // keys at the edges of the text leave the editor and move in the grid. A cell entered shows its text
 // selected, so typing replaces it (and the arrows move on at once); F2 or a double-click puts the caret
@@ -24,6 +24,9 @@ class QueryCellDelegate final : public QStyledItemDelegate {
 public:
     explicit QueryCellDelegate(QObject* parent = nullptr);
 
+    // Whether Enter (shifted: Shift+Enter) starts a new line in the cell (row = 0-based, column = grid
+    // column); without an answer it ends the edit.
+    std::function<bool(int row, int column, bool shifted)> takesLineBreak;
     // Called before Enter inserts its line break (row = 0-based, column = grid column).
     std::function<void(int row, int column)> onEnter;
     // A key the editor gives back to the grid (Tab, Shift+Tab, arrows at the text's edges, page keys).

@@ -66,6 +66,7 @@ void QueryGrid::attachGrid()
     g->verticalHeader()->setDefaultSectionSize(SingleRowHeight);
     delegate_ = new QueryCellDelegate(this);
     g->setItemDelegate(delegate_);
+    delegate_->takesLineBreak = [this](int row, int column, bool shifted) { return takesLineBreak(row + 1, column, shifted); };
     delegate_->onEnter = [this](int row, int column) { growRowForEnter(row + 1, column); };
     delegate_->onForwardKey = [this](QKeyEvent* key) { forwardKey(key); };
     NumberQueryRows();
@@ -234,6 +235,19 @@ void QueryGrid::MLStringGrid1SetEditText(int row)
         setCell(row, ColComponent, OneLineTextBox);
     if (!editingQueryString())
         BuildQueryString(true);
+}
+
+bool QueryGrid::takesLineBreak(int row, int column, bool shifted) const
+{
+    // A key never holds a line break, a comment (never sent) always may; a value does where its row
+    // already shows several lines (a scrolling text box, a tall row, a value with a line break), or
+    // when Shift asks for one. Elsewhere the line break would be sent as %0D%0A in the key or value.
+    if (column == ColComment)
+        return true;
+    if (column != ColValue)
+        return false;
+    return shifted || cell(row, ColComponent) == ScrollingTextBox || rowHeight(row) >= TallRowHeight
+           || cell(row, column).contains(QLatin1Char('\n'));
 }
 
 void QueryGrid::growRowForEnter(int row, int column)

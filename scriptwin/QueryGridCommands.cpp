@@ -338,9 +338,7 @@ void QueryGrid::Copy1Click()
 
 void QueryGrid::Paste1Click()
 {
-    const QMimeData* clip = QApplication::clipboard()->mimeData();
-    if (clip && clip->hasText())
-        pane_->paste();
+    pane_->paste();   // the pane takes the clipboard's text once (none: nothing)
 }
 
 void QueryGrid::Delete1Click()

@@ -4,6 +4,7 @@
 #include "scriptwin/ScriptWindow.h"
 
 #include "platform/HistoryBox.h"
+#include "platform/PlainTextBox.h"
 #include "forms/ScriptWindowCommands.h"
 #include "platform/CommandTable.h"
 #include "editor/PlainAccessible.h"
@@ -370,7 +371,7 @@ void TMF_Cod::buildQueryEditorPart()
     dockToolbar(TBXToolbar1);
     tl->addWidget(toolbarHost("TBDock1", TBXToolbar1, top, 0));
 
-    MemoEx1 = new QPlainTextEdit(Splitter2);
+    MemoEx1 = new nv::PlainTextBox(Splitter2);
     MemoEx1->setObjectName(QStringLiteral("MemoEx1"));
     MemoEx1->setReadOnly(true);
     MemoEx1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

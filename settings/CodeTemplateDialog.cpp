@@ -3,6 +3,7 @@
 
 #include "help/HelpSystem.h"
 #include "platform/DialogParts.h"
+#include "platform/PlainTextBox.h"
 #include "platform/Prompts.h"
 #include "settings/CodeTemplates.h"
 
@@ -41,7 +42,7 @@ TMF_AddEditCT::TMF_AddEditCT(QWidget* parent)
     Edit2 = new QLineEdit(GroupBox1);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setMaxLength(nv::kTemplateDescriptionMax);
-    Memo1 = new QPlainTextEdit(GroupBox1);
+    Memo1 = new nv::PlainTextBox(GroupBox1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     QFont fixed(QStringLiteral("Courier New"), 10);
     fixed.setStyleHint(QFont::TypeWriter);

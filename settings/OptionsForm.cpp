@@ -4,6 +4,7 @@
 
 #include "forms/OptionsEdits.h"
 #include "platform/DialogParts.h"
+#include "platform/PlainTextBox.h"
 #include "settings/EditorAppliersOptions.h"
 #include "settings/SettingsTable.h"
 
@@ -65,7 +66,7 @@ QLineEdit* numberEdit(const char* name, QWidget* parent)
 
 QPlainTextEdit* memo(const char* name, QWidget* parent)
 {
-    auto* m = new QPlainTextEdit(parent);
+    auto* m = new nv::PlainTextBox(parent);
     m->setObjectName(QString::fromLatin1(name));
     m->setFont(fixedPitchFont());
     m->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -92,10 +92,8 @@ TMF_EditCodeLibrary::TMF_EditCodeLibrary(const nv::SettingsAndFolders* main, QWi
         if (ui_->DCMemo1->textCursor().hasSelection())
             ui_->DCMemo1->copy();
     });
-    connect(ui_->SpeedButton4, &QToolButton::clicked, this, [this] {
-        if (!QApplication::clipboard()->text().isEmpty())
-            ui_->DCMemo1->paste();
-    });
+    // The box takes the clipboard's text once; no text, nothing pasted.
+    connect(ui_->SpeedButton4, &QToolButton::clicked, this, [this] { ui_->DCMemo1->paste(); });
     connect(m, &QPlainTextEdit::textChanged, this, [this] {
         if (MemoLoaded)
             ui_->SpeedButton1->setEnabled(true);

@@ -11,6 +11,8 @@
 #include "platform/NativePath.h"
 
 #include <QMutex>
+#include <condition_variable>
+#include <mutex>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -496,7 +498,7 @@ private slots:
         copy.text = "held;\n";
         {
             nv::RecoveryWriter other("4000000000000-44-1", nv::recoveryFolders(), {});
-            other.keep(1, nv::recoveryFolders(), nv::nativePath(a), nv::recoveryCopyBytes(copy));
+            other.keep(1, nv::recoveryFolders(), nv::nativePath(a), nv::recoveryCopyBytes(copy), {});
             QVERIFY(other.finish(10000));
             QCOMPARE(copyFiles(), QStringList{"4000000000000-44-1-1.copy"});
             nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
@@ -653,7 +655,7 @@ private slots:
             nv::RecoveryCopy copy;
             copy.path = "/x.pl";
             copy.text = "t\n";
-            writer.keep(1, folders, {}, nv::recoveryCopyBytes(copy));
+            writer.keep(1, folders, {}, nv::recoveryCopyBytes(copy), {});
             QVERIFY(writer.finish(10000));
         }
         QFile::setPermissions(state, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -686,6 +688,126 @@ private slots:
         QVERIFY(ide.prompts().messageTexts().isEmpty());
         QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
         QCOMPARE(copyFiles(), QStringList{"1-2-3.copy"});
+    }
+
+    // SIGTERM (the real handler, through its pipe) while the background writer is in the middle of a
+    // copy's job, held there by the test: the end waits for the writer at most its time, keeps the last
+    // text and ends by the signal, whether the job ends within that time or outlasts it; the writer's
+    // thread then finishes its jobs and ends cleanly with the window (no abort, no hang).
+    void signalWhileTheWriterHasAJob_endsBySignal_data()
+    {
+        QTest::addColumn<bool>("outlasts");
+        QTest::newRow("the job ends while the end waits") << false;
+        QTest::newRow("the job outlasts the end's wait") << true;
+    }
+    void signalWhileTheWriterHasAJob_endsBySignal()
+    {
+        QFETCH(bool, outlasts);
+        struct Gate {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool open = false;
+            int entered = 0;
+        };
+        auto gate = std::make_shared<Gate>();
+        const auto openGate = [gate] {
+            {
+                const std::lock_guard lock(gate->mutex);
+                gate->open = true;
+            }
+            gate->changed.notify_all();
+        };
+        const auto entered = [gate] {
+            const std::lock_guard lock(gate->mutex);
+            return gate->entered;
+        };
+        nv::RecoveryWriter::setJobGateForTest([gate] {
+            std::unique_lock lock(gate->mutex);
+            ++gate->entered;
+            gate->changed.wait(lock, [&] { return gate->open; });
+        });
+        {
+            Ide ide;
+            const QString a = ide.write("a.pl", "1;\n");
+            ide.open(a);
+            Ide::type(0, "x");
+            nv::keepEditedScriptsNow(nv::test::ProgramFixture::editing());   // the writer takes the job, held
+            QTRY_COMPARE_WITH_TIMEOUT(entered(), 1, 10000);
+            Ide::type(0, "y");   // the last text: the end keeps it
+            if (outlasts)
+                nv::setRecoveryFinalWaitForTest(0);
+            else   // the end's own job and its wait are queued behind the held one: the job ends now
+                nv::RecoveryWriter::setJobPostedForTest([openGate](std::size_t waiting) {
+                    if (waiting >= 2)
+                        openGate();
+                });
+
+            CaughtEnd end;
+            QVERIFY(::raise(SIGTERM) == 0);
+            QTRY_COMPARE_WITH_TIMEOUT(end.signals_, QList<int>{SIGTERM}, 20000);
+            QVERIFY(nv::test::mainWindow()->shutdownDone());
+            if (outlasts) {
+                QCOMPARE(entered(), 1);   // still held: the end did not wait for it beyond its time
+                openGate();
+            } else {
+                QVERIFY(entered() >= 2);   // the end's own copy was written before the end
+                QCOMPARE(nv::readRecoveryCopies().value(0).text, QString("xy1;\n"));
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(nv::readRecoveryCopies().value(0).text, QString("xy1;\n"), 10000);
+            QCOMPARE(Ide::bytesOf(a), QByteArray("1;\n"));
+            nv::RecoveryWriter::setJobPostedForTest({});
+            nv::setRecoveryFinalWaitForTest(-1);
+        }   // the window goes: its writer's thread ends with it
+        nv::RecoveryWriter::setJobGateForTest({});
+        nv::RecoveryWriter::setJobPostedForTest({});
+        nv::setRecoveryFinalWaitForTest(-1);
+    }
+
+    // Only a plain file of the user's is a copy: a link in the recovery folder (to a copy-shaped file
+    // elsewhere that names another script), a named pipe or a folder under a copy's name is neither
+    // read nor offered nor taken, and the files it names are left as they are.
+    void copyThatIsNoPlainFile_isNotFollowedNorOffered_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a copy elsewhere") << "link";
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+    }
+    void copyThatIsNoPlainFile_isNotFollowedNorOffered()
+    {
+        QFETCH(QString, kind);
+        Ide ide;
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.path() + "/victim.pl";
+        {
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write("victim;\n"), 8);
+        }
+        const QString target = plantCopy(elsewhere.path() + "/", "9-9-9.copy", victim, "overwritten;\n",
+                                         QDateTime::currentMSecsSinceEpoch());
+        QVERIFY(!target.isEmpty());
+        QDir().mkpath(nv::recoveryFolder());
+        const QString planted = nv::recoveryFolder() + "1-2-3.copy";
+        if (kind == "link")
+            QVERIFY(QFile::link(target, planted));
+        else if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(planted));
+
+        QVERIFY(nv::readRecoveryCopies().isEmpty());
+        QVERIFY(nv::recoveryCopyScriptKey(planted).isEmpty());
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
+        QVERIFY(ide.prompts().messageTexts().isEmpty());
+        QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
+        QVERIFY(QFileInfo(planted).isSymLink() || QFileInfo::exists(planted));   // left where it is
+        QCOMPARE(Ide::bytesOf(victim), QByteArray("victim;\n"));
+        QVERIFY(QFileInfo::exists(target));
+        if (kind == "folder")
+            QDir(planted).removeRecursively();
+        else
+            QFile::remove(planted);
     }
 
     // A copy's own format: every path byte and every character of the text come back.

@@ -329,6 +329,35 @@ private slots:
         QCOMPARE(again.read(QStringLiteral("\\Odd\\") + SettingsStore::escapeSegment(text), QStringLiteral("v")), text);
     }
 
+    // A link (or a pipe) under the settings file's name is not followed: the store refuses it with the
+    // file's name and the reason, and the file the link names is neither read nor written.
+    void file_thatIsALink_isRefusedNotFollowed()
+    {
+        const QString folder = tmp_.filePath(QStringLiteral("linked"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString other = folder + QStringLiteral("/other");
+        {
+            FileSettingsStore s(other);
+            s.write(QStringLiteral("\\View\\Perl"), QStringLiteral("Exe"), QStringLiteral("/other/perl"));
+            s.flush();
+        }
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        const QString path = folder + QStringLiteral("/settings");
+        QVERIFY(QFile::link(other, path));
+        QString what;
+        try {
+            FileSettingsStore s(path);
+        } catch (const nv::SettingsError& e) {
+            what = QString::fromLocal8Bit(e.what());
+        }
+        QVERIFY2(what.contains(path) && what.contains(QStringLiteral("is a link")), qPrintable(what));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
     void file_isPrivateAndWrittenWhole()
     {
         const QString folder = tmp_.filePath(QStringLiteral("cfg/norvane"));

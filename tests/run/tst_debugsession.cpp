@@ -372,6 +372,55 @@ private slots:
         StopClick(nv::test::liveRun());
     }
 
+    // A link (or anything but a plain file) where the pager file goes: the debugger would append its
+    // replies to whatever the link names. The start stops with a box naming the file and the reason;
+    // nothing is started and the file the link names is left as it was.
+    void pagerThatIsALink_stopsTheStartWithItsNameAndReason_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link to a file") << "link" << "is a link";
+        QTest::newRow("dangling link") << "dangling" << "is a link";
+        QTest::newRow("folder") << "folder" << "Is a directory";
+    }
+    void pagerThatIsALink_stopsTheStartWithItsNameAndReason()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        RunProgram program;
+        program.open(0, Script);
+        enableDebugCommands();
+        const QString pager = program.temp + "Pag10.txt";
+        const QString victim = program.root.path() + "/victim.txt";
+        {
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write("keep me\n") == 8);
+        }
+        QFile::remove(pager);
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(pager));
+        else
+            QVERIFY(QFile::link(kind == "link" ? victim : program.root.path() + "/nothing.txt", pager));
+
+        QVERIFY(mainItem("TBXItem13")->click());   // Debug
+        const QStringList shown = fakes().prompts->messageTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains("pager file") && shown.first().contains(pager) && shown.first().contains(reason)
+                     && shown.first().contains("not started"),
+                 qPrintable(shown.first()));
+        QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Idle);
+        QVERIFY(!program.process(0) || !program.process(0)->isAlive());
+        QVERIFY(!QFileInfo::exists(program.root.path() + "/nothing.txt"));
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep me\n"));
+        if (kind == "folder")
+            QDir(pager).removeRecursively();
+        else
+            QFile::remove(pager);
+    }
+
     void wrongInterpreter_showsTheCommandsMessage_data()
     {
         QTest::addColumn<QString>("item");

@@ -26,6 +26,7 @@
 #include <cstring>
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -110,6 +111,43 @@ QByteArray readBytes(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+
+// Clipboard data as another program may answer for it: text announced or not, answered differently at
+// each question, empty, or huge. It counts the questions for its text.
+class FickleMimeData final : public QMimeData {
+public:
+    enum class Kind { NoTextAnnounced, TextNotAnnounced, ChangesEachTime, Empty, Huge };
+    explicit FickleMimeData(Kind kind) : kind_(kind) {}
+    mutable int textAsked = 0;
+    static QString first() { return QStringLiteral("first"); }
+    static QString huge() { return QString(3 * 1024 * 1024, QChar('h')); }
+
+    bool hasFormat(const QString& type) const override
+    {
+        return type == QLatin1String("text/plain") && kind_ != Kind::NoTextAnnounced && kind_ != Kind::TextNotAnnounced;
+    }
+    QStringList formats() const override { return hasFormat("text/plain") ? QStringList{"text/plain"} : QStringList{}; }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (type != QLatin1String("text/plain"))
+            return {};
+        ++textAsked;
+        switch (kind_) {
+        case Kind::NoTextAnnounced: return {};
+        case Kind::TextNotAnnounced: return first();
+        case Kind::ChangesEachTime: return textAsked == 1 ? first() : QString(textAsked * 100000, QChar('x'));
+        case Kind::Empty: return QString();
+        case Kind::Huge: return huge();
+        }
+        return {};
+    }
+
+private:
+    Kind kind_;
+};
 
 } // namespace
 
@@ -330,6 +368,101 @@ private slots:
         QCOMPARE(text(g, 0, 2), QString("xy"));
         QCOMPARE(w->queryString(), QString("k=xy"));
         QCOMPARE(w->queryStringPane()->toPlainText(), QString("k=xy"));
+    }
+
+    // Ctrl+V in a Value cell's editor with whatever the clipboard answers: the data's text is asked for
+    // once and goes in once (or nothing goes in); nothing else of the data is asked again.
+    void pasteOfFickleClipboardData_takesTheTextOnce_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("expected");
+        using K = FickleMimeData::Kind;
+        QTest::newRow("no text") << int(K::NoTextAnnounced) << QString();
+        QTest::newRow("text not announced") << int(K::TextNotAnnounced) << FickleMimeData::first();
+        QTest::newRow("text changes at each question") << int(K::ChangesEachTime) << FickleMimeData::first();
+        QTest::newRow("empty") << int(K::Empty) << QString();
+        QTest::newRow("huge") << int(K::Huge) << FickleMimeData::huge();
+    }
+    void pasteOfFickleClipboardData_takesTheTextOnce()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, expected);
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTableWidget* g = w->queryGrid();
+        clickCell(g, 0, 1);
+        type(g, "k");
+        key(g, Qt::Key_Tab);
+        auto* data = new FickleMimeData(FickleMimeData::Kind(kind));
+        QGuiApplication::clipboard()->setMimeData(data);   // the clipboard owns it from here
+        QPlainTextEdit* e = cellEditor(g);
+        QVERIFY(e);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(text(g, 0, 2), expected, 20000);
+        QVERIFY(data->textAsked <= 1);
+        QVERIFY(cellEditor(g));   // still there, still answering
+        type(g, "");
+        QCOMPARE(text(g, 0, 1), QString("k"));
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // Return in a cell: a key, and a value in a row of one line, end the edit (a line break there would
+    // be sent as %0D%0A); a value in a row that shows several lines, a comment, and Shift+Return in a
+    // value start a new line; Ctrl+Return always ends the edit.
+    void returnInACell_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("scrolling");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("newLine");
+        const int none = 0, shift = int(Qt::ShiftModifier), ctrl = int(Qt::ControlModifier);
+        QTest::newRow("key") << 1 << false << none << false;
+        QTest::newRow("key, Enter on the keypad") << 1 << false << int(Qt::KeypadModifier) << false;
+        QTest::newRow("key of a scrolling text box") << 1 << true << none << false;
+        QTest::newRow("key, Shift") << 1 << false << shift << false;
+        QTest::newRow("value of a one-line row") << 2 << false << none << false;
+        QTest::newRow("value of a scrolling text box") << 2 << true << none << true;
+        QTest::newRow("value of a one-line row, Shift") << 2 << false << shift << true;
+        QTest::newRow("value of a scrolling text box, Ctrl") << 2 << true << ctrl << false;
+        QTest::newRow("comment") << 3 << false << none << true;
+    }
+    void returnInACell()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, scrolling);
+        QFETCH(int, modifiers);
+        QFETCH(bool, newLine);
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTableWidget* g = w->queryGrid();
+        if (scrolling) {
+            clickCell(g, 0, 2);
+            w->item("TBXItem41")->click();   // Scrolling Text Box
+            QCOMPARE(text(g, 0, 0), ScrollingTextBox);
+        } else {
+            clickCell(g, 0, 1);
+            type(g, "name");
+            key(g, Qt::Key_Tab);
+            type(g, "Jay");
+        }
+        clickCell(g, 0, column);
+        QVERIFY(cellEditor(g));
+        type(g, "ab");
+        const Qt::Key k = modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+        key(g, k, Qt::KeyboardModifiers(modifiers));
+        if (newLine) {
+            QVERIFY(cellEditor(g));
+            type(g, "c");
+            key(g, Qt::Key_Return, Qt::ControlModifier);
+            QVERIFY(!cellEditor(g));
+            QCOMPARE(text(g, 0, column), QString("ab\r\nc"));
+        } else {
+            QVERIFY(!cellEditor(g));
+            QCOMPARE(text(g, 0, column), QString("ab"));
+            QVERIFY(!w->queryStringPane()->toPlainText().contains("%0D%0A"));
+            QCOMPARE(g->currentRow(), 0);
+            QCOMPARE(g->currentColumn(), column);
+        }
     }
 
     void enterMakesANewLineAndCtrlEnterEndsTheEdit()

@@ -60,12 +60,13 @@ private slots:
         QApplication::setActiveWindow(w);
         QTableWidget* g = w->queryGrid();
 
-        // Row 1 by typing: key, Tab, a value with a line break (Enter inside the cell).
+        // Row 1 by typing: key, Tab, a value with a line break (Shift+Enter inside the cell of a
+        // one-line row).
         clickCell(g, 0, 1);
         QTest::keyClicks(keyTarget(g), "say");
         QTest::keyClick(keyTarget(g), Qt::Key_Tab);
         QTest::keyClicks(keyTarget(g), "hi there");
-        QTest::keyClick(keyTarget(g), Qt::Key_Return);
+        QTest::keyClick(keyTarget(g), Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClicks(keyTarget(g), "&bye");
         QTest::keyClick(keyTarget(g), Qt::Key_Return, Qt::ControlModifier);
         // Row 2: a check box from the component popup, then checked from the toolbar.

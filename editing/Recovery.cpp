@@ -131,6 +131,7 @@ TMF_Cod* openCopy(EditingSubsystem& editing, const RecoveryCopy& copy)
     if (!window->ScriptModified)
         window->DCMemo1Change();
     setScriptEncoding(editor, copy.encoding);
+    setScriptByteOrderMark(editor, copy.byteOrderMark);
     editor->setLineEndFormat(copy.format);
     // The file as it was when the text was kept: a change since then is asked about before a save.
     if (ownName)

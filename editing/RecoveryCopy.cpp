@@ -178,6 +178,8 @@ QByteArray recoveryCopyHeader(const RecoveryCopy& copy)
     out += "path " + pathBytes.toPercentEncoding() + '\n';
     out += "caption " + copy.caption.toUtf8().toPercentEncoding() + '\n';
     out += QByteArray("encoding ") + (copy.encoding == Encoding::Windows1252 ? "Windows-1252" : "UTF-8") + '\n';
+    if (copy.byteOrderMark)
+        out += "byte-order-mark yes\n";
     out += "line-end " + formatCode(copy.format) + '\n';
     if (copy.stamp.valid) {
         const FileStamp& s = copy.stamp;
@@ -210,6 +212,8 @@ bool parseRecoveryCopy(const QByteArray& bytes, RecoveryCopy* copy)
             c.caption = QString::fromUtf8(QByteArray::fromPercentEncoding(value));
         } else if (key == "encoding") {
             c.encoding = value == "Windows-1252" ? Encoding::Windows1252 : Encoding::Utf8;
+        } else if (key == "byte-order-mark" && value == "yes") {
+            c.byteOrderMark = true;
         } else if (key == "line-end") {
             c.format = value == "W" ? LineEndFormat::Windows : value == "M" ? LineEndFormat::Mac : LineEndFormat::Unix;
         } else if (key == "stamp" && value != "-") {

@@ -26,6 +26,7 @@ struct RecoveryCopy {
     QByteArray pathBytes;  // the bytes of that file's path ("" while not known: path's own bytes)
     QString caption;       // its window's caption
     Encoding encoding = Encoding::Utf8;
+    bool byteOrderMark = false;   // its file starts with a UTF-8 byte order mark
     LineEndFormat format = LineEndFormat::Unix;
     FileStamp stamp;       // its file as last read or saved (invalid: no file)
     qint64 savedMs = 0;    // when the text was kept (ms since the epoch; 0: not written in the copy)

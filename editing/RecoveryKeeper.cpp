@@ -119,6 +119,7 @@ bool RecoveryKeeper::keepWindow(TMF_Cod* window, std::function<void(bool)> done)
     copy.path = slots_.PathOfSlot(slot->index());
     copy.caption = window->windowTitle();
     copy.encoding = scriptEncoding(editor);
+    copy.byteOrderMark = scriptByteOrderMark(editor);
     copy.format = editor->lineEndFormat();
     copy.stamp = scriptStamp(editor);
     copy.pathBytes = copy.stamp.valid ? nativePath(copy.path) : copy.path.toUtf8();

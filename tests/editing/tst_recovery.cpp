@@ -451,6 +451,30 @@ private slots:
         ::unlink(bytes.constData());
     }
 
+    // A script whose file starts with a UTF-8 byte order mark keeps it through a recovery copy: the
+    // save after the copy was taken back writes the mark again, in front of the recovered text.
+    void byteOrderMark_survivesTheRecoveryCopy()
+    {
+        Ide ide;
+        const QString path = ide.files + "/marked.pl";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write("\xef\xbb\xbf" "1;\n"), qint64(6));
+        }
+        ide.open(path);
+        Ide::type(0, "x");
+        QCOMPARE(nv::writeRecoveryCopies(nv::test::ProgramFixture::editing()), 1);
+        endAbruptlyAndStartAgain(ide);
+
+        ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
+        nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
+        QCOMPARE(Ide::editor(0)->wholeText(), QString("x1;\n"));
+        QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), *nv::test::mainWindow()->slotAt(0)));
+        QCOMPARE(Ide::bytesOf(path), QByteArray("\xef\xbb\xbf" "x1;\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(allCopyFiles().isEmpty(), 10000);
+    }
+
     // Two copies of one script that two ended programs left (the first kept at a start that was
     // cancelled, the second at a later end): one question, with the newest text; taking it leaves one
     // copy, and the save removes it, so no later start asks again. A copy of a script that is written
@@ -817,6 +841,7 @@ private slots:
         copy.path = QFile::decodeName("/tmp/odd\nname \xff/caf\xe9.pl");
         copy.caption = "caf\u00e9.pl";
         copy.encoding = nv::Encoding::Windows1252;
+        copy.byteOrderMark = true;
         copy.format = nv::LineEndFormat::Mac;
         copy.stamp.valid = true;
         copy.stamp.device = 1;
@@ -831,6 +856,7 @@ private slots:
         QCOMPARE(QFile::encodeName(back.path), QFile::encodeName(copy.path));
         QCOMPARE(back.caption, copy.caption);
         QCOMPARE(int(back.encoding), int(copy.encoding));
+        QCOMPARE(back.byteOrderMark, copy.byteOrderMark);
         QCOMPARE(int(back.format), int(copy.format));
         QVERIFY(back.stamp == copy.stamp);
         QCOMPARE(back.text, copy.text);

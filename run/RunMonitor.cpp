@@ -500,11 +500,10 @@ void RunMonitor::startTimer1()
 {
     if (!timer1_)
         return;
-    if (!anyRunLive()) {
-        enableStop();   // nothing runs: the Stop items are set once, and no timer is left running
-        return;
-    }
-    if (!timer1_->isActive())
+    // The Stop items follow at once (a run just started, a script window came on); while something
+    // runs the timer keeps them in line, and when nothing does no timer is left running.
+    enableStop();
+    if (anyRunLive() && !timer1_->isActive())
         timer1_->start();
 }
 

@@ -186,19 +186,31 @@ private slots:
 
     // perl5db writes a statement over several lines, and a following "sub name {" line, in the same form
     // as the stop itself when the script's name is short: the stop is the first of them.
-    void breakpointOnHash_overSeveralLines_marksItsFirstLine()
+    void stopOnHash_overSeveralLines_marksItsFirstLine_data()
     {
+        QTest::addColumn<bool>("breakpoint");
+        QTest::newRow("Debug (F5)") << false;
+        QTest::newRow("Run/Continue to a breakpoint") << true;
+    }
+    void stopOnHash_overSeveralLines_marksItsFirstLine()
+    {
+        QFETCH(bool, breakpoint);
         RunProgram program;
         QTemporaryDir dir(QStringLiteral("/tmp/nvXXXXXX"));   // a short name: perl5db's short form
         QVERIFY(dir.isValid());
         TMF_Cod* w = program.openSaved(0, dir.filePath("h.pl"), MultiLineScript);
         QVERIFY(w);
         enableDebugCommands();
-        w->editor()->moveCaret(2, 0);               // line 3: "my %h = ("
-        QVERIFY(mainItem("ToggleBreakpoint1")->click());
+        if (breakpoint) {
+            w->editor()->moveCaret(2, 0);           // line 3: "my %h = ("
+            QVERIFY(mainItem("ToggleBreakpoint1")->click());
+        }
         w->editor()->moveCaret(10, 0);
 
-        RunContinueClick(nv::test::liveRun());      // F5
+        if (breakpoint)
+            RunContinueClick(nv::test::liveRun());
+        else
+            QVERIFY(mainItem("TBXItem13")->click());   // the first statement is the hash on line 3
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
         const QString last = dir.filePath("h.pl") + ":6):";
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(last); }, 15000),

@@ -531,8 +531,11 @@ void RunMonitor::watchProcessEnd(const ScriptRun& started)
     if (!process || !process->isStarted() || !timer2_)
         return;
     const int fd = int(::syscall(SYS_pidfd_open, process->waitedPid(), 0));
-    if (fd < 0)
+    if (fd < 0) {
+        // Ended and collected already (a look at the Stop items polls it): its end shows at once too.
+        QTimer::singleShot(0, this, [this] { tick(); });
         return;
+    }
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, timer2_.data());
     connect(notifier, &QSocketNotifier::activated, this, [this, notifier, fd] {
         notifier->setEnabled(false);
@@ -632,8 +635,8 @@ void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState)
     RunMonitor& monitor = run.monitor();
     monitor.followStarted(r);
     monitor.startTimer2();
+    monitor.watchProcessEnd(started);   // before the Stop items' look, which may collect a quick end
     monitor.startTimer1();
-    monitor.watchProcessEnd(started);
 }
 
 void RunMonitor::tick()

@@ -59,6 +59,10 @@ void TMF_Start::ActivateSlot(int slot)
     const bool modified = slotWindows_.scriptModified(slot);
     slotWindows_.setStatusText(slot, 1, slotWindows_.pageIndex(slot) == PageScript && modified ? Modified : QString());
     UpdateSaveCommands(modified);
+
+    // Stop follows the newly active script's run at once, not at the next look of the Stop timer.
+    if (ScriptSlot* activated = slotAt(slot))
+        emit slotEvents_.activeScriptChanged(*activated);
 }
 
 void TMF_Start::EditorFocusEntered(int slot)

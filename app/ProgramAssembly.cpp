@@ -139,6 +139,9 @@ void connectSlotEvents(TMF_Start& window, ProgramSubsystems& subsystems)
     // The execution directory shown follows a slot whose window read a file of another folder.
     QObject::connect(&events, &nv::SlotEvents::slotFolderChanged, &subsystems,
                      [run](const ScriptSlot& slot) { nv::ShowExecutionDirectory(*run, &slot); });
+    // The Stop items follow the active script's run from the moment it is active.
+    QObject::connect(&events, &nv::SlotEvents::activeScriptChanged, &subsystems,
+                     [run](ScriptSlot&) { run->monitor().enableStop(); });
     // A new script window gets the run engine's page handlers, and the run monitor looks at the Stop items.
     QObject::connect(&events, &nv::SlotEvents::slotOpened, &subsystems, [run](ScriptSlot& slot) { run->scriptOpened(slot); });
     // As the program ends, the slots' run handles and run files go.

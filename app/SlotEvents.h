@@ -39,6 +39,9 @@ signals:
     // The slot's window came to the front: it is the active script at the head of the visit order, its
     // commands follow it and its shown page has the focus.
     void slotActivated(ScriptSlot& slot);
+    // The slot became the active script (ActivateSlot: its window came on, its Run list entry or a
+    // start made it so): what follows the active script's run (the Stop items) follows at once.
+    void activeScriptChanged(ScriptSlot& slot);
     // The slot's window is about to close: the close was allowed and the slot's run stopped; the window
     // is still listed and its editor still there.
     void slotClosing(ScriptSlot& slot);

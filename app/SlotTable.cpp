@@ -35,12 +35,6 @@ QString twinName(int entry)         // 0..9
     return nv::mainitem::windowPathItem(entry);
 }
 
-// A Window-menu entry shows the file name as it is: an '&' in it is no access key.
-QString entryCaption(const QString& fileName)
-{
-    return QString(fileName).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 nv::Command* menuItem(const TMF_Start& m, const QString& name)
 {
     return m.commands() ? m.commands()->command(name) : nullptr;
@@ -110,7 +104,7 @@ void TMF_Start::RegisterScriptWindow(int slot, const QString& path)
         if (!entry || !twin || entry->isVisible())
             continue;
         twin->setCaption(path);
-        entry->setCaption(entryCaption(FileNameOfPath(path)));
+        entry->setCaption(FileNameOfPath(path));
         entry->setVisible(true);
         break;
     }
@@ -230,7 +224,7 @@ void TMF_Start::RenameScriptEntries(int slot, const QString& newPath)
         if (!entry || !twin || !entry->isVisible() || twin->caption() != oldPath)
             continue;
         twin->setCaption(newPath);
-        entry->setCaption(entryCaption(FileNameOfPath(newPath)));
+        entry->setCaption(FileNameOfPath(newPath));
         return;
     }
 }

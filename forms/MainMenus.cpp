@@ -44,7 +44,8 @@ void addToolBarRows(CommandTable& t)
     // The Run/Continue list: captions and visibility are set at run time.
     for (int k = 18; k <= 27; ++k) {
         const QString name = QStringLiteral("TBXItem%1").arg(k);
-        t.add({.name = name, .parent = "TBXSubmenuItem1", .caption = "+", .flags = Hidden, .handler = name + "Click"});
+        t.add({.name = name, .parent = "TBXSubmenuItem1", .caption = "+", .flags = Hidden | PlainCaption,
+               .handler = name + "Click"});
     }
     t.add({
         {.name = "TBXItem13", .parent = tb, .hint = "Debug", .image = ImgDebug, .flags = Disabled, .handler = "TBXItem13Click"},
@@ -71,7 +72,7 @@ void addFileEditSearchRows(CommandTable& t)
     });
     for (int entry = 1; entry <= 15; ++entry) {  // the reopen list
         const QString name = mainitem::reopenItem(entry);
-        t.add({.name = name, .parent = "ReOpen1", .flags = Hidden, .handler = name + "Click"});
+        t.add({.name = name, .parent = "ReOpen1", .flags = Hidden | PlainCaption, .handler = name + "Click"});
     }
     t.add({
         {.name = "N3", .parent = "File1", .kind = K::Separator},

@@ -83,7 +83,7 @@ void addPerlWindowHelpRows(CommandTable& t)
         {.name = "Environmentvariables1", .parent = "Perl1", .caption = "&Environment Variables...", .handler = "Environmentvariables1Click"},
         {.name = "TBXSubmenuItem3", .parent = "Perl1", .kind = K::Submenu, .caption = "E&xecution Directory"},
         // Shows the execution directory in effect; it has no handler.
-        {.name = "TBXItem34_W", .parent = "TBXSubmenuItem3", .image = ImgExecutionDirectory},
+        {.name = "TBXItem34_W", .parent = "TBXSubmenuItem3", .image = ImgExecutionDirectory, .flags = PlainCaption},
         {.name = "TBXSeparatorItem5", .parent = "TBXSubmenuItem3", .kind = K::Separator},
         {.name = "TBXItem35", .parent = "TBXSubmenuItem3", .caption = "&Set Execution Directory by Active Script", .flags = AutoCheck,
          .handler = "TBXItem35Click"},
@@ -93,7 +93,7 @@ void addPerlWindowHelpRows(CommandTable& t)
     // The ten recent execution directories: TBXItem37_1 .. TBXItem46_10.
     for (int k = 1; k <= 10; ++k) {
         const QString name = QStringLiteral("TBXItem%1_%2").arg(36 + k).arg(k);
-        t.add({.name = name, .parent = "TBXSubmenuItem3", .flags = Hidden, .handler = name + "Click"});
+        t.add({.name = name, .parent = "TBXSubmenuItem3", .flags = Hidden | PlainCaption, .handler = name + "Click"});
     }
     t.add({
         {.name = "N33", .parent = "Perl1", .kind = K::Separator},
@@ -126,10 +126,10 @@ void addPerlWindowHelpRows(CommandTable& t)
     // The open scripts' file names (N1001, N1011 .. N1091) and their full paths (TBXItem39 .. TBXItem48).
     for (int k = 0; k <= 9; ++k) {
         const QString name = QStringLiteral("N10%1").arg(k) + QLatin1Char('1');
-        t.add({.name = name, .parent = w, .flags = Hidden, .handler = name + "Click"});
+        t.add({.name = name, .parent = w, .flags = Hidden | PlainCaption, .handler = name + "Click"});
     }
     for (int k = 39; k <= 48; ++k)
-        t.add({.name = QStringLiteral("TBXItem%1").arg(k), .parent = w, .flags = Hidden});
+        t.add({.name = QStringLiteral("TBXItem%1").arg(k), .parent = w, .flags = Hidden | PlainCaption});
 
     t.add({
         {.name = "Help1", .parent = kBar, .kind = K::Submenu, .caption = "&Help"},

@@ -78,7 +78,8 @@ void addSidePanelRows(CommandTable& t)
     });
     for (int place = 1; place <= 15; ++place) {
         const QString name = QStringLiteral("TBXItem%1").arg(26 - place);   // place 1 is TBXItem25
-        t.add({.name = name, .parent = "TBXSubmenuItem1", .caption = "-", .flags = Hidden, .handler = name + "Click"});
+        t.add({.name = name, .parent = "TBXSubmenuItem1", .caption = "-", .flags = Hidden | PlainCaption,
+               .handler = name + "Click"});
     }
     t.add({
         {.name = "TBXItem42", .parent = "TBXSubmenuItem1", .caption = "Empty List", .flags = Disabled | Hidden},

@@ -31,6 +31,11 @@ constexpr int kMaxClickDepth = 8;
 
 } // namespace
 
+QString escapeAccessKeys(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 QString stripAccessKeys(const QString& caption)
 {
     QString out;
@@ -179,6 +184,14 @@ void Command::setShowsCaption(bool on)
     syncAll();
 }
 
+void Command::setPlainCaption(bool on)
+{
+    if (plainCaption_ == on)
+        return;
+    plainCaption_ = on;
+    syncAll();
+}
+
 void Command::uncheckGroupSiblings()
 {
     if (group_ == 0 || !parent_)
@@ -312,11 +325,11 @@ void Command::syncView(const View& v) const
         return;
     const QSignalBlocker block(a);
     if (kind_ != CommandKind::Separator) {
-        QString text = caption_;
+        QString text = plainCaption_ ? escapeAccessKeys(caption_) : caption_;
         if (v.inMenu && !shortcut_.isEmpty() && !isContainer())
             text += QLatin1Char('\t') + shortcutText();
         a->setText(text);
-        const QString plain = stripAccessKeys(caption_).trimmed();
+        const QString plain = (plainCaption_ ? caption_ : stripAccessKeys(caption_)).trimmed();
         a->setIconText(plain);
         a->setToolTip(hint_.isEmpty() ? plain : hint_);
         a->setStatusTip(hint_);

@@ -76,6 +76,10 @@ public:
     // On a toolbar: show the caption beside the picture (items show only their picture otherwise).
     bool showsCaption() const { return showCaption_; }
     void setShowsCaption(bool on);
+    // The caption is shown as it stands (a file name or a folder): an '&' in it is no access-key mark.
+    // caption() keeps the text as it was set.
+    bool plainCaption() const { return plainCaption_; }
+    void setPlainCaption(bool on);
 
     QString handlerName() const { return handlerName_; }
     void setHandlerName(const QString& name) { handlerName_ = name; }
@@ -131,7 +135,7 @@ private:
     int image_ = -1;
     int group_ = 0;
     bool enabled_ = true, checked_ = false, visible_ = true, autoCheck_ = false;
-    bool split_ = false, showCaption_ = false;
+    bool split_ = false, showCaption_ = false, plainCaption_ = false;
     Handler handler_;
     QPointer<Command> forward_;
     std::vector<View> views_;
@@ -140,5 +144,7 @@ private:
 
 // Removes '&' access-key marks ("&&" stays one '&').
 QString stripAccessKeys(const QString& caption);
+// The caption that shows `text` as it stands: every '&' doubled, so none marks an access key.
+QString escapeAccessKeys(const QString& text);
 
 } // namespace nv

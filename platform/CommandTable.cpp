@@ -52,6 +52,7 @@ Command* CommandTable::add(const CommandRow& row)
     c->autoCheck_ = row.flags & AutoCheck;
     c->split_ = row.flags & SplitButton;
     c->showCaption_ = row.flags & ShowCaption;
+    c->plainCaption_ = row.flags & PlainCaption;
     c->group_ = row.group;
     c->handlerName_ = row.handler;
     if (row.flags & Checked)

@@ -28,6 +28,7 @@ enum CommandFlag : unsigned {
     AutoCheck = 0x08,
     SplitButton = 0x10,   // drop-down button whose button part runs the item's own click
     ShowCaption = 0x20,   // toolbar item that shows its caption beside its picture
+    PlainCaption = 0x40,  // the caption is a file name or a folder, set at run time: shown as it stands
 };
 
 struct CommandRow {

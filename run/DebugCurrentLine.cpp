@@ -11,6 +11,7 @@
 #include "scriptwin/ScriptWindow.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QRegularExpression>
 #include <climits>
 
 namespace nv {
@@ -47,23 +48,92 @@ int DebuggerLocationLine(const QString& firstLine, const QString& locationName)
     return int(value);
 }
 
+namespace {
+
+// One location line of the debugger: "Pkg::sub(file:N):", followed by a tab and the line's source (the
+// short form) or by nothing (the long form, whose source lines follow as "N:<tab>source"); a prompt may
+// stand before it on the same line.
+struct DebuggerLocation {
+    QString place;   // the package and sub before the parenthesis
+    QString file;
+    int line = 0;
+    bool withSource = false;
+    bool afterPrompt = false;   // a prompt stands before it: a stop of its own
+};
+
+bool parseDebuggerLocation(const QString& text, DebuggerLocation* out)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^\\s*(DB<+\\d+>+\\s*)?([^(\\s]*)\\((.+?):(\\d{1,9})\\):(?:(\\t.*)|\\s*)$"));
+    // The prompt comes with the terminal's underline and colour sequences.
+    static const QRegularExpression sequences(QStringLiteral("\\x1b\\[[0-9;?]*[A-Za-z]"));
+    QString plain = text;
+    plain.remove(sequences);
+    const QRegularExpressionMatch m = pattern.match(plain);
+    if (!m.hasMatch())
+        return false;
+    out->afterPrompt = m.capturedLength(1) > 0;
+    out->place = m.captured(2);
+    out->file = m.captured(3);
+    out->line = m.captured(4).toInt();
+    out->withSource = m.capturedLength(5) > 0;
+    return out->line > 0;
+}
+
+bool namesScript(const QString& file, const QString& locationName)
+{
+    return !locationName.isEmpty()
+        && (file == locationName
+            || (file.endsWith(locationName) && file.at(file.size() - locationName.size() - 1) == QLatin1Char('/')));
+}
+
+} // namespace
+
+int DebuggerStopLine(const QStringList& lines, const QString& locationName)
+{
+    bool stopped = false, ended = false;
+    DebuggerLocation stop, previous;
+    bool previousIsLocation = false;
+    for (QString line : lines) {
+        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        DebuggerLocation here;
+        if (!parseDebuggerLocation(line, &here)) {
+            if (line.contains(ScriptEndedText()))
+                ended = true;   // the script ended after the stops so far: it stands at no line
+            previousIsLocation = false;
+            continue;
+        }
+        // A line of the same place numbered on by one, right after one with its source, is the rest of
+        // that stop's statement (or a line that takes no breakpoint after it), not a stop of its own.
+        const bool continues = previousIsLocation && !here.afterPrompt && previous.withSource && here.withSource
+            && here.place == previous.place && here.file == previous.file && here.line == previous.line + 1;
+        if (!continues) {
+            stop = here;
+            stopped = true;
+            ended = false;
+        }
+        previous = here;
+        previousIsLocation = true;
+    }
+    if (ended)
+        return DebuggerEnded;
+    if (!stopped)
+        return 0;
+    return namesScript(stop.file, locationName) ? stop.line : DebuggerElsewhere;
+}
+
 int DebuggerPaneLocation(const SlotRun& entry, QsciScintilla* pane)
 {
     if (!pane)
         return 0;
     // The pane holds one command's exchange; a step that was typed while another ran adds its stop
-    // after the earlier one: the last location is where the debugger stands.
-    const QString name = DebuggerLocationName(entry);
-    for (int i = pane->lines() - 1; i >= 0; --i) {
-        QString line = pane->text(i);
-        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.contains(ScriptEndedText()))
-            return -1;   // the script ended after its last location: the debugger stands at no line
-        if (const int n = DebuggerLocationLine(line, name))
-            return n;
-    }
-    return 0;
+    // after the earlier one: the last stop is where the debugger stands.
+    QStringList lines;
+    lines.reserve(pane->lines());
+    for (int i = 0; i < pane->lines(); ++i)
+        lines.append(pane->text(i));
+    return DebuggerStopLine(lines, DebuggerLocationName(entry));
 }
 
 QString ScriptEndedText()
@@ -88,6 +158,7 @@ void TrackDebuggerLine(RunSubsystem& run, ScriptSlot& s, int reset)
         // and not at all when the editor no longer has it.
         const int n = DebuggerPaneLocation(r, w->pagerPane());
         if (n < 0 && r.LastDebugLine != 0) {
+            // The script ended, or the debugger stands in another file: no line of the script is current.
             w->editor()->clearCurrentLineHighlight();
             r.LastDebugLine = 0;
         } else if (n > 0 && n != r.LastDebugLine) {

@@ -119,15 +119,13 @@ void typeCommand(const SlotRun& entry, const QString& text, bool echo = true)
     TypeToConsole(entry, text);
 }
 
-// The line of the first location the terminal shows (the debugger's first stop); 0 when there is none
-// (the script ended, or did not compile, before its first statement).
+// The script line of the debugger's first stop, as the terminal shows it up to the first prompt; 0 when
+// there is none (the script ended, or did not compile, before its first statement) or it is in another
+// file.
 int firstLocation(const SlotRun& entry, const QByteArray& shown)
 {
-    const QString name = DebuggerLocationName(entry);
-    for (const QByteArray& line : shown.split('\n'))
-        if (const int n = DebuggerLocationLine(QString::fromUtf8(line).trimmed(), name))
-            return n;
-    return 0;
+    const int n = DebuggerStopLine(QString::fromUtf8(shown).split(QLatin1Char('\n')), DebuggerLocationName(entry));
+    return n > 0 ? n : 0;
 }
 
 // True when the error file of the slot's run entry holds more than blanks (perl wrote messages).

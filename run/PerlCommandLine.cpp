@@ -34,10 +34,16 @@ QStringList perlSwitches(PerlCommand command, bool warnings)
 }
 
 QStringList perlArguments(PerlCommand command, bool warnings, const QString& tempScript,
-                          const QStringList& inputFiles)
+                          const QStringList& inputFiles, const QStringList& lineSwitches)
 {
     QStringList args = perlSwitches(command, warnings);
-    args.reserve(args.size() + 1 + inputFiles.size());
+    args.reserve(args.size() + lineSwitches.size() + 1 + inputFiles.size());
+    for (const QString& s : lineSwitches) {
+        const bool given = (s == QLatin1String("-w") && warnings)
+            || (s == QLatin1String("-c") && command == PerlCommand::SyntaxCheck);
+        if (!given)
+            args.append(s);
+    }
     args.append(tempScript);
     args.append(inputFiles);
     return args;

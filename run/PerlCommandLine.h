@@ -16,9 +16,11 @@ QString perlSwitchText(PerlCommand command, bool warnings);
 // The same switches as arguments: {"-w"} / {}, {"-cw"} / {"-c"}, {"-wd"} / {"-d"}.
 QStringList perlSwitches(PerlCommand command, bool warnings);
 
-// argv[1..]: the switches, the temporary script's path, then one argument per input file, in list order.
+// argv[1..]: the switches, then `lineSwitches` (those of the script's "#!" line, run/InterpreterLineSwitches.h,
+// less one the switches already give), the temporary script's path, then one argument per input file, in
+// list order.
 QStringList perlArguments(PerlCommand command, bool warnings, const QString& tempScript,
-                          const QStringList& inputFiles = {});
+                          const QStringList& inputFiles = {}, const QStringList& lineSwitches = {});
 
 // A row of the input-file list: its number cell, its " File" cell (file name) and its " Path" cell
 // (folder, normally with its trailing '/').

@@ -1,5 +1,7 @@
 #include "run/RunFiles.h"
 
+#include "run/InterpreterLineSwitches.h"
+
 #include "app/BreakpointLine.h"
 #include "platform/NativePath.h"
 #include "platform/TempFolder.h"
@@ -166,7 +168,9 @@ QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLin
     QByteArray bytes = redirectLineBytes(redirect, scriptFile);
     bytes += '\n';
     const qsizetype count = editorLines.size();
-    const qsizetype from = startsWithInterpreterLine(editorLines) ? 1 : 0;
+    // A "#!" line whose switches perl refuses stays, so that perl refuses it as it would the script.
+    const qsizetype from =
+        startsWithInterpreterLine(editorLines) && interpreterLineSwitches(editorLines).refused.isEmpty() ? 1 : 0;
     // The next line is the editor's line 1 (or 2 after a "#!" line, which the redirecting line replaced).
     const QByteArray name = lineDirectiveBytes(scriptFile);
     if (!name.isEmpty())

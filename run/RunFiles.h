@@ -9,8 +9,10 @@
 //
 // Every editor line runs: the redirecting line is followed by a "#line 1" directive, so the line numbers
 // perl reports for the copy are the editor's line numbers. A "#!" line 1 is the exception: it is replaced
-// by the redirecting line (it is a comment, and its switches must not take part: perl would read them
-// from a "#!" line numbered 1), and the directive says "#line 2" for the editor's line 2.
+// by the redirecting line (it is a comment; perl would read it again from a line numbered 1, and would
+// run another program named there), and the directive says "#line 2" for the editor's line 2. Its
+// switches reach perl on the command line (run/InterpreterLineSwitches.h); a line whose switches perl
+// refuses is kept, and perl stops at it with its own message.
 //
 // The directive also names the script's saved file, so __FILE__, caller, die and warn (and the debugger's
 // locations) name the user's script and not the copy. perl reads the name up to the next '"' when it is
@@ -78,7 +80,8 @@ QString lineDirectiveName(const QString& scriptFile);
 QString runningScriptName(const RunFileSet& files, const QString& scriptFile);
 
 // Bytes of the temporary script: the redirecting line (file-name bytes), then "#line 1" and every editor
-// line, or, when line 1 is a "#!" line, "#line 2" and the editor's lines 2..n; the directive names
+// line, or, when line 1 is a "#!" line (whose switches perl does not refuse), "#line 2" and the editor's
+// lines 2..n; the directive names
 // `scriptFile` when lineDirectiveName can give it (its bytes are the file system's). The editor's lines
 // are in the given encoding, joined by LF, with no line end after the last one (the lines of a text that
 // ends with a line break end with an empty one, so the copy ends as the editor's text does).

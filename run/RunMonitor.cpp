@@ -501,11 +501,10 @@ void RunMonitor::startTimer1()
 {
     if (!timer1_)
         return;
-    if (!anyRunLive()) {
-        enableStop();   // nothing runs: the Stop items are set once, and no timer is left running
-        return;
-    }
-    if (!timer1_->isActive())
+    // The Stop items follow at once (a run just started, a script window came on); while something
+    // runs the timer keeps them in line, and when nothing does no timer is left running.
+    enableStop();
+    if (anyRunLive() && !timer1_->isActive())
         timer1_->start();
 }
 
@@ -533,8 +532,11 @@ void RunMonitor::watchProcessEnd(const ScriptRun& started)
     if (!process || !process->isStarted() || !timer2_)
         return;
     const int fd = int(::syscall(SYS_pidfd_open, process->waitedPid(), 0));
-    if (fd < 0)
+    if (fd < 0) {
+        // Ended and collected already (a look at the Stop items polls it): its end shows at once too.
+        QTimer::singleShot(0, this, [this] { tick(); });
         return;
+    }
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, timer2_.data());
     connect(notifier, &QSocketNotifier::activated, this, [this, notifier, fd] {
         notifier->setEnabled(false);
@@ -634,8 +636,8 @@ void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState)
     RunMonitor& monitor = run.monitor();
     monitor.followStarted(r);
     monitor.startTimer2();
+    monitor.watchProcessEnd(started);   // before the Stop items' look, which may collect a quick end
     monitor.startTimer1();
-    monitor.watchProcessEnd(started);
 }
 
 void RunMonitor::tick()

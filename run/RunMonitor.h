@@ -41,7 +41,7 @@ public:
     QTimer* timer2() const { return timer2_; }
     // Switches a timer on. Both run only while a run, check or debug session of some slot is followed or
     // its process (or a process it started) lives; the tick after the last one ends stops them. Timer1
-    // asked for while nothing runs only sets the Stop items once.
+    // sets the Stop items at once, also when nothing runs (it then does not start).
     void startTimer1();
     void startTimer2();
     // A slot is followed, its process lives, or a closed slot still waits to be set idle.

@@ -2,6 +2,7 @@
 
 #include "platform/EnvModel.h"
 #include "process/ChildProcess.h"
+#include "run/InterpreterLineSwitches.h"
 #include "run/RequestVariables.h"
 
 #include <QLocale>
@@ -82,7 +83,8 @@ StartOutcome ScriptRun::start(const ScriptStart& request, std::unique_ptr<ChildP
     ChildProcess::Options options;
     options.program = request_.interpreter;
     options.arguments =
-        perlArguments(request_.command, request_.warnings, files_.tempScript, request_.inputFiles);
+        perlArguments(request_.command, request_.warnings, files_.tempScript, request_.inputFiles,
+                      interpreterLineSwitches(request_.editorLines).switches);
     options.workingFolder = childWorkingFolder(request_.executionDirectory);
     QProcessEnvironment environment = EnvModel::instance().environment();
     for (const RequestVariable& v : cgiRequestVariables(!request_.post, request_.post ? QString() : request_.query,

@@ -36,11 +36,6 @@ const ComponentItem kComponents[] = {
 
 const QString kQueryFilter = QStringLiteral("Input Values (*.mrb)|*.MRB");
 
-QString escapeAccessKeys(QString caption)
-{
-    return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
 } // namespace
 
 // ---- components ---------------------------------------------------------------------------------------

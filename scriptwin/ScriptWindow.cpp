@@ -2,6 +2,7 @@
 // adjustment, page change, the input-line check box), the status bar, the embedded browsers on demand and
 // the event bindings. Activation and closing are in ScriptWindowLifecycle.cpp, placement in
 // ScriptWindowPlacement.cpp, the editor's events in ScriptWindowEditor.cpp.
+#include "scriptwin/InputLineHint.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include "platform/ErrorBox.h"
@@ -428,6 +429,7 @@ void TMF_Cod::bindPartEvents(nv::ScriptPart part)
         break;
     case ScriptPart::OutputPage:
         connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+        nv::AttachInputLineHint(this);
         connect(PageControl3, &QStackedWidget::currentChanged, this, [this](int index) {
             if (index == OutputInBrowser && pageIndex() == PageStdOutput)
                 outputBrowser();

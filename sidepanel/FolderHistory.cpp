@@ -51,8 +51,8 @@ void FolderHistory::setPlace(int place, const QString& folder)
 {
     places_[size_t(place - 1)] = folder;
     if (Command* item = commands_.command(itemName(place))) {
-        // An "&" in a path is shown as itself, not as an access key.
-        item->setCaption(folder.isEmpty() ? QStringLiteral("+") : QString(folder).replace(QLatin1Char('&'), QLatin1String("&&")));
+        // An "&" in a path is shown as itself (the item's caption is plain), not as an access key.
+        item->setCaption(folder.isEmpty() ? QStringLiteral("+") : folder);
         item->setVisible(!folder.isEmpty());
     }
 }

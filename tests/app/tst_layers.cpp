@@ -91,7 +91,8 @@ QStringList upwardIncludes(const QString& sourceDir, const QString& folder)
 const QStringList StartFiles = {"run/RunStart.h", "run/RunStart.cpp", "run/ScriptRun.h", "run/ScriptRun.cpp",
                                 "run/ScriptProcess.h", "run/ScriptProcess.cpp", "run/RunFiles.h", "run/RunFiles.cpp",
                                 "run/RequestVariables.h", "run/RequestVariables.cpp", "run/PerlCommandLine.h",
-                                "run/PerlCommandLine.cpp", "run/RunWindows.h", "run/RunTable.h", "run/RunTable.cpp"};
+                                "run/PerlCommandLine.cpp", "run/InterpreterLineSwitches.h",
+                                "run/InterpreterLineSwitches.cpp", "run/RunWindows.h", "run/RunTable.h", "run/RunTable.cpp"};
 
 // Every line of the given files (trimmed) that `matches`, as "file:line: text"; a file that is missing is
 // reported as such.

@@ -25,7 +25,7 @@ using namespace nv;
 namespace {
 
 // One expected item. state: d disabled, c checked, h hidden, a auto-check, gN group N, s submenu,
-// x split button, - separator, r root.
+// x split button, - separator, r root, p plain caption (a file name or folder: '&' shown as itself).
 struct Exp {
     QString name{}, parent{}, caption{}, hint{}, shortcut{};
     int image = -1;
@@ -60,7 +60,7 @@ std::vector<Exp> expected()
     sep("TBXSeparatorItem4", tb);
     add({"TBXSubmenuItem1", tb, {}, "Run/Continue", {}, 12, "dsx", "TBXSubmenuItem1Click"});
     for (int k = 18; k <= 27; ++k)
-        add({QString("TBXItem%1").arg(k), "TBXSubmenuItem1", "+", {}, {}, -1, "h", QString("TBXItem%1Click").arg(k)});
+        add({QString("TBXItem%1").arg(k), "TBXSubmenuItem1", "+", {}, {}, -1, "hp", QString("TBXItem%1Click").arg(k)});
     add({"TBXItem13", tb, {}, "Debug", {}, 15, "d", "TBXItem13Click"});
     add({"TBXItem14", tb, {}, "Step Into", {}, 13, "d", "TBXItem14Click"});
     add({"TBXItem15", tb, {}, "Step Over", {}, 14, "d", "TBXItem15Click"});
@@ -76,7 +76,7 @@ std::vector<Exp> expected()
     add({"Open1", "File1", "&Open...", {}, "Ctrl+O", 1, "", "Open1Click"});
     add({"ReOpen1", "File1", "&Reopen", {}, {}, -1, "ds"});
     for (int k = 110; k <= 124; ++k)
-        add({QString("N%1").arg(k), "ReOpen1", {}, {}, {}, -1, "h", QString("N%1Click").arg(k)});
+        add({QString("N%1").arg(k), "ReOpen1", {}, {}, {}, -1, "hp", QString("N%1Click").arg(k)});
     sep("N3", "File1");
     add({"Save1", "File1", "&Save", {}, "Ctrl+S", 2, "d", "Save1Click"});
     add({"SaveAs1", "File1", "S&ave As...", {}, {}, -1, "d", "SaveAs1Click"});
@@ -196,14 +196,14 @@ std::vector<Exp> expected()
     sep("N32", "Perl1");
     add({"Environmentvariables1", "Perl1", "&Environment Variables...", {}, {}, -1, "", "Environmentvariables1Click"});
     add({"TBXSubmenuItem3", "Perl1", "E&xecution Directory", {}, {}, -1, "s"});
-    add({"TBXItem34_W", "TBXSubmenuItem3", {}, {}, {}, 29, ""});
+    add({"TBXItem34_W", "TBXSubmenuItem3", {}, {}, {}, 29, "p"});
     sep("TBXSeparatorItem5", "TBXSubmenuItem3");
     add({"TBXItem35", "TBXSubmenuItem3", "&Set Execution Directory by Active Script", {}, {}, -1, "a", "TBXItem35Click"});
     add({"TBXItem36", "TBXSubmenuItem3", "S&elect...", {}, {}, -1, "", "TBXItem36Click"});
     sep("TBXSeparatorItem6", "TBXSubmenuItem3", "-h");
     for (int k = 1; k <= 10; ++k) {
         const QString n = QString("TBXItem%1_%2").arg(36 + k).arg(k);
-        add({n, "TBXSubmenuItem3", {}, {}, {}, -1, "h", click(n)});
+        add({n, "TBXSubmenuItem3", {}, {}, {}, -1, "hp", click(n)});
     }
     sep("N33", "Perl1");
     add({"SSI1", "Perl1", "SS&I", {}, {}, -1, "ds"});
@@ -225,9 +225,9 @@ std::vector<Exp> expected()
     add({"TBXItem38", w, "TabsShift", {}, "Ctrl+Shift+Tab", -1, "h", "TBXItem38Click"});
     sep("TBXSeparatorItem8", w);
     for (int k = 0; k <= 9; ++k)
-        add({QString("N10%1").arg(k) + "1", w, {}, {}, {}, -1, "h", QString("N10%1").arg(k) + "1Click"});
+        add({QString("N10%1").arg(k) + "1", w, {}, {}, {}, -1, "hp", QString("N10%1").arg(k) + "1Click"});
     for (int k = 39; k <= 48; ++k)
-        add({QString("TBXItem%1").arg(k), w, {}, {}, {}, -1, "h"});
+        add({QString("TBXItem%1").arg(k), w, {}, {}, {}, -1, "hp"});
     // Help
     add({"Help1", bar, "&Help", {}, {}, -1, "s"});
     add({"HelpTopics1", "Help1", "&Help Topics", {}, "F1", 19, "", "HelpTopics1Click"});
@@ -298,6 +298,7 @@ private slots:
         QCOMPARE(c->kind() == CommandKind::Separator, x.state.contains('-'));
         QCOMPARE(c->isRoot(), x.state.contains('r'));
         QCOMPARE(c->isSplitButton(), x.state.contains('x'));
+        QCOMPARE(c->plainCaption(), x.state.contains('p'));
         QCOMPARE(c->handlerName(), x.handler);
         QCOMPARE(c->forwardTarget() ? c->forwardTarget()->name() : QString(), x.forward);
 

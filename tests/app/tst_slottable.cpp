@@ -1,6 +1,7 @@
 // The script slot table: the Run/Continue list with the active script at position 1, the Window-menu
 // entries with their path twins, the visit order, and the errors of the table's routines. Script
 // windows are plain widgets here whose activation runs what a script window's activation runs.
+#include <QAction>
 #include <QtTest>
 #include "app/ProgramSubsystems.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
@@ -435,8 +436,15 @@ private slots:
         nv::test::mainWindow()->RenameScriptEntries(0, "/home/u/new&name.pl");
         QCOMPARE(runList(), QStringList({"/p/b.pl", "/home/u/new&name.pl"}));
         // The entry shows the file name itself: "&" is no access key in it.
-        QCOMPARE(windowEntries(), QStringList({"new&&name.pl|/home/u/new&name.pl", "b.pl|/p/b.pl"}));
-        QCOMPARE(nv::stripAccessKeys(item("N1001")->caption()), QString("new&name.pl"));
+        QCOMPARE(windowEntries(), QStringList({"new&name.pl|/home/u/new&name.pl", "b.pl|/p/b.pl"}));
+        QVERIFY(item("N1001")->plainCaption());
+        QVERIFY(!item("N1001")->views().isEmpty());
+        for (QAction* view : item("N1001")->views())
+            QCOMPARE(view->text(), QString("new&&name.pl"));
+        // So does its Run/Continue item, with the whole path.
+        QVERIFY(!item("TBXItem19")->views().isEmpty());
+        for (QAction* view : item("TBXItem19")->views())
+            QCOMPARE(view->text(), QString("/home/u/new&&name.pl"));
         QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), QString("/home/u/new&name.pl"));
         // A slot that is not listed: its old path is empty and no entry matches.
         nv::test::mainWindow()->RenameScriptEntries(5, "/x/y.pl");

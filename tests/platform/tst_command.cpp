@@ -133,6 +133,35 @@ private slots:
         QVERIFY(f.action("ThemeB")->isChecked());
     }
 
+    // A file name set as a plain caption shows its '&' as itself, and no letter after it is an access key.
+    void plainCaption_showsAmpersand_asItself_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("plain caption") << true;
+        QTest::newRow("caption with access keys") << false;
+    }
+    void plainCaption_showsAmpersand_asItself()
+    {
+        QFETCH(bool, plain);
+        Form f;
+        Command* item = f.cmd("TBXItem18");
+        item->setPlainCaption(plain);
+        item->setCaption(QStringLiteral("/home/u/R&D/a&b.pl"));
+        QCOMPARE(item->caption(), QString("/home/u/R&D/a&b.pl"));
+        QAction* view = f.action("TBXItem18");
+        QCOMPARE(view->text(), plain ? QString("/home/u/R&&D/a&&b.pl") : QString("/home/u/R&D/a&b.pl"));
+        if (plain)
+            QCOMPARE(view->iconText(), QString("/home/u/R&D/a&b.pl"));
+        f.window.show();
+        QMenu* list = f.cmd("TBXSubmenuItem1")->menuView();
+        QVERIFY(list);
+        list->popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QTest::keyClick(list, Qt::Key_D);   // the letter after the first '&'
+        QCOMPARE(f.log.contains("TBXItem18Click:off"), !plain);
+        list->close();
+    }
+
     void disabledItem_ignoresClicks()
     {
         Form f;

@@ -60,6 +60,77 @@ private slots:
         QCOMPARE(DebuggerLocationLine(line, tempScriptName(slot)), expected);
     }
 
+    void stopLine_data()
+    {
+        QTest::addColumn<QString>("pager");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("expected");
+        const QString n = "/s/h.pl";
+        QTest::newRow("none") << "  DB> n\n" << n << 0;
+        QTest::newRow("one stop") << "main::(/s/h.pl:7):\tprint 1;\n" << n << 7;
+        QTest::newRow("statement over several lines")
+            << "main::(/s/h.pl:3):\tmy %h = (\nmain::(/s/h.pl:4):\t    alpha => 1,\n"
+               "main::(/s/h.pl:5):\t    beta => [2, 3],\nmain::(/s/h.pl:6):\t);\n" << n << 3;
+        QTest::newRow("a sub line after the statement")
+            << "main::(/s/h.pl:7):\tprint \"x\\n\";\nmain::(/s/h.pl:8):\tsub twice {\n\x1b[4m  DB<2> \x1b[24m" << n << 7;
+        QTest::newRow("long form") << "main::(/s/h.pl:3):\n3:\tmy %h = (\n4:\t    alpha => 1,\n5:\t);\n" << n << 3;
+        QTest::newRow("in a sub") << "main::twice(/s/h.pl:9):\t    my $n = shift;\n" << n << 9;
+        QTest::newRow("several stops: the last")
+            << "main::(/s/h.pl:3):\tmy %h = (\nmain::(/s/h.pl:4):\t1,\n  DB<2> \nmain::(/s/h.pl:7):\tprint 1;\n"
+               "main::(/s/h.pl:8):\tsub twice {\n" << n << 7;
+        QTest::newRow("stop after a prompt on its line")
+            << "main::(/s/h.pl:5):\tx();\n  DB<3> main::(/s/h.pl:6):\ty();\n" << n << 6;
+        QTest::newRow("coloured prompt before the stop")
+            << "main::(/s/h.pl:5):\tx();\n\x1b[4m  DB<3> \x1b[24m\x1b[1m\x1b[0mmain::(/s/h.pl:6):\ty();\n" << n << 6;
+        QTest::newRow("next line of another place is a stop")
+            << "main::(/s/h.pl:5):\tf();\nmain::f(/s/h.pl:6):\tmy $x;\n" << n << 6;
+        QTest::newRow("a number back is a stop")
+            << "main::(/s/h.pl:9):\tf();\nmain::(/s/h.pl:3):\tmy $x;\n" << n << 3;
+        QTest::newRow("stop in another file") << "main::(/s/h.pl:5):\tf();\nFoo::f(/usr/lib/Foo.pm:12):\tmy $x;\n"
+                                              << n << int(DebuggerElsewhere);
+        QTest::newRow("stop in an eval") << "main::((eval 9)[/s/h.pl:4]:1):\t1;\n" << n << int(DebuggerElsewhere);
+        QTest::newRow("another script's name ending alike") << "main::(/s/xh.pl:5):\tf();\n" << n
+                                                            << int(DebuggerElsewhere);
+        QTest::newRow("the copy's name") << "main::(/t/temp1.cgi:4):\t1;\n" << "temp1.cgi" << 4;
+        QTest::newRow("slot 9's copy for slot 0") << "main::(/t/temp10.cgi:4):\t1;\n" << "temp1.cgi"
+                                                  << int(DebuggerElsewhere);
+        QTest::newRow("ended after the stop")
+            << "main::(/s/h.pl:5):\tf();\nDebugged program terminated.  Use q to quit or R to restart,\n" << n
+            << int(DebuggerEnded);
+        QTest::newRow("a stop after the end") << "Debugged program terminated.  Use q\nmain::(/s/h.pl:2):\t1;\n" << n << 2;
+        QTest::newRow("a listing is no stop") << "main::(/s/h.pl:7):\n/s/h.pl:\n 12:\tprint 12;\n12==>\tx;\n" << n << 7;
+        QTest::newRow("printed text is no stop") << "main::(/s/h.pl:7):\tf();\n  DB<4> p 'a'\na main::(/s/h.pl:9): b\n"
+                                                 << n << 7;
+        QTest::newRow("CR LF") << "main::(/s/h.pl:3):\tmy @a = (\r\nmain::(/s/h.pl:4):\t1);\r\n" << n << 3;
+    }
+    void stopLine()
+    {
+        QFETCH(QString, pager);
+        QFETCH(QString, name);
+        QFETCH(int, expected);
+        QCOMPARE(DebuggerStopLine(pager.split('\n'), name), expected);
+    }
+
+    void continuationLines_markTheStatement_inThePane()
+    {
+        RunProgram program;
+        TMF_Cod* w = program.open(0, lines(20));
+        setPager(w, "  DB> n\nmain::(/x/temp1.cgi:3):\tmy %h = (\nmain::(/x/temp1.cgi:4):\t1,\n"
+                    "main::(/x/temp1.cgi:5):\t);\n  DB<2> ");
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(0), 0);
+        QCOMPARE(w->editor()->currentLineHighlight(), 2);
+        QCOMPARE(w->editor()->caretLine(), 2);
+        QCOMPARE(nv::test::runOf(0).LastDebugLine, 3);
+        // Into a module: no line of the script is current; back at the same line it is marked again.
+        setPager(w, "  DB> s\nFoo::f(/usr/share/perl5/Foo.pm:12):\tmy $x;\n");
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(0), 0);
+        QCOMPARE(w->editor()->currentLineHighlight(), -1);
+        QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
+        setPager(w, "  DB> r\nmain::(/x/temp1.cgi:3):\tmy %h = (\n");
+        TrackDebuggerLine(nv::test::liveRun(), nv::test::slotOf(0), 0);
+        QCOMPARE(w->editor()->currentLineHighlight(), 2);
+    }
+
     void newLocation_movesCaretAndMark_onlyWhenItChanges()
     {
         RunProgram program;

@@ -42,6 +42,23 @@ const QStringList Script{
     "print \"d=$d\\n\";",                        // 10
 };
 
+// A hash over lines 3-6 and a sub after a statement: perl5db writes the lines after each stop that take
+// no breakpoint in the stop's own form.
+const QStringList MultiLineScript{
+    "#!/usr/bin/perl",          // 1
+    "use strict;",              // 2
+    "my %h = (",                // 3
+    "    alpha => 1,",          // 4
+    "    beta => [2, 3],",      // 5
+    ");",                       // 6
+    "print \"x\\n\";",          // 7
+    "sub twice {",              // 8
+    "    my $n = shift;",       // 9
+    "    return 2 * $n;",       // 10
+    "}",                        // 11
+    "print twice(2), \"\\n\";", // 12
+};
+
 Command* mainItem(const char* name)
 {
     return nv::test::mainWindow()->commands()->command(QLatin1String(name));
@@ -165,6 +182,68 @@ private slots:
         QVERIFY(nv::test::liveRun().debugger()->sendInput(nv::test::slotOf(0), "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
         QVERIFY(fakes().prompts->messages().isEmpty());
+    }
+
+    // perl5db writes a statement over several lines, and a following "sub name {" line, in the same form
+    // as the stop itself when the script's name is short: the stop is the first of them.
+    void stopOnHash_overSeveralLines_marksItsFirstLine_data()
+    {
+        QTest::addColumn<bool>("breakpoint");
+        QTest::newRow("Debug (F5)") << false;
+        QTest::newRow("Run/Continue to a breakpoint") << true;
+    }
+    void stopOnHash_overSeveralLines_marksItsFirstLine()
+    {
+        QFETCH(bool, breakpoint);
+        RunProgram program;
+        QTemporaryDir dir(QStringLiteral("/tmp/nvXXXXXX"));   // a short name: perl5db's short form
+        QVERIFY(dir.isValid());
+        TMF_Cod* w = program.openSaved(0, dir.filePath("h.pl"), MultiLineScript);
+        QVERIFY(w);
+        enableDebugCommands();
+        if (breakpoint) {
+            w->editor()->moveCaret(2, 0);           // line 3: "my %h = ("
+            QVERIFY(mainItem("ToggleBreakpoint1")->click());
+        }
+        w->editor()->moveCaret(10, 0);
+
+        if (breakpoint)
+            RunContinueClick(nv::test::liveRun());
+        else
+            QVERIFY(mainItem("TBXItem13")->click());   // the first statement is the hash on line 3
+        QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
+        const QString last = dir.filePath("h.pl") + ":6):";
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(last); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine != 0; }, 15000));
+        QCOMPARE(nv::test::runOf(0).LastDebugLine, 3);
+        QCOMPARE(w->editor()->currentLineHighlight(), 2);
+        QCOMPARE(w->editor()->caretLine(), 2);
+        StopClick(nv::test::liveRun());
+    }
+
+    void stepOntoStatement_followedBySubLine_marksTheStatement()
+    {
+        RunProgram program;
+        QTemporaryDir dir(QStringLiteral("/tmp/nvXXXXXX"));
+        QVERIFY(dir.isValid());
+        TMF_Cod* w = program.openSaved(0, dir.filePath("s.pl"), MultiLineScript);
+        QVERIFY(w);
+        enableDebugCommands();
+        QVERIFY(mainItem("TBXItem15")->click());    // F8: the first stop (3) and one step over the hash
+        const QString subLine = dir.filePath("s.pl") + ":8):\tsub twice {";
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(subLine); }, 15000),
+                 qPrintable(w->pagerPane()->text()));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 7; }, 15000));
+        QCOMPARE(w->editor()->currentLineHighlight(), 6);
+        QVERIFY(mainItem("TBXItem14")->click());    // F7: on to the call, then into the sub
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 12; }, 15000),
+                 qPrintable(w->pagerPane()->text()));
+        QVERIFY(mainItem("TBXItem14")->click());
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 9; }, 15000),
+                 qPrintable(w->pagerPane()->text()));
+        QCOMPARE(w->editor()->currentLineHighlight(), 8);
+        StopClick(nv::test::liveRun());
     }
 
     void typedCommand_outputShowsInPager()

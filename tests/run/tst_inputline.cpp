@@ -6,6 +6,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/SettingsStore.h"
 #include "run/InputLine.h"
+#include "scriptwin/InputLineHint.h"
 #include "support/ReplacedDebugger.h"
 #include "run/RunService.h"
 #include "support/LiveRun.h"
@@ -134,6 +135,41 @@ private slots:
         QCOMPARE(entry(4), QString("-"));
         QCOMPARE(listItems(w->inputLine()), (QStringList{"bye", "hello world", "h"}));
         QVERIFY(!w->enterButton()->isEnabled());   // the monitor saw the end
+    }
+
+    // Under the debugger in the Query Editor mode, the line set for the script's input cannot send: the
+    // empty line says why, until the Interactive I/O mode is chosen.
+    void scriptInputInQueryEditorMode_lineSaysWhy()
+    {
+        RunProgram p;
+        TMF_Cod* w = p.open(1, Echo);
+        for (const char* name : {"TBXItem15", "StepOver1", "TBXItem16", "StopReset1"})
+            nv::test::mainWindow()->commands()->command(QLatin1String(name))->setEnabled(true);
+        w->setPage(TMF_Cod::PageStdOutput);
+        QVERIFY(w->item("TBXItem35")->isChecked());   // Query Editor
+        QVERIFY(nv::test::mainWindow()->commands()->command("TBXItem15")->click());   // F8
+        QCOMPARE(nv::test::runOf(1).SlotRunState, RunState::Debugging);
+        QLineEdit* edit = w->inputLine()->lineEdit();
+        QVERIFY(!w->inputTargetBox()->isChecked());   // debugger commands: nothing to explain
+        QCOMPARE(edit->placeholderText(), QString());
+        QVERIFY(w->enterButton()->isEnabled());
+
+        QTest::mouseClick(w->inputTargetBox(), Qt::LeftButton, {}, QPoint(6, w->inputTargetBox()->height() / 2));
+        QVERIFY(w->inputTargetBox()->isChecked());
+        QVERIFY(!w->enterButton()->isEnabled());
+        QCOMPARE(edit->placeholderText(), InputLineHintText());
+        QCOMPARE(w->inputLine()->toolTip(), InputLineHintText());
+
+        QVERIFY(w->item("TBXItem34")->click());   // Interactive I/O
+        QCOMPARE(edit->placeholderText(), QString());
+        QCOMPARE(w->inputLine()->toolTip(), QString());
+        QTest::mouseClick(w->inputTargetBox(), Qt::LeftButton, {}, QPoint(6, w->inputTargetBox()->height() / 2));
+        QTest::mouseClick(w->inputTargetBox(), Qt::LeftButton, {}, QPoint(6, w->inputTargetBox()->height() / 2));
+        QVERIFY(w->inputTargetBox()->isChecked());
+        QVERIFY(w->enterButton()->isEnabled());
+        QCOMPARE(edit->placeholderText(), QString());
+        StopClick(nv::test::liveRun());
+        QVERIFY(p.tickUntilIdle(1));
     }
 
     void utf8Line_arrivesAsUtf8()

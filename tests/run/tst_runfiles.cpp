@@ -125,6 +125,11 @@ private slots:
         QTest::newRow("final line break, code on line 1") << QStringList{"print 1;", ""} << QByteArray("#line 1\nprint 1;\n");
         QTest::newRow("one blank line at the end") << QStringList{"#!perl", "x", "", ""} << QByteArray("x\n\n");
         QTest::newRow("no final line break") << QStringList{"#!perl", "x", "__END__", "d"} << QByteArray("x\n__END__\nd");
+        // perl refuses these switches on a "#!" line: the line stays for perl to refuse it as line 1.
+        QTest::newRow("refused switch: the line stays") << QStringList{"#!/usr/bin/perl -w -Mstrict", "x"}
+                                                        << QByteArray("#line 1\n#!/usr/bin/perl -w -Mstrict\nx");
+        QTest::newRow("-e: the line stays") << QStringList{"#!perl -e", "x"} << QByteArray("#line 1\n#!perl -e\nx");
+        QTest::newRow("another program's line goes") << QStringList{"#!/bin/sh -e", "x"} << QByteArray("x");
     }
     void tempScriptBytes_keepEveryLineButAnInterpreterLine()
     {
@@ -269,6 +274,14 @@ private slots:
         const QStringList files{"/in/a b.txt", "/in/\"q\".txt"};
         QCOMPARE(perlArguments(PerlCommand(command), warnings, "/t/temp1.cgi", files),
                  switches + QStringList("/t/temp1.cgi") + files);
+        // The "#!" line's switches follow the command's own, less one they already give.
+        QStringList withLine = switches + QStringList{"-T", "-l"};
+        if (!warnings)
+            withLine.append("-w");
+        if (PerlCommand(command) != PerlCommand::SyntaxCheck)
+            withLine.append("-c");
+        QCOMPARE(perlArguments(PerlCommand(command), warnings, "/t/temp1.cgi", files, {"-T", "-l", "-w", "-c"}),
+                 withLine + QStringList("/t/temp1.cgi") + files);
     }
 
     void inputFileArguments_oneFullPathPerRow_data()

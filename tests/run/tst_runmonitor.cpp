@@ -287,6 +287,30 @@ private slots:
         QCOMPARE(nv::test::liveRun().monitor().timer1()->objectName(), QString("Timer1"));
     }
 
+    // Stop follows the active script at once: as a run starts and as the user switches between a
+    // running and an idle script, before Timer1 has looked (no event is handled in between).
+    void stop_followsTheActiveScript_atOnce()
+    {
+        RunProgram p;
+        const QString gate = p.root.filePath("go");
+        p.open(2, {"", "select(undef, undef, undef, 0.02) until -e '" + gate + "';"});
+        p.open(6, {"", "print 1;"});
+        Command* stop = nv::test::mainWindow()->commands()->command("TBXItem16");
+        Command* stopItem = nv::test::mainWindow()->commands()->command("StopReset1");
+        p.makeActive(2);
+        QVERIFY(!stop->isEnabled());
+        RunContinueClick(nv::test::liveRun());
+        QVERIFY(stop->isEnabled() && stopItem->isEnabled());
+        p.makeActive(6);
+        QVERIFY(!stop->isEnabled() && !stopItem->isEnabled());
+        p.makeActive(2);
+        QVERIFY(stop->isEnabled() && stopItem->isEnabled());
+        QVERIFY(stop->click());   // F4 right after the switch
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(2)), 15000);
+        QVERIFY(p.tickUntilIdle(2));
+        QVERIFY(!stop->isEnabled());
+    }
+
     // Idle means idle: the monitor's timers run while a run, a syntax check or a debug session of some
     // slot goes on, not before and not after; they stop with the last one, and Stop is disabled then.
     void timers_runOnlyWhileSomethingRuns_data()

@@ -1,5 +1,5 @@
 // What runs is what the editor shows: every editor line runs, is checked and is debugged with the
-// editor's line numbers (a "#!" line 1 stays a comment whose switches take no part), and $0 names the
+// editor's line numbers (a "#!" line 1 is a comment whose switches reach perl's command line), and $0 names the
 // saved script before its code compiles, so FindBin and dirname($0) point beside the script. The copy's
 // lines carry the saved script's name too: __FILE__, caller, warn and die name it (a name perl's "#line"
 // cannot carry leaves the copy's own), and a double-click on such a message still reaches its line.
@@ -32,9 +32,9 @@ private slots:
         QTest::newRow("statement then more") << QStringList{"print 'a';", "print 'b';"} << "ab";
         QTest::newRow("use strict on line 1") << QStringList{"use strict;", "my $x = 'ok';", "print $x;"} << "ok";
         QTest::newRow("interpreter line") << QStringList{"#!/usr/bin/perl", "print 'body';"} << "body";
-        // A switch on the "#!" line would make perl refuse the script: it takes no part.
-        QTest::newRow("interpreter line with -T") << QStringList{"#!/usr/bin/perl -T", "print 'taint off';"}
-                                                  << "taint off";
+        // The "#!" line's switches reach perl on its command line: a "-T" script runs tainted.
+        QTest::newRow("interpreter line with -T") << QStringList{"#!/usr/bin/perl -T", "print 'taint ', ${^TAINT};"}
+                                                  << "taint 1";
         QTest::newRow("comment line 1") << QStringList{"# guestbook", "print __LINE__;"} << "2";
     }
     void firstLine_runs()

@@ -1,5 +1,6 @@
 // The directory window's folder history: loading "\Additional\DirList", adding and removing places,
 // the drop-down's "Empty List", the history items, and the history kept from one run to the next.
+#include <QAction>
 #include <QtTest>
 
 #include "platform/Command.h"
@@ -102,7 +103,11 @@ private slots:
         QVERIFY(!nv::test::sidePanel()->Commands->command("TBXItem24")->isVisible());
         QVERIFY(nv::test::sidePanel()->Commands->command("TBXItem23")->isVisible());
         // An "&" in a folder is shown, not taken as an access key.
-        QCOMPARE(nv::test::sidePanel()->Commands->command("TBXItem23")->caption(), QString("/c && d"));
+        nv::Command* third = nv::test::sidePanel()->Commands->command("TBXItem23");
+        QCOMPARE(third->caption(), QString("/c & d"));
+        QVERIFY(!third->views().isEmpty());
+        for (QAction* view : third->views())
+            QCOMPARE(view->text(), QString("/c && d"));
     }
 
     void add_data()

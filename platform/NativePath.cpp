@@ -60,13 +60,8 @@ bool isNativeFile(const QString& path)
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-QString notAFileReason(const QString& path)
+QString notPlainFileReason(const struct stat& st)
 {
-    struct stat st {};
-    if (path.isEmpty())
-        return QString::fromLocal8Bit(std::strerror(ENOENT));
-    if (::stat(nativePath(path).constData(), &st) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
     if (S_ISREG(st.st_mode))
         return {};
     if (S_ISDIR(st.st_mode))
@@ -78,6 +73,16 @@ QString notAFileReason(const QString& path)
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
         return QStringLiteral("Is a device");
     return QStringLiteral("Is not a plain file");
+}
+
+QString notAFileReason(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty())
+        return QString::fromLocal8Bit(std::strerror(ENOENT));
+    if (::stat(nativePath(path).constData(), &st) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return notPlainFileReason(st);
 }
 
 QByteArray absoluteNativePath(const QByteArray& bytes)

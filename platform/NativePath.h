@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace nv {
 
 // The path to show for these bytes: UTF-8 when valid, else Windows-1252. When they are not UTF-8 and a
@@ -23,6 +25,8 @@ bool isNativeFile(const QString& path);
 // "Too many levels of symbolic links", "Is a directory") and else in ours ("Is a named pipe"); "" when
 // it is one.
 QString notAFileReason(const QString& path);
+// The same for what stat or fstat said of a file ("" for a plain file).
+QString notPlainFileReason(const struct stat& st);
 // The bytes of a path given from outside (the command line, a later start's hand-over) made absolute from
 // the current folder (its bytes as the system gives them) and cleaned like cleanAbsolutePath; no byte
 // of a name is decoded or changed.

@@ -21,19 +21,6 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString notPlainReason(const struct stat& st)
-{
-    if (S_ISDIR(st.st_mode))
-        return systemReason(EISDIR);
-    if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("Is a named pipe");
-    if (S_ISSOCK(st.st_mode))
-        return QStringLiteral("Is a socket");
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return QStringLiteral("Is a device");
-    return S_ISREG(st.st_mode) ? QString() : QStringLiteral("Is no plain file");
-}
-
 } // namespace
 
 QString fileTooLargeReason(qint64 size, qint64 limit)
@@ -54,7 +41,7 @@ UserFileBytes readUserFileBytes(const QString& path, qint64 limit)
         result.error = systemReason(errno);
         return result;
     }
-    if (QString why = notPlainReason(before); !why.isEmpty()) {
+    if (QString why = notPlainFileReason(before); !why.isEmpty()) {
         result.error = why;
         return result;
     }
@@ -70,7 +57,7 @@ UserFileBytes readUserFileBytes(const QString& path, qint64 limit)
     // What is read is the file opened, whatever took the name's place meanwhile: checked again.
     if (::fstat(fd, &result.info) != 0)
         result.error = systemReason(errno);
-    else if (const QString why = notPlainReason(result.info); !why.isEmpty())
+    else if (const QString why = notPlainFileReason(result.info); !why.isEmpty())
         result.error = why;
     else if (result.info.st_size > limit)
         result.error = fileTooLargeReason(result.info.st_size, limit);

@@ -3,6 +3,7 @@
 #include <QtTest>
 #include "editing/ScriptFileIO.h"
 #include "support/SmallDisk.h"
+#include "support/Unprivileged.h"
 
 #include <csignal>
 #include <cstring>
@@ -36,30 +37,7 @@ QStringList folderEntries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// While it lives, the process does without the privileges that let root write into any folder.
-class WithoutFolderOverride {
-public:
-    WithoutFolderOverride()
-    {
-        if (syscall(SYS_capget, &header_, saved_) != 0)
-            return;
-        std::memcpy(dropped_, saved_, sizeof saved_);
-        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            dropped_[cap / 32].effective &= ~(1u << (cap % 32));
-        active_ = syscall(SYS_capset, &header_, dropped_) == 0;
-    }
-    ~WithoutFolderOverride()
-    {
-        if (active_)
-            syscall(SYS_capset, &header_, saved_);
-    }
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-    __user_cap_data_struct dropped_[2]{};
-    bool active_ = false;
-};
+using nv::test::WithoutFolderOverride;
 
 } // namespace
 

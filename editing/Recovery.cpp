@@ -245,11 +245,6 @@ void watchForRecovery(EditingSubsystem& editing, const ScriptSlot& opened)
     keeper(editing).watch(opened.SlotInUse ? TMF_Cod::of(opened) : nullptr);
 }
 
-void keepEditedScriptsNow(EditingSubsystem& editing)
-{
-    keeper(editing).keepEdited();
-}
-
 void setRecoveryDelaysForTest(int idleMs, int maxMs)
 {
     RecoveryKeeper::setDelays(idleMs, maxMs);

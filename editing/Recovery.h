@@ -33,8 +33,6 @@ int writeRecoveryCopies(EditingSubsystem& editing);
 void discardRecoveryCopy(EditingSubsystem& editing, const ScriptSlot& slot);
 // Follows the edits of the slot's new script window (the slot table's "opened" event).
 void watchForRecovery(EditingSubsystem& editing, const ScriptSlot& opened);
-// Writes the copies of the scripts edited since their last copy now (what the pause after typing runs).
-void keepEditedScriptsNow(EditingSubsystem& editing);
 // Test hook: the pause after the last edit and the longest wait of an edit for its copy (-1, -1: the
 // program's own).
 void setRecoveryDelaysForTest(int idleMs, int maxMs);

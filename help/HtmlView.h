@@ -74,9 +74,6 @@ public:
     void setStatusText(const QString& text);
     QString statusText() const;
 
-    // Number of navigations refused by the confinement (for diagnostics and tests).
-    int refusedCount() const { return refused_; }
-
 signals:
     // A page-started navigation was refused by the confinement.
     void navigationRefused(const QUrl& url);
@@ -99,7 +96,6 @@ private:
     bool confined_ = true;
     std::function<bool(const QUrl&)> allowed_;
     QLabel* status_ = nullptr;
-    int refused_ = 0;
     QUrl announcedPost_;   // a POST already reported through the watcher; its navigation is not reported again
     QUrl announcedGet_;    // the same for a GET submission
     QUrl announcedLink_;   // the same for a followed link

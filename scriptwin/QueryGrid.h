@@ -110,7 +110,6 @@ private:
     void setMarkedRow(int row);
     void setCell(int row, int column, const QString& text);   // row 1..100, without events
     QString cell(int row, int column) const;
-    void applyRows(const query::QueryRows& rows, bool markModified);
     void growRowForEnter(int row, int column);
     QString queryFolder(bool forOpen) const;
     bool askSaveChanges(int createError, int writeError, bool* cancelled);

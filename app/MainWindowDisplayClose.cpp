@@ -55,9 +55,11 @@ bool TMF_Start::CloseAllScripts()
 
 bool TMF_Start::FormCloseQuery()
 {
+    // Each pass starts and ends with the flag set: a refusal is answered here and not left behind.
     MayClose = true;
-    CloseAllScripts();
-    return MayClose;
+    const bool mayClose = CloseAllScripts();
+    MayClose = true;
+    return mayClose;
 }
 
 void TMF_Start::FormClose()

@@ -431,13 +431,6 @@ void ScriptEditor::setTextModified(bool modified)
     emit textModifiedChanged(modified);
 }
 
-void ScriptEditor::clearUndoHistory()
-{
-    sci(SCI_EMPTYUNDOBUFFER);
-    m_removedBreakPoints.clear();
-    refreshUndoRedo();
-}
-
 void ScriptEditor::undo()
 {
     QsciScintilla::undo();
@@ -630,16 +623,6 @@ void ScriptEditor::setGutterWidth(int pixels)
 {
     m_gutterWidth = qMax(0, pixels);
     setMarginWidth(1, m_gutterWidth);
-}
-
-void ScriptEditor::setRightMarginColumn(int column)
-{
-    if (column > 0) {
-        setEdgeMode(EdgeLine);
-        setEdgeColumn(column);
-    } else {
-        setEdgeMode(EdgeNone);
-    }
 }
 
 void ScriptEditor::setTabStop(int width)

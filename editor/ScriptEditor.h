@@ -152,7 +152,6 @@ public:
     void redo() override;
     void cut() override;
     void paste() override;
-    void clearUndoHistory();
     // Set by every change of the text except loadText; cleared by loadText and setTextModified(false).
     bool isTextModified() const { return m_textModified; }
     void setTextModified(bool modified);
@@ -200,7 +199,6 @@ public:
     void setLineNumbersVisible(bool visible);
     bool lineNumbersVisible() const { return m_lineNumbers; }
     void setGutterWidth(int pixels);              // the symbol gutter (break points, bookmarks)
-    void setRightMarginColumn(int column);        // 0 or less: no right margin line
     void setTabStop(int width);                   // default 8
     void setKeepTabs(bool keep);                  // Tab inserts a tab character (default) or blanks
     // Auto indent: QsciScintilla::setAutoIndent (default on).

@@ -297,7 +297,6 @@ bool HtmlView::acceptNavigation(const QUrl& url, HtmlNavigation type, bool isMai
         QTimer::singleShot(0, this, [this, url] { setUrl(url); });
         return false;
     }
-    ++refused_;
     emit navigationRefused(url);
     return false;
 }

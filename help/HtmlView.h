@@ -79,9 +79,6 @@ public:
     // system's reason ("No such file or directory", "Permission denied", "Is a directory").
     static QString localFileProblem(const QString& path);
 
-    // Number of navigations refused by the confinement (for diagnostics and tests).
-    int refusedCount() const { return refused_; }
-
 signals:
     // A page-started navigation was refused by the confinement.
     void navigationRefused(const QUrl& url);
@@ -104,7 +101,6 @@ private:
     bool confined_ = true;
     std::function<bool(const QUrl&)> allowed_;
     QLabel* status_ = nullptr;
-    int refused_ = 0;
     QUrl announcedPost_;   // a POST already reported through the watcher; its navigation is not reported again
     QUrl announcedGet_;    // the same for a GET submission
     QUrl announcedLink_;   // the same for a followed link

@@ -50,7 +50,6 @@ public:
     virtual QUrl url() const = 0;
     virtual void back() = 0;
     virtual void forward() = 0;
-    virtual bool commandEnabled(int command) const = 0;
     virtual void runJavaScript(const QString& script, const std::function<void(const QVariant&)>& done) = 0;
 };
 

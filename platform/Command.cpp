@@ -153,37 +153,6 @@ void Command::setVisible(bool on)
     syncAll();
 }
 
-void Command::setAutoCheck(bool on)
-{
-    if (autoCheck_ == on)
-        return;
-    autoCheck_ = on;
-    syncAll();
-}
-
-void Command::setGroupIndex(int group)
-{
-    if (group_ == group)
-        return;
-    group_ = group;
-    if (checked_)
-        uncheckGroupSiblings();
-    syncAll();
-}
-
-void Command::setSplitButton(bool on)
-{
-    split_ = on;
-}
-
-void Command::setShowsCaption(bool on)
-{
-    if (showCaption_ == on)
-        return;
-    showCaption_ = on;
-    syncAll();
-}
-
 void Command::setPlainCaption(bool on)
 {
     if (plainCaption_ == on)

@@ -67,22 +67,17 @@ public:
     bool isVisible() const { return visible_; }
     void setVisible(bool on);
     bool autoCheck() const { return autoCheck_; }
-    void setAutoCheck(bool on);
     int groupIndex() const { return group_; }
-    void setGroupIndex(int group);
     // A drop-down button whose button part runs its own click (the arrow opens the list).
     bool isSplitButton() const { return split_; }
-    void setSplitButton(bool on);
     // On a toolbar: show the caption beside the picture (items show only their picture otherwise).
     bool showsCaption() const { return showCaption_; }
-    void setShowsCaption(bool on);
     // The caption is shown as it stands (a file name or a folder): an '&' in it is no access-key mark.
     // caption() keeps the text as it was set.
     bool plainCaption() const { return plainCaption_; }
     void setPlainCaption(bool on);
 
     QString handlerName() const { return handlerName_; }
-    void setHandlerName(const QString& name) { handlerName_ = name; }
     void setHandler(Handler handler) { handler_ = std::move(handler); }
     bool hasHandler() const { return bool(handler_); }
     Command* forwardTarget() const { return forward_; }

@@ -62,12 +62,6 @@ void ImageList::ensureIconTheme()
     }
 }
 
-bool ImageList::themeHas(const QString& name)
-{
-    ensureIconTheme();
-    return QIcon::hasThemeIcon(name);
-}
-
 QIcon ImageList::plain(int index) const
 {
     const QString file = iconsFolder() + QLatin1Char('/') + QLatin1String(specs_[size_t(index)].fileName);

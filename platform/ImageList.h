@@ -32,8 +32,6 @@ public:
     static QString iconsFolder();
     // Selects the "breeze" icon theme when it is installed and no theme is set. Done once.
     static void ensureIconTheme();
-    // Whether the theme knows a picture by this name (after ensureIconTheme()).
-    static bool themeHas(const QString& name);
 
 private:
     QIcon plain(int index) const;

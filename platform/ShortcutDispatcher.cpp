@@ -183,13 +183,6 @@ void ShortcutDispatcher::addTable(QWidget* scope, CommandTable* table)
     entries_.push_back(Entry{window, scope, table});
 }
 
-void ShortcutDispatcher::removeTable(CommandTable* table)
-{
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [table](const Entry& e) { return e.table == table; }),
-                   entries_.end());
-}
-
 void ShortcutDispatcher::setMainWindow(QWidget* window)
 {
     main_ = window ? window->window() : nullptr;

@@ -32,7 +32,6 @@ public:
     // only while the focus is in the widget that has the popup). Tables of one window are asked in
     // registration order. A table or widget that is destroyed drops out by itself.
     void addTable(QWidget* scope, CommandTable* table);
-    void removeTable(CommandTable* table);
     void setMainWindow(QWidget* window);
     QWidget* mainWindow() const { return main_; }
 

@@ -547,11 +547,6 @@ bool registerTempFileNames(const QStringList& patterns)
     return true;
 }
 
-QStringList tempFileNames()
-{
-    return registeredNames();
-}
-
 void removeOwnTempFiles()
 {
     removeOwnFilesIn(tempFolder());

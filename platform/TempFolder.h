@@ -58,7 +58,6 @@ bool appendTempFile(const QString& name, const QByteArray& data, QString* error 
 // "POD_HTML.*"); a pattern may name files one folder down ("perlfunc/*.htm"). Every part of the program
 // that makes files there registers their names once, when its library loads; returns true.
 bool registerTempFileNames(const QStringList& patterns);
-QStringList tempFileNames();
 // Removes the files of ours from the folder: entries of this user (plain files, or links, which are
 // never followed) whose names match a registered pattern; a sub-folder that this leaves empty goes too.
 // Nothing else in the folder is touched.

@@ -42,7 +42,6 @@ bool DebuggerPty::open(QString* error)
     slave_ = slave;
     output_.clear();
     typed_.clear();
-    bytesRead_ = 0;
     readNotifier_ = new QSocketNotifier(pty_->masterFd(), QSocketNotifier::Read, this);
     connect(readNotifier_, &QSocketNotifier::activated, this, &DebuggerPty::drain);
     writeNotifier_ = new QSocketNotifier(pty_->masterFd(), QSocketNotifier::Write, this);
@@ -119,7 +118,6 @@ void DebuggerPty::drain()
         const ssize_t n = ::read(pty_->masterFd(), buffer, sizeof buffer);
         if (n > 0) {
             output_.append(buffer, n);
-            bytesRead_ += n;
             continue;
         }
         if (n < 0 && errno == EINTR)

@@ -36,9 +36,8 @@ public:
     bool type(const QString& text);
     qint64 pendingInput() const { return pending_.size(); }
 
-    // What the debugger wrote to its terminal (the last 64 KB), and a count of every byte read so far.
+    // What the debugger wrote to its terminal (the last 64 KB).
     QByteArray output() const { return output_; }
-    qint64 bytesRead() const { return bytesRead_; }
     // True once the debugger's first prompt ("DB<") came: it reads its commands from now on.
     bool promptSeen() const { return promptSeen_; }
     // Reads what is waiting on the terminal now (the notifier does the same when events run).
@@ -64,7 +63,6 @@ private:
     QByteArray output_;
     QByteArray pending_;
     QStringList typed_;
-    qint64 bytesRead_ = 0;
     bool promptSeen_ = false;
     std::function<void(const QByteArray&)> firstPrompt_;
 };

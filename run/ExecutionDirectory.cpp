@@ -81,12 +81,6 @@ void ShowExecutionDirectory(RunSubsystem& run, const ScriptSlot* slot)
     setShown(run, folder);
 }
 
-QString ExecutionDirectoryInEffect(RunSubsystem& run)
-{
-    Command* shown = item(run, QLatin1String(mainitem::ExecutionDirectory));
-    return shown ? shown->caption() : QString();
-}
-
 void SelectExecutionDirectoryClick(RunSubsystem& run)
 {
     // The picker is modal: the other windows take no input while it is open.

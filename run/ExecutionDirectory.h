@@ -15,8 +15,6 @@ class RunSubsystem;
 // The caption of TBXItem34_W: the slot's folder when TBXItem35 is checked, a slot is given and its folder
 // is neither empty nor "-"; otherwise entry 10. nullptr: no slot.
 void ShowExecutionDirectory(RunSubsystem& run, const ScriptSlot* slot);
-// The folder in effect (the caption of TBXItem34_W).
-QString ExecutionDirectoryInEffect(RunSubsystem& run);
 
 // "S&elect..." (TBXItem36Click).
 void SelectExecutionDirectoryClick(RunSubsystem& run);

@@ -71,11 +71,6 @@ bool ScriptProcess::terminate()
     return !child_->isAlive();
 }
 
-bool ScriptProcess::killIfRunning()
-{
-    return terminate();
-}
-
 void ScriptProcess::closeRunHandles()
 {
     child_.reset();   // closes the input pipe; a process that still runs is ended first

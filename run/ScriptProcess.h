@@ -108,8 +108,6 @@ public:
     // Ends every process of the run and waits, bounded, for the reap. True when no process of the slot is alive
     // afterwards (also when none ran); false when it could not be ended.
     bool terminate();
-    // Terminates the process if it is alive; false only when that failed.
-    bool killIfRunning();
     // Closes the stdin pipe and forgets the process; a process that still runs is ended first, so it never
     // outlives its handles unreaped. Clears runHandlesOpen().
     void closeRunHandles();

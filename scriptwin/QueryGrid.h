@@ -111,7 +111,6 @@ private:
     void setMarkedRow(int row);
     void setCell(int row, int column, const QString& text);   // row 1..100, without events
     QString cell(int row, int column) const;
-    void applyRows(const query::QueryRows& rows, bool markModified);
     bool takesLineBreak(int row, int column, bool shifted) const;   // Enter in the cell starts a new line
     void growRowForEnter(int row, int column);
     QString queryFolder(bool forOpen) const;

@@ -500,6 +500,12 @@ void TMF_Cod::trackMouseMoves(QWidget* within)
     }
 }
 
+bool TMF_Cod::focusStaysHere() const
+{
+    const QWidget* now = QApplication::focusWidget();
+    return now ? now->window() == this : QApplication::activeWindow() == this;
+}
+
 bool TMF_Cod::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show) {
@@ -521,8 +527,13 @@ bool TMF_Cod::eventFilter(QObject* watched, QEvent* event)
             break;
         }
         case QEvent::FocusOut: {
+            // The editor is left when the focus goes to another control of this window, or away while
+            // the window stays the active one. A click into another window (the side panel, the main
+            // window) takes the focus with that window's activation; depending on the order in which
+            // the window manager's events arrive Qt reports it as an activation or as a mouse focus
+            // change. Neither is an exit: the side panel's Paste at Cursor stays usable.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && focusStaysHere())
                 DCMemo1Exit();
             break;
         }

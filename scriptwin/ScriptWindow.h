@@ -312,6 +312,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the keyboard focus, as it leaves a control, stays in this window (another control of it,
+    // or none while the window is still the active one) rather than going with another window.
+    bool focusStaysHere() const;
     void buildForm();
     void buildScriptPage();
     void buildMenus();

@@ -23,17 +23,24 @@ QString perlQuoted(QString text)
 
 } // namespace
 
-QString outsideDebuggerLoader(const QString& perlPath)
+QString outsideDebuggerFile(const QString& perlPath)
 {
     const QFileInfo perl(perlPath);
-    if (perl.isFile()) {
-        const QString folder = perl.absolutePath();
-        for (const char* name : {"PerlDB.pl", "perlDB.pl"}) {
-            const QString loader = folder + QLatin1Char('/') + QLatin1String(name);
-            if (QFileInfo(loader).isFile())
-                return QStringLiteral("BEGIN { require '") + perlQuoted(loader) + QStringLiteral("' }");
-        }
+    if (!perl.isFile())
+        return {};
+    const QString folder = perl.absolutePath();
+    for (const char* name : {"PerlDB.pl", "perlDB.pl"}) {
+        const QString loader = folder + QLatin1Char('/') + QLatin1String(name);
+        if (QFileInfo(loader).isFile())
+            return loader;
     }
+    return {};
+}
+
+QString outsideDebuggerLoader(const QString& perlPath)
+{
+    if (const QString loader = outsideDebuggerFile(perlPath); !loader.isEmpty())
+        return QStringLiteral("BEGIN { require '") + perlQuoted(loader) + QStringLiteral("' }");
     return QStringLiteral("BEGIN { require 'perlDB.pl' }");
 }
 

@@ -50,9 +50,11 @@ private:
 // The variables the choice sets.
 QStringList DebuggerChoiceVariables(const QString& choice);
 
-// PERL5DB's value for the outside debugger with the interpreter at `perlPath`: its loader beside the
-// interpreter when both exist ("PerlDB.pl" or "perlDB.pl", quoted for a Perl single-quoted string),
-// else the loader by name.
+// The outside debugger's loader file beside the interpreter at `perlPath` ("PerlDB.pl" or "perlDB.pl"
+// in the interpreter's folder), when the interpreter and that file both exist; else empty.
+QString outsideDebuggerFile(const QString& perlPath);
+// PERL5DB's value for the outside debugger with the interpreter at `perlPath`: the loader file above
+// (quoted for a Perl single-quoted string) when there is one, else the loader by name.
 QString outsideDebuggerLoader(const QString& perlPath);
 
 // Gives `env` the variables of `choice` after `before`. `outsideLoader` is PERL5DB's value for "1".

@@ -408,11 +408,6 @@ QFont editorFont(const ScriptEditor* editor)
     return s ? s->font : QFont(QStringLiteral("Courier New"), 10);
 }
 
-bool expandEditorCodeTemplate(ScriptEditor* editor)
-{
-    return editor && expandCodeTemplate(*editor, editorCodeTemplates(editor));
-}
-
 void highlightSearchMatch(ScriptEditor* editor, int line, int column, int length)
 {
     if (!editor || line < 0 || line >= editor->lineCount() || length <= 0) return;

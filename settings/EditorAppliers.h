@@ -127,9 +127,6 @@ EditorOptionSets editorOptionSets(const ScriptEditor* editor);
 QColor editorColor(const ScriptEditor* editor);  // the editor's background (EdColor)
 QFont editorFont(const ScriptEditor* editor);    // the editor font (Font, Size)
 
-// Ctrl+J: replaces the word left of the caret by the code of the editor's template of that name.
-// The editor does it on Ctrl+J by itself once prepared; false when there was nothing to expand.
-bool expandEditorCodeTemplate(ScriptEditor* editor);
 
 // The "Search Match" text style on a found text (character columns); cleared all at once.
 void highlightSearchMatch(ScriptEditor* editor, int line, int column, int length);

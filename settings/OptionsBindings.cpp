@@ -41,13 +41,6 @@ void OptionsBindings::bind(QCheckBox* box, SettingId id, Shown shown)
         [box, negated]() -> std::optional<QString> { return flagText(box->isChecked() != negated); });
 }
 
-void OptionsBindings::bind(QLineEdit* edit, SettingId id)
-{
-    add(
-        id, [edit](const QString& text) { edit->setText(text); },
-        [edit]() -> std::optional<QString> { return edit->text(); });
-}
-
 void OptionsBindings::bind(OptionsFileNameEdit* edit, SettingId id)
 {
     add(

@@ -29,7 +29,6 @@ public:
     enum class Shown { AsStored, Negated };   // a check box showing its flag inverted
 
     void bind(QCheckBox* box, SettingId id, Shown shown = Shown::AsStored);
-    void bind(QLineEdit* edit, SettingId id);
     void bind(OptionsFileNameEdit* edit, SettingId id);
     void bind(QPlainTextEdit* memo, SettingId id);
     // The stored text is the index; a text that is no index of the box leaves it without a selection,

@@ -7,6 +7,7 @@
 #include "forms/OptionsEdits.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
+#include "settings/DebuggerChoice.h"
 #include "settings/OptionsWorkingFiles.h"
 #include "settings/EditorAppliersOptions.h"
 #include "settings/SettingsTable.h"
@@ -193,15 +194,14 @@ void TMF_Options::ComboBox3Change()
         Label21->setEnabled(true);
         return;
     }
-    const QFileInfo perl(DCFileNameEdit1->text());
-    const QString folder = perl.absolutePath();
-    if (perl.isFile() && QFileInfo::exists(folder + QStringLiteral("/PerlDB.exe"))) {
+    // The debugger is there when the file a run loads for it lies beside the interpreter.
+    if (!nv::outsideDebuggerFile(DCFileNameEdit1->text()).isEmpty()) {
         ComboBox2->setEnabled(false);
         Label21->setEnabled(false);
         return;
     }
     const int answer = nv::prompts().message(
-        QStringLiteral("The file 'PerlDB.exe' is not found.\r\nIs ActiveState`s Perl Debugger installed?"),
+        QStringLiteral("The file 'PerlDB.pl' is not found.\r\nIs ActiveState`s Perl Debugger installed?"),
         nv::Prompts::Icon::Warning, nv::Prompts::Yes | nv::Prompts::No);
     if (answer == nv::Prompts::Yes) {
         ComboBox2->setEnabled(false);

@@ -162,7 +162,7 @@ void TMF_Options::buildPerlPage()
     auto* g = new QGridLayout(GroupBox1);
     DCFileNameEdit1 = new nv::OptionsFileNameEdit(GroupBox1);
     DCFileNameEdit1->setObjectName(QStringLiteral("DCFileNameEdit1"));
-    DCFileNameEdit1->setDialog(QStringLiteral("Perl.exe"), QStringLiteral("Perl.exe (*.EXE);;All files (*)"));
+    DCFileNameEdit1->setDialog(QStringLiteral("Perl"), QStringLiteral("Perl (perl perl5*);;All files (*)"));
     DCFileNameEdit2 = new nv::OptionsFileNameEdit(GroupBox1);
     DCFileNameEdit2->setObjectName(QStringLiteral("DCFileNameEdit2"));
     DCFileNameEdit2->setDialog(QStringLiteral("Perl Docs"),
@@ -170,7 +170,7 @@ void TMF_Options::buildPerlPage()
     Label6 = label("Label6", QStringLiteral("Download Perl Interpreter"), GroupBox1);
     Label6->setMouseTracking(true);
     Label6->installEventFilter(this);
-    g->addWidget(label("Label1", QStringLiteral("Perl.exe:"), GroupBox1), 0, 0);
+    g->addWidget(label("Label1", QStringLiteral("Perl:"), GroupBox1), 0, 0);
     g->addWidget(DCFileNameEdit1, 0, 1);
     g->addWidget(Label6, 1, 1, Qt::AlignRight);
     g->addWidget(label("Label2", QStringLiteral("Perl Docs:"), GroupBox1), 2, 0);

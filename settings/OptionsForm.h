@@ -75,7 +75,7 @@ public:
 
     // ---- "Perl" page
     QGroupBox* GroupBox1 = nullptr;   // "Path to Perl"
-    nv::OptionsFileNameEdit* DCFileNameEdit1 = nullptr;   // Perl.exe
+    nv::OptionsFileNameEdit* DCFileNameEdit1 = nullptr;   // the Perl interpreter
     nv::OptionsFileNameEdit* DCFileNameEdit2 = nullptr;   // Perl Docs
     QLabel* Label6 = nullptr;         // "Download Perl Interpreter"
     QGroupBox* GroupBox2 = nullptr;   // "Debugger"

@@ -303,10 +303,4 @@ QString settingDefault(const SettingRow& row, const DefaultContext& context)
     return {};
 }
 
-QString settingDefault(const QString& key, const QString& name, const DefaultContext& context)
-{
-    const SettingRow* row = findSetting(key, name);
-    return row ? settingDefault(*row, context) : QString();
-}
-
 } // namespace nv

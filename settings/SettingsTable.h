@@ -108,8 +108,6 @@ const SettingRow* findSetting(const QString& key, const QString& name);
 const SettingRow& settingRow(SettingId id);
 // The default of a row ("" for DefaultKind::None).
 QString settingDefault(const SettingRow& row, const DefaultContext& context);
-// The default of key/name ("" when there is no such row or it has no default).
-QString settingDefault(const QString& key, const QString& name, const DefaultContext& context);
 QString settingDefault(SettingId id, const DefaultContext& context);
 
 // Writes the text of row id (from its member, or the given text) under the row's key and name. Throws

@@ -50,14 +50,6 @@ QColor TextStyle::background(const QColor& editorColor) const
     return useMemoColor ? editorColor : colorFromText(color);
 }
 
-QFont TextStyle::font() const
-{
-    QFont f(fontName);
-    f.setPointSize(fontSize > 0 ? fontSize : 10);
-    fontStyle.applyTo(f);
-    return f;
-}
-
 TextStyleList builtinTextStyles()
 {
     const FontStyle bold{true, false, false, false};

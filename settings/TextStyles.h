@@ -33,7 +33,6 @@ struct TextStyle {
     QColor foreground() const { return colorFromText(fontColor); }
     // The background: the editor colour when useMemoColor, else the style's own colour.
     QColor background(const QColor& editorColor) const;
-    QFont font() const;
 };
 
 using TextStyleList = QList<TextStyle>;

@@ -206,16 +206,6 @@ private:
 
 } // namespace
 
-const std::array<HtmlSymbol, 133>& HtmlSymbolTable()
-{
-    return HtmlRows;
-}
-
-const std::array<EscapeSequence, 16>& EscapeSequenceTable()
-{
-    return EscapeRows;
-}
-
 QString NumericEntity(int row)
 {
     if (row < 0 || row >= int(HtmlRows.size()))

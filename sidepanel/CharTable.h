@@ -24,8 +24,6 @@ struct EscapeSequence {
     const char* description;
 };
 
-const std::array<HtmlSymbol, 133>& HtmlSymbolTable();
-const std::array<EscapeSequence, 16>& EscapeSequenceTable();
 // "&#" + the code point + ";" of an HTML table row.
 QString NumericEntity(int row);
 

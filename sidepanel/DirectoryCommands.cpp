@@ -100,12 +100,6 @@ void DirectoryWindow::bindCommands()
     }
 }
 
-QString DirectoryWindow::SelectedItemPath() const
-{
-    const ShellItem* item = listing_->selectedItem();
-    return item ? item->path : QString();
-}
-
 void DirectoryWindow::openFile(const QString& path, PanelFileKind kind)
 {
     const bool currentWindow = panel_.Commands->command(QLatin1String(panelitem::DirectoryOpenInCurrentWindow))->isChecked();

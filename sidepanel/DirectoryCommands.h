@@ -30,8 +30,6 @@ public:
     DirectoryListing& listing() { return *listing_; }
     FolderHistory& history() { return history_; }
 
-    // The selected item's full path; "" when nothing is selected.
-    QString SelectedItemPath() const;
 
     // The commands.
     void lstvwVirtualListDblClick();

@@ -17,9 +17,6 @@ public:
     // Takes over the view's click trigger (SelectedClicked is switched off) and lives as its child.
     explicit SlowClickRename(QAbstractItemView* view);
 
-    // Whether an editor is due once the double-click time has passed (for tests).
-    bool isPending() const { return timer_.isActive(); }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -50,8 +50,6 @@ public:
     TMF_POD* podViewer();
     // The viewer when it was made, else nullptr.
     TMF_POD* existingPodViewer() const { return podViewer_.get(); }
-    // Numbers of the sample scripts opened so far, one counter per kind.
-    SampleCounters& sampleCounters() { return samples_; }
 
 private:
     void bindCommands(CommandTable& commands);

@@ -495,10 +495,6 @@ public:
     QUrl url() const override { return QWebEngineView::url(); }
     void back() override { QWebEngineView::back(); }
     void forward() override { QWebEngineView::forward(); }
-    bool commandEnabled(int command) const override
-    {
-        return page_->action(command == 1 ? QWebEnginePage::Forward : QWebEnginePage::Back)->isEnabled();
-    }
     void runJavaScript(const QString& script, const std::function<void(const QVariant&)>& done) override
     {
         page_->runJavaScript(script, done);

@@ -379,7 +379,8 @@ private slots:
             QCOMPARE(nv::test::mainWindow()->scriptSlots()[size_t(k)].SlotInUse, k >= 4);
         QVERIFY(!nv::test::mainWindow()->shutdownDone());
         QVERIFY(nv::test::mainWindow()->isVisible());
-        QVERIFY(!nv::test::mainWindow()->mayClose());
+        // The refused pass ends with the flag set again, ready for the next one.
+        QVERIFY(nv::test::mainWindow()->mayClose());
     }
 
     void realScriptWindows_cancelInSlot4_thenNo_closesEverything()

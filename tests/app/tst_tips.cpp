@@ -247,9 +247,11 @@ private slots:
         QVERIFY(timer && timer->isActive());
         QCOMPARE(timer->interval(), 500);
         QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 3000);
+        // Once: the timer went off and nothing started it again.
         QVERIFY(!timer->isActive());
-        QTest::qWait(700);
+        QCoreApplication::processEvents();
         QCOMPARE(shown, 1);
+        QVERIFY(!timer->isActive());
     }
 
     void helpMenuTips_opensTheDialogUnderTheMainWindow()

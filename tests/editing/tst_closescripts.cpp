@@ -131,6 +131,112 @@ private slots:
         QVERIFY(!nv::test::mainWindow()->shutdownDone());
     }
 
+    // Two passes of File > Close All over the three modified scripts, the windows shown: every modified
+    // script is asked in each pass, a refusal keeps only that window, and the next pass asks the kept
+    // ones again.
+    void closeAll_twoPasses_data()
+    {
+        QTest::addColumn<QList<int>>("firstAnswers");
+        QTest::addColumn<QStringList>("firstAsked");
+        QTest::addColumn<QStringList>("keptAfterFirst");
+        QTest::addColumn<QList<int>>("secondAnswers");
+        QTest::addColumn<QStringList>("secondAsked");
+        QTest::addColumn<QStringList>("keptAfterSecond");
+        QTest::addColumn<QStringList>("written");   // the files a Yes saved
+        const int Y = nv::Prompts::Yes, N = nv::Prompts::No, C = nv::Prompts::Cancel;
+        QTest::newRow("Cancel on the first, then No")
+            << QList<int>{C, Y, N} << questions({"a.pl", "b.pl", "c.pl"}) << QStringList{"a.pl"} << QList<int>{N}
+            << questions({"a.pl"}) << QStringList{} << QStringList{"b.pl"};
+        QTest::newRow("Cancel in the middle, then Yes")
+            << QList<int>{N, C, N} << questions({"a.pl", "b.pl", "c.pl"}) << QStringList{"b.pl"} << QList<int>{Y}
+            << questions({"b.pl"}) << QStringList{} << QStringList{"b.pl"};
+        QTest::newRow("Cancel on the last, then Cancel again")
+            << QList<int>{Y, Y, C} << questions({"a.pl", "b.pl", "c.pl"}) << QStringList{"c.pl"} << QList<int>{C}
+            << questions({"c.pl"}) << QStringList{"c.pl"} << QStringList{"a.pl", "b.pl"};
+        QTest::newRow("Cancel on all, then Cancel on the middle one")
+            << QList<int>{C, C, C} << questions({"a.pl", "b.pl", "c.pl"}) << QStringList{"a.pl", "b.pl", "c.pl"}
+            << QList<int>{N, C, N} << questions({"a.pl", "b.pl", "c.pl"}) << QStringList{"b.pl"} << QStringList{};
+        QTest::newRow("Cancel on the first two, then Yes and No")
+            << QList<int>{C, C, N} << questions({"a.pl", "b.pl", "c.pl"}) << QStringList{"a.pl", "b.pl"}
+            << QList<int>{Y, N} << questions({"a.pl", "b.pl"}) << QStringList{} << QStringList{"a.pl"};
+    }
+    void closeAll_twoPasses()
+    {
+        QFETCH(QList<int>, firstAnswers);
+        QFETCH(QStringList, firstAsked);
+        QFETCH(QStringList, keptAfterFirst);
+        QFETCH(QList<int>, secondAnswers);
+        QFETCH(QStringList, secondAsked);
+        QFETCH(QStringList, keptAfterSecond);
+        QFETCH(QStringList, written);
+        Ide ide;
+        nv::test::mainWindow()->show();
+        ThreeModified s(ide);
+        const QStringList names{"a.pl", "b.pl", "c.pl"};
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(QTest::qWaitForWindowExposed(nv::test::scriptWindow(k)));
+        const auto kept = [&] {
+            QStringList open;
+            for (const QString& n : names)
+                if (Ide::slotOf(n) >= 0)
+                    open << n;
+            return open;
+        };
+
+        for (int answer : firstAnswers)
+            ide.prompts().pushMessageAnswer(answer);
+        QVERIFY(ide.click("CloseAll1"));
+        Ide::flushDeletes();
+        QCOMPARE(ide.prompts().messageTexts(), firstAsked);
+        QCOMPARE(kept(), keptAfterFirst);
+        for (const QString& n : keptAfterFirst)
+            QVERIFY(nv::test::scriptWindow(Ide::slotOf(n))->ScriptModified);
+
+        ide.prompts().clearShown();
+        for (int answer : secondAnswers)
+            ide.prompts().pushMessageAnswer(answer);
+        QVERIFY(ide.click("CloseAll1"));
+        Ide::flushDeletes();
+        QCOMPARE(ide.prompts().messageTexts(), secondAsked);
+        QCOMPARE(kept(), keptAfterSecond);
+        QCOMPARE(ide.openCount(), int(keptAfterSecond.size()));
+
+        const QStringList paths{s.a, s.b, s.c};
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray first = names[i].left(1).toLatin1();
+            QCOMPARE(Ide::bytesOf(paths[i]), written.contains(names[i]) ? "x" + first + "\n" : first + "\n");
+        }
+        QVERIFY(!nv::test::mainWindow()->shutdownDone());
+    }
+
+    void exit_afterARefusal_leavesTheFlagSetAndAsksAgain()
+    {
+        Ide ide;
+        ThreeModified s(ide);
+        ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
+        QVERIFY(ide.click("Exit1"));
+        Ide::flushDeletes();
+        QCOMPARE(ide.prompts().messageTexts(), questions({"a.pl"}));
+        QCOMPARE(ide.openCount(), 3);
+        // The refused pass ends with the flag set again.
+        QVERIFY(nv::test::mainWindow()->mayClose());
+        // Close All now asks every one of them.
+        ide.prompts().clearShown();
+        for (int answer : {nv::Prompts::No, nv::Prompts::Cancel, nv::Prompts::No})
+            ide.prompts().pushMessageAnswer(answer);
+        QVERIFY(ide.click("CloseAll1"));
+        Ide::flushDeletes();
+        QCOMPARE(ide.prompts().messageTexts(), questions({"a.pl", "b.pl", "c.pl"}));
+        QCOMPARE(ide.openCount(), 1);
+        QCOMPARE(Ide::slotOf("b.pl"), 1);
+        // And Exit asks the one left.
+        ide.prompts().clearShown();
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        QVERIFY(ide.click("Exit1"));
+        QCOMPARE(ide.prompts().messageTexts(), questions({"b.pl"}));
+        QVERIFY(nv::test::mainWindow()->shutdownDone());
+    }
+
     void saveAll_threeModified_writesEachWithoutAQuestion()
     {
         Ide ide;

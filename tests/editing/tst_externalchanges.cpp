@@ -175,7 +175,8 @@ private slots:
         QTRY_COMPARE(ide.prompts().messageTexts().size(), 1);
         QCOMPARE(Ide::editor(0)->lineText(0), QString("mine;"));
         nv::test::scriptWindow(0)->FormActivate();
-        QTest::qWait(100);
+        QCoreApplication::processEvents();   // the offer comes after the activation event, if at all
+        QCoreApplication::processEvents();
         QCOMPARE(ide.prompts().messageTexts().size(), 1);   // not again for the same change
         // The text still stems from the old file: saving over the change asks.
         Ide::type(0, "x");
@@ -223,7 +224,8 @@ private slots:
         Ide::type(0, "x");
         QVERIFY(shell("echo other >> " + quoted(path)));
         nv::test::scriptWindow(0)->FormActivate();
-        QTest::qWait(100);
+        QCoreApplication::processEvents();   // the offer comes after the activation event, if at all
+        QCoreApplication::processEvents();
         QVERIFY(ide.prompts().messageTexts().isEmpty());
         QCOMPARE(Ide::editor(0)->lineText(0), QString("x1;"));
     }

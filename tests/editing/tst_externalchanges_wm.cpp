@@ -52,7 +52,8 @@ private slots:
         // Back and forth again: nothing changed since the reload, nothing is offered.
         QVERIFY(activate(wb));
         QVERIFY(activate(wa));
-        QTest::qWait(200);
+        QCoreApplication::processEvents();   // the offer comes after the activation event, if at all
+        QCoreApplication::processEvents();
         QCOMPARE(ide.prompts().messageTexts().size(), 1);
     }
 };

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -303,19 +304,35 @@ private slots:
         f.w->item(methodItem)->click();
         QVERIFY(f.w->item(methodItem)->isChecked());
         f.w->CapturedQuery = "<untouched>";
+        // What the view loads from the click on, and the echo timer's ticks: events, whatever the time a
+        // loaded machine takes between them.
+        QStringList pagesLoaded;
+        QObject recorder;   // goes before the list it fills
+        QObject::connect(f.view, &HtmlView::loadFinished, &recorder, [&pagesLoaded, view = f.view](bool ok) {
+            if (ok)
+                pagesLoaded << view->url().toLocalFile();
+        });
+        QSignalSpy echoTicks(f.w->Timer1, &QTimer::timeout);
+        QCOMPARE(f.w->Timer1->interval(), 1000);
 
         f.click(element);
         QTRY_VERIFY_WITH_TIMEOUT(f.w->CapturedQuery != "<untouched>", 10000);
         QCOMPARE(f.w->CapturedPost, post);
         QCOMPARE(f.w->CapturedQuery, query);
-        QVERIFY(f.w->Timer1->isActive());
-        QVERIFY(f.view->url().toLocalFile().endsWith("/form.htm"));   // the form stays shown
+        // The capture started the one-second echo (it may have ticked already on a slow machine).
+        QVERIFY(f.w->Timer1->isActive() || echoTicks.count() == 1);
 
-        // One second later the "Input data" page echoes the request.
+        // On its tick the "Input data" page echoes the request; until then the form stayed shown (the
+        // view loaded nothing else: the submission went nowhere).
+        QTRY_COMPARE_WITH_TIMEOUT(echoTicks.count(), 1, 15000);
         const QString page = InputDataPagePath(f.w);
         QCOMPARE(page, f.p.root.path() + "/run12.htm");
         QVERIFY(f.loaded("/run12.htm"));
+        QVERIFY(!pagesLoaded.isEmpty());
+        for (const QString& loadedPage : pagesLoaded)
+            QCOMPARE(loadedPage, page);
         QVERIFY(!f.w->Timer1->isActive());
+        QCOMPARE(echoTicks.count(), 1);
         const QByteArray bytes = fileBytes(page);
         QVERIFY(bytes.contains("Now you can run script..."));
         // A page of the program's own in the data folder: private, as every page it writes.
@@ -634,12 +651,15 @@ private slots:
         FormPage f;
         QVERIFY(f.openForm());
         QSignalSpy refused(f.view, &HtmlView::navigationRefused);
+        QSignalSpy loads(f.view, &HtmlView::loadFinished);
         f.w->CapturedQuery = "<untouched>";
         f.click(element);
         QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 10000);
-        QTest::qWait(300);
-        QVERIFY(f.view->url().toLocalFile().endsWith("/form.htm"));
+        // The page answers from the same document: the refused navigation loaded nothing.
         QCOMPARE(evalJs(f.view, "document.title").toString(), QString("Order form"));
+        QVERIFY(f.view->url().toLocalFile().endsWith("/form.htm"));
+        for (const QList<QVariant>& load : loads)
+            QVERIFY(!load.value(0).toBool());   // only the refused attempt reports its end
         QCOMPARE(f.w->CapturedQuery, QString("<untouched>"));
         QVERIFY(!f.w->Timer1->isActive());
     }

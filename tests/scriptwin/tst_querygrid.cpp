@@ -58,7 +58,8 @@ struct Program : nv::test::ProgramFixture {
             w->show();
             w->activateWindow();
             QApplication::setActiveWindow(w);
-            QTest::qWait(20);
+            if (!QTest::qWaitForWindowActive(w))
+                return nullptr;
         }
         return w;
     }

@@ -498,14 +498,16 @@ private slots:
             QCOMPARE(w->frameGeometry().bottom(), work.bottom());
         } else {
             QTRY_VERIFY(w->isMaximized());
-            QTest::qWait(50);
-            QCOMPARE(w->frameGeometry().top(), work.top());   // over the strip
+            QTRY_COMPARE(w->frameGeometry().top(), work.top());   // over the strip
+            QCoreApplication::processEvents();                    // and it stays there
+            QCOMPARE(w->frameGeometry().top(), work.top());
         }
         QCOMPARE(w->MaximizedHeight > 0, recorded);
         // A window that is not maximised is left where the user put it, also over the strip.
         w->showNormal();
         w->setGeometry(QRect(20, 10, 500, 300));
-        QTest::qWait(50);
+        QTRY_COMPARE(w->geometry(), QRect(20, 10, 500, 300));
+        QCoreApplication::processEvents();   // and it stays there
         QCOMPARE(w->geometry(), QRect(20, 10, 500, 300));
     }
 

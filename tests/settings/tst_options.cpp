@@ -5,6 +5,7 @@
 
 #include "help/HelpSystem.h"
 #include "help/HelpWindow.h"
+#include <QGroupBox>
 #include "platform/Shell.h"
 #include "settings/EditorAppliers.h"
 
@@ -283,8 +284,82 @@ private slots:
         });
         const auto shown = ide.fakes.prompts->messages();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, QString("The file 'PerlDB.exe' is not found.\r\nIs ActiveState`s Perl Debugger installed?"));
+        QCOMPARE(shown[0].text, QString("The file 'PerlDB.pl' is not found.\r\nIs ActiveState`s Perl Debugger installed?"));
         QCOMPARE(shown[0].buttons, int(nv::Prompts::Yes | nv::Prompts::No));
+    }
+
+    // The outside debugger is there when its loader lies beside the interpreter, as a run loads it.
+    void debugger_outside_looksForTheLoaderBesideTheInterpreter_data()
+    {
+        QTest::addColumn<QStringList>("files");   // in the interpreter's folder
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("PerlDB.pl beside perl") << QStringList{"perl", "PerlDB.pl"} << false;
+        QTest::newRow("perlDB.pl beside perl") << QStringList{"perl", "perlDB.pl"} << false;
+        QTest::newRow("only the other system's PerlDB.exe") << QStringList{"perl", "PerlDB.exe"} << true;
+        QTest::newRow("no interpreter") << QStringList{"PerlDB.pl"} << true;
+        QTest::newRow("nothing") << QStringList{} << true;
+    }
+    void debugger_outside_looksForTheLoaderBesideTheInterpreter()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(bool, asked);
+        Ide ide;
+        const QString folder = ide.root.path() + "/perlbin";
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString& name : files) {
+            QFile f(folder + "/" + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write("#\n") == 2);
+        }
+        ide.fakes.prompts->pushMessageAnswer(nv::Prompts::No);
+        ide.openOptions([&](TMF_Options* d) {
+            optest::retype(d->DCFileNameEdit1->lineEdit(), folder + "/perl");
+            d->ComboBox3->setFocus();
+            QTest::keyClick(d->ComboBox3, Qt::Key_Down);   // "ActiveState PD"
+            // Found: the choice stays and the interval goes; asked and answered No: back to the default.
+            QCOMPARE(d->ComboBox3->currentIndex(), asked ? 0 : 1);
+            QCOMPARE(d->ComboBox2->isEnabled(), asked);
+            optest::click(d->Button2);
+        });
+        QCOMPARE(ide.fakes.prompts->messageTexts(),
+                 asked ? QStringList{"The file 'PerlDB.pl' is not found.\r\nIs ActiveState`s Perl Debugger installed?"}
+                       : QStringList{});
+    }
+
+    // The Perl page names the interpreter as this system has it: no program-file extension, no drive.
+    void perlPage_namesTheInterpreterForThisSystem()
+    {
+        Ide ide;
+        ide.fakes.prompts->pushFile("");   // the file dialog is cancelled
+        ide.openOptions([](TMF_Options* d) {
+            auto* label = d->findChild<QLabel*>("Label1");
+            QVERIFY(label);
+            QCOMPARE(label->text(), QString("Perl:"));
+            optest::click(d->DCFileNameEdit1->browseButton());
+            QStringList texts;
+            for (const QLabel* l : d->findChildren<QLabel*>())
+                texts << l->text();
+            for (const QAbstractButton* b : d->findChildren<QAbstractButton*>())
+                texts << b->text();
+            for (const QGroupBox* g : d->findChildren<QGroupBox*>())
+                texts << g->title();
+            for (const QComboBox* c : d->findChildren<QComboBox*>())
+                for (int i = 0; i < c->count(); ++i)
+                    texts << c->itemText(i);
+            for (int i = 0; i < d->PageControl1->count(); ++i)
+                texts << d->PageControl1->tabText(i);
+            for (const QString& text : texts)
+                for (const char* other : {".exe", ".EXE", "Windows", "C:\\"})
+                    QVERIFY2(!text.contains(QLatin1String(other)), qPrintable(text));
+            optest::click(d->Button2);
+        });
+        QList<nv::test::ScriptedPrompts::Shown> files;
+        for (const auto& shown : ide.fakes.prompts->shown())
+            if (shown.kind == nv::test::ScriptedPrompts::Kind::OpenFile)
+                files << shown;
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files[0].request.caption, QString("Perl"));
+        QCOMPARE(files[0].request.filter, QString("Perl (perl perl5*);;All files (*)"));
     }
 
     void debugger_outsideChosen_disablesStepsAndClearsBreakpoints()

@@ -96,6 +96,15 @@ private slots:
         QCOMPARE(lines.size(), 59);   // 58 lines, each ended
         QCOMPARE(lines.first(), QString("#!/usr/bin/perl"));
         QCOMPARE(lines[14], QString("$dbdriver  = \"mysql\";"));
+        // The opening comments say how to get the modules on this system: the module names as Perl
+        // spells them, package commands, no other system's paths or tools.
+        const QString comments = lines.mid(2, 7).join('\n');
+        for (const QString& line : lines.mid(2, 7))
+            QVERIFY2(line.startsWith('#'), qPrintable(line));
+        QVERIFY(comments.contains("DBI and DBD::mysql"));
+        QVERIFY(comments.contains("apt-get install libdbi-perl libdbd-mysql-perl"));
+        for (const char* other : {"Windows", "C:\\", ".bat", "ppm", ".exe"})
+            QVERIFY2(!comments.contains(QLatin1String(other)), other);
         QCOMPARE(lines[20], QString("$tablename = \"testnorvane\";"));
         QCOMPARE(lines[29], QString(21, ' ') + "$username, $password) || die print \"Can't connect\";");
         QCOMPARE(lines[57], QString("$dbh->disconnect;"));

@@ -4,6 +4,7 @@
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "platform/Prompts.h"
+#include "platform/WindowFrame.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <QMainWindow>
@@ -19,7 +20,7 @@ bool FormCloseQuery(EditingSubsystem& editing, int slot)
 
     // The window comes to the front and becomes the active script before the question.
     if (window->isMinimized())
-        window->showNormal();
+        restoreWindow(*window);   // back in the state it had: a maximised one stays maximised
     window->raise();
     window->activateWindow();
     window->FormActivate();

@@ -1,5 +1,6 @@
 // The browser pages load the web engine, and with it OpenGL, only when the first one is shown: a script
 // run and its text output leave both out of the process; "In Browser" brings them and shows the page.
+#include "support/PageScript.h"
 #include "RunFixture.h"
 
 #include "help/HtmlView.h"
@@ -39,17 +40,6 @@ QStringList mapped(const QStringList& parts)
 const QStringList WebEngine{"libQt6WebEngine", "libnorvane_web"};
 const QStringList OpenGLDrivers{"_dri.so", "libLLVM", "libgallium", "libglapi"};
 
-QString pageText(HtmlView* view)
-{
-    QString result;
-    bool done = false;
-    view->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
-                        [&](const QVariant& v) { result = v.toString(); done = true; });
-    QDeadlineTimer deadline(10000);
-    while (!done && !deadline.hasExpired())
-        QTest::qWait(20);
-    return result;
-}
 
 } // namespace
 

@@ -19,18 +19,6 @@ using namespace nv::test;
 
 namespace {
 
-QString pageText(nv::HtmlView* view)
-{
-    QString result;
-    bool done = false;
-    view->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
-                                [&](const QVariant& v) { result = v.toString(); done = true; });
-    QDeadlineTimer deadline(10000);
-    while (!done && !deadline.hasExpired())
-        QTest::qWait(20);
-    return result;
-}
-
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);

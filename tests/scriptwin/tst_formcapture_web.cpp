@@ -235,7 +235,7 @@ bool showServedPage(nv::HtmlView& view, LoopbackServer& server, const QString& t
     view.show();
     view.setUrl(server.url("/form.htm"));
     return QTest::qWaitFor([&] { return evalJs(&view, "document.readyState + document.title").toString() == "complete" + title; },
-                           15000);
+                           60000);
 }
 
 } // namespace

@@ -103,6 +103,7 @@ await_serving() {
 # A window manager that gives up at its start (fluxbox now and then fails to connect to a display that
 # has just started, when several start side by side) or does not take the screen over is started again,
 # a few times.
+mkdir -p "$dir/bin" && printf '#!/bin/sh\nexit 0\n' >"$dir/bin/fbsetbg" && chmod +x "$dir/bin/fbsetbg" || exit 1
 ready=
 for attempt in 1 2 3; do
     stop "$spy"
@@ -111,7 +112,9 @@ for attempt in 1 2 3; do
     spy=$!
     exec {spyfd}<"$dir/spy.$attempt"
     # Without the desktop session it may be started from: the window manager belongs to this display only.
-    env -u SESSION_MANAGER ${NORVANE_TEST_WM:-openbox --sm-disable} >"$log" 2>&1 &
+    # Its wallpaper setter is a no-op: fluxbox's one reports a failure in a window of its own (xmessage)
+    # that can come up at any time during a test and take the keyboard focus from the program.
+    env -u SESSION_MANAGER PATH="$dir/bin:$PATH" ${NORVANE_TEST_WM:-openbox --sm-disable} >"$log" 2>&1 &
     wm=$!
     if await_wm && await_serving; then
         ready=1

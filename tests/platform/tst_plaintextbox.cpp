@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "platform/PlainTextBox.h"
+#include "support/FickleMimeData.h"
 
 #include <QClipboard>
 #include <QDirIterator>
@@ -11,46 +12,22 @@
 
 namespace {
 
-class FickleMimeData final : public QMimeData {
-public:
-    enum class Kind { NoTextAnnounced, TextNotAnnounced, ChangesEachTime, Empty, Huge };
-    explicit FickleMimeData(Kind kind) : kind_(kind) {}
-    mutable int textAsked = 0;
-    // A megabyte of lines (a box lays out a line of a megabyte for minutes: long values have a form of
-    // their own where they are expected, the query grid's cells).
-    static QString huge()
-    {
-        QString text;
-        for (int i = 0; i < 13000; ++i)
-            text += QString(79, QChar('h')) + QLatin1Char('\n');
-        return text;
-    }
+using nv::test::FickleMimeData;
 
-    bool hasFormat(const QString& type) const override
-    {
-        return type == QLatin1String("text/plain") && kind_ != Kind::NoTextAnnounced && kind_ != Kind::TextNotAnnounced;
-    }
-    QStringList formats() const override { return hasFormat("text/plain") ? QStringList{"text/plain"} : QStringList{}; }
+// A megabyte of lines (a box lays out a line of a megabyte for minutes: long values have a form of
+// their own where they are expected, the query grid's cells).
+QString hugeLines()
+{
+    QString text;
+    for (int i = 0; i < 13000; ++i)
+        text += QString(79, QChar('h')) + QLatin1Char('\n');
+    return text;
+}
 
-protected:
-    QVariant retrieveData(const QString& type, QMetaType) const override
-    {
-        if (type != QLatin1String("text/plain"))
-            return {};
-        ++textAsked;
-        switch (kind_) {
-        case Kind::NoTextAnnounced: return {};
-        case Kind::TextNotAnnounced: return QStringLiteral("late\r\nanswer");
-        case Kind::ChangesEachTime: return textAsked == 1 ? QStringLiteral("first") : QString(textAsked * 1000, QChar('x'));
-        case Kind::Empty: return QString();
-        case Kind::Huge: return huge();
-        }
-        return {};
-    }
-
-private:
-    Kind kind_;
-};
+FickleMimeData* fickleData(FickleMimeData::Kind kind)
+{
+    return new FickleMimeData(kind, QStringLiteral("late\r\nanswer"), hugeLines());
+}
 
 } // namespace
 
@@ -67,7 +44,7 @@ private slots:
         QTest::newRow("text not announced") << int(K::TextNotAnnounced) << false << QString("alate\nanswerb");
         QTest::newRow("another text at each question") << int(K::ChangesEachTime) << false << QString("afirstb");
         QTest::newRow("empty") << int(K::Empty) << false << QString("ab");
-        QTest::newRow("huge") << int(K::Huge) << false << QString("a" + FickleMimeData::huge() + "b");
+        QTest::newRow("huge") << int(K::Huge) << false << QString("a" + hugeLines() + "b");
         QTest::newRow("read-only box") << int(K::ChangesEachTime) << true << QString("ab");
     }
     // Ctrl+V with the data on the clipboard, the caret between "a" and "b".
@@ -83,7 +60,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         box.moveCursor(QTextCursor::Start);
         box.moveCursor(QTextCursor::NextCharacter);
-        auto* data = new FickleMimeData(FickleMimeData::Kind(kind));
+        auto* data = fickleData(FickleMimeData::Kind(kind));
         QGuiApplication::clipboard()->setMimeData(data);   // the clipboard owns it
         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(box.toPlainText(), expected);
@@ -113,7 +90,8 @@ private slots:
         box.resize(300, 100);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        FickleMimeData data{FickleMimeData::Kind(kind)};
+        const std::unique_ptr<FickleMimeData> owned(fickleData(FickleMimeData::Kind(kind)));
+        FickleMimeData& data = *owned;
         // Between "a" and "b": just right of the first character.
         QTextCursor at = box.textCursor();
         at.setPosition(1);

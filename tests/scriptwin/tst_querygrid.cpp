@@ -17,6 +17,7 @@
 #include "scriptwin/QueryFile.h"
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/ScriptWindow.h"
+#include "support/FickleMimeData.h"
 #include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedPrompts.h"
@@ -113,42 +114,7 @@ QByteArray readBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-
-// Clipboard data as another program may answer for it: text announced or not, answered differently at
-// each question, empty, or huge. It counts the questions for its text.
-class FickleMimeData final : public QMimeData {
-public:
-    enum class Kind { NoTextAnnounced, TextNotAnnounced, ChangesEachTime, Empty, Huge };
-    explicit FickleMimeData(Kind kind) : kind_(kind) {}
-    mutable int textAsked = 0;
-    static QString first() { return QStringLiteral("first"); }
-    static QString huge() { return QString(3 * 1024 * 1024, QChar('h')); }
-
-    bool hasFormat(const QString& type) const override
-    {
-        return type == QLatin1String("text/plain") && kind_ != Kind::NoTextAnnounced && kind_ != Kind::TextNotAnnounced;
-    }
-    QStringList formats() const override { return hasFormat("text/plain") ? QStringList{"text/plain"} : QStringList{}; }
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType) const override
-    {
-        if (type != QLatin1String("text/plain"))
-            return {};
-        ++textAsked;
-        switch (kind_) {
-        case Kind::NoTextAnnounced: return {};
-        case Kind::TextNotAnnounced: return first();
-        case Kind::ChangesEachTime: return textAsked == 1 ? first() : QString(textAsked * 100000, QChar('x'));
-        case Kind::Empty: return QString();
-        case Kind::Huge: return huge();
-        }
-        return {};
-    }
-
-private:
-    Kind kind_;
-};
+using nv::test::FickleMimeData;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "editing/FoldedSearch.h"
 
 #include <QChar>
+#include <QList>
 
 namespace nv {
 

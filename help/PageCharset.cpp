@@ -1,6 +1,8 @@
 #include "help/PageCharset.h"
 
+#include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace nv {
 

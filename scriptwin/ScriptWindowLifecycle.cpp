@@ -18,6 +18,7 @@
 #include "platform/WindowFrame.h"
 
 #include <QApplication>
+#include <QStackedWidget>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QTabWidget>

@@ -16,6 +16,7 @@
 #include "sidepanel/SidePanelSubsystem.h"
 #include "ui_SidePanel.h"
 
+#include <QTabBar>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QTabWidget>

@@ -15,6 +15,7 @@
 #include "support/X11Frames.h"
 
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>

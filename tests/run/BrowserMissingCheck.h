@@ -7,6 +7,8 @@
 #include "help/HtmlView.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QtTest>
 
 namespace nv::test {

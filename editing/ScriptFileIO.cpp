@@ -19,9 +19,7 @@ namespace nv {
 
 namespace {
 
-const char* const EncodingProperty = "nvScriptEncoding";
 const char* const StampProperty = "nvScriptStamp";
-const char* const ByteOrderMarkProperty = "nvScriptByteOrderMark";
 
 FileStamp stampOf(const struct stat& st)
 {
@@ -78,7 +76,10 @@ ScriptFileText readScriptFile(const QString& path)
     return result;
 }
 
-QByteArray scriptBytes(const QString& text, Encoding encoding, LineEndFormat format, Encoding* used)
+namespace {
+
+// Every line of the text followed by the format's line end, the last one too.
+QString withLineEnds(const QString& text, LineEndFormat format)
 {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -89,52 +90,20 @@ QByteArray scriptBytes(const QString& text, Encoding encoding, LineEndFormat for
         if (format != LineEndFormat::Unix)
             lines.replace(QLatin1Char('\n'), lineEndString(format));
     }
-    return TextCodec::encode(lines, encoding, used);
+    return lines;
+}
+
+} // namespace
+
+QByteArray scriptBytes(const QString& text, Encoding encoding, LineEndFormat format, Encoding* used)
+{
+    return TextCodec::encode(withLineEnds(text, format), encoding, used);
 }
 
 QByteArray scriptBytes(const QString& text, const TextFileFormat& fileFormat, LineEndFormat format)
 {
-    Encoding used = Encoding::Utf8;
-    QByteArray bytes = scriptBytes(text, fileFormat.encoding, format, &used);
-    if (used == Encoding::Utf8 && fileFormat.byteOrderMark)
-        bytes.prepend("\xEF\xBB\xBF");
-    return bytes;
-}
-
-bool scriptByteOrderMark(const ScriptEditor* editor)
-{
-    return editor && editor->property(ByteOrderMarkProperty).toBool();
-}
-
-void setScriptByteOrderMark(ScriptEditor* editor, bool mark)
-{
-    if (editor)
-        editor->setProperty(ByteOrderMarkProperty, mark);
-}
-
-TextFileFormat scriptFileFormat(const ScriptEditor* editor)
-{
-    return {scriptEncoding(editor), scriptByteOrderMark(editor)};
-}
-
-void setScriptFileFormat(ScriptEditor* editor, const TextFileFormat& format)
-{
-    setScriptEncoding(editor, format.encoding);
-    setScriptByteOrderMark(editor, format.byteOrderMark);
-}
-
-Encoding scriptEncoding(const ScriptEditor* editor)
-{
-    if (!editor)
-        return Encoding::Utf8;
-    const QVariant v = editor->property(EncodingProperty);
-    return v.isValid() && v.toInt() == int(Encoding::Windows1252) ? Encoding::Windows1252 : Encoding::Utf8;
-}
-
-void setScriptEncoding(ScriptEditor* editor, Encoding encoding)
-{
-    if (editor)
-        editor->setProperty(EncodingProperty, int(encoding));
+    // The encoder of every user's text file, which the run copies of the script use too.
+    return encodeUserText(withLineEnds(text, format), fileFormat);
 }
 
 FileStamp fileStamp(const QString& path)

@@ -5,6 +5,7 @@
 // that is renamed over the target only when it is complete, so a failed write leaves the old file whole.
 #include "platform/AtomicWrite.h"
 #include "editor/ScriptEditor.h"
+#include "editor/ScriptTextFormat.h"
 #include "platform/TextCodec.h"
 #include "platform/UserTextFile.h"
 #include <QByteArray>
@@ -63,16 +64,6 @@ QByteArray scriptBytes(const QString& text, Encoding encoding, LineEndFormat for
 QByteArray scriptBytes(const QString& text, const TextFileFormat& fileFormat, LineEndFormat format);
 
 
-// The encoding a script window's editor saves in: the encoding its file was read in, UTF-8 for a new
-// script. Kept with the editor, so a new window starts with UTF-8.
-Encoding scriptEncoding(const ScriptEditor* editor);
-void setScriptEncoding(ScriptEditor* editor, Encoding encoding);
-// Whether the editor's file starts with a UTF-8 byte order mark, written back at every save.
-bool scriptByteOrderMark(const ScriptEditor* editor);
-void setScriptByteOrderMark(ScriptEditor* editor, bool mark);
-// Both together: the format a save writes in.
-TextFileFormat scriptFileFormat(const ScriptEditor* editor);
-void setScriptFileFormat(ScriptEditor* editor, const TextFileFormat& format);
 // The stamp of the editor's file as it was last read or saved (invalid for a new script).
 FileStamp scriptStamp(const ScriptEditor* editor);
 void setScriptStamp(ScriptEditor* editor, const FileStamp& stamp);

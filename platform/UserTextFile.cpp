@@ -135,7 +135,12 @@ QByteArray encodeUserText(const QString& text, const TextFileFormat& format)
     return bytes;
 }
 
-bool confirmSaveEncoding(const QString& name, const QString& text, TextFileFormat* format)
+namespace {
+
+// Asks `question` when the text in *format cannot be held by its encoding (Windows-1252 without a byte
+// for one of its characters), after the sentence that names the file and the character; Yes switches
+// *format to UTF-8.
+bool confirmUtf8(const QString& name, const QString& text, TextFileFormat* format, const QString& question)
 {
     if (format->encoding != Encoding::Windows1252)
         return true;
@@ -143,12 +148,27 @@ bool confirmSaveEncoding(const QString& name, const QString& text, TextFileForma
     if (missing.isEmpty())
         return true;
     const int answer = prompts().message(name + QStringLiteral(" is saved in Windows-1252, which has no '") + missing
-                                             + QStringLiteral("'. Save it as UTF-8? Other characters of the file change too."),
+                                             + QStringLiteral("'. ") + question,
                                          Prompts::Icon::Warning, Prompts::Yes | Prompts::No);
     if (answer != Prompts::Yes)
         return false;
     format->encoding = Encoding::Utf8;
     return true;
+}
+
+} // namespace
+
+bool confirmSaveEncoding(const QString& name, const QString& text, TextFileFormat* format)
+{
+    return confirmUtf8(name, text, format,
+                       QStringLiteral("Save it as UTF-8? Other characters of the file change too."));
+}
+
+bool confirmRunEncoding(const QString& name, const QString& text, TextFileFormat* format)
+{
+    return confirmUtf8(name, text, format,
+                       QStringLiteral("Run it as UTF-8, and save it as UTF-8 from now on? Other characters of the "
+                                      "file change too."));
 }
 
 SaveOutcome saveUserText(const QString& path, const QString& text, TextFileFormat* format, const QString& name,

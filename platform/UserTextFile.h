@@ -66,6 +66,10 @@ QByteArray encodeUserText(const QString& text, const TextFileFormat& format);
 // Yes switches *format to UTF-8 and returns true, No returns false (nothing may be written). No
 // question when the text fits.
 bool confirmSaveEncoding(const QString& name, const QString& text, TextFileFormat* format);
+// The same question before a run, a syntax check or a debug session, which give perl the script's bytes
+// as a save would write them: Yes switches *format to UTF-8 (the script runs, and is saved from now on,
+// as UTF-8); No returns false (nothing may be started). No question when the text fits.
+bool confirmRunEncoding(const QString& name, const QString& text, TextFileFormat* format);
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 // The save of an editor's text: the question above, then the bytes in the format written through the

@@ -337,6 +337,10 @@ int StartDebugSession(RunSubsystem& run, ScriptSlot& script, ScriptRun& session)
         CloseSessionTerminal(r);
         return DebugQueryTooLong;
     }
+    if (outcome.status == StartStatus::Declined) {
+        CloseSessionTerminal(r);
+        return DebugDeclined;
+    }
     if (!outcome.started()) {
         CloseSessionTerminal(r);
         return DebugNotStarted;

@@ -36,6 +36,7 @@ enum DebugStartResult {
     DebugNotStarted = 2,       // the interpreter could not be started
     DebugFilesNotWritten = 3,  // the run files could not be written (already reported with its reason)
     DebugQueryTooLong = 4,     // the GET query cannot be passed in the environment (already reported)
+    DebugDeclined = 5,         // the user declined the start (the script's encoding cannot hold its text)
 };
 
 // "pager=>>" + the run's pager file path: the value of PERLDB_OPTS for the run's session. A path with

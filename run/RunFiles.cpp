@@ -120,6 +120,8 @@ QString runningScriptName(const RunFileSet& files, const QString& scriptFile)
 
 namespace {
 
+const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
 // The bytes of a Perl single-quoted literal's body for these bytes (as perlSingleQuotedBody).
 QByteArray perlSingleQuotedBytes(const QByteArray& bytes)
 {
@@ -161,43 +163,49 @@ QByteArray lineDirectiveBytes(const QString& scriptFile)
 
 } // namespace
 
-QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines, Encoding encoding,
+QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines, const TextFileFormat& format,
                            const QString& scriptFile)
 {
-    // The first line carries file names: their bytes are the file system's, whatever the script's encoding.
-    QByteArray bytes = redirectLineBytes(redirect, scriptFile);
-    bytes += '\n';
+    // The script's lines as a save writes them (platform/UserTextFile.h): in its encoding, with its byte
+    // order mark, which stays at the very start of the copy, where perl takes it as the file's.
     const qsizetype count = editorLines.size();
     // A "#!" line whose switches perl refuses stays, so that perl refuses it as it would the script.
     const qsizetype from =
         startsWithInterpreterLine(editorLines) && interpreterLineSwitches(editorLines).refused.isEmpty() ? 1 : 0;
+    // The editor's lines joined by LF and nothing after the last one: a text that ends with a line break
+    // has an empty last line already, so the copy ends exactly where the editor's text ends (<DATA>
+    // after __END__ reads the editor's records, no extra empty one).
+    QString text;
+    qsizetype size = 0;
+    for (qsizetype i = from; i < count; ++i)
+        size += editorLines.at(i).size() + 1;
+    text.reserve(size);
+    for (qsizetype i = from; i < count; ++i) {
+        if (i > from)
+            text += QLatin1Char('\n');
+        text += editorLines.at(i);
+    }
+    QByteArray body = encodeUserText(text, format);
+    QByteArray bytes;
+    if (body.startsWith(ByteOrderMark)) {
+        bytes = ByteOrderMark;
+        body.remove(0, ByteOrderMark.size());
+    }
+    // The first line carries file names: their bytes are the file system's, whatever the script's encoding.
+    bytes += redirectLineBytes(redirect, scriptFile);
+    bytes += '\n';
     // The next line is the editor's line 1 (or 2 after a "#!" line, which the redirecting line replaced).
     const QByteArray name = lineDirectiveBytes(scriptFile);
     if (!name.isEmpty())
         bytes += "#line " + QByteArray::number(from + 1) + ' ' + name + '\n';
     else if (from == 0)
         bytes += "#line 1\n";
-    if (count > from) {
-        // The editor's lines joined by LF and nothing after the last one: a text that ends with a line
-        // break has an empty last line already, so the copy ends exactly where the editor's text ends
-        // (<DATA> after __END__ reads the editor's records, no extra empty one).
-        QString body;
-        qsizetype size = 0;
-        for (qsizetype i = from; i < count; ++i)
-            size += editorLines.at(i).size() + 1;
-        body.reserve(size);
-        for (qsizetype i = from; i < count; ++i) {
-            if (i > from)
-                body += QLatin1Char('\n');
-            body += editorLines.at(i);
-        }
-        bytes += TextCodec::encode(body, encoding);
-    }
+    bytes += body;
     return bytes;
 }
 
-bool writeTempScript(const RunFileSet& files, RedirectVariant variant, const QStringList& editorLines, Encoding encoding,
-                     QString* error, const QString& scriptFile)
+bool writeTempScript(const RunFileSet& files, RedirectVariant variant, const QStringList& editorLines,
+                     const TextFileFormat& format, QString* error, const QString& scriptFile)
 {
     const QString folder = tempFolder();
     if (folder.contains(QLatin1Char('\n')) || folder.contains(QLatin1Char('\r'))) {
@@ -206,7 +214,7 @@ bool writeTempScript(const RunFileSet& files, RedirectVariant variant, const QSt
         return false;
     }
     return writeTempFile(files.tempScriptName,
-                         tempScriptBytes(redirectLine(files, variant, folder, scriptFile), editorLines, encoding, scriptFile),
+                         tempScriptBytes(redirectLine(files, variant, folder, scriptFile), editorLines, format, scriptFile),
                          error);
 }
 

@@ -19,7 +19,7 @@
 // quoted and up to the first blank when it is not, and a line break ends the directive: a name with a
 // line break, or with both a '"' and a blank, cannot be given, and the copy then keeps its own name.
 #include "app/WorkbenchParts.h"
-#include "platform/TextCodec.h"
+#include "platform/UserTextFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -83,16 +83,18 @@ QString runningScriptName(const RunFileSet& files, const QString& scriptFile);
 // line, or, when line 1 is a "#!" line (whose switches perl does not refuse), "#line 2" and the editor's
 // lines 2..n; the directive names
 // `scriptFile` when lineDirectiveName can give it (its bytes are the file system's). The editor's lines
-// are in the given encoding, joined by LF, with no line end after the last one (the lines of a text that
-// ends with a line break end with an empty one, so the copy ends as the editor's text does).
+// are encoded as a save writes the script (encodeUserText: its encoding, and its UTF-8 byte order mark,
+// which goes first in the copy), joined by LF, with no line end after the last one (the lines of a text
+// that ends with a line break end with an empty one, so the copy ends as the editor's text does). Text
+// that Windows-1252 cannot hold is written as UTF-8: the start asks first (confirmRunEncoding).
 QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLines,
-                           Encoding encoding = Encoding::Utf8, const QString& scriptFile = QString());
+                           const TextFileFormat& format = {}, const QString& scriptFile = QString());
 
 // Writes the run's temporary script into the temporary folder, replacing any previous copy.
 // False with a reason when it cannot be written, or when the folder holds a line break (which would move
 // every line of the copy and cannot stand in a one-line literal).
 bool writeTempScript(const RunFileSet& files, RedirectVariant variant, const QStringList& editorLines,
-                     Encoding encoding = Encoding::Utf8, QString* error = nullptr,
+                     const TextFileFormat& format = {}, QString* error = nullptr,
                      const QString& scriptFile = QString());
 
 // The text each pre-written file holds until the interpreter has run the first line: one line " ".

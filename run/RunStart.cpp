@@ -53,13 +53,17 @@ StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptSlot& slot, ScriptRun& s
     StartOutcome outcome;
     SlotRun& r = run.runs().of(slot);
 
-    CloseRunHandles(r);
-    r.RunHandlesOpen = true;
-
-    // What the start takes of the window and the settings is read once, here.
+    // What the start takes of the window and the settings is read once, here, before anything of the
+    // slot's last run is touched: a start the user declines changes nothing.
     ScriptStart start;
     start.command = command;
-    run.windows().readStart(slot, start);
+    if (!run.windows().readStart(slot, start)) {
+        outcome.status = StartStatus::Declined;
+        return outcome;
+    }
+
+    CloseRunHandles(r);
+    r.RunHandlesOpen = true;
     if (Command* shown = mainItem(run, mainitem::ExecutionDirectory))
         start.executionDirectory = shown->caption();
     if (adjust)
@@ -90,6 +94,8 @@ StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptSlot& slot, ScriptRun& s
     case StartStatus::Started:
         if (outcome.requestVariablesFailed)
             ShowErrorCode(start.post ? reports.postVariablesError : reports.getVariablesError);
+        break;
+    case StartStatus::Declined:
         break;
     }
     return outcome;
@@ -158,9 +164,9 @@ void StopClick(RunSubsystem& run)
     if (!processAlive(run.runs().of(slot)))
         return;
     if (TerminateScript(run, slot)) {
+        // The run monitor reads the run files to their ends once the processes are gone, and then says
+        // and frees a full run folder as at the end of every run.
         SetOutputReadOnly(slot, false);
-        // A stopped run ends too: a full run folder is said and freed as at the end of a run.
-        run.monitor().checkFolderRoom(slot, true);
     } else {
         ShowErrorCode(1126);
     }

@@ -3,6 +3,7 @@
 
 #include "app/WorkbenchParts.h"
 #include "editor/ScriptEditor.h"
+#include "editor/ScriptTextFormat.h"
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/TextRules.h"
@@ -79,7 +80,7 @@ public:
         return w && w->editor() && w->editor()->anyBreakPoint();
     }
 
-    void readStart(ScriptSlot& slot, ScriptStart& start) override
+    bool readStart(ScriptSlot& slot, ScriptStart& start) override
     {
         const IdeSettings& settings = window_.config.settings();
         start.warnings = settings.Warn;
@@ -91,6 +92,14 @@ public:
             start.editorLines.reserve(count);
             for (int i = 0; i < count; ++i)
                 start.editorLines.append(w->editor()->lineText(i));
+            // The copy perl runs is the script as a save writes it. Text its encoding cannot hold is the
+            // save's question too; Yes makes the script UTF-8 for this run and the saves after it.
+            TextFileFormat format = scriptFileFormat(w->editor());
+            if (!confirmRunEncoding(w->windowTitle(), start.editorLines.join(QLatin1Char('\n')), &format))
+                return false;
+            if (!(format == scriptFileFormat(w->editor())))
+                setScriptFileFormat(w->editor(), format);
+            start.format = format;
         }
         // A saved script is named by its file ($0); an untitled one has no folder and keeps the copy's name.
         if (!slot.folder.isEmpty()) {
@@ -100,6 +109,7 @@ public:
         }
         if (w)
             readRequest(w, start);
+        return true;
     }
 
     ScriptSlot* activeSlot() override { return window_.slotTable.activeSlot(); }

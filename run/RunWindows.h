@@ -28,8 +28,11 @@ public:
     virtual bool hasBreakpoints(ScriptSlot& slot) = 0;
     // What a start takes of the settings and the slot's window, into `start`: the interpreter and the
     // warnings switch, the editor's lines, the saved file ($0; left empty for an untitled script), and
-    // the request (method, query or body, input files) as the Std. Input page gives it.
-    virtual void readStart(ScriptSlot& slot, ScriptStart& start) = 0;
+    // the request (method, query or body, input files) as the Std. Input page gives it. The script's
+    // lines go to perl as a save would write them (its encoding and byte order mark); where its encoding
+    // cannot hold the text, the user is asked first (confirmRunEncoding): false when the answer is No
+    // (nothing may be started).
+    virtual bool readStart(ScriptSlot& slot, ScriptStart& start) = 0;
     // The Std. Error grid's rows emptied and scrolled to the top; the output pane " ".
     virtual void clearOutputViews(ScriptSlot& slot) = 0;
     // A start that did not run: the window shows its Std. Output page with the Std. Error tab in front.

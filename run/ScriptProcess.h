@@ -15,7 +15,7 @@
 // "Alive" means that the interpreter or any process it started still lives (the run is not over while
 // a background child it left behind runs). Termination ends all of them, also those that left the
 // interpreter's process group or session, and waits, bounded, for the reap.
-#include "platform/TextCodec.h"
+#include "platform/UserTextFile.h"
 #include "run/PerlCommandLine.h"
 #include "run/RunFiles.h"
 
@@ -38,7 +38,7 @@ struct ScriptStart {
     QString interpreter = QStringLiteral("/usr/bin/perl");
     QStringList editorLines;                       // the editor's current lines, without line ends
     QString scriptFile;                            // the script's saved file, $0 of the run; "": untitled
-    Encoding encoding = Encoding::Utf8;            // the encoding the script was read in
+    TextFileFormat format;                         // as a save writes the script: encoding, byte order mark
     bool post = false;                             // request method: POST when set, else GET
     QString query;                                 // GET: the query string; POST: the request body
     // Input-files mode with a non-empty list: one argument per file. The request (method, query or body)
@@ -60,6 +60,7 @@ enum class StartStatus {
     RunFilesNotWritten,   // the output, error or temporary script file could not be written; nothing started
     ProcessNotStarted,    // the run files are written; the interpreter could not be started
     QueryTooLong,         // a GET query too long for the environment (QUERY_STRING); nothing started
+    Declined,             // the user answered No to the start's question; nothing written or started
 };
 
 struct StartOutcome {

@@ -53,7 +53,7 @@ StartOutcome ScriptRun::start(const ScriptStart& request, std::unique_ptr<ChildP
     const RedirectVariant variant =
         request_.command == PerlCommand::Debug ? RedirectVariant::Debug : RedirectVariant::RunOrCheck;
     if (!prewriteOutputFiles(files_, &outcome.error)
-        || !writeTempScript(files_, variant, request_.editorLines, request_.encoding, &outcome.error,
+        || !writeTempScript(files_, variant, request_.editorLines, request_.format, &outcome.error,
                             request_.scriptFile)) {
         outcome.status = StartStatus::RunFilesNotWritten;
         return outcome;

@@ -6,6 +6,7 @@
 #include "process/ChildProcess.h"
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
+#include "editor/ScriptTextFormat.h"
 #include "scriptwin/ScriptWindow.h"
 #include "platform/TempFolder.h"
 #include "platform/Waits.h"
@@ -141,7 +142,10 @@ void PodViewer1Click(ToolsSubsystem& tools)
         reportWriteFailure(ScriptName, reason);
         return;
     }
-    if (!writeTempFile(PodName, editor->textWithLineEnds(LineEndFormat::Windows).toUtf8(), &reason)) {
+    // The script's bytes as a save writes them (its encoding and byte order mark): pod2html reads the
+    // file's own encoding, as it would from the saved script.
+    const QByteArray pod = encodeUserText(editor->textWithLineEnds(LineEndFormat::Windows), scriptFileFormat(editor));
+    if (!writeTempFile(PodName, pod, &reason)) {
         reportWriteFailure(PodName, reason);
         return;
     }

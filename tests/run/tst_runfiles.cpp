@@ -165,7 +165,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QByteArray, rest);
         const QString redirect = redirectLine(RunFileSet(0), RedirectVariant::RunOrCheck, QStringLiteral("/t/"), file);
-        QCOMPARE(tempScriptBytes(redirect, lines, Encoding::Windows1252, file), QFile::encodeName(redirect) + '\n' + rest);
+        QCOMPARE(tempScriptBytes(redirect, lines, TextFileFormat{Encoding::Windows1252, false}, file), QFile::encodeName(redirect) + '\n' + rest);
         QCOMPARE(runningScriptName(RunFileSet(0), file), rest.startsWith("#line 1 ") || rest.startsWith("#line 2 ") ? file
                                                                                                        : tempScriptPath(0));
     }
@@ -190,30 +190,37 @@ private slots:
         }
     }
 
+    // The copy holds the script as a save writes it: its encoding, and its byte order mark at the very
+    // start of the copy (perl takes a mark only there).
     void tempScriptBytes_keepTheScriptsEncoding_data()
     {
         QTest::addColumn<int>("encoding");
+        QTest::addColumn<bool>("mark");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("utf-8") << int(Encoding::Utf8) << QByteArray("my $s = \"caf\xC3\xA9\";");
-        QTest::newRow("windows-1252") << int(Encoding::Windows1252) << QByteArray("my $s = \"caf\xE9\";");
+        QTest::newRow("utf-8") << int(Encoding::Utf8) << false << QByteArray("my $s = \"caf\xC3\xA9\";");
+        QTest::newRow("utf-8 with a byte order mark") << int(Encoding::Utf8) << true << QByteArray("my $s = \"caf\xC3\xA9\";");
+        QTest::newRow("windows-1252") << int(Encoding::Windows1252) << false << QByteArray("my $s = \"caf\xE9\";");
     }
     void tempScriptBytes_keepTheScriptsEncoding()
     {
         QFETCH(int, encoding);
+        QFETCH(bool, mark);
         QFETCH(QByteArray, body);
         // The folder's bytes are the file system's (UTF-8) whatever the script's encoding.
         const QString redirect = redirectLine(RunFileSet(0), RedirectVariant::RunOrCheck, QStringLiteral("/tmp/d\u00e9j\u00e0/"));
-        const QByteArray bytes =
-            tempScriptBytes(redirect, {"#!perl", QStringLiteral("my $s = \"caf\u00e9\";")}, Encoding(encoding));
-        QVERIFY(bytes.startsWith("BEGIN { open(STDERR, '>/tmp/d\xC3\xA9j\xC3\xA0/Err10.txt');"));
+        const QByteArray bytes = tempScriptBytes(redirect, {"#!perl", QStringLiteral("my $s = \"caf\u00e9\";")},
+                                                 TextFileFormat{Encoding(encoding), mark});
+        const QByteArray start = QByteArray(mark ? "\xEF\xBB\xBF" : "") + "BEGIN { open(STDERR, '>/tmp/d\xC3\xA9j\xC3\xA0/Err10.txt');";
+        QVERIFY(bytes.startsWith(start));
         QVERIFY(bytes.endsWith("} \n" + body));
+        QCOMPARE(bytes.count("\xEF\xBB\xBF"), mark ? 1 : 0);
     }
 
     void writeTempScript_replacesTheSlotsCopy()
     {
         QVERIFY(writeTempFile(QStringLiteral("temp10.cgi"), QByteArray(5000, 'x')));
         QString error;
-        QVERIFY2(writeTempScript(RunFileSet(9), RedirectVariant::Debug, {"old first", "print 1;"}, Encoding::Utf8, &error),
+        QVERIFY2(writeTempScript(RunFileSet(9), RedirectVariant::Debug, {"old first", "print 1;"}, {}, &error),
                  qPrintable(error));
         QCOMPARE(readAll(folder_ + "temp10.cgi"),
                  redirectLine(RunFileSet(9), RedirectVariant::Debug).toUtf8() + "\n#line 1\nold first\nprint 1;");
@@ -224,7 +231,7 @@ private slots:
         setTempFolderOverride(tmp_->path() + QStringLiteral("/a\nb/"));
         QVERIFY(ensureTempFolder());
         QString error;
-        QVERIFY(!writeTempScript(RunFileSet(0), RedirectVariant::RunOrCheck, {"", "print 1;"}, Encoding::Utf8, &error));
+        QVERIFY(!writeTempScript(RunFileSet(0), RedirectVariant::RunOrCheck, {"", "print 1;"}, {}, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!QFile::exists(tmp_->path() + QStringLiteral("/a\nb/temp1.cgi")));
     }

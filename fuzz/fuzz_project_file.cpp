@@ -1,5 +1,6 @@
-// Project files (".ppr"): any bytes are a project file on disk; the reader lists its paths, and a
-// project rewritten from its records reads back the same.
+// Project files (".ppr"): any bytes are a project file on disk; the reader lists its paths (or refuses a
+// damaged file, shorter than one record, with a reason), and a project rewritten from its records reads
+// back the same.
 #include "fuzz/FuzzCheck.h"
 #include "sidepanel/ProjectFile.h"
 
@@ -19,9 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
     }
 
-    const auto records = readRecords(path);
+    QString reason;
+    const auto records = readRecords(path, &reason);
     const auto paths = readPaths(path);
-    FUZZ_CHECK(records.has_value() && paths.has_value());
+    // A file that holds something, but not one whole record, is damaged: the reader refuses it with a
+    // reason, and every other file is read.
+    const bool damaged = size > 0 && qint64(size) < RecordSize;
+    FUZZ_CHECK(records.has_value() == !damaged && paths.has_value() == !damaged);
+    if (damaged) {
+        FUZZ_CHECK(!reason.isEmpty());
+        return 0;
+    }
     // Only whole records count; an incomplete tail is ignored.
     FUZZ_CHECK(records->size() == qsizetype(qint64(size) / RecordSize));
     FUZZ_CHECK(paths->size() == records->size());

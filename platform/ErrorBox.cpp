@@ -24,4 +24,9 @@ QString cannotSaveText(const QString& path, const QString& reason)
     return QStringLiteral("Cannot save file\r\n") + path + QStringLiteral(".\r\n") + reason;
 }
 
+QString cannotOpenText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + reason;
+}
+
 } // namespace nv

@@ -15,5 +15,7 @@ void ShowErrorCode(int number);
 void ShowErrorCode(int number, const QString& detail);
 // What every failed write of a user's file says: "Cannot save file\r\n" + path + ".\r\n" + reason.
 QString cannotSaveText(const QString& path, const QString& reason);
+// What every file that cannot be read says: "Cannot open file\r\n" + path + ".\r\n" + reason.
+QString cannotOpenText(const QString& path, const QString& reason);
 
 } // namespace nv

@@ -42,6 +42,7 @@ RunFileCache::Result RunFileCache::readAlways(const QString& path, QStringList* 
 RunFileCache::Result RunFileCache::readFile(const QString& path, QStringList* lines, bool force)
 {
     const QByteArray native = QFile::encodeName(path);
+    error_.clear();
     if (!force && known_ && path == path_) {
         // The cheap test of an idle tick: one stat() of the path.
         struct stat st {};
@@ -52,18 +53,21 @@ RunFileCache::Result RunFileCache::readFile(const QString& path, QStringList* li
     }
 
     FdCloser file{::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
-    if (file.fd < 0) {
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
+        error_ = runFileReason(errno);
         known_ = false;
         return Result::Failed;
     }
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
+        error_ = runFileReason(st);
         known_ = false;
         return Result::Failed;
     }
     // A large file is shown by its end.
     const qint64 skip = qint64(st.st_size) > MaxBytes ? qint64(st.st_size) - MaxBytes : 0;
     if (skip > 0 && ::lseek(file.fd, off_t(skip), SEEK_SET) < 0) {
+        error_ = runFileReason(errno);
         known_ = false;
         return Result::Failed;
     }
@@ -75,6 +79,7 @@ RunFileCache::Result RunFileCache::readFile(const QString& path, QStringList* li
         if (got < 0) {
             if (errno == EINTR)
                 continue;
+            error_ = runFileReason(errno);
             known_ = false;
             return Result::Failed;
         }

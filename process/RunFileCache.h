@@ -24,6 +24,8 @@ public:
     Result readAlways(const QString& path, QStringList* lines);
     // Forgets what was read, so the next read() reads the file (every start of the slot).
     void forget() { known_ = false; }
+    // Why the last read failed (the system's reason, or what stands under the name); "" after a success.
+    QString error() const { return error_; }
 
     static QStringList splitLines(const QByteArray& bytes);
 
@@ -37,6 +39,7 @@ private:
     qint64 size_ = -1;
     qint64 mtimeNs_ = 0;
     qint64 ctimeNs_ = 0;
+    QString error_;
 };
 
 } // namespace nv

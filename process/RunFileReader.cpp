@@ -47,6 +47,7 @@ void RunFileReader::forget()
 RunFileReader::Result RunFileReader::read(const QString& path, Chunk* chunk, qint64 maxBytes, qint64 keepBytes)
 {
     *chunk = Chunk{};
+    error_.clear();
     const QByteArray native = QFile::encodeName(path);
     if (known_ && path == path_) {
         // An idle tick costs one stat().
@@ -58,8 +59,15 @@ RunFileReader::Result RunFileReader::read(const QString& path, Chunk* chunk, qin
 
     FdCloser file{::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
     struct stat st {};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
+        const int e = errno;
         forget();
+        error_ = runFileReason(e);
+        return Result::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        forget();
+        error_ = runFileReason(st);
         return Result::Failed;
     }
     const qint64 size = qint64(st.st_size);
@@ -68,7 +76,9 @@ RunFileReader::Result RunFileReader::read(const QString& path, Chunk* chunk, qin
         // The same file, not shorter: it was only appended to if the bytes before the offset are unchanged.
         QByteArray check;
         if (!readAt(file.fd, offset_ - lastBytes_.size(), lastBytes_.size(), &check)) {
+            const int e = errno;
             forget();
+            error_ = runFileReason(e);
             return Result::Failed;
         }
         restart = check != lastBytes_;
@@ -93,7 +103,9 @@ RunFileReader::Result RunFileReader::read(const QString& path, Chunk* chunk, qin
     }
     const qint64 want = std::min(maxBytes, size - from);
     if (want > 0 && !readAt(file.fd, from, want, &chunk->bytes)) {
+        const int e = errno;
         forget();
+        error_ = runFileReason(e);
         return Result::Failed;
     }
     offset_ = from + chunk->bytes.size();

@@ -29,6 +29,8 @@ public:
     void forget();
     // Bytes of the file consumed so far (read or skipped).
     qint64 offset() const { return offset_; }
+    // Why the last read failed (the system's reason, or what stands under the name); "" after a success.
+    QString error() const { return error_; }
 
 private:
     bool known_ = false;
@@ -39,6 +41,7 @@ private:
     qint64 size_ = -1;
     qint64 mtimeNs_ = 0;
     QByteArray lastBytes_;   // up to 64 bytes just before offset_, to notice a rewrite in place
+    QString error_;
 };
 
 } // namespace nv

@@ -59,6 +59,10 @@ constexpr int BusyChunks = 2;
 // The windows whose output or error rows change in one tick (each repaints after it): the other slots
 // are read at the next tick, whose round begins with them.
 constexpr int ShownPerTick = 2;
+// At a run's end (also after Stop) what the script wrote last is read to its end in chunks of this size,
+// as many in one tick as the tick's time allows: the rest waits for the next tick, and the run is over only
+// once everything is read.
+constexpr qint64 EndChunkBytes = 256 * 1024;
 // A tick this soon after a start (the start's own turn of the event loop, which made and showed the
 // window's output page) serves no slot that writes faster than it is shown: that waits for the next tick.
 constexpr qint64 AfterStartMs = 20;
@@ -279,8 +283,9 @@ bool isChecked(TMF_Cod* w, const char* name)
 }
 
 // The next page of the multi-step form mode: the output without its header line, shown in the form
-// page's browser with capture disarmed for this navigation. False when the page could not be written.
-bool showMultiStepPage(RunSubsystem& run, const ScriptSlot& slot, TMF_Cod* w)
+// page's browser with capture disarmed for this navigation. False (and *error, what failed and why) when
+// the page could not be written.
+bool showMultiStepPage(RunSubsystem& run, const ScriptSlot& slot, TMF_Cod* w, QString* error)
 {
     if (!isChecked(w, scriptitem::MultipleSteps) || !isChecked(w, scriptitem::QueryFromBrowser)
         || isChecked(w, scriptitem::EditForm))
@@ -292,8 +297,11 @@ bool showMultiStepPage(RunSubsystem& run, const ScriptSlot& slot, TMF_Cod* w)
     const SlotRun& r = run.runs().of(slot);
     const QHash<QString, QByteArray> raw = OutputRawLines(r);
     const RunFileSet files = r.files();
-    if (!writeTempFile(files.pageName, OutputPageBytes(w->BrowserPageLines, &raw, header)))
+    QString reason;
+    if (!writeTempFile(files.pageName, OutputPageBytes(w->BrowserPageLines, &raw, header), &reason)) {
+        *error = cannotSaveText(files.page, reason);
         return false;
+    }
     const QString path = files.page;
     if (QFileInfo::exists(path)) {
         w->CaptureArmed = false;
@@ -303,9 +311,24 @@ bool showMultiStepPage(RunSubsystem& run, const ScriptSlot& slot, TMF_Cod* w)
     return true;
 }
 
+// What a run file that could not be read says: the file and the reader's reason.
+QString outputFileError(const SlotRun& r)
+{
+    return cannotOpenText(r.files().out, r.runFiles().outReader.error());
+}
+QString errorFileError(const SlotRun& r)
+{
+    return cannotOpenText(r.files().err, r.runFiles().errReader.error());
+}
+QString pagerFileError(const SlotRun& r)
+{
+    return cannotOpenText(r.files().pager, r.runFiles().pager.error());
+}
+
 // Reads what was appended to the output or error file within the tick's byte budget and shows it.
 // Failed when the file could not be read; `caughtUp` tells whether everything written was read.
-RunFileReader::Result followFile(RunSubsystem& run, ScriptSlot& slot, bool error, qint64* budget, bool* caughtUp)
+RunFileReader::Result followFile(RunSubsystem& run, ScriptSlot& slot, bool error, qint64* budget, bool* caughtUp,
+                                 qint64 chunkBytes = ChunkBytes)
 {
     SlotRun& r = run.runs().of(slot);
     SlotRunFiles& files = r.runFiles();
@@ -325,11 +348,11 @@ RunFileReader::Result followFile(RunSubsystem& run, ScriptSlot& slot, bool error
             reader.forget();
     }
     RunFileReader::Chunk chunk;
-    const qint64 want = tail.inLongLine() ? LongLineChunkBytes : std::min(ChunkBytes, *budget);
+    const qint64 want = tail.inLongLine() ? std::max(LongLineChunkBytes, chunkBytes) : std::min(chunkBytes, *budget);
     const RunFileReader::Result result = reader.read(path, &chunk, want, tail.maxBytes());
     if (result == RunFileReader::Result::Failed)
         return result;
-    *budget -= std::min<qint64>(chunk.bytes.size(), ChunkBytes);
+    *budget -= std::min<qint64>(chunk.bytes.size(), chunkBytes);
     *caughtUp = !chunk.more;
     if (result == RunFileReader::Result::Unchanged)
         return result;
@@ -388,13 +411,13 @@ bool runningRefresh(RunSubsystem& run, ScriptSlot& slot, qint64* budget, int chu
     const bool behind = !caughtUp;
     if (out == RunFileReader::Result::Failed) {
         r.OutputPolled = false;
-        ShowErrorCode(1100);
+        ShowErrorCode(1100, outputFileError(r));
     }
     const RunFileReader::Result err = followFile(run, slot, true, budget, &caughtUp);
     *changed = *changed || err != RunFileReader::Result::Unchanged;
     if (err == RunFileReader::Result::Failed) {
         r.OutputPolled = false;
-        ShowErrorCode(1101);
+        ShowErrorCode(1101, errorFileError(r));
     }
     if (*changed)
         run.monitor().checkFolderRoom(slot, false);
@@ -409,7 +432,7 @@ bool runningRefresh(RunSubsystem& run, ScriptSlot& slot, qint64* budget, int chu
         case RunFileCache::Result::Failed:
             r.OutputPolled = false;
             r.PollGuard = true;
-            ShowErrorCode(1102);
+            ShowErrorCode(1102, pagerFileError(r));
             return behind;
         }
     }
@@ -417,15 +440,32 @@ bool runningRefresh(RunSubsystem& run, ScriptSlot& slot, qint64* budget, int chu
     return behind;
 }
 
-// The end of a run: once everything the script wrote has been read (which may take more ticks after a
-// flood), the last refresh and the slot back to idle.
-void endOfRunRefresh(RunSubsystem& run, ScriptSlot& slot, qint64* budget)
+// Reads one run file on towards its end while the tick (timed by `tick`) has time: at least one chunk.
+// False when the file could not be read; *done once everything written was read.
+bool readOnToTheEnd(RunSubsystem& run, ScriptSlot& slot, bool error, qint64* budget, const QElapsedTimer& tick, bool* done)
+{
+    *done = false;
+    for (int i = 0; !*done; ++i) {
+        if (i > 0 && tick.elapsed() >= TickMs)
+            break;
+        qint64 chunkBudget = EndChunkBytes;   // the tick's time, not its byte budget, bounds the end
+        if (followFile(run, slot, error, &chunkBudget, done, EndChunkBytes) == RunFileReader::Result::Failed)
+            return false;
+        *budget -= EndChunkBytes - chunkBudget;
+    }
+    return true;
+}
+
+// The end of a run (the script ended, or was stopped and its processes are gone): once everything the
+// script wrote has been read to the end of its files (which may take more ticks after a flood), the last
+// refresh and the slot back to idle.
+void endOfRunRefresh(RunSubsystem& run, ScriptSlot& slot, qint64* budget, const QElapsedTimer& tick)
 {
     SlotRun& r = run.runs().of(slot);
     r.PollGuard = false;
     bool outDone = false, errDone = false;
-    const bool outOk = followFile(run, slot, false, budget, &outDone) != RunFileReader::Result::Failed;
-    const bool errOk = followFile(run, slot, true, budget, &errDone) != RunFileReader::Result::Failed;
+    const bool outOk = readOnToTheEnd(run, slot, false, budget, tick, &outDone);
+    const bool errOk = readOnToTheEnd(run, slot, true, budget, tick, &errDone);
     if (outOk && errOk && (!outDone || !errDone)) {
         r.PollGuard = true;   // more to read at the next tick
         return;
@@ -436,16 +476,18 @@ void endOfRunRefresh(RunSubsystem& run, ScriptSlot& slot, qint64* budget)
         run.monitor().checkFolderRoom(slot, true);
 
     bool ok = outOk;
-    if (ok)
+    QString failure = outOk ? QString() : outputFileError(r);
+    // A stopped run shows no next page of a multi-step form: the script did not finish it.
+    if (ok && !run.monitor().wasStopped(r))
         if (TMF_Cod* w = openWindow(slot))
-            ok = showMultiStepPage(run, slot, w);
+            ok = showMultiStepPage(run, slot, w, &failure);
     if (ok)
         SetOutputReadOnly(slot, false);
     r.OutputPolled = false;
     if (!ok)
-        ShowErrorCode(1103);
+        ShowErrorCode(1103, failure);
     if (!errOk)
-        ShowErrorCode(1104);
+        ShowErrorCode(1104, errorFileError(r));
 
     bool pagerFailed = false;
     if (r.SlotRunState == RunState::Debugging) {
@@ -458,7 +500,7 @@ void endOfRunRefresh(RunSubsystem& run, ScriptSlot& slot, qint64* budget)
     r.SlotRunState = RunState::Idle;
     r.PollGuard = true;
     if (pagerFailed)
-        ShowErrorCode(1105);
+        ShowErrorCode(1105, pagerFileError(r));
 }
 
 } // namespace
@@ -613,6 +655,16 @@ void RunMonitor::checkFolderRoom(ScriptSlot& slot, bool ended)
     }
 }
 
+void RunMonitor::stopped(const SlotRun& entry)
+{
+    followed(entry).stopped = true;
+}
+
+bool RunMonitor::wasStopped(const SlotRun& entry) const
+{
+    return followed(entry).stopped;
+}
+
 void RunMonitor::followStarted(const SlotRun& entry)
 {
     followed(entry) = Followed{};
@@ -684,7 +736,7 @@ void RunMonitor::tick()
                 }
             }
         } else if (r.OutputPolled && r.PollGuard) {
-            endOfRunRefresh(run_, s, &budget);
+            endOfRunRefresh(run_, s, &budget, clock);
             ++shown;
         } else if (!s.SlotInUse && r.SlotRunState != RunState::Idle && r.PolledExitCode != SlotRun::StillActive) {
             // A window closed after its script ended: the slot is idle, and nothing of it is touched.

@@ -55,6 +55,10 @@ public:
     void watchProcessEnd(const ScriptRun& started);
     // A start of the slot: its first refresh comes at the next tick, whatever its last run wrote.
     void followStarted(const SlotRun& entry);
+    // The slot's run was stopped (run/RunService.h TerminateScript): it is followed until its files are
+    // read to their ends, and its end shows no page of a multi-step form.
+    void stopped(const SlotRun& entry);
+    bool wasStopped(const SlotRun& entry) const;
     // The slot the next tick reads first (0 at the start).
     int nextRoundStart() const { return firstSlot_; }
     // Why the slot's last run's output stops short ("" when it does not): its run folder was full.
@@ -74,6 +78,7 @@ private:
         qint64 shownAt = 0;        // when that refresh was (since_)
         QString cut;               // cutNote()
         bool outRemoved = false;   // outputRemoved()
+        bool stopped = false;      // wasStopped()
     };
 
     // Stops both timers and sets the Stop items when no run is live.

@@ -10,6 +10,7 @@
 #include "editor/ScriptEditor.h"
 #include "platform/ErrorBox.h"
 #include "run/ScriptProcess.h"
+#include "run/RunMonitor.h"
 #include "run/RunSlots.h"
 #include "scriptwin/ScriptWindow.h"
 
@@ -51,7 +52,10 @@ bool TerminateScript(RunSubsystem& run, ScriptSlot& slot)
     if (TMF_Cod* w = openWindow(slot); w && w->enterButton())
         w->enterButton()->setEnabled(false);
     r->ConsoleOwner = false;
-    r->OutputPolled = false;
+    // The run monitor still follows the run files: once the processes are gone it reads them to their
+    // ends (over as many ticks as that takes), so the panes and Save hold everything the script wrote.
+    if (r->OutputPolled)
+        run.monitor().stopped(*r);
     r->LastDebugLine = 0;
     slot.EditedSinceDebugStart = false;
     return true;

@@ -19,9 +19,10 @@ class SlotRun;
 // Stops the slot's script when it is still running. False only when the termination failed.
 bool KillIfRunning(RunSubsystem& run, ScriptSlot& slot);
 // Begins ending every process of the slot's run and returns at once (the reap follows from the event
-// loop); the slot is idle again (RunState::Idle, "Enter" disabled, ConsoleOwner, OutputPolled,
-// EditedSinceDebugStart cleared, LastDebugLine 0). False when the process could not be told to end
-// (nothing changed).
+// loop); the slot is idle again (RunState::Idle, "Enter" disabled, ConsoleOwner, EditedSinceDebugStart
+// cleared, LastDebugLine 0). The run monitor goes on following the run's files (OutputPolled stays) until
+// it has read them to their ends after the processes are gone. False when the process could not be told
+// to end (nothing changed).
 bool TerminateScript(RunSubsystem& run, ScriptSlot& slot);
 // Closes the process and pipe of the last start of the slot's run entry when RunHandlesOpen is set. A
 // process that still runs is ended first, so it never outlives its handles unreaped.

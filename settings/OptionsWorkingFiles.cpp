@@ -6,7 +6,6 @@
 #include "platform/Prompts.h"
 #include "settings/SchemeFile.h"
 
-#include <QFileInfo>
 
 namespace nv::options {
 
@@ -18,19 +17,25 @@ QString syntaxPath(const TMF_Options& dialog, const char* fileName)
 }
 } // namespace
 
+// A working file that did not load: its number with what failed and why (the loader names the file).
+// A damaged scheme has said so in its own message already.
+template <class T>
+void reportLoadFailure(const LoadResult<T>& r, int errorCode, bool damagedShown)
+{
+    if (r.error.isEmpty() || (damagedShown && r.status == LoadStatus::Damaged))
+        ShowErrorCode(errorCode);
+    else
+        ShowErrorCode(errorCode, r.error);
+}
+
 bool loadWorkingScheme(TMF_Options& dialog, const char* fileName, int errorCode)
 {
-    const QString path = syntaxPath(dialog, fileName);
-    if (!QFileInfo::exists(path)) {
-        ShowErrorCode(errorCode);
-        return false;
-    }
-    const LoadResult<SyntaxScheme> r = loadScheme(path);
+    const LoadResult<SyntaxScheme> r = loadScheme(syntaxPath(dialog, fileName));
     if (!r.ok()) {
         if (r.status == LoadStatus::Damaged)
             prompts().message(QStringLiteral("Error reading the syntax scheme:\r\n") + r.error, Prompts::Icon::Error,
                               Prompts::Ok);
-        ShowErrorCode(errorCode);
+        reportLoadFailure(r, errorCode, true);
         return false;
     }
     dialog.WorkingScheme = r.value;
@@ -39,10 +44,9 @@ bool loadWorkingScheme(TMF_Options& dialog, const char* fileName, int errorCode)
 
 bool loadWorkingTextStyles(TMF_Options& dialog, const char* fileName, int errorCode)
 {
-    const QString path = syntaxPath(dialog, fileName);
-    const LoadResult<TextStyleList> r = QFileInfo::exists(path) ? loadTextStyles(path) : LoadResult<TextStyleList>{};
+    const LoadResult<TextStyleList> r = loadTextStyles(syntaxPath(dialog, fileName));
     if (!r.ok()) {
-        ShowErrorCode(errorCode);
+        reportLoadFailure(r, errorCode, false);
         return false;
     }
     dialog.WorkingTextStyles = r.value;
@@ -51,11 +55,9 @@ bool loadWorkingTextStyles(TMF_Options& dialog, const char* fileName, int errorC
 
 bool loadWorkingTemplates(TMF_Options& dialog, const char* fileName, int errorCode)
 {
-    const QString path = syntaxPath(dialog, fileName);
-    const LoadResult<CodeTemplateList> r =
-        QFileInfo::exists(path) ? loadCodeTemplates(path) : LoadResult<CodeTemplateList>{};
+    const LoadResult<CodeTemplateList> r = loadCodeTemplates(syntaxPath(dialog, fileName));
     if (!r.ok()) {
-        ShowErrorCode(errorCode);
+        reportLoadFailure(r, errorCode, false);
         return false;
     }
     dialog.WorkingTemplates = r.value;

@@ -241,9 +241,10 @@ private slots:
         QVERIFY(mainItem("StopReset1")->click());   // Run > "St&op" clicks the toolbar's Stop
 
         QCOMPARE(nv::test::runOf(5).SlotRunState, RunState::Idle);
-        QVERIFY(!nv::test::runOf(5).OutputPolled);
         QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
         QVERIFY(p.tickUntil([&] { return processGone(kid); }, 5000));
+        // The monitor reads what the script wrote last, then follows the slot no more.
+        QVERIFY(p.tickUntilIdle(5));
         QVERIFY(!w->outputPane()->isReadOnly());
         // No fixed pause: the stop waited for the reap only.
         QVERIFY(p.fakes.waits->pauseTimes().isEmpty());

@@ -3,6 +3,7 @@
 // the Stop enabling of Timer1.
 #include "RunFixture.h"
 
+#include "platform/ErrorBox.h"
 #include "process/RunFileCache.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
@@ -12,6 +13,8 @@
 
 #include <QPushButton>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -258,21 +261,68 @@ private slots:
         QVERIFY(!nv::test::runOf(3).ConsoleOwner);
     }
 
+    // Run files the monitor cannot read (gone, or something else under their names, which is never
+    // followed): the numbers with the file and the reason, and the run is followed no more.
+    void readFailure_reports1103and1104_andEndsFollowing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("link") << "link" << "Is a link";
+        QTest::newRow("folder") << "folder" << QString::fromLocal8Bit(std::strerror(EISDIR));
+    }
     void readFailure_reports1103and1104_andEndsFollowing()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
         RunProgram p;
         p.open(5, {""});
         ensureTempFolder();
-        QFile::remove(outFilePath(5));
-        QFile::remove(errFilePath(5));
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        writeFile(elsewhere.filePath("target"), "not the run's\n");
+        for (const QString& path : {outFilePath(5), errFilePath(5)}) {
+            QFile::remove(path);
+            if (kind == "link")
+                QVERIFY(QFile::link(elsewhere.filePath("target"), path));
+            else if (kind == "folder")
+                QVERIFY(QDir().mkdir(path));
+        }
         follow(5);
         nv::test::liveRun().monitor().tick();
         QCOMPARE(p.fakes.prompts->messageTexts(),
-                 (QStringList{"\r\n   Error: 1103     ", "\r\n   Error: 1104     "}));
+                 (QStringList{errorCodeText(1103) + "\r\n" + cannotOpenText(outFilePath(5), reason),
+                              errorCodeText(1104) + "\r\n" + cannotOpenText(errFilePath(5), reason)}));
         QCOMPARE(nv::test::runOf(5).SlotRunState, RunState::Idle);
         QVERIFY(!nv::test::runOf(5).OutputPolled);
         nv::test::liveRun().monitor().tick();
         QCOMPARE(p.fakes.prompts->messageTexts().size(), 2);
+        for (const QString& path : {outFilePath(5), errFilePath(5)})
+            if (kind != "missing")
+                QVERIFY(QFile::remove(path) || QDir().rmdir(path));
+    }
+
+    // The same while the script runs: 1100 and 1101, with the file and the reason.
+    void readFailureWhileRunning_reports1100and1101()
+    {
+        RunProgram p;
+        p.open(6, {"$| = 1;", "print \"started\\n\";", "sleep 1 while 1;"});
+        RunContinueClick(nv::test::liveRun());
+        QVERIFY(p.tickUntil([&] { return RunProgram::output(nv::test::scriptWindow(6)).startsWith("started"); }));
+        for (const QString& path : {outFilePath(6), errFilePath(6)}) {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QDir().mkdir(path));
+        }
+        const QString reason = QString::fromLocal8Bit(std::strerror(EISDIR));
+        QVERIFY(p.tickUntil([&] { return p.fakes.prompts->messageTexts().size() >= 2; }));
+        QCOMPARE(p.fakes.prompts->messageTexts(),
+                 (QStringList{errorCodeText(1100) + "\r\n" + cannotOpenText(outFilePath(6), reason),
+                              errorCodeText(1101) + "\r\n" + cannotOpenText(errFilePath(6), reason)}));
+        QVERIFY(!nv::test::runOf(6).OutputPolled);
+        QVERIFY(KillIfRunning(nv::test::liveRun(), nv::test::slotOf(6)));
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(6)), 20000);
+        for (const QString& path : {outFilePath(6), errFilePath(6)})
+            QVERIFY(QDir().rmdir(path));
     }
 
     void timer1_changesNothingWithoutActiveScript()

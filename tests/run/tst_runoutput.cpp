@@ -484,7 +484,6 @@ private slots:
             nv::test::mainWindow()->commands()->command("TBXItem16")->setEnabled(true);
             StopClick(nv::test::liveRun());
             QCOMPARE(nv::test::runOf(k).SlotRunState, RunState::Idle);
-            QVERIFY(!nv::test::runOf(k).OutputPolled);
             QVERIFY(!windows[flooding.indexOf(k)]->outputPane()->isReadOnly());
         }
         for (qint64 pid : pids)

@@ -526,8 +526,11 @@ private slots:
             QCOMPARE(d->WorkingTextStyles, nv::builtinOptionsTextStyles());
             optest::click(d->Button2);
         });
+        // The numbers with the file and the reason.
+        const QString missing = QString::fromLocal8Bit(std::strerror(ENOENT));
         QCOMPARE(ide.fakes.prompts->messageTexts(),
-                 (QStringList{"\r\n   Error: 1178     ", "\r\n   Error: 1179     "}));
+                 (QStringList{QStringLiteral("\r\n   Error: 1178     \r\nCannot open \"%1\": %2").arg(ide.syntaxFile("perl.rgb"), missing),
+                              QStringLiteral("\r\n   Error: 1179     \r\nCannot open \"%1\": %2").arg(ide.syntaxFile("perl.ctm"), missing)}));
     }
 };
 

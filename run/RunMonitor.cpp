@@ -59,10 +59,10 @@ constexpr int BusyChunks = 2;
 // The windows whose output or error rows change in one tick (each repaints after it): the other slots
 // are read at the next tick, whose round begins with them.
 constexpr int ShownPerTick = 2;
-// At a run's end (also after Stop) what the script wrote last is read to its end in chunks of this size,
-// as many in one tick as the tick's time allows: the rest waits for the next tick, and the run is over only
-// once everything is read.
-constexpr qint64 EndChunkBytes = 256 * 1024;
+// At a run's end (also after Stop) what the script wrote last is read to its end in chunks of the running
+// refresh's size, as many in one tick as the tick's time allows: the rest waits for the next tick, and the
+// run is over only once everything is read.
+constexpr qint64 EndChunkBytes = ChunkBytes;
 // A tick this soon after a start (the start's own turn of the event loop, which made and showed the
 // window's output page) serves no slot that writes faster than it is shown: that waits for the next tick.
 constexpr qint64 AfterStartMs = 20;

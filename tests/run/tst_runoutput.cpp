@@ -697,8 +697,8 @@ private slots:
         QVERIFY(nv::test::liveRun().monitor().cutNote(nv::test::runOf(5)).isEmpty());
     }
 
-    // A script that keeps printing into a full run folder: the cut shows while it runs, and Stop frees
-    // the folder as the end of a run does.
+    // A script that keeps printing into a full run folder: the cut shows while it runs, and a stopped
+    // run's end frees the folder as the end of every run does.
     void fullRunFolder_stopFreesIt()
     {
         RunProgram p;
@@ -712,9 +712,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(OutputPaneLines(w).last(), nv::test::liveRun().monitor().cutNote(nv::test::runOf(6)), 10000);
         QCOMPARE(nv::test::runOf(6).SlotRunState, RunState::Running);
         StopClick(nv::test::liveRun());
+        // Once what the script wrote is read to its end, the file the pane does not show whole goes.
+        QVERIFY(p.tickUntilIdle(6));
         QVERIFY(!QFile::exists(outFilePath(6)));
         QTRY_VERIFY_WITH_TIMEOUT(!tempFolderFull(), 10000);
-        QVERIFY(p.tickUntilIdle(6));
     }
 
     void processEnd_showsTheOutputAtOnce()

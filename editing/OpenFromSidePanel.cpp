@@ -146,18 +146,12 @@ void loadScriptIntoActiveWindow(EditingSubsystem& editing, ScriptSlot& slot, con
     LoadReopenList(editing.settingsAndFolders(), enabling);
 }
 
-// Modes 3 and 4: the HTML form page goes to the window's form page.
-void openHtmlForm(CommandEnabling& enabling, const ScriptSlot& slot, const QString& path)
+// Modes 3 and 4: the HTML form page (read before: decoded) goes to the window's form page.
+void openHtmlForm(CommandEnabling& enabling, const ScriptSlot& slot, const QString& path, const UserTextFile& decoded)
 {
     TMF_Cod* w = TMF_Cod::of(slot);
     if (!w)
         return;
-    // The page is read first: a file that cannot be read is reported and changes nothing.
-    const UserTextFile decoded = readUserTextFile(path);
-    if (!decoded.ok) {
-        showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + decoded.error);
-        return;
-    }
     const QString& source = decoded.text;
     if (Command* fromBrowser = windowItem(w, scriptitem::QueryFromBrowser))
         fromBrowser->setChecked(true);   // without its click handler
@@ -196,8 +190,9 @@ void openHtmlForm(CommandEnabling& enabling, const ScriptSlot& slot, const QStri
         edit->setEnabled(true);
 }
 
-// Modes 5 and 6: the query file goes to the window's query editor.
-void openQueryFile(CommandEnabling& enabling, const ScriptSlot& slot, const QString& path)
+// Modes 5 and 6: the query file (read before: contents) goes to the window's query editor.
+void openQueryFile(CommandEnabling& enabling, const ScriptSlot& slot, const QString& path,
+                   const query::QueryFileContents& contents)
 {
     TMF_Cod* w = TMF_Cod::of(slot);
     if (!w)
@@ -221,11 +216,14 @@ void openQueryFile(CommandEnabling& enabling, const ScriptSlot& slot, const QStr
             request.folder = QFileInfo(input).isDir() ? input : w->SaveDialog1.initialDir;
             request.fileName.clear();
             const QString chosen = prompts().saveFile(request);
-            if (!chosen.isEmpty())
-                SaveQueryFile(w, chosen);
+            // A save may have written the very file being opened: it is then read again.
+            if (!chosen.isEmpty() && SaveQueryFile(w, chosen)) {
+                LoadQueryFile(w, path);
+                return;
+            }
         }
     }
-    LoadQueryFile(w, path);
+    ShowQueryFile(w, path, contents);
 }
 
 } // namespace
@@ -238,6 +236,21 @@ void OpenFromSidePanel(EditingSubsystem& editing, SidePanelOpen mode, const QStr
     CommandEnabling& enabling = editing.commandEnabling();
     ScriptWindowSubsystem& scriptWindows = editing.scriptWindows();
     const QString path = cleanAbsolutePath(givenPath);
+    const bool formPage = mode == SidePanelOpen::FormInActive || mode == SidePanelOpen::FormInNew;
+    const bool queryFile = mode == SidePanelOpen::QueryInActive || mode == SidePanelOpen::QueryInNew;
+    // A form page or a query file is read and checked before a window is made or changed: a file that
+    // is refused (too large, of another size, unreadable) is reported and opens nothing.
+    UserTextFile page;
+    if (formPage) {
+        page = readUserTextFile(path);
+        if (!page.ok) {
+            showError(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + page.error);
+            return;
+        }
+    }
+    query::QueryFileContents queryContents;
+    if (queryFile && !ReadQueryFileForOpen(path, queryContents))
+        return;
     const bool newWindow = mode == SidePanelOpen::FormInNew || mode == SidePanelOpen::QueryInNew;
     if (newWindow) {
         scriptWindows.setNewWindowFailed(false);
@@ -277,10 +290,10 @@ void OpenFromSidePanel(EditingSubsystem& editing, SidePanelOpen mode, const QStr
         break;
     case SidePanelOpen::FormInActive:
     case SidePanelOpen::FormInNew:
-        openHtmlForm(enabling, *active, path);
+        openHtmlForm(enabling, *active, path, page);
         break;
     default:
-        openQueryFile(enabling, *active, path);
+        openQueryFile(enabling, *active, path, queryContents);
         break;
     }
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <QTextBlock>
 
 namespace nv {
@@ -18,7 +19,9 @@ namespace {
 // The cell editor. A long value (query::isLongText: a pasted page of data, a file's content) is held
 // whole beside the box, which shows it shortened and read-only: a text box lays out and redraws a line
 // of a megabyte for seconds at every change. Such a value is one piece: typing, Backspace, Delete and
-// Paste replace it whole, Copy and Cut take it whole.
+// Paste replace it whole, Copy and Cut take it whole. Such a replacement is one step that Ctrl+Z takes
+// back, as the box's own steps are: a box reloaded with a new text forgets its own steps, so the
+// replaced values are kept here, the latest last (the box's own steps are always the newer ones).
 class QueryCellEditor final : public PlainTextBox {
 public:
     using PlainTextBox::PlainTextBox;
@@ -34,6 +37,29 @@ public:
         // The shortened text on the cell's one line, as the cell shows it.
         setLineWrapMode(long_ ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         setPlainText(long_ ? query::shownText(text) : text);
+    }
+    // The user's replacement of the whole value (a paste, a key over a long value): undoable.
+    void replaceValue(const QString& text)
+    {
+        if (replaced_.size() == MaxReplacedKept)
+            replaced_.removeFirst();
+        replaced_.append(value());
+        setValue(text);
+        moveCursor(QTextCursor::End);
+    }
+    bool canUndo() const { return (!long_ && document()->isUndoAvailable()) || !replaced_.isEmpty(); }
+    // Ctrl+Z: the box's own last step, else the last value replaced whole comes back.
+    bool undoStep()
+    {
+        if (!long_ && document()->isUndoAvailable()) {
+            undo();
+            return true;
+        }
+        if (replaced_.isEmpty())
+            return false;
+        setValue(replaced_.takeLast());
+        moveCursor(QTextCursor::End);
+        return true;
     }
 
 protected:
@@ -54,11 +80,14 @@ protected:
             PlainTextBox::insertPastedText(pasted);
             return;
         }
-        setValue(result);
-        moveCursor(QTextCursor::End);
+        replaceValue(result);
     }
 
 private:
+    // Values replaced whole that Ctrl+Z can bring back (each may be megabytes).
+    static constexpr qsizetype MaxReplacedKept = 16;
+    QStringList replaced_;
+
     static QString toEditor(QString text)
     {
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -200,26 +229,34 @@ bool QueryCellDelegate::eventFilter(QObject* watched, QEvent* event)
         }
     }
     auto* editor = dynamic_cast<QueryCellEditor*>(watched);
-    if (editor && editor->holdsLongValue() && event->type() == QEvent::ShortcutOverride
-        && replacesLongValue(static_cast<QKeyEvent*>(event))) {
-        event->accept();   // the box's own, read-only as it is
-        return true;
+    if (editor && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((editor->holdsLongValue() && replacesLongValue(key))
+            || (key->matches(QKeySequence::Undo) && editor->canUndo())) {
+            event->accept();   // the box's own, read-only as it may be
+            return true;
+        }
     }
     if (!editor || event->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Undo))
+        return editor->undoStep() || editor->isReadOnly();   // its change reaches the grid
     if (editor->holdsLongValue() && replacesLongValue(key)) {
         if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))
             QGuiApplication::clipboard()->setText(editor->value());
         if (key->matches(QKeySequence::Copy))
             return true;
         QString replacement;
-        if (key->matches(QKeySequence::Paste))
+        if (key->matches(QKeySequence::Paste)) {
+            // Data without text (an image alone, nothing) replaces nothing.
             replacement = pastedText(QGuiApplication::clipboard()->mimeData());
-        else if (key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Delete && !key->matches(QKeySequence::Cut))
+            if (replacement.isEmpty())
+                return true;
+        } else if (key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Delete && !key->matches(QKeySequence::Cut)) {
             replacement = key->text();
-        editor->setValue(toEditor(replacement));   // its change reaches the grid
-        editor->moveCursor(QTextCursor::End);
+        }
+        editor->replaceValue(toEditor(replacement));   // its change reaches the grid
         return true;
     }
     if (editor->holdsLongValue() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)

@@ -208,6 +208,14 @@ WriteStatus writeQueryFile(const QString& path, const QueryRows& rows, Encoding 
     return existed ? WriteStatus::WriteFailed : WriteStatus::CreateFailed;
 }
 
+QString rowsText(const QueryRows& rows)
+{
+    QString all;
+    for (int r = 0; r < RowCount && r < int(rows.size()); ++r)
+        all += rows[r].key + QLatin1Char('\n') + rows[r].value + QLatin1Char('\n') + rows[r].comment + QLatin1Char('\n');
+    return all;
+}
+
 QString withQueryExtension(const QString& path)
 {
     if (path.contains(QLatin1String(".mrb")) || path.contains(QLatin1String(".MRB")))

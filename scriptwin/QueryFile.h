@@ -4,7 +4,8 @@
 // of 770 bytes (Key 257, Value 513). Every field is text closed by a NUL byte; the writer fills the
 // rest of a field with zero bytes and cuts a longer text at a character boundary so that it fits its
 // width less one byte. Text is UTF-8; a file whose fields are not valid UTF-8 is read as Windows-1252
-// and written back so when everything still fits. The writer notes the encoding it used in the unused
+// and written back so (a save that holds a character Windows-1252 has no byte for asks first, and then
+// writes UTF-8 throughout: one file has one encoding). The writer notes the encoding it used in the unused
 // bytes of the first record's code field, so a Windows-1252 file whose bytes happen to be valid UTF-8
 // reads back as Windows-1252; a file without that note (an older one) is read by its bytes.
 #include "platform/TextCodec.h"
@@ -34,15 +35,20 @@ QByteArray encodeQueryFile(const QueryRows& rows, Encoding encoding = Encoding::
 bool decodeQueryFile(const QByteArray& bytes, QueryFileContents& out);
 
 // Reading and writing files. Reading opens the file for reading only, reads it whole and decodes it
-// before anything else changes; writing goes to a temporary file beside the target that is renamed
-// into place, so a failed write leaves the old file as it was.
+// before anything else changes; writing goes through the one writer of a user's files (writeUserFile),
+// so a failed write leaves the old file as it was.
 enum class ReadStatus { Ok, OpenFailed, WrongSize, ReadFailed };
 // *reason, when given, receives why a file was not read (the system's reason, or its size).
 ReadStatus readQueryFile(const QString& path, QueryFileContents& out, QString* reason = nullptr);
-// *reason, when given, receives the system's reason of a failure.
+// Writes the rows in the encoding given (Windows-1252 only while every text fits it, else UTF-8): a
+// caller that saves a user's file asks first (confirmSaveEncoding over rowsText). *reason, when given,
+// receives the system's reason of a failure.
 enum class WriteStatus { Ok, CreateFailed, WriteFailed };
 WriteStatus writeQueryFile(const QString& path, const QueryRows& rows, Encoding encoding = Encoding::Utf8,
                            QString* reason = nullptr);
+
+// Every text of the rows (keys, values, comments) in one string: what the encoding question looks at.
+QString rowsText(const QueryRows& rows);
 
 // The extension rule of the Query File dialogs: a path that contains ".mrb" or ".MRB" stays, any
 // other gets ".mrb" appended.

@@ -5,6 +5,7 @@
 // the window's fields (QueryFileName, QueryModified, PopupRow, MarkedRow, ...).
 #include "platform/TextCodec.h"
 #include "platform/UserTextFile.h"
+#include "scriptwin/QueryFile.h"
 #include "scriptwin/QueryRows.h"
 #include "scriptwin/ScriptWindowParts.h"
 
@@ -94,6 +95,11 @@ public:
     void SaveQueryFileAsClick();     // TBXItem29Click: Save As
     // Reads a file into the rows (error number for an unreadable file); false when nothing changed.
     bool readInto(const QString& path, int errorNumber);
+    // Reads a query file whole and checks it, showing a refusal (a file of another size with its size,
+    // one that cannot be read with errorNumber and the reason); false when the file is not taken.
+    static bool readReporting(const QString& path, query::QueryFileContents& contents, int errorNumber);
+    // Puts a file read so into the rows: it becomes the window's query file, unmodified.
+    void takeContents(const QString& path, const query::QueryFileContents& contents);
     // Writes the rows; false (after reporting) on failure.
     bool writeTo(const QString& path, int createError, int writeError);
 
@@ -145,5 +151,10 @@ bool SaveQueryFile(TMF_Cod* window, const QString& path);
 // Reads path as it is (error 1291); on success the window's QueryFileName is the path and the rows
 // count as unmodified.
 bool LoadQueryFile(TMF_Cod* window, const QString& path);
+// The same in two steps, so that an opener can refuse a file before it makes or changes a window:
+// ReadQueryFileForOpen reads and checks path, showing a refusal (error 1291); ShowQueryFile puts what
+// was read into the window's rows.
+bool ReadQueryFileForOpen(const QString& path, query::QueryFileContents& contents);
+bool ShowQueryFile(TMF_Cod* window, const QString& path, const query::QueryFileContents& contents);
 
 } // namespace nv

@@ -8,6 +8,7 @@
 #include "platform/CommandTable.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserTextFile.h"
 #include "scriptwin/DropDownMenuDialog.h"
 #include "scriptwin/DropDownMenus.h"
 #include "scriptwin/QueryFile.h"
@@ -143,9 +144,16 @@ QString QueryGrid::chooseSavePath()
 
 bool QueryGrid::writeTo(const QString& path, int createError, int writeError)
 {
+    // The rows go back in the encoding the file came in; a text that encoding cannot hold is the
+    // user's question first (No writes nothing).
+    const QueryRows current = rows();
+    TextFileFormat format{fileEncoding_, false};
+    if (!confirmSaveEncoding(QFileInfo(path).fileName(), rowsText(current), &format))
+        return false;
     QString reason;
-    switch (writeQueryFile(path, rows(), fileEncoding_, &reason)) {
+    switch (writeQueryFile(path, current, format.encoding, &reason)) {
     case WriteStatus::Ok:
+        fileEncoding_ = format.encoding;
         return true;
     case WriteStatus::CreateFailed:
         ShowErrorCode(createError, cannotSaveText(path, reason));
@@ -157,14 +165,12 @@ bool QueryGrid::writeTo(const QString& path, int createError, int writeError)
     return false;
 }
 
-bool QueryGrid::readInto(const QString& path, int errorNumber)
+bool QueryGrid::readReporting(const QString& path, QueryFileContents& contents, int errorNumber)
 {
-    // The whole file is read and checked before any row changes.
-    QueryFileContents contents;
     QString reason;
     switch (readQueryFile(path, contents, &reason)) {
     case ReadStatus::Ok:
-        break;
+        return true;
     case ReadStatus::WrongSize:
         prompts().message(QStringLiteral("Cannot open query file\r\n") + path + QStringLiteral(".\r\n") + reason,
                           Prompts::Icon::Error, Prompts::Ok);
@@ -174,6 +180,11 @@ bool QueryGrid::readInto(const QString& path, int errorNumber)
         ShowErrorCode(errorNumber, QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + reason);
         return false;
     }
+    return false;
+}
+
+void QueryGrid::takeContents(const QString& path, const QueryFileContents& contents)
+{
     setRows(contents.rows);
     for (int r = 1; r <= RowCount; ++r)
         setRowHeight(r, contents.heights[size_t(r - 1)]);
@@ -181,6 +192,15 @@ bool QueryGrid::readInto(const QString& path, int errorNumber)
     w_->QueryModified = false;
     w_->QueryFileName = path;
     BuildQueryString(false);
+}
+
+bool QueryGrid::readInto(const QString& path, int errorNumber)
+{
+    // The whole file is read and checked before any row changes.
+    QueryFileContents contents;
+    if (!readReporting(path, contents, errorNumber))
+        return false;
+    takeContents(path, contents);
     return true;
 }
 
@@ -278,6 +298,20 @@ bool LoadQueryFile(TMF_Cod* window, const QString& path)
 {
     QueryGrid* q = QueryGrid::of(window);
     return q && q->readInto(path, 1291);
+}
+
+bool ReadQueryFileForOpen(const QString& path, QueryFileContents& contents)
+{
+    return QueryGrid::readReporting(path, contents, 1291);
+}
+
+bool ShowQueryFile(TMF_Cod* window, const QString& path, const QueryFileContents& contents)
+{
+    QueryGrid* q = QueryGrid::of(window);
+    if (!q)
+        return false;
+    q->takeContents(path, contents);
+    return true;
 }
 
 } // namespace nv

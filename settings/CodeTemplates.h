@@ -30,6 +30,7 @@ CodeTemplateList builtinCodeTemplates();
 
 // Any error (missing file, damaged text, unknown property) fails.
 LoadResult<CodeTemplateList> loadCodeTemplates(const QString& path);
+// Written through ObjectText::writeFile: false with *error empty when the user declined the encoding question.
 bool saveCodeTemplates(const QString& path, const CodeTemplateList& list, QString* error = nullptr);
 QByteArray codeTemplatesToText(const CodeTemplateList& list);
 

@@ -65,17 +65,16 @@ void setItemsEnabled(const QStringList& names, bool on)
         if (Command* c = menus->command(name)) c->setEnabled(on);
 }
 
-// Writes one Syntax file from a working copy; false, with the error number shown, when the write fails
-// (the windows then keep what they have).
+// Writes one Syntax file from a working copy; false, with the error number shown, when the write fails,
+// and false without a word when the user declined to change the file's encoding (the windows then
+// keep what they have).
 template <class Save>
 bool saveSyntaxFile(const QString& path, Save save, int errorCode)
 {
     QString error;
     if (save(path, &error)) return true;
     // The number with what failed and why (the file and the system's reason).
-    if (error.isEmpty())
-        ShowErrorCode(errorCode);
-    else
+    if (!error.isEmpty())
         ShowErrorCode(errorCode, error);
     return false;
 }

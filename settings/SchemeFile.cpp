@@ -5,6 +5,7 @@
 #include "platform/UserTextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <variant>
@@ -95,7 +96,8 @@ void writeObject(const Object& o, int depth, QString& out)
 
 bool parse(const QByteArray& bytes, Object* root, QString* error)
 {
-    const QString text = TextCodec::decode(bytes).text;   // UTF-8 when valid, else Windows-1252
+    // UTF-8 when valid, else Windows-1252; a byte order mark is no part of the text.
+    const QString text = decodeUserText(bytes).text;
     const QStringList lines = text.split(QLatin1Char('\n'));
     QList<Object> stack;
     bool haveRoot = false;
@@ -267,11 +269,17 @@ LoadResult<Object> readFile(const QString& path)
 
 bool writeFile(const QString& path, const QByteArray& data, QString* error)
 {
-    // A file that was not UTF-8 (read as Windows-1252) is written back so, when its text still fits.
-    QByteArray bytes = data;
-    if (const UserFileBytes old = readUserFileBytes(path); old.ok && !TextCodec::isValidUtf8(old.bytes))
-        bytes = TextCodec::encode(QString::fromUtf8(data), Encoding::Windows1252);
-    if (const QString reason = writeUserFile(path, bytes); !reason.isEmpty()) {
+    if (error)
+        error->clear();
+    // The file keeps the encoding and the byte order mark it has; a text its encoding cannot hold is
+    // the user's question first (No writes nothing).
+    TextFileFormat format;
+    if (const UserFileBytes old = readUserFileBytes(path); old.ok)
+        format = decodeUserText(old.bytes).format;
+    const QString text = QString::fromUtf8(data);
+    if (!confirmSaveEncoding(QFileInfo(path).fileName(), text, &format))
+        return false;
+    if (const QString reason = writeUserFile(path, encodeUserText(text, format)); !reason.isEmpty()) {
         if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, reason);
         return false;
     }

@@ -63,9 +63,10 @@ void addBool(Object& o, const QString& name, bool value);
 // Reads a whole file: CannotOpen when it cannot be read, Damaged with "<path>, line N: ..."
 // when parse fails.
 LoadResult<Object> readFile(const QString& path);
-// Writes atomically (a damaged half-written file never replaces a good one). data is UTF-8; when the
-// file it replaces is not UTF-8 it is written as Windows-1252 (as it was read), unless the text no
-// longer fits that code page.
+// Writes atomically (a damaged half-written file never replaces a good one). data is UTF-8; the file
+// keeps the encoding and the byte order mark it has (a Windows-1252 file stays so). When the text holds
+// a character that encoding cannot hold, the user is asked first (confirmSaveEncoding); on No nothing
+// is written and false comes back with *error empty. A failure gives false with *error.
 bool writeFile(const QString& path, const QByteArray& data, QString* error);
 
 } // namespace ObjectText
@@ -87,6 +88,7 @@ QString path(const QString& programFolder, const char* name);
 // Reads a scheme file into a fresh scheme. Properties and objects the reader does not know are
 // skipped. The target of the caller is replaced only when this succeeded.
 LoadResult<SyntaxScheme> loadScheme(const QString& path);
+// Written through ObjectText::writeFile: false with *error empty when the user declined the encoding question.
 bool saveScheme(const QString& path, const SyntaxScheme& scheme, QString* error = nullptr);
 
 // The file text of a scheme, and a scheme from text ("line N: ..." errors, no path).

@@ -57,6 +57,7 @@ TextStyle textStyleAt(const TextStyleList& list, int index);
 
 // Any error (missing file, damaged text, unknown property) fails.
 LoadResult<TextStyleList> loadTextStyles(const QString& path);
+// Written through ObjectText::writeFile: false with *error empty when the user declined the encoding question.
 bool saveTextStyles(const QString& path, const TextStyleList& list, QString* error = nullptr);
 QByteArray textStylesToText(const TextStyleList& list);
 

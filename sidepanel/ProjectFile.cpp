@@ -20,7 +20,7 @@ QString pathOfRecord(const QByteArray& record)
 
 bool fitsRecord(const QString& path)
 {
-    return path.size() <= MaxPathLength && path.toUtf8().size() <= MaxPathLength;
+    return path.size() <= MaxPathLength && nativePath(path).size() <= MaxPathLength;
 }
 
 QByteArray recordFor(const QString& path)
@@ -28,7 +28,8 @@ QByteArray recordFor(const QString& path)
     if (!fitsRecord(path))
         return {};
     QByteArray record(RecordSize, '\0');
-    const QByteArray bytes = path.toUtf8();
+    // The name's own bytes, as pathOfRecord reads them back (a name that is not UTF-8 stays so).
+    const QByteArray bytes = nativePath(path);
     std::copy(bytes.begin(), bytes.end(), record.begin());
     return record;
 }

@@ -20,7 +20,8 @@ inline constexpr int MaxPathLength = 1024;   // characters (and bytes) of a stor
 
 // A record's path: the text up to its first NUL (the first 1024 bytes when it has none).
 QString pathOfRecord(const QByteArray& record);
-// A record holding the path, zero-filled; empty when the path does not fit (over 1024 bytes).
+// A record holding the path's own bytes (nativePath: a name that is not UTF-8 keeps its bytes),
+// zero-filled; empty when the path does not fit (over 1024 bytes).
 QByteArray recordFor(const QString& path);
 // Whether a path can be stored: at most 1024 characters and 1024 bytes.
 bool fitsRecord(const QString& path);

@@ -47,7 +47,7 @@ private slots:
         QTest::newRow("huge") << int(K::Huge) << false << QString("a" + hugeLines() + "b");
         QTest::newRow("read-only box") << int(K::ChangesEachTime) << true << QString("ab");
     }
-    // Ctrl+V with the data on the clipboard, the caret between "a" and "b".
+    // Ctrl+V with the data on the clipboard, the caret between "a" and "b"; then Ctrl+Z.
     void paste()
     {
         QFETCH(int, kind);
@@ -67,6 +67,9 @@ private slots:
         QVERIFY(data->textAsked <= 1);
         if (!readOnly && !expected.isEmpty() && expected != "ab")
             QCOMPARE(data->textAsked, 1);
+        // Whatever the paste did, Ctrl+Z takes it back in one step.
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box.toPlainText(), QString("ab"));
         QGuiApplication::clipboard()->clear();
     }
 

@@ -29,6 +29,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QHeaderView>
+#include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -373,6 +374,69 @@ private slots:
         QGuiApplication::clipboard()->clear();
     }
 
+    // Ctrl+V in a Value cell's editor: data without text (an image alone) changes nothing, a long value
+    // included; whatever a paste (or a key over a long value) replaced, Ctrl+Z brings back, the grid and
+    // the query string with it.
+    void pasteAndUndo_data()
+    {
+        QTest::addColumn<QString>("value");     // the cell's value as it is entered
+        QTest::addColumn<QString>("action");    // "image", "text:<t>", "key:<c>"
+        QTest::addColumn<QString>("after");     // the value after the action
+        const QString longValue = QString(3 * LongLine, QChar('l'));
+        const QString longPaste = QString(2 * LongLine, QChar('p'));
+        QTest::newRow("long value, image only") << longValue << "image" << longValue;
+        QTest::newRow("long value, text") << longValue << "text:new" << QString("new");
+        QTest::newRow("long value, long text") << longValue << "text:" + longPaste << longPaste;
+        QTest::newRow("long value, a key") << longValue << "key:x" << QString("x");
+        QTest::newRow("long value, Backspace") << longValue << "key:\b" << QString();
+        QTest::newRow("short value, image only") << QString("abc") << "image" << QString("abc");
+        QTest::newRow("short value, text") << QString("abc") << "text:xy" << QString("xy");
+        QTest::newRow("short value, text that makes it long") << QString("abc") << "text:" + longPaste << longPaste;
+        QTest::newRow("empty value, text") << QString() << "text:xy" << QString("xy");
+    }
+    void pasteAndUndo()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, action);
+        QFETCH(QString, after);
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTableWidget* g = w->queryGrid();
+        QueryRows rows = emptyRows();
+        rows[0] = {OneLineTextBox, "k", value, ""};
+        QueryGrid::of(w)->setRows(rows);
+        QueryGrid::of(w)->BuildQueryString(true);
+        const QString queryBefore = w->queryString();
+        clickCell(g, 0, 2);   // entered: the whole value selected
+        QPlainTextEdit* e = cellEditor(g);
+        QVERIFY(e);
+        if (action == "image") {
+            auto* data = new QMimeData;
+            QImage picture(16, 16, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            data->setImageData(picture);
+            QGuiApplication::clipboard()->setMimeData(data);   // the clipboard owns it
+            QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasText());
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else if (action.startsWith("text:")) {
+            QGuiApplication::clipboard()->setText(action.mid(5));
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else if (action == "key:\b") {
+            QTest::keyClick(e, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(e, action.mid(4));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(text(g, 0, 2), after, 20000);
+        QCOMPARE(cellEditor(g), e);   // still editing
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text(g, 0, 2), value);
+        QCOMPARE(w->queryString(), queryBefore);
+        // Nothing further to take back: the value stays.
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text(g, 0, 2), value);
+        QGuiApplication::clipboard()->clear();
+    }
+
     // Return in a cell: a key, and a value in a row of one line, end the edit (a line break there would
     // be sent as %0D%0A); a value in a row that shows several lines, a comment, and Shift+Return in a
     // value start a new line; Ctrl+Return always ends the edit.
@@ -612,6 +676,96 @@ private slots:
         const qsizetype shown = p.prompts().messageTexts().size();
         w->item("TBXItem2")->click();
         QCOMPARE(p.prompts().messageTexts().size(), shown + (answer == nv::Prompts::Yes ? 0 : 1));
+        QCOMPARE(readBytes(path), saved);
+    }
+
+    // A query file in Windows-1252 stays so: a typed character the code page holds is written in it and
+    // every other row keeps its bytes; a character it has no byte for is the encoding question first.
+    // No leaves the file byte-identical (and asks again at the next save), Yes writes UTF-8 throughout.
+    void windows1252QueryFile_keepsItsEncodingOrAsks_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");   // -1: no question
+        QTest::addColumn<QByteArray>("valueBytes");     // row 1's Value in the file after the save
+        QTest::addColumn<QByteArray>("untouchedBytes"); // row 2's Value
+        const QByteArray unchanged;   // the file as it was
+        QTest::newRow("fits the code page") << QString(QChar(0xe9)) << -1 << QByteArray("caf\xe9") << QByteArray("Z\xfcrich");
+        QTest::newRow("euro sign fits") << QString(QChar(0x20ac)) << -1 << QByteArray("caf\x80") << QByteArray("Z\xfcrich");
+        QTest::newRow("arrow, No") << QString(QChar(0x2192)) << int(nv::Prompts::No) << unchanged << unchanged;
+        QTest::newRow("arrow, Cancel") << QString(QChar(0x2192)) << int(nv::Prompts::Cancel) << unchanged << unchanged;
+        QTest::newRow("arrow, Yes") << QString(QChar(0x2192)) << int(nv::Prompts::Yes)
+                                    << QByteArray("caf\xe2\x86\x92") << QByteArray("Z\xc3\xbcrich");
+    }
+    void windows1252QueryFile_keepsItsEncodingOrAsks()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, valueBytes);
+        QFETCH(QByteArray, untouchedBytes);
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTableWidget* g = w->queryGrid();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zurich.mrb");
+        // Two rows written as an older program writes them: Windows-1252, no note of the encoding.
+        QueryRows rows = emptyRows();
+        rows[0] = {OneLineTextBox, "city", "caf", ""};
+        rows[1] = {OneLineTextBox, "town", QString::fromUtf8("Z\xc3\xbcrich"), QString::fromUtf8("s\xc3\xbc" "d")};
+        QByteArray original = encodeQueryFile(rows, nv::Encoding::Windows1252);
+        std::fill(original.begin() + 16, original.begin() + 41, '\0');
+        QVERIFY(original.contains(QByteArray("Z\xfcrich")));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(original), original.size());
+        }
+        p.prompts().pushFile(path);
+        w->item("TBXItem31")->click();   // Open
+        QCOMPARE(text(g, 1, 2), QString::fromUtf8("Z\xc3\xbcrich"));
+
+        clickCell(g, 0, 2);
+        QVERIFY(cellEditor(g));
+        key(g, Qt::Key_F2);   // the caret after "caf"
+        QTest::sendKeyEvent(QTest::Click, cellEditor(g), Qt::Key_unknown, typed, Qt::NoModifier);
+        QCOMPARE(text(g, 0, 2), "caf" + typed);
+        key(g, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(w->QueryModified);
+        p.prompts().clearShown();
+        if (answer >= 0)
+            p.prompts().pushMessageAnswer(answer);
+        w->item("TBXItem30")->click();   // Save
+        const QByteArray saved = readBytes(path);
+        QCOMPARE(saved.size(), original.size());
+        if (answer < 0) {
+            QVERIFY(p.prompts().messageTexts().isEmpty());
+        } else {
+            QCOMPARE(p.prompts().messageTexts(), QStringList{"zurich.mrb is saved in Windows-1252, which has no '" + typed
+                                                             + "'. Save it as UTF-8? Other characters of the file change too."});
+        }
+        if (valueBytes.isEmpty()) {
+            QCOMPARE(saved, original);   // byte-identical
+            QVERIFY(w->QueryModified);
+            // Asked again at the next save, and again nothing is written.
+            p.prompts().pushMessageAnswer(nv::Prompts::No);
+            w->item("TBXItem30")->click();
+            QCOMPARE(p.prompts().messageTexts().size(), 2);
+            QCOMPARE(readBytes(path), original);
+            return;
+        }
+        QVERIFY(!w->QueryModified);
+        // Every record keeps its place and width: the Value field of record 1 and of record 2.
+        QCOMPARE(saved.mid(299, valueBytes.size() + 1), valueBytes + '\0');
+        QCOMPARE(saved.mid(RecordSize + 299, untouchedBytes.size() + 1), untouchedBytes + '\0');
+        QueryFileContents back;
+        QCOMPARE(readQueryFile(path, back), ReadStatus::Ok);
+        QCOMPARE(back.rows[0].value, "caf" + typed);
+        QCOMPARE(back.rows[1].value, QString::fromUtf8("Z\xc3\xbcrich"));
+        QCOMPARE(back.rows[1].comment, QString::fromUtf8("s\xc3\xbc" "d"));
+        QCOMPARE(back.encoding, answer == nv::Prompts::Yes ? nv::Encoding::Utf8 : nv::Encoding::Windows1252);
+        // Once in UTF-8 the file is not asked about again.
+        w->QueryModified = true;
+        w->item("TBXItem30")->click();
+        QCOMPARE(p.prompts().messageTexts().size(), answer < 0 ? 0 : 1);
         QCOMPARE(readBytes(path), saved);
     }
 

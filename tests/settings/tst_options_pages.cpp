@@ -10,6 +10,8 @@
 #include <cstring>
 #include <Qsci/qscilexer.h>
 #include <QFontInfo>
+#include "platform/Prompts.h"
+#include "platform/TextCodec.h"
 #include "settings/CodeTemplates.h"
 #include "settings/EditorAppliers.h"
 #include "settings/SchemeFile.h"
@@ -461,6 +463,90 @@ private slots:
         QCOMPARE(nv::editorCodeTemplates(nv::test::scriptWindow(0)->editor()), list.value);
         const auto messages = ide.fakes.prompts->messageTexts();
         QCOMPARE(messages, QStringList{"Error: \"Name\" is empty."});
+    }
+
+    // The code templates file in Windows-1252 (or UTF-8 with a byte order mark) keeps its encoding
+    // through Options > OK: a typed character it holds is written in it and every other template keeps
+    // its bytes; one it has no byte for is the encoding question first, and No leaves the file
+    // byte-identical.
+    void templates_fileKeepsItsEncodingOrAsks_data()
+    {
+        QTest::addColumn<bool>("byteOrderMark");   // else Windows-1252
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");           // -1: no question
+        QTest::addColumn<QByteArray>("untouched"); // the other template's code as the file holds it; "" unchanged
+        QTest::newRow("1252, fits") << false << QString(QChar(0xe9)) << -1 << QByteArray("print 'Z\xfcrich';");
+        QTest::newRow("1252, arrow, No") << false << QString(QChar(0x2192)) << int(nv::Prompts::No) << QByteArray();
+        QTest::newRow("1252, arrow, Yes") << false << QString(QChar(0x2192)) << int(nv::Prompts::Yes)
+                                          << QByteArray("print 'Z\xc3\xbcrich';");
+        QTest::newRow("UTF-8 with its mark, arrow") << true << QString(QChar(0x2192)) << -1
+                                                    << QByteArray("print 'Z\xc3\xbcrich';");
+    }
+    void templates_fileKeepsItsEncodingOrAsks()
+    {
+        QFETCH(bool, byteOrderMark);
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, untouched);
+        Ide ide;
+        const QString path = ide.syntaxFile("perl.ctm");
+        const QString zurich = QString::fromUtf8("Z\xc3\xbcrich");
+        const nv::CodeTemplateList list{{"zu", zurich, {"print '" + zurich + "';"}}, {"ar", "arrow", {"x"}}};
+        QVERIFY(nv::saveCodeTemplates(path, list));
+        const QString text = QString::fromUtf8(optest::readAll(path));
+        const QByteArray original = byteOrderMark ? "\xef\xbb\xbf" + text.toUtf8() : nv::TextCodec::toWindows1252(text);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(original), original.size());
+        }
+        ide.newScript();
+        QCOMPARE(nv::editorCodeTemplates(nv::test::scriptWindow(0)->editor()), list);
+        ide.driveTemplate = [&](TMF_AddEditCT* t) {
+            t->Edit2->setFocus();
+            QTest::keyClick(t->Edit2, Qt::Key_End);
+            QTest::sendKeyEvent(QTest::Click, t->Edit2, Qt::Key_unknown, typed, Qt::NoModifier);
+            optest::click(t->Button1);
+        };
+        if (answer >= 0)
+            ide.fakes.prompts->pushMessageAnswer(answer);
+        ide.fakes.prompts->clearShown();
+        ide.openOptions([](TMF_Options* d) {
+            optest::showPage(d, TMF_Options::PageCodeTemplates);
+            QCOMPARE(d->ComboBox1->count(), 2);
+            // "ar" picked with the keyboard.
+            d->ComboBox1->setFocus();
+            QTest::keyClick(d->ComboBox1, Qt::Key_Home);
+            if (d->ComboBox1->currentText() != "ar")
+                QTest::keyClick(d->ComboBox1, Qt::Key_Down);
+            QCOMPARE(d->ComboBox1->currentText(), QString("ar"));
+            QCOMPARE(d->Edit5->text(), QString("arrow"));
+            optest::click(d->Button7);   // Edit
+            QVERIFY(d->TemplatesChanged);
+            optest::click(d->Button1);   // OK
+        });
+        QVERIFY(ide.last.accepted);
+        if (answer < 0) {
+            QCOMPARE(ide.fakes.prompts->messageTexts(), QStringList());
+        } else {
+            QCOMPARE(ide.fakes.prompts->messageTexts(),
+                     QStringList{"perl.ctm is saved in Windows-1252, which has no '" + typed
+                                 + "'. Save it as UTF-8? Other characters of the file change too."});
+        }
+        const QByteArray saved = optest::readAll(path);
+        if (untouched.isEmpty()) {
+            QCOMPARE(saved, original);   // byte-identical
+            // The open window keeps the templates it had.
+            QCOMPARE(nv::editorCodeTemplates(nv::test::scriptWindow(0)->editor()).value(1).description, QString("arrow"));
+            return;
+        }
+        QVERIFY2(saved.contains(untouched), saved.constData());
+        QCOMPARE(saved.startsWith("\xef\xbb\xbf"), byteOrderMark);
+        const auto back = nv::loadCodeTemplates(path);
+        QVERIFY(back.ok());
+        QCOMPARE(back.value.value(0).code, QStringList{"print '" + zurich + "';"});
+        QCOMPARE(back.value.value(1).description, "arrow" + typed);
+        QCOMPARE(nv::editorCodeTemplates(nv::test::scriptWindow(0)->editor()), back.value);
     }
 
     void templates_deleteAll_disablesButtons()

@@ -9,6 +9,8 @@
 #include "editor/SyntaxScheme.h"
 #include "settings/TextStyles.h"
 #include "platform/TextCodec.h"
+#include "platform/Prompts.h"
+#include "support/ScriptedPrompts.h"
 
 using namespace nv;
 
@@ -54,6 +56,7 @@ private slots:
     void save_failsIntoMissingFolder();
     void windows1252Files_readAsSuch_andWrittenBackAsRead();
     void utf8Files_stayUtf8();
+    void byteOrderMark_isReadAndKept();
 };
 
 void SchemeFilesTest::initTestCase()
@@ -347,12 +350,47 @@ void SchemeFilesTest::windows1252Files_readAsSuch_andWrittenBackAsRead()
     QVERIFY(saveScheme(sch, r.value));
     QCOMPARE(readAll(sch), bytes);
 
-    // A character the code page cannot hold: the file becomes UTF-8 rather than lose it.
+    // A character the code page cannot hold: the user is asked first. No writes nothing (false, without
+    // an error); Yes makes the file UTF-8 rather than lose the character.
+    auto* prompts = new nv::test::ScriptedPrompts;
+    nv::installPrompts(std::unique_ptr<nv::Prompts>(prompts));
     CodeTemplateList more = t.value;
     more[0].description = QString::fromUtf8("\xe2\x86\x92 arrow");
+    const QByteArray before = readAll(ctm);
+    const QString question = QString::fromUtf8("perl.ctm is saved in Windows-1252, which has no '\xe2\x86\x92'. "
+                                               "Save it as UTF-8? Other characters of the file change too.");
+    prompts->pushMessageAnswer(nv::Prompts::No);
+    QString error = QStringLiteral("not cleared");
+    QVERIFY(!saveCodeTemplates(ctm, more, &error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(prompts->messageTexts(), QStringList{question});
+    QCOMPARE(readAll(ctm), before);
+    prompts->pushMessageAnswer(nv::Prompts::Yes);
     QVERIFY(saveCodeTemplates(ctm, more));
+    QCOMPARE(prompts->messageTexts().size(), 2);
     QVERIFY(TextCodec::isValidUtf8(readAll(ctm)));
+    QVERIFY(readAll(ctm).contains("caf\xc3\xa9"));
     QVERIFY(loadCodeTemplates(ctm).value == more);
+    nv::installPrompts(nullptr);
+}
+
+// A syntax file with a UTF-8 byte order mark is read (the mark is no part of the text) and written
+// back with it.
+void SchemeFilesTest::byteOrderMark_isReadAndKept()
+{
+    QTemporaryDir dir;
+    const QString ctm = dir.filePath(QStringLiteral("perl.ctm"));
+    CodeTemplateList list = builtinCodeTemplates();
+    list[0].description = QString::fromUtf8("\xe2\x86\x92 arrow");
+    QVERIFY(saveCodeTemplates(ctm, list));
+    writeFile(ctm, "\xef\xbb\xbf" + readAll(ctm));
+    const LoadResult<CodeTemplateList> back = loadCodeTemplates(ctm);
+    QVERIFY2(back.ok(), qPrintable(back.error));
+    QVERIFY(back.value == list);
+    list[1].description = QString::fromUtf8("caf\xc3\xa9");
+    QVERIFY(saveCodeTemplates(ctm, list));
+    QVERIFY(readAll(ctm).startsWith("\xef\xbb\xbf"));
+    QVERIFY(loadCodeTemplates(ctm).value == list);
 }
 
 void SchemeFilesTest::utf8Files_stayUtf8()

@@ -7,6 +7,9 @@
 #include "support/ProgramFixture.h"
 #include "sidepanel/DirectoryCommands.h"
 #include "sidepanel/SidePanelService.h"
+#include "platform/UserTextFile.h"
+#include "scriptwin/QueryFile.h"
+#include "scriptwin/ScriptWindow.h"
 
 #include <QLineEdit>
 #include <QTreeView>
@@ -227,6 +230,64 @@ private slots:
         QCOMPARE(f.opened, QStringList{call});
         QCOMPARE(nv::test::sidePanel()->PageIndex(), int(TMF_Sub::DirectoryPage));
         QCOMPARE(f.history(1), f.files);
+    }
+
+    // A double-click on a form page or a query file that is refused (larger than an editor holds, a query
+    // file of another size) shows the refusal and opens nothing: no new "Untitled" window, and an open
+    // window stays as it was.
+    void doubleClickOnARefusedFile_showsTheRefusalAndOpensNoWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("currentWindow");
+        QTest::addColumn<bool>("windowOpen");
+        const qint64 huge = qint64(2200) * 1024 * 1024;   // sparse
+        for (bool current : {false, true}) {
+            for (bool open : {false, true}) {
+                const QString where = QString(current ? "current window" : "new window") + (open ? ", a window open" : "");
+                QTest::addRow("query file one byte too long, %s", qPrintable(where)) << "q.mrb" << nv::query::FileSize + 1 << current << open;
+                QTest::addRow("query file of 2.2 GB, %s", qPrintable(where)) << "big.MRB" << huge << current << open;
+                QTest::addRow("page of 2.2 GB, %s", qPrintable(where)) << "page.html" << huge << current << open;
+            }
+        }
+    }
+    void doubleClickOnARefusedFile_showsTheRefusalAndOpensNoWindow()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QFETCH(bool, currentWindow);
+        QFETCH(bool, windowOpen);
+        Fixture f;
+        f.show();
+        const QString path = f.write(name, "");
+        {
+            QFile file(path);
+            QVERIFY(file.resize(size));
+        }
+        f.list(f.files);
+        if (windowOpen)
+            QVERIFY(f.click("TBXItem1"));
+        const int windows = f.openCount();
+        TMF_Cod* before = windowOpen ? nv::test::scriptWindow(0) : nullptr;
+        f.panelItem("TBXItem10")->setChecked(currentWindow);
+        f.prompts().clearShown();
+        f.doubleClick(name);
+        const QString reason = name.endsWith(".html")
+            ? "Cannot open file\r\n" + path + ".\r\n" + nv::fileTooLargeReason(size)
+            : "Cannot open query file\r\n" + path + ".\r\nThe file is " + QString::number(size)
+                  + " bytes; a query file has 106900 (or 77000 in the older layout).";
+        QCOMPARE(f.prompts().messageTexts(), QStringList{reason});
+        QCOMPARE(f.prompts().last().icon, nv::Prompts::Icon::Error);
+        QCOMPARE(f.openCount(), windows);
+        if (before) {
+            QCOMPARE(before->windowTitle(), QString("Untitled1"));
+            QCOMPARE(before->pageIndex(), int(TMF_Cod::PageScript));
+            QVERIFY(before->FormFileName.isEmpty());
+            QVERIFY(before->QueryFileName.isEmpty());
+        }
+        // The next new window is still the first of its name.
+        QVERIFY(f.click("TBXItem1"));
+        QCOMPARE(nv::test::scriptWindow(windowOpen ? 1 : 0)->windowTitle(), QString(windowOpen ? "Untitled2" : "Untitled1"));
     }
 
     void fileGoneSinceListing_reportsAndLeavesHistory()

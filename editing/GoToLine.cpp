@@ -28,11 +28,8 @@ void GotoLineCommand(ScriptSlotTable& slotTable)
         return;
     if (dialog.LineText.isEmpty())
         dialog.LineText = QString::number(editor->caretLine() + 1);
-    // A final line break ends the last line; the empty line after it is no line of the script.
-    int lines = editor->lineCount();
-    if (lines > 1 && editor->lineLength(lines - 1) == 0)
-        --lines;
-    dialog.LineCount = lines;
+    // Every line the caret can reach, the empty one after a final line break too (Ctrl+End goes there).
+    dialog.LineCount = editor->lineCount();
     prompts().execDialog(&dialog);
     if (!dialog.Accepted)
         return;

@@ -9,6 +9,7 @@
 #include "platform/CommandTable.h"
 #include "platform/LineDiff.h"
 #include "editor/ScriptEditor.h"
+#include "run/BreakpointCommands.h"
 #include "run/DebugConsole.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
@@ -117,24 +118,68 @@ QList<int> BreakpointLines(const ScriptSlot& slot)
     return w && w->editor() ? w->editor()->breakPointLines() : QList<int>();
 }
 
-QStringList BreakpointCommands(const ScriptSlot& slot)
+namespace {
+
+QString typedForm(const DebuggerLineCommand& command)
 {
-    QStringList commands;
+    return (command.toPager ? QStringLiteral("|") : QString()) + command.text + QLatin1Char('\n');
+}
+
+// The lines set by "f FILE" and "b N" (whose refusal names no file), for the reply reader.
+void notePlainSets(SlotRun& r, const QList<DebuggerLineCommand>& commands, const QList<int>& lines)
+{
+    if (commands.isEmpty() || commands.first().toPager)
+        return;
+    for (int line : lines)
+        if (!r.SessionPlainSets.contains(line))
+            r.SessionPlainSets.append(line);
+}
+
+// Types the commands that set or clear these copy lines of the running script, each shown in the pager
+// ("  DB> " + the command, with the line's note) before its reply.
+void typeLineCommands(SlotRun& r, const QList<int>& lines, bool set, const QList<QString>& notes = {})
+{
+    const QList<DebuggerLineCommand> commands = BreakpointLineCommands(DebuggerScriptFile(r), lines, set);
+    if (set)
+        notePlainSets(r, commands, lines);
+    qsizetype lineIndex = 0;
+    for (const DebuggerLineCommand& command : commands) {
+        if (!command.toPager) {
+            AppendPagerLine(r, QStringLiteral("  DB> ") + command.text);
+            TypeToConsole(r, command.text + QLatin1Char('\n'));
+            continue;
+        }
+        TypeAppendedCommand(r, command.text, notes.value(lineIndex++));
+    }
+}
+
+} // namespace
+
+QStringList BreakpointCommands(const ScriptSlot& slot, const QString& file)
+{
+    QList<int> lines;
     for (int line : BreakpointLines(slot))
-        commands.append(QStringLiteral("b %1\r\n").arg(line + 1));
+        lines.append(line + 1);
+    QStringList commands;
+    for (const DebuggerLineCommand& command : BreakpointLineCommands(file, lines, true))
+        commands.append(typedForm(command));
     return commands;
 }
 
 void SendBreakpoints(RunSubsystem& run, const ScriptSlot& slot)
 {
     // The terminal keeps the lines in order until the debugger reads them: no pause between them. Each
-    // reply ("Line 6 not breakable.") goes to the pager.
+    // reply ("Line 6 of '/home/me/shop.pl' not breakable.") goes to the pager.
     SlotRun& r = run.runs().of(slot);
-    for (const QString& command : BreakpointCommands(slot))
-        TypeToConsole(r, QLatin1Char('|') + command);
     r.SessionBreakLines.clear();
+    r.SessionPlainSets.clear();
+    r.SessionRefusedLines.clear();
     for (int line : BreakpointLines(slot))
         r.SessionBreakLines.append(line + 1);
+    const QList<DebuggerLineCommand> commands = BreakpointLineCommands(DebuggerScriptFile(r), r.SessionBreakLines, true);
+    notePlainSets(r, commands, r.SessionBreakLines);
+    for (const DebuggerLineCommand& command : commands)
+        TypeToConsole(r, typedForm(command));
     r.SessionUnplacedMarks = 0;
 }
 
@@ -206,26 +251,27 @@ void SyncSessionBreakpoints(RunSubsystem& run, const ScriptSlot& slot, bool note
         editorLineOf.append(line);
     }
     QList<int> gone;
-    for (int copyLine : r.SessionBreakLines)
-        if (!wanted.contains(copyLine))
-            gone.append(copyLine);
-    if (wanted.isEmpty() && gone.size() > 1) {
-        TypeAppendedCommand(r, QStringLiteral("B *"));
-    } else {
-        for (int copyLine : gone) {
-            // A running line the editor no longer shows (deleted, joined, split): its stop goes too.
-            const bool shown = map.contains(copyLine - 1);
-            TypeAppendedCommand(r, QStringLiteral("B %1").arg(copyLine),
-                                shown ? QString() : QStringLiteral("   (line %1 of the running script is no longer in the editor)").arg(copyLine));
-        }
+    QList<QString> goneNotes;
+    for (int copyLine : r.SessionBreakLines) {
+        if (wanted.contains(copyLine))
+            continue;
+        // A running line the editor no longer shows (deleted, joined, split): its stop goes too.
+        gone.append(copyLine);
+        goneNotes.append(map.contains(copyLine - 1)
+                             ? QString()
+                             : QStringLiteral("   (line %1 of the running script is no longer in the editor)").arg(copyLine));
     }
+    typeLineCommands(r, gone, false, goneNotes);
+    QList<int> added;
+    QList<QString> addedNotes;
     for (qsizetype i = 0; i < wanted.size(); ++i) {
         if (r.SessionBreakLines.contains(wanted[i]))
             continue;
         const int editorLine = editorLineOf[i] + 1;
-        TypeAppendedCommand(r, QStringLiteral("b %1").arg(wanted[i]),
-                            editorLine == wanted[i] ? QString() : QStringLiteral("   (line %1 in the editor)").arg(editorLine));
+        added.append(wanted[i]);
+        addedNotes.append(editorLine == wanted[i] ? QString() : QStringLiteral("   (line %1 in the editor)").arg(editorLine));
     }
+    typeLineCommands(r, added, true, addedNotes);
     r.SessionBreakLines = wanted;
     // A mark that an edit left on a line the running script does not have (a joined or split line) stays
     // in the editor for the next session; the pager says so once.
@@ -248,6 +294,32 @@ QList<int> RunningBreakpointLines(RunSubsystem& run, const ScriptSlot& slot)
         if (const int at = map.value(line, -1); at >= 0)
             lines.append(at + 1);
     return lines;
+}
+
+void NoteRefusedBreakpoints(SlotRun& r, const QStringList& lines)
+{
+    for (int line : RefusedBreakpointLines(lines, DebuggerScriptFile(r), r.SessionPlainSets))
+        if (!r.SessionRefusedLines.contains(line))
+            r.SessionRefusedLines.append(line);
+}
+
+void DropRefusedBreakpoints(RunSubsystem& run, const ScriptSlot& slot, const QStringList& lines)
+{
+    SlotRun& r = run.runs().of(slot);
+    NoteRefusedBreakpoints(r, lines);
+    if (r.SessionRefusedLines.isEmpty())
+        return;
+    TMF_Cod* w = openWindow(slot);
+    ScriptEditor* editor = w ? w->editor() : nullptr;
+    // A line of the running copy that perl cannot stop at stays so for the whole session.
+    for (int copyLine : std::as_const(r.SessionRefusedLines)) {
+        r.SessionBreakLines.removeAll(copyLine);
+        const int line = editor ? EditorLineOfCopy(run, slot, copyLine) : -1;
+        if (line >= 0 && editor->hasBreakPoint(line))
+            editor->setBreakPoint(line, false);
+    }
+    if (editor && ActiveScriptSlot(run) == &slot)
+        setClearItem(run, editor->anyBreakPoint());
 }
 
 } // namespace nv

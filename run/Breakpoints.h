@@ -3,10 +3,12 @@
 // image, shown with the "BreakPoint" line style), lost when the window closes. A "#!" line 1 never
 // carries one (runs replace it); any other line may.
 //
-// Every marked line is in effect in every debug session of its script: each debug start types one
-// "b N" command per marked line before its first command, and while a session runs, every change of the
+// Every marked line is in effect in every debug session of its script: each debug start sets one
+// breakpoint per marked line before its first command, and while a session runs, every change of the
 // marks (toggling a line, clearing them all, an edit that deletes, joins or splits a marked line, undo
-// and redo) types the matching "b N", "B N" or "B *" into it. The debugger's replies show in the pager.
+// and redo) sets or clears the matching lines in it. Each command names the script's file
+// (BreakpointCommands.h), so it acts on the script also while the debugger stands in a module. The
+// debugger's replies show in the pager; a line it refuses ("not breakable") loses its mark.
 // After the editor was changed during a session, a marked line goes to the line of the running copy it
 // still is (a line diff of the copy and the editor, a line edited in place standing for the line it
 // was); a mark on a line the copy does not have takes effect from the next session on, and the pager
@@ -20,6 +22,7 @@ class TMF_Cod;
 namespace nv {
 
 class RunSubsystem;
+class SlotRun;
 
 // Toggle Breakpoint (TBXItem17Click; Run > "To&ggle Breakpoint at Cursor" clicks it): the active
 // script's caret line, error 1136 without an active script.
@@ -33,8 +36,9 @@ void ClearAllBreakpoints(RunSubsystem& run);
 
 // The 0-based editor lines of the slot's script that carry a breakpoint, ascending.
 QList<int> BreakpointLines(const ScriptSlot& slot);
-// The debugger commands for them: "b " + the 1-based line + "\r\n", lowest line first.
-QStringList BreakpointCommands(const ScriptSlot& slot);
+// The debugger commands that set them in the script perl knows as `file`, as typed ("|" before those
+// whose reply goes to the pager, "\n" after each), lowest line first.
+QStringList BreakpointCommands(const ScriptSlot& slot, const QString& file);
 // Types BreakpointCommands into the slot's session terminal (a fresh session, before its first command),
 // each with its reply to the pager.
 void SendBreakpoints(RunSubsystem& run, const ScriptSlot& slot);
@@ -53,5 +57,12 @@ int EditorLineOfCopy(RunSubsystem& run, const ScriptSlot& slot, int copyLine);
 // marked one, each with its reply in the pager. With `noteUnplaced`, the pager also says when a mark
 // stands on a line the running script does not have. Nothing without a running session.
 void SyncSessionBreakpoints(RunSubsystem& run, const ScriptSlot& slot, bool noteUnplaced = true);
+// Notes the lines the running session refused by its replies in the pager `lines` (before the pager is
+// emptied for the next command).
+void NoteRefusedBreakpoints(SlotRun& entry, const QStringList& lines);
+// Takes the marks off the lines the running session refused ("not breakable") by its replies in the
+// pager `lines` and those noted before (SlotRun::SessionRefusedLines): the red lines are the breakpoints
+// perl holds for the script.
+void DropRefusedBreakpoints(RunSubsystem& run, const ScriptSlot& slot, const QStringList& lines);
 
 } // namespace nv

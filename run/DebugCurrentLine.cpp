@@ -123,17 +123,26 @@ int DebuggerStopLine(const QStringList& lines, const QString& locationName)
     return namesScript(stop.file, locationName) ? stop.line : DebuggerElsewhere;
 }
 
+namespace {
+
+QStringList paneLines(QsciScintilla* pane)
+{
+    QStringList lines;
+    lines.reserve(pane->lines());
+    for (int i = 0; i < pane->lines(); ++i)
+        lines.append(pane->text(i));
+    return lines;
+}
+
+} // namespace
+
 int DebuggerPaneLocation(const SlotRun& entry, QsciScintilla* pane)
 {
     if (!pane)
         return 0;
     // The pane holds one command's exchange; a step that was typed while another ran adds its stop
     // after the earlier one: the last stop is where the debugger stands.
-    QStringList lines;
-    lines.reserve(pane->lines());
-    for (int i = 0; i < pane->lines(); ++i)
-        lines.append(pane->text(i));
-    return DebuggerStopLine(lines, DebuggerLocationName(entry));
+    return DebuggerStopLine(paneLines(pane), DebuggerLocationName(entry));
 }
 
 QString ScriptEndedText()
@@ -154,14 +163,18 @@ void TrackDebuggerLine(RunSubsystem& run, ScriptSlot& s, int reset)
     if (w && w->isClosed())
         w = nullptr;
     if (w && w->pagerPane() && w->editor() && w->pagerPane()->lines() > 0) {
+        const QStringList lines = paneLines(w->pagerPane());
+        DropRefusedBreakpoints(run, s, lines);
+        ShowErrorsBeforeEnd(r, lines);
         // n is a line of the running copy: after edits the editor shows it where the line diff puts it,
-        // and not at all when the editor no longer has it.
-        const int n = DebuggerPaneLocation(r, w->pagerPane());
+        // and not at all when the editor no longer has it. A stop after a further command of the user is
+        // a new one also on the line of the last (a loop): the caret goes there again.
+        const int n = DebuggerStopLine(lines, DebuggerLocationName(r));
         if (n < 0 && r.LastDebugLine != 0) {
             // The script ended, or the debugger stands in another file: no line of the script is current.
             w->editor()->clearCurrentLineHighlight();
             r.LastDebugLine = 0;
-        } else if (n > 0 && n != r.LastDebugLine) {
+        } else if (n > 0 && (n != r.LastDebugLine || r.PagerCommands != r.LastDebugCommand)) {
             const int line = EditorLineOfCopy(run, s, n);
             if (line >= 0) {
                 w->editor()->moveCaret(line, 0);
@@ -171,6 +184,7 @@ void TrackDebuggerLine(RunSubsystem& run, ScriptSlot& s, int reset)
                 w->editor()->clearCurrentLineHighlight();
             }
             r.LastDebugLine = n;
+            r.LastDebugCommand = r.PagerCommands;
         }
     }
     if (reset) {

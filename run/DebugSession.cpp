@@ -97,14 +97,34 @@ QString pagerRefused(const QString& reason)
         .arg(reason);
 }
 
+// The size of the run entry's error file now (-1 when it cannot be read).
+qint64 errorFileSize(const SlotRun& entry)
+{
+    const int fd = openOwnFile(entry.files().err, O_RDONLY);
+    if (fd < 0)
+        return -1;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    ::close(fd);
+    return size < 0 ? -1 : qint64(size);
+}
+
 // Empties the pager file and writes `first` into it. A pager that cannot be written so (a link or
 // anything but a plain file put under its name: the debugger would follow it) is reported with its
-// name and the reason, and false returned: no command then goes to the debugger.
-bool emptyPager(const SlotRun& entry, const QByteArray& first)
+// name and the reason, and false returned: no command then goes to the debugger. The debugger's
+// refusals of breakpoints in what the pager held are noted first (the run monitor may not have read
+// them yet), and what the script writes to standard error from now on belongs to the next command.
+bool emptyPager(SlotRun& entry, const QByteArray& first)
 {
+    QByteArray held;
+    if (readOwnFile(entry.files().pager, &held, nullptr, 4 * 1024 * 1024))
+        NoteRefusedBreakpoints(entry, QString::fromUtf8(held).split(QLatin1Char('\n')));
     QString error;
-    if (writeTempFile(entry.files().pagerName, first, &error))
+    if (writeTempFile(entry.files().pagerName, first, &error)) {
+        entry.PagerErrorsFrom = errorFileSize(entry);
+        entry.PagerErrorsShown = false;
+        ++entry.PagerCommands;
         return true;
+    }
     prompts().message(pagerRefused(error), Prompts::Icon::Error, Prompts::Ok);
     return false;
 }
@@ -112,7 +132,7 @@ bool emptyPager(const SlotRun& entry, const QByteArray& first)
 // Types a debugger command. A command whose reply goes to the pager ("|...") first empties the pager
 // file and, with `echo`, writes the command there, so the pane shows each command with its reply (also a
 // command that answers nothing) and never an earlier reply.
-void typeCommand(const SlotRun& entry, const QString& text, bool echo = true)
+void typeCommand(SlotRun& entry, const QString& text, bool echo = true)
 {
     if (text.startsWith(QLatin1Char('|')) && !emptyPager(entry, echo ? echoLine(text) : QByteArray()))
         return;
@@ -171,9 +191,10 @@ void whenSessionStops(RunSubsystem& run, ScriptSlot& slot, bool runToBreakpoint)
 // command's echo), the breakpoints (their replies in the pager), then `command` when one is given.
 void startCommands(RunSubsystem& run, ScriptSlot& slot, const QString& command, bool echo, bool runToBreakpoint)
 {
-    const SlotRun& entry = run.runs().of(slot);
+    SlotRun& entry = run.runs().of(slot);
     if (!emptyPager(entry, echo && !command.isEmpty() ? echoLine(command) : QByteArray()))
         return;
+    entry.PagerErrorsFrom = 0;   // the session's error file is its own (perl empties it as it starts)
     SendBreakpoints(run, slot);
     if (!command.isEmpty())
         TypeToConsole(entry, command);
@@ -459,6 +480,8 @@ public:
     explicit SessionDebugger(RunSubsystem& run) : run_(run) {}
     void continueSession(ScriptSlot& slot) override { DebugContinue(run_, slot); }
     void startWithBreakpoints(ScriptSlot& slot) override { BreakpointRun(run_, slot); }
+    // Run/Continue acts on the active script, as Debug does.
+    void startAtFirstStatement(ScriptSlot&) override { DebugClick(run_); }
     bool sendInput(ScriptSlot& slot, const QString& text) override { return SendToDebugger(run_, slot, text); }
 
 private:
@@ -485,6 +508,47 @@ void ShowErrorsOfSilentSession(RunSubsystem& run, const ScriptSlot& slot)
     if (pty && !pty->promptSeen() && errorsWritten(entry))
         if (TMF_Cod* w = openWindow(slot); w && w->errorTabs())
             w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
+}
+
+void ShowErrorsBeforeEnd(SlotRun& entry, const QStringList& pagerLines)
+{
+    if (entry.PagerErrorsShown || entry.PagerErrorsFrom < 0)
+        return;
+    qsizetype endLine = -1;
+    for (qsizetype i = 0; i < pagerLines.size() && endLine < 0; ++i)
+        if (pagerLines.at(i).contains(ScriptEndedText()))
+            endLine = i;
+    if (endLine < 0)
+        return;
+    entry.PagerErrorsShown = true;
+    // On a terminal the script's standard error is the debugger's screen: what it wrote while the last
+    // command ran (a die message, warnings) stands before the debugger's word that the script ended.
+    constexpr qint64 MaxShown = 64 * 1024;
+    const int fd = openOwnFile(entry.files().err, O_RDONLY);
+    if (fd < 0)
+        return;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    const qint64 from = size < entry.PagerErrorsFrom ? 0 : qMax(entry.PagerErrorsFrom, qint64(size) - MaxShown);
+    QByteArray written(size > from ? qsizetype(size - from) : 0, Qt::Uninitialized);
+    const ssize_t n = written.isEmpty() ? 0 : ::pread(fd, written.data(), size_t(written.size()), off_t(from));
+    ::close(fd);
+    if (n <= 0)
+        return;
+    written.truncate(n);
+    if (written.trimmed().isEmpty())
+        return;
+    QByteArray held;
+    if (!readOwnFile(entry.files().pager, &held, nullptr, 4 * 1024 * 1024))
+        return;
+    const qsizetype at = held.indexOf(ScriptEndedText().toUtf8());
+    if (at < 0)
+        return;
+    QByteArray shown = written;
+    if (!shown.endsWith('\n'))
+        shown += '\n';
+    if (at > 0 && held.at(at - 1) != '\n')
+        shown.prepend('\n');
+    writeTempFile(entry.files().pagerName, held.left(at) + shown + held.mid(at));
 }
 
 void FollowEditInSession(RunSubsystem& run, const ScriptSlot& slot)

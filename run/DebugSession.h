@@ -21,6 +21,7 @@ namespace nv {
 
 class RunSubsystem;
 class ScriptRun;
+class SlotRun;
 class CommandTable;
 struct RunFileSet;
 }
@@ -63,6 +64,10 @@ bool SendToDebugger(RunSubsystem& run, ScriptSlot& slot, const QString& text);
 // At the end of a session: when the debugger never prompted (the interpreter could not be run, or
 // stopped before the debugger did) and the error file holds text, the Std. Error tab comes to the front.
 void ShowErrorsOfSilentSession(RunSubsystem& run, const ScriptSlot& slot);
+// Once the pager (its `pagerLines`) says that the script ended, what the script wrote to standard error
+// while the last command ran (a die message) is put into the pager before that word, as the debugger's
+// terminal would show it; once per command.
+void ShowErrorsBeforeEnd(SlotRun& entry, const QStringList& pagerLines);
 // After an edit of the slot's script during its session: the debugger's breakpoints follow the marks
 // (Breakpoints.h: SyncSessionBreakpoints) and the current-line mark goes back on its line.
 void FollowEditInSession(RunSubsystem& run, const ScriptSlot& slot);

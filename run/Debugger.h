@@ -17,6 +17,9 @@ public:
     virtual void continueSession(ScriptSlot& slot) = 0;
     // Run/Continue for a script with breakpoints: the debug start.
     virtual void startWithBreakpoints(ScriptSlot& slot) = 0;
+    // Run/Continue for a script whose "#!" line asks for perl's debugger ("-d"): a debug session that
+    // stands at the first statement, as Debug starts it.
+    virtual void startAtFirstStatement(ScriptSlot& slot) = 0;
     // The input line in debugger mode types the text into the slot's debug session; false when the
     // session's terminal could not be taken (the driver has shown why).
     virtual bool sendInput(ScriptSlot& slot, const QString& text) = 0;

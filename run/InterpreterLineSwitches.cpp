@@ -12,6 +12,13 @@ bool isSpace(QChar c)
         || c == QLatin1Char('\f') || c == QLatin1Char('\v');
 }
 
+// perl's isWORDCHAR for the ASCII range: letters, digits and '_'.
+bool isWordChar(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+        || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+}
+
 bool isOctal(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('7');
@@ -85,8 +92,15 @@ InterpreterLineSwitches interpreterLineSwitches(const QString& line)
             continue;
         case 'd': {
             qsizetype e = i + 1;
-            if (e < n && (line.at(e) == QLatin1Char(':') || line.at(e) == QLatin1Char('=')))
+            // "-dt" tells the debugger that the script uses threads: the "t" is the debugger's, not
+            // taint warnings, unless a word character follows it ("-dtw" is "-d -t -w").
+            if (e < n && line.at(e) == QLatin1Char('t') && !(e + 1 < n && isWordChar(line.at(e + 1))))
+                ++e;
+            const bool module = e < n && (line.at(e) == QLatin1Char(':') || line.at(e) == QLatin1Char('='));
+            if (module)
                 e = word(e);
+            else
+                out.debugger = true;
             out.ignored.append(QLatin1Char('-') + line.mid(i, e - i));
             i = e;
             continue;

@@ -13,9 +13,11 @@
 // What perl refuses there it refuses here: the run copy then keeps the "#!" line (RunFiles.h), and perl
 // stops at it with its own message, as it would on the script itself: "-e", "-E", "-f", "-x", "-S", "-V"
 // ("Can't emulate -e on #! line"), "-M", "-m" ("Too late for ..."), "-I" without a folder and unknown
-// letters. Two switches take no part: "-d" (and "-d:Module"), since whether the debugger runs is the
-// command's choice (a plain run has no terminal for it; a debug session has its own), and "-u", which
-// would end the script with a core dump.
+// letters. Two switches are not passed on: "-d" (also "-dt", whose "t" is the debugger's word for
+// threads, and "-d:Module"), since a debug session gives perl its own "-d" and a terminal for the
+// debugger, and "-u", which would end the script with a core dump. A plain "-d" or "-dt" asks for perl's
+// debugger: Run/Continue then starts a debug session standing at the first statement, as perl would
+// start its debugger on that line (run/RunStart.h); a "-d:Module" run goes on without the module.
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,7 @@ struct InterpreterLineSwitches {
     QStringList switches;   // for perl's command line, one argument each, in the line's order: "-w", "-T", "-l015"
     QStringList ignored;    // switches of the line that take no part: "-d", "-d:Trace", "-u"
     QString refused;        // the switch perl refuses ("-Mstrict", "-e"); empty when it refuses none
+    bool debugger = false;  // a plain "-d" or "-dt": perl would run the script under its debugger
 };
 
 // The switches of the script's first line (its text without the line end); none when it is no "#!" line

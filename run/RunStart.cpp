@@ -1,4 +1,5 @@
 #include "run/RunStart.h"
+#include "run/InterpreterLineSwitches.h"
 #include "run/RunSubsystem.h"
 
 #include "platform/ErrorBox.h"
@@ -137,6 +138,11 @@ void RunContinueClick(RunSubsystem& run)
             return;
         }
         SetOutputReadOnly(slot, false);
+    }
+    // perl itself would start its debugger for a "-d" on the "#!" line.
+    if (debugger && interpreterLineSwitches(run.windows().firstLine(slot)).debugger) {
+        debugger->startAtFirstStatement(slot);
+        return;
     }
     if (debugger && run.windows().hasBreakpoints(slot)) {
         debugger->startWithBreakpoints(slot);

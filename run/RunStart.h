@@ -40,7 +40,8 @@ StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptSlot& slot, ScriptRun& s
 // The active script: the slot at Run/Continue position 1, nullptr when none.
 ScriptSlot* ActiveScriptSlot(RunSubsystem& run);
 
-// Run/Continue (TBXSubmenuItem1Click), with its plain run.
+// Run/Continue (TBXSubmenuItem1Click), with its plain run; a script whose "#!" line holds a plain "-d"
+// gets a debug session standing at its first statement instead, as perl starts its debugger for it.
 void RunContinueClick(RunSubsystem& run);
 // Run/Continue's plain run of the slot's script (no debugger); true when the script was started.
 bool StartPlainRun(RunSubsystem& run, ScriptSlot& slot);

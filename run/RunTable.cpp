@@ -65,6 +65,12 @@ void SlotRun::release()
     DebugCopyLines.clear();
     SessionBreakLines.clear();
     SessionUnplacedMarks = 0;
+    SessionPlainSets.clear();
+    SessionRefusedLines.clear();
+    PagerErrorsFrom = -1;
+    PagerErrorsShown = false;
+    PagerCommands = 0;
+    LastDebugCommand = 0;
     if (process_ && process_->isAlive() && process_->isEnding()) {
         // Its ending goes on by itself: the slot lets go of it, and it is deleted once reaped (or with
         // the application, should it never be).

@@ -96,6 +96,12 @@ public:
     QStringList DebugCopyLines;       // the editor's lines the running debug session's copy was made of
     QList<int> SessionBreakLines;     // the copy's lines (1-based) the running session was told to stop at
     int SessionUnplacedMarks = 0;     // marks on lines the running session's copy does not have, as last told
+    QList<int> SessionPlainSets;      // the copy's lines set with "f FILE" and "b N" (their refusal names no file)
+    QList<int> SessionRefusedLines;   // the copy's lines the running session refused ("not breakable")
+    qint64 PagerErrorsFrom = -1;      // the error file's size when the pager was last emptied (-1: unknown)
+    bool PagerErrorsShown = false;    // what the script wrote to standard error before its end is in the pager
+    int PagerCommands = 0;            // how often the pager was emptied for a command of the session
+    int LastDebugCommand = 0;         // PagerCommands when the current line was last marked
 
 private:
     void resetProcessSide();

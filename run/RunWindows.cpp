@@ -80,6 +80,12 @@ public:
         return w && w->editor() && w->editor()->anyBreakPoint();
     }
 
+    QString firstLine(ScriptSlot& slot) override
+    {
+        TMF_Cod* w = open(slot);
+        return w && w->editor() && w->editor()->lineCount() > 0 ? w->editor()->lineText(0) : QString();
+    }
+
     bool readStart(ScriptSlot& slot, ScriptStart& start) override
     {
         const IdeSettings& settings = window_.config.settings();

@@ -26,6 +26,8 @@ public:
     virtual void restore(ScriptSlot& slot) = 0;
     // The slot's editor holds a breakpoint.
     virtual bool hasBreakpoints(ScriptSlot& slot) = 0;
+    // The first line of the slot's editor ("" when it has none).
+    virtual QString firstLine(ScriptSlot& slot) = 0;
     // What a start takes of the settings and the slot's window, into `start`: the interpreter and the
     // warnings switch, the editor's lines, the saved file ($0; left empty for an untitled script), and
     // the request (method, query or body, input files) as the Std. Input page gives it. The script's

@@ -108,22 +108,27 @@ private slots:
         QVERIFY(!w->ScriptModified);
     }
 
-    void rangeCountsTheLinesOfTheFile_data()
+    // The range is every line the caret reaches: Ctrl+End's line is accepted, the next one refused.
+    void rangeIsEveryLineCtrlEndReaches_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("lines");
         QTest::newRow("no line break at the end") << fortyLines() << 40;
-        QTest::newRow("a line break at the end") << fortyLines() + "\n" << 40;
-        QTest::newRow("an empty last line after the break") << fortyLines() + "\n\n" << 41;
-        QTest::newRow("one line with its break") << QString("print 1;\n") << 1;
+        QTest::newRow("a line break at the end") << fortyLines() + "\n" << 41;
+        QTest::newRow("an empty last line after the break") << fortyLines() + "\n\n" << 42;
+        QTest::newRow("one line with its break") << QString("print 1;\n") << 2;
+        QTest::newRow("CR LF at the end") << fortyLines().replace("\n", "\r\n") + "\r\n" << 41;
     }
-    void rangeCountsTheLinesOfTheFile()
+    void rangeIsEveryLineCtrlEndReaches()
     {
         QFETCH(QString, text);
         QFETCH(int, lines);
         Ide ide;
         TMF_Cod* w = newScript(ide, text);
         QVERIFY(w);
+        QTest::keyClick(w->editor(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w->editor()->caretLine() + 1, lines);
+        w->editor()->moveCaret(0, 0);
         Answers a;
         a.typed = QStringList{QString::number(lines + 1), QString::number(lines)};
         answerWith(ide, a);

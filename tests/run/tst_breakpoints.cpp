@@ -3,6 +3,7 @@
 #include "RunFixture.h"
 
 #include "platform/ErrorBox.h"
+#include "run/BreakpointCommands.h"
 #include "run/Breakpoints.h"
 #include "run/RunService.h"
 #include "support/LiveRun.h"
@@ -49,7 +50,7 @@ private slots:
         QCOMPARE(w->editor()->breakPointLines(), QList<int>{4});
         QCOMPARE(w->editor()->lineStyle(4), LineStyle::BreakPoint);
         QVERIFY(mainItem("ClearallBreakpoint1")->isEnabled());
-        QCOMPARE(BreakpointCommands(nv::test::slotOf(0)), QStringList{"b 5\r\n"});
+        QCOMPARE(BreakpointCommands(nv::test::slotOf(0), "/home/me/x.pl"), QStringList{"|b /home/me/x.pl:5\n"});
 
         enableToggle();   // the editor's focus handlers enable it again when it has the focus
         QVERIFY(mainItem("TBXItem17")->click());
@@ -199,8 +200,66 @@ private slots:
         TMF_Cod* w = program.open(2, lines(12));
         w->editor()->setBreakPoint(9, true);
         w->editor()->setBreakPoint(2, true);
-        QCOMPARE(BreakpointCommands(nv::test::slotOf(2)), (QStringList{"b 3\r\n", "b 10\r\n"}));
-        QVERIFY(BreakpointCommands(nv::test::slotOf(5)).isEmpty());   // no script in that slot
+        QCOMPARE(BreakpointCommands(nv::test::slotOf(2), "/s/x.pl"), (QStringList{"|b /s/x.pl:3\n", "|b /s/x.pl:10\n"}));
+        // A name that "b FILE:LINE" cannot carry: the script is made the debugger's current file first.
+        QCOMPARE(BreakpointCommands(nv::test::slotOf(2), "/my s/x.pl"),
+                 (QStringList{"f /my s/x.pl\n", "|b 3\n", "|b 10\n", ".\n"}));
+        QVERIFY(BreakpointCommands(nv::test::slotOf(5), "/s/x.pl").isEmpty());   // no script in that slot
+    }
+
+    void lineCommands_nameTheScript_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("set");
+        QTest::addColumn<QStringList>("typed");   // text, "|" before those whose reply goes to the pager
+        QTest::newRow("set") << "/home/me/shop.pl" << true << QStringList{"|b /home/me/shop.pl:4", "|b /home/me/shop.pl:9"};
+        QTest::newRow("set, colon in the name") << "/tmp/a:b/x.pl" << true << QStringList{"|b /tmp/a:b/x.pl:4", "|b /tmp/a:b/x.pl:9"};
+        QTest::newRow("set, blank in the name") << "/home/me/my s/x.pl" << true
+                                                << QStringList{"f /home/me/my s/x.pl", "|b 4", "|b 9", "."};
+        QTest::newRow("set, tab in the name") << "/home/me/a\tb.pl" << true
+                                              << QStringList{"f /home/me/a\tb.pl", "|b 4", "|b 9", "."};
+        QTest::newRow("set, relative name") << "load.pl" << true << QStringList{"f load.pl", "|b 4", "|b 9", "."};
+        QTest::newRow("clear") << "/home/me/shop.pl" << false << QStringList{"f /home/me/shop.pl", "|B 4", "|B 9", "."};
+    }
+    void lineCommands_nameTheScript()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, set);
+        QFETCH(QStringList, typed);
+        QStringList got;
+        for (const DebuggerLineCommand& c : BreakpointLineCommands(file, {4, 9}, set))
+            got.append((c.toPager ? "|" : "") + c.text);
+        QCOMPARE(got, typed);
+        QVERIFY(BreakpointLineCommands(file, {}, set).isEmpty());
+    }
+
+    void refusedLines_readFromTheReplies_data()
+    {
+        QTest::addColumn<QStringList>("pager");
+        QTest::addColumn<QList<int>>("plainSets");
+        QTest::addColumn<QList<int>>("refused");
+        const QString f = "/home/me/shop.pl";
+        QTest::newRow("named") << QStringList{"  DB> b " + f + ":6", "Line 6 of '" + f + "' not breakable."}
+                               << QList<int>{} << QList<int>{6};
+        QTest::newRow("after a prompt, twice") << QStringList{"  DB<3> Line 6 of '" + f + "' not breakable.",
+                                                              "  DB<4> Line 6 of '" + f + "' not breakable.\r"}
+                                               << QList<int>{} << QList<int>{6};
+        QTest::newRow("another file") << QStringList{"Line 6 of '/home/me/lib/Mod.pm' not breakable."} << QList<int>{}
+                                      << QList<int>{};
+        QTest::newRow("a name that holds the script's") << QStringList{"Line 6 of '" + f + ".bak' not breakable."}
+                                                        << QList<int>{} << QList<int>{};
+        QTest::newRow("plain, set so") << QStringList{"Line 7 not breakable.", "Line 8 not breakable."} << QList<int>{7}
+                                       << QList<int>{7};
+        QTest::newRow("plain, the user's own") << QStringList{"Line 3 not breakable."} << QList<int>{} << QList<int>{};
+        QTest::newRow("printed by the script") << QStringList{"Line 6 of '" + f + "' not breakable. really"}
+                                               << QList<int>{} << QList<int>{};
+    }
+    void refusedLines_readFromTheReplies()
+    {
+        QFETCH(QStringList, pager);
+        QFETCH(QList<int>, plainSets);
+        QFETCH(QList<int>, refused);
+        QCOMPARE(RefusedBreakpointLines(pager, "/home/me/shop.pl", plainSets), refused);
     }
 
     void activating_updatesClearItem()

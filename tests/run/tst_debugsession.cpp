@@ -3,6 +3,8 @@
 // commands reach the session, and Stop ends the session with its process group.
 #include "RunFixture.h"
 
+#include "run/BreakpointCommands.h"
+
 #include "platform/ErrorBox.h"
 
 #include "run/DebugCurrentLine.h"
@@ -163,11 +165,14 @@ private slots:
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
         // The breakpoints with their replies to the pager; the first prompt (line 2, no breakpoint) then
         // continues.
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().mid(0, 2), (QStringList{"|b 6\r\n", "|b 9\r\n"}));
+        // Each names the script as perl knows it, so it holds wherever the debugger stands.
+        const QString file = DebuggerScriptFile(nv::test::runOf(0));
+        const QStringList breakpoints{"|b " + file + ":6\n", "|b " + file + ":9\n"};
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().mid(0, 2), breakpoints);
         QVERIFY(!w->inputTargetBox()->isChecked());
         QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 6; }, 15000),
                  qPrintable(w->pagerPane()->text()));
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed(), (QStringList{"|b 6\r\n", "|b 9\r\n", "|c\n"}));
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed(), breakpoints + QStringList{"|c\n"});
         QCOMPARE(w->editor()->currentLineHighlight(), 5);
         w->setPage(TMF_Cod::PageScript);
         NV_EXPECT_SCREENSHOT(w, "debug_breakpoint_current_line");

@@ -53,6 +53,11 @@ private slots:
         QTest::newRow("-D") << "#!/usr/bin/perl -Dx -w" << QStringList{"-Dx", "-w"} << none << "";
         QTest::newRow("-v ends them") << "#!/usr/bin/perl -vT" << QStringList{"-v"} << none << "";
         QTest::newRow("-d takes no part") << "#!/usr/bin/perl -dw" << QStringList{"-w"} << QStringList{"-d"} << "";
+        QTest::newRow("-dt: the t is the debugger's") << "#!/usr/bin/perl -dt" << QStringList() << QStringList{"-dt"} << "";
+        QTest::newRow("-dt, then a cluster") << "#!/usr/bin/perl -dt -w" << QStringList{"-w"} << QStringList{"-dt"}
+                                             << "";
+        QTest::newRow("-dtw: -d, -t and -w") << "#!/usr/bin/perl -dtw" << QStringList{"-t", "-w"} << QStringList{"-d"}
+                                             << "";
         QTest::newRow("-d:Module takes no part") << "#!/usr/bin/perl -d:Trace -T" << QStringList{"-T"}
                                                  << QStringList{"-d:Trace"} << "";
         QTest::newRow("-u takes no part") << "#!/usr/bin/perl -uw" << QStringList{"-w"} << QStringList{"-u"} << "";
@@ -79,6 +84,8 @@ private slots:
         QCOMPARE(found.switches, switches);
         QCOMPARE(found.ignored, ignored);
         QCOMPARE(found.refused, refused);
+        // A plain -d asks for perl's debugger; a module after it runs without one.
+        QCOMPARE(found.debugger, ignored.contains("-d") || ignored.contains("-dt"));
         QCOMPARE(interpreterLineSwitches(QStringList{line, "print 1;"}).switches, switches);
     }
 
@@ -92,8 +99,10 @@ private slots:
         QFETCH(QStringList, switches);
         QFETCH(QStringList, ignored);
         QFETCH(QString, refused);
-        if (!ignored.isEmpty())
-            QSKIP("perl itself would run the debugger or dump core for this line");
+        // A line with -d runs in a debug session, whose perl has its own -d: given so here, without stopping.
+        const bool debugger = ignored.contains("-d") || ignored.contains("-dt");
+        if (!ignored.isEmpty() && !debugger)
+            QSKIP("perl itself would run a debugger module or dump core for this line");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QFile script(dir.filePath("s.pl"));
@@ -103,7 +112,12 @@ private slots:
         QProcess perl;
         perl.setWorkingDirectory(dir.path());
         perl.setStandardInputFile(QProcess::nullDevice());
-        perl.start(QStringLiteral("perl"), switches + QStringList{script.fileName()});
+        if (debugger) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("PERLDB_OPTS", "NonStop=1");
+            perl.setProcessEnvironment(env);
+        }
+        perl.start(QStringLiteral("perl"), (debugger ? QStringList{"-d"} : QStringList()) + switches + QStringList{script.fileName()});
         QVERIFY(perl.waitForFinished(20000));
         const QString err = QString::fromLocal8Bit(perl.readAllStandardError());
         const QStringList refusals{"on #! line", "Too late for", "Unrecognized switch", "No directory specified",

@@ -5,6 +5,7 @@
 #include "RunFixture.h"
 
 #include "run/DebugCurrentLine.h"
+#include "run/BreakpointCommands.h"
 #include "run/Breakpoints.h"
 #include "run/DebugConsole.h"
 #include "run/DebugSession.h"
@@ -82,6 +83,22 @@ void enterLine(TMF_Cod* w, const QString& line)
     QLineEdit* edit = w->inputLine()->lineEdit();
     QTest::keyClicks(edit, line);
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// The name the slot's debugger knows the script by (the path perl was given).
+QString scriptFile(int k)
+{
+    return DebuggerScriptFile(nv::test::runOf(k));
+}
+
+// The last command typed that sets or clears a breakpoint, with "FILE" for the script's name.
+QString lastLineCommand(int k)
+{
+    const QStringList typed = SessionTerminal(nv::test::runOf(k))->typed();
+    for (qsizetype i = typed.size() - 1; i >= 0; --i)
+        if (typed[i].startsWith("|b ") || typed[i].startsWith("|B "))
+            return QString(typed[i]).replace(scriptFile(k), "FILE");
+    return QString();
 }
 
 } // namespace
@@ -213,9 +230,10 @@ private slots:
         RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
-        // The debugger's reply to the breakpoint the IDE typed shows in the pager.
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 6 not breakable."); }, 15000),
+        // The debugger's reply to the breakpoint the IDE typed shows in the pager, and the line loses its mark.
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 6 of '" + scriptFile(3) + "' not breakable."); }, 15000),
                  qPrintable(w->pagerPane()->text()));
+        QVERIFY(program.tickUntil([&] { return w->editor()->breakPointLines().isEmpty(); }, 15000));
         StopClick(nv::test::liveRun());
     }
 
@@ -255,9 +273,13 @@ private slots:
         QVERIFY(mainItem("TBXItem13")->click());
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, 15000));
         toggleAt(w, 6);   // "}"
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|b 6\n"));
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("  DB> b 6\nLine 6 not breakable."); }, 15000),
-                 qPrintable(w->pagerPane()->text()));
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), "|b " + scriptFile(0) + ":6\n");
+        QVERIFY2(program.tickUntil([&] {
+            return w->pagerPane()->text().contains("  DB> b " + scriptFile(0) + ":6\nLine 6 of '" + scriptFile(0) + "' not breakable.");
+        }, 15000), qPrintable(w->pagerPane()->text()));
+        // perl holds no breakpoint there: no red line either.
+        QVERIFY(program.tickUntil([&] { return w->editor()->breakPointLines().isEmpty(); }, 15000));
+        QVERIFY(nv::test::runOf(0).SessionBreakLines.isEmpty());
         // The pane still shows where the debugger stands.
         QVERIFY(w->pagerPane()->text().contains("temp1.cgi:1)"));
         QCOMPARE(nv::test::runOf(0).LastDebugLine, 1);
@@ -280,8 +302,8 @@ private slots:
 
         // The shown line 10 is line 8 of what runs.
         toggleAt(w, 10);
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|b 8\n"));
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("  DB> b 8   (line 10 in the editor)"); }, 15000),
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), "|b " + scriptFile(0) + ":8\n");
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("  DB> b " + scriptFile(0) + ":8   (line 10 in the editor)"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
 
         // An inserted line is not in the running script: nothing is typed, the pager says so.
@@ -299,7 +321,10 @@ private slots:
 
         // Cleared again at the same place: the script runs to its end.
         toggleAt(w, 10);
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|B 8\n"));
+        // "B" takes a line of the current file only: the script is made the current file first, and "."
+        // goes back to where the debugger stands.
+        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().mid(SessionTerminal(nv::test::runOf(0))->typed().size() - 3),
+                 (QStringList{"f " + scriptFile(0) + "\n", "|B 8\n", ".\n"}));
         RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
                  qPrintable(w->pagerPane()->text()));
@@ -318,7 +343,7 @@ private slots:
                                  << "  DB> B 5   (line 5 of the running script is no longer in the editor)" << 8 << 7;
         QTest::newRow("joined to the line above") << "join" << QList<int>{4, 7} << "|B 5\n"
                                                   << "Line 4 is not in the running script" << 8 << 7;
-        QTest::newRow("deleted, then undone") << "delete, undo" << QList<int>{5, 8} << "|b 5\n" << "  DB> b 5" << 5 << 5;
+        QTest::newRow("deleted, then undone") << "delete, undo" << QList<int>{5, 8} << "|b FILE:5\n" << "  DB> b FILE:5" << 5 << 5;
         QTest::newRow("deleted, undone, redone") << "delete, undo, redo" << QList<int>{7} << "|B 5\n" << "  DB> B 5" << 8 << 7;
     }
     void markedLineEditedDuringTheSession_theDebuggerFollows()
@@ -354,8 +379,8 @@ private slots:
         for (int line : editor->breakPointLines())
             shown.append(line + 1);
         QCOMPARE(shown, marks);
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), typed);
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(note); }, 15000),
+        QCOMPARE(lastLineCommand(0), typed);
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(QString(note).replace("FILE", scriptFile(0))); }, 15000),
                  qPrintable(w->pagerPane()->text()));
 
         // The script stops where the marks say, and the mark of the current line is on its editor line.
@@ -387,7 +412,7 @@ private slots:
         QCOMPARE(editor->currentLineHighlight(), 8);
         QCOMPARE(editor->breakPointLines(), QList<int>{8});
         // The breakpoint still stands where it stood: nothing was typed for the insertion.
-        QVERIFY(!SessionTerminal(nv::test::runOf(0))->typed().last().startsWith("|B"));
+        QVERIFY(!lastLineCommand(0).startsWith("|B"));
 
         // The next step's line is shown where the editor has it.
         enableDebugCommands();

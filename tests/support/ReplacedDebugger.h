@@ -23,6 +23,11 @@ public:
         if (driver_)
             driver_->startWithBreakpoints(slot);
     }
+    void startAtFirstStatement(ScriptSlot& slot) override
+    {
+        if (driver_)
+            driver_->startAtFirstStatement(slot);
+    }
     bool sendInput(ScriptSlot& slot, const QString& text) override { return driver_ && driver_->sendInput(slot, text); }
 
     // Puts `debugger` in the place of `run`'s; the run subsystem owns it from then on.

@@ -7,6 +7,7 @@
 #include "platform/PathRules.h"
 #include "platform/Prompts.h"
 #include "platform/SingleInstance.h"
+#include "platform/Waits.h"
 #include "app/HandoffQueue.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <memory>
 #include <cstring>
-#include <ctime>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -81,10 +81,8 @@ HandOver handOver(SingleInstance& instance, const QByteArray& path)
         if (waited.elapsed() >= HandOverWaitMs)
             return HandOver::NobodyAnswered;
         // An ending instance that drops the connection at once is not asked again at once.
-        if (const qint64 left = 50 - attempt.elapsed(); left > 0) {
-            const struct timespec pause { 0, long(left) * 1000000L };
-            ::nanosleep(&pause, nullptr);
-        }
+        if (const qint64 left = 50 - attempt.elapsed(); left > 0)
+            waits().pause(int(left));
     }
 }
 
@@ -219,8 +217,13 @@ int runNorvane(int argc, char** argv)
     // The path is queued at once (the sender is answered and may go); it is opened once no box is open.
     QObject::connect(&instance, &SingleInstance::pathReceived, MF_Start,
                      [](const QByteArray& path) { MF_Start->QueueHandoff(path); }, Qt::DirectConnection);
-    if (instance.isFirst())
-        instance.listen();     // without the socket the program still runs; hand-overs are not received
+    // Without the socket the program still runs, but a later start cannot hand its file over: the lock
+    // goes too, so that a later start does not wait for an answer that never comes but starts by itself.
+    if (instance.isFirst() && !instance.listen()) {
+        const QString reason = instance.errorString();
+        instance.release();
+        prompts().message(runtimeFolderMessage(reason), Prompts::Icon::Warning, Prompts::Ok);
+    }
     MF_Start->show();
     if (const auto& afterStart = mainWindowAssembly().afterStart)
         QTimer::singleShot(0, MF_Start, afterStart);

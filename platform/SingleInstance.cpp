@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include "platform/TempFolder.h"
+#include "platform/Waits.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +28,8 @@ const char Answer = 'K';
 constexpr int AcceptsPerTurn = 64;
 // How soon to look at the socket again after accept ran out of descriptors or memory.
 constexpr int AcceptAgainMs = 250;
+// How long a sender waits between two attempts to reach a socket that is not up yet.
+constexpr int RetryPauseMs = 50;
 
 // Without a runtime folder: the folder's name in /tmp and the name of the record of its fallback.
 const char* const SharedStem = "norvane";
@@ -396,8 +399,8 @@ bool SingleInstance::sendPath(const QByteArray& path, int retryMs, int answerMs)
         fd = -1;
         if (t.elapsed() >= retryMs)
             return false;
-        struct timespec ts { 0, 50 * 1000000L };
-        ::nanosleep(&ts, nullptr);
+        // Not up yet: a moment before the next attempt (through the seam of waits, which a test watches).
+        waits().pause(RetryPauseMs);
     }
     bool ok = peerIsSameUser(fd);
     if (ok) {

@@ -518,16 +518,26 @@ private slots:
 
     // Without a runtime folder, another user's folder at /tmp/norvane-<uid>: the program takes its private
     // fallback, and a later start finds it there and hands its file over. The two run in a mount namespace
-    // of their own with a /tmp of their own (root only), so no other program's /tmp is touched.
+    // of their own with a /tmp of their own (root only), so no other program's /tmp is touched. A build
+    // that lies under /tmp (a checkout in /tmp/x) would be hidden by that /tmp: the build folder is held
+    // open before the mount and put back at its place inside the new /tmp.
     void twoProcesses_anotherUsersSharedFolder_laterStartFindsTheFallback()
     {
         if (::geteuid() != 0)
             QSKIP("another user's folder and a /tmp of the test's own need root");
-        const QString program = QStringLiteral(NORVANE_BIN_DIR "/norvane");
+        const QString program = QFileInfo(QStringLiteral(NORVANE_BIN_DIR "/norvane")).canonicalFilePath();
+        // The build folder (the program, its libraries and its data), as the file system names it.
+        const QString build = QFileInfo(QFileInfo(program).absolutePath() + "/..").canonicalFilePath();
+        QVERIFY2(!program.isEmpty() && !build.isEmpty(), NORVANE_BIN_DIR);
         // Everything lives in the namespace's /tmp; what the test checks is written to standard output.
         const QString script = QStringLiteral(R"sh(
 set -u
+exec 9<"$2" || exit 1
 mount -t tmpfs tmpfs /tmp || exit 77
+case "$2/" in
+/tmp/*) mkdir -p "$2" && mount --no-canonicalize --bind "/proc/$$/fd/9" "$2" || { echo "build not reachable"; exit 1; } ;;
+esac
+exec 9<&-
 mkdir -p /tmp/norvane-$(id -u) /tmp/u/home /tmp/u/cache /tmp/u/config /tmp/u/data
 chown 65534:65534 /tmp/norvane-$(id -u) && chmod 0777 /tmp/norvane-$(id -u)
 export HOME=/tmp/u/home XDG_CACHE_HOME=/tmp/u/cache XDG_CONFIG_HOME=/tmp/u/config XDG_DATA_HOME=/tmp/u/data
@@ -549,7 +559,7 @@ wait $first
 echo "first: $?"
 )sh");
         QProcess ns;
-        ns.start(QStringLiteral("unshare"), {"--mount", "--propagation", "private", "sh", "-c", script, "sh", program});
+        ns.start(QStringLiteral("unshare"), {"--mount", "--propagation", "private", "sh", "-c", script, "sh", program, build});
         QVERIFY(ns.waitForFinished(120000));
         if (ns.exitCode() == 77)
             QSKIP("no mount namespace of the test's own here");
@@ -591,6 +601,68 @@ echo "first: $?"
         QCOMPARE(first.state(), QProcess::Running);
         first.terminate();
         QVERIFY(first.waitForFinished(10000));
+    }
+
+    // The lock is taken but the socket cannot be set up: the user is told so, and a later start does not
+    // wait for an answer that never comes; it starts by itself with its file.
+    void twoProcesses_socketCannotBeSetUp_isReported_laterStartGoesOn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("socket path too long") << "long" << "The socket path is too long: ";
+        QTest::newRow("a folder at the socket's place") << "folder" << "Cannot listen on ";
+    }
+    void twoProcesses_socketCannotBeSetUp_isReported_laterStartGoesOn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        // A runtime folder whose socket path is longer than a socket's address holds (108 bytes).
+        const QString runtime = dir.path() + (kind == "long" ? "/" + QString(110, 'r') : QString("/runtime"));
+        QVERIFY(QDir().mkpath(runtime + "/norvane"));
+        QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(runtime + "/norvane", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(runtime + "/norvane/instance.sock/kept"));
+        const QString script = dir.path() + "/a.pl";
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("1;\n") == 3);
+        f.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        const auto start = [&](QProcess& p, const QString& log, const QStringList& args) {
+            env.insert(nv::HandoffLogVariable, log);
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(NORVANE_BIN_DIR "/norvane"), args);
+            return p.waitForStarted(60000);
+        };
+        QProcess first;
+        QProcess second;
+        const auto stop = qScopeGuard([&] {
+            for (QProcess* p : {&first, &second}) {
+                p->kill();
+                p->waitForFinished(30000);
+            }
+        });
+        const QString firstLog = dir.path() + "/first.log";
+        QVERIFY(start(first, firstLog, {}));
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(firstLog).contains("message: "), 60000);
+        QString text = readAll(firstLog);
+        QVERIFY2(text.contains("single-instance check cannot be used:\\r\\n" + reason), qPrintable(text));
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // A later start: it does not hand its file to the first (which cannot take it), it opens it itself.
+        const QString secondLog = dir.path() + "/second.log";
+        QVERIFY(start(second, secondLog, {script}));
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(secondLog).contains("opened: " + script + "\n")
+                                     && readAll(secondLog).contains("message: "), 60000);
+        text = readAll(secondLog);
+        QVERIFY2(text.contains("single-instance check cannot be used:\\r\\n" + reason), qPrintable(text));
+        QCOMPARE(second.state(), QProcess::Running);
+        QVERIFY(!readAll(firstLog).contains("opened: "));
+        if (kind == "folder")
+            QVERIFY(QFileInfo::exists(runtime + "/norvane/instance.sock/kept"));   // left as it was
     }
 
     // Two real processes of the program.

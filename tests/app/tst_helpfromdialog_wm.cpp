@@ -4,6 +4,7 @@
 // dialog and below the main bar. Help opened with no dialog up stays an ordinary window that a dialog
 // opened later keeps out of reach.
 #include <QtTest>
+#include "support/DisplayBounds.h"
 
 #include "help/HelpSystem.h"
 #include "help/HelpWindow.h"
@@ -25,7 +26,7 @@
 namespace {
 
 using Program = nv::test::WmProgram;
-constexpr int Bound = 30000;
+constexpr int Bound = nv::test::DisplayBound;
 
 // The window is shown, framed by the window manager and the active window.
 bool framedAndActive(QWidget* w)
@@ -37,13 +38,12 @@ bool framedAndActive(QWidget* w)
 // Clicks the middle of a contents item with the pointer, through the X server: the click reaches the
 // program as a user's does, where a modal dialog's block applies (QTest's own mouse events for
 // widgets are handed to the widget directly, past that block).
+// The click goes where the X server has the window (the window manager may have moved it since Qt last
+// heard), and only while the help window is the one in front at that point.
 bool clickItem(QTreeWidget* tree, QTreeWidgetItem* item)
 {
     tree->scrollToItem(item);
-    const QPoint at = tree->viewport()->mapToGlobal(tree->visualItemRect(item).center())
-                      * tree->devicePixelRatioF();
-    return QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
-                                         "click", "1"}) == 0;
+    return nv::test::x11Click(tree->viewport(), tree->visualItemRect(item).center());
 }
 
 // A contents item of another topic than the one shown.

@@ -3,6 +3,7 @@
 // its own Close button closes it, it opens clear of the main window's bar, and opened from Go to Line
 // it leaves the dialog in sight; closed again, the keys go back to the dialog's field.
 #include <QtTest>
+#include "support/DisplayBounds.h"
 
 #include "app/MainWindow.h"
 #include "editing/GoToLineDialog.h"
@@ -23,7 +24,7 @@
 namespace {
 
 using Program = nv::test::WmProgram;
-constexpr int Bound = 30000;
+constexpr int Bound = nv::test::DisplayBound;
 
 // Keys typed on the X server's keyboard: they reach the window that has the input focus.
 bool xkeys(const QStringList& keys)

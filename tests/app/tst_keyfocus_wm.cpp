@@ -5,6 +5,7 @@
 // window drops down the main window's menu and types nothing; the letters of that menu's items then
 // reach them, from a script window as from the side panel.
 #include <QtTest>
+#include "support/DisplayBounds.h"
 
 #include "app/MainWindowDisplay.h"
 #include "support/ProgramFixture.h"
@@ -23,7 +24,7 @@ using filetest::Ide;
 
 namespace {
 
-constexpr int ActivationTimeout = 15000;
+constexpr int ActivationTimeout = nv::test::DisplayBound;
 
 struct Program : Ide {
     Program()
@@ -321,11 +322,11 @@ private slots:
             QCOMPARE(sub->objectName(), submenu);
             QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
             QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
-            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), nv::test::DisplayBound);
             QCOMPARE(w->editor()->lineNumbersVisible(), lineNumbers);
             return;
         }
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), nv::test::DisplayBound);
         if (menu == "View1")
             QCOMPARE(w->editor()->lineNumbersVisible(), !lineNumbers);
         else
@@ -349,7 +350,7 @@ private slots:
         QVERIFY(!QApplication::activePopupWidget());
         auto* bar = nv::test::mainWindow()->findChild<QMenuBar*>();
         QVERIFY(bar);
-        QTRY_VERIFY(!bar->activeAction());   // no item left highlighted in the main window's bar
+        QTRY_VERIFY_WITH_TIMEOUT(!bar->activeAction(), nv::test::DisplayBound);   // no item left highlighted in the main window's bar
         QVERIFY(editorHasTheKeys(w));
         typeAndSave("zq");
         QCOMPARE(Ide::bytesOf(a), QByteArray("zqprint 1;\n"));

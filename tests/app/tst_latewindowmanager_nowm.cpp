@@ -5,6 +5,7 @@
 // user minimise comes back, with the window it belongs to. Runs under Xvfb with no window manager;
 // the test starts openbox itself.
 #include <QtTest>
+#include "support/DisplayBounds.h"
 #include "app/MainWindow.h"
 #include "app/TipOfDay.h"
 #include "platform/Command.h"
@@ -53,10 +54,10 @@ class TestLateWindowManager : public QObject {
     bool startWindowManager()
     {
         windowManager_.start("openbox", {"--sm-disable"});
-        if (!windowManager_.waitForStarted(20000))
+        if (!windowManager_.waitForStarted(nv::test::DisplayBound))
             return false;
-        return QTest::qWaitFor([] { return nv::test::x11WorkArea().isValid(); }, 30000)
-            && nv::test::x11AwaitWindowManagerServing(30000);
+        return QTest::qWaitFor([] { return nv::test::x11WorkArea().isValid(); }, nv::test::DisplayBound)
+            && nv::test::x11AwaitWindowManagerServing(nv::test::DisplayBound);
     }
 
 private slots:
@@ -64,9 +65,9 @@ private slots:
     {
         if (windowManager_.state() != QProcess::NotRunning) {
             windowManager_.terminate();
-            if (!windowManager_.waitForFinished(20000))
+            if (!windowManager_.waitForFinished(nv::test::DisplayBound))
                 windowManager_.kill();
-            windowManager_.waitForFinished(20000);
+            windowManager_.waitForFinished(nv::test::DisplayBound);
         }
     }
 
@@ -83,17 +84,17 @@ private slots:
                 if (MF_Tips)
                     MF_Tips->close();
             };
-            if (!QTest::qWaitFor([] { return MF_Tips && MF_Tips->isVisible(); }, 20000))
+            if (!QTest::qWaitFor([] { return MF_Tips && MF_Tips->isVisible(); }, nv::test::DisplayBound))
                 return fail("the tip did not open");
             if (!startWindowManager())
                 return fail("openbox did not start");
             if (!framed(nv::test::mainWindow()) || !framed(MF_Tips))
                 return fail("the window manager framed nothing");
             // Laid out again for the frame that arrived, while the modal tip is still open.
-            if (!QTest::qWaitFor(stripAtItsPlace, 20000))
+            if (!QTest::qWaitFor(stripAtItsPlace, nv::test::DisplayBound))
                 return fail("strip frame at " + text(x11FrameGeometry(nv::test::mainWindow())));
             const QRect strip = x11FrameGeometry(nv::test::mainWindow());
-            if (!QTest::qWaitFor([&] { return x11FrameGeometry(MF_Tips).top() > strip.bottom(); }, 20000))
+            if (!QTest::qWaitFor([&] { return x11FrameGeometry(MF_Tips).top() > strip.bottom(); }, nv::test::DisplayBound))
                 return fail("tip at " + text(x11FrameGeometry(MF_Tips)) + " covers the strip " + text(strip));
             checkedWithTipOpen = true;
             MF_Tips->close();
@@ -103,9 +104,9 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(checkedWithTipOpen);
         // And after it has closed.
-        QTRY_VERIFY_WITH_TIMEOUT(stripAtItsPlace(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(stripAtItsPlace(), nv::test::DisplayBound);
         QVERIFY(framed(nv::test::sidePanel()));
-        QTRY_VERIFY_WITH_TIMEOUT(x11FrameGeometry(nv::test::sidePanel()).top() > x11FrameGeometry(nv::test::mainWindow()).bottom(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(x11FrameGeometry(nv::test::sidePanel()).top() > x11FrameGeometry(nv::test::mainWindow()).bottom(), nv::test::DisplayBound);
     }
 
     void modalDialog_minimisedByTheWindowManager_comesBackWithItsOwner()
@@ -113,33 +114,32 @@ private slots:
         QVERIFY(startWindowManager());
         Program p;
         QVERIFY(framed(nv::test::mainWindow()));
-        // Whether the tip was minimised at all (the program may bring it back at once).
-        struct StateSeen : QObject {
-            bool minimised = false;
-            bool eventFilter(QObject* o, QEvent* e) override
-            {
-                if (e->type() == QEvent::WindowStateChange && static_cast<QWidget*>(o)->isMinimized())
-                    minimised = true;
-                return false;
-            }
-        } seen;
         bool minimised = false;
         bool back = false;
+        QString state;
         QTimer::singleShot(0, [&] {
             // Once the window manager manages the tip: framed, shown, its actions offered.
-            if (QTest::qWaitFor([] { return MF_Tips && MF_Tips->isVisible(); }, 20000) && framed(MF_Tips)
+            if (QTest::qWaitFor([] { return MF_Tips && MF_Tips->isVisible(); }, 60000) && framed(MF_Tips)
                 && QTest::qWaitFor([] {
-                       return MF_Tips && MF_Tips->windowHandle()->isExposed()
+                       return MF_Tips && nv::test::x11Shown(MF_Tips).shown()
                            && nv::test::x11AllowedActions(MF_Tips).contains("_NET_WM_ACTION_MINIMIZE");
-                   }, 20000)) {
+                   }, 60000)) {
                 QPointer<QWidget> tip = MF_Tips;
-                tip->installEventFilter(&seen);
+                // Whether the window manager minimised the tip at all: the X server's record of its
+                // unmapping, kept however soon the program brings it back.
+                nv::test::X11WindowEvents events(tip);
                 nv::test::x11Iconify(tip);   // the minimise button the window manager draws
-                minimised = QTest::qWaitFor([&] { return seen.minimised; }, 20000);
+                minimised = QTest::qWaitFor([&] { return events.unmapped(); }, 60000);
+                // Then both are on screen again by every account of the X server and the window manager.
                 back = QTest::qWaitFor([&] {
-                    return tip && !nv::test::x11Hidden(tip) && !nv::test::x11Hidden(nv::test::mainWindow()) && tip->isVisible()
-                        && tip->windowHandle()->isExposed() && !nv::test::mainWindow()->isMinimized();
-                }, 20000);
+                    return tip && tip->isVisible() && nv::test::x11Shown(tip).shown()
+                        && nv::test::x11Shown(nv::test::mainWindow()).shown() && !nv::test::mainWindow()->isMinimized();
+                }, 60000);
+                if (tip && !back) {
+                    const nv::test::X11Shown t = nv::test::x11Shown(tip), m = nv::test::x11Shown(nv::test::mainWindow());
+                    state = QString("tip viewable %1 iconic %2 hidden %3; owner viewable %4 iconic %5 hidden %6")
+                                .arg(t.viewable).arg(t.iconic).arg(t.hidden).arg(m.viewable).arg(m.iconic).arg(m.hidden);
+                }
             }
             if (MF_Tips)
                 MF_Tips->close();
@@ -147,7 +147,7 @@ private slots:
         nv::installPrompts(nullptr);
         nv::ShowTipOfDay(nv::test::mainWindow()->mainWindowHeight());
         QVERIFY2(minimised, "the window manager did not minimise the dialog");
-        QVERIFY2(back, "the dialog or its owner stayed minimised");
+        QVERIFY2(back, qPrintable("the dialog or its owner stayed minimised: " + state));
     }
 };
 

@@ -3,6 +3,7 @@
 // the screen, the maximised ones too, as the X server and the window manager report it; Restore All
 // gives each back in the state it had: the two maximised again, the others normal where they were.
 #include <QtTest>
+#include "support/DisplayBounds.h"
 
 #include "app/MainWindow.h"
 #include "scriptwin/ScriptWindow.h"
@@ -14,7 +15,7 @@
 namespace {
 
 using Program = nv::test::WmProgram;
-constexpr int Bound = 30000;
+constexpr int Bound = nv::test::DisplayBound;
 
 QString describe(const std::vector<TMF_Cod*>& windows)
 {

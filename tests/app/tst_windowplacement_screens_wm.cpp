@@ -4,6 +4,7 @@
 // window, and fixed dialogs that offer no maximise. Runs once per screen size (1600x1000, 1366x768,
 // 1024x600): nothing may end up off the screen or under the strip.
 #include <QtTest>
+#include "support/DisplayBounds.h"
 #include "app/AboutBox.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDisplay.h"
@@ -84,7 +85,7 @@ QRect stripFrame()
         const QRect f = x11FrameGeometry(nv::test::mainWindow());
         return f.topLeft() == QPoint(1, 1) && f.width() == screen().width() - 2
             && f.height() == nv::test::mainWindow()->mainWindowHeight();
-    }, 30000);
+    }, nv::test::DisplayBound);
     return settled(nv::test::mainWindow());
 }
 
@@ -237,13 +238,13 @@ private slots:
         // The strip loses its title bar: its frame, and so its height and the places below it, change.
         const auto restore = qScopeGuard([] { nv::test::x11SetTitleBar(nv::test::mainWindow(), true); });
         nv::test::x11SetTitleBar(nv::test::mainWindow(), false);
-        if (!QTest::qWaitFor([&] { return nv::test::mainWindow()->mainWindowHeight() != heightBefore; }, 30000))
+        if (!QTest::qWaitFor([&] { return nv::test::mainWindow()->mainWindowHeight() != heightBefore; }, nv::test::DisplayBound))
             QSKIP("this window manager keeps the strip's title bar");
         settled(nv::test::mainWindow());
         const QRect expected = firstSlotFrame();
         QCOMPARE(settledAt(w, expected), expected);
         // The side panel below the strip's new edge, at the window's height.
-        QTRY_COMPARE_WITH_TIMEOUT(x11FrameGeometry(nv::test::sidePanel()).top(), expected.top(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(x11FrameGeometry(nv::test::sidePanel()).top(), expected.top(), nv::test::DisplayBound);
         // And File > New's window for the slot after it, from the same figures.
         TMF_Cod* second = p.newScript();
         QVERIFY(second);
@@ -252,12 +253,12 @@ private slots:
         // Moved by the user: the title bar back changes the strip again, and the window stays.
         const QPoint moved = x11FrameGeometry(w).topLeft() + QPoint(-40, 30);   // inside the screen
         nv::moveOuter(*w, moved);
-        QTRY_COMPARE_WITH_TIMEOUT(x11FrameGeometry(w).topLeft(), moved, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(x11FrameGeometry(w).topLeft(), moved, nv::test::DisplayBound);
         const int heightNow = nv::test::mainWindow()->mainWindowHeight();
         nv::test::x11SetTitleBar(nv::test::mainWindow(), true);
-        QVERIFY(QTest::qWaitFor([&] { return nv::test::mainWindow()->mainWindowHeight() != heightNow; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return nv::test::mainWindow()->mainWindowHeight() != heightNow; }, nv::test::DisplayBound));
         settled(nv::test::mainWindow());
-        QTRY_COMPARE_WITH_TIMEOUT(x11FrameGeometry(nv::test::sidePanel()).top(), firstSlotFrame().top(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(x11FrameGeometry(nv::test::sidePanel()).top(), firstSlotFrame().top(), nv::test::DisplayBound);
         QCOMPARE(x11FrameGeometry(w).topLeft(), moved);
     }
 
@@ -348,15 +349,19 @@ private slots:
         for (int k = 0; k < 3; ++k)
             QVERIFY(p.newScript());
         nv::test::scriptWindow(1)->showMinimized();
-        QVERIFY(QTest::qWaitFor([] { return !nv::test::scriptWindow(1)->windowHandle()->isExposed(); }, 30000));
+        QVERIFY(QTest::qWaitFor([] { return !nv::test::scriptWindow(1)->windowHandle()->isExposed(); }, nv::test::DisplayBound));
 
         nv::windowmenu::Cascade();
-        QTRY_VERIFY(!nv::test::scriptWindow(1)->isMinimized());
+        QTRY_VERIFY_WITH_TIMEOUT(!nv::test::scriptWindow(1)->isMinimized(), nv::test::DisplayBound);
         // The highest slot is the active window and the active script, and stays so once the window
         // manager has mapped the restored window.
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(nv::test::scriptWindow(2)));
-        QTest::qWait(300);
-        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(nv::test::scriptWindow(2)));
+        // The restored window is on screen by the X server's and the window manager's account (mapped,
+        // in its normal state): the window manager has handled its mapping, and with it any focus it
+        // would give that window. Then the highest slot is the active window, for the window manager
+        // and for the program.
+        QTRY_VERIFY_WITH_TIMEOUT(nv::test::x11Shown(nv::test::scriptWindow(1)).shown(), nv::test::DisplayBound);
+        QTRY_VERIFY_WITH_TIMEOUT(nv::test::x11Active(nv::test::scriptWindow(2))
+                                     && QApplication::activeWindow() == nv::test::scriptWindow(2), nv::test::DisplayBound);
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 2);
         // Each at its cascade place, below the strip.
         for (int k = 0; k < 3; ++k) {
@@ -415,7 +420,7 @@ private slots:
             (void)QTest::qWaitFor([&] {
                 dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                 return dlg && dlg->isVisible();
-            }, 20000);
+            }, nv::test::DisplayBound);
             if (!dlg)
                 return;
             framed = Program::framed(dlg);
@@ -439,7 +444,7 @@ private slots:
         auto* about = new TMF_About(nv::test::mainWindow());
         about->show();
         QVERIFY(Program::framed(about));
-        QTRY_VERIFY(!nv::test::x11AllowedActions(about).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!nv::test::x11AllowedActions(about).isEmpty(), nv::test::DisplayBound);
         const QStringList actions = nv::test::x11AllowedActions(about);
         QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE_HORZ"), qPrintable(actions.join(' ')));
         QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE_VERT"), qPrintable(actions.join(' ')));

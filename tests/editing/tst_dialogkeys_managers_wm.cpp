@@ -4,6 +4,7 @@
 // field goes to the line; and after Help was used from Go to Line and its window closed with Esc, the
 // digits typed next reach the field.
 #include <QtTest>
+#include "support/DisplayBounds.h"
 
 #include "editing/GoToLineDialog.h"
 #include "editor/ScriptEditor.h"
@@ -22,7 +23,7 @@
 namespace {
 
 using Program = nv::test::WmProgram;
-constexpr int Bound = 30000;
+constexpr int Bound = nv::test::DisplayBound;
 
 bool xkeys(const QStringList& keys)
 {
@@ -149,10 +150,7 @@ private slots:
             });
             // Where the button is on the screen as the X server has the dialog (Qt's idea of a window's
             // place can lag behind the window manager's moves).
-            const QPoint client = nv::test::x11FrameGeometry(dialog).marginsRemoved(nv::test::x11FrameExtents(dialog)).topLeft();
-            const QPoint at = client + dialog->Button3->mapTo(dialog, dialog->Button3->rect().center()) * dialog->devicePixelRatioF();
-            check(QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
-                                                "click", "1"}) == 0, "xdotool did not click");
+            check(nv::test::x11Click(dialog->Button3, dialog->Button3->rect().center()), "no click reached the button");
             THelpWindow* help = nullptr;
             check(QTest::qWaitFor([&] { return (help = nv::help::window()) != nullptr; }, Bound), "Help opened nothing");
             if (!check(help && active(help), "the help window did not come up active"))

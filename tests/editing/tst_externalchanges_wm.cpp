@@ -1,6 +1,7 @@
 // The reload offer under a window manager: the window of an unedited script whose file another program
 // changed is activated for real (by the window manager), and the offer follows the activation.
 #include "FileFixture.h"
+#include "support/DisplayBounds.h"
 
 using filetest::Ide;
 
@@ -10,7 +11,7 @@ bool activate(QWidget* w)
 {
     w->raise();
     w->activateWindow();
-    return QTest::qWaitForWindowActive(w, 5000);
+    return QTest::qWaitForWindowActive(w, nv::test::DisplayBound);
 }
 
 } // namespace
@@ -43,7 +44,7 @@ private slots:
 
         ide.prompts().pushMessageAnswer(nv::Prompts::Yes);
         QVERIFY(activate(wa));
-        QTRY_COMPARE(ide.prompts().messageTexts(), QStringList{a + " was changed by another program. Reload it?"});
+        QTRY_COMPARE_WITH_TIMEOUT(ide.prompts().messageTexts(), QStringList{a + " was changed by another program. Reload it?"}, nv::test::DisplayBound);
         QCOMPARE(Ide::editor(0)->lineText(2), QString("a 2;"));
         QCOMPARE(Ide::editor(0)->caretLine(), 1);
         QCOMPARE(Ide::editor(0)->caretColumn(), 2);

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include "platform/TempFolder.h"
+#include "platform/Waits.h"
+#include <cstdio>
 #include <algorithm>
 #include <atomic>
 #include <fcntl.h>
@@ -53,7 +55,7 @@ QProcess* startSelf(const QStringList& args)
 }
 
 // Waits for a process while this one processes events (it may be the receiver).
-bool finishWhileServing(QProcess* p, int ms = 20000)
+bool finishWhileServing(QProcess* p, int ms = 60000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -86,6 +88,25 @@ bool letGo(int fd)
     char c;
     return ::recv(fd, &c, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
 }
+
+// The sender's waits: each pause is announced on standard output ("pause") as it begins, then taken.
+class AnnouncedPauses final : public nv::Waits {
+public:
+    bool waitFor(const std::function<bool()>& cond, int timeoutMs) override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!cond() && timer.elapsed() < timeoutMs)
+            QThread::msleep(5);
+        return cond();
+    }
+    void pause(int ms) override
+    {
+        std::fputs("pause\n", stdout);
+        std::fflush(stdout);
+        QThread::msleep(ulong(ms));
+    }
+};
 
 int modeOf(const QString& path)
 {
@@ -204,11 +225,18 @@ private slots:
         QCOMPARE(received, QList<QByteArray> { path });
     }
 
+    // The sender starts before the receiver: it has found no socket and waits to try again (it says so
+    // on its output as it begins that pause), and only then does the receiver come up.
     void handOver_receiverNotUpYet_senderRetries()
     {
         std::unique_ptr<QProcess> sender(startSelf({ "--send", QString::fromLatin1(QByteArray("/late.pl").toHex()) }));
-        QVERIFY(sender->waitForStarted());
-        QTest::qWait(300);
+        sender->setReadChannel(QProcess::StandardOutput);
+        QVERIFY(sender->waitForStarted(60000));
+        QElapsedTimer waited;
+        waited.start();
+        while (!sender->canReadLine() && sender->state() == QProcess::Running && waited.elapsed() < 60000)
+            sender->waitForReadyRead(1000);
+        QCOMPARE(sender->readLine(), QByteArray("pause\n"));
         SingleInstance first;
         QVERIFY(first.tryBecomeFirst());
         QVERIFY(first.listen());
@@ -457,7 +485,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && qstrcmp(argv[1], "--send") == 0) {
         QCoreApplication app(argc, argv);
-        return SingleInstance::sendPath(QByteArray::fromHex(argc >= 3 ? argv[2] : ""), 5000) ? 0 : 1;
+        nv::installWaits(std::make_unique<AnnouncedPauses>());
+        return SingleInstance::sendPath(QByteArray::fromHex(argc >= 3 ? argv[2] : ""), 60000) ? 0 : 1;
     }
     // A later start without a runtime folder, with the test's folder in place of /tmp.
     if (argc >= 3 && (qstrcmp(argv[1], "--send-shared") == 0 || qstrcmp(argv[1], "--lock-shared") == 0)) {

@@ -82,8 +82,9 @@ struct RunProgram : ProgramFixture {
 
     ChildProcess* process(int k) { return nv::test::runOf(k).process(); }
 
-    // Ticks the monitor until the slot is idle again; false when it still runs after `ms`.
-    bool tickUntilIdle(int k, int ms = 20000)
+    // Ticks the monitor until the slot is idle again; false when it still runs after `ms` (a bound a busy
+    // machine meets: a wait ends as soon as the run has).
+    bool tickUntilIdle(int k, int ms = 60000)
     {
         QDeadlineTimer deadline(ms);
         for (;;) {
@@ -98,7 +99,7 @@ struct RunProgram : ProgramFixture {
     }
 
     // Ticks until the condition holds (the monitor running meanwhile).
-    bool tickUntil(const std::function<bool()>& cond, int ms = 20000)
+    bool tickUntil(const std::function<bool()>& cond, int ms = 60000)
     {
         QDeadlineTimer deadline(ms);
         for (;;) {

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QtTest>
+#include "support/DisplayBounds.h"
 
 using namespace nv;
 using namespace nv::test;
@@ -64,7 +65,7 @@ private slots:
         QVERIFY(w->item("TBXItem10")->click());   // In Browser
         QVERIFY(w->CppWebBrowser1);
         QVERIFY2(w->CppWebBrowser1->available(), qPrintable(HtmlView::unavailableReason()));
-        QTRY_COMPARE_WITH_TIMEOUT(pageText(w->CppWebBrowser1), QString("Hello world"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(w->CppWebBrowser1), QString("Hello world"), nv::test::DisplayBound);
         QVERIFY(mapped(WebEngine).contains("libnorvane_web.so"));
         QVERIFY(!mapped({"libQt6WebEngineCore"}).isEmpty());
     }

@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include "help/HtmlView.h"
 #include <QtTest>
+#include "support/DisplayBounds.h"
 
 using namespace nv;
 using namespace nv::test;
@@ -56,8 +57,8 @@ private slots:
         QCOMPARE(page, QByteArray("\r\n<html><body><h1>Hello world</h1></body></html>\r\n"));
         nv::HtmlView* view = w->CppWebBrowser1;
         QVERIFY(view);
-        QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl::fromLocalFile(p.temp + "Out12.htm"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(pageText(view), QString("Hello world"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl::fromLocalFile(p.temp + "Out12.htm"), nv::test::DisplayBound);
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(view), QString("Hello world"), nv::test::DisplayBound);
         NV_EXPECT_SCREENSHOT(w, "stdoutput_in_browser");
 
         // A second click does not rebuild the page.
@@ -139,17 +140,17 @@ private slots:
         QVERIFY(w->item("TBXItem10")->click());
         nv::HtmlView* view = w->CppWebBrowser1;
         QVERIFY(view);
-        QTRY_VERIFY_WITH_TIMEOUT(pageText(view).startsWith("Links"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(view).startsWith("Links"), nv::test::DisplayBound);
         QVERIFY(view->statusText().isEmpty());
         QSignalSpy refused(view, &nv::HtmlView::navigationRefused);
         view->runJavaScript(QStringLiteral("document.getElementById('%1').click(); true").arg(element), [](const QVariant&) {});
         if (!shown.isEmpty()) {
-            QTRY_COMPARE_WITH_TIMEOUT(pageText(view), shown, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(pageText(view), shown, nv::test::DisplayBound);
             QCOMPARE(view->url().toLocalFile(), p.temp + "next.htm");
             QVERIFY(view->statusText().isEmpty());
             QCOMPARE(refused.count(), 0);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(refused.count() == 1, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(refused.count() == 1, nv::test::DisplayBound);
             QVERIFY2(view->statusText().contains(status), qPrintable(view->statusText()));
             QVERIFY(view->findChild<QWidget*>("BrowserStatus")->isVisible());
             QVERIFY(pageText(view).startsWith("Links"));
@@ -192,13 +193,13 @@ private slots:
         QVERIFY(view);
         QSignalSpy refused(view, &nv::HtmlView::navigationRefused);
         QVERIFY(w->item("TBXItem10")->click());
-        QTRY_VERIFY_WITH_TIMEOUT(pageText(view).startsWith("Frames"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(view).startsWith("Frames"), nv::test::DisplayBound);
         if (status.isEmpty()) {
-            QTRY_COMPARE_WITH_TIMEOUT(evalJs(view, "String(framed)").toString(), QString("shown"), 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(evalJs(view, "String(framed)").toString(), QString("shown"), nv::test::DisplayBound);
             QCOMPARE(refused.count(), 0);
             QVERIFY(view->statusText().isEmpty());
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, nv::test::DisplayBound);
             QVERIFY2(view->statusText().contains(status), qPrintable(view->statusText()));
             QVERIFY(view->statusText().contains(p.temp + target));
         }
@@ -223,7 +224,7 @@ private slots:
         QSignalSpy loads(view, &nv::HtmlView::loadFinished);
         QVERIFY(w->item("TBXItem10")->click());
         // The view shows a blank page with the note, which stays once that page has loaded.
-        QTRY_VERIFY_WITH_TIMEOUT(loads.count() >= 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(loads.count() >= 1, nv::test::DisplayBound);
         QCOMPARE(view->url().toString(), QString("about:blank"));
         QVERIFY(view->statusText().startsWith("Not shown: the output page cannot be written"));
         QVERIFY2(view->statusText().contains(p.temp + "Out15.htm is a link"), qPrintable(view->statusText()));
@@ -234,7 +235,7 @@ private slots:
         QVERIFY(QFile::remove(p.temp + "Out15.htm"));
         QVERIFY(w->item("TBXItem11")->click());
         QVERIFY(w->item("TBXItem10")->click());
-        QTRY_COMPARE_WITH_TIMEOUT(pageText(view), QString("Hello world"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(view), QString("Hello world"), nv::test::DisplayBound);
         QVERIFY(view->statusText().isEmpty());
     }
 
@@ -254,7 +255,7 @@ private slots:
         QVERIFY(p.tickUntilIdle(1));
         QCOMPARE(fileBytes(p.temp + "Out11.htm"), QByteArray("\r\n<html><body><h1>Hello step2</h1></body></html>\r\n"));
         QVERIFY(!w->CaptureArmed || w->formBrowser()->url() == QUrl::fromLocalFile(p.temp + "Out11.htm"));
-        QTRY_COMPARE_WITH_TIMEOUT(w->formBrowser()->url(), QUrl::fromLocalFile(p.temp + "Out11.htm"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->formBrowser()->url(), QUrl::fromLocalFile(p.temp + "Out11.htm"), nv::test::DisplayBound);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdInput));
     }
 };

@@ -22,6 +22,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
+#include "support/DisplayBounds.h"
 
 using namespace nv;
 using namespace nv::test;
@@ -106,7 +107,7 @@ struct FormPage {
 
     bool loaded(const QString& fileName)
     {
-        QDeadlineTimer deadline(15000);
+        QDeadlineTimer deadline(nv::test::DisplayBound);
         while (!deadline.hasExpired()) {
             const QStringList state = evalJs(view, "document.readyState + '|' + location.href").toString().split('|');
             if (state.size() == 2 && state[0] == "complete" && QUrl(state[1]).toLocalFile().endsWith(fileName))
@@ -316,7 +317,7 @@ private slots:
         QCOMPARE(f.w->Timer1->interval(), 1000);
 
         f.click(element);
-        QTRY_VERIFY_WITH_TIMEOUT(f.w->CapturedQuery != "<untouched>", 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.w->CapturedQuery != "<untouched>", nv::test::DisplayBound);
         QCOMPARE(f.w->CapturedPost, post);
         QCOMPARE(f.w->CapturedQuery, query);
         // The capture started the one-second echo (it may have ticked already on a slow machine).
@@ -324,7 +325,7 @@ private slots:
 
         // On its tick the "Input data" page echoes the request; until then the form stayed shown (the
         // view loaded nothing else: the submission went nowhere).
-        QTRY_COMPARE_WITH_TIMEOUT(echoTicks.count(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(echoTicks.count(), 1, nv::test::DisplayBound);
         const QString page = InputDataPagePath(f.w);
         QCOMPARE(page, f.p.root.path() + "/run12.htm");
         QVERIFY(f.loaded("/run12.htm"));
@@ -492,7 +493,7 @@ private slots:
         const QString charset = evalJs(f.view, fill).toString();
         f.w->CapturedQuery = "<untouched>";
         pressElement(f.view, "send", mouse);
-        QTRY_VERIFY_WITH_TIMEOUT(f.w->CapturedQuery != "<untouched>", 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.w->CapturedQuery != "<untouched>", nv::test::DisplayBound);
         const bool capturedPost = f.w->CapturedPost;
         const QString captured = f.w->CapturedQuery;
 
@@ -503,7 +504,7 @@ private slots:
         QVERIFY(showServedPage(real, server, "Charset form"));
         QCOMPARE(evalJs(&real, fill).toString(), charset);
         pressElement(&real, "send", mouse);
-        QTRY_VERIFY_WITH_TIMEOUT(server.received, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.received, nv::test::DisplayBound);
 
         QCOMPARE(capturedPost, server.method == "POST");
         QCOMPARE(captured.toLatin1(), capturedPost ? server.body : server.query);
@@ -529,7 +530,7 @@ private slots:
         evalJs(f.view, "var f = document.createElement('form'); f.method = 'post'; f.action = 'x.cgi';"
                        " f.acceptCharset = 'EUC-KR'; var i = document.createElement('input'); i.name = 'k';"
                        " i.value = '\ud55c \u00a5'; f.appendChild(i); document.body.appendChild(f); " + send + "; true");
-        QTRY_VERIFY_WITH_TIMEOUT(f.w->CapturedQuery != "<untouched>", 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.w->CapturedQuery != "<untouched>", nv::test::DisplayBound);
         QVERIFY(f.w->CapturedPost);
         QCOMPARE(f.w->CapturedQuery, QString("k=%C7%D1+%26%23165%3B"));
         QVERIFY(f.view->url().toLocalFile().endsWith("/form.htm"));
@@ -572,7 +573,7 @@ private slots:
         const QString charset = evalJs(f.view, "document.getElementById('t').value = '\u00e9'; document.characterSet").toString();
         f.w->CapturedQuery = "<untouched>";
         f.click("s");
-        QTRY_VERIFY_WITH_TIMEOUT(f.w->CapturedQuery != "<untouched>", 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.w->CapturedQuery != "<untouched>", nv::test::DisplayBound);
         QVERIFY(f.w->CapturedPost);
         if (!expected.isEmpty())
             QCOMPARE(f.w->CapturedQuery, expected);
@@ -585,7 +586,7 @@ private slots:
         QCOMPARE(evalJs(&real, "document.getElementById('t').value = '\u00e9'; document.characterSet").toString(), charset);
         QCOMPARE(evalJs(&real, "document.compatMode").toString(), quirks);   // the page keeps its mode
         evalJs(&real, "document.getElementById('s').click(); true");
-        QTRY_VERIFY_WITH_TIMEOUT(server.received, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.received, nv::test::DisplayBound);
         QCOMPARE(server.method, QByteArray("POST"));
         QCOMPARE(f.w->CapturedQuery.toLatin1(), server.body);
     }
@@ -633,7 +634,7 @@ private slots:
         } else {
             QVERIFY(f.openForm());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(connections > 0 || evalJs(view, "document.title").toString().startsWith("ended"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(connections > 0 || evalJs(view, "document.title").toString().startsWith("ended"), nv::test::DisplayBound);
         QCOMPARE(evalJs(view, "document.title").toString(), QString("ended error refused"));
         QVERIFY(!listener.hasPendingConnections());
         QCOMPARE(connections, 0);
@@ -654,7 +655,7 @@ private slots:
         QSignalSpy loads(f.view, &HtmlView::loadFinished);
         f.w->CapturedQuery = "<untouched>";
         f.click(element);
-        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, nv::test::DisplayBound);
         // The page answers from the same document: the refused navigation loaded nothing.
         QCOMPARE(evalJs(f.view, "document.title").toString(), QString("Order form"));
         QVERIFY(f.view->url().toLocalFile().endsWith("/form.htm"));
@@ -670,16 +671,16 @@ private slots:
         QVERIFY(f.openForm());
         f.w->CaptureArmed = false;
         f.view->setUrl(QUrl(QUrl::fromLocalFile(f.form).toString() + "?z=1"));
-        QTRY_VERIFY_WITH_TIMEOUT(evalJs(f.view, "location.search + document.readyState").toString() == "?z=1complete", 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(evalJs(f.view, "location.search + document.readyState").toString() == "?z=1complete", nv::test::DisplayBound);
         QVERIFY(f.w->CapturedQuery.isEmpty());
         QVERIFY(!f.w->Timer1->isActive());
         QVERIFY(f.w->CaptureArmed);
         // "Go Back" to it later is a navigation with a query: captured and cancelled.
         f.view->setUrl(QUrl::fromLocalFile(f.dir + "/other.htm"));
         QVERIFY(f.loaded("/other.htm"));
-        QTRY_VERIFY(f.w->item("TBXItem17")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(f.w->item("TBXItem17")->isEnabled(), nv::test::DisplayBound);
         f.w->item("TBXItem17")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(f.w->CapturedQuery, QString("z=1"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.w->CapturedQuery, QString("z=1"), nv::test::DisplayBound);
         QVERIFY(f.view->url().toLocalFile().endsWith("/other.htm"));
     }
 
@@ -715,7 +716,7 @@ private slots:
         f.p.fakes.prompts->pushMessageAnswer(Prompts::No);
         QSignalSpy loads(f.view, &HtmlView::loadFinished);
         edit->click();
-        QTRY_VERIFY_WITH_TIMEOUT(loads.count() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(loads.count() >= 1, nv::test::DisplayBound);
         QVERIFY(!edit->isChecked());
         QCOMPARE(f.w->inputPages()->currentIndex(), int(TMF_Cod::InputFormBrowser));
         QVERIFY(f.loaded("/form.htm"));
@@ -727,7 +728,7 @@ private slots:
     void editOnBlankPage_cannotOpen()
     {
         FormPage f;
-        QTRY_VERIFY_WITH_TIMEOUT(f.view->url().toString() == "about:blank", 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.view->url().toString() == "about:blank", nv::test::DisplayBound);
         Command* edit = f.w->item("TBXItem21");
         edit->setEnabled(true);
         edit->click();

@@ -19,6 +19,7 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <QtTest>
+#include "support/DisplayBounds.h"
 
 using namespace nv;
 using namespace nv::test;
@@ -255,7 +256,7 @@ private slots:
         QCOMPARE(evalJs(view, "var s = 'none'; document.fonts.forEach(function (f) {"
                               " if (f.family.replace(/\"/g, '') === 'NvLocal') s = f.status; }); s").toString(),
                  QString("loaded"));
-        QTRY_COMPARE_WITH_TIMEOUT(evalJs(view, "framed").toString(), QString("loaded framed page"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(evalJs(view, "framed").toString(), QString("loaded framed page"), nv::test::DisplayBound);
         // Nothing of it went beyond them.
         QCOMPARE(evalJs(view, "ended.ws + ' ' + ended.fetch + ' ' + ended.worker + ' ' + ended.pc").toString(),
                  QString("error refused refused gathered"));
@@ -278,7 +279,7 @@ private slots:
         HtmlView view;
         QVERIFY(view.available());
         view.setUrl(QUrl("about:blank"));
-        QTRY_COMPARE_WITH_TIMEOUT(evalJs(&view, "typeof gc").toString(), QString("function"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(evalJs(&view, "typeof gc").toString(), QString("function"), nv::test::DisplayBound);
     }
 
     void peerConnection_reachesNoServer_data()

@@ -4,6 +4,8 @@
 // the caret of the editor that had the focus. Enabling follows the editor: off while the script window
 // shows another page or the editor's own window moves the focus to another of its controls.
 #include <QtTest>
+#include "support/DisplayBounds.h"
+#include "support/X11Frames.h"
 
 #include "editing/FileFixture.h"
 #include "sidepanel/CharTable.h"
@@ -22,7 +24,7 @@ using filetest::Ide;
 
 namespace {
 
-constexpr int Bound = 30000;
+constexpr int Bound = nv::test::DisplayBound;
 
 struct Program : Ide {
     Program()
@@ -54,13 +56,11 @@ QWidget* buttonOf(nv::Command* command)
     return nullptr;
 }
 
-// A click with the pointer through the X server at a point of a widget: the window manager sees it
-// and activates the window under it, as for a user's click.
+// A click with the pointer through the X server at a point of a widget, where the X server has it: the
+// window manager sees it and activates the window under it, as for a user's click.
 bool clickAt(QWidget* w, QPoint local)
 {
-    const QPoint at = w->mapToGlobal(local) * w->devicePixelRatioF();
-    return QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
-                                         "click", "1"}) == 0;
+    return nv::test::x11Click(w, local);
 }
 bool clickMiddle(QWidget* w)
 {

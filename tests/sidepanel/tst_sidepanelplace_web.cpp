@@ -1,6 +1,7 @@
 // The side panel in the running program on a real X server (xcb): the main window's first showing puts
 // it under its strip at the left of the screen, on the Directory Window page.
 #include <QtTest>
+#include "support/DisplayBounds.h"
 
 #include "app/MainWindow.h"
 #include "platform/Command.h"
@@ -24,7 +25,7 @@ private slots:
         nv::test::mainWindow()->settings().TipsOff = true;
         nv::test::mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(nv::test::sidePanel()));
-        QTRY_COMPARE(nv::test::sidePanel()->size(), QSize(205, 480));
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::sidePanel()->size(), QSize(205, 480), nv::test::DisplayBound);
 
         QCOMPARE(nv::test::sidePanel()->frameGeometry().left(), 1);
         QVERIFY2(nv::test::sidePanel()->frameGeometry().top() > nv::test::mainWindow()->frameGeometry().bottom(),

@@ -2,6 +2,7 @@
 // close box, Alt+F4 while the panel has the focus) leaves it on the screen, and after it was minimised
 // from its frame View > Additional Window brings it back, in front, on the page chosen.
 #include <QtTest>
+#include "support/DisplayBounds.h"
 
 #include "app/MainWindow.h"
 #include "platform/Command.h"
@@ -17,7 +18,7 @@
 namespace {
 
 using Program = nv::test::WmProgram;
-constexpr int Bound = 30000;
+constexpr int Bound = nv::test::DisplayBound;
 
 // Counts the close requests that reach a window.
 struct CloseCounter : QObject {
@@ -87,7 +88,7 @@ private slots:
             QCOMPARE(QProcess::execute("xdotool", {"key", "--clearmodifiers", "alt+F4"}), 0);
         }
         QVERIFY(QTest::qWaitFor([&] { return counter.closes > 0; }, Bound));
-        QVERIFY(onScreen());
+        QVERIFY(QTest::qWaitFor(onScreen, Bound));
         // View > Additional Window still shows it, on the page chosen.
         QVERIFY(p.click("CodeLibrary2"));
         QTRY_COMPARE_WITH_TIMEOUT(panel()->PageIndex(), int(TMF_Sub::CodeLibraryPage), Bound);
@@ -114,6 +115,11 @@ private slots:
         QVERIFY(managed());
         if (page == TMF_Sub::DirectoryPage)
             panel()->SelectPanelPage(TMF_Sub::ProjectsPage);
+        // openbox keeps to the panel's word: it offers no minimising and does none.
+        if (nv::test::x11WindowManagerName() == "Openbox"
+            && QTest::qWaitFor([] { return !nv::test::x11AllowedActions(panel()).isEmpty(); }, Bound)
+            && !nv::test::x11AllowedActions(panel()).contains("_NET_WM_ACTION_MINIMIZE"))
+            QSKIP("this window manager does not minimise the panel");
         // Asked again now and then: a window manager may pass over a request that comes while it is
         // still settling the window in.
         QElapsedTimer asked;

@@ -2,6 +2,7 @@
 // The program as it starts under a real window manager: real waits (the window manager answers in its
 // own time), no tip at start, the side panel, the main window shown. For the tests that read frames
 // and places from X11.
+#include "support/DisplayBounds.h"
 #include "support/ProgramFixture.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ struct WmProgram : ProgramFixture {
     // File > New: the new window, once the window manager framed it; nullptr if it never was.
     TMF_Cod* newScript();
     // The window is shown and the window manager put its frame around it.
-    static bool framed(QWidget* window, int timeoutMs = 30000);
+    static bool framed(QWidget* window, int timeoutMs = DisplayBound);
 };
 
 } // namespace nv::test

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMargins>
+#include <QProcess>
 #include <QTest>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -218,6 +219,16 @@ X11Shown x11Shown(const QWidget* window)
     return shown;
 }
 
+bool x11Active(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || id == XCB_WINDOW_NONE)
+        return false;
+    const std::vector<uint32_t> active = cardinals(c, rootWindow(c), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    return !active.empty() && active[0] == id;
+}
+
 QRect x11WorkArea()
 {
     xcb_connection_t* c = connection();
@@ -332,6 +343,113 @@ bool x11AwaitWindowManagerServing(int timeoutMs)
         return std::find(managed.begin(), managed.end(), probe) == managed.end();
     }, timeoutMs);
     return framed && released;
+}
+
+namespace {
+
+// The top-level window (the window manager's frame, or the window itself) that holds the window.
+xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t w)
+{
+    const xcb_window_t root = rootWindow(c);
+    for (;;) {
+        auto* t = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        const xcb_window_t parent = t ? t->parent : XCB_WINDOW_NONE;
+        free(t);
+        if (parent == XCB_WINDOW_NONE || parent == root)
+            return parent == root ? w : XCB_WINDOW_NONE;
+        w = parent;
+    }
+}
+
+} // namespace
+
+bool x11Click(const QWidget* widget, const QPoint& local, int timeoutMs)
+{
+    xcb_connection_t* c = connection();
+    const QWidget* top = widget ? widget->window() : nullptr;
+    const xcb_window_t id = idOf(top);
+    if (!c || id == XCB_WINDOW_NONE)
+        return false;
+    // The point in device pixels of the client window, which the X server knows by itself.
+    const QPoint inWindow = (QPointF(widget->mapTo(top, local)) * widget->devicePixelRatioF()).toPoint();
+    const xcb_window_t root = rootWindow(c);
+    bool clicked = false;
+    QTest::qWaitFor([&] {
+        auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+        const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(a);
+        if (!viewable)
+            return false;
+        auto* t = xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, id, root, int16_t(inWindow.x()), int16_t(inWindow.y())), nullptr);
+        if (!t)
+            return false;
+        const QPoint at(t->dst_x, t->dst_y);
+        free(t);
+        if (QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())}) != 0)
+            return false;
+        // Still that point of the window (it did not move meanwhile), and the window is the one in front there.
+        auto* onWindow = xcb_query_pointer_reply(c, xcb_query_pointer(c, id), nullptr);
+        auto* onRoot = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+        const bool over = onWindow && onRoot && onWindow->same_screen && onWindow->win_x == inWindow.x()
+                          && onWindow->win_y == inWindow.y() && onRoot->child == topLevelOf(c, id);
+        free(onWindow);
+        free(onRoot);
+        if (!over)
+            return false;
+        clicked = QProcess::execute("xdotool", {"click", "1"}) == 0;
+        return true;
+    }, timeoutMs);
+    return clicked;
+}
+
+X11WindowEvents::X11WindowEvents(const QWidget* window) : id_(quint32(idOf(window)))
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    connection_ = c;
+    if (xcb_connection_has_error(c) || id_ == XCB_WINDOW_NONE)
+        return;
+    // The window and the window manager's frame around it: a window manager may unmap either.
+    frame_ = quint32(topLevelOf(c, id_));
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, id_, XCB_CW_EVENT_MASK, &mask);
+    if (frame_ != XCB_WINDOW_NONE && frame_ != id_)
+        xcb_change_window_attributes(c, frame_, XCB_CW_EVENT_MASK, &mask);
+    // Selected once the server has done the request: what happens from now on is in the record.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+X11WindowEvents::~X11WindowEvents()
+{
+    xcb_disconnect(static_cast<xcb_connection_t*>(connection_));
+}
+
+void X11WindowEvents::read()
+{
+    auto* c = static_cast<xcb_connection_t*>(connection_);
+    if (xcb_connection_has_error(c))
+        return;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+        const uint8_t type = e->response_type & 0x7f;
+        const auto ours = [this](xcb_window_t w) { return w == id_ || (w == frame_ && frame_ != XCB_WINDOW_NONE); };
+        if (type == XCB_UNMAP_NOTIFY && ours(reinterpret_cast<xcb_unmap_notify_event_t*>(e)->window))
+            unmapped_ = true;
+        else if (type == XCB_MAP_NOTIFY && ours(reinterpret_cast<xcb_map_notify_event_t*>(e)->window) && unmapped_)
+            mappedAgain_ = true;
+        free(e);
+    }
+}
+
+bool X11WindowEvents::unmapped()
+{
+    read();
+    return unmapped_;
+}
+
+bool X11WindowEvents::mappedAgain()
+{
+    read();
+    return mappedAgain_;
 }
 
 } // namespace nv::test

@@ -49,6 +49,8 @@ struct X11Shown {
     bool shown() const { return viewable && !iconic && !hidden; }
 };
 X11Shown x11Shown(const QWidget* window);
+// Whether the window manager names the window as the active one (_NET_ACTIVE_WINDOW of the root window).
+bool x11Active(const QWidget* window);
 // The root window's _NET_WORKAREA for the first desktop.
 QRect x11WorkArea();
 // Whether the window manager shows the window as maximised (_NET_WM_STATE holds both maximised atoms).
@@ -71,5 +73,36 @@ QString x11WindowManagerName();
 // the map request is repeated while the window is not framed. False when that did not happen within
 // timeoutMs.
 bool x11AwaitWindowManagerServing(int timeoutMs);
+
+// Clicks (button 1) the point `local` of `widget` with the pointer, through the X server, as a user does:
+// at the root position the X server gives for that point of the window (where the window manager put
+// it, whatever Qt has heard of that yet), once the window is mapped and only while the pointer, moved
+// there, is over that very point of that window with no other window in front of it. False when that
+// did not come about within timeoutMs (the window kept moving, or another window covers the point).
+bool x11Click(const QWidget* widget, const QPoint& local, int timeoutMs = 60000);
+
+// A record of what happens to a top-level window from the moment the record is made: a connection of
+// its own to the X server selects the window's structure events, so a state the window passes through
+// (unmapped by the window manager, then mapped again by the program) is seen however briefly it lasted.
+class X11WindowEvents {
+public:
+    explicit X11WindowEvents(const QWidget* window);
+    ~X11WindowEvents();
+    X11WindowEvents(const X11WindowEvents&) = delete;
+    X11WindowEvents& operator=(const X11WindowEvents&) = delete;
+    // The window, or the window manager's frame around it, was unmapped since the record began
+    // (minimised by the window manager, or hidden).
+    bool unmapped();
+    // It was mapped again after that.
+    bool mappedAgain();
+
+private:
+    void read();
+    void* connection_ = nullptr;
+    quint32 id_ = 0;
+    quint32 frame_ = 0;
+    bool unmapped_ = false;
+    bool mappedAgain_ = false;
+};
 
 } // namespace nv::test

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "platform/ActivationRequest.h"
 #include "app/SidePanelView.h"
 #include "process/ChildProcess.h"
 #include "platform/SettingsStore.h"
@@ -62,8 +63,7 @@ void TMF_Start::OpenProjectInSidePanel(const QString& path, int missingError, in
 void TMF_Start::BringToFront()
 {
     nv::restoreWindow(*this);
-    raise();
-    activateWindow();
+    nv::requestActivation(*this);
 }
 
 void TMF_Start::closeEvent(QCloseEvent* event)

@@ -1,4 +1,5 @@
 #include "app/SlotWindowAccess.h"
+#include "platform/ActivationRequest.h"
 #include "app/WorkbenchParts.h"
 #include "forms/ScriptWindowPages.h"
 #include "editor/ScriptEditor.h"
@@ -93,8 +94,7 @@ void SlotWindows::giveFocus(int slot) const
     QWidget* w = window(slot);
     if (!w)
         return;
-    w->raise();
-    w->activateWindow();
+    nv::requestActivation(*w);
 }
 
 bool SlotWindows::close(int slot) const

@@ -1,6 +1,7 @@
 // Closing script windows: the save question every close passes through, and File > Close, Close All
 // and Exit.
 #include "app/WorkbenchParts.h"
+#include "platform/ActivationRequest.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "platform/Prompts.h"
@@ -21,8 +22,7 @@ bool FormCloseQuery(EditingSubsystem& editing, int slot)
     // The window comes to the front and becomes the active script before the question.
     if (window->isMinimized())
         restoreWindow(*window);   // back in the state it had: a maximised one stays maximised
-    window->raise();
-    window->activateWindow();
+    requestActivation(*window);
     window->FormActivate();
 
     const int answer = askYesNoCancel(QStringLiteral("Save changes to ") + window->windowTitle() + QLatin1Char('?'));

@@ -67,7 +67,7 @@ bool printFromDialog(ScriptEditor* editor, const QString& fileName)
     layout->addLayout(form);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QPushButton* setup = buttons->addButton(QStringLiteral("Printer &Setup..."), QDialogButtonBox::ActionRole);
+    QPushButton* setup = buttons->addButton(QStringLiteral("Printer Se&tup..."), QDialogButtonBox::ActionRole);
     setup->setObjectName(QStringLiteral("SetupButton"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OkButton"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));

@@ -127,6 +127,19 @@ void place(THelpWindow* w, QWidget* dialog)
     QRect r(room.topLeft(), wanted.boundedTo(room.size()));
     // Centred across the part it takes, at its top.
     r.moveLeft(room.left() + (room.width() - r.width()) / 2);
+    // A part smaller than the window can be made (large scale factors, a low screen) leaves it at its
+    // smallest size: it then moves back into the work area, over the dialog's edge rather than off the
+    // screen.
+    const QSize smallest = w->minimumSize().expandedTo(w->minimumSizeHint()).grownBy(guess);
+    r.setSize(r.size().expandedTo(smallest));
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    if (r.bottom() > area.bottom())
+        r.moveBottom(area.bottom());
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    if (r.top() < area.top())
+        r.moveTop(area.top());
     nv::setOuterGeometry(*w, r, guess);
 }
 

@@ -1,4 +1,5 @@
 #include "help/HelpWindow.h"
+#include "platform/ActivationRequest.h"
 #include "help/HelpSystem.h"
 #include "platform/CommandTable.h"
 #include "platform/Shell.h"
@@ -270,8 +271,7 @@ void THelpWindow::bringToFront()
         nv::restoreWindow(*this);
     else
         show();
-    raise();
-    activateWindow();
+    nv::requestActivation(*this);
 }
 
 void THelpWindow::linkClicked(const QUrl& url)

@@ -1,4 +1,6 @@
 #include "platform/Prompts.h"
+
+#include "platform/ActivationRequest.h"
 #include "platform/WindowFrame.h"
 
 #include <QApplication>
@@ -75,7 +77,7 @@ void takeFilterIndex(const QFileDialog& dlg, Prompts::FileRequest& r)
 // window without anything to type into (the main window's strip under a dialog of its own).
 class ActiveWindowReturn {
 public:
-    ActiveWindowReturn() : before_(QApplication::activeWindow()) {}
+    ActiveWindowReturn() : before_(intendedActiveWindow()) {}
     ~ActiveWindowReturn()
     {
         QWidget* w = before_.data();

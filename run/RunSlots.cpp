@@ -1,4 +1,5 @@
 #include "run/RunSlots.h"
+#include "platform/ActivationRequest.h"
 #include "run/RunSubsystem.h"
 
 #include "app/WorkbenchParts.h"
@@ -57,8 +58,7 @@ void ShowStartedRun(RunSubsystem& run, ScriptSlot& slot, const ScriptRun& starte
             w->enterButton()->setEnabled(w->inputMode() == InteractiveIO && w->inputTargetBox()
                                          && w->inputTargetBox()->isChecked());
         }
-        w->raise();
-        w->activateWindow();
+        nv::requestActivation(*w);
     }
     SetOutputReadOnly(slot, true);
     slot.EditedSinceRun = false;

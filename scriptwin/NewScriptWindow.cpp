@@ -1,6 +1,7 @@
 // New untitled script windows (the toolbar's and File menu's New) and the script windows' saved
 // dialog folders ("\EditorDir").
 #include "scriptwin/NewScriptWindow.h"
+#include "platform/ActivationRequest.h"
 
 #include "app/SlotEvents.h"
 #include "app/WorkbenchParts.h"
@@ -59,8 +60,7 @@ void ScriptWindowSubsystem::newScript(const QString& caption, const QString& tex
     // under a window manager may come later or not at all, so its handler runs now.
     w->setStatusText(1, QString());
     w->showCaretStatus();
-    w->raise();
-    w->activateWindow();
+    nv::requestActivation(*w);
     w->editor()->setFocus(Qt::OtherFocusReason);
     w->FormActivate();
 }

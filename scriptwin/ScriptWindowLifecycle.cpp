@@ -16,6 +16,7 @@
 #include "scriptwin/NewScriptWindow.h"
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "platform/WindowFrame.h"
+#include "platform/ActivationRequest.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -83,8 +84,7 @@ bool TMF_Cod::isFrontWindow() const
 void TMF_Cod::takeFocus()
 {
     nv::restoreWindow(*this);
-    raise();
-    activateWindow();
+    nv::requestActivation(*this);
     FormActivate();
 }
 

@@ -1,6 +1,7 @@
 // The side panel's window events: the status line, resizing, the first showing, and the main window's
 // View > Additional Window items.
 #include "sidepanel/SidePanelService.h"
+#include "platform/ActivationRequest.h"
 
 #include "app/WorkbenchParts.h"
 #include "forms/SidePanelCommands.h"
@@ -202,8 +203,7 @@ void AdditionalWindowClick(SidePanelSubsystem& side, int page)
         nv::restoreWindow(*panel);
     else if (!panel->isVisible())
         panel->show();
-    panel->raise();
-    panel->activateWindow();
+    nv::requestActivation(*panel);
     panel->setFocus();
     if (Command* button = panel->PageButton(page))
         button->click();   // the page already shown stays as it is

@@ -1,7 +1,8 @@
-// Enter on a button in every dialog of the program: whichever button has the focus (reached with Tab,
-// as a user does), Return and the keypad's Enter press it, once. And in a dialog with a default
-// button, Enter in one of its text fields presses that button. The keys go through the application as
-// the window system's do (the shortcut dispatcher sees them first).
+// Every dialog of the program: each access key (Alt+letter) reaches one control, on every page.
+// Enter on a button: whichever button has the focus (reached with Tab, as a user does), Return and the
+// keypad's Enter press it, once. And in a dialog with a default button, Enter in one of its text fields
+// presses that button. The keys go through the application as the window system's do (the shortcut
+// dispatcher sees them first).
 #include <QtTest>
 
 #include "app/AboutBox.h"
@@ -21,6 +22,7 @@
 #include "settings/CodeTemplateDialog.h"
 #include "settings/OptionsForm.h"
 #include "sidepanel/CodeLibraryAddDialog.h"
+#include "support/AccessKeys.h"
 #include "support/ProgramFixture.h"
 #include "tools/NewProcedureDialog.h"
 #include "tools/PerlPrinterDialog.h"
@@ -171,6 +173,22 @@ private slots:
             }
         }
         QVERIFY2(missed.isEmpty(), qPrintable(missed.join("; ")));
+    }
+
+    // Each Alt+letter of a dialog reaches one control, on every page of the dialog.
+    void accessKeys_eachLetterOnce_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        for (const auto& [name, make] : dialogs())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void accessKeys_eachLetterOnce()
+    {
+        QFETCH(QString, dialog);
+        std::unique_ptr<QDialog> d = shown(dialog);
+        QVERIFY(d);
+        const QStringList clashes = nv::test::accessKeyClashes(d.get());
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
     }
 
     void enterInAFieldPressesTheDefaultButton_data()

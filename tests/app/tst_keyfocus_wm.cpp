@@ -181,6 +181,7 @@ private slots:
         QTest::newRow("Go To Line, a dialog of the script window") << "goto";
         QTest::newRow("Options, a dialog of the main window") << "options";
         QTest::newRow("an error box") << "message";
+        QTest::newRow("File > Save As chosen on the main bar") << "saveas";
     }
     void closingADialog_givesTheKeysBack()
     {
@@ -205,7 +206,13 @@ private slots:
         });
         closer.start();
         QWidget* focus = QApplication::focusWidget();
-        if (dialog == "goto")
+        if (dialog == "saveas") {
+            // The user's click on the main bar made the main window the active one; the command asks
+            // for the script window's activation and opens its dialog before the window manager answers.
+            nv::test::mainWindow()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(nv::test::mainWindow(), ActivationTimeout));
+            QVERIFY(p.command(QStringLiteral("SaveAs1"))->click());
+        } else if (dialog == "goto")
             QTest::keyClick(focus, Qt::Key_G, Qt::ControlModifier);
         else if (dialog == "options")
             QTest::keyClick(focus, Qt::Key_F11, Qt::ControlModifier);

@@ -4,6 +4,10 @@
 #include <QtTest>
 #include "app/MainWindow.h"
 #include "app/TipOfDay.h"
+#include "help/HelpSystem.h"
+#include "help/HelpWindow.h"
+#include "platform/Prompts.h"
+#include "settings/OptionsForm.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/MemorySettingsStore.h"
@@ -13,6 +17,7 @@
 #include "sidepanel/SidePanelService.h"
 #include "support/WindowSizeLog.h"
 #include "support/X11Frames.h"
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -257,6 +262,47 @@ private slots:
         });
         QVERIFY2(!nv::test::x11Maximised(w), "still maximised");
         QCOMPARE(restored, before);
+    }
+
+    // Help opened from a dialog on the scaled screen: placed beside the dialog where there is room, and
+    // where the room is smaller than the window can be made, still wholly on the screen.
+    void helpFromADialog_staysOnTheScreen()
+    {
+        Program p;
+        nv::installPrompts(nullptr);   // the real Options dialog, shown modally
+        const QRect screen = deviceScreen();
+        QStringList failures;
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            auto* dialog = qobject_cast<TMF_Options*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                failures << "the Options dialog is not up";
+                return;
+            }
+            const auto closeDialog = qScopeGuard([dialog] { dialog->reject(); });
+            if (!QTest::qWaitFor([dialog] { return nv::test::x11FrameExtents(dialog).top() > 0; }, 60000)) {
+                failures << "the dialog was never framed";
+                return;
+            }
+            QTest::mouseClick(dialog->Button3, Qt::LeftButton);
+            THelpWindow* help = nv::help::window();
+            const auto framed = [help] {
+                return help && help->isVisible() && nv::test::x11FrameExtents(help).top() > 0;
+            };
+            if (!QTest::qWaitFor(framed, 60000)) {
+                failures << "the help window was never framed";
+                return;
+            }
+            // Where the X server finally has it: the program may place it once more for its frame.
+            QRect shown;
+            if (!QTest::qWaitFor([&] { shown = x11FrameGeometry(help); return screen.contains(shown); }, 30000))
+                failures << "the help window reaches off the screen: " + text(shown) + " screen " + text(screen);
+            nv::help::quit();
+        });
+        QVERIFY(p.click("Options1"));
+        QVERIFY(ran);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join("; ")));
     }
 };
 

@@ -3,6 +3,7 @@
 // script or the block to the printer kept with the editor (here a PDF file in place of a printer).
 #include "editing/FileFixture.h"
 #include "editing/PrintScript.h"
+#include "support/AccessKeys.h"
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
@@ -69,6 +70,8 @@ private slots:
                 for (const char* name : {"HeaderBox", "LineNumbersBox", "SyntaxBox", "WrapBox", "ColorBox"})
                     QVERIFY2(!box(dialog, name)->isChecked(), name);
                 NV_EXPECT_SCREENSHOT(dialog, QStringLiteral("print_selection"));
+                const QStringList clashes = nv::test::accessKeyClashes(dialog);
+                QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
                 for (const char* name : {"HeaderBox", "LineNumbersBox", "SyntaxBox", "ColorBox"})
                     QTest::mouseClick(box(dialog, name), Qt::LeftButton, {}, QPoint(4, 4));
                 QTest::mouseClick(box(dialog, "ProgressBox"), Qt::LeftButton, {}, QPoint(4, 4));

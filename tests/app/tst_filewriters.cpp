@@ -71,6 +71,7 @@ const Allowance Allowed[] = {
     {"editing/RecoveryWriter.cpp", "open for writing", "recovery copies' lock"},
     {"scriptwin/FormCapture.cpp", "writePrivateFileAtomically", "the input-data page in the run folder"},
     {"settings/FileTypes.cpp", "writeFileAtomically", "the desktop entries and icons of the file types"},
+    {"tools/PodViewer.cpp", "open for writing", "the POD renderer's script makes Pod::Html's cache anew in the run folder"},
     {"app/Entry.cpp", "QIODevice write mode", "the program's log"},
     // In memory, no file.
     {"settings/FileTypes.cpp", "QIODevice write mode", "a QBuffer for an icon"},

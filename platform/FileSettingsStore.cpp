@@ -105,6 +105,9 @@ void writeSettingsFile(const QString& path, const QByteArray& data)
 {
     const QString folder = QFileInfo(path).absolutePath();
     makeFolders(folder);
+    // A link put in the folder while others could write it stays refused once the folder is closed.
+    if (QString why; followUsersLinks(path, &why).isEmpty())
+        fail(QStringLiteral("Cannot write settings file %1: %2").arg(path, why));
     restrictFolder(folder);
     AtomicWriteOptions options;
     options.fixedMode = 0600;

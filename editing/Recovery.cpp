@@ -141,12 +141,12 @@ TMF_Cod* openCopy(EditingSubsystem& editing, const RecoveryCopy& copy)
 
 // The copies no running program holds, by script: the copies of one file together (newest last), each
 // copy of a script without a file alone; the groups in the order of their newest copies.
-QList<QList<RecoveryCopy>> offerableCopies(const QString& self)
+QList<QList<RecoveryCopy>> offerableCopies(const QString& self, QStringList* unreadable)
 {
     QHash<QString, bool> live;   // folder + owner -> held by a running program
     QList<QList<RecoveryCopy>> groups;
     QHash<QByteArray, qsizetype> groupOfScript;
-    for (const RecoveryCopy& copy : readRecoveryCopies()) {
+    for (const RecoveryCopy& copy : readRecoveryCopies(unreadable)) {
         const QString folder = QFileInfo(copy.file).path() + QLatin1Char('/');
         const QString owner = recoveryCopyOwner(copy.file);
         const QString ownerKey = folder + QLatin1Char('\n') + owner;
@@ -264,7 +264,13 @@ void setRecoveryDelaysForTest(int idleMs, int maxMs)
 void OfferRecoveredScripts(EditingSubsystem& editing)
 {
     removeLeftLocks(editing.recovery.owner);
-    for (const QList<RecoveryCopy>& group : offerableCopies(editing.recovery.owner)) {
+    QStringList unreadable;
+    const QList<QList<RecoveryCopy>> groups = offerableCopies(editing.recovery.owner, &unreadable);
+    if (!unreadable.isEmpty())
+        prompts().message(QStringLiteral("These recovery copies cannot be read and are left where they are:\r\n")
+                              + unreadable.join(QStringLiteral("\r\n")),
+                          Prompts::Icon::Warning, Prompts::Ok);
+    for (const QList<RecoveryCopy>& group : groups) {
         if (!freeSlotLeft(editing.slotTable()))
             return;
         const RecoveryCopy& copy = group.last();   // the newest text of the script

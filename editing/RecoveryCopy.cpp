@@ -90,8 +90,8 @@ QByteArray fileIdentity(const QByteArray& path)
 QList<QByteArray> retiredLines(const QString& folder)
 {
     QByteArray bytes;
-    if (!readOwnFile(folder + RetiredName, &bytes))
-        return {};   // none, or not a plain file of this user's (never followed)
+    if (!readUserFile(folder + RetiredName, &bytes))
+        return {};   // none, or not a plain file of this user's
     return bytes.split('\n');
 }
 
@@ -247,8 +247,8 @@ bool parseRecoveryCopy(const QByteArray& bytes, RecoveryCopy* copy)
 
 QByteArray recoveryCopyScriptKey(const QString& file)
 {
-    // A copy is only ever a plain file of this user's: a link put in its place is not followed.
-    const int fd = openOwnFile(file, O_RDONLY);
+    // A copy is only ever a plain file of this user's (reached through a link of the user's own).
+    const int fd = openUserFile(file, O_RDONLY);
     if (fd < 0)
         return {};
     // The header is short; the text after it is not needed.
@@ -279,7 +279,7 @@ QByteArray recoveryCopyScriptKey(const QString& file)
     return hadFile && isOwnCopy(file, dataFolder) ? path : QByteArray();
 }
 
-QList<RecoveryCopy> readRecoveryCopies()
+QList<RecoveryCopy> readRecoveryCopies(QStringList* unreadable)
 {
     QList<RecoveryCopy> copies;
     const QSet<QByteArray> retired = retiredIdentities();
@@ -292,13 +292,14 @@ QList<RecoveryCopy> readRecoveryCopies()
             const QByteArray native = QFile::encodeName(path);
             if (!retired.isEmpty() && retired.contains(retiredLine(fileIdentity(native), native)))
                 continue;   // replaced by a newer text of its script
-            // Only a plain file of this user's is a copy: a link (to another file, whose text would be
-            // offered as the user's and saved over it), a pipe or another user's file is left alone.
+            // Only a plain file of this user's is a copy. The folder is the user's alone, so a link in it
+            // is the user's own and is read through (platform/OwnFiles.h); one that leads through a folder
+            // other users can write, a pipe or another user's file is left alone, and the user is told.
             QByteArray bytes;
             QString why;
-            if (!readOwnFile(path, &bytes, &why)) {
-                if (!why.isEmpty())
-                    qWarning("norvane: recovery copy not read: %s", qPrintable(why));
+            if (!readUserFile(path, &bytes, &why)) {
+                if (!why.isEmpty() && unreadable)
+                    *unreadable << why;
                 continue;
             }
             RecoveryCopy copy;

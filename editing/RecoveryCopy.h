@@ -60,8 +60,9 @@ QByteArray recoveryCopyScriptKey(const QString& file);
 // Every readable copy of this data folder, oldest first: those in the recovery folder and those in a
 // fallback folder that a program of this data folder kept (a fallback folder such as the one in /var/tmp
 // is shared by every HOME of the user). Damaged files, and other data folders' copies, are left where
-// they are.
-QList<RecoveryCopy> readRecoveryCopies();
+// they are. A copy's file that cannot be read (a link that leads through a folder other users can write,
+// a pipe, another user's file) is left where it is too, its name and reason added to unreadable.
+QList<RecoveryCopy> readRecoveryCopies(QStringList* unreadable = nullptr);
 
 // The name of a copy's file for an owner and a window, and the owner a copy's file name gives.
 QString recoveryCopyName(const QString& owner, quint64 window);

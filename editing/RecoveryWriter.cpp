@@ -270,8 +270,8 @@ QString RecoveryWriter::doAdopt(quint64 window, const QString& file)
     if (!holdLock(folder, &error))
         return {};
     const QString target = folder + recoveryCopyName(owner_, window);
-    if (!isOwnPlainFile(file))
-        return {};   // a link or anything else put in the copy's place is never taken as a copy
+    if (!isUserPlainFile(file))
+        return {};   // a link another user could have put there, or no plain file: never taken as a copy
     const QString formerOwner = recoveryCopyOwner(file);
     const QByteArray key = recoveryCopyScriptKey(file);
     if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) != 0)

@@ -1,6 +1,7 @@
 #include "platform/AtomicWrite.h"
 
 #include "platform/NativePath.h"
+#include "platform/OwnFiles.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
 
@@ -141,12 +142,23 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, const AtomicWriteOptions
 {
     QString target = path;
     const QFileInfo info(path);
-    if (info.isSymLink()) {
-        // Replace what the link points to and keep the link itself.
-        const QString canonical = info.canonicalFilePath();
-        target = canonical.isEmpty() ? info.symLinkTarget() : canonical;
+    if (options_.onlyUsersLinks) {
+        // The user's own links are followed to the file they stand for; one another user could have
+        // put there is refused.
+        target_ = followUsersLinks(nativePath(path), &error_);
+        if (target_.isEmpty()) {
+            if (error_.isEmpty())
+                fail(ENOENT);
+            return;
+        }
+    } else {
+        if (info.isSymLink()) {
+            // Replace what the link points to and keep the link itself.
+            const QString canonical = info.canonicalFilePath();
+            target = canonical.isEmpty() ? info.symLinkTarget() : canonical;
+        }
+        target_ = nativePath(target);
     }
-    target_ = nativePath(target);
     const qsizetype slash = target_.lastIndexOf('/');
     folder_ = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target_.left(slash);
     baseName_ = target_.mid(slash + 1);
@@ -157,6 +169,10 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, const AtomicWriteOptions
 
     struct stat old {};
     replacing_ = ::stat(target_.constData(), &old) == 0;
+    if (options_.onlyUsersLinks && replacing_ && ::lstat(target_.constData(), &old) == 0 && S_ISLNK(old.st_mode)) {
+        fail(ELOOP);   // a link put at the followed name since: never written through
+        return;
+    }
     if (options_.createOnly && (replacing_ || info.isSymLink())) {
         fail(EEXIST);
         return;

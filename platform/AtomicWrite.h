@@ -17,6 +17,11 @@ struct AtomicWriteOptions {
     // Only a new file: the complete file is linked into place, and a name that is taken is refused
     // ("File exists"), never replaced.
     bool createOnly = false;
+    // A file of the program's in the user's own folders (settings, desktop registration, records): a
+    // link at its name is followed only as followUsersLinks allows (platform/OwnFiles.h), and refused
+    // where another user could have put it. Otherwise (a user's document) a link is followed wherever
+    // it is, as the file was opened through it.
+    bool onlyUsersLinks = false;
 };
 
 // A file of the user's whose folder refuses a new file (a writable file in a folder the user may not
@@ -33,7 +38,7 @@ void setInPlaceCopyFolderForTest(const QString& folder);
 // pieces, and commit() syncs it to disk, gives it the permissions of the file it replaces (or the
 // options' mode) and renames it over the file. Where that cannot be (see inPlaceCopyFolder) the pieces
 // go to a private copy and commit() writes them into the file itself. A symbolic link at path stays a link; its target is
-// replaced. A file that may not be written is refused, as a direct write would refuse it. Nothing of
+// replaced (the temporary file is made beside the target). A file that may not be written is refused, as a direct write would refuse it. Nothing of
 // the file changes until commit() succeeds; a writer destroyed without a successful commit() removes
 // its temporary file.
 //

@@ -105,9 +105,13 @@ void writeSettingsFile(const QString& path, const QByteArray& data)
 {
     const QString folder = QFileInfo(path).absolutePath();
     makeFolders(folder);
+    // A link put in the folder while others could write it stays refused once the folder is closed.
+    if (QString why; followUsersLinks(path, &why).isEmpty())
+        fail(QStringLiteral("Cannot write settings file %1: %2").arg(path, why));
     restrictFolder(folder);
     AtomicWriteOptions options;
     options.fixedMode = 0600;
+    options.onlyUsersLinks = true;   // a settings file linked from a dotfiles folder: its target is replaced
     if (const QString error = writeFileAtomically(path, data, options); !error.isEmpty())
         fail(QStringLiteral("Cannot write settings file %1: %2").arg(path, error));
 }
@@ -130,10 +134,11 @@ QString FileSettingsStore::defaultFilePath()
 FileSettingsStore::FileSettingsStore(const QString& filePath)
     : path_(filePath)
 {
-    // The program's own file: opened without following a link (a link, or anything but a plain file of
-    // this user's, under its name is refused with the reason, never read or later written through).
+    // The user's own link (a settings file kept in a dotfiles folder) is read through; a link another
+    // user could have put there, or anything but a plain file of this user's, is refused with the reason,
+    // never read or later written through.
     QString why;
-    const int fd = openOwnFile(path_, O_RDONLY, 0, &why);
+    const int fd = openUserFile(path_, O_RDONLY, 0, &why);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return;   // none there (nor the folder): a new store, whose first write says what fails

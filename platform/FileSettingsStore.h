@@ -1,7 +1,9 @@
 #pragma once
 // The settings store kept in a file: $XDG_CONFIG_HOME/norvane/settings (else ~/.config/norvane/settings),
 // a JSON document of the key tree. The folder is 0700 and the file 0600; every change is written
-// at once, durably and atomically (a temporary file, synced, renamed over the old one), except
+// at once, durably and atomically (a temporary file, synced, renamed over the old one; a settings file
+// the user linked from elsewhere is read through the link and its target replaced, the link kept, as
+// platform/OwnFiles.h says for links), except
 // inside a batch, which writes once at its end, and a batch ended "soon", whose changes are written
 // within WriteSoonMs by the event loop (with all changes made meanwhile), at the next change that is
 // written at once, by flush(), when the application quits or when the store goes, whichever is first.

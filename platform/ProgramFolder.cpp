@@ -118,6 +118,7 @@ QStringList copyMissing(const QString& from, const QString& to, const QString& s
         }
         AtomicWriteOptions options;
         options.fixedMode = 0644;
+        options.onlyUsersLinks = true;   // the user's data folder: a link of the user's own is written through
         if (const QString error = writeFileAtomically(target, bytes, options); !error.isEmpty())
             failed << shown + QStringLiteral(": ") + error;
     }

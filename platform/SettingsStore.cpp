@@ -73,10 +73,13 @@ std::unique_ptr<SettingsStore> openDefaultStore()
         reason = QString::fromStdString(e.what());
         qWarning("Settings: %s", e.what());
     }
-    QFile file(path);
-    if (!isOwnPlainFile(path) || !file.open(QIODevice::ReadOnly)) {
-        // Not damaged, only out of reach (or a link, a pipe, another user's file, which is never
-        // followed nor moved): leave it where it is and work in memory.
+    // A settings file the user linked from elsewhere is damaged where its link leads: that file is set
+    // aside and a new one made in its place, so the link stays the user's.
+    const QString real = followUsersLinks(path);
+    QFile file(real);
+    if (real.isEmpty() || !isOwnPlainFile(real) || !file.open(QIODevice::ReadOnly)) {
+        // Not damaged, only out of reach (or a link another user could have put there, a pipe, another
+        // user's file, which is never followed nor moved): leave it where it is and work in memory.
         notify(QStringLiteral("The settings file %1 cannot be read:\r\n%2\r\nNorvane starts with the default "
                               "settings; changes made in this session are not kept.")
                    .arg(path, reason));
@@ -84,8 +87,8 @@ std::unique_ptr<SettingsStore> openDefaultStore()
     }
     file.close();
     // Keep the damaged file for the user and start afresh.
-    const QString aside = asideName(path);
-    if (QFile::rename(path, aside)) {
+    const QString aside = asideName(real);
+    if (QFile::rename(real, aside)) {
         qWarning("Settings: the damaged file was kept as %s", qPrintable(aside));
         notify(QStringLiteral("The settings file %1 is damaged:\r\n%2\r\nIts old copy was kept as %3. "
                               "Norvane starts with the default settings.")

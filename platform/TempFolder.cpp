@@ -167,8 +167,9 @@ QString privateFallback(const QString& stem, const QString& recordName)
 {
     const QString record = fallbackRecord(recordName);
     QDir().mkpath(QFileInfo(record).absolutePath());
-    const int turn = ::open(QFile::encodeName(record + QStringLiteral(".lock")).constData(),
-                            O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // The record and its lock are the user's own cache files: a link of the user's is followed, one
+    // another user could have put there is not (platform/OwnFiles.h).
+    const int turn = openUserFile(record + QStringLiteral(".lock"), O_RDWR | O_CREAT, 0600);
     if (turn >= 0) {
         while (::flock(turn, LOCK_EX) != 0 && errno == EINTR) {
         }
@@ -177,8 +178,8 @@ QString privateFallback(const QString& stem, const QString& recordName)
         if (turn >= 0)
             ::close(turn);   // lets go of the lock as well
     };
-    QByteArray recorded;   // read without following a link, as every file of the program's own
-    if (readOwnFile(record, &recorded, nullptr, 4096)) {
+    QByteArray recorded;
+    if (readUserFile(record, &recorded, nullptr, 4096)) {
         const QString earlier = QFile::decodeName(recorded.trimmed());
         if (fallbackName(stem, earlier) && ensurePrivateFolder(earlier)) {
             endTurn();
@@ -193,6 +194,7 @@ QString privateFallback(const QString& stem, const QString& recordName)
     const QString made = QFile::decodeName(pattern);
     AtomicWriteOptions options;
     options.fixedMode = 0600;
+    options.onlyUsersLinks = true;
     (void)writeFileAtomically(record, pattern + '\n', options);   // without it the next start makes another
     endTurn();
     return withSlash(made);

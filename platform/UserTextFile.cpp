@@ -2,6 +2,8 @@
 
 #include "platform/AtomicWrite.h"
 #include "platform/NativePath.h"
+#include "platform/OwnFiles.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
 
 #include <algorithm>
@@ -21,6 +23,23 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// The files in the program's data folder (the Syntax working files, Scripts, Projects, Input, the Code
+// Library) are in a folder of the user's: the link rule of platform/OwnFiles.h holds there (the user's
+// own link is followed, one another user could have put there refused). A document elsewhere is read and
+// saved through its links, wherever they are: the user chose it by that name.
+bool inProgramFolder(const QString& path)
+{
+    const QString folder = programFolder();
+    return !folder.isEmpty() && path.startsWith(folder);
+}
+
+AtomicWriteOptions writeOptionsFor(const QString& path)
+{
+    AtomicWriteOptions options;
+    options.onlyUsersLinks = inProgramFolder(path);
+    return options;
+}
+
 } // namespace
 
 QString fileTooLargeReason(qint64 size, qint64 limit)
@@ -34,7 +53,12 @@ QString fileTooLargeReason(qint64 size, qint64 limit)
 UserFileBytes readUserFileBytes(const QString& path, qint64 limit)
 {
     UserFileBytes result;
-    const QByteArray native = nativePath(path);
+    QByteArray native = nativePath(path);
+    if (inProgramFolder(path)) {
+        native = followUsersLinks(native, &result.error);
+        if (native.isEmpty())
+            return result;
+    }
     // Checked before it is opened: opening a pipe would wait for a writer.
     struct stat before {};
     if (::stat(native.constData(), &before) != 0) {
@@ -189,12 +213,12 @@ SaveOutcome saveUserText(const QString& path, const QString& text, TextFileForma
 
 QString writeUserFile(const QString& path, const QByteArray& bytes)
 {
-    return writeFileAtomically(path, bytes);
+    return writeFileAtomically(path, bytes, writeOptionsFor(path));
 }
 
 QString createUserFile(const QString& path, const QByteArray& bytes)
 {
-    AtomicWriteOptions options;
+    AtomicWriteOptions options = writeOptionsFor(path);
     options.createOnly = true;
     return writeFileAtomically(path, bytes, options);
 }

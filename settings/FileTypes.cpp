@@ -1,6 +1,7 @@
 // File-type registration with user-level freedesktop data (see FileTypes.h).
 #include "settings/FileTypes.h"
 #include "platform/AtomicWrite.h"
+#include "platform/OwnFiles.h"
 #include "platform/ProgramFolder.h"
 #include "settings/IdeSettings.h"
 #include "settings/OptionsCommand.h"
@@ -15,6 +16,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 namespace nv {
 
@@ -34,14 +37,6 @@ QString iconName(const FileTypeInfo& t)
     return QStringLiteral("norvane-") + QString::fromLatin1(t.backupName).toLower();
 }
 
-QString readText(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
-
 // Set when a run changed a file, so the desktop's caches are refreshed only then.
 bool filesChanged = false;
 // The files a registration could not write (path, ": ", reason), reported at its end.
@@ -58,18 +53,26 @@ void reportNotWritten()
     notWritten.clear();
 }
 
+// The registration's files are the user's: a link the user put in place of one (a dotfiles folder) is
+// read through and its target replaced; a link another user could have put there is refused.
+AtomicWriteOptions registrationWrite()
+{
+    AtomicWriteOptions options;
+    options.onlyUsersLinks = true;
+    return options;
+}
+
 // Writes only when the content differs; temporary file + rename.
 bool writeIfDifferent(const QString& path, const QByteArray& data)
 {
-    QFile old(path);
-    if (old.open(QIODevice::ReadOnly) && old.readAll() == data)
+    QByteArray old;
+    if (readUserFile(path, &old) && old == data)
         return true;
-    old.close();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         notWritten << QFileInfo(path).absolutePath() + QStringLiteral(": the folder cannot be made");
         return false;
     }
-    if (const QString error = writeFileAtomically(path, data); !error.isEmpty()) {
+    if (const QString error = writeFileAtomically(path, data, registrationWrite()); !error.isEmpty()) {
         notWritten << path + QStringLiteral(": ") + error;
         return false;
     }
@@ -77,21 +80,35 @@ bool writeIfDifferent(const QString& path, const QByteArray& data)
     return true;
 }
 
-// The [Default Applications] section of mimeapps.list, edited in place: every other line and section
-// stays as the user had it.
+QByteArray keyBytes(const QString& text)
+{
+    return text.toUtf8();
+}
+
+// The [Default Applications] section of mimeapps.list, edited in place by its bytes: only the lines
+// of the keys set here change; every other line and section, and every byte of them (in whatever
+// encoding the user's other programs wrote them), stays as the user had it.
 class MimeAppsList {
 public:
     explicit MimeAppsList(const QString& path) : path_(path)
     {
-        const QString text = readText(path);
-        lines_ = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+        QByteArray bytes;
+        bool missing = false;
+        QString why;
+        if (!readUserFile(path, &bytes, &why, MaxBytes, &missing) && !missing) {
+            unreadable_ = why;   // never written over: the user's lines are not known
+            return;
+        }
+        lines_ = bytes.isEmpty() ? QList<QByteArray>() : bytes.split('\n');
         if (!lines_.isEmpty() && lines_.last().isEmpty())
             lines_.removeLast();
+        original_ = lines_;
+        lastLineOpen_ = !bytes.isEmpty() && !bytes.endsWith('\n');
     }
     QString value(const QString& mime) const
     {
         const int i = find(mime);
-        return i < 0 ? QString() : lines_[i].mid(lines_[i].indexOf(QLatin1Char('=')) + 1).trimmed();
+        return i < 0 ? QString() : QString::fromUtf8(lines_[i].mid(lines_[i].indexOf('=') + 1).trimmed());
     }
     // An empty value removes the entry.
     void setValue(const QString& mime, const QString& value)
@@ -104,21 +121,22 @@ public:
             }
             return;
         }
-        const QString line = mime + QLatin1Char('=') + value;
+        const QByteArray line = keyBytes(mime) + '=' + keyBytes(value);
         if (i >= 0) {
-            lines_[i] = line;
+            if (lines_[i].mid(lines_[i].indexOf('=') + 1).trimmed() != keyBytes(value))
+                lines_[i] = line;
             return;
         }
         int s = section();
         if (s < 0) {
             if (!lines_.isEmpty() && !lines_.last().trimmed().isEmpty())
-                lines_.append(QString());
-            lines_.append(QStringLiteral("[Default Applications]"));
+                lines_.append(QByteArray());
+            lines_.append("[Default Applications]");
             lines_.append(line);
             return;
         }
         int end = s + 1;
-        while (end < lines_.size() && !lines_[end].trimmed().startsWith(QLatin1Char('[')))
+        while (end < lines_.size() && !lines_[end].trimmed().startsWith('['))
             ++end;
         while (end > s + 1 && lines_[end - 1].trimmed().isEmpty())
             --end;                                        // before the blank line that ends the section
@@ -126,15 +144,29 @@ public:
     }
     bool save() const
     {
-        const QString text = lines_.isEmpty() ? QString() : lines_.join(QLatin1Char('\n')) + QLatin1Char('\n');
-        if (text.trimmed().isEmpty())
-            return !QFileInfo::exists(path_) || ((filesChanged = true), QFile::remove(path_));   // nothing left: no file
-        if (text == readText(path_))
+        if (!unreadable_.isEmpty()) {
+            notWritten << unreadable_;
+            return false;
+        }
+        if (lines_ == original_)
             return true;
-        return writeIfDifferent(path_, text.toUtf8());
+        QByteArray bytes = lines_.join('\n');
+        // A last line the user left without a line break keeps it so while it stays the last.
+        if (!lines_.isEmpty() && !(lastLineOpen_ && lines_.last() == original_.last()))
+            bytes += '\n';
+        struct stat st {};
+        const bool link = ::lstat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+        if (bytes.trimmed().isEmpty() && !link) {
+            filesChanged = true;
+            return QFile::remove(path_);   // nothing left: no file
+        }
+        return writeIfDifferent(path_, bytes);   // a link of the user's stays, its target emptied
     }
 
 private:
+    // No mimeapps.list comes near this size: a larger one is left alone.
+    static constexpr qint64 MaxBytes = 16 * 1024 * 1024;
+
     // A [Default Applications] section left without entries goes, with the blank line that set it off.
     void dropEmptySection()
     {
@@ -144,7 +176,7 @@ private:
         int end = s + 1;
         while (end < lines_.size() && lines_[end].trimmed().isEmpty())
             ++end;
-        if (end < lines_.size() && !lines_[end].trimmed().startsWith(QLatin1Char('[')))
+        if (end < lines_.size() && !lines_[end].trimmed().startsWith('['))
             return;                                       // it still has entries (or comments)
         int begin = s;
         if (end == lines_.size() && begin > 0 && lines_[begin - 1].trimmed().isEmpty())
@@ -155,7 +187,7 @@ private:
     int section() const
     {
         for (int i = 0; i < lines_.size(); ++i)
-            if (lines_[i].trimmed() == QLatin1String("[Default Applications]"))
+            if (lines_[i].trimmed() == "[Default Applications]")
                 return i;
         return -1;
     }
@@ -164,16 +196,20 @@ private:
         const int s = section();
         if (s < 0)
             return -1;
-        for (int i = s + 1; i < lines_.size() && !lines_[i].trimmed().startsWith(QLatin1Char('[')); ++i) {
-            const QString& l = lines_[i];
-            const int eq = l.indexOf(QLatin1Char('='));
-            if (eq > 0 && l.left(eq).trimmed() == mime)
+        const QByteArray key = keyBytes(mime);
+        for (int i = s + 1; i < lines_.size() && !lines_[i].trimmed().startsWith('['); ++i) {
+            const QByteArray& l = lines_[i];
+            const int eq = l.indexOf('=');
+            if (eq > 0 && l.left(eq).trimmed() == key)
                 return i;
         }
         return -1;
     }
     QString path_;
-    QStringList lines_;
+    QList<QByteArray> lines_;
+    QList<QByteArray> original_;
+    bool lastLineOpen_ = false;
+    QString unreadable_;
 };
 
 QString mimeAppsPath(const FileTypeFolders& f) { return f.configHome + QStringLiteral("/mimeapps.list"); }

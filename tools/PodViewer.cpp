@@ -32,6 +32,7 @@ constexpr int RendererPollMs = 100;
 const QString ScriptName = QStringLiteral("POD_HTML.pl");
 const QString PodName = QStringLiteral("POD_HTML.pod");
 const QString HtmlName = QStringLiteral("POD_HTML.html");
+const QString CacheName = QStringLiteral("pod2htmd.tmp");
 // The renderer's files and the cache Pod::Html keeps in its working folder go with the temporary folder.
 const bool podFileNamesRegistered =
     nv::registerTempFileNames({QStringLiteral("POD_HTML.*"), QStringLiteral("pod2htmd.tmp"), QStringLiteral("pod2htmi.tmp")});
@@ -43,6 +44,11 @@ QString perlQuoted(const QString& text)
     out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     out.replace(QLatin1Char('\''), QLatin1String("\\'"));
     return out;
+}
+
+QString withoutSlash(const QString& folder)
+{
+    return folder.size() > 1 && folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
 }
 
 // A file that could not be written: the failure's own text.
@@ -104,9 +110,19 @@ namespace nv {
 
 QStringList PodRenderingScript(const QString& tempFolder, const QString& docPath)
 {
-    QStringList lines = {QStringLiteral("#!/usr/bin/perl"), QString(), QStringLiteral("use Pod::Html;"), QString(),
+    // Pod::Html keeps a cache file in the folder given it, written with a plain open (through a link,
+    // readable by all under the usual umask): it is made anew first, private, without following a link,
+    // and every file the renderer makes is private.
+    const QString cache = perlQuoted(tempFolder + CacheName);
+    QStringList lines = {QStringLiteral("#!/usr/bin/perl"), QString(), QStringLiteral("use Fcntl;"),
+                         QStringLiteral("use Pod::Html;"), QString(), QStringLiteral("umask 077;"),
+                         QStringLiteral("unlink '%1';").arg(cache),
+                         QStringLiteral("sysopen(my $cache, '%1', O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600)"
+                                        " or die 'Cannot create %1: ', \"$!\\n\";").arg(cache),
+                         QStringLiteral("close $cache;"), QString(),
                          QStringLiteral("pod2html('--title=POD Documentation',"),
-                         QStringLiteral("         '--norecurse',")};
+                         QStringLiteral("         '--norecurse',"),
+                         QStringLiteral("         '--cachedir=") + perlQuoted(withoutSlash(tempFolder)) + QStringLiteral("',")};
     const qsizetype slash = docPath.lastIndexOf(QLatin1Char('/'));
     const QString docFolder = slash >= 0 ? docPath.left(slash) : QString();
     if (!docPath.isEmpty() && QFileInfo(docPath).isFile() && QFileInfo(docFolder + QStringLiteral("/lib")).isDir())

@@ -80,6 +80,10 @@ my $out = private_file($podtmp) or exit 4;
 print {$out} "=encoding utf8\n\n=over 8\n\n", @pod, "\n=back\n";
 close $out or exit 4;
 
+# Pod::Html writes its cache file with a plain open: it is made here first, the same way.
+my $cache = private_file("$dir/pod2htmd.tmp") or exit 5;
+close $cache;
+
 my $htmltmp = "$outfile.tmp";
 my $page = private_file($htmltmp) or exit 5;
 close $page;

@@ -101,6 +101,7 @@ const Allowance Allowed[] = {
     {"sidepanel/CodeLibraryEditDialog.cpp", "rename over a file", "Edit Code Library's Rename (never over a file)"},
     {"scriptwin/FormCapture.cpp", "writePrivateFileAtomically", "the input-data page in the run folder"},
     {"settings/FileTypes.cpp", "writeFileAtomically", "the desktop entries and icons of the file types"},
+    {"tools/PodViewer.cpp", "open for writing", "the POD renderer's script makes Pod::Html's cache anew in the run folder"},
     {"app/Entry.cpp", "QIODevice write mode", "the program's log"},
     // Readers of the user's files and of the program's own files.
     {"platform/UserTextFile.cpp", "open for reading", "the reader of the user's files"},

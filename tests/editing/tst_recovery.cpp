@@ -790,16 +790,23 @@ private slots:
     // Only a plain file of the user's is a copy: a link in the recovery folder (to a copy-shaped file
     // elsewhere that names another script), a named pipe or a folder under a copy's name is neither
     // read nor offered nor taken, and the files it names are left as they are.
-    void copyThatIsNoPlainFile_isNotFollowedNorOffered_data()
+    // The recovery folder is the user's alone: a link there is the user's own, read through and offered
+    // like any copy. A link that leads on through a folder other users can write, or a pipe under a
+    // copy's name, is left where it is, and the user is told which and why (never only on standard
+    // error); nothing is written where a link points.
+    void copyThatIsNoPlainFileOfTheUsers_isToldNotOffered_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("link to a copy elsewhere") << "link";
-        QTest::newRow("named pipe") << "pipe";
-        QTest::newRow("folder") << "folder";
+        QTest::addColumn<QString>("reason");   // "" : offered as a copy
+        QTest::newRow("the user's link to a copy elsewhere") << "link" << "";
+        QTest::newRow("link on through a folder others can write") << "shared link" << "a folder other users can write";
+        QTest::newRow("named pipe") << "pipe" << "is not a plain file";
+        QTest::newRow("folder") << "folder" << "-";   // no file: not looked at
     }
-    void copyThatIsNoPlainFile_isNotFollowedNorOffered()
+    void copyThatIsNoPlainFileOfTheUsers_isToldNotOffered()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         Ide ide;
         QTemporaryDir elsewhere;
         const QString victim = elsewhere.path() + "/victim.pl";
@@ -808,30 +815,57 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             QCOMPARE(f.write("victim;\n"), 8);
         }
-        const QString target = plantCopy(elsewhere.path() + "/", "9-9-9.copy", victim, "overwritten;\n",
+        const QString target = plantCopy(elsewhere.path() + "/", "9-9-9.copy", victim, "kept text;\n",
                                          QDateTime::currentMSecsSinceEpoch());
         QVERIFY(!target.isEmpty());
+        const QByteArray targetBytes = Ide::bytesOf(target);
         QDir().mkpath(nv::recoveryFolder());
         const QString planted = nv::recoveryFolder() + "1-2-3.copy";
-        if (kind == "link")
+        const QString shared = elsewhere.path() + "/shared";
+        if (kind == "link") {
             QVERIFY(QFile::link(target, planted));
-        else if (kind == "pipe")
+        } else if (kind == "shared link") {
+            QVERIFY(QDir().mkpath(shared));
+            QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+            QVERIFY(QFile::link(target, shared + "/copy"));
+            QVERIFY(QFile::link(shared + "/copy", planted));
+        } else if (kind == "pipe") {
             QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
-        else
+        } else {
             QVERIFY(QDir().mkdir(planted));
+        }
 
-        QVERIFY(nv::readRecoveryCopies().isEmpty());
-        QVERIFY(nv::recoveryCopyScriptKey(planted).isEmpty());
+        QStringList unreadable;
+        const QList<nv::RecoveryCopy> copies = nv::readRecoveryCopies(&unreadable);
+        QCOMPARE(copies.size(), reason.isEmpty() ? 1 : 0);
+        QCOMPARE(nv::recoveryCopyScriptKey(planted).isEmpty(), !reason.isEmpty());
+        if (reason != "-")
+            ide.prompts().pushMessageAnswer(reason.isEmpty() ? nv::Prompts::Cancel : nv::Prompts::Ok);   // Cancel keeps a copy
         nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
-        QVERIFY(ide.prompts().messageTexts().isEmpty());
+        const QStringList shown = ide.prompts().messageTexts();
+        if (reason.isEmpty()) {
+            QCOMPARE(copies.first().text, QString("kept text;\n"));
+            QCOMPARE(shown, QStringList{offerText(victim)});
+        } else if (reason == "-") {
+            QVERIFY(shown.isEmpty());
+        } else {
+            QCOMPARE(unreadable.size(), 1);
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().startsWith("These recovery copies cannot be read and are left where they are:\r\n"),
+                     qPrintable(shown.first()));
+            QVERIFY2(shown.first().contains(reason), qPrintable(shown.first()));
+            QVERIFY2(shown.first().contains(kind == "pipe" ? planted : shared + "/copy"), qPrintable(shown.first()));
+        }
         QVERIFY(!nv::test::mainWindow()->scriptSlots()[0].SlotInUse);
         QVERIFY(QFileInfo(planted).isSymLink() || QFileInfo::exists(planted));   // left where it is
         QCOMPARE(Ide::bytesOf(victim), QByteArray("victim;\n"));
-        QVERIFY(QFileInfo::exists(target));
+        QCOMPARE(Ide::bytesOf(target), targetBytes);
         if (kind == "folder")
             QDir(planted).removeRecursively();
         else
             QFile::remove(planted);
+        if (kind == "shared link")
+            QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0700), 0);
     }
 
     // A copy's own format: every path byte and every character of the text come back.

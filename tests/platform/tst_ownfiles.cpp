@@ -5,6 +5,8 @@
 
 #include "platform/OwnFiles.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,6 +129,110 @@ private slots:
         QVERIFY(!nv::readOwnFile(path, &bytes, &why, 3));
         QVERIFY2(why.contains("larger than 3 bytes"), qPrintable(why));
         QVERIFY(nv::readOwnFile(path, &bytes, &why, 4));
+    }
+
+    // Links, one rule: a link in a folder only this user can write is the user's own and is followed (to
+    // a file, to where a file is to be made, through further links of the user's); a link in a folder
+    // other users can write is refused, also as a later step of a chain, and so is a loop.
+    void usersLinks_followedOnlyFromTheUsersOwnFolders_data()
+    {
+        QTest::addColumn<QString>("chain");      // the folders of the links, first to last
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("own folder") << "own" << true;
+        QTest::newRow("own folder, link to a link in another own folder") << "own,own2" << true;
+        QTest::newRow("world-writable folder") << "open" << false;
+        QTest::newRow("sticky folder, like /tmp") << "sticky" << false;
+        QTest::newRow("group-writable folder of a shared group") << "group" << false;
+        QTest::newRow("own folder, then a link in a sticky folder") << "own,sticky" << false;
+    }
+    void usersLinks_followedOnlyFromTheUsersOwnFolders()
+    {
+        QFETCH(QString, chain);
+        QFETCH(bool, followed);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString file = root.path() + "/target";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write("linked"), 6);
+        }
+        const QStringList folders = chain.split(',');
+        QString next = file;
+        QString first;
+        for (qsizetype i = folders.size() - 1; i >= 0; --i) {
+            const QString folder = root.path() + "/" + folders[i];
+            QVERIFY(QDir().mkpath(folder));
+            mode_t mode = 0755;
+            if (folders[i] == "open")
+                mode = 0777;
+            else if (folders[i] == "sticky")
+                mode = 01777;
+            else if (folders[i] == "group") {
+                mode = 0775;
+                // A group of other users: root gives the folder to one; another user finds none to give.
+                if (::chown(QFile::encodeName(folder).constData(), uid_t(-1), 65534) != 0)
+                    QSKIP("no shared group can be given to a folder by this user");
+            }
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+            const QString link = folder + "/link";
+            QVERIFY(QFile::link(next, link));
+            next = first = link;
+        }
+        QString why;
+        const QString resolved = nv::followUsersLinks(first, &why);
+        QByteArray bytes;
+        QString readWhy;
+        const bool read = nv::readUserFile(first, &bytes, &readWhy);
+        const int fd = nv::openUserFile(first, O_WRONLY | O_TRUNC, 0600, &readWhy);
+        if (fd >= 0)
+            ::close(fd);
+        if (followed) {
+            QCOMPARE(resolved, file);
+            QVERIFY(why.isEmpty());
+            QVERIFY2(read, qPrintable(readWhy));
+            QCOMPARE(bytes, QByteArray("linked"));
+            QVERIFY(fd >= 0);
+            QVERIFY(nv::isUserPlainFile(first));
+        } else {
+            QVERIFY(resolved.isEmpty());
+            QVERIFY2(why.contains(" is a link in ") && why.endsWith(", a folder other users can write"), qPrintable(why));
+            QVERIFY(!read);
+            QCOMPARE(readWhy, why);
+            QVERIFY(fd < 0);
+            QVERIFY(!nv::isUserPlainFile(first));
+            QCOMPARE(victimOf(file), QByteArray("linked"));   // not emptied through the link
+        }
+        for (const QString& folder : folders)
+            ::chmod(QFile::encodeName(root.path() + "/" + folder).constData(), 0700);
+    }
+
+    // A dangling link of the user's names where the file is to be made; a loop is refused.
+    void usersLinks_danglingNamesTheNewFile_loopIsRefused()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString link = root.path() + "/link";
+        QVERIFY(QFile::link("made-here", link));
+        QCOMPARE(nv::followUsersLinks(link), root.path() + "/made-here");
+        const int fd = nv::openUserFile(link, O_WRONLY | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(QFileInfo(root.path() + "/made-here").isFile());
+
+        QVERIFY(QFile::link(root.path() + "/b", root.path() + "/a"));
+        QVERIFY(QFile::link(root.path() + "/a", root.path() + "/b"));
+        QString why;
+        QVERIFY(nv::followUsersLinks(root.path() + "/a", &why).isEmpty());
+        QVERIFY2(why.contains(QString::fromLocal8Bit(std::strerror(ELOOP))), qPrintable(why));
+    }
+
+private:
+    static QByteArray victimOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
 

@@ -26,6 +26,12 @@ int modeOf(const QString& path)
     return int(st.st_mode & 07777);
 }
 
+ino_t inodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
@@ -329,23 +335,108 @@ private slots:
         QCOMPARE(again.read(QStringLiteral("\\Odd\\") + SettingsStore::escapeSegment(text), QStringLiteral("v")), text);
     }
 
-    // A link (or a pipe) under the settings file's name is not followed: the store refuses it with the
-    // file's name and the reason, and the file the link names is neither read nor written.
-    void file_thatIsALink_isRefusedNotFollowed()
+    // A settings file kept in a dotfiles folder and linked into the settings folder (as dotfile managers
+    // do) is the user's own: read through the link, its changes written to the link's target (replaced
+    // beside it), the link kept. Two links on the way (a dotfiles folder that links on) are followed too.
+    void file_linkedFromDotfiles_isReadAndWrittenThroughTheLink_data()
     {
-        const QString folder = tmp_.filePath(QStringLiteral("linked"));
+        QTest::addColumn<bool>("twoLinks");
+        QTest::newRow("one link") << false;
+        QTest::newRow("a link to a link") << true;
+    }
+    void file_linkedFromDotfiles_isReadAndWrittenThroughTheLink()
+    {
+        QFETCH(bool, twoLinks);
+        const QString dotfiles = tmp_.filePath(QStringLiteral("cfg/dotfiles"));
+        const QString folder = tmp_.filePath(QStringLiteral("cfg/config/norvane"));
+        QVERIFY(QDir().mkpath(dotfiles));
         QVERIFY(QDir().mkpath(folder));
-        const QString other = folder + QStringLiteral("/other");
+        const QString target = dotfiles + QStringLiteral("/norvane-settings");
         {
-            FileSettingsStore s(other);
-            s.write(QStringLiteral("\\View\\Perl"), QStringLiteral("Exe"), QStringLiteral("/other/perl"));
-            s.flush();
+            FileSettingsStore s(target);
+            s.write(QStringLiteral("\\View\\Perl"), QStringLiteral("Exe"), QStringLiteral("/dotfiles/perl"));
         }
-        QFile f(other);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray before = f.readAll();
-        f.close();
+        const ino_t inodeBefore = inodeOf(target);
+        QString linkTarget = target;
+        if (twoLinks) {
+            linkTarget = dotfiles + QStringLiteral("/settings-link");
+            QVERIFY(QFile::link(target, linkTarget));
+        }
         const QString path = folder + QStringLiteral("/settings");
+        QVERIFY(QFile::link(linkTarget, path));
+        {
+            FileSettingsStore s(path);
+            QCOMPARE(s.read(QStringLiteral("\\View\\Perl"), QStringLiteral("Exe")), QStringLiteral("/dotfiles/perl"));
+            s.write(QStringLiteral("\\Run"), QStringLiteral("Warn"), QStringLiteral("t"));
+        }
+        // The links stay links; the target holds the change (a new file put in its place, 0600).
+        QCOMPARE(QFileInfo(path).symLinkTarget(), linkTarget);
+        if (twoLinks)
+            QCOMPARE(QFileInfo(linkTarget).symLinkTarget(), target);
+        QVERIFY(!QFileInfo(target).isSymLink());
+        QVERIFY(inodeOf(target) != inodeBefore);
+        QCOMPARE(modeOf(target), 0600);
+        QCOMPARE(FileSettingsStore(target).read(QStringLiteral("\\Run"), QStringLiteral("Warn")), QStringLiteral("t"));
+        QCOMPARE(FileSettingsStore(target).read(QStringLiteral("\\View\\Perl"), QStringLiteral("Exe")),
+                 QStringLiteral("/dotfiles/perl"));
+        // No temporary file is left in either folder.
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("settings")});
+        QCOMPARE(QDir(dotfiles).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(),
+                 twoLinks ? 2 : 1);
+    }
+
+    // The default store at start-up takes the linked file the same way: no message, the user's settings.
+    void defaultStore_linkedSettingsFile_isTakenWithoutAWord()
+    {
+        const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+        const QString xdg = tmp_.filePath(QStringLiteral("cfg/xdg"));
+        const QString dotfiles = tmp_.filePath(QStringLiteral("cfg/dotfiles"));
+        QVERIFY(QDir().mkpath(xdg + QStringLiteral("/norvane")));
+        QVERIFY(QDir().mkpath(dotfiles));
+        FileSettingsStore(dotfiles + QStringLiteral("/settings")).write(QStringLiteral("\\Tips"), QStringLiteral("DTip"), QStringLiteral("d"));
+        QVERIFY(QFile::link(dotfiles + QStringLiteral("/settings"), xdg + QStringLiteral("/norvane/settings")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(xdg));
+        QStringList shown;
+        nv::setSettingsNoticeHandler([&shown](const QString& text) { shown << text; });
+        nv::installSettings(nullptr);
+        QCOMPARE(nv::settings().read(QStringLiteral("\\Tips"), QStringLiteral("DTip")), QStringLiteral("d"));
+        nv::settings().write(QStringLiteral("\\Tips"), QStringLiteral("DTip"), QStringLiteral("e"));
+        nv::settings().flush();
+        QCOMPARE(shown, QStringList());
+        QVERIFY(QFileInfo(xdg + QStringLiteral("/norvane/settings")).isSymLink());
+        QCOMPARE(FileSettingsStore(dotfiles + QStringLiteral("/settings")).read(QStringLiteral("\\Tips"), QStringLiteral("DTip")),
+                 QStringLiteral("e"));
+        nv::setSettingsNoticeHandler(nullptr);
+        qputenv("XDG_CONFIG_HOME", oldXdg);
+        nv::installSettings(nullptr);
+    }
+
+    // A link in a folder other users can write (world-writable, sticky or not) could have been put there by
+    // someone else: the store refuses it with the link's name and the reason, and the file the link names
+    // is neither read nor written (nor is one made where a dangling link points).
+    void file_linkInAFolderOthersCanWrite_isRefused_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("world-writable") << 0777 << false;
+        QTest::newRow("sticky, like /tmp") << 01777 << false;
+        QTest::newRow("sticky, dangling link") << 01777 << true;
+    }
+    void file_linkInAFolderOthersCanWrite_isRefused()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(bool, dangling);
+        const QString shared = tmp_.filePath(QStringLiteral("cfg/shared"));
+        const QString elsewhere = tmp_.filePath(QStringLiteral("cfg/elsewhere"));
+        QVERIFY(QDir().mkpath(shared));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)), 0);
+        const QString other = elsewhere + QStringLiteral("/other");
+        if (!dangling)
+            FileSettingsStore(other).write(QStringLiteral("\\View\\Perl"), QStringLiteral("Exe"), QStringLiteral("/other/perl"));
+        const QByteArray before = dangling ? QByteArray() : fileBytes(other);
+        const QString path = shared + QStringLiteral("/settings");
         QVERIFY(QFile::link(other, path));
         QString what;
         try {
@@ -353,9 +444,13 @@ private slots:
         } catch (const nv::SettingsError& e) {
             what = QString::fromLocal8Bit(e.what());
         }
-        QVERIFY2(what.contains(path) && what.contains(QStringLiteral("is a link")), qPrintable(what));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), before);
+        if (dangling)
+            QVERIFY(!QFileInfo::exists(other));
+        QVERIFY2(what.contains(path) && what.contains(QStringLiteral("a folder other users can write")), qPrintable(what));
+        if (!dangling)
+            QCOMPARE(fileBytes(other), before);
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0700), 0);
     }
 
     void file_isPrivateAndWrittenWhole()

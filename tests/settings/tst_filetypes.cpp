@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 using nv::FileTypeFolders;
 
@@ -432,6 +433,102 @@ private slots:
         QMap<QString, QString> after = snapshot();
         after.remove(disk.path() + "/filler");
         QCOMPARE(after, before);   // nothing written half, nothing emptied
+    }
+
+    // mimeapps.list is the user's file, written by other programs in whatever bytes they chose: the
+    // registration changes only the lines of the keys it sets, byte for byte, and the restore gives the
+    // file back as it was.
+    void mimeAppsList_bytesNotOursAreKept()
+    {
+        const QByteArray original =
+            "# Liste de caf\xe9 \xff\xfe\r\n"
+            "[Added Associations]\n"
+            "text/plain=\xe9" "diteur.desktop;\n"
+            "\n"
+            "[Default Applications]\n"
+            "text/plain=caf\xe9.desktop\n"
+            "  application/x-perl = other-editor.desktop  \n"
+            "image/png=\x80\x81.desktop\r\n"
+            "\n"
+            "[Removed Associations]\n"
+            "image/png=viewer\xe9.desktop;";   // no line break at the end
+        {
+            QDir().mkpath(folders_.configHome);
+            QFile f(listPath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(original), original.size());
+        }
+        nv::MemorySettingsStore store;
+        const auto previous = nv::RegisterFileTypes(nv::FileTypeCount, iconFolder_, program_, folders_);
+        QCOMPARE(previous[0], QString("other-editor.desktop"));
+        nv::SaveFileTypeBackup(store, nv::FileTypeCount, previous);
+        QFile f(listPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        f.close();
+        // Every line of the original that is not one of the keys set is there, byte for byte, in order.
+        QList<QByteArray> kept;
+        for (const QByteArray& line : lines)
+            if (!line.contains("x-perl") && !line.contains("x-norvane"))
+                kept << line;
+        QList<QByteArray> expected;
+        for (const QByteArray& line : original.split('\n'))
+            if (!line.contains("x-perl"))
+                expected << line;
+        // The original's last line had no line break; the registration's entries come before the blank line.
+        QCOMPARE(kept.mid(0, expected.size() - 1), expected.mid(0, expected.size() - 1));
+        QVERIFY(lines.contains("application/x-perl=norvane.desktop"));
+        QVERIFY(lines.contains("application/x-norvane-cgi=norvane.desktop"));
+
+        nv::RestoreFileTypes(store, folders_);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray restored = f.readAll();
+        QVERIFY2(restored.contains("[Default Applications]\ntext/plain=caf\xe9.desktop\n"), restored.constData());
+        QVERIFY(restored.contains("image/png=\x80\x81.desktop\r\n"));
+        QVERIFY(restored.startsWith("# Liste de caf\xe9 \xff\xfe\r\n[Added Associations]\ntext/plain=\xe9" "diteur.desktop;\n"));
+        QVERIFY(restored.contains("\n[Removed Associations]\nimage/png=viewer\xe9.desktop;"));
+        QVERIFY(restored.contains("application/x-perl=other-editor.desktop"));
+        QVERIFY(!restored.contains("x-perl=norvane") && !restored.contains("x-norvane-cgi"));   // projects stay ours
+    }
+
+    // The registration's files are the user's: mimeapps.list and the launcher linked from a dotfiles
+    // folder are written through their links (the targets replaced, the links kept); a link in a
+    // folder other users can write is refused and named, and nothing is written where it points.
+    void registrationFiles_usersLinksFollowed_sharedFolderLinkRefused()
+    {
+        nv::test::Fakes fakes = nv::test::installFakes();
+        const QString root = dir_.path() + "/" + QTest::currentTestFunction();
+        const QString dotfiles = root + "/dotfiles";
+        QDir().mkpath(dotfiles);
+        writeAll(dotfiles + "/mimeapps.list", UserList);
+        QVERIFY(QFile::link(dotfiles + "/mimeapps.list", listPath()));
+        writeAll(dotfiles + "/norvane.desktop", "[Desktop Entry]\nName=old\n");
+        QDir().mkpath(folders_.dataHome + "/applications");
+        QVERIFY(QFile::link(dotfiles + "/norvane.desktop", desktopPath()));
+        // The MIME package's folder is open to every user, and a link waits there.
+        const QString packages = folders_.dataHome + "/mime/packages";
+        QDir().mkpath(packages);
+        QCOMPARE(::chmod(QFile::encodeName(packages).constData(), 01777), 0);
+        const QString victim = root + "/victim.xml";
+        writeAll(victim, "victim");
+        QVERIFY(QFile::link(victim, packagePath()));
+
+        nv::RegisterFileTypes(nv::FileTypeCount, iconFolder_, program_, folders_);
+
+        QVERIFY(QFileInfo(listPath()).isSymLink());
+        QVERIFY(QFileInfo(desktopPath()).isSymLink());
+        QCOMPARE(QFileInfo(listPath()).symLinkTarget(), dotfiles + "/mimeapps.list");
+        QCOMPARE(defaultApp("application/x-perl"), QString("norvane.desktop"));
+        QVERIFY(readAll(dotfiles + "/mimeapps.list").contains("text/plain=gedit.desktop\n"));
+        QVERIFY(readAll(dotfiles + "/norvane.desktop").contains("\nExec="));
+        QCOMPARE(readAll(victim), QString("victim"));
+        QVERIFY(QFileInfo(packagePath()).isSymLink());
+        QCOMPARE(fakes.prompts->messageTexts().size(), 1);
+        const QString box = fakes.prompts->messageTexts().first();
+        QVERIFY2(box.contains(packagePath() + ": " + packagePath() + " is a link in " + packages
+                              + ", a folder other users can write"),
+                 qPrintable(box));
+        QCOMPARE(::chmod(QFile::encodeName(packages).constData(), 0700), 0);
     }
 
     void startupNeedsIconsFolder()

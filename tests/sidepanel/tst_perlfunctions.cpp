@@ -7,6 +7,7 @@
 #include "support/RealWaits.h"
 
 #include "editing/FileFixture.h"
+#include "platform/TempFolder.h"
 #include "platform/Waits.h"
 #include "sidepanel/PerlFunctions.h"
 #include "sidepanel/SidePanelService.h"
@@ -183,6 +184,34 @@ private slots:
         // The pages made go when the program ends.
         nv::test::mainWindow()->FormClose();
         QVERIFY(!QFileInfo::exists(made.path()));
+    }
+
+    // Pod::Html writes its cache file with a plain open: a link planted at its name is not written
+    // through; the cache is made anew in its place, private.
+    void linkAtTheCachesName_isNotWrittenThrough()
+    {
+        Fixture f;
+        const QString folder = nv::tempFolder() + "perlfunc";
+        QVERIFY(nv::ensureTempFolder());
+        QVERIFY(nv::ensurePrivateFolder(folder));
+        const QString target = f.root.path() + "/elsewhere.tmp";
+        {
+            QFile victim(target);
+            QVERIFY(victim.open(QIODevice::WriteOnly));
+            QCOMPARE(victim.write("victim"), 6);
+        }
+        QVERIFY(QFile::link(target, folder + "/pod2htmd.tmp"));
+        f.type("print");
+        QTest::keyClick(f.edit(), Qt::Key_Return);
+        QCOMPARE(f.shownPage(), QString("print.htm"));
+        QFile victim(target);
+        QVERIFY(victim.open(QIODevice::ReadOnly));
+        QCOMPARE(victim.readAll(), QByteArray("victim"));
+        const QFileInfo cache(folder + "/pod2htmd.tmp");
+        QVERIFY(!cache.isSymLink());
+        QVERIFY(cache.isFile());
+        QCOMPARE(cache.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
     }
 
     // The quote-like operators' pages carry their section of perlop, not only a pointer to it.

@@ -13,6 +13,8 @@
 #include "tools/PodViewer.h"
 #include "tools/ToolsSubsystem.h"
 
+#include <sys/stat.h>
+
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QThread>
@@ -111,11 +113,20 @@ private slots:
 
         // The files: the script with CR LF after every line, the editor text with CR LF.
         const QString t = nv::tempFolder();
+        const QByteArray cache = (t + "pod2htmd.tmp").toUtf8();
         QCOMPARE(f.file("POD_HTML.pl"),
-                 QByteArray("#!/usr/bin/perl\r\n\r\nuse Pod::Html;\r\n\r\npod2html('--title=POD Documentation',\r\n"
-                            "         '--norecurse',\r\n         '--infile=") +
+                 QByteArray("#!/usr/bin/perl\r\n\r\nuse Fcntl;\r\nuse Pod::Html;\r\n\r\numask 077;\r\nunlink '") + cache
+                     + "';\r\nsysopen(my $cache, '" + cache + "', O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600) or die "
+                     "'Cannot create " + cache + ": ', \"$!\\n\";\r\nclose $cache;\r\n\r\n"
+                     "pod2html('--title=POD Documentation',\r\n"
+                     "         '--norecurse',\r\n         '--cachedir=" + t.chopped(1).toUtf8() + "',\r\n         '--infile=" +
                      (t + "POD_HTML.pod").toUtf8() + "',\r\n         '--outfile=" + (t + "POD_HTML.html").toUtf8() +
                      "');\r\n");
+        // Pod::Html's cache file: made anew by the renderer, private.
+        QVERIFY(QFileInfo(t + "pod2htmd.tmp").isFile());
+        QCOMPARE(QFileInfo(t + "pod2htmd.tmp").permissions()
+                     & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
         QByteArray pod = ScriptWithPod.toUtf8();
         pod.replace("\n", "\r\n");
         QCOMPARE(f.file("POD_HTML.pod"), pod);
@@ -224,6 +235,35 @@ private slots:
         QVERIFY(!nv::test::mainWindow()->podRendererStarted());
     }
 
+    // Pod::Html writes its cache file with a plain open: a link planted at its name in the run folder is
+    // not written through (the file is made anew, private, in its place), under the usual umask too.
+    void linkAtTheCachesName_isNotWrittenThrough()
+    {
+        Fixture f;
+        QVERIFY(f.newScript(ScriptWithPod) >= 0);
+        const QString target = f.root.path() + "/elsewhere.tmp";
+        {
+            QFile victim(target);
+            QVERIFY(victim.open(QIODevice::WriteOnly));
+            QCOMPARE(victim.write("victim"), 6);
+        }
+        const QString cache = nv::tempFolder() + "pod2htmd.tmp";
+        QVERIFY(QFile::link(target, cache));
+        const mode_t oldMask = ::umask(022);
+        f.podViewerClick();
+        ::umask(oldMask);
+        QVERIFY2(f.messages().isEmpty(), qPrintable(f.messages().join(" | ")));
+        QCOMPARE(f.headings(), (QStringList{"1:NAME", "2:Options and switches"}));
+        QFile victim(target);
+        QVERIFY(victim.open(QIODevice::ReadOnly));
+        QCOMPARE(victim.readAll(), QByteArray("victim"));
+        QVERIFY(!QFileInfo(cache).isSymLink());
+        QVERIFY(QFileInfo(cache).isFile());
+        QCOMPARE(QFileInfo(cache).permissions()
+                     & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+    }
+
     void docWithLibFolder_addsHtmlRoot()
     {
         Fixture f;
@@ -233,11 +273,11 @@ private slots:
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.close();
         const QStringList withRoot = nv::PodRenderingScript("/t/", doc + "/index.html");
-        QCOMPARE(withRoot.size(), 9);
-        QCOMPARE(withRoot[6], "         '--htmlroot=" + doc + "/lib',");
-        QCOMPARE(nv::PodRenderingScript("/t/", doc + "/missing.html").size(), 8);
+        QCOMPARE(withRoot.size(), 16);
+        QCOMPARE(withRoot[13], "         '--htmlroot=" + doc + "/lib',");
+        QCOMPARE(nv::PodRenderingScript("/t/", doc + "/missing.html").size(), 15);
         QVERIFY(QDir(doc + "/lib").removeRecursively());
-        QCOMPARE(nv::PodRenderingScript("/t/", doc + "/index.html").size(), 8);
+        QCOMPARE(nv::PodRenderingScript("/t/", doc + "/index.html").size(), 15);
     }
 
     void quoteInTheTemporaryFolder_staysInsideThePerlString()

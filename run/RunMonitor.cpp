@@ -16,6 +16,7 @@
 #include "run/RunSubsystem.h"
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/StdOutputPage.h"
+#include "help/PageBase.h"
 #include "help/PageCharset.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -292,7 +293,7 @@ bool showMultiStepPage(RunSubsystem& run, const ScriptSlot& slot, TMF_Cod* w)
     const SlotRun& r = run.runs().of(slot);
     const QHash<QString, QByteArray> raw = OutputRawLines(r);
     const RunFileSet files = r.files();
-    if (!writeTempFile(files.pageName, OutputPageBytes(w->BrowserPageLines, &raw, header)))
+    if (!writeTempFile(files.pageName, OutputPageBytes(w->BrowserPageLines, &raw, header, PageScriptUrl(r))))
         return false;
     const QString path = files.page;
     if (QFileInfo::exists(path)) {
@@ -808,7 +809,13 @@ QStringList OutputPageLines(QStringList lines, QString* header)
     return lines;
 }
 
-QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header)
+QUrl PageScriptUrl(const SlotRun& entry)
+{
+    return entry.RunScriptFile.isEmpty() ? QUrl() : QUrl::fromLocalFile(entry.RunScriptFile);
+}
+
+QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header,
+                           const QUrl& scriptUrl)
 {
     QByteArray out;
     for (const QString& line : lines) {
@@ -816,7 +823,7 @@ QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteA
         out += raw && kept != raw->cend() ? *kept : line.toUtf8();
         out += "\r\n";
     }
-    return withDeclaredCharset(out, charsetOfContentType(header));
+    return withDeclaredCharset(withDocumentBase(out, scriptUrl), charsetOfContentType(header));
 }
 
 } // namespace nv

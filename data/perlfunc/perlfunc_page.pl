@@ -81,8 +81,8 @@ print {$out} "=encoding utf8\n\n=over 8\n\n", @pod, "\n=back\n";
 close $out or exit 4;
 
 my $htmltmp = "$outfile.tmp";
-my $page = private_file($htmltmp) or exit 5;
-close $page;
+my $html = private_file($htmltmp) or exit 5;
+close $html;
 Pod::Html::pod2html("--title=$page", '--quiet', '--norecurse', "--cachedir=$dir",
                     "--infile=$podtmp", "--outfile=$htmltmp");
 unlink $podtmp;

@@ -54,7 +54,7 @@ private slots:
         QVERIFY(!w->item("TBXItem11")->isChecked());
         QVERIFY(!w->item("TBXItem7")->isEnabled());
         const QByteArray page = fileBytes(p.temp + "Out12.htm");
-        QCOMPARE(page, QByteArray("\r\n<base href=\"file:///scripts/page.cgi\"><html><body><h1>Hello world</h1></body></html>\r\n"));
+        QCOMPARE(page, QByteArray("\r\n<html><body><h1>Hello world</h1></body></html>\r\n"));
         nv::HtmlView* view = w->CppWebBrowser1;
         QVERIFY(view);
         QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl::fromLocalFile(p.temp + "Out12.htm"), 10000);
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(p.tickUntilIdle(4));
         QVERIFY(w->item("TBXItem10")->click());
         QCOMPARE(fileBytes(p.temp + "Out14.htm"),
-                 QByteArray("\r\n<base href=\"file:///scripts/bytes.cgi\"><p>caf\xe9 1252</p>\r\n<p>na\xc3\xafve UTF-8</p>\r\n"));
+                 QByteArray("\r\n<p>caf\xe9 1252</p>\r\n<p>na\xc3\xafve UTF-8</p>\r\n"));
     }
 
     // A link or a form followed in the output page goes where a browser goes when that is a local file
@@ -324,7 +324,7 @@ private slots:
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdInput));   // the form page stays in view
         QVERIFY(p.tickUntilIdle(1));
         QCOMPARE(fileBytes(p.temp + "Out11.htm"),
-                 QByteArray("\r\n<base href=\"file:///scripts/form.cgi\"><html><body><h1>Hello step2</h1></body></html>\r\n"));
+                 QByteArray("\r\n<html><body><h1>Hello step2</h1></body></html>\r\n"));
         QVERIFY(!w->CaptureArmed || w->formBrowser()->url() == QUrl::fromLocalFile(p.temp + "Out11.htm"));
         QTRY_COMPARE_WITH_TIMEOUT(w->formBrowser()->url(), QUrl::fromLocalFile(p.temp + "Out11.htm"), 10000);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdInput));

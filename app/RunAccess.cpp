@@ -18,10 +18,10 @@ QStringList outputPageLines(const RunAccess* access, const QStringList& lines, Q
 }
 
 QByteArray outputPageBytes(const RunAccess* access, const QStringList& lines, const QHash<QString, QByteArray>* raw,
-                           const QString& header)
+                           const QString& header, const QUrl& scriptUrl)
 {
     if (access && access->outputPageBytes)
-        return access->outputPageBytes(lines, raw, header);
+        return access->outputPageBytes(lines, raw, header, scriptUrl);
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
@@ -36,6 +36,11 @@ QHash<QString, QByteArray> outputRawLines(const RunAccess* access, int slot)
 OutputSource outputSource(const RunAccess* access, int slot)
 {
     return access && access->outputSource ? access->outputSource(slot) : OutputSource{};
+}
+
+QUrl pageScriptUrl(const RunAccess* access, int slot)
+{
+    return access && access->pageScriptUrl ? access->pageScriptUrl(slot) : QUrl();
 }
 
 QString pageFileName(const RunAccess* access, int slot)

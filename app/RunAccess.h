@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 
 namespace nv {
@@ -39,8 +40,11 @@ struct RunAccess {
     // the run in place of their decoded text, the charset of the removed header line declared), the run's
     // raw lines, and the page file of the slot.
     std::function<QStringList(QStringList lines, QString* header)> outputPageLines;
-    std::function<QByteArray(const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header)>
+    std::function<QByteArray(const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header,
+                             const QUrl& scriptUrl)>
         outputPageBytes;
+    // The location the slot's output page resolves its relative names against (empty: its own).
+    std::function<QUrl(int slot)> pageScriptUrl;
     std::function<QHash<QString, QByteArray>(int slot)> outputRawLines;
     std::function<OutputSource(int slot)> outputSource;
     std::function<QString(int slot)> pageFileName;
@@ -52,7 +56,9 @@ namespace runs {
 bool killIfRunning(const RunAccess* access, int slot);
 QStringList outputPageLines(const RunAccess* access, const QStringList& lines, QString* header = nullptr);
 QByteArray outputPageBytes(const RunAccess* access, const QStringList& lines,
-                           const QHash<QString, QByteArray>* raw = nullptr, const QString& header = QString());
+                           const QHash<QString, QByteArray>* raw = nullptr, const QString& header = QString(),
+                           const QUrl& scriptUrl = QUrl());
+QUrl pageScriptUrl(const RunAccess* access, int slot);
 QHash<QString, QByteArray> outputRawLines(const RunAccess* access, int slot);
 OutputSource outputSource(const RunAccess* access, int slot);
 QString pageFileName(const RunAccess* access, int slot);

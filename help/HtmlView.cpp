@@ -146,6 +146,29 @@ HtmlView::HtmlView(QWidget* parent)
     layout->addWidget(status_);
 }
 
+void HtmlView::followLocalPages(const QString& elsewhere)
+{
+    setAllowedPageNavigation([](const QUrl& url) { return url.isLocalFile() && localFileProblem(url.toLocalFile()).isEmpty(); });
+    connect(this, &HtmlView::navigationRefused, this, [this, elsewhere](const QUrl& url) {
+        const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+        if (!url.isLocalFile()) {
+            setStatusText(QStringLiteral("Not shown: %1 is not a local file. This view shows local pages only%2")
+                              .arg(target, elsewhere.isEmpty() ? QStringLiteral(".") : QStringLiteral(" ") + elsewhere));
+            return;
+        }
+        const QFileInfo file(target);
+        if (!file.exists() && !file.isSymLink()) {
+            setStatusText(QStringLiteral("Not shown: there is no file %1. Links and forms of the page lead only to "
+                                         "local files; no web server runs the script.")
+                              .arg(target));
+            return;
+        }
+        const QString problem = localFileProblem(target);
+        setStatusText(QStringLiteral("Not shown: the file %1 cannot be read (%2).")
+                          .arg(target, problem.isEmpty() ? QStringLiteral("refused") : problem));
+    });
+}
+
 void HtmlView::setStatusText(const QString& text)
 {
     status_->setText(text);

@@ -70,6 +70,10 @@ public:
     // Main-frame navigations a page starts (links, forms) that a confined view lets through all the
     // same: those to a URL this answers true for.
     void setAllowedPageNavigation(std::function<bool(const QUrl&)> allowed) { allowed_ = std::move(allowed); }
+    // Links and forms of the page lead to local files as in a browser: a page-started navigation to a
+    // plain local file that can be read is shown; for any other the status line says why the page stays
+    // (`elsewhere` ends the note on a page that is not a local file, e.g. where else it can be seen).
+    void followLocalPages(const QString& elsewhere = QString());
 
     // A line of status text under the page (hidden while empty).
     void setStatusText(const QString& text);

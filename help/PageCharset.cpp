@@ -47,11 +47,9 @@ QByteArray charsetOfContentType(QStringView headerLine)
     return {};
 }
 
-QByteArray withDeclaredCharset(const QByteArray& page, const QByteArray& charset)
+qsizetype declarationPoint(const QByteArray& page, qsizetype from)
 {
-    if (!isLabel(charset) || page.startsWith("\xEF\xBB\xBF") || page.startsWith("\xFE\xFF") || page.startsWith("\xFF\xFE"))
-        return page;
-    qsizetype at = 0;
+    qsizetype at = from;
     for (;;) {
         while (at < page.size() && (page[at] == ' ' || page[at] == '\t' || page[at] == '\r' || page[at] == '\n' || page[at] == '\f'))
             ++at;
@@ -61,9 +59,35 @@ QByteArray withDeclaredCharset(const QByteArray& page, const QByteArray& charset
         else if (startsWithNoCase(page, at, "<!doctype") || page.mid(at, 2) == "<?")
             end = page.indexOf('>', at) >= 0 ? page.indexOf('>', at) + 1 : -1;
         if (end < 0)
-            break;
+            return at;
         at = end;
     }
+}
+
+QByteArray withDeclaredCharset(const QByteArray& page, const QByteArray& charset)
+{
+    if (!isLabel(charset) || page.startsWith("\xEF\xBB\xBF") || page.startsWith("\xFE\xFF") || page.startsWith("\xFF\xFE"))
+        return page;
+    if (charset.trimmed().toLower() == "x-user-defined") {
+        // Decoded as the header decodes it (a byte from 0x80 up is U+F700 plus the byte), in UTF-8.
+        QByteArray decoded;
+        decoded.reserve(page.size() + page.size() / 4);
+        for (const char c : page) {
+            const uchar b = uchar(c);
+            if (b < 0x80) {
+                decoded += c;
+            } else {
+                const char32_t code = 0xF700 + b;
+                decoded += char(0xE0 | (code >> 12));
+                decoded += char(0x80 | ((code >> 6) & 0x3F));
+                decoded += char(0x80 | (code & 0x3F));
+            }
+        }
+        const qsizetype at = declarationPoint(decoded);
+        return decoded.left(at) + "<meta charset=\"utf-8\" " + FormCharsetAttribute + "=\"x-user-defined\">"
+               + decoded.mid(at);
+    }
+    const qsizetype at = declarationPoint(page);
     return page.left(at) + "<meta charset=\"" + charset + "\">" + page.mid(at);
 }
 

@@ -16,6 +16,16 @@ QByteArray charsetOfContentType(QStringView headerLine);
 // before a document's first element without changing how it is read (blank text, comments, the
 // doctype), so the page keeps its mode. Unchanged when `charset` is empty, or when the page begins with
 // a byte order mark, which a browser follows before the header.
+// x-user-defined, which a declaration in the page cannot name (it is read as windows-1252 there, while a
+// header keeps it), is carried as the page decoded as the header decodes it, in UTF-8, declared with
+// the charset its forms are sent in named in FormCharsetAttribute; the form watcher of the browser
+// module sends them so.
 QByteArray withDeclaredCharset(const QByteArray& page, const QByteArray& charset);
+// The attribute of the declaration that names the charset a page's forms are sent in.
+inline constexpr char FormCharsetAttribute[] = "data-nv-form-charset";
+
+// Where a declaration put ahead of a page's content goes: after what may come before a document's first
+// element without changing how it is read (blank text, comments, the doctype, processing instructions).
+qsizetype declarationPoint(const QByteArray& page, qsizetype from = 0);
 
 } // namespace nv

@@ -29,8 +29,11 @@ void installRunAccess(RunSubsystem& run, ScriptWindowServices& w, RunAccess& a)
         return !s || KillIfRunning(run, *s);
     };
     a.outputPageLines = [](QStringList lines, QString* header) { return OutputPageLines(std::move(lines), header); };
-    a.outputPageBytes = [](const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header) {
-        return OutputPageBytes(lines, raw, header);
+    a.outputPageBytes = [](const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header,
+                           const QUrl& scriptUrl) { return OutputPageBytes(lines, raw, header, scriptUrl); };
+    a.pageScriptUrl = [&run](int slot) {
+        const SlotRun* r = run.runs().at(slot);
+        return r ? PageScriptUrl(*r) : QUrl();
     };
     // The hooks are handed a slot's number: it is looked up once here, and the slot goes on.
     a.outputRawLines = [&run](int slot) {

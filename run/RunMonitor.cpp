@@ -16,6 +16,7 @@
 #include "run/RunSubsystem.h"
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/StdOutputPage.h"
+#include "help/PageBase.h"
 #include "help/PageCharset.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -298,7 +299,7 @@ bool showMultiStepPage(RunSubsystem& run, const ScriptSlot& slot, TMF_Cod* w, QS
     const QHash<QString, QByteArray> raw = OutputRawLines(r);
     const RunFileSet files = r.files();
     QString reason;
-    if (!writeTempFile(files.pageName, OutputPageBytes(w->BrowserPageLines, &raw, header), &reason)) {
+    if (!writeTempFile(files.pageName, OutputPageBytes(w->BrowserPageLines, &raw, header, PageScriptUrl(r)), &reason)) {
         *error = cannotSaveText(files.page, reason);
         return false;
     }
@@ -860,7 +861,13 @@ QStringList OutputPageLines(QStringList lines, QString* header)
     return lines;
 }
 
-QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header)
+QUrl PageScriptUrl(const SlotRun& entry)
+{
+    return entry.RunScriptFile.isEmpty() ? QUrl() : QUrl::fromLocalFile(entry.RunScriptFile);
+}
+
+QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header,
+                           const QUrl& scriptUrl)
 {
     QByteArray out;
     for (const QString& line : lines) {
@@ -868,7 +875,7 @@ QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteA
         out += raw && kept != raw->cend() ? *kept : line.toUtf8();
         out += "\r\n";
     }
-    return withDeclaredCharset(out, charsetOfContentType(header));
+    return withDeclaredCharset(withDocumentBase(out, scriptUrl), charsetOfContentType(header));
 }
 
 } // namespace nv

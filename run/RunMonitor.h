@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 #include <array>
 
 class QTimer;
@@ -114,8 +115,13 @@ QStringList OutputPageLines(QStringList lines, QString* header = nullptr);
 // The page's bytes: every line followed by CR LF; a line found in `raw` (text -> the bytes the script
 // printed) is written as those bytes, any other line as UTF-8. The charset the removed `header` line
 // names is declared in the page (help/PageCharset.h), so it is shown as the response would be.
+// A `scriptUrl` (PageScriptUrl) is declared as the page's base, so its relative names resolve against
+// the script's location, as a server's client resolves them (help/PageBase.h).
 QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw = nullptr,
-                           const QString& header = QString());
+                           const QString& header = QString(), const QUrl& scriptUrl = QUrl());
+// The location a page of the entry's last run is resolved against: the saved script's file. An untitled
+// script has only its temporary copy, beside the page in the run folder: empty (the page's own location).
+QUrl PageScriptUrl(const SlotRun& entry);
 // The bytes of the output lines of the run entry's slot that were not UTF-8, by their shown text.
 QHash<QString, QByteArray> OutputRawLines(const SlotRun& entry);
 // What Save of the output pane can take from the slot's run (app/RunAccess.h): the bytes read of the

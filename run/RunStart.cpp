@@ -73,8 +73,10 @@ StartOutcome StartScriptInSlot(RunSubsystem& run, ScriptSlot& slot, ScriptRun& s
     run.windows().clearOutputViews(slot);
     outcome = started.start(start, r.processHandle());
     outcome.scriptRun = &started;
-    if (outcome.status != StartStatus::RunFilesNotWritten)
+    if (outcome.status != StartStatus::RunFilesNotWritten) {
         r.RunScriptName = runningScriptName(started.files(), start.scriptFile);
+        r.RunScriptFile = start.scriptFile;
+    }
     switch (outcome.status) {
     case StartStatus::RunFilesNotWritten:
         prompts().message(outcome.error, Prompts::Icon::Error, Prompts::Ok);

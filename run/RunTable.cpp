@@ -56,6 +56,7 @@ void SlotRun::resetProcessSide()
 void SlotRun::release()
 {
     RunScriptName.clear();
+    RunScriptFile.clear();
     OutputPolled = false;
     PollGuard = false;
     forgetRunFiles();

@@ -88,6 +88,7 @@ public:
     uint32_t CheckedExitCode = 0;     // read just before a stop or a new start, and at exit
     bool ConsoleOwner = false;        // this slot's debugger receives what is typed
     QString RunScriptName;            // the name perl gives the last start's copy: the script's file, or the copy's
+    QString RunScriptFile;            // the saved script file of the last start ("": untitled); its pages' base
     bool OutputPolled = false;        // the run monitor still reloads the output files
     bool PollGuard = false;           // re-entrancy guard of the run monitor
     bool PendingDebuggerCommandSet = false;   // a multi-line debugger command is being composed

@@ -47,10 +47,14 @@ void readRequest(TMF_Cod* w, ScriptStart& start)
 {
     if (w->inputMode() == InteractiveIO) {
         // Interactive I/O: an empty GET request.
+        start.requestFrom = ScriptStart::RequestFrom::Interactive;
     } else if (w->inputMode() == BrowserForm) {
+        start.requestFrom = ScriptStart::RequestFrom::BrowserForm;
         start.post = w->CapturedPost;
         start.query = w->CapturedQuery;
     } else {
+        start.requestFrom = w->inputMode() == InputFiles ? ScriptStart::RequestFrom::InputFiles
+                                                         : ScriptStart::RequestFrom::QueryEditor;
         start.post = checked(w, scriptitem::RequestMethodToggle);
         // The query string is made from the query grid: while the grid was never made, it is empty (and
         // the start does not make the Std. Input page only to read that).

@@ -40,6 +40,9 @@ struct ScriptStart {
     QString scriptFile;                            // the script's saved file, $0 of the run; "": untitled
     TextFileFormat format;                         // as a save writes the script: encoding, byte order mark
     bool post = false;                             // request method: POST when set, else GET
+    // Where the request was composed, so that a message about it names the control that changes it.
+    enum class RequestFrom { QueryEditor, BrowserForm, InputFiles, Interactive };
+    RequestFrom requestFrom = RequestFrom::QueryEditor;
     QString query;                                 // GET: the query string; POST: the request body
     // Input-files mode with a non-empty list: one argument per file. The request (method, query or body)
     // is set as in every other mode.

@@ -13,25 +13,42 @@
 namespace nv {
 namespace {
 
-QString queryTooLongText(qint64 bytes, qint64 limit)
+// How a request composed where the start took it from is sent as POST instead: the control that
+// changes its method (the query editor's toggle is hidden on the other pages of "Std. Input").
+QString postAdvice(ScriptStart::RequestFrom from)
+{
+    switch (from) {
+    case ScriptStart::RequestFrom::BrowserForm:
+        return QStringLiteral("Send it as POST: choose POST under Request Method on the form page's toolbar and submit "
+                              "the form again");
+    case ScriptStart::RequestFrom::InputFiles:
+        return QStringLiteral("Send it as POST (Toggle Request Method on the Query Editor page of Std. Input)");
+    case ScriptStart::RequestFrom::QueryEditor:
+    case ScriptStart::RequestFrom::Interactive:
+        break;
+    }
+    return QStringLiteral("Send it as POST (Toggle Request Method)");
+}
+
+QString queryTooLongText(qint64 bytes, qint64 limit, ScriptStart::RequestFrom from)
 {
     const QString size = QLocale::c().toString(bytes);
     QString text = QStringLiteral("The query (%1 bytes) is too long to be passed to the script in its environment "
                                   "(QUERY_STRING) of a GET request").arg(size);
     if (limit > 0)
         text += QStringLiteral(": the system passes at most %1 bytes in one variable").arg(QLocale::c().toString(limit));
-    return text + QStringLiteral(". Send it as POST (Toggle Request Method): the script reads it from its standard input.");
+    return text + QStringLiteral(". ") + postAdvice(from) + QStringLiteral(": the script reads it from its standard input.");
 }
 
 // A GET query reaches the script as "QUERY_STRING=<query>", one string of the environment, which the
 // system takes only up to a size (32 pages, with its terminating NUL).
-bool queryFitsEnvironment(const QString& query, QString* error)
+bool queryFitsEnvironment(const QString& query, ScriptStart::RequestFrom from, QString* error)
 {
     const qint64 bytes = query.toUtf8().size();
     const qint64 limit = 32 * qint64(::sysconf(_SC_PAGESIZE)) - qint64(sizeof("QUERY_STRING="));
     if (bytes <= limit)
         return true;
-    *error = queryTooLongText(bytes, limit);
+    *error = queryTooLongText(bytes, limit, from);
     return false;
 }
 
@@ -75,7 +92,7 @@ StartOutcome ScriptRun::start(const ScriptStart& request, std::unique_ptr<ChildP
         ? !setCgiRequestVars(false, QString(), scriptName, body.size())
         : !setCgiRequestVars(true, request_.query, scriptName, 0);
 
-    if (!request_.post && !queryFitsEnvironment(request_.query, &outcome.error)) {
+    if (!request_.post && !queryFitsEnvironment(request_.query, request_.requestFrom, &outcome.error)) {
         outcome.status = StartStatus::QueryTooLong;
         return outcome;
     }
@@ -119,7 +136,7 @@ StartOutcome ScriptRun::start(const ScriptStart& request, std::unique_ptr<ChildP
         // The whole environment is too large for the system (a long query among many variables).
         if (!request_.post && !request_.query.isEmpty()
             && outcome.error.endsWith(QString::fromLocal8Bit(std::strerror(E2BIG)))) {
-            outcome.error = queryTooLongText(request_.query.toUtf8().size(), -1);
+            outcome.error = queryTooLongText(request_.query.toUtf8().size(), -1, request_.requestFrom);
             outcome.status = StartStatus::QueryTooLong;
         }
         return outcome;

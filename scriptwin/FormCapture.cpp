@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
@@ -465,10 +466,17 @@ void ConnectFormBrowser(TMF_Cod* w)
     auto* view = w ? w->CppWebBrowser2 : nullptr;
     if (!view)
         return;
+    // A link to another local page goes there, as in a browser (with no query it carries no request);
+    // where it cannot, the status line says why the page stays.
+    view->followLocalPages();
     QPointer<TMF_Cod> window(w);
-    view->setBeforeNavigate([window](const QString& url, const QByteArray* postData, bool& cancel) {
+    QPointer<HtmlView> guarded(view);
+    view->setBeforeNavigate([window, guarded](const QString& url, const QByteArray* postData, bool& cancel) {
         if (window)
             FormBeforeNavigate(window, url, postData, cancel);
+        // A page that is shown clears the note of one that was not.
+        if (guarded && !cancel && url != QLatin1String("about:blank"))
+            guarded->setStatusText(QString());
     });
     view->setCommandStateChange([window](int command, bool enabled) {
         if (!window)

@@ -73,10 +73,12 @@ const RunAccess* runAccessOf(const TMF_Cod* w)
 // Each line followed by CR LF; a line the script printed in bytes that are not UTF-8 is written as those
 // bytes while its text is unchanged.
 // The page declares the charset of the removed header line.
-QByteArray crlfBytes(TMF_Cod* w, const QStringList& lines, const QString& header = QString())
+// A page (`asPage`) resolves its relative names against the script of the run it shows.
+QByteArray crlfBytes(TMF_Cod* w, const QStringList& lines, const QString& header = QString(), bool asPage = false)
 {
     const QHash<QString, QByteArray> raw = runs::outputRawLines(runAccessOf(w), w->SlotIndex);
-    return runs::outputPageBytes(runAccessOf(w), lines, &raw, header);
+    return runs::outputPageBytes(runAccessOf(w), lines, &raw, header,
+                                 asPage ? runs::pageScriptUrl(runAccessOf(w), w->SlotIndex) : QUrl());
 }
 
 // Writes the output page (the pane's lines without their header line, in the charset that line names)
@@ -85,7 +87,7 @@ bool writeOutputPage(TMF_Cod* w, const QString& name, QString* error = nullptr)
 {
     QString header;
     w->BrowserPageLines = runs::outputPageLines(runAccessOf(w), OutputPaneLines(w), &header);
-    return writeTempFile(name, crlfBytes(w, w->BrowserPageLines, header), error);
+    return writeTempFile(name, crlfBytes(w, w->BrowserPageLines, header, true), error);
 }
 
 // Copies the first `size` bytes of the run file into the writer as the script wrote them, a piece at a
@@ -327,28 +329,12 @@ void ConnectOutputBrowser(TMF_Cod* w)
     // The output page is a local file: its links and forms lead to other local files, which are shown
     // as a browser shows them. The network and files that do not exist or cannot be read are not reached;
     // the status says so.
-    view->setAllowedPageNavigation(
-        [](const QUrl& url) { return url.isLocalFile() && nv::HtmlView::localFileProblem(url.toLocalFile()).isEmpty(); });
+    view->followLocalPages(QStringLiteral("(View in External Browser opens the page in your browser)."));
     QPointer<nv::HtmlView> guarded(view);
     view->setBeforeNavigate([guarded](const QString& url, const QByteArray*, bool&) {
         // A new page clears the note; the blank page shown in place of one that cannot be shown keeps it.
         if (guarded && url != QLatin1String("about:blank"))
             guarded->setStatusText(QString());
-    });
-    QObject::connect(view, &nv::HtmlView::navigationRefused, view, [view](const QUrl& url) {
-        const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
-        const QString problem = url.isLocalFile() ? nv::HtmlView::localFileProblem(target) : QString();
-        if (url.isLocalFile() && !QFileInfo(target).exists() && !QFileInfo(target).isSymLink())
-            view->setStatusText(QStringLiteral("Not shown: there is no file %1. Links and forms of the output "
-                                               "page lead only to local files; no web server runs the script.")
-                                    .arg(target));
-        else if (url.isLocalFile())
-            view->setStatusText(QStringLiteral("Not shown: the file %1 cannot be read (%2).")
-                                    .arg(target, problem.isEmpty() ? QStringLiteral("refused") : problem));
-        else
-            view->setStatusText(QStringLiteral("Not shown: %1 is not a local file. The output view shows local "
-                                               "pages only (View in External Browser opens the page in your browser).")
-                                    .arg(target));
     });
 }
 

@@ -15,6 +15,8 @@
 #include "platform/WindowFrame.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <QTextDocument>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -66,11 +68,21 @@ TMF_POD::TMF_POD(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_u
     setObjectName(QStringLiteral("MF_POD"));
     setWindowTitle(QString());
     resize(630, 420);
-    // Links stay within the page and local files that exist; nothing reaches the network.
+    // Links stay within the page and local files that exist; nothing reaches the network. A page of a
+    // saved script resolves its names against the script's location (its base), a part of the page
+    // ("#NAME") is shown where it is.
     connect(ui_->CppWebBrowser1, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        const QUrl target = ui_->CppWebBrowser1->source().resolved(url);
-        if (target.isLocalFile() && QFileInfo(target.toLocalFile()).isFile())
-            ui_->CppWebBrowser1->setSource(target);
+        QTextBrowser* browser = ui_->CppWebBrowser1;
+        if (url.isRelative() && url.path().isEmpty() && url.hasFragment()) {
+            browser->scrollToAnchor(url.fragment());
+            return;
+        }
+        const QUrl base = browser->document()->baseUrl();
+        const QUrl target = (base.isEmpty() ? browser->source() : base).resolved(url);
+        if (target.isLocalFile() && QFileInfo(target.toLocalFile()).isFile()) {
+            browser->document()->setBaseUrl(QUrl());
+            browser->setSource(target);
+        }
     });
     // FormShortCut: Esc closes (hides) the viewer.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -207,11 +219,37 @@ void PodViewer1Click(ToolsSubsystem& tools)
         reportWriteFailure(HtmlName, reason);
         return;
     }
-    viewer->browser()->setSource(QUrl::fromLocalFile(html));
-    viewer->browser()->reload();
+    // The page resolves what it names against the script's own location, as the script's folder holds
+    // what its POD names; an untitled script's page has only its own place in the run folder.
+    QUrl scriptUrl;
+    if (!active->folder.isEmpty()) {
+        const QString path = table.PathOfSlot(active->index());
+        if (path.startsWith(QLatin1Char('/')))
+            scriptUrl = QUrl::fromLocalFile(path);
+    }
+    ShowPodPage(viewer->browser(), html, scriptUrl);
     // A script without POD renders to a page with nothing on it: the viewer says so instead.
     if (viewer->browser()->toPlainText().trimmed().isEmpty())
         viewer->browser()->setHtml(QStringLiteral("<p>") + NoPodText(caption).toHtmlEscaped() + QStringLiteral("</p>"));
+}
+
+void ShowPodPage(QTextBrowser* browser, const QString& page, const QUrl& scriptUrl)
+{
+    if (scriptUrl.isEmpty()) {
+        browser->document()->setBaseUrl(QUrl());
+        browser->setSource(QUrl::fromLocalFile(page));
+        browser->reload();
+        return;
+    }
+    QFile file(page);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    const QString text = decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
+    browser->clear();
+    browser->document()->setBaseUrl(scriptUrl);
+    browser->setHtml(text);
 }
 
 QString NoPodText(const QString& caption)

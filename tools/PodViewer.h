@@ -13,6 +13,7 @@
 #include <memory>
 
 class QTextBrowser;
+class QUrl;
 namespace nv { class ToolsSubsystem; }
 namespace Ui { class PodViewerForm; }
 
@@ -40,6 +41,9 @@ QStringList PodRenderingScript(const QString& tempFolder, const QString& docPath
 // Perl > "P&od Viewer..." with the viewer of `tools`. A script whose page has no text (no POD in it)
 // shows NoPodText instead.
 void PodViewer1Click(ToolsSubsystem& tools);
+// Shows the rendered page file `page` in the viewer's browser; the names it holds resolve against
+// `scriptUrl` (the script's file) when given, else against the page's own place.
+void ShowPodPage(QTextBrowser* browser, const QString& page, const QUrl& scriptUrl);
 // What the viewer shows for a script without POD; `caption` is the script window's caption.
 QString NoPodText(const QString& caption);
 

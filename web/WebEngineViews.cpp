@@ -65,7 +65,16 @@ const char* const WatcherSource = R"JS(
             imageClick = {button: t, x: Math.trunc(e.offsetX) || 0, y: Math.trunc(e.offsetY) || 0};
     }, true);
     // The encoding the engine sends a form in: the first label of accept-charset it knows, else the
-    // page's own; UTF-16 forms go as UTF-8.
+    // page's own; UTF-16 forms go as UTF-8. A page made from a script's output whose header named a
+    // charset no declaration can carry (x-user-defined) names it on the declaration put before it.
+    function pageEncoding() {
+        var declared = document.querySelector('meta[data-nv-form-charset]');
+        var label = declared ? declared.getAttribute('data-nv-form-charset') : null;
+        if (label) {
+            try { return new TextDecoder(label).encoding; } catch (e) {}
+        }
+        return document.characterSet;
+    }
     function formEncoding(form) {
         var labels = String(form.getAttribute('accept-charset') || '').split(/[ ,]+/);
         var name = null;
@@ -73,7 +82,7 @@ const char* const WatcherSource = R"JS(
             if (!labels[i]) continue;
             try { name = new TextDecoder(labels[i]).encoding; } catch (e) {}
         }
-        name = String(name || document.characterSet).toLowerCase();
+        name = String(name || pageEncoding()).toLowerCase();
         return /^utf-16/.test(name) ? 'utf-8' : name;
     }
     // The engine's own spelling of an encoding's name.
@@ -237,9 +246,21 @@ const char* const WatcherSource = R"JS(
     });
     window.addEventListener('click', function (e) {
         if (e.defaultPrevented || e.button !== 0 || e.ctrlKey || e.shiftKey || e.altKey || e.metaKey) return;
-        if (window !== window.top) return;
         var link = e.target && e.target.closest ? e.target.closest('a[href], area[href]') : null;
         if (!link || (link.target && link.target !== '_self') || link.hasAttribute('download')) return;
+        // A page made from a script's output is shown from a file elsewhere with the script's location as
+        // its only base: a link to a part of the page ("#part") stays in the page, as it does on the page
+        // the script's URL gives.
+        var attr = String(link.getAttribute('href'));
+        var documentPart = function (u) { return String(u).split('#')[0]; };
+        if (attr.charAt(0) === '#' && document.querySelectorAll('base[href]').length === 1
+            && documentPart(link.href) === documentPart(document.baseURI)
+            && documentPart(document.baseURI) !== documentPart(document.URL)) {
+            e.preventDefault();
+            location.hash = attr;
+            return;
+        }
+        if (window !== window.top) return;
         var href = String(link.href);
         if (!/^(file|https?):/i.test(href)) return;
         if (ask(linkMarker + href, '') === 'cancel') e.preventDefault();

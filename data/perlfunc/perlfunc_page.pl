@@ -85,8 +85,8 @@ my $cache = private_file("$dir/pod2htmd.tmp") or exit 5;
 close $cache;
 
 my $htmltmp = "$outfile.tmp";
-my $page = private_file($htmltmp) or exit 5;
-close $page;
+my $html = private_file($htmltmp) or exit 5;
+close $html;
 Pod::Html::pod2html("--title=$page", '--quiet', '--norecurse', "--cachedir=$dir",
                     "--infile=$podtmp", "--outfile=$htmltmp");
 unlink $podtmp;

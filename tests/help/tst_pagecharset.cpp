@@ -47,6 +47,12 @@ private slots:
         QTest::newRow("byte order mark first") << QByteArray("\xEF\xBB\xBF<p>") << QByteArray("iso-8859-1")
                                                << QByteArray("\xEF\xBB\xBF<p>");
         QTest::newRow("not a label") << QByteArray("<p>") << QByteArray("a\"b") << QByteArray("<p>");
+        // A declaration cannot name x-user-defined (it is read as windows-1252): the page is decoded as
+        // the header decodes it and its forms' charset is named for the form watcher.
+        QTest::newRow("x-user-defined, decoded into UTF-8")
+            << QByteArray("<!DOCTYPE html><p>\x80\xE9\xFF a</p>") << QByteArray("X-User-Defined")
+            << QByteArray("<!DOCTYPE html><meta charset=\"utf-8\" data-nv-form-charset=\"x-user-defined\">"
+                          "<p>\xEF\x9E\x80\xEF\x9F\xA9\xEF\x9F\xBF a</p>");
     }
     void withDeclaredCharset()
     {

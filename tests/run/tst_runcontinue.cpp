@@ -134,6 +134,40 @@ private slots:
         QCOMPARE(p.fakes.prompts->messageTexts().size(), 1);
     }
 
+    // The box names the control that sends the request as POST where the request was composed: the
+    // query editor's toggle is hidden on the form page and among the input files.
+    void longQuery_boxNamesTheVisibleMethodControl_data()
+    {
+        QTest::addColumn<QString>("mode");     // the Std. Input mode item clicked ("" for the query editor)
+        QTest::addColumn<QString>("advice");   // a part of the box
+        QTest::newRow("query editor") << "" << "Send it as POST (Toggle Request Method):";
+        QTest::newRow("input files") << "TBXItem33"
+                                     << "Send it as POST (Toggle Request Method on the Query Editor page of Std. Input):";
+        QTest::newRow("form page") << "TBXItem36"
+                                   << "choose POST under Request Method on the form page's toolbar and submit the form again";
+    }
+    void longQuery_boxNamesTheVisibleMethodControl()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, advice);
+        RunProgram p;
+        TMF_Cod* w = p.open(2, {"print \"ran\\n\";"});
+        const QString query = "q=" + QString(200 * 1024, QLatin1Char('x'));
+        w->queryStringPane()->setPlainText(query);
+        w->item(QStringLiteral("TBXItem23"))->setChecked(false);
+        if (!mode.isEmpty()) {
+            w->setPage(TMF_Cod::PageStdInput);
+            QVERIFY(w->item(mode)->click());
+        }
+        w->CapturedQuery = query;   // as a form sent with GET gives it
+        w->CapturedPost = false;
+        QVERIFY(mainItem("TBXSubmenuItem1")->click());
+        QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Idle);
+        const QStringList boxes = p.fakes.prompts->messageTexts();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(advice), qPrintable(boxes.first()));
+    }
+
     void warnings_showCaptionInsteadOfTemporaryPath_data()
     {
         QTest::addColumn<int>("slot");

@@ -8,6 +8,7 @@
 #include "support/PageScript.h"
 #include "support/Screenshot.h"
 
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -116,12 +117,14 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, status);
         RunProgram p;
-        QFile next(p.temp + "next.htm");
+        const QString site = p.root.path() + "/site/";   // the script's folder: its page's names resolve there
+        QVERIFY(QDir().mkpath(site));
+        QFile next(site + "next.htm");
         QVERIFY(next.open(QIODevice::WriteOnly));
         QVERIFY(next.write("<html><body><p>Next page</p></body></html>") > 0);
         next.close();
-        QVERIFY(QDir().mkpath(p.temp + "sub"));
-        TMF_Cod* w = p.open(3, {"#!/usr/bin/perl",
+        QVERIFY(QDir().mkpath(site + "sub"));
+        TMF_Cod* w = p.openSaved(3, site + "links.cgi", {"#!/usr/bin/perl",
                                 "print \"Content-type: text/html\\n\\n\";",
                                 "print qq{<html><body><h1>Links</h1>\\n};",
                                 "print qq{<a id='local' href='next.htm'>next</a>\\n};",
@@ -131,8 +134,8 @@ private slots:
                                 "print qq{<form method='get' action='next.htm'><input name='q' value='1'>};",
                                 "print qq{<input type='submit' id='getsend'></form>\\n};",
                                 "print qq{<form method='post' action='next.htm'><input name='r' value='2'>};",
-                                "print qq{<input type='submit' id='postsend'></form></body></html>\\n};"},
-                            "links.cgi");
+                                "print qq{<input type='submit' id='postsend'></form></body></html>\\n};"});
+        QVERIFY(w);
         w->resize(700, 500);
         w->show();
         RunContinueClick(nv::test::liveRun());
@@ -146,7 +149,7 @@ private slots:
         view->runJavaScript(QStringLiteral("document.getElementById('%1').click(); true").arg(element), [](const QVariant&) {});
         if (!shown.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(pageText(view), shown, nv::test::DisplayBound);
-            QCOMPARE(view->url().toLocalFile(), p.temp + "next.htm");
+            QCOMPARE(view->url().toLocalFile(), site + "next.htm");
             QVERIFY(view->statusText().isEmpty());
             QCOMPARE(refused.count(), 0);
         } else {
@@ -155,7 +158,7 @@ private slots:
             QVERIFY(view->findChild<QWidget*>("BrowserStatus")->isVisible());
             QVERIFY(pageText(view).startsWith("Links"));
             if (element == "missing")
-                QVERIFY(view->statusText().contains(p.temp + "gone.cgi"));
+                QVERIFY(view->statusText().contains(site + "gone.cgi"));
         }
     }
 
@@ -174,17 +177,19 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QString, status);
         RunProgram p;
-        QFile framed(p.temp + "framed.htm");
+        const QString site = p.root.path() + "/site/";
+        QVERIFY(QDir().mkpath(site));
+        QFile framed(site + "framed.htm");
         QVERIFY(framed.open(QIODevice::WriteOnly));
         QVERIFY(framed.write("<html><head><title>framed</title></head><body><script>parent.postMessage('shown', '*');</script>"
                              "</body></html>") > 0);
         framed.close();
-        QVERIFY(QDir().mkpath(p.temp + "folder"));
-        TMF_Cod* w = p.open(3, {"#!/usr/bin/perl", "print \"Content-type: text/html\\n\\n\";",
+        QVERIFY(QDir().mkpath(site + "folder"));
+        TMF_Cod* w = p.openSaved(3, site + "frames.cgi", {"#!/usr/bin/perl", "print \"Content-type: text/html\\n\\n\";",
                                 "print qq{<html><body><h1>Frames</h1><script>var framed = 'no';\\n};",
                                 "print qq{addEventListener('message', function (e) { framed = e.data; });</script>\\n};",
-                                "print qq{<iframe src='" + target + "'></iframe></body></html>\\n};"},
-                            "frames.cgi");
+                                "print qq{<iframe src='" + target + "'></iframe></body></html>\\n};"});
+        QVERIFY(w);
         w->resize(700, 500);
         w->show();
         RunContinueClick(nv::test::liveRun());
@@ -201,7 +206,7 @@ private slots:
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, nv::test::DisplayBound);
             QVERIFY2(view->statusText().contains(status), qPrintable(view->statusText()));
-            QVERIFY(view->statusText().contains(p.temp + target));
+            QVERIFY(view->statusText().contains(site + target));
         }
     }
 
@@ -239,6 +244,72 @@ private slots:
         QVERIFY(view->statusText().isEmpty());
     }
 
+    // A page the script prints names the files beside the script relatively, as a page a server gives
+    // for the script's URL does: its stylesheet and image are shown, in the output view and on the
+    // form page's next step alike, though the page itself is written into the run folder. A link to a
+    // part of the page stays on the page.
+    void page_showsStylesheetAndImageBesideTheScript_data()
+    {
+        QTest::addColumn<bool>("multiStep");
+        QTest::newRow("In Browser") << false;
+        QTest::newRow("Multiple Steps") << true;
+    }
+    void page_showsStylesheetAndImageBesideTheScript()
+    {
+        QFETCH(bool, multiStep);
+        RunProgram p;
+        const QString site = p.root.path() + "/my site/";   // a blank in the folder's name too
+        QVERIFY(QDir().mkpath(site + "css"));
+        QFile style(site + "css/style.css");
+        QVERIFY(style.open(QIODevice::WriteOnly));
+        QVERIFY(style.write("body { background-color: rgb(1, 2, 3); } #logo { border: 3px solid rgb(4, 5, 6); }") > 0);
+        style.close();
+        QImage logo(43, 29, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        QVERIFY(logo.save(site + "logo.png"));
+        // The same names in the run folder, where the page is written, must not be what is shown.
+        QVERIFY(logo.scaled(7, 5).save(p.temp + "logo.png"));
+        TMF_Cod* w = p.openSaved(3, site + "styled.cgi",
+                                 {"#!/usr/bin/perl", "print \"Content-type: text/html\\n\\n\";",
+                                  "print qq{<html><head><title>Styled</title><link rel=stylesheet href='css/style.css'></head>\\n};",
+                                  "print qq{<body><a id=jump href='#end'>to the end</a><img id=logo src='logo.png'>\\n};",
+                                  "print qq{<div style='height: 3000px'></div><p id=end>End</p></body></html>\\n};"});
+        QVERIFY(w);
+        w->resize(700, 500);
+        w->show();
+        if (multiStep) {
+            w->setPage(TMF_Cod::PageStdInput);
+            QVERIFY(w->item("TBXItem36")->click());   // Query from Browser
+            w->item("TBXItem15")->setChecked(true);    // Multiple Steps
+            w->CaptureArmed = true;
+        }
+        RunContinueClick(nv::test::liveRun());
+        QVERIFY(p.tickUntilIdle(3));
+        if (!multiStep)
+            QVERIFY(w->item("TBXItem10")->click());   // In Browser
+        nv::HtmlView* view = multiStep ? w->formBrowser() : w->outputBrowser();
+        QVERIFY(view);
+        const QUrl page = QUrl::fromLocalFile(p.temp + "Out13.htm");
+        QTRY_COMPARE_WITH_TIMEOUT(view->url(), page, nv::test::DisplayBound);
+        QTRY_COMPARE_WITH_TIMEOUT(evalJs(view, "var i = document.getElementById('logo'); "
+                                               "document.readyState == 'complete' && i && i.complete ? i.naturalWidth + 'x' + i.naturalHeight : ''")
+                                      .toString(),
+                                  QString("43x29"), nv::test::DisplayBound);
+        QCOMPARE(evalJs(view, "getComputedStyle(document.body).backgroundColor").toString(), QString("rgb(1, 2, 3)"));
+        QCOMPARE(evalJs(view, "getComputedStyle(document.getElementById('logo')).borderTopColor").toString(),
+                 QString("rgb(4, 5, 6)"));
+        QCOMPARE(evalJs(view, "document.baseURI").toString(), QUrl::fromLocalFile(site + "styled.cgi").toString(QUrl::FullyEncoded));
+
+        view->runJavaScript(QStringLiteral("document.getElementById('jump').click(); true"), [](const QVariant&) {});
+        QTRY_COMPARE_WITH_TIMEOUT(evalJs(view, "location.hash + ' ' + (window.scrollY > 1000)").toString(), QString("#end true"),
+                                  nv::test::DisplayBound);
+        QCOMPARE(evalJs(view, "document.title").toString(), QString("Styled"));
+        QCOMPARE(view->url().adjusted(QUrl::RemoveFragment), page);
+        QVERIFY(view->statusText().isEmpty());
+        if (multiStep)
+            QVERIFY(w->CapturedQuery.isEmpty());   // nothing was taken for a request
+    }
+
     void multiStep_showsNextPageInFormBrowser()
     {
         RunProgram p;
@@ -253,7 +324,8 @@ private slots:
         RunContinueClick(nv::test::liveRun());
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdInput));   // the form page stays in view
         QVERIFY(p.tickUntilIdle(1));
-        QCOMPARE(fileBytes(p.temp + "Out11.htm"), QByteArray("\r\n<html><body><h1>Hello step2</h1></body></html>\r\n"));
+        QCOMPARE(fileBytes(p.temp + "Out11.htm"),
+                 QByteArray("\r\n<html><body><h1>Hello step2</h1></body></html>\r\n"));
         QVERIFY(!w->CaptureArmed || w->formBrowser()->url() == QUrl::fromLocalFile(p.temp + "Out11.htm"));
         QTRY_COMPARE_WITH_TIMEOUT(w->formBrowser()->url(), QUrl::fromLocalFile(p.temp + "Out11.htm"), nv::test::DisplayBound);
         QCOMPARE(w->pageIndex(), int(TMF_Cod::PageStdInput));

@@ -59,6 +59,7 @@ const char* const FormHtml =
     "<a id=\"escaped\" href=\"form.htm?q=%7E&amp;r=%41b%2Bc+d\"><b id=\"inner\">escaped query</b></a>\n"
     "<a id=\"fragment\" href=\"form.htm?k=v%23w#part?x=1\">query and fragment</a>\n"
     "<a id=\"other\" href=\"other.htm\">other file</a>\n"
+    "<a id=\"gone\" href=\"gone.htm\">missing file</a>\n"
     "<a id=\"net\" href=\"http://127.0.0.1:9/page\">network</a></p>\n"
     "</body></html>\n";
 
@@ -551,6 +552,9 @@ private slots:
         QTest::newRow("quoted charset") << "print qq{Content-type: text/html; charset=\"UTF-8\"\\n\\n};"
                                         << QByteArray("text/html; charset=\"UTF-8\"") << "t=%C3%A9";
         QTest::newRow("no charset") << "print qq{Content-type: text/html\\n\\n};" << QByteArray("text/html") << "";
+        // What x-user-defined cannot encode goes as a character reference, as the header's page sends it.
+        QTest::newRow("x-user-defined site") << "print qq{Content-type: text/html; charset=x-user-defined\\n\\n};"
+                                             << QByteArray("text/html; charset=x-user-defined") << "t=%26%23233%3B";
     }
     void multiStep_stepFormSentInTheScriptsCharset()
     {
@@ -583,7 +587,10 @@ private slots:
         QVERIFY(server.listening());
         nv::HtmlView real;
         QVERIFY(showServedPage(real, server, "Step"));
-        QCOMPARE(evalJs(&real, "document.getElementById('t').value = '\u00e9'; document.characterSet").toString(), charset);
+        // (The page shown from a file holds x-user-defined decoded into UTF-8, and says so.)
+        const QString servedCharset =
+            evalJs(&real, "document.getElementById('t').value = '\u00e9'; document.characterSet").toString();
+        QCOMPARE(servedCharset == "x-user-defined" ? QString("UTF-8") : servedCharset, charset);
         QCOMPARE(evalJs(&real, "document.compatMode").toString(), quirks);   // the page keeps its mode
         evalJs(&real, "document.getElementById('s').click(); true");
         QTRY_VERIFY_WITH_TIMEOUT(server.received, nv::test::DisplayBound);
@@ -640,27 +647,46 @@ private slots:
         QCOMPARE(connections, 0);
     }
 
-    void linkOutsideTheDocument_isRefused_data()
+    // A plain link (no query: no request) to another local page is followed, as in a browser; one that
+    // cannot be followed leaves the form shown, and the status line says why.
+    void plainLink_localPageFollowed_elsewhereExplained_data()
     {
         QTest::addColumn<QString>("element");
-        QTest::newRow("other file") << "other";
-        QTest::newRow("network") << "net";
+        QTest::addColumn<QString>("shown");    // the file shown after the click ("" when the form stays)
+        QTest::addColumn<QString>("status");   // a part of the status line
+        QTest::newRow("other local page") << "other" << "/other.htm" << "";
+        QTest::newRow("missing file") << "gone" << "" << "there is no file ";
+        QTest::newRow("network") << "net" << "" << "http://127.0.0.1:9/page is not a local file";
     }
-    void linkOutsideTheDocument_isRefused()
+    void plainLink_localPageFollowed_elsewhereExplained()
     {
         QFETCH(QString, element);
+        QFETCH(QString, shown);
+        QFETCH(QString, status);
         FormPage f;
         QVERIFY(f.openForm());
         QSignalSpy refused(f.view, &HtmlView::navigationRefused);
-        QSignalSpy loads(f.view, &HtmlView::loadFinished);
         f.w->CapturedQuery = "<untouched>";
         f.click(element);
+        if (!shown.isEmpty()) {
+            QVERIFY(f.loaded(shown));
+            QCOMPARE(pageText(f.view), QString("other"));
+            QCOMPARE(refused.count(), 0);
+            QVERIFY(f.view->statusText().isEmpty());
+            // Back returns to the form, which still captures.
+            QTRY_VERIFY_WITH_TIMEOUT(f.w->item("TBXItem17")->isEnabled(), nv::test::DisplayBound);
+            f.w->item("TBXItem17")->click();
+            QVERIFY(f.loaded("/form.htm"));
+            f.click("query");
+            QTRY_COMPARE_WITH_TIMEOUT(f.w->CapturedQuery, QString("x=1?y=2"), nv::test::DisplayBound);
+            return;
+        }
         QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, nv::test::DisplayBound);
+        QVERIFY2(f.view->statusText().contains(status), qPrintable(f.view->statusText()));
+        QVERIFY(f.view->findChild<QWidget*>("BrowserStatus")->isVisible());
         // The page answers from the same document: the refused navigation loaded nothing.
         QCOMPARE(evalJs(f.view, "document.title").toString(), QString("Order form"));
         QVERIFY(f.view->url().toLocalFile().endsWith("/form.htm"));
-        for (const QList<QVariant>& load : loads)
-            QVERIFY(!load.value(0).toBool());   // only the refused attempt reports its end
         QCOMPARE(f.w->CapturedQuery, QString("<untouched>"));
         QVERIFY(!f.w->Timer1->isActive());
     }

@@ -152,6 +152,7 @@ private slots:
         QTest::keyClick(f.edit(), Qt::Key_Return);
         QCOMPARE(f.shownPage(), QString("print.htm"));
         QVERIFY(f.browser()->toPlainText().contains("Prints a string or a list of strings"));
+        QCOMPARE(f.browser()->documentTitle(), QString("print"));   // the page is titled by its function
         QVERIFY(!f.item("TBXItem37")->isEnabled());
         NV_EXPECT_SCREENSHOT(nv::test::sidePanel(), "perl_functions_print");
 

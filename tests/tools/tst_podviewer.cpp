@@ -15,7 +15,11 @@
 
 #include <sys/stat.h>
 
+#include <QImage>
+#include <QSignalSpy>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextBrowser>
 #include <QThread>
 
@@ -142,6 +146,52 @@ private slots:
         QVERIFY(item->click());
         QCOMPARE(f.headings(), QStringList{"1:SECOND"});
         QCOMPARE(f.viewer()->size(), QSize(500, 300));
+    }
+
+    // The page of a saved script resolves the names it holds against the script's folder (an image its
+    // POD shows stands beside it), not against the run folder the page is written into; a link to a part
+    // of the page stays on it.
+    void savedScript_pageNamesFilesBesideTheScript()
+    {
+        Fixture f;
+        QImage logo(43, 29, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        QVERIFY(logo.save(f.files + "/logo.png"));
+        QVERIFY(logo.scaled(7, 5).save(nv::tempFolder() + "logo.png"));   // the same name where the page is
+        const QString script = f.write("doc.pl", "#!/usr/bin/perl\n\n=head1 NAME\n\ndoc - shows a logo\n\n"
+                                                 "=for html <p><img src=\"logo.png\"></p>\n\n=cut\n\nprint 1;\n");
+        f.open(script);
+        f.podViewerClick();
+        QVERIFY2(f.messages().isEmpty(), qPrintable(f.messages().join(" | ")));
+        QVERIFY(f.browser()->toPlainText().contains("doc - shows a logo"));
+        QCOMPARE(f.browser()->document()->baseUrl(), QUrl::fromLocalFile(script));
+        const QVariant shown = f.browser()->document()->resource(QTextDocument::ImageResource, QUrl("logo.png"));
+        QImage image;
+        if (shown.canConvert<QImage>())
+            image = shown.value<QImage>();
+        else
+            image.loadFromData(shown.toByteArray());
+        QCOMPARE(image.size(), QSize(43, 29));
+
+        // A link to a part of the page (the index's first entry) keeps the page: it is not taken for
+        // the script's own file.
+        const QString before = f.browser()->toPlainText();
+        QTextCursor link = f.browser()->document()->find("NAME");
+        QVERIFY(!link.isNull());
+        QVERIFY(link.charFormat().isAnchor());
+        link.setPosition(link.selectionStart() + 1);
+        QSignalSpy clicked(f.browser(), &QTextBrowser::anchorClicked);
+        const QPoint at = f.browser()->cursorRect(link).center();
+        QTest::mouseClick(f.browser()->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.first().first().toUrl().toString(), QString("#NAME"));
+        QCOMPARE(f.browser()->toPlainText(), before);
+
+        // An untitled script's page stays where it was made.
+        QVERIFY(f.newScript("=head1 UNTITLED\n\n=cut\n") >= 0);
+        f.podViewerClick();
+        QCOMPARE(f.headings(), QStringList{"1:UNTITLED"});
+        QVERIFY(f.browser()->document()->baseUrl().isEmpty() || f.browser()->document()->baseUrl().toLocalFile().startsWith(nv::tempFolder()));
     }
 
     void scriptWithoutPod_saysSo_data()

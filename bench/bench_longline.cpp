@@ -85,7 +85,7 @@ KeyTimes typeKeys(QWidget* target, QWidget* viewport, int count)
         const int before = counter.paints;
         clock.start();
         bench::sendKey(target, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        while (counter.paints == before && clock.elapsed() < 60000)
+        while (counter.paints == before && clock.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         times.ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
@@ -169,6 +169,7 @@ bool queryPart(nv::Workbench& main)
     TMF_Cod* window = bench::openScript(main, 1, {QStringLiteral("print 1;")});
     if (!window)
         return false;
+    window->setPage(TMF_Cod::PageStdInput);
     window->show();
     settle();
     QString value;

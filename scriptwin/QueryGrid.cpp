@@ -229,8 +229,9 @@ void QueryGrid::setEditedQuery(const QString& text)
 
 bool QueryGrid::filterPaneKey(QEvent* event)
 {
-    if (!editingQueryString() || !paneShowsShortened()
-        || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+    // Keys only: the pane's other events come also while it is being destroyed.
+    if ((event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) || !editingQueryString()
+        || !paneShowsShortened())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);

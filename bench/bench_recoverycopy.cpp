@@ -1,9 +1,11 @@
 // The recovery copy of a 20 MB script while the user types in it: a key every 20 ms for six seconds,
 // the copy due 100 ms after a pause and at the latest a second after the first edit not yet kept, so
-// that several copies of the whole text are made while typing goes on. Reports the longest turn of
-// the event loop (the interface's thread) over that time, which must stay under 50 ms, how many copies
-// were written, and what the text taken as a string and encoded again (the former way) would cost the
-// interface's thread once.
+// that several copies of the whole text are made while typing goes on (each taken from the editor a
+// slice per turn of the event loop). Reports the longest turn of the event loop (the interface's thread)
+// over that time, which must stay under 50 ms, the most processor time the thread spent in one turn (what
+// the copy costs it, apart from waiting for a core on a loaded machine), how many copies were written,
+// and what the text taken at once, as bytes and as a string encoded again (the former ways), costs the
+// interface's thread.
 // Runs offscreen unless a platform is given; uses a private settings store and temporary folders.
 #include "BenchSupport.h"
 
@@ -131,6 +133,7 @@ int main(int argc, char** argv)
     std::printf("copies written while typing: %d; last copy %.1f MB\n", copies, double(finalSize) / (1024 * 1024));
     std::printf("longest turn of the interface's thread: %.1f ms (processor %.1f ms, waiting for a core %.1f ms); limit %.0f ms\n",
                 meter.longestMs(), meter.longestBlockCpuMs(), meter.longestBlockWaitMs(), LimitMs);
+    std::printf("most processor time of the interface's thread in one turn: %.1f ms\n", meter.longestCpuMs());
     const bool ok = meter.longestMs() < LimitMs && (noCopies || (copies > 0 && finalSize >= ScriptBytes + keys));
     std::printf("%s\n", ok ? "PASS" : "FAIL");
     window->ScriptModified = false;

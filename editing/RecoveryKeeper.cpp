@@ -6,6 +6,7 @@
 #include "platform/NativePath.h"
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
+#include "editor/TextSnapshot.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <QDateTime>
@@ -61,7 +62,12 @@ RecoveryKeeper::RecoveryKeeper(ScriptSlotTable& slotTable, const RecoveryState& 
     connect(&timer_, &QTimer::timeout, this, &RecoveryKeeper::keepEdited);
 }
 
-RecoveryKeeper::~RecoveryKeeper() = default;
+RecoveryKeeper::~RecoveryKeeper()
+{
+    for (TextSnapshot* running : std::as_const(snapshots_))
+        if (running)
+            running->cancel();
+}
 
 void RecoveryKeeper::setDelays(int idle, int max)
 {
@@ -114,6 +120,36 @@ bool RecoveryKeeper::keepWindow(TMF_Cod* window, std::function<void(bool)> done)
     const ScriptSlot* slot = slotOf(slots_, window);
     if (!slot || !window->editor() || !window->ScriptModified)
         return false;
+    // The text's bytes as the editor holds them (one copy of memory): the copy's file is put together
+    // and written on the writer's thread.
+    post(window, window->editor()->wholeTextBytes(), std::move(done));
+    return true;
+}
+
+void RecoveryKeeper::keepWindowInSlices(TMF_Cod* window)
+{
+    const ScriptSlot* slot = slotOf(slots_, window);
+    if (!slot || !window->editor() || !window->ScriptModified)
+        return;
+    const quint64 serial = serialOf(window);
+    if (snapshots_.value(serial))
+        return;   // the copy under way takes the edits made meanwhile too
+    // The text is taken a slice per turn of the event loop, so that a script of any size costs this
+    // thread a few milliseconds at a time; the copy is the text as it stands when the last slice is taken.
+    QPointer<TMF_Cod> w(window);
+    snapshots_[serial] = TextSnapshot::take(window->editor(), [this, w, serial](QByteArray text) {
+        snapshots_.remove(serial);
+        // Saved, closed or given up meanwhile: its copy went with that (a modified text again is taken
+        // here as it is now); the program's end writes its own copies.
+        if (!w || state_.final || !slotOf(slots_, w) || !w->ScriptModified)
+            return;
+        post(w, std::move(text), {});
+    });
+}
+
+void RecoveryKeeper::post(TMF_Cod* window, QByteArray text, std::function<void(bool)> done)
+{
+    const ScriptSlot* slot = slotOf(slots_, window);
     ScriptEditor* editor = window->editor();
     RecoveryCopy copy;
     copy.path = slots_.PathOfSlot(slot->index());
@@ -124,13 +160,9 @@ bool RecoveryKeeper::keepWindow(TMF_Cod* window, std::function<void(bool)> done)
     copy.stamp = scriptStamp(editor);
     copy.pathBytes = copy.stamp.valid ? nativePath(copy.path) : copy.path.toUtf8();
     copy.savedMs = QDateTime::currentMSecsSinceEpoch();
-    // The text's bytes as the editor holds them (one copy of memory): the copy's file is put together
-    // and written on the writer's thread, so a large script costs this thread next to nothing.
-    const QByteArray text = editor->wholeTextBytes();
     window->setProperty(EditedProperty, false);
     window->setProperty(KeptProperty, true);
     writer_.keep(serialOf(window), recoveryFolders(), copy.scriptKey(), recoveryCopyHeader(copy), text, std::move(done));
-    return true;
 }
 
 void RecoveryKeeper::keepEdited()
@@ -147,7 +179,7 @@ void RecoveryKeeper::keepEdited()
             continue;
         if (window->ScriptModified) {
             if (window->property(EditedProperty).toBool())
-                keepWindow(window);
+                keepWindowInSlices(window);
         } else if (window->property(KeptProperty).toBool()) {
             discard(window);   // the text went back to the file's by a way that kept no copy
         }
@@ -158,6 +190,10 @@ int RecoveryKeeper::keepAll(int timeoutMs)
 {
     timer_.stop();
     firstPendingMs_ = 0;
+    for (TextSnapshot* running : std::as_const(snapshots_))
+        if (running)
+            running->cancel();   // the copies are taken whole now
+    snapshots_.clear();
     auto written = std::make_shared<std::atomic<int>>(0);
     for (const ScriptSlot& s : slots_.scriptSlots())
         if (s.SlotInUse)
@@ -176,6 +212,8 @@ void RecoveryKeeper::discard(TMF_Cod* window)
         return;
     window->setProperty(EditedProperty, false);
     window->setProperty(KeptProperty, false);
+    if (TextSnapshot* running = snapshots_.take(serialOf(window)))
+        running->cancel();
     writer_.discard(serialOf(window));
 }
 

@@ -8,6 +8,7 @@
 // they cannot be kept): one line on standard error and, while the program has its display, a box.
 #include "editing/RecoveryWriter.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -17,6 +18,7 @@ class TMF_Cod;
 namespace nv {
 
 struct RecoveryState;
+class TextSnapshot;
 class ScriptSlotTable;
 
 // One for each main window (its editing layer's recovery state holds it): the script windows of that
@@ -44,7 +46,10 @@ public:
 private:
     quint64 serialOf(TMF_Cod* window);
     void edited(TMF_Cod* window);
+    // The window's copy from its whole text now (the program's end) or taken in slices (while it runs).
     bool keepWindow(TMF_Cod* window, std::function<void(bool)> done = {});
+    void keepWindowInSlices(TMF_Cod* window);
+    void post(TMF_Cod* window, QByteArray text, std::function<void(bool)> done);
     void report(const RecoveryWriter::Report& report);
 
     ScriptSlotTable& slots_;
@@ -52,6 +57,7 @@ private:
     quint64 nextSerial_ = 1;
     qint64 firstPendingMs_ = 0;   // when the oldest edit not yet kept was made (0: none)
     QTimer timer_;
+    QHash<quint64, QPointer<TextSnapshot>> snapshots_;   // the copies being taken, by window
     RecoveryWriter writer_;
 };
 

@@ -1,4 +1,5 @@
 #include "editor/PerlLexer.h"
+#include "editor/LongLines.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QTimer>
@@ -239,6 +240,7 @@ void PerlLexer::setColorSyntax(bool on)
 
 void PerlLexer::pushStyles()
 {
+    defineLongLineRestStyle(editor());
     const int n = int(m_scheme.fontTable.size());
     for (int i = 0; i <= n; ++i) {
         const int style = i < n ? styleForIndex(i) : kStyleDefault;
@@ -264,6 +266,7 @@ void PerlLexer::setEditor(QsciScintilla* ed)
 {
     if (editor()) disconnect(editor(), &QsciScintillaBase::SCN_MODIFIED, this, &PerlLexer::onModified);
     QsciLexerCustom::setEditor(ed);
+    defineLongLineRestStyle(ed);
     m_validTo = 0;
     m_dirtyEnd = 0;
     m_pendingTo = 0;
@@ -1004,8 +1007,11 @@ void PerlLexer::styleLines(int line, int stopPos)
         const int contentEnd = j;
         if (j < n && text[j] == '\r') ++j;
         if (j < n && text[j] == '\n') ++j;
-        state = m_colorSyntax ? lexLine(text + i, contentEnd - i, state, styles + i) : 0;
-        if (!m_colorSyntax) std::memset(styles + i, m_t->text, size_t(contentEnd - i));
+        // A long line is lexed as far as it is shown; its unseen rest takes the style of its own.
+        const int shown = shownLineBytes(text + i, contentEnd - i);
+        state = m_colorSyntax ? lexLine(text + i, shown, state, styles + i) : 0;
+        if (!m_colorSyntax) std::memset(styles + i, m_t->text, size_t(shown));
+        std::memset(styles + i + shown, LongLineRestStyle, size_t(contentEnd - i - shown));
         int eolStyle = m_t->text;
         if (state > 0 && state <= int(m_t->ranges.size())) eolStyle = m_t->ranges[size_t(state - 1)].style;
         else if (state == kPodState || state == kDataState) eolStyle = m_t->comment;

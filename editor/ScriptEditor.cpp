@@ -3,6 +3,7 @@
 // ScriptEditorMarkers.cpp.
 #include "editor/ScriptEditor.h"
 #include "editor/LineEnds.h"
+#include "editor/LongLines.h"
 #include "editor/PlainAccessible.h"
 
 #include <Qsci/qscicommand.h>
@@ -119,6 +120,7 @@ ScriptEditor::ScriptEditor(QWidget *parent)
     reserveKeys({});
     applyOverwrite(g_overwrite);
 
+    guardLongLines(this);
     sci(SCI_SETMODEVENTMASK, QuietModEvents);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
@@ -255,6 +257,7 @@ void ScriptEditor::loadUtf8(const QByteArray &bytes)
     sci(SCI_SETUNDOCOLLECTION, collecting ? 1 : 0);
     sci(SCI_EMPTYUNDOBUFFER);
     sci(SCI_SETSAVEPOINT);
+    markLongLines(this);   // before the caret is placed: that lays out its line
     sci(SCI_GOTOPOS, 0);
     m_loading = false;
     m_editPending = false;
@@ -376,6 +379,7 @@ void ScriptEditor::onModified(int type, long position, const char *text, long le
         sci(SCI_SETMODEVENTMASK, QuietModEvents | SC_MOD_INSERTTEXT);
     if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
+    emit textAboutToChange(position);
     if ((type & SC_MOD_BEFOREDELETE) && !m_loading)
         breakPointsBeforeDelete(position, length);
     if (m_loading || m_editPending)
@@ -544,6 +548,7 @@ void ScriptEditor::applyPlainStyles()
     SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, m_textColor);
     SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, m_backgroundColor);
     sci(SCI_STYLECLEARALL);
+    defineLongLineRestStyle(this);
     applyMarginLook();
 }
 
@@ -579,6 +584,7 @@ void ScriptEditor::setBackgroundColor(const QColor &color)
 void ScriptEditor::setHighlighter(QsciLexer *lexer)
 {
     setLexer(lexer);
+    defineLongLineRestStyle(this);
     if (lexer)
         applyMarginLook();
     else

@@ -222,6 +222,8 @@ public:
 
 signals:
     void textEdited();                          // every change of the text except loadText
+    // Just before any change of the text, loads included: the byte position from which on it changes.
+    void textAboutToChange(long position);
     void textModifiedChanged(bool modified);
     void undoAvailableChanged(bool available);
     void redoAvailableChanged(bool available);

@@ -4,10 +4,12 @@
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/PlainTextBox.h"
 #include "scriptwin/QueryCellDelegate.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -74,6 +76,7 @@ void QueryGrid::attachGrid()
     viewport_ = g->viewport();
     g->installEventFilter(this);
     g->viewport()->installEventFilter(this);
+    pane_->installEventFilter(this);
     connect(g, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!updating_ && item->column() != ColComponent)
             MLStringGrid1SetEditText(item->row() + 1);
@@ -213,6 +216,48 @@ void QueryGrid::BuildQueryString(bool markModified)
     pane_->setUpdatesEnabled(true);
 }
 
+void QueryGrid::setEditedQuery(const QString& text)
+{
+    // A long query string is one piece here too (as in a grid cell): laid out whole at every key, a line
+    // of a few hundred kilobytes would stop the program for seconds at each one.
+    const bool shortened = isLongText(text);
+    if (shortened)
+        query_ = text;
+    pane_->setReadOnly(shortened);
+    pane_->setPlainText(shortened ? shownText(text) : text);
+}
+
+bool QueryGrid::filterPaneKey(QEvent* event)
+{
+    // Keys only: the pane's other events come also while it is being destroyed.
+    if ((event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) || !editingQueryString()
+        || !paneShowsShortened())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool typed = mods == Qt::NoModifier && !key->text().isEmpty() && key->text().at(0).isPrint();
+    const bool erased = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+    const bool copied = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut);
+    const bool pasted = key->matches(QKeySequence::Paste);
+    if (!typed && !erased && !copied && !pasted)
+        return false;
+    event->accept();
+    if (event->type() == QEvent::ShortcutOverride)
+        return true;   // the pane's own, read-only as it is
+    if (copied)
+        QGuiApplication::clipboard()->setText(query_);
+    if (key->matches(QKeySequence::Copy))
+        return true;
+    QString replacement;
+    if (pasted)
+        replacement = pastedText(QGuiApplication::clipboard()->mimeData()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    else if (typed)
+        replacement = key->text();
+    setEditedQuery(replacement);
+    pane_->moveCursor(QTextCursor::End);
+    return true;
+}
+
 bool QueryGrid::paneShowsShortened() const
 {
     const QPlainTextEdit* pane = pane_.ifBuilt();
@@ -240,22 +285,22 @@ void QueryGrid::MLStringGrid1SetEditText(int row)
 bool QueryGrid::takesLineBreak(int row, int column, bool shifted) const
 {
     // A key never holds a line break, a comment (never sent) always may; a value does where its row
-    // already shows several lines (a scrolling text box, a tall row, a value with a line break), or
-    // when Shift asks for one. Elsewhere the line break would be sent as %0D%0A in the key or value.
+    // shows several lines (a scrolling text box, a tall row), or when Shift asks for one. Elsewhere the
+    // line break would be sent as %0D%0A in the key or value, unseen in a row of one line (also where
+    // the value already holds one).
     if (column == ColComment)
         return true;
     if (column != ColValue)
         return false;
-    return shifted || cell(row, ColComponent) == ScrollingTextBox || rowHeight(row) >= TallRowHeight
-           || cell(row, column).contains(QLatin1Char('\n'));
+    return shifted || cell(row, ColComponent) == ScrollingTextBox || rowHeight(row) >= TallRowHeight;
 }
 
 void QueryGrid::growRowForEnter(int row, int column)
 {
     if (column != ColValue && column != ColComment)
         return;
-    if (rowHeight(row) < TallRowHeight
-        && (cell(row, ColComponent) == ScrollingTextBox || column == ColComment))
+    // The row shows the line break that goes in (Shift+Return in the value of a one-line row too).
+    if (rowHeight(row) < TallRowHeight)
         setRowHeight(row, TallRowHeight);
     if (!editingQueryString())
         BuildQueryString(true);
@@ -430,6 +475,8 @@ void QueryGrid::forwardKey(QKeyEvent* key)
 
 bool QueryGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (pane_.ifBuilt() == watched)
+        return filterPaneKey(event);
     if (watched == viewport_) {
         if (event->type() == QEvent::MouseButtonRelease) {
             // The cell editor is always shown: a click on the current cell opens it too.

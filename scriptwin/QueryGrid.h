@@ -127,6 +127,10 @@ private:
     void saveQueryStringAs(int writeError);
     // The pane shows the long query built from the rows shortened (query::shownText).
     bool paneShowsShortened() const;
+    // Edit Query String: the pane takes the text to edit; a long one is held whole beside it and shown
+    // shortened, and the keys that replace, copy or cut it take it whole (filterPaneKey).
+    void setEditedQuery(const QString& text);
+    bool filterPaneKey(QEvent* event);
 
     TMF_Cod* w_;
     // The window's grid and query-string pane: made when first asked for (the commands are bound at

@@ -153,9 +153,8 @@ void QueryGrid::EditQueryStringClick()
         // Direct editing: the grid neither edits nor moves rows; the pane is editable.
         grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid_->verticalHeader()->setSectionsMovable(false);
-        pane_->setReadOnly(false);
-        if (paneShowsShortened())
-            pane_->setPlainText(query_);   // edited whole
+        // A long query stays shortened, held whole beside the pane (setEditedQuery).
+        pane_->setReadOnly(paneShowsShortened());
         pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
         pane_->setPalette(pal);
         pane_->moveCursor(QTextCursor::Start);
@@ -244,7 +243,7 @@ void QueryGrid::OpenQueryStringClick()
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (t.endsWith(QLatin1Char('\n')))
         t.chop(1);
-    pane_->setPlainText(t);
+    setEditedQuery(t);
     w_->QueryStringFileName = path;
 }
 

@@ -8,6 +8,7 @@
 #include "forms/ScriptWindowCommands.h"
 #include "platform/CommandTable.h"
 #include "editor/PlainAccessible.h"
+#include "editor/LongLines.h"
 #include "editor/ScriptEditor.h"
 
 #include <Qsci/qscilexerhtml.h>
@@ -108,6 +109,8 @@ QsciScintilla* textPane(const char* name, QWidget* parent, bool readOnly)
     // lines on screen are kept while their text stays.
     nv::usePlainAccessible(e);
     e->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
+    // A line of megabytes (an input file, a page's source) is shown as far as a pane lays it out at once.
+    nv::guardLongLines(e);
     return e;
 }
 

@@ -496,6 +496,44 @@ private slots:
         }
     }
 
+    // A line break asked for by Shift+Return in the value of a one-line row is shown: the row grows, and
+    // Return then goes on in a row that shows its lines. A one-line row never takes an unseen line break
+    // from Return, also where its value holds one already (a query file of an older layout).
+    void shiftReturnInAOneLineValue_showsItsLines()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTableWidget* g = w->queryGrid();
+        clickCell(g, 0, 1);
+        type(g, "name");
+        key(g, Qt::Key_Tab);
+        type(g, "a");
+        QCOMPARE(g->rowHeight(0), SingleRowHeight);
+        key(g, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(g->rowHeight(0), TallRowHeight);
+        type(g, "b");
+        key(g, Qt::Key_Return);
+        QVERIFY(cellEditor(g));
+        type(g, "c");
+        key(g, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!cellEditor(g));
+        QCOMPARE(text(g, 0, 2), QString("a\r\nb\r\nc"));
+        QCOMPARE(g->rowHeight(0), TallRowHeight);
+
+        QueryRows rows = emptyRows();
+        rows[1] = {OneLineTextBox, "k", "x\r\ny", ""};
+        QueryGrid::of(w)->setRows(rows);
+        g->setRowHeight(1, SingleRowHeight);
+        clickCell(g, 1, 2);
+        QVERIFY(cellEditor(g));
+        key(g, Qt::Key_End, Qt::ControlModifier);
+        type(g, "z");
+        key(g, Qt::Key_Return);
+        QVERIFY(!cellEditor(g));
+        QCOMPARE(text(g, 1, 2), QString("x\r\nyz"));
+        QCOMPARE(g->rowHeight(1), SingleRowHeight);
+    }
+
     void enterMakesANewLineAndCtrlEnterEndsTheEdit()
     {
         Program p;

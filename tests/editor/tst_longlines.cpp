@@ -1,0 +1,179 @@
+// A line of megabytes in the script editor and in the text panes: the pane shows its first part and
+// leaves the rest unseen (a style that takes no room), so the line is never measured whole; the text
+// keeps every byte of it, typing in it and around it works, and a line that becomes short again is
+// shown whole.
+#include <QtTest>
+
+#include "editor/LongLines.h"
+#include "editor/PerlLexer.h"
+#include "editor/ScriptEditor.h"
+
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <memory>
+
+using SB = QsciScintillaBase;
+
+namespace {
+
+constexpr int LongBytes = 3 * 1024 * 1024;
+
+// Three lines: a short one, one of LongBytes (multi-byte characters where `wide`, so that one of them
+// stands across the bound), a short one.
+QByteArray threeLines(bool wide)
+{
+    QByteArray text = "print 1;\nmy $s = '";
+    const QByteArray piece = wide ? QByteArray("caf\xc3\xa9\xe2\x82\xac ") : QByteArray("word, $x{'k'} ");
+    while (text.size() < LongBytes)
+        text += piece;
+    text += "';\nprint 2;\n";
+    return text;
+}
+
+int styleAt(const QsciScintilla* pane, long pos)
+{
+    return int(pane->SendScintilla(SB::SCI_GETSTYLEAT, static_cast<unsigned long>(pos))) & 0xFF;   // a signed byte
+}
+long lineStart(const QsciScintilla* pane, int line)
+{
+    return pane->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+}
+long lineEnd(const QsciScintilla* pane, int line)
+{
+    return pane->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+}
+QByteArray paneBytes(const QsciScintilla* pane)
+{
+    const long length = pane->SendScintilla(SB::SCI_GETLENGTH);
+    QByteArray bytes(length + 1, '\0');
+    pane->SendScintilla(SB::SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
+    bytes.chop(1);
+    return bytes;
+}
+
+// Where the shown part of line 1 ends: at the bound, or before it when a character stands across it.
+long restStart(const QsciScintilla* pane)
+{
+    const QByteArray bytes = paneBytes(pane);
+    const long start = lineStart(pane, 1);
+    return start + nv::shownLineBytes(bytes.constData() + start, int(lineEnd(pane, 1) - start));
+}
+
+// The kinds of pane: the script editor with the Perl highlighter, a plain text pane, a pane with the
+// HTML highlighter (the form's source, the output).
+std::unique_ptr<QsciScintilla> makePane(const QString& kind)
+{
+    if (kind == "script") {
+        auto editor = std::make_unique<nv::ScriptEditor>();
+        editor->setHighlighter(new nv::PerlLexer(editor.get()));
+        return editor;
+    }
+    auto pane = std::make_unique<QsciScintilla>();
+    pane->setUtf8(true);
+    if (kind == "html")
+        pane->setLexer(new QsciLexerHTML(pane.get()));
+    nv::guardLongLines(pane.get());
+    return pane;
+}
+
+void load(QsciScintilla* pane, const QByteArray& text)
+{
+    if (auto* editor = qobject_cast<nv::ScriptEditor*>(pane))
+        editor->loadUtf8(text);
+    else
+        pane->setText(QString::fromUtf8(text));
+}
+
+} // namespace
+
+class LongLinesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void longLine_isShownInPartAndHeldWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("wide");
+        for (const char* kind : {"script", "text", "html"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, ASCII").arg(kind))) << QString(kind) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, multi-byte").arg(kind))) << QString(kind) << true;
+        }
+    }
+    void longLine_isShownInPartAndHeldWhole()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, wide);
+        const QByteArray text = threeLines(wide);
+        std::unique_ptr<QsciScintilla> pane = makePane(kind);
+        pane->resize(600, 300);
+        load(pane.get(), text);
+        pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
+        pane->grab();   // painted: what a paint styles is styled
+
+        QCOMPARE(paneBytes(pane.get()), text);
+        QCOMPARE(pane->SendScintilla(SB::SCI_STYLEGETVISIBLE, static_cast<unsigned long>(nv::LongLineRestStyle)), 0L);
+        const long rest = restStart(pane.get());
+        QVERIFY(rest - lineStart(pane.get(), 1) <= nv::LongLineShownBytes);
+        QVERIFY(rest - lineStart(pane.get(), 1) > nv::LongLineShownBytes - 4);
+        QVERIFY((static_cast<unsigned char>(paneBytes(pane.get()).at(rest)) & 0xC0) != 0x80);   // no character cut
+        QVERIFY(styleAt(pane.get(), rest - 1) != nv::LongLineRestStyle);
+        QCOMPARE(styleAt(pane.get(), rest), nv::LongLineRestStyle);
+        QCOMPARE(styleAt(pane.get(), lineEnd(pane.get(), 1) - 1), nv::LongLineRestStyle);
+        QVERIFY(styleAt(pane.get(), lineStart(pane.get(), 2)) != nv::LongLineRestStyle);
+        // The pane is no wider than its shown text: the scroll width was never the whole line's.
+        QVERIFY(pane->SendScintilla(SB::SCI_POINTXFROMPOSITION, 0UL, lineEnd(pane.get(), 1))
+                < pane->SendScintilla(SB::SCI_TEXTWIDTH, 32UL, "W") * nv::LongLineShownBytes * 4);
+
+        // Typed at the line's start and inside its unseen part: the text keeps every byte, the rest stays unseen.
+        pane->setFocus();
+        pane->SendScintilla(SB::SCI_GOTOPOS, static_cast<unsigned long>(lineStart(pane.get(), 1)));
+        QTest::keyClicks(pane.get(), "ab");
+        const long inside = lineEnd(pane.get(), 1) - 10;
+        pane->SendScintilla(SB::SCI_GOTOPOS, static_cast<unsigned long>(inside));
+        QTest::keyClicks(pane.get(), "cd");
+        pane->grab();
+        QByteArray expected = text;
+        expected.insert(int(inside - 2), "cd");   // "ab" came before it
+        expected.insert(int(lineStart(pane.get(), 1)), "ab");
+        QCOMPARE(paneBytes(pane.get()), expected);
+        QCOMPARE(styleAt(pane.get(), restStart(pane.get())), nv::LongLineRestStyle);
+        QCOMPARE(styleAt(pane.get(), inside + 1), nv::LongLineRestStyle);
+        QCOMPARE(styleAt(pane.get(), lineEnd(pane.get(), 1) - 1), nv::LongLineRestStyle);
+
+        // Made short again, the line is shown whole.
+        const long cutFrom = lineStart(pane.get(), 1) + 100;
+        pane->SendScintilla(SB::SCI_DELETERANGE, static_cast<unsigned long>(cutFrom), lineEnd(pane.get(), 1) - cutFrom);
+        pane->SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(cutFrom), "';");
+        pane->grab();
+        QCOMPARE(lineEnd(pane.get(), 1) - lineStart(pane.get(), 1), 102L);
+        for (long pos = lineStart(pane.get(), 1); pos < lineEnd(pane.get(), 1); ++pos)
+            QVERIFY2(styleAt(pane.get(), pos) != nv::LongLineRestStyle, qPrintable(QString::number(pos - lineStart(pane.get(), 1))));
+    }
+
+    // The highlighter attached again (Options, the highlighting switch) resets every style: the unseen
+    // part stays unseen.
+    void highlighterChanged_restStaysUnseen()
+    {
+        QsciScintilla pane;
+        pane.setUtf8(true);
+        nv::guardLongLines(&pane);
+        auto* html = new QsciLexerHTML(&pane);
+        pane.setLexer(html);
+        pane.resize(600, 300);
+        pane.setText(QString::fromUtf8(threeLines(false)));
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        pane.setLexer(nullptr);
+        pane.grab();
+        QCOMPARE(pane.SendScintilla(SB::SCI_STYLEGETVISIBLE, static_cast<unsigned long>(nv::LongLineRestStyle)), 0L);
+        QCOMPARE(styleAt(&pane, lineEnd(&pane, 1) - 1), nv::LongLineRestStyle);
+        pane.setLexer(html);
+        pane.grab();
+        QCOMPARE(pane.SendScintilla(SB::SCI_STYLEGETVISIBLE, static_cast<unsigned long>(nv::LongLineRestStyle)), 0L);
+        QCOMPARE(styleAt(&pane, lineEnd(&pane, 1) - 1), nv::LongLineRestStyle);
+    }
+};
+
+QTEST_MAIN(LongLinesTest)
+#include "tst_longlines.moc"

@@ -54,6 +54,7 @@ const Allowance Allowed[] = {
     {"platform/AtomicWrite.cpp", "rename over a file", "the writer"},
     {"platform/AtomicWrite.cpp", "link into place", "the writer (new files only)"},
     {"platform/UserTextFile.cpp", "writeFileAtomically", "the user's files' reader and writer"},
+    {"platform/UserTextFile.cpp", "AtomicFileWriter", "the user's files' reader and writer"},
     // Streams a run's output of any size through the one writer, a piece at a time.
     {"scriptwin/StdOutputPage.cpp", "AtomicFileWriter", "the Std. Output page's Save"},
     // The program's own files, in its own folders.

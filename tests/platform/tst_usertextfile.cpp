@@ -418,7 +418,10 @@ private slots:
         QFETCH(bool, inPlace);
         if (::geteuid() != 0)
             QSKIP("only root can become the users of this test");
-        QTemporaryDir base;
+        // In the system's shared temporary folder: the test's own temporary folder may be private to root.
+        QTemporaryDir base(QStringLiteral("/tmp/nv-users-XXXXXX"));
+        if (!base.isValid())
+            QSKIP("no folder can be made in /tmp");
         QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
         const QString folder = base.path() + "/team";
         QVERIFY(QDir().mkdir(folder));

@@ -237,6 +237,7 @@ const bool assembled = [] {
     assembly.afterStart = [] {
         if (nv::EditingSubsystem* editing = liveEditing())
             nv::OfferRecoveredScripts(*editing);
+        nv::OfferKeptSaveCopies();   // and the whole text of saves that did not finish
     };
     return true;
 }();

@@ -5,12 +5,16 @@
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "editing/RecoveryKeeper.h"
+#include "platform/AtomicWrite.h"
+#include "platform/ErrorBox.h"
 #include "platform/NativePath.h"
+#include "platform/OwnFiles.h"
 #include "platform/PathRules.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/TempFolder.h"
 #include "platform/TerminationSignals.h"
+#include "platform/UserTextFile.h"
 #include "scriptwin/ScriptWindow.h"
 
 #include <QCoreApplication>
@@ -18,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
+#include <QMap>
 #include <QThread>
 
 #include <algorithm>
@@ -291,6 +297,44 @@ void OfferRecoveredScripts(EditingSubsystem& editing)
             for (const RecoveryCopy& c : group)
                 retireRecoveryCopy(c.file);
         }
+    }
+}
+
+void OfferKeptSaveCopies()
+{
+    QMap<QString, QList<KeptCopy>> byFile;   // oldest first within each file
+    QStringList order;
+    for (const KeptCopy& kept : keptCopies()) {
+        if (!byFile.contains(kept.target))
+            order.append(kept.target);
+        byFile[kept.target].append(kept);
+    }
+    for (const QString& target : order) {
+        const QList<KeptCopy>& copies = byFile[target];
+        const KeptCopy& newest = copies.last();
+        const int answer = prompts().message(
+            target + QStringLiteral(" was not saved whole (") + QLocale::system().toString(newest.kept, QLocale::ShortFormat)
+                + QStringLiteral("): the file holds part of the new text and part of the old one. The whole new text was "
+                                 "kept in ")
+                + newest.copy
+                + QStringLiteral(".\r\nWrite it into the file now?\r\n(No discards the copy; Cancel keeps it for the next start.)"),
+            Prompts::Icon::Question, Prompts::Yes | Prompts::No | Prompts::Cancel);
+        if (answer == Prompts::Yes) {
+            QByteArray bytes;
+            QString error;
+            if (!readOwnFile(newest.copy, &bytes, &error)) {
+                showError(cannotSaveText(target, error));
+                continue;
+            }
+            if (error = writeUserFile(target, bytes); !error.isEmpty()) {
+                showError(cannotSaveText(target, error));
+                continue;
+            }
+        } else if (answer != Prompts::No) {
+            continue;
+        }
+        for (const KeptCopy& kept : copies)
+            discardKeptCopy(kept);
     }
 }
 

@@ -44,6 +44,13 @@ void setRecoveryDelaysForTest(int idleMs, int maxMs);
 // keeps it for the next start.)". Stops when every slot is taken.
 void OfferRecoveredScripts(EditingSubsystem& editing);
 
+// Offers back the copies a failed write into a file kept (platform/AtomicWrite.h), newest of each file,
+// one question each: "<file> was not saved whole (<when>): the file holds part of the new text and part
+// of the old one. The whole new text was kept in <copy>.\r\nWrite it into the file now?\r\n(No discards
+// the copy; Cancel keeps it for the next start.)". Yes writes it through the one writer (a failure is
+// shown and the copy kept); No discards that file's copies.
+void OfferKeptSaveCopies();
+
 // What the recovery keeps for one program.
 struct RecoveryState {
     RecoveryState();

@@ -72,8 +72,16 @@ bool writeSlotFile(const ScriptSlotTable& slotTable, const ScriptSlot& slot, con
     TrimCaretLineEnd(window->editor());
     ScriptEditor* editor = window->editor();
     const QByteArray bytes = scriptBytes(editor->wholeText(), format, editor->lineEndFormat());
-    const QString error = writeUserFile(path, bytes);
+    FileLeft left = FileLeft::Untouched;
+    const QString error = writeUserFile(path, bytes, &left);
     if (!error.isEmpty()) {
+        // A failed write into the file itself moved its time, or left part of the new text in it: that was
+        // this save, and the next one must not take it for another program's change.
+        if (left != FileLeft::Untouched && path == slotTable.PathOfSlot(slot.index())) {
+            FileStamp now = fileStamp(path);
+            now.digest = left == FileLeft::OldBytes ? scriptStamp(editor).digest : QByteArray();
+            setScriptStamp(editor, now);
+        }
         showError(cannotSaveText(path, error));
         return false;
     }

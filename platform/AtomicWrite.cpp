@@ -6,9 +6,11 @@
 #include "platform/TempFolder.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +19,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -28,6 +31,7 @@ qint64 g_failAfterBytes = -1;
 qint64 g_killAfterBytes = -1;
 qint64 g_inPlaceFailAfterBytes = -1;
 bool g_folderRefusesNewFiles = false;
+bool g_reserveSpace = true;
 
 QString& copyFolderOverride()
 {
@@ -89,6 +93,47 @@ bool carriesMark(int fd, const QByteArray& baseName)
     QByteArray value(baseName.size() + 1, '\0');
     const ssize_t n = ::fgetxattr(fd, AtomicWriteMarker, value.data(), size_t(value.size()));
     return n == baseName.size() && value.left(n) == baseName;
+}
+
+// Makes a new file, open for reading and writing, at a name of the form "<prefix>XXXXXX" (the X replaced
+// by letters and digits) without following a link. mode is given to the kernel, which applies the umask
+// (or the folder's default access list) exactly as to any new file; the process's umask is never
+// switched. The descriptor, or -1 with errno.
+int createUniqueFile(QByteArray& name, mode_t mode)
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const qsizetype start = name.size() - TemporaryLetters;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (qsizetype i = start; i < name.size(); ++i)
+            name[i] = Letters[QRandomGenerator::system()->bounded(int(sizeof Letters - 1))];
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// True when the file carries an access list beyond its mode bits (other users or groups named in it):
+// a new file would not have it.
+bool hasAccessList(const QByteArray& path)
+{
+    return ::getxattr(path.constData(), "system.posix_acl_access", nullptr, 0) > 0;
+}
+
+// The note beside a kept copy: the file the copy belongs to.
+QByteArray keptCopyNote(const QByteArray& copy)
+{
+    return copy + ".path";
+}
+
+// Removes the copies an earlier failed write into target kept: the file now holds newer text.
+void removeKeptCopiesOf(const QByteArray& target)
+{
+    for (const KeptCopy& kept : keptCopies()) {
+        if (nativePath(kept.target) == target)
+            discardKeptCopy(kept);
+    }
 }
 
 // Removes the temporaries that killed writes of folder/baseName left: plain files of ours that carry our
@@ -194,24 +239,36 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, const AtomicWriteOptions
     oldUid_ = old.st_uid;
     oldGid_ = old.st_gid;
 
-    // A user's file that a renamed file cannot stand for: one with other names (hard links), which
-    // would part from it, or one in a folder that refuses a new file. It is written into itself.
-    const bool mayWriteInPlace = options_.fixedMode == 0 && replacing_ && S_ISREG(old.st_mode);
-    if (mayWriteInPlace && old.st_nlink > 1) {
+    // A user's file that a renamed file cannot stand for is written into itself (see inPlaceCopyFolder):
+    // one with other names (hard links), which would part from it, or with an access list a new file
+    // would not carry.
+    mayWriteInPlace_ = options_.fixedMode == 0 && replacing_ && S_ISREG(old.st_mode);
+    if (mayWriteInPlace_ && (old.st_nlink > 1 || hasAccessList(target_))) {
         openInPlaceCopy();
         return;
     }
     temp_ = folder_ + (folder_.endsWith('/') ? "" : "/") + "." + baseName_ + TemporaryInfix
         + QByteArray(TemporaryLetters, 'X');
-    fd_ = g_folderRefusesNewFiles ? (errno = EACCES, -1) : ::mkostemp(temp_.data(), O_CLOEXEC);
+    // A replacement is private while it is written (it gets the file's own mode at the commit); a new
+    // file is made with the mode any new file of the user's gets.
+    const mode_t createMode = replacing_ || options_.fixedMode != 0 ? 0600 : 0666;
+    fd_ = g_folderRefusesNewFiles ? (errno = EACCES, -1) : createUniqueFile(temp_, createMode);
     if (fd_ < 0) {
         const int e = errno;
         temp_.clear();
-        if (mayWriteInPlace && (e == EACCES || e == EPERM)) {
+        // A folder that refuses a new file (one the user may not write).
+        if (mayWriteInPlace_ && (e == EACCES || e == EPERM)) {
             openInPlaceCopy();
             return;
         }
         fail(e);
+        return;
+    }
+    // An owner or a group the saver cannot give a new file (another user's file, as in a shared or a
+    // sticky folder, or a group he is not in): asked of the system itself before a byte is written.
+    if (mayWriteInPlace_ && ::fchown(fd_, oldUid_, oldGid_) != 0) {
+        discard();
+        openInPlaceCopy();
         return;
     }
     // The mark that lets a later write tell this file, should it be left behind, from a user's file.
@@ -236,7 +293,7 @@ bool AtomicFileWriter::openInPlaceCopy()
     }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     temp_ = QFile::encodeName(folder) + baseName_ + "-" + stamp.toLatin1() + "-" + QByteArray(TemporaryLetters, 'X');
-    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);   // 0600: a private copy
+    fd_ = createUniqueFile(temp_, 0600);   // a private copy
     if (fd_ < 0) {
         const int e = errno;
         temp_.clear();
@@ -244,6 +301,41 @@ bool AtomicFileWriter::openInPlaceCopy()
             + systemReason(e);
         return false;
     }
+    // Which file the copy is for, so that a copy kept after a failed write can be offered again. Without
+    // the note the copy is still named in the message.
+    (void)writePrivateFileAtomically(keptCopyNote(temp_), target_);
+    return true;
+}
+
+bool AtomicFileWriter::moveIntoInPlaceCopy()
+{
+    const int from = fd_;
+    const QByteArray fromName = temp_;
+    fd_ = -1;
+    temp_.clear();
+    const auto dropTemporary = [&] {
+        ::close(from);
+        ::unlink(fromName.constData());
+    };
+    if (!openInPlaceCopy()) {
+        dropTemporary();
+        return false;
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 offset = 0;
+    while (offset < written_) {
+        const ssize_t n = ::pread(from, buffer.data(), size_t(std::min<qint64>(buffer.size(), written_ - offset)), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        const int e = n < 0 ? errno : n == 0 ? EIO : writeAll(fd_, buffer.left(n));
+        if (e != 0) {
+            dropTemporary();
+            fail(e);
+            return false;
+        }
+        offset += n;
+    }
+    dropTemporary();
     return true;
 }
 
@@ -254,68 +346,116 @@ QString AtomicFileWriter::commitInPlace()
         fail(errno);
         return error_;
     }
-    const int out = ::open(target_.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    int out = ::open(target_.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (out < 0) {
         fail(errno);
         return error_;
     }
+    const auto closeOut = [&] {
+        const int result = out >= 0 ? ::close(out) : 0;
+        out = -1;
+        return result;
+    };
     struct stat st {};
     if (::fstat(out, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int e = S_ISREG(st.st_mode) ? errno : EINVAL;
-        ::close(out);
+        closeOut();
         fail(e);
         return error_;
     }
     // Room for the new bytes first, where the file system can tell: a full disk then refuses the write
     // before a byte of the file has changed.
-    if (written_ > st.st_size && ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, written_) != 0 && errno != EOPNOTSUPP
-        && errno != ENOSYS && errno != EINVAL) {
+    if (g_reserveSpace && written_ > st.st_size && ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, written_) != 0
+        && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
         const int e = errno;
-        ::close(out);
+        closeOut();
         fail(e);
         return error_;
     }
-    // From here the file may hold part of the new bytes: a failure keeps the copy and says where.
-    const auto keep = [&](int error) {
-        ::close(out);
-        keptCopy_ = QFile::decodeName(temp_);
-        error_ = systemReason(error) + QStringLiteral(".\r\nA copy of the new text is kept in ") + keptCopy_;
-        ::close(fd_);
-        fd_ = -1;
-        temp_.clear();   // kept
-        return error_;
-    };
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    qint64 offset = 0;
-    while (offset < written_) {
-        const ssize_t n = ::pread(fd_, buffer.data(), size_t(std::min<qint64>(buffer.size(), written_ - offset)), offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return keep(n == 0 ? EIO : errno);
-        qint64 done = 0;
-        while (done < n) {
-            qint64 chunk = n - done;
-            if (g_inPlaceFailAfterBytes >= 0) {
-                if (offset + done >= g_inPlaceFailAfterBytes)
-                    return keep(ENOSPC);
-                chunk = std::min(chunk, g_inPlaceFailAfterBytes - offset - done);
-            }
-            const ssize_t w = ::pwrite(out, buffer.constData() + done, size_t(chunk), offset + done);
-            if (w < 0 && errno == EINTR)
+    qint64 putInFile = 0;   // bytes written into the file so far (what the test hook counts)
+    // Copies the new bytes [from, to) from the copy into the file at the same offsets; 0 or the error.
+    const auto copyRange = [&](qint64 from, qint64 to) -> int {
+        QByteArray buffer(int(std::min<qint64>(1 << 20, std::max<qint64>(1, to - from))), Qt::Uninitialized);
+        qint64 offset = from;
+        while (offset < to) {
+            const ssize_t n = ::pread(fd_, buffer.data(), size_t(std::min<qint64>(buffer.size(), to - offset)), offset);
+            if (n < 0 && errno == EINTR)
                 continue;
-            if (w <= 0)
-                return keep(w == 0 ? EIO : errno);
-            done += w;
+            if (n <= 0)
+                return n == 0 ? EIO : errno;
+            qint64 done = 0;
+            while (done < n) {
+                qint64 chunk = n - done;
+                if (g_inPlaceFailAfterBytes >= 0) {
+                    if (putInFile >= g_inPlaceFailAfterBytes)
+                        return ENOSPC;
+                    chunk = std::min(chunk, g_inPlaceFailAfterBytes - putInFile);
+                }
+                const ssize_t w = ::pwrite(out, buffer.constData() + done, size_t(chunk), offset + done);
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0)
+                    return w == 0 ? EIO : errno;
+                done += w;
+                putInFile += w;
+            }
+            offset += n;
         }
-        offset += n;
+        return 0;
+    };
+
+    // First what goes beyond the old end, where a full disk shows (nothing of the old bytes is touched
+    // yet): a failure there cuts the file back to its old size and time, so it is as it was.
+    if (written_ > st.st_size) {
+        int e = copyRange(st.st_size, written_);
+        if (e == 0 && ::fsync(out) != 0)
+            e = errno;
+        if (e != 0) {
+            fileLeft_ = FileLeft::OldBytes;
+            const bool restored = ::ftruncate(out, st.st_size) == 0;
+            if (restored) {
+                // Its old time too, where the saver may set it (its owner); else only the time moved.
+                const struct timespec times[2] = {st.st_atim, st.st_mtim};
+                (void)::futimens(out, times);
+                (void)::fsync(out);
+            }
+            closeOut();
+            if (restored) {
+                error_ = systemReason(e) + QStringLiteral(".\r\nThe file is unchanged.");
+                discard();   // nothing of the new text is lost: the copy goes
+                return error_;
+            }
+            fileLeft_ = FileLeft::PartlyNew;
+            return keepCopy(e);
+        }
     }
-    if (::ftruncate(out, written_) != 0 || ::fsync(out) != 0)
-        return keep(errno);
-    if (::close(out) != 0)
-        return keep(errno);
-    discard();   // the file holds the new bytes: the copy goes
+    // Then over the old bytes, cut to the new size and synced. A failure from here leaves the file partly
+    // new: the copy is kept and named.
+    int e = copyRange(0, std::min<qint64>(written_, st.st_size));
+    if (e == 0 && (::ftruncate(out, written_) != 0 || ::fsync(out) != 0))
+        e = errno;
+    if (e == 0 && closeOut() != 0)
+        e = errno;
+    if (e != 0) {
+        closeOut();
+        fileLeft_ = FileLeft::PartlyNew;
+        return keepCopy(e);
+    }
+    discard();   // the file holds the new bytes: the copy goes, with those of earlier failed writes
+    removeKeptCopiesOf(target_);
     return {};
+}
+
+QString AtomicFileWriter::keepCopy(int error)
+{
+    keptCopy_ = QFile::decodeName(temp_);
+    error_ = systemReason(error)
+        + QStringLiteral(".\r\nThe file now holds part of the new text and part of the old one. The whole new text is kept in ")
+        + keptCopy_;
+    ::close(fd_);
+    fd_ = -1;
+    temp_.clear();   // kept, with its note
+    return error_;
 }
 
 void AtomicFileWriter::fail(int error)
@@ -330,8 +470,11 @@ void AtomicFileWriter::discard()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    if (!temp_.isEmpty())
+    if (!temp_.isEmpty()) {
         ::unlink(temp_.constData());
+        if (inPlace_)
+            ::unlink(keptCopyNote(temp_).constData());
+    }
     temp_.clear();
 }
 
@@ -379,16 +522,14 @@ QString AtomicFileWriter::commit()
             return error_;
         }
     } else if (replacing_) {
-        // Best effort for the owner (only a privileged process may give a file away).
-        if (::fchown(fd_, oldUid_, oldGid_) != 0) {
-        }
+        // The owner and group were given when the file was made (a file whose owner cannot be kept is
+        // written into itself instead); what is no plain file keeps what the system allows.
+        if (!mayWriteInPlace_)
+            (void)::fchown(fd_, oldUid_, oldGid_);
         if (::fchmod(fd_, oldMode_ & 07777) != 0) {
             fail(errno);
             return error_;
         }
-    } else if (::fchmod(fd_, modeForNewFile()) != 0) {
-        fail(errno);
-        return error_;
     }
     if (::fsync(fd_) != 0) {
         fail(errno);
@@ -401,7 +542,11 @@ QString AtomicFileWriter::commit()
         }
         ::unlink(temp_.constData());
     } else if (::rename(temp_.constData(), target_.constData()) != 0) {
-        fail(errno);
+        // A folder that lets a file be made but not put in another's place: written into the file.
+        const int e = errno;
+        if (mayWriteInPlace_ && (e == EACCES || e == EPERM) && moveIntoInPlaceCopy())
+            return commitInPlace();
+        fail(e);
         return error_;
     }
     // The finished file carries no mark: it is the user's file from now on. (Taken off only after the
@@ -417,6 +562,8 @@ QString AtomicFileWriter::commit()
         ::close(dirFd);
     }
     removeStaleTemporaries(folder_, baseName_, target_);
+    if (replacing_ && options_.fixedMode == 0)
+        removeKeptCopiesOf(target_);
     return {};
 }
 
@@ -474,6 +621,11 @@ void setInPlaceFailureAfterBytesForTest(qint64 bytes)
     g_inPlaceFailAfterBytes = bytes;
 }
 
+void setSpaceReservationForTest(bool reserve)
+{
+    g_reserveSpace = reserve;
+}
+
 void setFolderRefusesNewFilesForTest(bool refuses)
 {
     g_folderRefusesNewFiles = refuses;
@@ -486,6 +638,32 @@ QString inPlaceCopyFolder()
     return programFolder() + QStringLiteral("Unsaved/");
 }
 
+QList<KeptCopy> keptCopies()
+{
+    QList<KeptCopy> result;
+    const QString folder = inPlaceCopyFolder();
+    const QDir dir(folder);
+    const QStringList notes = dir.entryList({QStringLiteral("*.path")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Time | QDir::Reversed);
+    for (const QString& note : notes) {
+        KeptCopy kept;
+        kept.copy = folder + note.chopped(5);
+        QByteArray target;
+        if (!readOwnFile(folder + note, &target, nullptr, 64 * 1024) || target.isEmpty() || !isOwnPlainFile(kept.copy))
+            continue;
+        kept.target = pathFromNativeBytes(target);
+        kept.kept = QFileInfo(kept.copy).lastModified();
+        result.append(kept);
+    }
+    return result;
+}
+
+void discardKeptCopy(const KeptCopy& kept)
+{
+    const QByteArray copy = nativePath(kept.copy);
+    ::unlink(copy.constData());
+    ::unlink(keptCopyNote(copy).constData());
+}
+
 void setInPlaceCopyFolderForTest(const QString& folder)
 {
     copyFolderOverride() = folder;
@@ -494,13 +672,6 @@ void setInPlaceCopyFolderForTest(const QString& folder)
 void setKillAfterBytesForTest(qint64 bytes)
 {
     g_killAfterBytes = bytes;
-}
-
-mode_t modeForNewFile()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 } // namespace nv

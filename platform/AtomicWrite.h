@@ -4,6 +4,8 @@
 // each write's own result is checked, the bytes are synced to the disk before the rename, and a failure
 // (a full disk, a quota, a read-only folder) is returned with the system's reason.
 #include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <sys/types.h>
@@ -24,22 +26,44 @@ struct AtomicWriteOptions {
     bool onlyUsersLinks = false;
 };
 
-// A file of the user's whose folder refuses a new file (a writable file in a folder the user may not
-// write), or that has other hard links, or whose owner a new file could not keep, cannot be replaced by a
-// renamed file: it is written into itself instead. The new bytes are then completed first in a private
-// copy in this folder (synced), and only then written over the file (truncated to the new size and
-// synced). A copy whose write over the file failed is kept and named in the reason; a copy whose write
-// succeeded is removed. Not for files with a fixed mode (the program's own, which are always replaced).
+// A file of the user's that a renamed file would not stand for is written into itself instead, so that
+// its owner, group, mode, access list, inode and other names stay: one with other hard links, one with an
+// access list, one whose owner or group the saver cannot give a new file (another user's file in a shared
+// or a sticky folder: the system's own answer to fchown decides), one in a folder that refuses a new file
+// or the rename (EACCES, EPERM). The new bytes are then completed first in a private copy in this folder
+// (synced), with a note "<copy>.path" naming the file, and only then written into the file: first what
+// goes beyond its old end (where a full disk shows; a failure there cuts the file back to its old size and
+// time: "The file is unchanged."), then over the old bytes, cut to the new size and synced. A copy whose
+// write left the file partly new is kept and named in the reason; otherwise it is removed, and a
+// successful write removes the copies earlier failures kept for the same file. Not for files with a fixed
+// mode (the program's own, which are always replaced).
 QString inPlaceCopyFolder();
+
+// A copy kept after a failed write into a file, and the file it belongs to.
+struct KeptCopy {
+    QString copy;     // the copy's own file (the whole new text)
+    QString target;   // the file that holds only part of it
+    QDateTime kept;   // when the copy was made
+};
+// The copies kept in inPlaceCopyFolder(), oldest first (links and other users' files are skipped).
+QList<KeptCopy> keptCopies();
+// Removes a kept copy with its note.
+void discardKeptCopy(const KeptCopy& kept);
 // Test hook: the folder of those copies ("" restores the default, "Unsaved/" in the program's data).
 void setInPlaceCopyFolderForTest(const QString& folder);
 
+// What a failed write left of the file: untouched, its old bytes again (written into and put back: its
+// time may have moved where the saver may not set it), or part of the new bytes.
+enum class FileLeft { Untouched, OldBytes, PartlyNew };
+
 // Writes a file in place of path piece by piece: a temporary file in the same folder receives the
-// pieces, and commit() syncs it to disk, gives it the permissions of the file it replaces (or the
+// pieces (made private when it replaces a file, else with the mode any new file gets under the umask),
+// and commit() syncs it to disk, gives it the owner and permissions of the file it replaces (or the
 // options' mode) and renames it over the file. Where that cannot be (see inPlaceCopyFolder) the pieces
 // go to a private copy and commit() writes them into the file itself. A symbolic link at path stays a link; its target is
-// replaced (the temporary file is made beside the target). A file that may not be written is refused, as a direct write would refuse it. Nothing of
-// the file changes until commit() succeeds; a writer destroyed without a successful commit() removes
+// replaced (the temporary file is made beside the target). A file that may not be written is refused, as
+// a direct write would refuse it. Nothing of a replaced file changes until commit() succeeds (a failed write
+// into the file says what it left); a writer destroyed without a successful commit() removes
 // its temporary file.
 //
 // The temporary file is named "." + the file's name + ".nvsave-" + six letters or digits, and carries
@@ -67,12 +91,16 @@ public:
     bool inPlace() const { return inPlace_; }
     // The copy of the new bytes kept after a failed write into the file itself ("" when none was kept).
     QString keptCopy() const { return keptCopy_; }
+    // What a failed commit() left of the file.
+    FileLeft fileLeft() const { return fileLeft_; }
 
 private:
     void fail(int error);
     void discard();
     bool openInPlaceCopy();
+    bool moveIntoInPlaceCopy();
     QString commitInPlace();
+    QString keepCopy(int error);
 
     QByteArray target_;
     QByteArray folder_;
@@ -86,6 +114,8 @@ private:
     gid_t oldGid_ = 0;
     qint64 written_ = 0;
     bool inPlace_ = false;
+    bool mayWriteInPlace_ = false;
+    FileLeft fileLeft_ = FileLeft::Untouched;
     QString keptCopy_;
     QString error_;
 };
@@ -99,10 +129,6 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes, const 
 // and no leftover of other writes is looked for.
 QString writePrivateFileAtomically(const QByteArray& path, const QByteArray& bytes);
 
-// The mode a new file of the user's gets: read and write for all, less the process's umask (0644
-// under the usual umask 022).
-mode_t modeForNewFile();
-
 // True when name has the form of a temporary name that writeFileAtomically uses for a file named
 // fileName (whether such a file is really one of ours is told by its attribute).
 bool isAtomicWriteTemporaryName(const QByteArray& name, const QByteArray& fileName);
@@ -115,6 +141,9 @@ void setWriteFailureAfterBytesForTest(qint64 bytes);
 // Test hook: when set (>= 0), a write into the file itself fails with "No space left on device" after
 // writing that many bytes of it (the file then holds part of the new bytes). -1 switches it off.
 void setInPlaceFailureAfterBytesForTest(qint64 bytes);
+// Test hook: false skips the reservation of space before a write into the file itself, as on a file
+// system that cannot reserve it (ext2): a full disk then shows only at the write.
+void setSpaceReservationForTest(bool reserve);
 // Test hook: the temporary file beside the target cannot be made ("Permission denied"), as in a folder
 // the user may not write (which a test running as root cannot make otherwise).
 void setFolderRefusesNewFilesForTest(bool refuses);

@@ -211,9 +211,14 @@ SaveOutcome saveUserText(const QString& path, const QString& text, TextFileForma
     return SaveOutcome::Saved;
 }
 
-QString writeUserFile(const QString& path, const QByteArray& bytes)
+QString writeUserFile(const QString& path, const QByteArray& bytes, FileLeft* left)
 {
-    return writeFileAtomically(path, bytes, writeOptionsFor(path));
+    AtomicFileWriter writer(path, writeOptionsFor(path));
+    writer.write(bytes);
+    const QString error = writer.commit();
+    if (left)
+        *left = error.isEmpty() ? FileLeft::Untouched : writer.fileLeft();
+    return error;
 }
 
 QString createUserFile(const QString& path, const QByteArray& bytes)

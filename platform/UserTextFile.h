@@ -6,6 +6,7 @@
 // with the mark it came with, asks before the encoding has to change (the text holds a character the
 // encoding has no byte for), and writes through AtomicFileWriter (beside and renamed, or into the file
 // itself where that cannot be). Every failure comes with the system's reason.
+#include "platform/AtomicWrite.h"
 #include "platform/TextCodec.h"
 
 #include <QByteArray>
@@ -79,7 +80,9 @@ SaveOutcome saveUserText(const QString& path, const QString& text, TextFileForma
                          QString* error);
 
 // The writer for bytes the caller made (record files, exports): AtomicFileWriter, "" or the reason.
-QString writeUserFile(const QString& path, const QByteArray& bytes);
+// *left (when given) tells what a failure left of the file: an editor that remembers the state of its
+// file on disk takes a file it wrote into itself as its own doing, not another program's change.
+QString writeUserFile(const QString& path, const QByteArray& bytes, FileLeft* left = nullptr);
 // The same for a new file only: a name that is taken is refused ("File exists"), never replaced.
 QString createUserFile(const QString& path, const QByteArray& bytes);
 

@@ -69,6 +69,7 @@ const Allowance Allowed[] = {
     {"platform/AtomicWrite.cpp", "remove a file", "the writer's temporary file after a failure, and stale ones of its own"},
     {"platform/AtomicWrite.cpp", "truncate", "the writer (into the file itself: reserve the room, cut the rest)"},
     {"platform/UserTextFile.cpp", "writeFileAtomically", "the user's files' reader and writer"},
+    {"platform/UserTextFile.cpp", "AtomicFileWriter", "the user's files' reader and writer"},
     {"platform/OwnFiles.cpp", "open for writing", "the opener of the program's own files (no link followed)"},
     {"platform/OwnFiles.cpp", "truncate", "the opener of the program's own files: emptied once known to be one"},
     // Streams a run's output of any size through the one writer, a piece at a time.

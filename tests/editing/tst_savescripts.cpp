@@ -4,6 +4,9 @@
 #include "editing/FileFixture.h"
 #include "platform/PathRules.h"
 #include "editing/ScriptFileIO.h"
+#include "editing/Recovery.h"
+#include "platform/AtomicWrite.h"
+#include "platform/UserTextFile.h"
 
 #include "support/SmallDisk.h"
 
@@ -507,6 +510,87 @@ private slots:
         QVERIFY(QFile::remove(disk.path() + "/filler"));
         QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(Ide::bytesOf(path), "x" + old);
+    }
+
+    // A save written into the file itself (a hard-linked script) that fails: the message says what the
+    // file holds, and the next save takes what the failed one left as its own doing, not as another
+    // program's change (no question), and finishes.
+    void save_inPlaceWriteFailing_saysWhatTheFileHolds_andTheNextSaveFinishes_data()
+    {
+        QTest::addColumn<qint64>("failAfter");
+        QTest::addColumn<QString>("told");
+        // "new print 1;\n" is 13 bytes over a 9-byte file: its last 4 go beyond the old end, first.
+        QTest::newRow("beyond the old end") << qint64(2) << QString("The file is unchanged.");
+        QTest::newRow("over the old bytes") << qint64(6)
+                                            << QString("The file now holds part of the new text and part of the old one. "
+                                                       "The whole new text is kept in ");
+    }
+    void save_inPlaceWriteFailing_saysWhatTheFileHolds_andTheNextSaveFinishes()
+    {
+        QFETCH(qint64, failAfter);
+        QFETCH(QString, told);
+        Ide ide;
+        QVERIFY(ide.click("Unix1"));
+        const QString path = ide.write("s.pl", "print 1;\n");
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(ide.files + "/other.pl").constData()), 0);
+        ide.open(path);
+        Ide::type(0, "new ");
+        nv::setInPlaceFailureAfterBytesForTest(failAfter);
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        nv::setInPlaceFailureAfterBytesForTest(-1);
+        const QStringList shown = ide.prompts().messageTexts();
+        QCOMPARE(shown.size(), 1);
+        const QString start = "Cannot save file\r\n" + path + ".\r\n" + QString::fromLocal8Bit(std::strerror(ENOSPC)) + ".\r\n";
+        QVERIFY2(shown.first().startsWith(start + told), qPrintable(shown.first()));
+        QVERIFY(nv::test::scriptWindow(0)->ScriptModified);
+        QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ide.prompts().messageTexts(), shown);   // nothing more asked
+        QCOMPARE(Ide::bytesOf(path), QByteArray("new print 1;\n"));
+        QCOMPARE(Ide::bytesOf(ide.files + "/other.pl"), QByteArray("new print 1;\n"));
+        QVERIFY(!nv::test::scriptWindow(0)->ScriptModified);
+        QCOMPARE(nv::keptCopies().size(), 0);
+    }
+
+    // The copy a failed write into a file kept is offered at the next start: Yes writes it into the
+    // file, No discards it, Cancel keeps it for another start.
+    void keptCopy_offeredAtTheNextStart_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("copiesLeft");
+        QTest::newRow("Yes") << int(nv::Prompts::Yes) << QByteArray("the whole new text\n") << 0;
+        QTest::newRow("No") << int(nv::Prompts::No) << QByteArray("the whd text and more\n") << 0;
+        QTest::newRow("Cancel") << int(nv::Prompts::Cancel) << QByteArray("the whd text and more\n") << 1;
+    }
+    void keptCopy_offeredAtTheNextStart()
+    {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, file);
+        QFETCH(int, copiesLeft);
+        Ide ide;
+        const QString path = ide.write("s.pl", "old old text and more\n");
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(ide.files + "/other.pl").constData()), 0);
+        nv::setInPlaceFailureAfterBytesForTest(6);
+        const QString error = nv::writeUserFile(path, "the whole new text\n");
+        nv::setInPlaceFailureAfterBytesForTest(-1);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(Ide::bytesOf(path), QByteArray("the whd text and more\n"));
+        const QList<nv::KeptCopy> kept = nv::keptCopies();
+        QCOMPARE(kept.size(), 1);
+        ide.prompts().pushMessageAnswer(answer);
+        nv::OfferKeptSaveCopies();
+        const QStringList shown = ide.prompts().messageTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(path + " was not saved whole ("), qPrintable(shown.first()));
+        QVERIFY2(shown.first().endsWith("): the file holds part of the new text and part of the old one. The whole new text "
+                                        "was kept in " + kept.first().copy + ".\r\nWrite it into the file now?\r\n(No "
+                                        "discards the copy; Cancel keeps it for the next start.)"),
+                 qPrintable(shown.first()));
+        QCOMPARE(Ide::bytesOf(path), file);
+        QCOMPARE(Ide::bytesOf(ide.files + "/other.pl"), file);
+        QCOMPARE(nv::keptCopies().size(), copiesLeft);
+        for (const nv::KeptCopy& left : nv::keptCopies())
+            nv::discardKeptCopy(left);
     }
 
     void saveAll_savesEveryScript_askingOnceForTheUntitledOne()

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,7 @@ private slots:
         nv::setInPlaceFailureAfterBytesForTest(-1);
         nv::setFolderRefusesNewFilesForTest(false);
         nv::setWriteFailureAfterBytesForTest(-1);
+        nv::setSpaceReservationForTest(true);
     }
     void cleanup()
     {
@@ -283,27 +285,192 @@ private slots:
         QCOMPARE(nv::writeUserFile(dir.path() + "/new.pl", "x"), QString::fromLocal8Bit(std::strerror(EACCES)));
     }
 
-    // A write into the file itself that fails half way: the user is told why and where the copy of the
-    // new bytes is, and the copy holds them whole.
-    void inPlaceWriteFails_keepsACopyAndSaysWhere()
+    // A write into the file itself that fails: where it fails decides what the file holds and what the
+    // user is told. In what goes beyond the old end (where a full disk shows) the file is cut back and
+    // unchanged, and no copy is needed; over the old bytes the file holds part of the new text, and the
+    // copy of the whole new text is kept, named, listed for the next start, and removed by the next
+    // successful write of that file.
+    void inPlaceWriteFails_saysWhatTheFileHolds_data()
     {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<qint64>("failAfter");
+        QTest::addColumn<bool>("unchanged");
+        QTest::addColumn<QByteArray>("left");
+        // The new text is 21 bytes: its last 9 go beyond a 12-byte old file and are written first.
+        QTest::newRow("growing, fails beyond the old end") << QByteArray("old old old\n") << qint64(4) << true
+                                                           << QByteArray("old old old\n");
+        QTest::newRow("growing, fails over the old bytes") << QByteArray("old old old\n") << qint64(13) << false
+                                                           << QByteArray("new old old\nthe file\n");
+        QTest::newRow("shrinking") << QByteArray("old old old old old old old\n") << qint64(4) << false
+                                   << QByteArray("new old old old old old old\n");
+    }
+    void inPlaceWriteFails_saysWhatTheFileHolds()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(qint64, failAfter);
+        QFETCH(bool, unchanged);
+        QFETCH(QByteArray, left);
         QTemporaryDir dir;
         const QString path = dir.path() + "/linked.pl";
         const QString other = dir.path() + "/link2.pl";
-        writeBytes(path, "old old old\n");
+        writeBytes(path, old);
         QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-        nv::setInPlaceFailureAfterBytesForTest(4);
+        struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), past, 0), 0);
+        nv::setInPlaceFailureAfterBytesForTest(failAfter);
         const QByteArray newBytes("new text of the file\n");
-        const QString error = nv::writeUserFile(path, newBytes);
+        nv::FileLeft fileLeft = nv::FileLeft::Untouched;
+        const QString error = nv::writeUserFile(path, newBytes, &fileLeft);
         nv::setInPlaceFailureAfterBytesForTest(-1);
+        QCOMPARE(readBytes(path), left);
+        QCOMPARE(statOf(path).st_nlink, nlink_t(2));
+        const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
         const QStringList kept = entries(copies_.path() + "/Unsaved");
-        QCOMPARE(kept.size(), 1);
+        if (unchanged) {
+            QCOMPARE(error, reason + ".\r\nThe file is unchanged.");
+            QCOMPARE(int(fileLeft), int(nv::FileLeft::OldBytes));
+            QCOMPARE(statOf(path).st_mtim.tv_sec, time_t(1000000000));   // its time too
+            QCOMPARE(kept, QStringList());
+            QCOMPARE(nv::keptCopies().size(), 0);
+            return;
+        }
+        QCOMPARE(int(fileLeft), int(nv::FileLeft::PartlyNew));
+        QCOMPARE(kept.size(), 2);   // the copy and its note
         const QString copy = copies_.path() + "/Unsaved/" + kept.first();
         QVERIFY(kept.first().startsWith("linked.pl-"));
-        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ENOSPC)) + ".\r\nA copy of the new text is kept in " + copy);
+        QCOMPARE(kept.last(), kept.first() + ".path");
+        QCOMPARE(error, reason + ".\r\nThe file now holds part of the new text and part of the old one. "
+                                 "The whole new text is kept in " + copy);
         QCOMPARE(readBytes(copy), newBytes);
         QCOMPARE(statOf(copy).st_mode & 07777, mode_t(0600));
-        QCOMPARE(statOf(path).st_nlink, nlink_t(2));
+        const QList<nv::KeptCopy> listed = nv::keptCopies();
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first().copy, copy);
+        QCOMPARE(listed.first().target, path);
+        // The next write that succeeds holds the newer text: the copy is out of date and goes.
+        QCOMPARE(nv::writeUserFile(path, "newer\n"), QString());
+        QCOMPARE(readBytes(other), QByteArray("newer\n"));
+        QCOMPARE(entries(copies_.path() + "/Unsaved"), QStringList());
+    }
+
+    // A full disk that no space can be reserved on ahead (as ext2): the file written into itself is cut
+    // back to its old bytes and time, and the message says the file is unchanged.
+    void fullDiskWithoutReservation_inPlace_leavesTheFileAsItWas()
+    {
+        nv::test::SmallDisk disk;
+        SMALL_DISK_OR_SKIP(disk);
+        const QString path = disk.path() + "/s.pl";
+        const QByteArray old("print 1;\n");
+        QVERIFY(disk.fill("s.pl", old));
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(disk.path() + "/s2.pl").constData()), 0);
+        struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), past, 0), 0);
+        disk.fillUp();
+        nv::setSpaceReservationForTest(false);
+        nv::FileLeft fileLeft = nv::FileLeft::Untouched;
+        const QString error = nv::writeUserFile(path, QByteArray(32 * 1024, 'x'), &fileLeft);
+        nv::setSpaceReservationForTest(true);
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ENOSPC)) + ".\r\nThe file is unchanged.");
+        QCOMPARE(int(fileLeft), int(nv::FileLeft::OldBytes));
+        QCOMPARE(readBytes(path), old);
+        QCOMPARE(statOf(path).st_size, off_t(old.size()));
+        QCOMPARE(statOf(path).st_mtim.tv_sec, time_t(1000000000));
+        QCOMPARE(entries(disk.path()), (QStringList{"filler", "s.pl", "s2.pl"}));
+        QCOMPARE(entries(copies_.path() + "/Unsaved"), QStringList());
+    }
+
+    // Another user's file saved by a user who may write it: a renamed new file could not keep its owner
+    // or group (or the folder refuses the rename, as a sticky one), so it is written into itself and
+    // keeps owner, group, mode and inode; the saver's own file in a sticky folder is replaced as usual.
+    // Real users: root becomes them for the save (skipped when not root).
+    void anotherUsersFile_writtenIntoItself_keepsOwnerGroupAndInode_data()
+    {
+        QTest::addColumn<uint>("fileUid");
+        QTest::addColumn<uint>("fileGid");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<uint>("folderGid");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<uint>("saverUid");
+        QTest::addColumn<uint>("saverGid");
+        QTest::addColumn<uint>("saverGroup");   // a further group of the saver's (0: none)
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("group member, shared group folder") << 2001u << 3000u << 0664 << 3000u << 02775 << 2002u << 2002u
+                                                           << 3000u << true;
+        QTest::newRow("nobody, root's file, sticky folder") << 0u << 0u << 0666 << 0u << 01777 << 65534u << 65534u << 0u
+                                                            << true;
+        QTest::newRow("nobody, root's file, open folder") << 0u << 0u << 0666 << 0u << 0777 << 65534u << 65534u << 0u
+                                                          << true;
+        QTest::newRow("own file, other group, sticky folder") << 2002u << 3000u << 0640 << 0u << 01777 << 2002u << 2002u
+                                                              << 0u << true;
+        QTest::newRow("own file, sticky folder: replaced") << 2002u << 2002u << 0640 << 0u << 01777 << 2002u << 2002u
+                                                           << 0u << false;
+    }
+    void anotherUsersFile_writtenIntoItself_keepsOwnerGroupAndInode()
+    {
+        QFETCH(uint, fileUid);
+        QFETCH(uint, fileGid);
+        QFETCH(int, fileMode);
+        QFETCH(uint, folderGid);
+        QFETCH(int, folderMode);
+        QFETCH(uint, saverUid);
+        QFETCH(uint, saverGid);
+        QFETCH(uint, saverGroup);
+        QFETCH(bool, inPlace);
+        if (::geteuid() != 0)
+            QSKIP("only root can become the users of this test");
+        // In the system's shared temporary folder: the test's own temporary folder may be private to root.
+        QTemporaryDir base(QStringLiteral("/tmp/nv-users-XXXXXX"));
+        if (!base.isValid())
+            QSKIP("no folder can be made in /tmp");
+        QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+        const QString folder = base.path() + "/team";
+        QVERIFY(QDir().mkdir(folder));
+        const QByteArray nativeFolder = QFile::encodeName(folder);
+        QCOMPARE(::chown(nativeFolder.constData(), 0, gid_t(folderGid)), 0);
+        QCOMPARE(::chmod(nativeFolder.constData(), mode_t(folderMode)), 0);
+        const QString path = folder + "/team.pl";
+        const QByteArray nativePath = QFile::encodeName(path);
+        writeBytes(path, "print \"old\";\n");
+        QCOMPARE(::chown(nativePath.constData(), uid_t(fileUid), gid_t(fileGid)), 0);
+        QCOMPARE(::chmod(nativePath.constData(), mode_t(fileMode)), 0);
+        const struct stat before = statOf(path);
+        // The saver's own folder for the copies made first.
+        const QString own = base.path() + "/home";
+        QVERIFY(QDir().mkdir(own));
+        QCOMPARE(::chown(QFile::encodeName(own).constData(), uid_t(saverUid), gid_t(saverGid)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+        nv::setInPlaceCopyFolderForTest(own + "/Unsaved");
+        QString error;
+        {
+            nv::test::AsUser saver(uid_t(saverUid), gid_t(saverGid),
+                                   saverGroup ? std::initializer_list<gid_t>{gid_t(saverGroup)} : std::initializer_list<gid_t>{});
+            QVERIFY(saver.active());
+            if (::access(nativeFolder.constData(), X_OK) != 0)
+                QSKIP("the temporary folder cannot be reached by another user here");
+            error = nv::writeUserFile(path, "print \"new\";\n");
+        }
+        QCOMPARE(error, QString());
+        QCOMPARE(readBytes(path), QByteArray("print \"new\";\n"));
+        const struct stat after = statOf(path);
+        QCOMPARE(uint(after.st_uid), fileUid);
+        QCOMPARE(uint(after.st_gid), fileGid);
+        QCOMPARE(after.st_mode & 07777, mode_t(fileMode));
+        QCOMPARE(after.st_ino == before.st_ino, inPlace);
+        QCOMPARE(entries(folder), QStringList{"team.pl"});
+        QCOMPARE(entries(own + "/Unsaved"), QStringList());
+    }
+
+    // A new file gets the mode any new file gets under the umask, and the umask stays as it was (the
+    // process's umask is never switched, as other threads create files meanwhile).
+    void newFile_getsTheUmasksMode()
+    {
+        QTemporaryDir dir;
+        const mode_t before = ::umask(027);
+        const QString error = nv::writeUserFile(dir.path() + "/new.pl", "1;\n");
+        const mode_t during = ::umask(before);
+        QCOMPARE(error, QString());
+        QCOMPARE(during, mode_t(027));
+        QCOMPARE(statOf(dir.path() + "/new.pl").st_mode & 07777, mode_t(0640));
     }
 
     // A full disk (a small file system of its own, filled up): the old file stays whole and the reason

@@ -31,6 +31,22 @@ int styleAt(const QsciScintilla* pane, long pos)
 
 const char* const GuardedProperty = "nvLongLinesGuarded";
 
+// The note under a line whose end is unseen, so that nobody takes the shown part for the whole line.
+const char* const CutLineNote = "This line is longer than 16 KB: only its start is shown. All of it is kept, "
+                                "found, run and saved.";
+
+void noteCutLine(QsciScintilla* pane, long line, bool cut)
+{
+    const long noted = pane->SendScintilla(SB::SCI_ANNOTATIONGETTEXT, static_cast<unsigned long>(line), static_cast<const char*>(nullptr));
+    if (cut == (noted > 0))
+        return;
+    pane->SendScintilla(SB::SCI_ANNOTATIONSETTEXT, static_cast<unsigned long>(line), cut ? CutLineNote : static_cast<const char*>(nullptr));
+    if (cut) {
+        pane->SendScintilla(SB::SCI_ANNOTATIONSETSTYLE, static_cast<unsigned long>(line), long(SB::STYLE_DEFAULT));
+        pane->SendScintilla(SB::SCI_ANNOTATIONSETVISIBLE, static_cast<unsigned long>(SB::ANNOTATION_BOXED));
+    }
+}
+
 // Follows one pane: before each paint, the long lines about to be shown get their unseen part (a
 // highlighter first styles what it shows, as the paint would have it do).
 class LongLineGuard final : public QObject {
@@ -74,7 +90,10 @@ private:
     {
         const long start = pane_->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         const long end = pane_->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-        if (start < 0 || end - start <= LongLineShownBytes)
+        if (start < 0)
+            return;
+        noteCutLine(pane_, line, end - start > LongLineShownBytes);
+        if (end - start <= LongLineShownBytes)
             return;
         // The bytes around the bound decide where the shown part ends (a character is never cut).
         const char* head = reinterpret_cast<const char*>(
@@ -149,8 +168,10 @@ void markLongLines(QsciScintilla* pane)
         const long next = end + 1;
         if (end > start && text[end - 1] == '\r')
             --end;
-        if (end - start > LongLineShownBytes)
+        if (end - start > LongLineShownBytes) {
             styleRest(pane, start + shownLineBytes(text + start, int(end - start)), end);
+            noteCutLine(pane, pane->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start)), true);
+        }
         start = next;
     }
 }

@@ -5,7 +5,8 @@
 // run of characters through the text engine: a line of megabytes costs seconds each time (and wrapping
 // it, or tracking the widest line for the scroll bar, the same again). A pane therefore shows a long
 // line's first LongLineShownBytes and leaves the rest unseen, in a style of its own that takes no room
-// and no measuring. The text itself is untouched: it holds, finds, copies, runs and saves every byte.
+// and no measuring, with a note under the line that says so. The text itself is untouched: it holds,
+// finds, copies, runs and saves every byte.
 //
 // guardLongLines() gives a pane this for good: the pane follows its text (loads, edits, pastes) and
 // marks the unseen part of every line that grows past the bound, and takes it back when it is short

@@ -47,6 +47,7 @@ const QSet<QString> NotNames = {
     "Separator1", "Separator2",                            // suffixes: popup + "Separator1"
     "atan2",                                               // a Perl function
     "cgroup2",                                             // a file system type
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",   // letters of temporary names
 };
 
 // The window whose table holds a named constant's item.

@@ -125,6 +125,9 @@ const Allowance Allowed[] = {
     {"scriptwin/StdOutputPage.cpp", "open for reading", "a run's output file in the run folder"},
     {"run/RunMonitor.cpp", "open for reading", "a run's output and error files in the run folder"},
     {"tools/MySqlServer.cpp", "open for reading", "the database commands' output file in the run folder"},
+    {"tools/PodViewer.cpp", "open for reading", "the POD page pod2html made in the run folder"},
+    {"platform/OwnFiles.cpp", "open for reading", "the opener of the program's own files and the user's linked ones"},
+    {"editing/RecoveryCopy.cpp", "open for reading", "a recovery copy, through the user's own links only"},
     // In memory, no file.
     {"settings/FileTypes.cpp", "QIODevice write mode", "a QBuffer for an icon"},
     {"editing/SearchState.cpp", "QIODevice write mode", "a QBuffer for the selection"},

@@ -77,6 +77,17 @@ std::unique_ptr<QsciScintilla> makePane(const QString& kind)
     return pane;
 }
 
+// The note shown under a line.
+QString annotation(QsciScintilla* pane, long line)
+{
+    QByteArray text(int(pane->SendScintilla(QsciScintillaBase::SCI_ANNOTATIONGETTEXT, static_cast<unsigned long>(line),
+                                            static_cast<const char*>(nullptr))),
+                    '\0');
+    if (!text.isEmpty())
+        pane->SendScintilla(QsciScintillaBase::SCI_ANNOTATIONGETTEXT, static_cast<unsigned long>(line), text.data());
+    return QString::fromUtf8(text);
+}
+
 void load(QsciScintilla* pane, const QByteArray& text)
 {
     if (auto* editor = qobject_cast<nv::ScriptEditor*>(pane))
@@ -121,6 +132,10 @@ private slots:
         QCOMPARE(styleAt(pane.get(), rest), nv::LongLineRestStyle);
         QCOMPARE(styleAt(pane.get(), lineEnd(pane.get(), 1) - 1), nv::LongLineRestStyle);
         QVERIFY(styleAt(pane.get(), lineStart(pane.get(), 2)) != nv::LongLineRestStyle);
+        // A note under the cut line says that only its start is shown; the short lines have none.
+        QVERIFY(annotation(pane.get(), 1).contains("only its start is shown"));
+        QVERIFY(annotation(pane.get(), 0).isEmpty());
+        QVERIFY(annotation(pane.get(), 2).isEmpty());
         // The pane is no wider than its shown text: the scroll width was never the whole line's.
         QVERIFY(pane->SendScintilla(SB::SCI_POINTXFROMPOSITION, 0UL, lineEnd(pane.get(), 1))
                 < pane->SendScintilla(SB::SCI_TEXTWIDTH, 32UL, "W") * nv::LongLineShownBytes * 4);
@@ -149,6 +164,7 @@ private slots:
         QCOMPARE(lineEnd(pane.get(), 1) - lineStart(pane.get(), 1), 102L);
         for (long pos = lineStart(pane.get(), 1); pos < lineEnd(pane.get(), 1); ++pos)
             QVERIFY2(styleAt(pane.get(), pos) != nv::LongLineRestStyle, qPrintable(QString::number(pos - lineStart(pane.get(), 1))));
+        QVERIFY(annotation(pane.get(), 1).isEmpty());
     }
 
     // The highlighter attached again (Options, the highlighting switch) resets every style: the unseen

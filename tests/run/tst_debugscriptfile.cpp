@@ -2,6 +2,7 @@
 // debugger stands in a module the script called: a breakpoint set or cleared there acts on the script, a
 // line perl refuses loses its mark, a stop on the line of the last stop brings the caret back, a script
 // that dies shows its message in the pager, and a "-d" on the "#!" line makes Run/Continue debug.
+#include "DebugKeys.h"
 #include "RunFixture.h"
 
 #include "run/DebugConsole.h"
@@ -19,26 +20,6 @@ using namespace nv;
 using namespace nv::test;
 
 namespace {
-
-Command* mainItem(const char* name)
-{
-    return nv::test::mainWindow()->commands()->command(QLatin1String(name));
-}
-
-void enableDebugCommands()
-{
-    for (const char* name : {"TBXItem13", "Run2", "TBXItem14", "StepInto1", "TBXItem15", "StepOver1", "TBXItem17",
-                             "ToggleBreakpoint1", "TBXItem16", "StopReset1", "ClearallBreakpoint1"})
-        mainItem(name)->setEnabled(true);
-}
-
-// F6 on an editor line (1-based).
-void toggleAt(TMF_Cod* w, int line)
-{
-    w->editor()->moveCaret(line - 1, 0);
-    enableDebugCommands();
-    QVERIFY(mainItem("ToggleBreakpoint1")->click());
-}
 
 void enterLine(TMF_Cod* w, const QString& line)
 {

@@ -2,6 +2,7 @@
 // as soon as the debugger stands there, every red line stops Run/Continue whichever command started the
 // session, a line toggled or cleared during a session takes effect at once, and Return in the input line
 // types the command and leaves the line empty for the next one, the reply showing in the pager pane.
+#include "DebugKeys.h"
 #include "RunFixture.h"
 
 #include "run/DebugCurrentLine.h"
@@ -37,26 +38,6 @@ const QStringList Script{
     "my $d = $c + $a;",                          // 8
     "print \"d=$d\\n\";",                        // 9
 };
-
-Command* mainItem(const char* name)
-{
-    return nv::test::mainWindow()->commands()->command(QLatin1String(name));
-}
-
-void enableDebugCommands()
-{
-    for (const char* name : {"TBXItem13", "Run2", "TBXItem14", "StepInto1", "TBXItem15", "StepOver1", "TBXItem17",
-                             "ToggleBreakpoint1", "TBXItem16", "StopReset1", "ClearallBreakpoint1"})
-        mainItem(name)->setEnabled(true);
-}
-
-// F6 on an editor line (1-based).
-void toggleAt(TMF_Cod* w, int line)
-{
-    w->editor()->moveCaret(line - 1, 0);
-    enableDebugCommands();
-    QVERIFY(mainItem("ToggleBreakpoint1")->click());
-}
 
 // A click in the break-point margin of the editor on the line (1-based).
 void gutterClickAt(TMF_Cod* w, int line)

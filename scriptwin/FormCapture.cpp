@@ -339,9 +339,14 @@ bool OpenFormFile(TMF_Cod* w, const QString& path)
     } else {
         if (!QFileInfo(path).isFile())
             return false;
+        // The source is read first: a page the editors cannot hold is refused, and the form shown and
+        // its source stay as they were.
+        if (const QString reason = loadSource(w, path); !reason.isEmpty()) {
+            cannotOpenFile(path, reason);
+            return false;
+        }
         w->CaptureArmed = true;
         navigateForm(w, path);
-        loadSource(w, path);
     }
     w->FormFileName = path;
     setEnabled(w, scriptitem::FormSave, false);

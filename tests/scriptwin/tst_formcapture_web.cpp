@@ -647,6 +647,33 @@ private slots:
         QCOMPARE(connections, 0);
     }
 
+    // Open with a page the editors cannot hold (2.2 GB): refused with its reason before anything changes;
+    // the form shown, its source and its name stay.
+    void openForm_refusedPage_leavesTheFormAsItWas()
+    {
+        FormPage f;
+        QVERIFY(f.openForm());
+        const QString source = f.w->formSourcePane()->text();
+        const QString big = f.dir + "/big.htm";
+        {
+            QFile file(big);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("<html><body>big</body></html>") > 0);
+            QVERIFY(file.resize(qint64(2200) * 1024 * 1024));   // sparse
+        }
+        const qsizetype before = f.p.fakes.prompts->messages().size();
+        f.p.fakes.prompts->pushFile(big);
+        f.w->item("TBXItem22")->click();   // "Open"
+        const QList<ScriptedPrompts::Shown> messages = f.p.fakes.prompts->messages();
+        QCOMPARE(messages.size(), before + 1);
+        QVERIFY2(messages.last().text.startsWith("Cannot open file\r\n" + big + ".\r\nThe file is "),
+                 qPrintable(messages.last().text));
+        QCOMPARE(f.w->FormFileName, f.form);
+        QCOMPARE(f.w->formSourcePane()->text(), source);
+        QVERIFY(f.loaded("/form.htm"));
+        QCOMPARE(evalJs(f.view, "document.title").toString(), QString("Order form"));
+    }
+
     // A plain link (no query: no request) to another local page is followed, as in a browser; one that
     // cannot be followed leaves the form shown, and the status line says why.
     void plainLink_localPageFollowed_elsewhereExplained_data()

@@ -519,8 +519,8 @@ private slots:
     // Without a runtime folder, another user's folder at /tmp/norvane-<uid>: the program takes its private
     // fallback, and a later start finds it there and hands its file over. The two run in a mount namespace
     // of their own with a /tmp of their own (root only), so no other program's /tmp is touched. A build
-    // that lies under /tmp (a checkout in /tmp/x) would be hidden by that /tmp: the build folder is held
-    // open before the mount and put back at its place inside the new /tmp.
+    // that lies under /tmp (a checkout in /tmp/x) would be hidden by that /tmp: the build folder and the
+    // sources are held open before the mount and put back at their places inside the new /tmp.
     void twoProcesses_anotherUsersSharedFolder_laterStartFindsTheFallback()
     {
         if (::geteuid() != 0)
@@ -528,16 +528,21 @@ private slots:
         const QString program = QFileInfo(QStringLiteral(NORVANE_BIN_DIR "/norvane")).canonicalFilePath();
         // The build folder (the program, its libraries and its data), as the file system names it.
         const QString build = QFileInfo(QFileInfo(program).absolutePath() + "/..").canonicalFilePath();
-        QVERIFY2(!program.isEmpty() && !build.isEmpty(), NORVANE_BIN_DIR);
+        // The sources: the sanitizer build's runtime reads its suppression files from there.
+        const QString sources = QFileInfo(QStringLiteral(NORVANE_SOURCE_DIR)).canonicalFilePath();
+        QVERIFY2(!program.isEmpty() && !build.isEmpty() && !sources.isEmpty(), NORVANE_BIN_DIR);
         // Everything lives in the namespace's /tmp; what the test checks is written to standard output.
         const QString script = QStringLiteral(R"sh(
 set -u
-exec 9<"$2" || exit 1
+exec 8<"$3" 9<"$2" || exit 1
 mount -t tmpfs tmpfs /tmp || exit 77
+case "$3/" in
+/tmp/*) mkdir -p "$3" && mount --no-canonicalize --bind "/proc/$$/fd/8" "$3" || { echo "sources not reachable"; exit 1; } ;;
+esac
 case "$2/" in
 /tmp/*) mkdir -p "$2" && mount --no-canonicalize --bind "/proc/$$/fd/9" "$2" || { echo "build not reachable"; exit 1; } ;;
 esac
-exec 9<&-
+exec 8<&- 9<&-
 mkdir -p /tmp/norvane-$(id -u) /tmp/u/home /tmp/u/cache /tmp/u/config /tmp/u/data
 chown 65534:65534 /tmp/norvane-$(id -u) && chmod 0777 /tmp/norvane-$(id -u)
 export HOME=/tmp/u/home XDG_CACHE_HOME=/tmp/u/cache XDG_CONFIG_HOME=/tmp/u/config XDG_DATA_HOME=/tmp/u/data
@@ -559,8 +564,8 @@ wait $first
 echo "first: $?"
 )sh");
         QProcess ns;
-        ns.start(QStringLiteral("unshare"), {"--mount", "--propagation", "private", "sh", "-c", script, "sh", program, build});
-        QVERIFY(ns.waitForFinished(120000));
+        ns.start(QStringLiteral("unshare"), {"--mount", "--propagation", "private", "sh", "-c", script, "sh", program, build, sources});
+        QVERIFY(ns.waitForFinished(300000));
         if (ns.exitCode() == 77)
             QSKIP("no mount namespace of the test's own here");
         const QString out = QString::fromLocal8Bit(ns.readAllStandardOutput());

@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace nv::help {
@@ -93,6 +95,53 @@ QRect roomiest(const std::vector<QRect>& parts, QSize wanted)
     return best;
 }
 
+// Keeps a freshly placed help window inside the work area once the window manager has framed it and
+// given it its size: a frame reported late or otherwise than guessed (half a unit on a scaled display)
+// may leave its edge beyond the screen. Only for a while after the placement, and a few times at most:
+// later the window is the user's to move.
+class InsideOnceFramed final : public QObject {
+public:
+    InsideOnceFramed(QWidget* w, const QRect& area) : QObject(w), window_(w), area_(area)
+    {
+        w->installEventFilter(this);
+        watch_ = new nv::FrameWatch(w, [this](const QMargins&) { QTimer::singleShot(0, this, [this] { check(); }); });
+        QTimer::singleShot(BoundMs, this, [this] { deleteLater(); });
+    }
+    ~InsideOnceFramed() override { delete watch_.data(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            QTimer::singleShot(0, this, [this] { check(); });
+        return false;
+    }
+
+private:
+    static constexpr int BoundMs = 10000;
+    static constexpr int MaxMoves = 3;
+
+    void check()
+    {
+        if (moves_ >= MaxMoves || !window_->isVisible() || window_->windowState() != Qt::WindowNoState
+            || nv::frameMargins(*window_).isNull() || window_->property("nvSizePending").toBool())
+            return;
+        const QRect outer = nv::outerGeometry(*window_);
+        if (area_.contains(outer))
+            return;
+        QRect r(outer.topLeft(), outer.size().boundedTo(area_.size()));
+        r.moveLeft(std::clamp(r.left(), area_.left(), area_.right() - r.width() + 1));
+        r.moveTop(std::clamp(r.top(), area_.top(), area_.bottom() - r.height() + 1));
+        ++moves_;
+        nv::setOuterGeometry(*window_, r);
+    }
+
+    QWidget* window_;
+    QRect area_;
+    QPointer<nv::FrameWatch> watch_;
+    int moves_ = 0;
+};
+
 // A place for the help window clear of the main window's bar (its menus stay in reach) and of the
 // dialog it is opened from (its fields and buttons stay in sight): the work area less the bar, then
 // the roomiest part beside the dialog. The window keeps its size where the part holds it and is
@@ -141,6 +190,9 @@ void place(THelpWindow* w, QWidget* dialog)
     if (r.top() < area.top())
         r.moveTop(area.top());
     nv::setOuterGeometry(*w, r, guess);
+    static QPointer<QObject> keeper;
+    delete keeper.data();
+    keeper = new InsideOnceFramed(w, nv::workAreaOf(dialog ? dialog : w));
 }
 
 // Shows the window in front. Opened from a modal dialog (a Help button), the window belongs to that

@@ -31,6 +31,7 @@
 #include "support/LiveRun.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/WaitBounds.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,7 +75,7 @@ ProgramFixture::Options runnable()
 // The monitor ticks (as Timer2 does) until the condition holds; false when it does not within 20 s.
 bool tickUntil(const std::function<bool()>& condition)
 {
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(nv::test::ProcessBound);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;

@@ -20,6 +20,7 @@
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include "support/WaitBounds.h"
 #include <cerrno>
 #include <algorithm>
 #include <csignal>
@@ -352,7 +353,7 @@ private slots:
         later.start(QStringLiteral(NORVANE_BIN_DIR "/norvane"), {script});
         QVERIFY(later.waitForStarted());
         if (dropping)
-            QTRY_VERIFY_WITH_TIMEOUT(dropped >= 2, 30000);   // asked again, not given up
+            QTRY_VERIFY_WITH_TIMEOUT(dropped >= 2, nv::test::ProcessBound);   // asked again, not given up
         else
             QTest::qWait(1500);   // time for several looks at the socket and the lock
         QCOMPARE(later.state(), QProcess::Running);
@@ -363,7 +364,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("opened: " + script), 60000);
         QCOMPARE(later.state(), QProcess::Running);   // it is the program now
         later.terminate();
-        QVERIFY(later.waitForFinished(30000));
+        QVERIFY(later.waitForFinished(nv::test::ProcessBound));
         QFile::remove(nv::SingleInstance::socketPath());
     }
 
@@ -384,7 +385,7 @@ private slots:
         first.setProcessEnvironment(env);
         first.start(program, {});
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(nv::SingleInstance::socketPath()), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(nv::SingleInstance::socketPath()), nv::test::ProcessBound);
 
         QProcessEnvironment secondEnv = env;
         secondEnv.insert(nv::HandoffLogVariable, dir.path() + "/second.log");
@@ -392,7 +393,7 @@ private slots:
             QProcess second;
             second.setProcessEnvironment(secondEnv);
             second.start(program, args);
-            if (!second.waitForFinished(20000)) {
+            if (!second.waitForFinished(nv::test::ProcessBound)) {
                 second.kill();
                 return -1;
             }
@@ -401,7 +402,7 @@ private slots:
 
         // A missing project: its error box stays open.
         QCOMPARE(runSecond({dir.path() + "/gone.ppr"}), 0);   // taken in: a success for the launcher
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("Error: 1273"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("Error: 1273"), nv::test::ProcessBound);
         // While it is open: a second start with a missing script is taken in and let go at once ...
         const QString script = dir.path() + "/missing.pl";
         QCOMPARE(runSecond({script}), 0);
@@ -409,12 +410,12 @@ private slots:
         {
             QLocalSocket raw;
             raw.connectToServer(nv::SingleInstance::socketPath());
-            QVERIFY(raw.waitForConnected(5000));
+            QVERIFY(raw.waitForConnected(nv::test::ProcessBound));
             const QByteArray path = QFile::encodeName(dir.path() + "/gone-too.cgi");
             QByteArray message(4, '\0');
             message[3] = char(path.size());
             raw.write(message + path);
-            QVERIFY(raw.waitForBytesWritten(5000));
+            QVERIFY(raw.waitForBytesWritten(nv::test::ProcessBound));
             raw.abort();
         }
         QVERIFY2(!readAll(log).contains("closed"), "the first box closed too early for this test");
@@ -424,7 +425,7 @@ private slots:
         answer.close();
 
         // Once the box is closed the queued paths are opened, one box at a time.
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("gone-too.cgi.\\r\\n" + QString::fromLocal8Bit(std::strerror(ENOENT)) + "\nclosed"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("gone-too.cgi.\\r\\n" + QString::fromLocal8Bit(std::strerror(ENOENT)) + "\nclosed"), nv::test::ProcessBound);
         const QStringList lines = readAll(log).split('\n', Qt::SkipEmptyParts);
         const QStringList expected = {
             "path: " + dir.path() + "/gone.ppr", "message: \\r\\n   Error: 1273     ", "closed",
@@ -434,9 +435,9 @@ private slots:
         QCOMPARE(lines, expected);
         QCOMPARE(first.state(), QProcess::Running);   // no crash
         QCOMPARE(runSecond({dir.path() + "/after.pl"}), 0);   // and still serving
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("path: " + dir.path() + "/after.pl"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("path: " + dir.path() + "/after.pl"), nv::test::ProcessBound);
         first.terminate();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(nv::test::ProcessBound));
         // A terminated process leaves its socket file; the next test waits for a socket of its own.
         QFile::remove(nv::SingleInstance::socketPath());
     }
@@ -476,13 +477,13 @@ private slots:
         });
         first.start(QStringLiteral(NORVANE_BIN_DIR "/norvane"), {});
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), nv::test::ProcessBound);
         const int before = openDescriptors(first.processId());
 
         IdleSenders idle;
         QVERIFY(idle.connect(socket, Flood));
         // Those beyond the bound are let go as later ones come; the program holds only a few.
-        QTRY_VERIFY_WITH_TIMEOUT(idle.dropped() >= Flood - nv::SingleInstance::MaxConnections, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(idle.dropped() >= Flood - nv::SingleInstance::MaxConnections, nv::test::ProcessBound);
         QVERIFY2(openDescriptors(first.processId()) <= before + nv::SingleInstance::MaxConnections + 64,
                  qPrintable(QString::number(openDescriptors(first.processId()))));
 
@@ -498,9 +499,9 @@ private slots:
         QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("opened: " + script), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("opened: " + script), nv::test::ProcessBound);
         // The idle ones that are still held are let go once their time is up.
-        QTRY_COMPARE_WITH_TIMEOUT(idle.dropped(), Flood, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(idle.dropped(), Flood, nv::test::ProcessBound);
         idle.closeAll();
 
         // A file of the program's in its run folder, then another flood, and SIGTERM while it waits.
@@ -510,7 +511,7 @@ private slots:
         out.close();
         QVERIFY(idle.connect(socket, Flood));
         QVERIFY(::kill(pid_t(first.processId()), SIGTERM) == 0);
-        QVERIFY(first.waitForFinished(30000));
+        QVERIFY(first.waitForFinished(nv::test::ProcessBound));
         QCOMPARE(first.exitStatus(), QProcess::CrashExit);   // ended by the signal itself
         QCOMPARE(first.exitCode(), SIGTERM);
         QVERIFY(!QFileInfo::exists(run + "Out10.txt"));
@@ -596,7 +597,7 @@ echo "first: $?"
         first.setProcessEnvironment(env);
         first.start(QStringLiteral(NORVANE_BIN_DIR "/norvane"), {dir.path() + "/a.pl"});
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("message: "), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("message: "), nv::test::ProcessBound);
         const QString text = readAll(log);
         QVERIFY2(text.contains("single-instance check cannot be used"), qPrintable(text));
         QVERIFY2(text.contains(runtime + "/norvane"), qPrintable(text));
@@ -605,7 +606,7 @@ echo "first: $?"
         QTest::qWait(500);
         QCOMPARE(first.state(), QProcess::Running);
         first.terminate();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(nv::test::ProcessBound));
     }
 
     // The lock is taken but the socket cannot be set up: the user is told so, and a later start does not
@@ -647,7 +648,7 @@ echo "first: $?"
         const auto stop = qScopeGuard([&] {
             for (QProcess* p : {&first, &second}) {
                 p->kill();
-                p->waitForFinished(30000);
+                p->waitForFinished(nv::test::ProcessBound);
             }
         });
         const QString firstLog = dir.path() + "/first.log";
@@ -686,14 +687,14 @@ echo "first: $?"
         first.setProcessEnvironment(env);
         first.start(program, {});
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(nv::SingleInstance::socketPath()), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(nv::SingleInstance::socketPath()), nv::test::ProcessBound);
 
         env.insert(nv::HandoffLogVariable, secondLog);
         auto runSecond = [&](const QStringList& args) {
             QProcess second;
             second.setProcessEnvironment(env);
             second.start(program, args);
-            if (!second.waitForFinished(20000)) {
+            if (!second.waitForFinished(nv::test::ProcessBound)) {
                 second.kill();
                 return -1;
             }
@@ -720,7 +721,7 @@ echo "first: $?"
         QCOMPARE(readAll(firstLog), before);
 
         first.terminate();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(nv::test::ProcessBound));
     }
 };
 

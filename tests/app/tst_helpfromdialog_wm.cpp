@@ -4,7 +4,7 @@
 // dialog and below the main bar. Help opened with no dialog up stays an ordinary window that a dialog
 // opened later keeps out of reach.
 #include <QtTest>
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 
 #include "help/HelpSystem.h"
 #include "help/HelpWindow.h"

@@ -3,7 +3,7 @@
 // its own Close button closes it, it opens clear of the main window's bar, and opened from Go to Line
 // it leaves the dialog in sight; closed again, the keys go back to the dialog's field.
 #include <QtTest>
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 
 #include "app/MainWindow.h"
 #include "editing/GoToLineDialog.h"

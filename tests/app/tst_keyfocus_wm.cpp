@@ -5,7 +5,7 @@
 // window drops down the main window's menu and types nothing; the letters of that menu's items then
 // reach them, from a script window as from the side panel.
 #include <QtTest>
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 
 #include "app/MainWindowDisplay.h"
 #include "support/ProgramFixture.h"

@@ -5,7 +5,7 @@
 // user minimise comes back, with the window it belongs to. Runs under Xvfb with no window manager;
 // the test starts openbox itself.
 #include <QtTest>
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 #include "app/MainWindow.h"
 #include "app/TipOfDay.h"
 #include "platform/Command.h"

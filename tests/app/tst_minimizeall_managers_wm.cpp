@@ -3,7 +3,7 @@
 // the screen, the maximised ones too, as the X server and the window manager report it; Restore All
 // gives each back in the state it had: the two maximised again, the others normal where they were.
 #include <QtTest>
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 
 #include "app/MainWindow.h"
 #include "scriptwin/ScriptWindow.h"

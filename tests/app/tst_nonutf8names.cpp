@@ -11,6 +11,7 @@
 #include "platform/SingleInstance.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/WaitBounds.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -111,7 +112,7 @@ private slots:
         nv::test::mainWindow()->settings().TipsOff = true;
         nv::test::mainWindow()->show();   // as the entry does: the command line's file opens once the windows are up
         QVERIFY(QDir::setCurrent(old));
-        QTRY_COMPARE_WITH_TIMEOUT(p.openCount(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.openCount(), 1, nv::test::ProcessBound);
         QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), p.root.path() + '/' + file.shown);
         QCOMPARE(p.editor(0)->text(), QString("1;\n"));
         typeAndSave(p, file);
@@ -141,12 +142,12 @@ private slots:
         second.start("/bin/sh", {"-c", "exec \"$0\" \"$(printf 'caf\\351.pl')\"", QStringLiteral(NORVANE_BIN_DIR "/norvane")});
         QVERIFY(second.waitForStarted());
         // This process answers the hand-over from its event loop: wait without blocking it.
-        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, nv::test::ProcessBound);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);   // the running instance took the file
         QVERIFY(!QFileInfo::exists(log) || QFileInfo(log).size() == 0);   // the second start showed nothing
 
-        QTRY_COMPARE_WITH_TIMEOUT(p.openCount(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.openCount(), 1, nv::test::ProcessBound);
         QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), p.root.path() + '/' + file.shown);
         QCOMPARE(p.editor(0)->text(), QString("1;\n"));
         typeAndSave(p, file);
@@ -169,22 +170,22 @@ private slots:
         first.setWorkingDirectory(dir.path());
         first.start("/bin/sh", {"-c", "exec \"$0\" \"$(printf 'caf\\351.pl')\"", program});
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(nv::SingleInstance::socketPath()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(nv::SingleInstance::socketPath()), nv::test::ProcessBound);
 
         QProcess second;
         second.setProcessEnvironment(env);
         second.start(program, {dir.path() + "/gone.pl"});
-        QVERIFY(second.waitForFinished(30000));
+        QVERIFY(second.waitForFinished(nv::test::ProcessBound));
         QCOMPARE(second.exitCode(), 0);   // handed over: the running instance reports the missing file
         const auto logText = [&log] {
             QFile f(log);
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(logText().contains("gone.pl."), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(logText().contains("gone.pl."), nv::test::ProcessBound);
         for (const QString& line : logText().split('\n'))
             QVERIFY2(!line.contains("Cannot open") || line.contains("/gone.pl.\\r\\n"), qPrintable(line));
         first.terminate();
-        QVERIFY(first.waitForFinished(20000));
+        QVERIFY(first.waitForFinished(nv::test::ProcessBound));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "sidepanel/SidePanelService.h"
 #include "support/WindowSizeLog.h"
 #include "support/X11Frames.h"
+#include "support/WaitBounds.h"
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -296,7 +297,7 @@ private slots:
             }
             // Where the X server finally has it: the program may place it once more for its frame.
             QRect shown;
-            if (!QTest::qWaitFor([&] { shown = x11FrameGeometry(help); return screen.contains(shown); }, 30000))
+            if (!QTest::qWaitFor([&] { shown = x11FrameGeometry(help); return screen.contains(shown); }, nv::test::ProcessBound))
                 failures << "the help window reaches off the screen: " + text(shown) + " screen " + text(screen);
             nv::help::quit();
         });

@@ -26,6 +26,7 @@
 #include "support/Processes.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/WaitBounds.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -185,7 +186,7 @@ private slots:
             QVERIFY(pid > 0);
             QVERIFY(!processGone(pid));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), nv::test::ProcessBound);
         QVERIFY(noScriptWindow());
     }
 

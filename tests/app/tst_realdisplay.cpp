@@ -6,6 +6,7 @@
 #include "app/Entry.h"
 #include "editing/Recovery.h"
 #include "support/X11Frames.h"
+#include "support/WaitBounds.h"
 
 #include <csignal>
 #include <sys/stat.h>
@@ -34,14 +35,14 @@ public:
     {
         for (QProcess* p : {&wm_, &xvfb_}) {
             p->kill();
-            p->waitForFinished(10000);
+            p->waitForFinished(nv::test::ProcessBound);
         }
     }
     bool start()
     {
         // Without auto-repeat: a key the test holds for a moment on a loaded machine is pressed once.
         xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-r"});
-        if (!xvfb_.waitForStarted(30000))
+        if (!xvfb_.waitForStarted(nv::test::ProcessBound))
             return false;
         QElapsedTimer t;
         t.start();
@@ -60,7 +61,7 @@ public:
         // that has just started, when several start side by side) is started again, a few times.
         for (int attempt = 0; attempt < 3; ++attempt) {
             wm_.start("openbox", {"--sm-disable"});
-            if (!wm_.waitForStarted(30000))
+            if (!wm_.waitForStarted(nv::test::ProcessBound))
                 return false;
             while (t.elapsed() < 120000 && wm_.state() == QProcess::Running) {
                 if (run("xprop", {"-root", "_NET_WORKAREA"}).contains("="))
@@ -70,7 +71,7 @@ public:
             if (wm_.state() == QProcess::Running)
                 break;   // running, but it never took the display over
             qWarning("openbox ended at its start (attempt %d): %s", attempt + 1, wm_.readAllStandardError().constData());
-            wm_.waitForFinished(10000);
+            wm_.waitForFinished(nv::test::ProcessBound);
         }
         return false;
     }
@@ -78,7 +79,7 @@ public:
     void kill()
     {
         xvfb_.kill();
-        xvfb_.waitForFinished(30000);
+        xvfb_.waitForFinished(nv::test::ProcessBound);
     }
     QProcessEnvironment environment() const
     {
@@ -201,7 +202,7 @@ struct Desktop {
     {
         p.setProcessEnvironment(env);
         p.start(Program, args);
-        if (!p.waitForStarted(30000))
+        if (!p.waitForStarted(nv::test::ProcessBound))
             return false;
         QElapsedTimer t;
         t.start();

@@ -8,6 +8,7 @@
 #include "editing/Recovery.h"
 #include "editing/ScriptFileIO.h"
 #include "platform/FileSettingsStore.h"
+#include "support/WaitBounds.h"
 
 #include <csignal>
 #include <sys/stat.h>
@@ -64,7 +65,7 @@ struct Desktop {
     {
         p.setProcessEnvironment(env(answer));
         p.start(QStringLiteral(NORVANE_BIN_DIR "/norvane"), files);
-        if (!p.waitForStarted(10000))
+        if (!p.waitForStarted(nv::test::ProcessBound))
             return false;
         QElapsedTimer t;
         t.start();
@@ -124,7 +125,7 @@ private slots:
         QVERIFY(writeFile(desk.recovery + "1-1-1.copy", plantedCopy(b, "b;\n# unsaved b\n")));
         QProcess first;
         QVERIFY(desk.start(first, "Yes"));
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains("recovered: " + b), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains("recovered: " + b), nv::test::ProcessBound);
         QVERIFY(readAll(desk.log).contains("recovered: " + a));
         // What the program makes in its run folder while it runs (a page, the POD viewer's and the
         // function pages' files), and a file that is not the program's.
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(writeFile(desk.run + "notes.txt", "not ours"));
 
         QVERIFY(::kill(pid_t(first.processId()), sig) == 0);
-        QVERIFY(first.waitForFinished(30000));
+        QVERIFY(first.waitForFinished(nv::test::ProcessBound));
         QCOMPARE(first.exitStatus(), QProcess::CrashExit);   // ended by the signal itself
         QFile::remove(desk.runtime + "/norvane/instance.sock");   // the socket file of a process gone
 
@@ -172,11 +173,11 @@ private slots:
         QVERIFY(desk.start(second));
         const QString offerA = "message: " + a + " was not saved when Norvane ended.";
         const QString offerB = "message: " + b + " was not saved when Norvane ended.";
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains(offerB), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains(offerB), nv::test::ProcessBound);
         QVERIFY(readAll(desk.log).contains(offerA));
         QCOMPARE(desk.copies().size(), 2);
         second.terminate();
-        QVERIFY(second.waitForFinished(30000));
+        QVERIFY(second.waitForFinished(nv::test::ProcessBound));
         QCOMPARE(desk.copies().size(), 2);   // nothing modified: the copies are as they were
     }
 
@@ -193,9 +194,9 @@ private slots:
         QVERIFY(writeFile(desk.recovery + "1-1-0.copy", plantedCopy(a, "unsaved a;\n", 1000)));
         QProcess first;
         QVERIFY(desk.start(first, "Yes"));
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains("recovered: " + a), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains("recovered: " + a), nv::test::ProcessBound);
         // The first program holds the copy now (under its own name).
-        QTRY_VERIFY_WITH_TIMEOUT(!desk.copies().contains("1-1-0.copy"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.copies().contains("1-1-0.copy"), nv::test::ProcessBound);
         QCOMPARE(desk.copies().size(), 1);
         const QString held = desk.copies().value(0);
 
@@ -210,14 +211,14 @@ private slots:
         ::chmod(QFile::encodeName(desk.dir.path() + "/runtime2").constData(), 0700);
         second.setProcessEnvironment(env);
         second.start(QStringLiteral(NORVANE_BIN_DIR "/norvane"), {});
-        QVERIFY(second.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(secondLog).contains("message: " + b + " was not saved"), 30000);
+        QVERIFY(second.waitForStarted(nv::test::ProcessBound));
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(secondLog).contains("message: " + b + " was not saved"), nv::test::ProcessBound);
         QVERIFY2(!readAll(secondLog).contains(a), qPrintable(readAll(secondLog)));
-        QTRY_COMPARE_WITH_TIMEOUT(desk.copies(), QStringList{held}, 10000);   // b's went with the No, a's stays
+        QTRY_COMPARE_WITH_TIMEOUT(desk.copies(), QStringList{held}, nv::test::ProcessBound);   // b's went with the No, a's stays
         second.terminate();
         first.terminate();
-        QVERIFY(second.waitForFinished(30000));
-        QVERIFY(first.waitForFinished(30000));
+        QVERIFY(second.waitForFinished(nv::test::ProcessBound));
+        QVERIFY(first.waitForFinished(nv::test::ProcessBound));
     }
 
     // An opened script is at the head of the Reopen list on disk a moment after the open, without the
@@ -238,11 +239,11 @@ private slots:
         QVERIFY(writeFile(a, "print 1;\n"));
         QProcess first;
         QVERIFY(desk.start(first, {}, {a}));
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains("opened: " + a), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(desk.log).contains("opened: " + a), nv::test::ProcessBound);
         if (waitForTheFile)
-            QTRY_COMPARE_WITH_TIMEOUT(desk.firstReopenEntry(), a, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(desk.firstReopenEntry(), a, nv::test::ProcessBound);
         QVERIFY(::kill(pid_t(first.processId()), sig) == 0);
-        QVERIFY(first.waitForFinished(30000));
+        QVERIFY(first.waitForFinished(nv::test::ProcessBound));
         QCOMPARE(first.exitStatus(), QProcess::CrashExit);
         QCOMPARE(desk.firstReopenEntry(), a);   // read from a whole file
     }
@@ -259,7 +260,7 @@ private slots:
         QVERIFY(writeFile(desk.run + "perlfunc/print.htm", "page"));
         QVERIFY(writeFile(desk.run + "mine.txt", "a user's"));
         first.kill();
-        QVERIFY(first.waitForFinished(30000));
+        QVERIFY(first.waitForFinished(nv::test::ProcessBound));
         QVERIFY(QFileInfo::exists(desk.run + "Out10.txt"));
         QFile::remove(desk.runtime + "/norvane/instance.sock");   // the socket file of a process gone
 
@@ -270,7 +271,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(desk.run + "perlfunc"));
         QCOMPARE(readAll(desk.run + "mine.txt"), QString("a user's"));
         second.terminate();
-        QVERIFY(second.waitForFinished(30000));
+        QVERIFY(second.waitForFinished(nv::test::ProcessBound));
     }
 };
 

@@ -4,7 +4,7 @@
 // window, and fixed dialogs that offer no maximise. Runs once per screen size (1600x1000, 1366x768,
 // 1024x600): nothing may end up off the screen or under the strip.
 #include <QtTest>
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 #include "app/AboutBox.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDisplay.h"

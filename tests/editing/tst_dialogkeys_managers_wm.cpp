@@ -4,7 +4,7 @@
 // field goes to the line; and after Help was used from Go to Line and its window closed with Esc, the
 // digits typed next reach the field.
 #include <QtTest>
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 
 #include "editing/GoToLineDialog.h"
 #include "editor/ScriptEditor.h"

@@ -3,6 +3,7 @@
 #include "FileFixture.h"
 
 #include "editing/ScriptFileIO.h"
+#include "support/WaitBounds.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +17,7 @@ bool shell(const QString& command)
 {
     QProcess sh;
     sh.start("/bin/sh", {"-c", command});
-    return sh.waitForFinished(10000) && sh.exitStatus() == QProcess::NormalExit && sh.exitCode() == 0;
+    return sh.waitForFinished(nv::test::ProcessBound) && sh.exitStatus() == QProcess::NormalExit && sh.exitCode() == 0;
 }
 
 QString quoted(const QString& path)

@@ -1,7 +1,7 @@
 // The reload offer under a window manager: the window of an unedited script whose file another program
 // changed is activated for real (by the window manager), and the offer follows the activation.
 #include "FileFixture.h"
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 
 using filetest::Ide;
 

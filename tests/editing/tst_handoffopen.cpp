@@ -3,6 +3,7 @@
 #include <QtTest>
 #include "app/Entry.h"
 #include "platform/SingleInstance.h"
+#include "support/WaitBounds.h"
 #include <cerrno>
 #include <cstring>
 
@@ -41,7 +42,7 @@ private slots:
         first.setWorkingDirectory(dir.path());
         first.start(program, {});
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(nv::SingleInstance::socketPath()), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(nv::SingleInstance::socketPath()), nv::test::ProcessBound);
 
         env.insert(nv::HandoffLogVariable, dir.path() + "/second.log");
         auto runSecond = [&](const QString& argument) {
@@ -49,7 +50,7 @@ private slots:
             second.setProcessEnvironment(env);
             second.setWorkingDirectory(here + "/sub");
             second.start(program, {argument});
-            if (!second.waitForFinished(20000)) {
+            if (!second.waitForFinished(nv::test::ProcessBound)) {
                 second.kill();
                 return -1;
             }
@@ -65,7 +66,7 @@ private slots:
         QCOMPARE(readAll(firstLog).count("message: "), 1);
 
         first.terminate();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(nv::test::ProcessBound));
     }
 };
 

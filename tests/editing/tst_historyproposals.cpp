@@ -5,6 +5,7 @@
 #include "SearchFixture.h"
 
 #include "editing/GoToLineDialog.h"
+#include "support/WaitBounds.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -55,7 +56,7 @@ int typeAndClose(QDialog* d, QComboBox* box, QPushButton* ok, const QString& tex
     for (const QChar c : text)
         QTest::keyClick(window, char(c.unicode()));
     QAbstractItemView* list = box->completer() ? box->completer()->popup() : nullptr;
-    if (!list || !QTest::qWaitFor([list] { return list->isVisible(); }, 5000))
+    if (!list || !QTest::qWaitFor([list] { return list->isVisible(); }, nv::test::ProcessBound))
         return -2;
     seen.proposed = true;
     if (close == Close::Enter)
@@ -145,7 +146,7 @@ private slots:
             QTest::keyClick(d->windowHandle(), Qt::Key_Backspace);
             QTest::keyClick(d->windowHandle(), '5');
             QAbstractItemView* list = box->completer()->popup();
-            if (!QTest::qWaitFor([list] { return list->isVisible(); }, 5000))
+            if (!QTest::qWaitFor([list] { return list->isVisible(); }, nv::test::ProcessBound))
                 return -2;
             listShown = list->model()->rowCount() == 2;
             covered = buttonsUnder(d, list);

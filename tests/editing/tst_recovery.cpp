@@ -9,6 +9,7 @@
 #include "editing/RecoveryWriter.h"
 #include "editing/ScriptFileIO.h"
 #include "platform/NativePath.h"
+#include "support/WaitBounds.h"
 
 #include <QMutex>
 #include <condition_variable>
@@ -213,7 +214,7 @@ private slots:
 
             CaughtEnd end;
             QVERIFY(::raise(sig) == 0);   // the real handler, the real pipe
-            QTRY_COMPARE_WITH_TIMEOUT(end.signals_, QList<int>{sig}, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(end.signals_, QList<int>{sig}, nv::test::ProcessBound);
 
             QCOMPARE(copyFiles().size(), 2);
             const QList<nv::RecoveryCopy> copies = nv::readRecoveryCopies();
@@ -262,7 +263,7 @@ private slots:
         // The user's save writes it in its own encoding, and the copy goes.
         QTest::keyClick(Ide::editor(0), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(Ide::bytesOf(a), QByteArray("my caf\xe9;\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), nv::test::ProcessBound);
         QDir(firstFolder).removeRecursively();
     }
 
@@ -287,14 +288,14 @@ private slots:
         // Close without saving: its copy goes.
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
         nv::test::scriptWindow(0)->close();
-        QTRY_COMPARE_WITH_TIMEOUT(copyFiles().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(copyFiles().size(), 1, nv::test::ProcessBound);
         QCOMPARE(nv::readRecoveryCopies().value(0).path, b);
         // A refused close keeps it; a save discards it.
         ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
         nv::test::scriptWindow(1)->close();
         QCOMPARE(copyFiles().size(), 1);
         QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), *nv::test::mainWindow()->slotAt(1)));
-        QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), nv::test::ProcessBound);
         QCOMPARE(Ide::bytesOf(b), QByteArray("y2;\n"));
 
         // The program's own copy is never offered to itself.
@@ -376,7 +377,7 @@ private slots:
         ide.open(a);
         ide.open(b);
         Ide::type(0, "typed ");
-        QTRY_COMPARE_WITH_TIMEOUT(nv::readRecoveryCopies().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::readRecoveryCopies().size(), 1, nv::test::ProcessBound);
         nv::RecoveryCopy copy = nv::readRecoveryCopies().value(0);
         QCOMPARE(copy.path, a);
         QCOMPARE(copy.text, QString("typed 1;\n"));
@@ -384,16 +385,16 @@ private slots:
         QCOMPARE(Ide::bytesOf(a), QByteArray("1;\n"));   // the script's own file is not touched
         // More typing: the same copy, brought up to date.
         Ide::type(0, "more ");
-        QTRY_COMPARE_WITH_TIMEOUT(nv::readRecoveryCopies().value(0).text, QString("typed more 1;\n"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::readRecoveryCopies().value(0).text, QString("typed more 1;\n"), nv::test::ProcessBound);
         QCOMPARE(copyFiles().size(), 1);
         // Saved: gone. Typed into again: back. Closed without saving: gone.
         QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), *nv::test::mainWindow()->slotAt(0)));
-        QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), nv::test::ProcessBound);
         Ide::type(0, "x");
-        QTRY_COMPARE_WITH_TIMEOUT(copyFiles().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(copyFiles().size(), 1, nv::test::ProcessBound);
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
         nv::test::scriptWindow(0)->close();
-        QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(copyFiles().isEmpty(), nv::test::ProcessBound);
         QCOMPARE(Ide::bytesOf(a), QByteArray("typed more 1;\n"));
     }
 
@@ -447,7 +448,7 @@ private slots:
         ::close(fd);
         QCOMPARE(QByteArray(buffer, 4), QByteArray("x1;\n"));
         QVERIFY(::lstat(utf8Spelling.constData(), &st) != 0);
-        QTRY_VERIFY_WITH_TIMEOUT(allCopyFiles().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(allCopyFiles().isEmpty(), nv::test::ProcessBound);
         ::unlink(bytes.constData());
     }
 
@@ -472,7 +473,7 @@ private slots:
         QCOMPARE(Ide::editor(0)->wholeText(), QString("x1;\n"));
         QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), *nv::test::mainWindow()->slotAt(0)));
         QCOMPARE(Ide::bytesOf(path), QByteArray("\xef\xbb\xbf" "x1;\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(allCopyFiles().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(allCopyFiles().isEmpty(), nv::test::ProcessBound);
     }
 
     // Two copies of one script that two ended programs left (the first kept at a start that was
@@ -492,7 +493,7 @@ private slots:
         QCOMPARE(allCopyFiles().size(), 1);
         QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), *nv::test::mainWindow()->slotAt(0)));
         QCOMPARE(Ide::bytesOf(a), QByteArray("new;\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(allCopyFiles().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(allCopyFiles().isEmpty(), nv::test::ProcessBound);
         endAbruptlyAndStartAgain(ide);
         nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QVERIFY(ide.prompts().messageTexts().isEmpty());
@@ -523,7 +524,7 @@ private slots:
         {
             nv::RecoveryWriter other("4000000000000-44-1", nv::recoveryFolders(), {});
             other.keep(1, nv::recoveryFolders(), nv::nativePath(a), nv::recoveryCopyBytes(copy), {});
-            QVERIFY(other.finish(10000));
+            QVERIFY(other.finish(nv::test::ProcessBound));
             QCOMPARE(copyFiles(), QStringList{"4000000000000-44-1-1.copy"});
             nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
             QVERIFY(ide.prompts().messageTexts().isEmpty());   // not asked: no answer can discard it
@@ -536,7 +537,7 @@ private slots:
             QVERIFY(copyFiles().contains("4000000000000-44-1-1.copy"));
             ide.prompts().pushMessageAnswer(nv::Prompts::No);
             nv::test::scriptWindow(0)->close();
-            QTRY_COMPARE_WITH_TIMEOUT(copyFiles(), QStringList{"4000000000000-44-1-1.copy"}, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(copyFiles(), QStringList{"4000000000000-44-1-1.copy"}, nv::test::ProcessBound);
         }
         // That program has ended (its copy stays): now it is offered.
         ide.prompts().clearShown();
@@ -588,13 +589,13 @@ private slots:
         CaughtWarnings warnings;
         ide.open(a);
         Ide::type(0, "typed ");
-        QTRY_COMPARE_WITH_TIMEOUT(QDir(fallback).entryList({"*.copy"}, QDir::Files).size(), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!ide.prompts().messageTexts().isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(fallback).entryList({"*.copy"}, QDir::Files).size(), 1, nv::test::ProcessBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!ide.prompts().messageTexts().isEmpty(), nv::test::ProcessBound);
         const QString told = ide.prompts().messageTexts().value(0);
         QVERIFY2(told.startsWith("Unsaved text cannot be kept in the recovery folder:\r\n"), qPrintable(told));
         QVERIFY2(told.contains(nv::recoveryFolder().chopped(1)), qPrintable(told));
         QVERIFY2(told.endsWith("\r\nIt is kept in " + fallback + " instead."), qPrintable(told));
-        QTRY_VERIFY_WITH_TIMEOUT(!warnings.lines().filter("It is kept in " + fallback + " instead.").isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!warnings.lines().filter("It is kept in " + fallback + " instead.").isEmpty(), nv::test::ProcessBound);
         // Typed on: the copy follows, and nobody is told twice.
         Ide::type(0, "on ");
         // (The folders are read while the program may be replacing the copy: no copy may be found for a
@@ -603,7 +604,7 @@ private slots:
             const QList<nv::RecoveryCopy> copies = nv::readRecoveryCopies();
             return copies.isEmpty() ? QString() : copies.last().text;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(newestText(), QString("typed on 1;\n"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(newestText(), QString("typed on 1;\n"), nv::test::ProcessBound);
         QCOMPARE(ide.prompts().messageTexts().size(), 1);
 
         // The next start: one question, the newest text.
@@ -616,7 +617,7 @@ private slots:
         // be removed, it is written down as replaced).
         QVERIFY(nv::SaveSlot(nv::test::ProgramFixture::editing(), *nv::test::mainWindow()->slotAt(0)));
         QCOMPARE(Ide::bytesOf(a), QByteArray("typed on 1;\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(nv::readRecoveryCopies().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(nv::readRecoveryCopies().isEmpty(), nv::test::ProcessBound);
         endAbruptlyAndStartAgain(ide);
         nv::OfferRecoveredScripts(nv::test::ProgramFixture::editing());
         QCOMPARE(ide.prompts().messageTexts(), QStringList{});
@@ -646,7 +647,7 @@ private slots:
         QCOMPARE(nv::readRecoveryCopies().value(0).text, QString("mine 1;\n"));
         ide.prompts().pushMessageAnswer(nv::Prompts::No);
         nv::test::scriptWindow(0)->close();
-        QTRY_VERIFY_WITH_TIMEOUT(nv::readRecoveryCopies().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(nv::readRecoveryCopies().isEmpty(), nv::test::ProcessBound);
         QVERIFY(QFileInfo::exists(others));
 
         // This data folder's own copy in the fallback folder is offered; No discards only it.
@@ -680,7 +681,7 @@ private slots:
             copy.path = "/x.pl";
             copy.text = "t\n";
             writer.keep(1, folders, {}, nv::recoveryCopyBytes(copy), {});
-            QVERIFY(writer.finish(10000));
+            QVERIFY(writer.finish(nv::test::ProcessBound));
         }
         QFile::setPermissions(state, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QMutexLocker lock(&mutex);
@@ -756,7 +757,7 @@ private slots:
             ide.open(a);
             Ide::type(0, "x");
             nv::keepEditedScriptsNow(nv::test::ProgramFixture::editing());   // the writer takes the job, held
-            QTRY_COMPARE_WITH_TIMEOUT(entered(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(entered(), 1, nv::test::ProcessBound);
             Ide::type(0, "y");   // the last text: the end keeps it
             if (outlasts)
                 nv::setRecoveryFinalWaitForTest(0);
@@ -768,7 +769,7 @@ private slots:
 
             CaughtEnd end;
             QVERIFY(::raise(SIGTERM) == 0);
-            QTRY_COMPARE_WITH_TIMEOUT(end.signals_, QList<int>{SIGTERM}, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(end.signals_, QList<int>{SIGTERM}, nv::test::ProcessBound);
             QVERIFY(nv::test::mainWindow()->shutdownDone());
             if (outlasts) {
                 QCOMPARE(entered(), 1);   // still held: the end did not wait for it beyond its time
@@ -777,7 +778,7 @@ private slots:
                 QVERIFY(entered() >= 2);   // the end's own copy was written before the end
                 QCOMPARE(nv::readRecoveryCopies().value(0).text, QString("xy1;\n"));
             }
-            QTRY_COMPARE_WITH_TIMEOUT(nv::readRecoveryCopies().value(0).text, QString("xy1;\n"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(nv::readRecoveryCopies().value(0).text, QString("xy1;\n"), nv::test::ProcessBound);
             QCOMPARE(Ide::bytesOf(a), QByteArray("1;\n"));
             nv::RecoveryWriter::setJobPostedForTest({});
             nv::setRecoveryFinalWaitForTest(-1);

@@ -4,6 +4,7 @@
 #include "editing/ScriptFileIO.h"
 #include "support/SmallDisk.h"
 #include "support/Unprivileged.h"
+#include "support/WaitBounds.h"
 
 #include <csignal>
 #include <cstring>
@@ -469,7 +470,7 @@ private slots:
             return ::stat(QFile::encodeName(path).constData(), &now) == 0
                 && (now.st_ctim.tv_sec != before.st_ctim.tv_sec || now.st_ctim.tv_nsec != before.st_ctim.tv_nsec);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(changeTimeMoved(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(changeTimeMoved(), nv::test::ProcessBound);
         struct stat now {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &now), 0);
         QCOMPARE(now.st_size, before.st_size);

@@ -5,6 +5,7 @@
 
 #include "editor/PerlLexer.h"
 #include "editor/ScriptEditor.h"
+#include "support/WaitBounds.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -79,8 +80,8 @@ private slots:
         QVERIFY(e.lineStyle(Lines / 2) != comment);
 
         // The background styles the rest in slices and corrects the here-document's body on screen.
-        QTRY_COMPARE_WITH_TIMEOUT(e.lineStyle(Lines / 2), comment, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(e.lineStyle(Lines - 2), hereDocBody, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(e.lineStyle(Lines / 2), comment, nv::test::ProcessBound);
+        QTRY_COMPARE_WITH_TIMEOUT(e.lineStyle(Lines - 2), hereDocBody, nv::test::ProcessBound);
         QCOMPARE(e.lineStyle(HereDocLine + 1), hereDocBody);
         QCOMPARE(e.lineStyle(HereDocLine - 10), comment);
     }
@@ -106,7 +107,7 @@ private slots:
         e.ed.grab();
         e.ed.SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(e.lineStart(100)), "# more\n# more\n");
         e.ed.grab();
-        QTRY_COMPARE_WITH_TIMEOUT(e.lineStyle(Lines), hereDocBodyStyle(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(e.lineStyle(Lines), hereDocBodyStyle(), nv::test::ProcessBound);
         QCOMPARE(e.lineStyle(101), comment);
         QCOMPARE(e.lineStyle(Lines / 2 + 2), comment);   // line Lines / 2 before the two were added
     }

@@ -3,6 +3,7 @@
 
 #include "platform/MemoryRelease.h"
 #include "support/SanitizerBuild.h"
+#include "support/WaitBounds.h"
 
 #include <QFile>
 
@@ -53,7 +54,7 @@ private slots:
         nv::releaseFreedMemorySoon();
         nv::releaseFreedMemorySoon();   // one release serves both
         QCOMPARE(residentKb() > before - 16 * 1024, true);   // not before the events are handled
-        QTRY_VERIFY_WITH_TIMEOUT(residentKb() < before - 16 * 1024, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(residentKb() < before - 16 * 1024, nv::test::ProcessBound);
         for (int i = 7; i < Blocks; i += 8)
             std::free(blocks[size_t(i)]);
     }

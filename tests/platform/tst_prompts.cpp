@@ -2,6 +2,7 @@
 // and the scripted prompts tests use everywhere else.
 #include "platform/Prompts.h"
 #include "support/ScriptedPrompts.h"
+#include "support/WaitBounds.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,7 +41,7 @@ void whenShown(std::function<void(T*)> act, bool* reached = nullptr)
     timer->start();
 }
 
-bool waitUntil(const std::function<bool()>& cond, int ms = 5000)
+bool waitUntil(const std::function<bool()>& cond, int ms = nv::test::ProcessBound)
 {
     QElapsedTimer t;
     t.start();

@@ -3,6 +3,7 @@
 #include "platform/FileSettingsStore.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/SettingsStore.h"
+#include "support/WaitBounds.h"
 
 #include <QTemporaryDir>
 
@@ -525,7 +526,7 @@ private slots:
             QCOMPARE(s->read(key, QStringLiteral("Line%1").arg(n)), QString::number(10 * n));
         }
         if (by == u"loop")
-            QTRY_VERIFY_WITH_TIMEOUT(!s->writePending(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s->writePending(), nv::test::ProcessBound);
         else if (by == u"change")
             s->write(QStringLiteral("\\Run"), QStringLiteral("Warn"), QStringLiteral("t"));
         else if (by == u"flush")

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include "platform/TempFolder.h"
 #include "platform/Waits.h"
+#include "support/WaitBounds.h"
 #include <cstdio>
 #include <algorithm>
 #include <atomic>
@@ -168,11 +169,11 @@ private slots:
             SingleInstance first;
             QVERIFY(first.tryBecomeFirst());
             std::unique_ptr<QProcess> other(startSelf({ "--lock" }));
-            QVERIFY(other->waitForFinished(20000));
+            QVERIFY(other->waitForFinished(nv::test::ProcessBound));
             QCOMPARE(other->exitCode(), 3);   // second instance
         }
         std::unique_ptr<QProcess> other(startSelf({ "--lock" }));
-        QVERIFY(other->waitForFinished(20000));
+        QVERIFY(other->waitForFinished(nv::test::ProcessBound));
         QCOMPARE(other->exitCode(), 0);       // the lock went with us
     }
 
@@ -449,7 +450,7 @@ private slots:
         QCOMPARE(received, QList<QByteArray> { "/later.pl" });
         // And a later start of this process finds it again.
         std::unique_ptr<QProcess> locker(startSelf({ "--lock-shared", base.path() }));
-        QVERIFY(locker->waitForFinished(20000));
+        QVERIFY(locker->waitForFinished(nv::test::ProcessBound));
         QCOMPARE(locker->exitCode(), 3);   // the lock is held there
     }
 

@@ -1,5 +1,6 @@
 // The private temporary folder and the files created in it.
 #include "platform/TempFolder.h"
+#include "support/WaitBounds.h"
 
 #include <QDir>
 #include <QFile>
@@ -328,12 +329,12 @@ private slots:
             QCOMPARE(readAll(f + "/Out10.txt"), QByteArray("new run\n"));
         }
         ::close(late);
-        QTRY_COMPARE_WITH_TIMEOUT(QDir(f).entryList(QDir::Files | QDir::Hidden), QStringList{"Out10.txt"}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(f).entryList(QDir::Files | QDir::Hidden), QStringList{"Out10.txt"}, nv::test::ProcessBound);
 
         QVERIFY(nv::writeTempFile("Out10.txt", QByteArray(size, 'y')));
         nv::removeFileSoon(f + "/Out10.txt");
         QVERIFY(!QFileInfo::exists(f + "/Out10.txt"));
-        QTRY_COMPARE_WITH_TIMEOUT(QDir(f).entryList(QDir::Files | QDir::Hidden), QStringList{}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(f).entryList(QDir::Files | QDir::Hidden), QStringList{}, nv::test::ProcessBound);
 
         // A link is removed, never followed.
         const QString victim = dir_.filePath(QStringLiteral("victim%1.txt").arg(size));

@@ -1,6 +1,7 @@
 // The termination signals reach the event loop whatever else keeps it busy, and what the ending does
 // after one can open files even when the process has no descriptor left. Real signals to this process.
 #include "platform/TerminationSignals.h"
+#include "support/WaitBounds.h"
 
 #include <QtTest>
 
@@ -75,7 +76,7 @@ private slots:
             NoDescriptorsLeft full;
             QVERIFY(full.ok);
             QVERIFY(::raise(SIGTERM) == 0);
-            QTRY_VERIFY_WITH_TIMEOUT(spy.count() > 0, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(spy.count() > 0, nv::test::ProcessBound);
         }
         disconnect(c);
         QCOMPARE(spy.count(), 1);
@@ -105,7 +106,7 @@ private slots:
         QSignalSpy spy(TerminationSignals::instance(), &TerminationSignals::received);
         QTRY_VERIFY(busy > 10);
         QVERIFY(::raise(sig) == 0);
-        QTRY_VERIFY_WITH_TIMEOUT(spy.count() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(spy.count() > 0, nv::test::ProcessBound);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.first().first().toInt(), sig);
         ready.setEnabled(false);

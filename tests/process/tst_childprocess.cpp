@@ -4,6 +4,7 @@
 #include "platform/EnvModel.h"
 #include "process/Pty.h"
 #include "support/SanitizerBuild.h"
+#include "support/WaitBounds.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -63,7 +64,7 @@ private:
             qWarning() << p.errorString();
             return "<not started>";
         }
-        if (!p.waitForExit(10000))
+        if (!p.waitForExit(nv::test::ProcessBound))
             return "<still running>";
         return readAll(o.stdoutPath);
     }
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(p.pendingInput() > 0);         // more than a pipe holds
         p.closeStdin();                        // closes only after the queue is written
         QVERIFY(p.stdinOpen());
-        QTRY_VERIFY_WITH_TIMEOUT(!p.isAlive(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.isAlive(), nv::test::ProcessBound);
         QCOMPARE(p.pendingInput(), 0);
         QVERIFY(!p.stdinOpen());
         quint32 sum = 0;
@@ -191,7 +192,7 @@ private slots:
         o.stderrPath = err;
         o.stderrMode = ChildProcess::Output(mode);
         QVERIFY(p.start(o));
-        QVERIFY(p.waitForExit(10000));
+        QVERIFY(p.waitForExit(nv::test::ProcessBound));
         QCOMPARE(readAll(out), expected);
         QCOMPARE(readAll(err), QByteArray(expected).replace("out", "err"));
     }
@@ -296,7 +297,7 @@ private slots:
             QCOMPARE(p.errorString() + " (exit code 127)\n", QString::fromUtf8(line));
         } else {
             QVERIFY(p.start(o));
-            QVERIFY(p.waitForExit(10000));
+            QVERIFY(p.waitForExit(nv::test::ProcessBound));
             QVERIFY(!p.isAlive());   // reads the keeper's report
             QCOMPARE(p.exitCode(), 127);
             QCOMPARE(p.errorString() + " (exit code 127)\n", QString::fromUtf8(line));
@@ -323,7 +324,7 @@ private slots:
         QCOMPARE(p.exitCode(), -1);
         QVERIFY(p.start({ .program = "perl", .arguments = { "-e", code } }));
         QVERIFY(p.isStarted());
-        QVERIFY(p.waitForExit(10000));
+        QVERIFY(p.waitForExit(nv::test::ProcessBound));
         QVERIFY(!p.isAlive());
         QCOMPARE(p.exitCode(), exitCode);
         QCOMPARE(p.exitSignal(), signal);
@@ -393,9 +394,9 @@ private slots:
         ChildProcess p;
         QVERIFY(p.start({ .program = "perl", .arguments = { "-e", "exit 3" } }));
         QVERIFY(!p.start({ .program = "perl", .arguments = { "-e", "exit 4" } }) || !p.isAlive());
-        QVERIFY(p.waitForExit(10000));
+        QVERIFY(p.waitForExit(nv::test::ProcessBound));
         QVERIFY(p.start({ .program = "perl", .arguments = { "-e", "exit 4" } }));
-        QVERIFY(p.waitForExit(10000));
+        QVERIFY(p.waitForExit(nv::test::ProcessBound));
         QCOMPARE(p.exitCode(), 4);
     }
 
@@ -467,7 +468,7 @@ private slots:
         QVERIFY2(readUntil("tty:inout"), seen.constData());
         QCOMPARE(::write(pty.masterFd(), "hello\n", 6), ssize_t(6));
         QVERIFY2(readUntil("got:hello"), seen.constData());
-        QVERIFY(p.waitForExit(10000));
+        QVERIFY(p.waitForExit(nv::test::ProcessBound));
         QCOMPARE(p.exitCode(), 0);
     }
 };

@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QtTest>
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 
 using namespace nv;
 using namespace nv::test;

@@ -11,6 +11,7 @@
 #include "process/DebuggerPty.h"
 #include "run/RunService.h"
 #include "support/LiveRun.h"
+#include "support/WaitBounds.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -116,10 +117,10 @@ private slots:
             toggleAt(w, line);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());   // F5
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 5; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 5; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QVERIFY(mainItem("TBXItem14")->click());   // F7
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Mod.pm:4)"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Mod.pm:4)"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
 
@@ -132,18 +133,18 @@ private slots:
 
         // perl holds exactly the marked lines for the script.
         enterLine(w, "L b");
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("break if"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("break if"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
-        QVERIFY2(program.tickUntil([&] { return listedBreakpoints(w->pagerPane()->text(), "h.pl") == QList<int>{stop}; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return listedBreakpoints(w->pagerPane()->text(), "h.pl") == QList<int>{stop}; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
 
         RunContinueClick(nv::test::liveRun());   // F9
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == stop; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == stop; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(w->editor()->currentLineHighlight(), stop - 1);
         QVERIFY(!program.output(w).contains(stop == 7 ? "a" : "b"));
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("end"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("end"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         StopClick(nv::test::liveRun());
         QVERIFY(fakes().prompts->messages().isEmpty());
@@ -179,25 +180,25 @@ private slots:
         }
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 5; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 5; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         if (!beforeStart) {
             QVERIFY(mainItem("TBXItem14")->click());
-            QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Mod.pm:4)"); }, 15000),
+            QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Mod.pm:4)"); }, nv::test::ProcessBound),
                      qPrintable(w->pagerPane()->text()));
             toggleAt(w, 7);
             toggleAt(w, 8);
         }
-        QVERIFY2(program.tickUntil([&] { return w->editor()->breakPointLines() == QList<int>{7}; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->editor()->breakPointLines() == QList<int>{7}; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QVERIFY(w->pagerPane()->text().contains("Line 7") && w->pagerPane()->text().contains("not breakable."));
         // The refused line does not come back with the next change of the marks.
         toggleAt(w, 9);
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("b ") && nv::test::runOf(0).SessionBreakLines == QList<int>{8, 9}; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("b ") && nv::test::runOf(0).SessionBreakLines == QList<int>{8, 9}; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(w->editor()->breakPointLines(), (QList<int>{7, 8}));
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         StopClick(nv::test::liveRun());
     }
@@ -219,14 +220,14 @@ private slots:
         w->setPage(TMF_Cod::PageScript);
         toggleAt(w, loopLine);
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == loopLine; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == loopLine; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         for (int round = 0; round < 2; ++round) {
             w->setPage(TMF_Cod::PageScript);
             w->editor()->moveCaret(0, 0);
             w->editor()->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0);
             RunContinueClick(nv::test::liveRun());
-            QVERIFY2(program.tickUntil([&] { return w->editor()->caretLine() == loopLine - 1; }, 15000),
+            QVERIFY2(program.tickUntil([&] { return w->editor()->caretLine() == loopLine - 1; }, nv::test::ProcessBound),
                      qPrintable(w->pagerPane()->text()));
             QCOMPARE(w->editor()->currentLineHighlight(), loopLine - 1);
             const int first = int(w->editor()->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
@@ -244,7 +245,7 @@ private slots:
         TMF_Cod* w = program.open(0, {"print \"a\\n\";", "warn \"careful\\n\";", "die \"boom here\\n\";", "print \"never\\n\";"});
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, nv::test::ProcessBound));
         RunContinueClick(nv::test::liveRun());
         const auto shown = [&] {
             const QString pane = w->pagerPane()->text();
@@ -252,11 +253,11 @@ private slots:
             return boom >= 0 && pane.indexOf(ScriptEndedText()) > boom && pane.indexOf("careful") < boom
                 && pane.indexOf("careful") >= 0;
         };
-        QVERIFY2(program.tickUntil(shown, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil(shown, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
         QCOMPARE(w->pagerPane()->text().count("boom here"), 1);
         // Only once, also when the pager changes again.
         enterLine(w, "p 1+1");
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("2"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("2"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QVERIFY(!w->pagerPane()->text().contains("boom here"));
         StopClick(nv::test::liveRun());
@@ -279,11 +280,11 @@ private slots:
         enableDebugCommands();
         RunContinueClick(nv::test::liveRun());
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 2; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 2; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("taint"));
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("end"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("end"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QVERIFY(program.output(w).contains("taint=0"));
         StopClick(nv::test::liveRun());

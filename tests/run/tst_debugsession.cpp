@@ -16,6 +16,7 @@
 #include "run/RunService.h"
 #include "support/LiveRun.h"
 #include "support/Screenshot.h"
+#include "support/WaitBounds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,7 +99,7 @@ private slots:
         QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed(), QStringList{"|s\r\n"});
 
         // The debugger stopped at line 2 and stepped once: the mark stands on line 3.
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QVERIFY(w->pagerPane()->text().contains("temp1.cgi:3"));
         QCOMPARE(w->editor()->currentLineHighlight(), 2);
@@ -106,12 +107,12 @@ private slots:
 
         // Step Into enters the sub, Step Over then stays in it.
         QVERIFY(mainItem("TBXItem14")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, nv::test::ProcessBound));
         QVERIFY(mainItem("TBXItem14")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 5; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 5; }, nv::test::ProcessBound));
         QCOMPARE(w->editor()->currentLineHighlight(), 4);
         QVERIFY(mainItem("StepOver1")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 6; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 6; }, nv::test::ProcessBound));
         QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed(), (QStringList{"|s\r\n", "|s\r\n", "|s\r\n", "|n\r\n"}));
         QVERIFY(fakes().prompts->messages().isEmpty());
         NV_EXPECT_SCREENSHOT(w, "debug_step_into");
@@ -119,11 +120,11 @@ private slots:
         // Continue runs the script to its end; the debugger then waits until it is told to quit, and the
         // monitor returns the slot to idle once it has.
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, nv::test::ProcessBound),
                  qPrintable(program.output(w)));
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
         // The script has ended (the debugger says so): no line is marked any more.
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(ScriptEndedText()); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(ScriptEndedText()); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
         QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
@@ -141,11 +142,11 @@ private slots:
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem15")->click());
         QCOMPARE(SessionTerminal(nv::test::runOf(3))->typed(), QStringList{"|n\r\n"});
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == 3; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == 3; }, nv::test::ProcessBound));
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == 8; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == 8; }, nv::test::ProcessBound));
         QVERIFY(mainItem("TBXItem15")->click());   // over f(): never inside it
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == 9; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == 9; }, nv::test::ProcessBound));
         QVERIFY(w->pagerPane()->text().contains("temp4.cgi:9"));
         StopClick(nv::test::liveRun());
     }
@@ -170,7 +171,7 @@ private slots:
         const QStringList breakpoints{"|b " + file + ":6\n", "|b " + file + ":9\n"};
         QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().mid(0, 2), breakpoints);
         QVERIFY(!w->inputTargetBox()->isChecked());
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 6; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 6; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed(), breakpoints + QStringList{"|c\n"});
         QCOMPARE(w->editor()->currentLineHighlight(), 5);
@@ -181,9 +182,9 @@ private slots:
         // Run/Continue while the session runs types only the continue command.
         RunContinueClick(nv::test::liveRun());
         QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|c\r\n"));
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 9; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 9; }, nv::test::ProcessBound));
         RunContinueClick(nv::test::liveRun());
-        QVERIFY(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000));
+        QVERIFY(program.tickUntil([&] { return program.output(w).contains("d=43"); }, nv::test::ProcessBound));
         QVERIFY(nv::test::liveRun().debugger()->sendInput(nv::test::slotOf(0), "|q\r\n"));
         QVERIFY(program.tickUntilIdle(0));
         QVERIFY(fakes().prompts->messages().isEmpty());
@@ -218,9 +219,9 @@ private slots:
             QVERIFY(mainItem("TBXItem13")->click());   // the first statement is the hash on line 3
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
         const QString last = dir.filePath("h.pl") + ":6):";
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(last); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(last); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine != 0; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine != 0; }, nv::test::ProcessBound));
         QCOMPARE(nv::test::runOf(0).LastDebugLine, 3);
         QCOMPARE(w->editor()->currentLineHighlight(), 2);
         QCOMPARE(w->editor()->caretLine(), 2);
@@ -237,15 +238,15 @@ private slots:
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem15")->click());    // F8: the first stop (3) and one step over the hash
         const QString subLine = dir.filePath("s.pl") + ":8):\tsub twice {";
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(subLine); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(subLine); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 7; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 7; }, nv::test::ProcessBound));
         QCOMPARE(w->editor()->currentLineHighlight(), 6);
         QVERIFY(mainItem("TBXItem14")->click());    // F7: on to the call, then into the sub
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 12; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 12; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QVERIFY(mainItem("TBXItem14")->click());
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 9; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 9; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(w->editor()->currentLineHighlight(), 8);
         StopClick(nv::test::liveRun());
@@ -257,17 +258,17 @@ private slots:
         TMF_Cod* w = program.open(0, Script);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, nv::test::ProcessBound));
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, nv::test::ProcessBound));
         // The input line in debugger mode goes through the debugger the driver registers.
         QVERIFY(nv::test::liveRun().debugger());
         QVERIFY(nv::test::liveRun().debugger()->sendInput(nv::test::slotOf(0), "|p \"a is $a\"\r\n"));
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("a is 1"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("a is 1"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         // A multi-line command: the first line ends in a backslash.
         QVERIFY(nv::test::liveRun().debugger()->sendInput(nv::test::slotOf(0), "|p 'x' \\\r\n. 'y'\r\n"));
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("xy"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("xy"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         NV_EXPECT_SCREENSHOT(w, "debug_pager");
         StopClick(nv::test::liveRun());
@@ -279,9 +280,9 @@ private slots:
         TMF_Cod* w = program.open(0, Script);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, nv::test::ProcessBound));
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, nv::test::ProcessBound));
         QVERIFY(w->enterButton()->isEnabled());
         QLineEdit* edit = w->inputLine()->lineEdit();
 
@@ -293,7 +294,7 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, "c");
         QTest::keyClick(edit, Qt::Key_Return);
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 6; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 6; }, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
 
         // A command over two lines: the first ends in a backslash and is sent with the second.
         edit->clear();
@@ -304,7 +305,7 @@ private slots:
         QTest::keyClicks(edit, "'lines'");
         QTest::keyClick(edit, Qt::Key_Return);
         // The debugger answers where its last "|" command sent it: the pager file.
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("twolines"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("twolines"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
 
         // "R" quits the debugger in place of restarting it; the monitor then sees the end.
@@ -325,20 +326,20 @@ private slots:
         QVERIFY(mainItem("TBXItem13")->click());   // Debug: only "where are we" is typed
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
         QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed(), QStringList{"|.\r\n"});
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 2; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 2; }, nv::test::ProcessBound));
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, nv::test::ProcessBound));
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 4; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 4; }, nv::test::ProcessBound));
         QVERIFY(mainItem("TBXItem15")->click());   // over the system(), then past the sub's definition
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 9; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 9; }, nv::test::ProcessBound));
         const qint64 pid = program.process(0)->pid();
         QVERIFY(pid > 0);
 
         QCOMPARE(w->editor()->currentLineHighlight(), 8);
         QVERIFY(mainItem("StopReset1")->click());
         QCOMPARE(w->editor()->currentLineHighlight(), -1);   // the stopped script stands at no line
-        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), nv::test::ProcessBound);
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Idle);
         QVERIFY(!nv::test::runOf(0).ConsoleOwner);
         QCOMPARE(nv::test::runOf(0).LastDebugLine, 0);
@@ -363,14 +364,14 @@ private slots:
         QVERIFY(mainItem("TBXItem14")->click());
         program.makeActive(1);
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3 && nv::test::runOf(1).LastDebugLine == 3; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3 && nv::test::runOf(1).LastDebugLine == 3; }, nv::test::ProcessBound));
         program.makeActive(1);
         QVERIFY(mainItem("TBXItem15")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(1).LastDebugLine == 8; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(1).LastDebugLine == 8; }, nv::test::ProcessBound));
         program.makeActive(0);
         QVERIFY(mainItem("TBXItem14")->click());
         QVERIFY(mainItem("TBXItem14")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 5; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 5; }, nv::test::ProcessBound));
         QCOMPARE(nv::test::runOf(1).LastDebugLine, 8);   // the other session did not move
         QVERIFY(a->pagerPane()->text().contains("temp1.cgi:5"));
         QVERIFY(b->pagerPane()->text().contains("temp2.cgi:8"));
@@ -393,7 +394,7 @@ private slots:
         QVERIFY(mainItem("TBXItem14")->click());
         QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Debugging);
         QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=\">>" + temp + "Pag12.txt\"");
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(2).LastDebugLine == 3; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(2).LastDebugLine == 3; }, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
         StopClick(nv::test::liveRun());
     }
 
@@ -429,9 +430,9 @@ private slots:
         QVERIFY(mainItem("TBXItem13")->click());
         QVERIFY(program.process(0)->write("typed line\n"));   // the script's standard input is still the pipe
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("got=typed line"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("got=typed line"); }, nv::test::ProcessBound),
                  qPrintable(program.output(w)));
-        QVERIFY(program.tickUntil([&] { return program.errorRows(w).join(QChar(10)).contains("to stderr"); }, 15000));
+        QVERIFY(program.tickUntil([&] { return program.errorRows(w).join(QChar(10)).contains("to stderr"); }, nv::test::ProcessBound));
         // The debugger's own talk stays on its terminal, out of the script's files.
         QVERIFY(!program.output(w).contains("DB<"));
         // The terminal is drained as events run, also when the debugger opened it only after the start.
@@ -623,7 +624,7 @@ private slots:
         QVERIFY(mainItem("TBXItem14")->click());
         QVERIFY(processGone(runPid));
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
-        QVERIFY(program.tickUntil([&] { return w->pagerPane()->text().contains("temp1.cgi:3"); }, 15000));
+        QVERIFY(program.tickUntil([&] { return w->pagerPane()->text().contains("temp1.cgi:3"); }, nv::test::ProcessBound));
         StopClick(nv::test::liveRun());
     }
 };

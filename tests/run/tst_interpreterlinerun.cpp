@@ -7,6 +7,7 @@
 #include "run/DebugSession.h"
 #include "run/RunService.h"
 #include "support/LiveRun.h"
+#include "support/WaitBounds.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -97,9 +98,9 @@ private slots:
             mainItem(name)->setEnabled(true);
         QVERIFY(mainItem("TBXItem15")->click());   // F8: the first stop, then one step over the print
         QCOMPARE(nv::test::runOf(4).SlotRunState, RunState::Debugging);
-        QVERIFY2(p.tickUntil([&] { return nv::test::runOf(4).LastDebugLine == 3; }, 20000),
+        QVERIFY2(p.tickUntil([&] { return nv::test::runOf(4).LastDebugLine == 3; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
-        QVERIFY2(p.tickUntil([&] { return RunProgram::output(w).contains("tainting=1"); }, 20000),
+        QVERIFY2(p.tickUntil([&] { return RunProgram::output(w).contains("tainting=1"); }, nv::test::ProcessBound),
                  qPrintable(RunProgram::output(w)));
         StopClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(4));

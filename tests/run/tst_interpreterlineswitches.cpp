@@ -2,6 +2,7 @@
 // real perl, with the switches found here on its command line, to show that perl takes the line as this
 // reading does (it refuses what is refused here and accepts the rest, "-T" included).
 #include "run/InterpreterLineSwitches.h"
+#include "support/WaitBounds.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -118,7 +119,7 @@ private slots:
             perl.setProcessEnvironment(env);
         }
         perl.start(QStringLiteral("perl"), (debugger ? QStringList{"-d"} : QStringList()) + switches + QStringList{script.fileName()});
-        QVERIFY(perl.waitForFinished(20000));
+        QVERIFY(perl.waitForFinished(nv::test::ProcessBound));
         const QString err = QString::fromLocal8Bit(perl.readAllStandardError());
         const QStringList refusals{"on #! line", "Too late for", "Unrecognized switch", "No directory specified",
                                    "must also be used on the command line"};

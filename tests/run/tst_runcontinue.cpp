@@ -8,6 +8,7 @@
 #include "run/RunService.h"
 #include "support/LiveRun.h"
 #include "support/Screenshot.h"
+#include "support/WaitBounds.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -275,8 +276,8 @@ private slots:
         QVERIFY(mainItem("StopReset1")->click());   // Run > "St&op" clicks the toolbar's Stop
 
         QCOMPARE(nv::test::runOf(5).SlotRunState, RunState::Idle);
-        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
-        QVERIFY(p.tickUntil([&] { return processGone(kid); }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), nv::test::ProcessBound);
+        QVERIFY(p.tickUntil([&] { return processGone(kid); }, nv::test::ProcessBound));
         // The monitor reads what the script wrote last, then follows the slot no more.
         QVERIFY(p.tickUntilIdle(5));
         QVERIFY(!w->outputPane()->isReadOnly());
@@ -308,7 +309,7 @@ private slots:
         QVERIFY(second != first);
         QCOMPARE(qint64(p.process(6)->pid()), second);
         StopClick(nv::test::liveRun());
-        QTRY_VERIFY_WITH_TIMEOUT(processGone(second), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(second), nv::test::ProcessBound);
     }
 
     void interactiveMode_getsEmptyGet_andEnterEnabled()
@@ -356,7 +357,7 @@ private slots:
         TMF_Cod* w = p.open(1, {"", "print \"done\\n\";"});
         RunContinueClick(nv::test::liveRun());
         ChildProcess* child = p.process(1);
-        QVERIFY(child->waitForExit(10000));
+        QVERIFY(child->waitForExit(nv::test::ProcessBound));
         QPointer<TMF_Cod> guard(w);
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -433,9 +434,9 @@ private slots:
         RunContinueClick(nv::test::liveRun());
         QVERIFY(nv::test::liveRun().monitor().timer1()->isActive());
         QVERIFY(nv::test::liveRun().monitor().timer2()->isActive());
-        QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("by the timer"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(nv::test::runOf(4).SlotRunState, RunState::Idle, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!mainItem("TBXItem16")->isEnabled(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("by the timer"), nv::test::ProcessBound);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::runOf(4).SlotRunState, RunState::Idle, nv::test::ProcessBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainItem("TBXItem16")->isEnabled(), nv::test::ProcessBound);
     }
 
     // The debugger takes the debug cases of Run/Continue: continue for a running session, the debug start
@@ -462,7 +463,7 @@ private slots:
         QVERIFY(!processGone(pid));
 
         StopClick(nv::test::liveRun());
-        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), nv::test::ProcessBound);
         w->editor()->setBreakPoint(1, true);
         RunContinueClick(nv::test::liveRun());
         QCOMPARE(debugStarts, QList<int>{3});

@@ -10,6 +10,7 @@
 #include "run/RunSlots.h"
 #include "run/SyntaxCheck.h"
 #include "support/LiveRun.h"
+#include "support/WaitBounds.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -320,7 +321,7 @@ private slots:
                               errorCodeText(1101) + "\r\n" + cannotOpenText(errFilePath(6), reason)}));
         QVERIFY(!nv::test::runOf(6).OutputPolled);
         QVERIFY(KillIfRunning(nv::test::liveRun(), nv::test::slotOf(6)));
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(6)), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(6)), nv::test::ProcessBound);
         for (const QString& path : {outFilePath(6), errFilePath(6)})
             QVERIFY(QDir().rmdir(path));
     }
@@ -356,7 +357,7 @@ private slots:
         p.makeActive(2);
         QVERIFY(stop->isEnabled() && stopItem->isEnabled());
         QVERIFY(stop->click());   // F4 right after the switch
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(2)), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(2)), nv::test::ProcessBound);
         QVERIFY(p.tickUntilIdle(2));
         QVERIFY(!stop->isEnabled());
     }
@@ -392,18 +393,18 @@ private slots:
         const nv::SlotRun& s6 = nv::test::runOf(6);
         if (command == "run") {
             RunContinueClick(nv::test::liveRun());
-            QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(other), QString("a=1"), 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(other), QString("a=1"), nv::test::ProcessBound);
         } else if (command == "check") {
             SyntaxCheckClick(nv::test::liveRun());
-            QTRY_VERIFY_WITH_TIMEOUT(RunProgram::errorRows(other).join(' ').contains("syntax OK"), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(RunProgram::errorRows(other).join(' ').contains("syntax OK"), nv::test::ProcessBound);
         } else {
             QVERIFY(nv::test::mainWindow()->commands()->command("StepInto1")->click());
-            QTRY_VERIFY_WITH_TIMEOUT(s6.LastDebugLine > 0, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(s6.LastDebugLine > 0, nv::test::ProcessBound);
             QVERIFY(nv::test::liveRun().monitor().timer1()->isActive() && nv::test::liveRun().monitor().timer2()->isActive());
             p.makeActive(6);   // a window shown by a start may have taken the activation meanwhile
             StopClick(nv::test::liveRun());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(nv::test::runOf(6).SlotRunState == RunState::Idle && !s6.OutputPolled && !processAlive(nv::test::runOf(6)), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(nv::test::runOf(6).SlotRunState == RunState::Idle && !s6.OutputPolled && !processAlive(nv::test::runOf(6)), nv::test::ProcessBound);
         // Slot 2 still runs: so do the timers.
         QVERIFY(processAlive(nv::test::runOf(2)));
         QVERIFY(nv::test::liveRun().monitor().timer1()->isActive());
@@ -413,7 +414,7 @@ private slots:
         nv::test::liveRun().monitor().enableStop();
         QVERIFY(nv::test::mainWindow()->commands()->command("TBXItem16")->isEnabled());
         writeFile(gate, "");
-        QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive(), nv::test::ProcessBound);
         QCOMPARE(RunProgram::output(waiting), QString("gone"));
         QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Idle);
         QVERIFY(!nv::test::mainWindow()->commands()->command("TBXItem16")->isEnabled());

@@ -11,6 +11,7 @@
 #include "run/RunSlots.h"
 #include "scriptwin/StdOutputPage.h"
 #include "support/LiveRun.h"
+#include "support/WaitBounds.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QElapsedTimer>
@@ -441,12 +442,12 @@ private slots:
         StopClick(nv::test::liveRun());
         // "At once" for the user is Stop returning (checked by the bench); the ending itself is given a
         // bound a sanitizer build on a loaded machine keeps.
-        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(5)), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), nv::test::ProcessBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(5)), nv::test::ProcessBound);
         const QByteArray out = readAll(outFilePath(5));
         const qint64 kid = out.mid(4, out.indexOf('\n') - 4).toLongLong();
         QVERIFY(kid > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(processGone(kid), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(kid), nv::test::ProcessBound);
         QVERIFY(p.tickUntilIdle(5));
     }
 
@@ -469,7 +470,7 @@ private slots:
                 if (w->outputPane()->lines() < 100)
                     return false;
             return true;
-        }, 30000));
+        }, nv::test::ProcessBound));
         QList<qint64> pids;
         for (int i = 0; i < flooding.size(); ++i) {
             QFile file(outFilePath(flooding[i]));
@@ -487,11 +488,11 @@ private slots:
             QVERIFY(!windows[flooding.indexOf(k)]->outputPane()->isReadOnly());
         }
         for (qint64 pid : pids)
-            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), nv::test::ProcessBound);
         // The keepers end after their scripts, and are reaped from the event loop.
         for (int k : flooding)
-            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(k)), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(k)), nv::test::ProcessBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer1()->isActive() && !nv::test::liveRun().monitor().timer2()->isActive(), nv::test::ProcessBound);
         QVERIFY(!nv::test::mainWindow()->commands()->command("TBXItem16")->isEnabled());
     }
 
@@ -675,8 +676,8 @@ private slots:
         QCOMPARE(RunProgram::errorRows(w).value(0), cut);
         // The output file is gone, the folder has room, and the monitor rests.
         QVERIFY(!QFile::exists(outFilePath(5)));
-        QTRY_VERIFY_WITH_TIMEOUT(!tempFolderFull(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer2()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!tempFolderFull(), nv::test::ProcessBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer2()->isActive(), nv::test::ProcessBound);
 
         // Save writes the pane's lines, and a box says how much of the start is not in the file.
         const QString path = p.root.filePath("cut.txt");
@@ -709,13 +710,13 @@ private slots:
         TMF_Cod* w = p.open(6, {"", "print \"x\\n\" while 1;"});
         RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntil([] { return !nv::test::liveRun().monitor().cutNote(nv::test::runOf(6)).isEmpty(); }, 60000));
-        QTRY_COMPARE_WITH_TIMEOUT(OutputPaneLines(w).last(), nv::test::liveRun().monitor().cutNote(nv::test::runOf(6)), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(OutputPaneLines(w).last(), nv::test::liveRun().monitor().cutNote(nv::test::runOf(6)), nv::test::ProcessBound);
         QCOMPARE(nv::test::runOf(6).SlotRunState, RunState::Running);
         StopClick(nv::test::liveRun());
         // Once what the script wrote is read to its end, the file the pane does not show whole goes.
         QVERIFY(p.tickUntilIdle(6));
         QVERIFY(!QFile::exists(outFilePath(6)));
-        QTRY_VERIFY_WITH_TIMEOUT(!tempFolderFull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!tempFolderFull(), nv::test::ProcessBound);
     }
 
     void processEnd_showsTheOutputAtOnce()
@@ -724,7 +725,7 @@ private slots:
         TMF_Cod* w = p.open(7, {"", "print \"done\\n\";"});
         RunContinueClick(nv::test::liveRun());
         nv::test::liveRun().monitor().timer2()->stop();
-        QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("done"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(RunProgram::output(w), QString("done"), nv::test::ProcessBound);
         QCOMPARE(nv::test::runOf(7).SlotRunState, RunState::Idle);
         QVERIFY(!nv::test::liveRun().monitor().timer2()->isActive());
     }

@@ -9,6 +9,7 @@
 #include "run/RunSlots.h"
 #include "run/ScriptProcess.h"
 #include "support/LiveRun.h"
+#include "support/WaitBounds.h"
 
 #include <QtTest>
 
@@ -76,8 +77,8 @@ private slots:
 
         QVERIFY(mainItem("TBXItem16")->click());
         for (qint64 pid : pids)
-            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 20000);   // ended from the event loop; slow under the sanitizers
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(2)), 20000);   // the keeper ends after them
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), nv::test::ProcessBound);   // ended from the event loop; slow under the sanitizers
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(nv::test::runOf(2)), nv::test::ProcessBound);   // the keeper ends after them
         QVERIFY(p.tickUntilIdle(2));
         nv::test::liveRun().monitor().enableStop();
         QVERIFY(!mainItem("TBXItem16")->isEnabled());
@@ -109,7 +110,7 @@ private slots:
                              .arg(gate.path()),
                          "print \"pid $k $$\\n\";", ending};
         QVERIFY(p.start(s).started());
-        QDeadlineTimer scriptEnd(10000);
+        QDeadlineTimer scriptEnd(nv::test::ProcessBound);
         QByteArray out;
         // The output file holds the cleared pane's line until the script's own line replaces it.
         while (!(out.startsWith("pid ") && out.endsWith('\n')) && !scriptEnd.hasExpired()) {
@@ -123,13 +124,13 @@ private slots:
         const qint64 child = ids[1].toLongLong();
         const qint64 script = ids[2].toLongLong();
         // The script itself has ended; its child, still waiting, keeps the run going.
-        QTRY_VERIFY_WITH_TIMEOUT(processGone(script), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(script), nv::test::ProcessBound);
         QVERIFY(p.isAlive());
         QVERIFY(!processGone(child));
         QFile go(release);
         QVERIFY(go.open(QIODevice::WriteOnly));
         go.close();
-        QTRY_VERIFY_WITH_TIMEOUT(!p.isAlive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.isAlive(), nv::test::ProcessBound);
         QCOMPARE(p.pollExitCode(), code);
         QVERIFY(processGone(child));
     }
@@ -146,7 +147,7 @@ private slots:
         w->ScriptModified = false;
         w->close();
         for (qint64 pid : pids)
-            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 20000);   // ended from the event loop; slow under the sanitizers
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), nv::test::ProcessBound);   // ended from the event loop; slow under the sanitizers
         for (const QString& path : {outFilePath(6), errFilePath(6), tempScriptPath(6)})
             QVERIFY2(!QFile::exists(path), qPrintable(path));
     }
@@ -165,7 +166,7 @@ private slots:
         QVERIFY(QFile::exists(outFilePath(7)));
         nv::test::mainWindow()->FormClose();
         for (qint64 pid : first)
-            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 20000);   // ended from the event loop; slow under the sanitizers
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), nv::test::ProcessBound);   // ended from the event loop; slow under the sanitizers
         const QStringList left = QDir(folder).entryList(QDir::Files);
         for (const QString& name : left)
             QVERIFY2(!name.startsWith("Out1") && !name.startsWith("Err1") && !name.startsWith("Pag1")

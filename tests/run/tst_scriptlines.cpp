@@ -9,6 +9,7 @@
 #include "run/SyntaxCheck.h"
 #include "support/LiveRun.h"
 #include "platform/NativePath.h"
+#include "support/WaitBounds.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -136,9 +137,9 @@ private slots:
             for (const char* name : {"TBXItem13", "Run2"})
                 nv::test::mainWindow()->commands()->command(QLatin1String(name))->setEnabled(true);
             QVERIFY(nv::test::mainWindow()->commands()->command("Run2")->click());   // F5
-            QVERIFY(p.tickUntil([&] { return nv::test::runOf(k).LastDebugLine == 1 + file.startsWith("#!"); }, 15000));
+            QVERIFY(p.tickUntil([&] { return nv::test::runOf(k).LastDebugLine == 1 + file.startsWith("#!"); }, nv::test::ProcessBound));
             RunContinueClick(nv::test::liveRun());
-            QVERIFY2(p.tickUntil([&] { return RunProgram::output(w).contains(output); }, 15000),
+            QVERIFY2(p.tickUntil([&] { return RunProgram::output(w).contains(output); }, nv::test::ProcessBound),
                      qPrintable(RunProgram::output(w)));
             StopClick(nv::test::liveRun());
             return;

@@ -5,6 +5,7 @@
 #include "run/RequestVariables.h"
 #include "run/ScriptProcess.h"
 #include "support/Processes.h"
+#include "support/WaitBounds.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -31,7 +32,7 @@ QByteArray readAll(const QString& path)
 }
 
 // Lets the event loop write queued input while the script runs; false when it is still alive afterwards.
-bool waitForEnd(ScriptProcess& p, int ms = 20000)
+bool waitForEnd(ScriptProcess& p, int ms = nv::test::ProcessBound)
 {
     QDeadlineTimer deadline(ms);
     while (p.isAlive()) {
@@ -44,7 +45,7 @@ bool waitForEnd(ScriptProcess& p, int ms = 20000)
 }
 
 // Waits until the file's whole text matches the pattern.
-bool waitForFile(const QString& path, const QString& pattern, int ms = 10000)
+bool waitForFile(const QString& path, const QString& pattern, int ms = nv::test::ProcessBound)
 {
     const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
     QDeadlineTimer deadline(ms);
@@ -410,7 +411,7 @@ private slots:
         QVERIFY(!p.isAlive());
         QVERIFY(p.pollExitCode() != ScriptProcess::StillActive);
         QVERIFY(p.runHandlesOpen());
-        QTRY_VERIFY_WITH_TIMEOUT(processGone(pids.at(1).toLongLong()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pids.at(1).toLongLong()), nv::test::ProcessBound);
         QVERIFY(p.terminate());   // nothing left to end
     }
 

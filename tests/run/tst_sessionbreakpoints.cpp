@@ -13,6 +13,7 @@
 #include "process/DebuggerPty.h"
 #include "run/RunService.h"
 #include "support/LiveRun.h"
+#include "support/WaitBounds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,7 +113,7 @@ private slots:
         QVERIFY(w);
         enableDebugCommands();
         QVERIFY(mainItem("Run2")->click());   // F5
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == line; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == line; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QVERIFY(w->pagerPane()->text().contains(QStringLiteral("%1:%2)").arg(saved ? path : "temp1.cgi").arg(line)));
         QCOMPARE(w->editor()->currentLineHighlight(), line - 1);
@@ -145,17 +146,17 @@ private slots:
             QVERIFY(mainItem(qPrintable(start))->click());
         QCOMPARE(nv::test::runOf(2).SlotRunState, RunState::Debugging);
         if (firstStop) {
-            QVERIFY2(program.tickUntil([&] { return nv::test::runOf(2).LastDebugLine == firstStop; }, 15000),
+            QVERIFY2(program.tickUntil([&] { return nv::test::runOf(2).LastDebugLine == firstStop; }, nv::test::ProcessBound),
                      qPrintable(w->pagerPane()->text()));
             RunContinueClick(nv::test::liveRun());
         }
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(2).LastDebugLine == 5; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(2).LastDebugLine == 5; }, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(2).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(2).LastDebugLine == 8; }, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
         RunContinueClick(nv::test::liveRun());
-        QVERIFY(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000));
+        QVERIFY(program.tickUntil([&] { return program.output(w).contains("d=43"); }, nv::test::ProcessBound));
         StopClick(nv::test::liveRun());
         QVERIFY(fakes().prompts->messages().isEmpty());
     }
@@ -183,7 +184,7 @@ private slots:
             toggleAt(w, line);
         RunContinueClick(nv::test::liveRun());
         QCOMPARE(nv::test::runOf(3).SlotRunState, RunState::Debugging);
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == first; }, 15000),
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == first; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         // It stays there, shown and marked, and nothing of the script has run.
         QVERIFY(w->pagerPane()->text().contains(QStringLiteral("temp4.cgi:%1)").arg(first)));
@@ -193,11 +194,11 @@ private slots:
         QVERIFY(!program.output(w).contains(output.left(1)));
         for (int line : breakpoints.mid(1)) {
             RunContinueClick(nv::test::liveRun());
-            QVERIFY2(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == line; }, 15000),
+            QVERIFY2(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == line; }, nv::test::ProcessBound),
                      qPrintable(w->pagerPane()->text()));
         }
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return program.output(w).trimmed().endsWith(output); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return program.output(w).trimmed().endsWith(output); }, nv::test::ProcessBound),
                  qPrintable(program.output(w) + "|" + w->pagerPane()->text()));
         StopClick(nv::test::liveRun());
         QVERIFY(fakes().prompts->messages().isEmpty());
@@ -209,12 +210,12 @@ private slots:
         TMF_Cod* w = program.open(3, Script);
         toggleAt(w, 6);   // "}": perl cannot stop there
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         // The debugger's reply to the breakpoint the IDE typed shows in the pager, and the line loses its mark.
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 6 of '" + scriptFile(3) + "' not breakable."); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 6 of '" + scriptFile(3) + "' not breakable."); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
-        QVERIFY(program.tickUntil([&] { return w->editor()->breakPointLines().isEmpty(); }, 15000));
+        QVERIFY(program.tickUntil([&] { return w->editor()->breakPointLines().isEmpty(); }, nv::test::ProcessBound));
         StopClick(nv::test::liveRun());
     }
 
@@ -233,7 +234,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, nv::test::ProcessBound));
         w->setPage(TMF_Cod::PageScript);
         if (gutter)
             gutterClickAt(w, 8);
@@ -241,7 +242,7 @@ private slots:
             toggleAt(w, 8);
         QCOMPARE(w->editor()->breakPointLines(), QList<int>{7});
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
         StopClick(nv::test::liveRun());
     }
@@ -252,14 +253,14 @@ private slots:
         TMF_Cod* w = program.open(0, Script);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, nv::test::ProcessBound));
         toggleAt(w, 6);   // "}"
         QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), "|b " + scriptFile(0) + ":6\n");
         QVERIFY2(program.tickUntil([&] {
             return w->pagerPane()->text().contains("  DB> b " + scriptFile(0) + ":6\nLine 6 of '" + scriptFile(0) + "' not breakable.");
-        }, 15000), qPrintable(w->pagerPane()->text()));
+        }, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
         // perl holds no breakpoint there: no red line either.
-        QVERIFY(program.tickUntil([&] { return w->editor()->breakPointLines().isEmpty(); }, 15000));
+        QVERIFY(program.tickUntil([&] { return w->editor()->breakPointLines().isEmpty(); }, nv::test::ProcessBound));
         QVERIFY(nv::test::runOf(0).SessionBreakLines.isEmpty());
         // The pane still shows where the debugger stands.
         QVERIFY(w->pagerPane()->text().contains("temp1.cgi:1)"));
@@ -273,7 +274,7 @@ private slots:
         TMF_Cod* w = program.open(0, Script);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, nv::test::ProcessBound));
 
         // Two lines inserted above "my $c = f();" (line 7 of the running copy).
         w->editor()->moveCaret(6, 0);
@@ -284,19 +285,19 @@ private slots:
         // The shown line 10 is line 8 of what runs.
         toggleAt(w, 10);
         QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), "|b " + scriptFile(0) + ":8\n");
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("  DB> b " + scriptFile(0) + ":8   (line 10 in the editor)"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("  DB> b " + scriptFile(0) + ":8   (line 10 in the editor)"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
 
         // An inserted line is not in the running script: nothing is typed, the pager says so.
         const qsizetype typed = SessionTerminal(nv::test::runOf(0))->typed().size();
         toggleAt(w, 7);
         QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().size(), typed);
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 7 is not in the running script"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 7 is not in the running script"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(w->editor()->breakPointLines(), (QList<int>{6, 9}));
 
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("temp1.cgi:8)"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("temp1.cgi:8)"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QVERIFY(!program.output(w).contains("d="));
 
@@ -307,7 +308,7 @@ private slots:
         QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().mid(SessionTerminal(nv::test::runOf(0))->typed().size() - 3),
                  (QStringList{"f " + scriptFile(0) + "\n", "|B 8\n", ".\n"}));
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         StopClick(nv::test::liveRun());
     }
@@ -341,7 +342,7 @@ private slots:
         toggleAt(w, 8);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, nv::test::ProcessBound));
 
         // With the keys: the whole line 5 selected and deleted, or joined to line 4 by Backspace.
         ScriptEditor* editor = w->editor();
@@ -361,12 +362,12 @@ private slots:
             shown.append(line + 1);
         QCOMPARE(shown, marks);
         QCOMPARE(lastLineCommand(0), typed);
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(QString(note).replace("FILE", scriptFile(0))); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(QString(note).replace("FILE", scriptFile(0))); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
 
         // The script stops where the marks say, and the mark of the current line is on its editor line.
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == stop; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == stop; }, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
         QCOMPARE(editor->currentLineHighlight(), shownAt - 1);
         QCOMPARE(editor->caretLine(), shownAt - 1);
         QVERIFY(!program.output(w).contains("d="));
@@ -379,7 +380,7 @@ private slots:
         TMF_Cod* w = program.open(0, Script);
         toggleAt(w, 7);
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 7; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 7; }, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
         ScriptEditor* editor = w->editor();
         QCOMPARE(editor->currentLineHighlight(), 6);
 
@@ -398,7 +399,7 @@ private slots:
         // The next step's line is shown where the editor has it.
         enableDebugCommands();
         QVERIFY(mainItem("StepOver1")->click());   // F8
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
         QCOMPARE(editor->currentLineHighlight(), 9);
         QCOMPARE(editor->caretLine(), 9);
         StopClick(nv::test::liveRun());
@@ -423,9 +424,9 @@ private slots:
             RunContinueClick(nv::test::liveRun());
         else
             QVERIFY(mainItem(qPrintable(start))->click());
-        QVERIFY2(program.tickUntil([&] { return RunProgram::errorRows(w).join('|').contains("syntax error at bad.pl line 2"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return RunProgram::errorRows(w).join('|').contains("syntax error at bad.pl line 2"); }, nv::test::ProcessBound),
                  qPrintable(RunProgram::errorRows(w).join('|')));
-        QTRY_COMPARE_WITH_TIMEOUT(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorStdError), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->errorTabs()->currentIndex(), int(TMF_Cod::ErrorStdError), nv::test::ProcessBound);
         StopClick(nv::test::liveRun());
     }
 
@@ -438,21 +439,21 @@ private slots:
         toggleAt(w, 8);
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(1).LastDebugLine == 1; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(1).LastDebugLine == 1; }, nv::test::ProcessBound));
 
         toggleAt(w, 4);   // off again: Run/Continue goes on to line 5
         QCOMPARE(w->editor()->breakPointLines(), (QList<int>{4, 7}));
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(1).LastDebugLine == 5; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(1).LastDebugLine == 5; }, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
 
         // Clear all Breakpoints: the script runs to its end.
         QVERIFY(mainItem("ClearallBreakpoint1")->click());
         QVERIFY(w->editor()->breakPointLines().isEmpty());
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         // It stopped nowhere on the way; once the debugger says the script ended, no line is marked.
-        QVERIFY(program.tickUntil([&] { return w->pagerPane()->text().contains(ScriptEndedText()); }, 15000));
+        QVERIFY(program.tickUntil([&] { return w->pagerPane()->text().contains(ScriptEndedText()); }, nv::test::ProcessBound));
         QVERIFY(!w->pagerPane()->text().contains(":8)"));
         QCOMPARE(nv::test::runOf(1).LastDebugLine, 0);
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
@@ -467,7 +468,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, 15000));
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, nv::test::ProcessBound));
         QCOMPARE(w->inputTargetBox()->text(), QString("  Debugger: |"));
         QVERIFY(w->enterButton()->isEnabled());
 
@@ -475,7 +476,7 @@ private slots:
         enterLine(w, "b 3");
         QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|b 3\n"));
         QCOMPARE(w->inputLine()->currentText(), QString());   // ready for the next command
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 3 not breakable."); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 3 not breakable."); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
 
         // The next command is typed on its own, not onto the end of the last one.
@@ -483,15 +484,15 @@ private slots:
         QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|b 8\n"));
         enterLine(w, "L");
         QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|L\n"));
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(" 8:\tmy $d = $c + $a;"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(" 8:\tmy $d = $c + $a;"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         // A command over two lines, before the script has run at all: its reply shows too.
         enterLine(w, "p 'two' . \\");
         enterLine(w, "'lines'");
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("twolines"); }, 15000),
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("twolines"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         enterLine(w, "c");
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 8; }, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
         QVERIFY(fakes().prompts->messages().isEmpty());
         StopClick(nv::test::liveRun());
     }
@@ -516,14 +517,14 @@ private slots:
         toggleAt(w, 8);
         enableDebugCommands();
         RunContinueClick(nv::test::liveRun());
-        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(4).LastDebugLine == 8; }, 15000), qPrintable(w->pagerPane()->text()));
+        QVERIFY2(program.tickUntil([&] { return nv::test::runOf(4).LastDebugLine == 8; }, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
         for (int round = 0; round < 2; ++round) {
             enterLine(w, command);
             const auto answered = [&] {
                 const QString pane = w->pagerPane()->text();
                 return pane.startsWith("  DB> " + command + "\n") && pane.contains(reply) && pane.contains("DB<");
             };
-            QVERIFY2(program.tickUntil(answered, 15000), qPrintable(w->pagerPane()->text()));
+            QVERIFY2(program.tickUntil(answered, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
             QVERIFY(!w->pagerPane()->text().contains(QChar(0)));
             QCOMPARE(nv::test::runOf(4).LastDebugLine, 8);
         }

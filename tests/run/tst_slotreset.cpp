@@ -9,6 +9,7 @@
 #include "run/DebugConsole.h"
 #include "run/RunMonitor.h"
 #include "support/LiveRun.h"
+#include "support/WaitBounds.h"
 
 #include <QtTest>
 #include <csignal>
@@ -102,7 +103,7 @@ private slots:
             enableDebugCommands();
             QVERIFY(mainItem("StepInto1")->click());
             QCOMPARE(nv::test::runOf(k).SlotRunState, RunState::Debugging);
-            QVERIFY(program.tickUntil([&] { return nv::test::runOf(k).LastDebugLine > 0; }, 15000));
+            QVERIFY(program.tickUntil([&] { return nv::test::runOf(k).LastDebugLine > 0; }, nv::test::ProcessBound));
             QVERIFY(SessionTerminal(nv::test::runOf(k)));
             QCOMPARE(nv::test::runOf(k).terminal(), SessionTerminal(nv::test::runOf(k)));
         } else {

@@ -14,7 +14,7 @@
 #include <QStackedWidget>
 #include "help/HtmlView.h"
 #include <QtTest>
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 
 using namespace nv;
 using namespace nv::test;

@@ -6,6 +6,7 @@
 #include "run/RunFiles.h"
 #include "run/RunService.h"
 #include "run/RunSlots.h"
+#include "support/WaitBounds.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -81,7 +82,7 @@ private slots:
         QVERIFY(mainItemEnabled("TBXItem16"));
         StopClick(nv::test::liveRun());
         QCOMPARE(runOf(4).SlotRunState, RunState::Idle);
-        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), nv::test::ProcessBound);
         QVERIFY(p.tickUntilIdle(4, 60000));
 
         // The pane ends with the run file's last line, whole.
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(fileSize(path), qint64(file.size()));
         QVERIFY(fileBytes(path) == file);
         // Nothing the script wrote is left for later: the monitor's timers have stopped.
-        QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer2()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!nv::test::liveRun().monitor().timer2()->isActive(), nv::test::ProcessBound);
     }
 
 private:

@@ -22,7 +22,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 
 using namespace nv;
 using namespace nv::test;

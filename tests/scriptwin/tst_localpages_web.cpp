@@ -19,7 +19,7 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <QtTest>
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 
 using namespace nv;
 using namespace nv::test;

@@ -22,6 +22,7 @@
 #include "support/Screenshot.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
+#include "support/WaitBounds.h"
 
 #include <cerrno>
 #include <cstring>
@@ -310,7 +311,7 @@ private slots:
         QPlainTextEdit* e = cellEditor(g);
         QVERIFY(e);
         QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
-        QTRY_COMPARE_WITH_TIMEOUT(text(g, 0, 2), value, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(text(g, 0, 2), value, nv::test::ProcessBound);
         QCOMPARE(text(g, 0, 0), OneLineTextBox);
         QCOMPARE(w->queryString(), "k=" + encoded);
         QVERIFY(e->toPlainText().size() < 1000);
@@ -366,7 +367,7 @@ private slots:
         QPlainTextEdit* e = cellEditor(g);
         QVERIFY(e);
         QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
-        QTRY_COMPARE_WITH_TIMEOUT(text(g, 0, 2), expected, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(text(g, 0, 2), expected, nv::test::ProcessBound);
         QVERIFY(data->textAsked <= 1);
         QVERIFY(cellEditor(g));   // still there, still answering
         type(g, "");
@@ -426,7 +427,7 @@ private slots:
         } else {
             QTest::keyClicks(e, action.mid(4));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(text(g, 0, 2), after, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(text(g, 0, 2), after, nv::test::ProcessBound);
         QCOMPARE(cellEditor(g), e);   // still editing
         QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(text(g, 0, 2), value);

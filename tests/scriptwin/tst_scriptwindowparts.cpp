@@ -15,6 +15,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "support/LiveRun.h"
 #include "support/Screenshot.h"
+#include "support/WaitBounds.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -292,9 +293,9 @@ private slots:
 
         if (debug) {
             // The debugger answers in the pager; then the script runs to its end and the debugger quits.
-            QVERIFY(p.tickUntil([&] { return !w->pagerPane()->text().isEmpty(); }, 15000));
+            QVERIFY(p.tickUntil([&] { return !w->pagerPane()->text().isEmpty(); }, nv::test::ProcessBound));
             RunContinueClick(nv::test::liveRun());
-            QVERIFY2(p.tickUntil([&] { return RunProgram::output(w).contains("two"); }, 15000),
+            QVERIFY2(p.tickUntil([&] { return RunProgram::output(w).contains("two"); }, nv::test::ProcessBound),
                      qPrintable(RunProgram::output(w)));
             QVERIFY(nv::test::liveRun().debugger()->sendInput(nv::test::slotOf(0), "|q\r\n"));
         }

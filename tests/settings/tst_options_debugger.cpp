@@ -10,6 +10,7 @@
 #include "run/RunService.h"
 #include "run/RunStart.h"
 #include "support/LiveRun.h"
+#include "support/WaitBounds.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -57,7 +58,7 @@ QStringList debugState(RunProgram& p)
                  .arg(int(nv::test::runOf(4).SlotRunState));
     // F8 during the session does what the window offers.
     nv::test::mainWindow()->commands()->command("StepOver1")->click();
-    if (!p.tickUntil([&] { return RunProgram::output(w).contains("sum=3"); }, 15000))
+    if (!p.tickUntil([&] { return RunProgram::output(w).contains("sum=3"); }, nv::test::ProcessBound))
         return state << "no output: " + RunProgram::output(w) + RunProgram::errorRows(w).join('|');
     nv::StopClick(nv::test::liveRun());
     // The rows as the run left them: read once the monitor has seen its end.
@@ -82,7 +83,7 @@ private slots:
         chooseDebugger(p, Qt::Key_End);   // "perl5db.pl"
         QCOMPARE(nv::test::mainWindow()->settings().Debugger, QString("2"));
         QCOMPARE(nv::EnvModel::instance().value("PERL5DB"), QString("BEGIN { require 'perl5db.pl' }"));
-        QVERIFY(p.tickUntil([&] { return nv::test::processGone(pid); }, 5000));
+        QVERIFY(p.tickUntil([&] { return nv::test::processGone(pid); }, nv::test::ProcessBound));
     }
 
     void sameDebuggerChoice_leavesTheScriptRunning()
@@ -96,7 +97,7 @@ private slots:
         QVERIFY(!nv::test::processGone(pid));
         QVERIFY(p.process(3)->isAlive());
         QVERIFY(nv::KillIfRunning(nv::test::liveRun(), nv::test::slotOf(3)));
-        QVERIFY(p.tickUntil([&] { return nv::test::processGone(pid); }, 5000));   // the ending is asynchronous
+        QVERIFY(p.tickUntil([&] { return nv::test::processGone(pid); }, nv::test::ProcessBound));   // the ending is asynchronous
     }
 
     void otherChoiceThenDefault_debugsWithPerl5db_data()
@@ -130,7 +131,7 @@ private slots:
         for (const char* name : {"TBXItem14", "StepInto1"})
             nv::test::mainWindow()->commands()->command(QLatin1String(name))->setEnabled(true);
         QVERIFY(nv::test::mainWindow()->commands()->command("StepInto1")->click());
-        QVERIFY2(p.tickUntil([&] { return nv::test::runOf(4).LastDebugLine == 3; }, 15000),
+        QVERIFY2(p.tickUntil([&] { return nv::test::runOf(4).LastDebugLine == 3; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text() + RunProgram::errorRows(w).join('|')));
         QVERIFY(!RunProgram::errorRows(w).join('|').contains("perlDB.pl"));
         nv::StopClick(nv::test::liveRun());

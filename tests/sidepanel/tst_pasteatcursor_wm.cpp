@@ -4,7 +4,7 @@
 // the caret of the editor that had the focus. Enabling follows the editor: off while the script window
 // shows another page or the editor's own window moves the focus to another of its controls.
 #include <QtTest>
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 #include "support/X11Frames.h"
 
 #include "editing/FileFixture.h"

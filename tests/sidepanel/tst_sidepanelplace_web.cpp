@@ -1,7 +1,7 @@
 // The side panel in the running program on a real X server (xcb): the main window's first showing puts
 // it under its strip at the left of the screen, on the Directory Window page.
 #include <QtTest>
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 
 #include "app/MainWindow.h"
 #include "platform/Command.h"

@@ -2,7 +2,7 @@
 // close box, Alt+F4 while the panel has the focus) leaves it on the screen, and after it was minimised
 // from its frame View > Additional Window brings it back, in front, on the page chosen.
 #include <QtTest>
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 
 #include "app/MainWindow.h"
 #include "platform/Command.h"

@@ -3,6 +3,7 @@
 // gave none within thirty seconds). An answer that comes after that finds its own record, never the
 // caller's returned frame.
 #include "help/HtmlView.h"
+#include "support/WaitBounds.h"
 
 #include <QDeadlineTimer>
 #include <QTest>
@@ -23,7 +24,7 @@ inline QVariant evalJs(HtmlView* view, const QString& script)
         answer->value = v;
         answer->done = true;
     });
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(nv::test::DisplayBound);
     while (!answer->done && !deadline.hasExpired())
         QTest::qWait(10);
     return answer->value;

@@ -2,7 +2,7 @@
 // The program as it starts under a real window manager: real waits (the window manager answers in its
 // own time), no tip at start, the side panel, the main window shown. For the tests that read frames
 // and places from X11.
-#include "support/DisplayBounds.h"
+#include "support/WaitBounds.h"
 #include "support/ProgramFixture.h"
 
 #include <QString>

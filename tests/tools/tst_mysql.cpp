@@ -10,6 +10,7 @@
 #include "support/FakeWaits.h"
 #include "support/Screenshot.h"
 #include "tools/MySqlServer.h"
+#include "support/WaitBounds.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +45,7 @@ private slots:
         QVERIFY(entry(10) && entry(10)->isAlive());
         const pid_t first = entry(10)->pid();
         // The start does not wait for the program to be executed: it is, soon after.
-        QTRY_COMPARE_WITH_TIMEOUT(cmdlineOf(first), QByteArray("/bin/sleep\0" "30\0", 14), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(cmdlineOf(first), QByteArray("/bin/sleep\0" "30\0", 14), nv::test::ProcessBound);
         QVERIFY(ide.prompts().messages().isEmpty());
 
         // A second start while it runs: the message, nothing started.
@@ -72,7 +73,7 @@ private slots:
         QVERIFY(nv::test::mainWindow()->mySqlStopStarted());
         QVERIFY(!nv::test::mainWindow()->mySqlServerStarted());
         QVERIFY(entry(11));
-        QVERIFY(entry(11)->waitForExit(5000));
+        QVERIFY(entry(11)->waitForExit(nv::test::ProcessBound));
         QCOMPARE(entry(11)->exitCode(), 0);
         QVERIFY(ide.prompts().messages().isEmpty());
     }
@@ -84,7 +85,7 @@ private slots:
         const QString plain = ide.files + "/c";
         nv::test::mainWindow()->settings().MySQLStopCommand = QStringLiteral("/usr/bin/touch \"%1\" %2").arg(spaced, plain);
         QVERIFY(ide.click("StopMySQLServer1"));
-        QVERIFY(entry(11)->waitForExit(5000));
+        QVERIFY(entry(11)->waitForExit(nv::test::ProcessBound));
         QCOMPARE(entry(11)->exitCode(), 0);
         QVERIFY(QFileInfo::exists(spaced));
         QVERIFY(QFileInfo::exists(plain));
@@ -93,7 +94,7 @@ private slots:
         const QString redirected = ide.files + "/redirected";
         nv::test::mainWindow()->settings().MySQLStopCommand = QStringLiteral("/bin/echo hi > %1").arg(redirected);
         QVERIFY(ide.click("StopMySQLServer1"));
-        QVERIFY(entry(11)->waitForExit(5000));
+        QVERIFY(entry(11)->waitForExit(nv::test::ProcessBound));
         QCOMPARE(entry(11)->exitCode(), 0);
         QVERIFY(!QFileInfo::exists(redirected));
     }
@@ -170,7 +171,7 @@ private slots:
         // The new lines are the ones that run.
         QVERIFY(ide.click("StartMySQLServer1"));
         QVERIFY(entry(10) && entry(10)->isAlive());
-        QTRY_COMPARE_WITH_TIMEOUT(cmdlineOf(entry(10)->pid()), QByteArray("/bin/sleep\0" "30\0", 14), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(cmdlineOf(entry(10)->pid()), QByteArray("/bin/sleep\0" "30\0", 14), nv::test::ProcessBound);
         entry(10)->terminate();
     }
 
@@ -259,7 +260,7 @@ private slots:
         QCOMPARE(firstSeconds->interval(), nv::MySQLServerEarlyEndMs);
         firstSeconds->start(3600 * 1000);   // the first seconds last as long as a loaded machine needs
         // Reaped as soon as it ended: no zombie is left.
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), nv::test::ProcessBound);
         QVERIFY(!firstSeconds->isActive());
         const QStringList shown = ide.prompts().messageTexts();
         if (QByteArray(QTest::currentDataTag()) == "much output: its end") {
@@ -310,11 +311,11 @@ private slots:
         QVERIFY(nv::test::mainWindow()->mySqlStopStarted());
         QVERIFY(entry(11));
         const pid_t pid = entry(11)->pid();
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), nv::test::ProcessBound);
         if (message.isEmpty()) {
             QCOMPARE(ide.prompts().messageTexts(), QStringList{});
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(ide.prompts().messageTexts(), QStringList{message}, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(ide.prompts().messageTexts(), QStringList{message}, nv::test::ProcessBound);
             QCOMPARE(ide.prompts().last().icon, nv::Prompts::Icon::Error);
         }
         QVERIFY(!QFileInfo::exists(ide.temp + "MySQLStop.txt"));
@@ -339,11 +340,11 @@ private slots:
 
         QVERIFY(ide.click("StopMySQLServer1"));
         const pid_t stop = entry(11)->pid();
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(stop)), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(stop)), nv::test::ProcessBound);
         QCOMPARE(entry(11)->exitCode(), 0);
 
         ::kill(pid, SIGUSR1);   // it fails now, long after its start
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), nv::test::ProcessBound);
         QCOMPARE(entry(10)->exitSignal(), SIGUSR1);
         QCOMPARE(ide.prompts().messageTexts(), QStringList{});
     }

@@ -9,6 +9,7 @@
 #include "support/Screenshot.h"
 #include "tools/PerlPrinter.h"
 #include "tools/PerlPrinterDialog.h"
+#include "support/WaitBounds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +50,7 @@ QByteArray perlOutput(const QString& statements)
     file.close();
     QProcess perl;
     perl.start("perl", {file.fileName()});
-    if (!perl.waitForFinished(10000))
+    if (!perl.waitForFinished(nv::test::ProcessBound))
         return "<perl did not end>";
     const QByteArray err = perl.readAllStandardError();
     if (!err.isEmpty())
@@ -386,11 +387,11 @@ private slots:
         file.close();
         QProcess check;
         check.start("perl", {"-c", file.fileName()});
-        QVERIFY(check.waitForFinished(10000));
+        QVERIFY(check.waitForFinished(nv::test::ProcessBound));
         QVERIFY2(check.exitCode() == 0, qPrintable(script + "\n" + check.readAllStandardError()));
         QProcess run;
         run.start("perl", {file.fileName()});
-        QVERIFY(run.waitForFinished(10000));
+        QVERIFY(run.waitForFinished(nv::test::ProcessBound));
         const QByteArray out = run.readAllStandardOutput();
         QVERIFY2(out.startsWith("<p>a</p>\n<b>b</b>"), out.constData());
         QVERIFY2(out.endsWith("end\n"), out.constData());

@@ -8,6 +8,7 @@
 #include "forms/OdbcOptions.h"
 #include "support/Screenshot.h"
 #include "tools/SampleScripts.h"
+#include "support/WaitBounds.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,7 +43,7 @@ bool perlCompiles(const QString& text, QString* output)
     QProcess perl;
     perl.setProcessChannelMode(QProcess::MergedChannels);
     perl.start("perl", {"-I" + dir.path() + "/stub", "-c", script});
-    if (!perl.waitForFinished(20000))
+    if (!perl.waitForFinished(nv::test::ProcessBound))
         return false;
     *output = QString::fromUtf8(perl.readAll());
     return perl.exitCode() == 0;
@@ -153,7 +154,7 @@ private slots:
         // The Perl string holds exactly what was typed.
         QProcess perl;
         perl.start("perl", {"-e", lines[12] + " print $password;"});
-        QVERIFY(perl.waitForFinished(10000));
+        QVERIFY(perl.waitForFinished(nv::test::ProcessBound));
         QCOMPARE(QString::fromUtf8(perl.readAllStandardOutput()), password);
     }
 

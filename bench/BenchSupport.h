@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -240,12 +241,13 @@ inline void waitForPaint(QWidget* viewport, PaintCounter& counter)
 }
 
 // Runs the event loop for `ms` milliseconds.
+// Runs the event loop for `ms` milliseconds, asleep while nothing happens (processEvents with a time
+// limit never sleeps: a loop of it would count its own polling as the program's processor time).
 inline void spin(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace bench

@@ -151,7 +151,11 @@ void typeCommand(SlotRun& entry, const QString& text, bool echo = true)
 // file.
 int firstLocation(const SlotRun& entry, const QByteArray& shown)
 {
-    const int n = DebuggerStopLine(QString::fromUtf8(shown).split(QLatin1Char('\n')), DebuggerLocationName(entry));
+    // Each line decoded as the pager pane decodes it: the location names the script by perl's bytes.
+    QStringList lines;
+    for (const QByteArray& line : shown.split('\n'))
+        lines.append(RunOutputTail::decodeLine(line));
+    const int n = DebuggerStopLine(lines, DebuggerLocationName(entry));
     return n > 0 ? n : 0;
 }
 

@@ -236,6 +236,26 @@ private slots:
         ::unlink((dir + "/s.pl").constData());
         ::rmdir(dir.constData());
     }
+
+    void nonUtf8Folder_runContinue_staysAtABreakpointOnTheFirstStatement()
+    {
+        QTemporaryDir home;
+        const QByteArray dir = QFile::encodeName(home.path()) + "/caf\xe9";
+        QVERIFY(::mkdir(dir.constData(), 0700) == 0);
+        RunProgram program;
+        TMF_Cod* w = openNative(program, 3, dir + "/s.pl", Script);
+        QVERIFY(w);
+        toggleAt(w, 1);
+        RunContinueClick(liveRun());
+        QVERIFY2(program.tickUntil([&] { return runOf(3).LastDebugLine == 1; }, ProcessBound), qPrintable(w->pagerPane()->text()));
+        // The first stop, read from the terminal, is the script's line 1: the session stays there.
+        QVERIFY(SessionTerminal(runOf(3))->typed().contains("|.\n"));
+        QVERIFY(!SessionTerminal(runOf(3))->typed().contains("|c\n"));
+        QVERIFY(!program.output(w).contains("Content-type"));
+        StopClick(liveRun());
+        ::unlink((dir + "/s.pl").constData());
+        ::rmdir(dir.constData());
+    }
 };
 
 QTEST_MAIN(HeldBreakpointsTest)

@@ -79,8 +79,9 @@ QList<int> RefusedBreakpointLines(const QStringList& lines, const QString& file,
 
 bool MayChangeBreakpoints(const QString& typed)
 {
-    // The command word, after the "|" or "||" that sends the reply to the pager; "b12" is no "b". The
-    // lines of a composed command continue its first one ("\\" at a line's end): that one's word counts.
+    // The command word, after the "|" or "||" that sends the reply to the pager (a longer word that only
+    // begins so is none). The lines of a composed command continue its first one ("\\" at a line's end):
+    // that one's word counts.
     static const QRegularExpression command(QStringLiteral("^\\s*\\|{0,2}\\s*(b|B|d|D|enable|disable)(\\s|$)"));
     return command.match(typed.section(QLatin1Char('\n'), 0, 0)).hasMatch();
 }

@@ -1,6 +1,7 @@
 #include "process/DebuggerPty.h"
 
 #include "process/Pty.h"
+#include "process/RunOutputTail.h"
 
 #include <QSocketNotifier>
 #include <QStringList>
@@ -90,6 +91,16 @@ bool DebuggerPty::type(const QString& text)
     return true;
 }
 
+bool DebuggerPty::typeBytes(const QByteArray& bytes)
+{
+    if (!isOpen())
+        return false;
+    typed_.append(RunOutputTail::decodeLine(bytes));
+    pending_.append(bytes);
+    flush();
+    return true;
+}
+
 void DebuggerPty::flush()
 {
     if (!isOpen())
@@ -114,10 +125,12 @@ void DebuggerPty::drain()
     if (!isOpen())
         return;
     char buffer[4096];
+    bool read = false;
     for (;;) {
         const ssize_t n = ::read(pty_->masterFd(), buffer, sizeof buffer);
         if (n > 0) {
             output_.append(buffer, n);
+            read = true;
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -139,6 +152,8 @@ void DebuggerPty::drain()
             action(output_);
         }
     }
+    if (read)
+        emit outputRead();
 }
 
 void DebuggerPty::whenFirstPrompt(std::function<void(const QByteArray& shown)> action)

@@ -34,6 +34,9 @@ public:
     // Writes the text with every "\r\n" (and lone "\r") turned into "\n"; what the terminal cannot take
     // now is written as the debugger reads. False when the terminal is not open.
     bool type(const QString& text);
+    // Writes the bytes as they are (a file name perl knows by bytes that are not UTF-8); the record of
+    // what was typed holds them decoded as the program shows such bytes (UTF-8, else Windows-1252).
+    bool typeBytes(const QByteArray& bytes);
     qint64 pendingInput() const { return pending_.size(); }
 
     // What the debugger wrote to its terminal (the last 64 KB).
@@ -47,6 +50,11 @@ public:
     // action; a new open() or close() forgets it.
     void whenFirstPrompt(std::function<void(const QByteArray& shown)> action);
 
+signals:
+    // New output of the debugger was read (output() holds it).
+    void outputRead();
+
+public:
     // Commands typed so far, as written (for the record; tests read it).
     const QStringList& typed() const { return typed_; }
 

@@ -3,6 +3,7 @@
 #include "run/RunFiles.h"
 #include "run/RunTable.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace nv {
@@ -12,34 +13,42 @@ QString DebuggerScriptFile(const SlotRun& entry)
     return entry.RunScriptName.isEmpty() ? entry.files().tempScript : entry.RunScriptName;
 }
 
-bool NamesFileInBreakCommand(const QString& file)
+QByteArray DebuggerScriptFileBytes(const SlotRun& entry)
+{
+    if (entry.RunScriptName.isEmpty())
+        return QFile::encodeName(entry.files().tempScript);
+    return runningScriptNameBytes(entry.files(), entry.RunScriptFile);
+}
+
+bool NamesFileInBreakCommand(const QByteArray& file)
 {
     // perl5db's pattern is \A(\S+[^:]):(\d+): an absolute path (so never "load", "postpone" or "compile")
-    // without white space that does not end in a colon.
-    if (!file.startsWith(QLatin1Char('/')) || file.size() < 2 || file.endsWith(QLatin1Char(':')))
+    // without white space that does not end in a colon. Bytes of other characters are no white space to
+    // it (it reads the command as bytes).
+    if (!file.startsWith('/') || file.size() < 2 || file.endsWith(':'))
         return false;
-    for (const QChar ch : file)
-        if (ch.isSpace() || ch.unicode() < 0x20 || ch == QChar(0x7f))
+    for (const char ch : file)
+        if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f)
             return false;
     return true;
 }
 
-QList<DebuggerLineCommand> BreakpointLineCommands(const QString& file, const QList<int>& lines, bool set)
+QList<DebuggerLineCommand> BreakpointLineCommands(const QByteArray& file, const QList<int>& lines, bool set)
 {
     QList<DebuggerLineCommand> commands;
     if (lines.isEmpty())
         return commands;
     if (set && NamesFileInBreakCommand(file)) {
         for (int line : lines)
-            commands.append({QStringLiteral("b %1:%2").arg(file).arg(line), true});
+            commands.append({"b " + file + ':' + QByteArray::number(line), true});
         return commands;
     }
     // "f" switches the debugger's current file (it answers with a blank line, or "Already in FILE."), and
     // "." goes back to the file and line the debugger stands at.
-    commands.append({QStringLiteral("f ") + file, false});
+    commands.append({"f " + file, false});
     for (int line : lines)
-        commands.append({QStringLiteral("%1 %2").arg(set ? QLatin1Char('b') : QLatin1Char('B')).arg(line), true});
-    commands.append({QStringLiteral("."), false});
+        commands.append({(set ? "b " : "B ") + QByteArray::number(line), true});
+    commands.append({".", false});
     return commands;
 }
 
@@ -66,6 +75,50 @@ QList<int> RefusedBreakpointLines(const QStringList& lines, const QString& file,
             refused.append(line);
     }
     return refused;
+}
+
+bool MayChangeBreakpoints(const QString& typed)
+{
+    // The command word, after the "|" or "||" that sends the reply to the pager (a longer word that only
+    // begins so is none). The lines of a composed command continue its first one ("\\" at a line's end):
+    // that one's word counts.
+    static const QRegularExpression command(QStringLiteral("^\\s*\\|{0,2}\\s*(b|B|d|D|enable|disable)(\\s|$)"));
+    return command.match(typed.section(QLatin1Char('\n'), 0, 0)).hasMatch();
+}
+
+QByteArray BreakpointQueryCommand(const QByteArray& file, int serial)
+{
+    // Evaluated in the script's package: lexical names only, no warning of its own, "$\"" and "$," not
+    // used. "do" and not a bare block: a line that begins with "{" is the debugger's own command. The
+    // answer goes to the terminal, whichever handle the debugger writes its replies to now.
+    return "do { no strict; no warnings; my $nvf = '" + perlSingleQuotedBytes(file)
+        + "'; my @nvl; for my $nvn (sort { $a <=> $b } grep { /^\\d+\\z/ } keys %{\"main::_<$nvf\"}) {"
+          " my $nvs = (split /\\0/, ${\"main::_<$nvf\"}{$nvn} // '')[0] // ''; $nvs =~ s/;9\\z//;"
+          " push @nvl, $nvn if $nvs && (!defined &DB::_is_breakpoint_enabled || DB::_is_breakpoint_enabled($nvf, $nvn)) }"
+          " if (open(my $nvt, '>', '/dev/tty')) { printf {$nvt} \"\\n%s-%d: %s\\n\", 'nvbreaks', "
+        + QByteArray::number(serial) + ", join(' ', @nvl) } }";
+}
+
+bool BreakpointQueryAnswer(const QByteArray& shown, int serial, QList<int>* lines)
+{
+    const QByteArray key = "nvbreaks-" + QByteArray::number(serial) + ": ";
+    qsizetype at = shown.lastIndexOf(key);
+    if (at < 0)
+        return false;
+    at += key.size();
+    const qsizetype end = shown.indexOf('\n', at);
+    if (end < 0)
+        return false;   // not whole yet
+    QList<int> found;
+    for (const QByteArray& word : shown.mid(at, end - at).trimmed().split(' ')) {
+        bool ok = false;
+        const int line = word.toInt(&ok);
+        if (ok && line > 0)
+            found.append(line);
+    }
+    if (lines)
+        *lines = found;
+    return true;
 }
 
 } // namespace nv

@@ -11,6 +11,8 @@
 #include "editor/ScriptEditor.h"
 #include "run/BreakpointCommands.h"
 #include "run/DebugConsole.h"
+#include "process/DebuggerPty.h"
+#include "process/RunOutputTail.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
 #include "run/RunStart.h"
@@ -120,9 +122,9 @@ QList<int> BreakpointLines(const ScriptSlot& slot)
 
 namespace {
 
-QString typedForm(const DebuggerLineCommand& command)
+QByteArray typedForm(const DebuggerLineCommand& command)
 {
-    return (command.toPager ? QStringLiteral("|") : QString()) + command.text + QLatin1Char('\n');
+    return (command.toPager ? "|" : "") + command.text + '\n';
 }
 
 // The lines set by "f FILE" and "b N" (whose refusal names no file), for the reply reader.
@@ -139,28 +141,28 @@ void notePlainSets(SlotRun& r, const QList<DebuggerLineCommand>& commands, const
 // ("  DB> " + the command, with the line's note) before its reply.
 void typeLineCommands(SlotRun& r, const QList<int>& lines, bool set, const QList<QString>& notes = {})
 {
-    const QList<DebuggerLineCommand> commands = BreakpointLineCommands(DebuggerScriptFile(r), lines, set);
+    const QList<DebuggerLineCommand> commands = BreakpointLineCommands(DebuggerScriptFileBytes(r), lines, set);
     if (set)
         notePlainSets(r, commands, lines);
     qsizetype lineIndex = 0;
     for (const DebuggerLineCommand& command : commands) {
         if (!command.toPager) {
-            AppendPagerLine(r, QStringLiteral("  DB> ") + command.text);
-            TypeToConsole(r, command.text + QLatin1Char('\n'));
+            AppendPagerBytes(r, "  DB> " + command.text);
+            TypeBytesToConsole(r, command.text + '\n');
             continue;
         }
-        TypeAppendedCommand(r, command.text, notes.value(lineIndex++));
+        TypeAppendedBytes(r, command.text, notes.value(lineIndex++));
     }
 }
 
 } // namespace
 
-QStringList BreakpointCommands(const ScriptSlot& slot, const QString& file)
+QByteArrayList BreakpointCommands(const ScriptSlot& slot, const QByteArray& file)
 {
     QList<int> lines;
     for (int line : BreakpointLines(slot))
         lines.append(line + 1);
-    QStringList commands;
+    QByteArrayList commands;
     for (const DebuggerLineCommand& command : BreakpointLineCommands(file, lines, true))
         commands.append(typedForm(command));
     return commands;
@@ -174,12 +176,13 @@ void SendBreakpoints(RunSubsystem& run, const ScriptSlot& slot)
     r.SessionBreakLines.clear();
     r.SessionPlainSets.clear();
     r.SessionRefusedLines.clear();
+    r.BreakQueryAnswered = r.BreakQueryAsked;   // an answer of an earlier session is none of this one's
     for (int line : BreakpointLines(slot))
         r.SessionBreakLines.append(line + 1);
-    const QList<DebuggerLineCommand> commands = BreakpointLineCommands(DebuggerScriptFile(r), r.SessionBreakLines, true);
+    const QList<DebuggerLineCommand> commands = BreakpointLineCommands(DebuggerScriptFileBytes(r), r.SessionBreakLines, true);
     notePlainSets(r, commands, r.SessionBreakLines);
     for (const DebuggerLineCommand& command : commands)
-        TypeToConsole(r, typedForm(command));
+        TypeBytesToConsole(r, typedForm(command));
     r.SessionUnplacedMarks = 0;
 }
 
@@ -273,6 +276,9 @@ void SyncSessionBreakpoints(RunSubsystem& run, const ScriptSlot& slot, bool note
     }
     typeLineCommands(r, added, true, addedNotes);
     r.SessionBreakLines = wanted;
+    // A question to perl not answered yet does not see these commands: asked again after them.
+    if ((!gone.isEmpty() || !added.isEmpty()) && r.BreakQueryAsked > r.BreakQueryAnswered)
+        AskSessionBreakpoints(run, slot);
     // A mark that an edit left on a line the running script does not have (a joined or split line) stays
     // in the editor for the next session; the pager says so once.
     if (noteUnplaced && unplaced.size() > r.SessionUnplacedMarks)
@@ -298,7 +304,9 @@ QList<int> RunningBreakpointLines(RunSubsystem& run, const ScriptSlot& slot)
 
 void NoteRefusedBreakpoints(SlotRun& r, const QStringList& lines)
 {
-    for (int line : RefusedBreakpointLines(lines, DebuggerScriptFile(r), r.SessionPlainSets))
+    // The replies name the file by its bytes, which the pager pane shows decoded line by line.
+    const QString shownName = RunOutputTail::decodeLine(DebuggerScriptFileBytes(r));
+    for (int line : RefusedBreakpointLines(lines, shownName, r.SessionPlainSets))
         if (!r.SessionRefusedLines.contains(line))
             r.SessionRefusedLines.append(line);
 }
@@ -319,6 +327,68 @@ void DropRefusedBreakpoints(RunSubsystem& run, const ScriptSlot& slot, const QSt
             editor->setBreakPoint(line, false);
     }
     if (editor && ActiveScriptSlot(run) == &slot)
+        setClearItem(run, editor->anyBreakPoint());
+}
+
+} // namespace nv
+
+namespace nv {
+namespace {
+
+const char* const QueryAttached = "nvBreakpointQuery";
+
+// Takes the answer to the slot's last question when the terminal shows it.
+void takeQueryAnswer(RunSubsystem& run, int slotIndex)
+{
+    const ScriptSlot* slot = run.slotTable().slotAt(slotIndex);
+    if (!slot)
+        return;
+    SlotRun& r = run.runs().of(*slot);
+    DebuggerPty* pty = SessionTerminal(r);
+    QList<int> held;
+    if (r.BreakQueryAnswered >= r.BreakQueryAsked || !pty || !BreakpointQueryAnswer(pty->output(), r.BreakQueryAsked, &held))
+        return;
+    r.BreakQueryAnswered = r.BreakQueryAsked;
+    FollowHeldBreakpoints(run, *slot, held);
+}
+
+} // namespace
+
+void AskSessionBreakpoints(RunSubsystem& run, const ScriptSlot& slot)
+{
+    if (!sessionRuns(run, slot))
+        return;
+    SlotRun& r = run.runs().of(slot);
+    DebuggerPty* pty = SessionTerminal(r);
+    if (!pty->property(QueryAttached).toBool()) {
+        pty->setProperty(QueryAttached, true);
+        const int index = slot.index();
+        QObject::connect(pty, &DebuggerPty::outputRead, pty, [&run, index] { takeQueryAnswer(run, index); });
+    }
+    ++r.BreakQueryAsked;
+    // Typed without "|": the answer goes to the terminal, and the pager keeps the user's reply.
+    TypeBytesToConsole(r, BreakpointQueryCommand(DebuggerScriptFileBytes(r), r.BreakQueryAsked) + '\n');
+}
+
+void FollowHeldBreakpoints(RunSubsystem& run, const ScriptSlot& slot, const QList<int>& held)
+{
+    if (!sessionRuns(run, slot))
+        return;
+    SlotRun& r = run.runs().of(slot);
+    r.SessionBreakLines = held;
+    TMF_Cod* w = openWindow(slot);
+    ScriptEditor* editor = w ? w->editor() : nullptr;
+    if (!editor)
+        return;
+    const QList<int> map = editorToCopy(run, slot);
+    for (qsizetype line = 0; line < map.size(); ++line) {
+        if (map[line] < 0)
+            continue;   // not in the running copy: its mark waits for the next session
+        const bool wanted = held.contains(map[line] + 1) && mayCarryBreakpoint(*editor, int(line));
+        if (editor->hasBreakPoint(int(line)) != wanted)
+            editor->setBreakPoint(int(line), wanted);
+    }
+    if (ActiveScriptSlot(run) == &slot)
         setClearItem(run, editor->anyBreakPoint());
 }
 

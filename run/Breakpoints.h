@@ -8,11 +8,14 @@
 // marks (toggling a line, clearing them all, an edit that deletes, joins or splits a marked line, undo
 // and redo) sets or clears the matching lines in it. Each command names the script's file
 // (BreakpointCommands.h), so it acts on the script also while the debugger stands in a module. The
-// debugger's replies show in the pager; a line it refuses ("not breakable") loses its mark.
+// debugger's replies show in the pager; a line it refuses ("not breakable") loses its mark. A command the
+// user types into the debugger that may set or clear breakpoints ("b 12", "B *", "disable 9") is
+// followed by a question to perl: the red lines then become the lines perl stops at in the script.
 // After the editor was changed during a session, a marked line goes to the line of the running copy it
 // still is (a line diff of the copy and the editor, a line edited in place standing for the line it
 // was); a mark on a line the copy does not have takes effect from the next session on, and the pager
 // says so.
+#include <QByteArrayList>
 #include <QList>
 #include <QStringList>
 
@@ -36,9 +39,9 @@ void ClearAllBreakpoints(RunSubsystem& run);
 
 // The 0-based editor lines of the slot's script that carry a breakpoint, ascending.
 QList<int> BreakpointLines(const ScriptSlot& slot);
-// The debugger commands that set them in the script perl knows as `file`, as typed ("|" before those
-// whose reply goes to the pager, "\n" after each), lowest line first.
-QStringList BreakpointCommands(const ScriptSlot& slot, const QString& file);
+// The debugger commands that set them in the script perl knows as `file` (its bytes), as typed ("|"
+// before those whose reply goes to the pager, "\n" after each), lowest line first.
+QByteArrayList BreakpointCommands(const ScriptSlot& slot, const QByteArray& file);
 // Types BreakpointCommands into the slot's session terminal (a fresh session, before its first command),
 // each with its reply to the pager.
 void SendBreakpoints(RunSubsystem& run, const ScriptSlot& slot);
@@ -64,5 +67,14 @@ void NoteRefusedBreakpoints(SlotRun& entry, const QStringList& lines);
 // pager `lines` and those noted before (SlotRun::SessionRefusedLines): the red lines are the breakpoints
 // perl holds for the script.
 void DropRefusedBreakpoints(RunSubsystem& run, const ScriptSlot& slot, const QStringList& lines);
+// Asks the running session which lines of the script it stops at (BreakpointQueryCommand); the answer,
+// read from the session's terminal as it comes, makes the red lines those lines (FollowHeldBreakpoints).
+// A later change of the breakpoints typed before the answer came asks again. Nothing without a running
+// session.
+void AskSessionBreakpoints(RunSubsystem& run, const ScriptSlot& slot);
+// Makes the marks of the editor lines that the running copy has exactly the copy's lines `held` (1-based)
+// that perl stops at, and takes them as what the session was told. Marks on lines the copy does not
+// have stay (they take effect from the next session on).
+void FollowHeldBreakpoints(RunSubsystem& run, const ScriptSlot& slot, const QList<int>& held);
 
 } // namespace nv

@@ -49,17 +49,35 @@ bool AcquireConsole(SlotRun& entry)
     return true;
 }
 
+namespace {
+
+// A command with "|" has the debugger open the pager file, following whatever stands under its name:
+// only while that is the plain file the session made.
+bool mayType(const SlotRun& entry, bool toPager)
+{
+    return !toPager || isOwnPlainFile(entry.files().pager);
+}
+
+} // namespace
+
 bool TypeToConsole(const SlotRun& entry, const QString& text)
 {
     DebuggerPty* pty = SessionTerminal(entry);
-    // A command with "|" has the debugger open the pager file, following whatever stands under its
-    // name: only while that is the plain file the session made.
-    if (text.startsWith(QLatin1Char('|')) && !isOwnPlainFile(entry.files().pager))
-        return false;
-    return pty && pty->type(text);
+    return pty && mayType(entry, text.startsWith(QLatin1Char('|'))) && pty->type(text);
+}
+
+bool TypeBytesToConsole(const SlotRun& entry, const QByteArray& bytes)
+{
+    DebuggerPty* pty = SessionTerminal(entry);
+    return pty && mayType(entry, bytes.startsWith('|')) && pty->typeBytes(bytes);
 }
 
 bool AppendPagerLine(const SlotRun& entry, const QString& text)
+{
+    return AppendPagerBytes(entry, text.toUtf8());
+}
+
+bool AppendPagerBytes(const SlotRun& entry, const QByteArray& text)
 {
     // A line of its own, also after a prompt the debugger left without a line end.
     const RunFileSet files = entry.files();
@@ -70,17 +88,22 @@ bool AppendPagerLine(const SlotRun& entry, const QString& text)
             line += '\n';
         ::close(fd);
     }
-    line += text.toUtf8();
+    line += text;
     line += '\n';
     return appendTempFile(files.pagerName, line);
 }
 
 bool TypeAppendedCommand(const SlotRun& entry, const QString& command, const QString& note)
 {
+    return TypeAppendedBytes(entry, DebuggerPty::terminalBytes(command), note);
+}
+
+bool TypeAppendedBytes(const SlotRun& entry, const QByteArray& command, const QString& note)
+{
     if (!SessionTerminal(entry))
         return false;
-    AppendPagerLine(entry, QStringLiteral("  DB> ") + command + note);
-    return TypeToConsole(entry, QLatin1Char('|') + command + QLatin1Char('\n'));
+    AppendPagerBytes(entry, "  DB> " + command + note.toUtf8());
+    return TypeBytesToConsole(entry, '|' + command + '\n');
 }
 
 } // namespace nv

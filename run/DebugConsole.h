@@ -7,6 +7,7 @@
 // A slot's ConsoleOwner flag means here: the slot's debugger reads its terminal (set when the session
 // starts or is taken, cleared when the script ends or is stopped). Several sessions may read at once.
 // Each function is handed the slot's run entry.
+#include <QByteArray>
 #include <QString>
 
 namespace nv {
@@ -30,12 +31,17 @@ bool AcquireConsole(SlotRun& entry);
 // Types the text into the slot's session terminal, whole, "\r\n" written as "\n". False when the slot has
 // no open terminal (nothing is reported).
 bool TypeToConsole(const SlotRun& entry, const QString& text);
+// The same for bytes written as they are (a command naming a file by its bytes).
+bool TypeBytesToConsole(const SlotRun& entry, const QByteArray& bytes);
 
 // Types "|" + `command` (its reply goes to the pager file) after adding "  DB> " + `command` + `note` as
 // a line at the end of the pager file, so the pane keeps what it shows and the reply follows the
 // command. False when the slot has no open terminal.
 bool TypeAppendedCommand(const SlotRun& entry, const QString& command, const QString& note = QString());
-// Adds the text as a line of its own at the end of the slot's pager file.
+// The same for a command of bytes (a file name perl knows by bytes that are not UTF-8).
+bool TypeAppendedBytes(const SlotRun& entry, const QByteArray& command, const QString& note = QString());
+// Adds the text (or bytes) as a line of its own at the end of the slot's pager file.
 bool AppendPagerLine(const SlotRun& entry, const QString& text);
+bool AppendPagerBytes(const SlotRun& entry, const QByteArray& bytes);
 
 } // namespace nv

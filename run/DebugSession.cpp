@@ -14,7 +14,9 @@
 #include "platform/TempFolder.h"
 #include "editor/ScriptEditor.h"
 #include "platform/Waits.h"
+#include "run/BreakpointCommands.h"
 #include "run/Breakpoints.h"
+#include "process/RunOutputTail.h"
 #include "run/DebugConsole.h"
 #include "run/Debugger.h"
 #include "run/DebugCurrentLine.h"
@@ -116,8 +118,13 @@ qint64 errorFileSize(const SlotRun& entry)
 bool emptyPager(SlotRun& entry, const QByteArray& first)
 {
     QByteArray held;
-    if (readOwnFile(entry.files().pager, &held, nullptr, 4 * 1024 * 1024))
-        NoteRefusedBreakpoints(entry, QString::fromUtf8(held).split(QLatin1Char('\n')));
+    if (readOwnFile(entry.files().pager, &held, nullptr, 4 * 1024 * 1024)) {
+        // Each line decoded as the pager pane decodes it (a file name perl gives by bytes that are not UTF-8).
+        QStringList lines;
+        for (const QByteArray& line : held.split('\n'))
+            lines.append(RunOutputTail::decodeLine(line));
+        NoteRefusedBreakpoints(entry, lines);
+    }
     QString error;
     if (writeTempFile(entry.files().pagerName, first, &error)) {
         entry.PagerErrorsFrom = errorFileSize(entry);
@@ -144,7 +151,11 @@ void typeCommand(SlotRun& entry, const QString& text, bool echo = true)
 // file.
 int firstLocation(const SlotRun& entry, const QByteArray& shown)
 {
-    const int n = DebuggerStopLine(QString::fromUtf8(shown).split(QLatin1Char('\n')), DebuggerLocationName(entry));
+    // Each line decoded as the pager pane decodes it: the location names the script by perl's bytes.
+    QStringList lines;
+    for (const QByteArray& line : shown.split('\n'))
+        lines.append(RunOutputTail::decodeLine(line));
+    const int n = DebuggerStopLine(lines, DebuggerLocationName(entry));
     return n > 0 ? n : 0;
 }
 
@@ -469,6 +480,9 @@ bool SendToDebugger(RunSubsystem& run, ScriptSlot& script, const QString& text)
     if (!AcquireConsole(r))
         return false;
     typeCommand(r, text);
+    // The red lines follow what perl holds after a command of the user's that may set or clear breakpoints.
+    if (MayChangeBreakpoints(text))
+        AskSessionBreakpoints(run, script);
     return true;
 }
 

@@ -118,11 +118,11 @@ QString runningScriptName(const RunFileSet& files, const QString& scriptFile)
     return lineDirectiveName(scriptFile).isEmpty() ? files.tempScript : scriptFile;
 }
 
-namespace {
+QByteArray runningScriptNameBytes(const RunFileSet& files, const QString& scriptFile)
+{
+    return lineDirectiveName(scriptFile).isEmpty() ? QFile::encodeName(files.tempScript) : nativePath(scriptFile);
+}
 
-const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
-
-// The bytes of a Perl single-quoted literal's body for these bytes (as perlSingleQuotedBody).
 QByteArray perlSingleQuotedBytes(const QByteArray& bytes)
 {
     QByteArray out;
@@ -134,6 +134,10 @@ QByteArray perlSingleQuotedBytes(const QByteArray& bytes)
     }
     return out;
 }
+
+namespace {
+
+const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // The redirecting line's bytes: the file system's, and the script's saved file in its $0 assignment by
 // the very bytes that name the file (a name that is not UTF-8 is shown decoded, platform/NativePath.h).

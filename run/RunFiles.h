@@ -61,6 +61,8 @@ struct RunFileSet {
 // The body of a Perl single-quoted literal that stands for `text`: '\' and '\'' are escaped with a
 // backslash, everything else is kept, so a normal path stays byte-identical.
 QString perlSingleQuotedBody(const QString& text);
+// The same for bytes (a file name by the bytes that name it).
+QByteArray perlSingleQuotedBytes(const QByteArray& bytes);
 
 // The redirecting first line for the run's files with `folder` (ending in '/') inserted; without a line end.
 // An empty `folder` means nv::tempFolder(). A non-empty `scriptFile` (the script's saved file) is
@@ -78,6 +80,9 @@ QString lineDirectiveName(const QString& scriptFile);
 // The name perl gives the lines of the run's copy (__FILE__, the debugger's locations, its messages):
 // the script's saved file when the directive can name it, else the copy's own path.
 QString runningScriptName(const RunFileSet& files, const QString& scriptFile);
+// The same name by the bytes perl has it in (the directive's bytes, or the copy's path as the command line
+// gives it): what the debugger must be told to reach the script's lines.
+QByteArray runningScriptNameBytes(const RunFileSet& files, const QString& scriptFile);
 
 // Bytes of the temporary script: the redirecting line (file-name bytes), then "#line 1" and every editor
 // line, or, when line 1 is a "#!" line (whose switches perl does not refuse), "#line 2" and the editor's

@@ -99,6 +99,8 @@ public:
     int SessionUnplacedMarks = 0;     // marks on lines the running session's copy does not have, as last told
     QList<int> SessionPlainSets;      // the copy's lines set with "f FILE" and "b N" (their refusal names no file)
     QList<int> SessionRefusedLines;   // the copy's lines the running session refused ("not breakable")
+    int BreakQueryAsked = 0;          // the last query of the session's breakpoints typed (its serial)
+    int BreakQueryAnswered = 0;       // the last one whose answer was taken (or forgotten: a new session)
     qint64 PagerErrorsFrom = -1;      // the error file's size when the pager was last emptied (-1: unknown)
     bool PagerErrorsShown = false;    // what the script wrote to standard error before its end is in the pager
     int PagerCommands = 0;            // how often the pager was emptied for a command of the session

@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(w->editor()->breakPointLines(), QList<int>{4});
         QCOMPARE(w->editor()->lineStyle(4), LineStyle::BreakPoint);
         QVERIFY(mainItem("ClearallBreakpoint1")->isEnabled());
-        QCOMPARE(BreakpointCommands(nv::test::slotOf(0), "/home/me/x.pl"), QStringList{"|b /home/me/x.pl:5\n"});
+        QCOMPARE(BreakpointCommands(nv::test::slotOf(0), "/home/me/x.pl"), QByteArrayList{"|b /home/me/x.pl:5\n"});
 
         enableToggle();   // the editor's focus handlers enable it again when it has the focus
         QVERIFY(mainItem("TBXItem17")->click());
@@ -200,37 +200,101 @@ private slots:
         TMF_Cod* w = program.open(2, lines(12));
         w->editor()->setBreakPoint(9, true);
         w->editor()->setBreakPoint(2, true);
-        QCOMPARE(BreakpointCommands(nv::test::slotOf(2), "/s/x.pl"), (QStringList{"|b /s/x.pl:3\n", "|b /s/x.pl:10\n"}));
+        QCOMPARE(BreakpointCommands(nv::test::slotOf(2), "/s/x.pl"), (QByteArrayList{"|b /s/x.pl:3\n", "|b /s/x.pl:10\n"}));
         // A name that "b FILE:LINE" cannot carry: the script is made the debugger's current file first.
         QCOMPARE(BreakpointCommands(nv::test::slotOf(2), "/my s/x.pl"),
-                 (QStringList{"f /my s/x.pl\n", "|b 3\n", "|b 10\n", ".\n"}));
+                 (QByteArrayList{"f /my s/x.pl\n", "|b 3\n", "|b 10\n", ".\n"}));
         QVERIFY(BreakpointCommands(nv::test::slotOf(5), "/s/x.pl").isEmpty());   // no script in that slot
     }
 
     void lineCommands_nameTheScript_data()
     {
-        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("set");
-        QTest::addColumn<QStringList>("typed");   // text, "|" before those whose reply goes to the pager
-        QTest::newRow("set") << "/home/me/shop.pl" << true << QStringList{"|b /home/me/shop.pl:4", "|b /home/me/shop.pl:9"};
-        QTest::newRow("set, colon in the name") << "/tmp/a:b/x.pl" << true << QStringList{"|b /tmp/a:b/x.pl:4", "|b /tmp/a:b/x.pl:9"};
-        QTest::newRow("set, blank in the name") << "/home/me/my s/x.pl" << true
-                                                << QStringList{"f /home/me/my s/x.pl", "|b 4", "|b 9", "."};
-        QTest::newRow("set, tab in the name") << "/home/me/a\tb.pl" << true
-                                              << QStringList{"f /home/me/a\tb.pl", "|b 4", "|b 9", "."};
-        QTest::newRow("set, relative name") << "load.pl" << true << QStringList{"f load.pl", "|b 4", "|b 9", "."};
-        QTest::newRow("clear") << "/home/me/shop.pl" << false << QStringList{"f /home/me/shop.pl", "|B 4", "|B 9", "."};
+        QTest::addColumn<QByteArrayList>("typed");   // text, "|" before those whose reply goes to the pager
+        QTest::newRow("set") << QByteArray("/home/me/shop.pl") << true
+                             << QByteArrayList{"|b /home/me/shop.pl:4", "|b /home/me/shop.pl:9"};
+        QTest::newRow("set, colon in the name") << QByteArray("/tmp/a:b/x.pl") << true
+                                                << QByteArrayList{"|b /tmp/a:b/x.pl:4", "|b /tmp/a:b/x.pl:9"};
+        // perl knows the file by its bytes: a name that is not UTF-8 goes as it is.
+        QTest::newRow("set, name not UTF-8") << QByteArray("/home/me/caf\xe9/x.pl") << true
+                                             << QByteArrayList{"|b /home/me/caf\xe9/x.pl:4", "|b /home/me/caf\xe9/x.pl:9"};
+        QTest::newRow("set, blank in the name") << QByteArray("/home/me/my s/x.pl") << true
+                                                << QByteArrayList{"f /home/me/my s/x.pl", "|b 4", "|b 9", "."};
+        QTest::newRow("set, tab in the name") << QByteArray("/home/me/a\tb.pl") << true
+                                              << QByteArrayList{"f /home/me/a\tb.pl", "|b 4", "|b 9", "."};
+        QTest::newRow("set, relative name") << QByteArray("load.pl") << true
+                                            << QByteArrayList{"f load.pl", "|b 4", "|b 9", "."};
+        QTest::newRow("clear") << QByteArray("/home/me/shop.pl") << false
+                               << QByteArrayList{"f /home/me/shop.pl", "|B 4", "|B 9", "."};
+        QTest::newRow("clear, name not UTF-8") << QByteArray("/home/me/caf\xe9/x.pl") << false
+                                               << QByteArrayList{"f /home/me/caf\xe9/x.pl", "|B 4", "|B 9", "."};
     }
     void lineCommands_nameTheScript()
     {
-        QFETCH(QString, file);
+        QFETCH(QByteArray, file);
         QFETCH(bool, set);
-        QFETCH(QStringList, typed);
-        QStringList got;
+        QFETCH(QByteArrayList, typed);
+        QByteArrayList got;
         for (const DebuggerLineCommand& c : BreakpointLineCommands(file, {4, 9}, set))
             got.append((c.toPager ? "|" : "") + c.text);
         QCOMPARE(got, typed);
         QVERIFY(BreakpointLineCommands(file, {}, set).isEmpty());
+    }
+
+    void commandsThatMayChangeBreakpoints_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("may");
+        QTest::newRow("b N") << "|b 12\n" << true;
+        QTest::newRow("b N with a condition") << "|b 12 $x > 1\n" << true;
+        QTest::newRow("b alone") << "|b\n" << true;
+        QTest::newRow("b sub") << "|b Mod::new\n" << true;
+        QTest::newRow("B *") << "|B *\n" << true;
+        QTest::newRow("blanks first, two bars") << "||  B 3\n" << true;
+        QTest::newRow("disable") << "|disable 9\n" << true;
+        QTest::newRow("enable") << "|enable 9\n" << true;
+        QTest::newRow("older d") << "|d 12\n" << true;
+        QTest::newRow("older D") << "|D\n" << true;
+        QTest::newRow("composed, b first") << "|b 4 $a \\\n> 0\n" << true;
+        QTest::newRow("composed, b on a continued line") << "|p 1 \\\nb 4\n" << false;
+        QTest::newRow("a name that begins so") << "|b12\n" << false;
+        QTest::newRow("print") << "|p $b\n" << false;
+        QTest::newRow("continue") << "|c 12\n" << false;
+        QTest::newRow("list") << "|L b\n" << false;
+        QTest::newRow("breakable, a word") << "|bt\n" << false;
+    }
+    void commandsThatMayChangeBreakpoints()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, may);
+        QCOMPARE(MayChangeBreakpoints(typed), may);
+    }
+
+    void queryAnswer_readFromTheTerminal_data()
+    {
+        QTest::addColumn<QByteArray>("shown");
+        QTest::addColumn<int>("serial");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QList<int>>("lines");
+        const QByteArray echo = BreakpointQueryCommand("/home/me/shop.pl", 3) + "\r\n";
+        QTest::newRow("lines") << echo + "\r\nnvbreaks-3: 4 9 12\r\n\r\n  DB<5> " << 3 << true << QList<int>{4, 9, 12};
+        QTest::newRow("none") << echo + "\r\nnvbreaks-3: \r\n" << 3 << true << QList<int>{};
+        QTest::newRow("only the echo") << echo << 3 << false << QList<int>{};
+        QTest::newRow("an earlier question's") << echo + "\r\nnvbreaks-2: 4\r\n" << 3 << false << QList<int>{};
+        QTest::newRow("not whole yet") << echo + "\r\nnvbreaks-3: 4 9" << 3 << false << QList<int>{};
+        QTest::newRow("the last of two") << QByteArray("nvbreaks-3: 1\r\nnvbreaks-3: 5\r\n") << 3 << true << QList<int>{5};
+    }
+    void queryAnswer_readFromTheTerminal()
+    {
+        QFETCH(QByteArray, shown);
+        QFETCH(int, serial);
+        QFETCH(bool, answered);
+        QFETCH(QList<int>, lines);
+        QList<int> got;
+        QCOMPARE(BreakpointQueryAnswer(shown, serial, &got), answered);
+        if (answered)
+            QCOMPARE(got, lines);
     }
 
     void refusedLines_readFromTheReplies_data()

@@ -290,7 +290,10 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, "b 6");
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|b 6\n"));
+        // It is followed by the question which lines perl now stops at (the red lines follow the answer).
+        const QStringList typed = SessionTerminal(nv::test::runOf(0))->typed();
+        QCOMPARE(typed.at(typed.size() - 2), QString("|b 6\n"));
+        QVERIFY(typed.last().startsWith("do {"));
         edit->clear();
         QTest::keyClicks(edit, "c");
         QTest::keyClick(edit, Qt::Key_Return);

@@ -83,6 +83,17 @@ QString lastLineCommand(int k)
     return QString();
 }
 
+// The last command typed whose reply goes to the pager (what the program asks perl on its own after a
+// breakpoint command goes to the terminal).
+QString lastPagerCommand(int k)
+{
+    const QStringList typed = SessionTerminal(nv::test::runOf(k))->typed();
+    for (qsizetype i = typed.size() - 1; i >= 0; --i)
+        if (typed[i].startsWith("|"))
+            return typed[i];
+    return QString();
+}
+
 } // namespace
 
 class SessionBreakpointsTest : public QObject {
@@ -474,14 +485,14 @@ private slots:
 
         // A line that cannot stop: the debugger's short reply shows in the pager.
         enterLine(w, "b 3");
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|b 3\n"));
+        QCOMPARE(lastPagerCommand(0), QString("|b 3\n"));
         QCOMPARE(w->inputLine()->currentText(), QString());   // ready for the next command
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 3 not breakable."); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
 
         // The next command is typed on its own, not onto the end of the last one.
         enterLine(w, "b 8");
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|b 8\n"));
+        QCOMPARE(lastPagerCommand(0), QString("|b 8\n"));
         enterLine(w, "L");
         QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|L\n"));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(" 8:\tmy $d = $c + $a;"); }, nv::test::ProcessBound),

@@ -1,5 +1,6 @@
 #include "platform/PlainTextBox.h"
 
+#include "platform/LongTextLines.h"
 #include "platform/Prompts.h"
 
 #include <QKeyEvent>
@@ -10,56 +11,6 @@
 namespace nv {
 
 namespace {
-
-bool endsBoxLine(QChar c)
-{
-    // What starts a new block when a text box is given text (QTextCursor::insertText).
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator
-        || c == QChar(0xfdd0) || c == QChar(0xfdd1);
-}
-
-// The lengths of the first and last line of `text` and of the longest line between them.
-struct LineSpan {
-    qsizetype first = 0;
-    qsizetype last = 0;
-    qsizetype inner = 0;
-    bool several = false;
-};
-
-LineSpan lineSpan(const QString& text)
-{
-    LineSpan span;
-    qsizetype start = 0;
-    const QChar* data = text.constData();
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (!endsBoxLine(data[i]))
-            continue;
-        if (data[i] == QLatin1Char('\r') && i + 1 < size && data[i + 1] == QLatin1Char('\n')) {
-            // CR LF ends one line.
-            const qsizetype length = i - start;
-            if (!span.several)
-                span.first = length;
-            else
-                span.inner = std::max(span.inner, length);
-            span.several = true;
-            start = ++i + 1;
-            continue;
-        }
-        const qsizetype length = i - start;
-        if (!span.several)
-            span.first = length;
-        else
-            span.inner = std::max(span.inner, length);
-        span.several = true;
-        start = i + 1;
-    }
-    if (span.several)
-        span.last = size - start;
-    else
-        span.first = span.last = size;
-    return span;
-}
 
 QString noteFor(qsizetype longest)
 {
@@ -75,35 +26,13 @@ QString pastedText(const QMimeData* source)
     return source ? source->text() : QString();
 }
 
-qsizetype longestLine(const QString& text)
-{
-    const LineSpan span = lineSpan(text);
-    return std::max({span.first, span.last, span.inner});
-}
-
-bool hasLineLongerThan(const QString& text, qsizetype bound)
-{
-    if (text.size() <= bound)
-        return false;
-    qsizetype start = 0;
-    const QChar* data = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!endsBoxLine(data[i]))
-            continue;
-        if (i - start > bound)
-            return true;
-        start = i + 1;
-    }
-    return text.size() - start > bound;
-}
-
 QString shortenedForBox(const QString& text, qsizetype bound)
 {
     QString shown = noteFor(longestLine(text)) + QLatin1Char('\n');
     qsizetype start = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i <= size; ++i) {
-        if (i < size && !endsBoxLine(text.at(i)))
+        if (i < size && !endsTextLine(text.at(i)))
             continue;
         const qsizetype length = i - start;
         if (length > bound) {

@@ -4,14 +4,15 @@
 // busy machine the data object itself may be replaced between two questions): the text is therefore
 // asked for once, and that plain text is what goes in. Nothing else of the data is looked at again.
 //
-// Long lines. A text box lays out a whole line (a paragraph of its document) at every change and every
-// redraw of it: a line of a few hundred kilobytes costs seconds per key, one of megabytes minutes. So no
-// line longer than BoxLineBound characters is ever laid out by a box:
+// Long lines (platform/LongTextLines.h): no line longer than BoxLineBound characters is ever laid out
+// by a box:
 //  - a paste, a drop, a typed key or an erasure that would make such a line is refused, with a message
 //    that says so; the text stays as it was;
 //  - a value given to the box (a stored setting, a file, a list) with such a line is held whole beside the
 //    box: the box shows it shortened, read-only, under a note, and value() gives it back unaltered, so it
 //    is never cut and saved back. Copy takes the whole value.
+#include "platform/LongTextLines.h"
+
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -21,17 +22,8 @@ class QMimeData;
 
 namespace nv {
 
-// The longest line a text box lays out: what the script editor shows of a line, in characters.
-inline constexpr qsizetype BoxLineBound = 16 * 1024;
-
 // The data's text, asked for once ("" when there is none or no data at all).
 QString pastedText(const QMimeData* source);
-
-// The length of the longest line of `text`, as a text box divides it (at "\n", "\r" and the paragraph
-// separator; a line separator, U+2028, does not end a box's line).
-qsizetype longestLine(const QString& text);
-// Whether `text` has a line longer than `bound` (stops at the first).
-bool hasLineLongerThan(const QString& text, qsizetype bound = BoxLineBound);
 
 // A plain-text box whose paste and drop insert the data's text, taken once, at the caret (over the
 // selection); a read-only box takes nothing. It never lays out a line longer than BoxLineBound (above).

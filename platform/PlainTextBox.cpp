@@ -3,6 +3,7 @@
 #include "platform/LongTextLines.h"
 #include "platform/Prompts.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -173,7 +174,7 @@ void PlainTextBox::keyPressEvent(QKeyEvent* event)
     } else {
         const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
         if ((mods == Qt::NoModifier || mods == Qt::GroupSwitchModifier) && !event->text().isEmpty()
-            && event->text().at(0).isPrint()) {
+            && (event->text().at(0).isPrint() || event->text().at(0) == QLatin1Char('\t'))) {
             edits = true;
             inserted = event->text();
         }
@@ -183,6 +184,19 @@ void PlainTextBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void PlainTextBox::dropEvent(QDropEvent* event)
+{
+    // Text dragged within the box is taken from its place and inserted at the drop, in one step: when
+    // the insertion is refused, the step is taken back, so the text stays where it was.
+    const bool ownMove = event->source() == viewport() && event->dropAction() == Qt::MoveAction
+        && textCursor().hasSelection();
+    refusedInsertion_ = false;
+    QPlainTextEdit::dropEvent(event);
+    if (refusedInsertion_ && ownMove && document()->isUndoAvailable())
+        document()->undo();
+    refusedInsertion_ = false;
 }
 
 void PlainTextBox::insertPastedText(const QString& text)
@@ -195,8 +209,10 @@ void PlainTextBox::insertPastedText(const QString& text)
         longTextTaker_(result);
         return;
     }
-    if (!allowLine(line, cursor))
+    if (!allowLine(line, cursor)) {
+        refusedInsertion_ = true;
         return;
+    }
     cursor.insertText(text);
     setTextCursor(cursor);
     ensureCursorVisible();

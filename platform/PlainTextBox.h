@@ -48,6 +48,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Puts the pasted text in (what a box with a value of its own form does differently).
     virtual void insertPastedText(const QString& text);
 
@@ -61,6 +62,7 @@ private:
     bool held_ = false;
     bool settingValue_ = false;
     bool readOnlyBeforeHold_ = false;
+    bool refusedInsertion_ = false;
     QString whole_;
     std::function<void(const QString&)> longTextTaker_;
 };

@@ -239,6 +239,7 @@ private slots:
         QTest::newRow("Backspace joins short") << 100 << int(Qt::Key_Backspace) << 0 << true << false;
         QTest::newRow("Delete joins short") << 100 << int(Qt::Key_Delete) << 0 << false << false;
         QTest::newRow("typed at a full line's end") << int(nv::BoxLineBound) << int(Qt::Key_X) << 0 << false << true;
+        QTest::newRow("Tab at a full line's end") << int(nv::BoxLineBound) << int(Qt::Key_Tab) << 0 << false << true;
         QTest::newRow("typed at a nearly full line's end") << int(nv::BoxLineBound) - 1 << int(Qt::Key_X) << 0 << false << false;
     }
     void keysMakingALongLine()

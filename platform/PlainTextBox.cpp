@@ -15,8 +15,7 @@ namespace {
 
 QString noteFor(qsizetype longest)
 {
-    return QStringLiteral("[A line of %L1 characters is too long to show or edit here: it is shown shortened and "
-                          "kept whole as it is.]")
+    return QStringLiteral("[A line of %L1 characters: shown shortened, kept whole as it is, not editable here.]")
         .arg(longest);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/LongTextLines.h"
 
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -83,6 +84,11 @@ int shortenLongLines(QTextDocument& document, qsizetype bound)
     }
     document.setUndoRedoEnabled(undo);
     return cut;
+}
+
+void cutLongLinesOfPages(QTextBrowser& view)
+{
+    QObject::connect(&view, &QTextBrowser::sourceChanged, &view, [&view] { shortenLongLines(*view.document()); });
 }
 
 } // namespace nv

@@ -5,6 +5,7 @@
 // plain text boxes refuse or hold such a line (platform/PlainTextBox.h), a page shows it cut.
 #include <QString>
 
+class QTextBrowser;
 class QTextDocument;
 
 namespace nv {
@@ -33,5 +34,8 @@ bool hasLineLongerThan(const QString& text, qsizetype bound = BoxLineBound);
 // For a read-only view (a page): cuts every line of the document longer than `bound` there, ended by
 // "\u2026 [N characters not shown]". Returns how many lines were cut.
 int shortenLongLines(QTextDocument& document, qsizetype bound = BoxLineBound);
+// The page view cuts its long lines so at every page it loads (setSource, a link, the history keys);
+// a page given with setHtml() is cut by its giver (shortenLongLines).
+void cutLongLinesOfPages(QTextBrowser& view);
 
 } // namespace nv

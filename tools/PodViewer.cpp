@@ -87,8 +87,7 @@ TMF_POD::TMF_POD(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_u
     });
     // A page reached by a link or by the history keys (Alt+Left, Alt+Right) shows its long lines cut, as
     // the first one does (ShowPodPage).
-    connect(ui_->CppWebBrowser1, &QTextBrowser::sourceChanged, this,
-            [this] { nv::shortenLongLines(*ui_->CppWebBrowser1->document()); });
+    nv::cutLongLinesOfPages(*ui_->CppWebBrowser1);
     // FormShortCut: Esc closes (hides) the viewer.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WindowShortcut);
@@ -244,7 +243,7 @@ void ShowPodPage(QTextBrowser* browser, const QString& page, const QUrl& scriptU
         browser->document()->setBaseUrl(QUrl());
         browser->setSource(QUrl::fromLocalFile(page));
         browser->reload();
-        shortenLongLines(*browser->document());
+        shortenLongLines(*browser->document());   // also where the view is not the viewer's
         return;
     }
     QFile file(page);

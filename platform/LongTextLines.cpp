@@ -73,7 +73,9 @@ int shortenLongLines(QTextDocument& document, qsizetype bound)
         const qsizetype length = block.length() - 1;
         if (length <= bound)
             continue;
-        qsizetype keep = bound;
+        // Room for the note within the bound: a line cut once is not cut again.
+        constexpr qsizetype NoteRoom = 64;
+        qsizetype keep = bound > 2 * NoteRoom ? bound - NoteRoom : bound / 2;
         if (document.characterAt(int(block.position() + keep - 1)).isHighSurrogate())
             --keep;
         QTextCursor cursor(&document);

@@ -31,8 +31,8 @@ qsizetype longestLine(const QString& text);
 // Whether `text` has a line longer than `bound` (stops at the first).
 bool hasLineLongerThan(const QString& text, qsizetype bound = BoxLineBound);
 
-// For a read-only view (a page): cuts every line of the document longer than `bound` there, ended by
-// "\u2026 [N characters not shown]". Returns how many lines were cut.
+// For a read-only view (a page): cuts every line of the document longer than `bound` to its start, ended
+// by "\u2026 [N characters not shown]" and no longer than `bound` then. Returns how many lines were cut.
 int shortenLongLines(QTextDocument& document, qsizetype bound = BoxLineBound);
 // The page view cuts its long lines so at every page it loads (setSource, a link, the history keys);
 // a page given with setHtml() is cut by its giver (shortenLongLines).

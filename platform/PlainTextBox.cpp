@@ -37,7 +37,7 @@ QString shortenedForBox(const QString& text, qsizetype bound)
         const qsizetype length = i - start;
         if (length > bound) {
             // A cut between the halves of a surrogate pair would leave half a character.
-            qsizetype cut = bound;
+            qsizetype cut = bound - 1;   // and the ellipsis
             if (text.at(start + cut - 1).isHighSurrogate())
                 --cut;
             shown += QStringView(text).mid(start, cut);

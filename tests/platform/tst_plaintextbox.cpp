@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(box.value(), value);
         QVERIFY(box.toPlainText().startsWith("[A line of "));
         QVERIFY(box.toPlainText().contains("#!/usr/bin/perl\nmy $data = '0"));
-        QVERIFY(longestShownLine(box) <= nv::BoxLineBound + 1);   // the bound and an ellipsis
+        QVERIFY(longestShownLine(box) <= nv::BoxLineBound);
         QVERIFY(box.toPlainText().contains(QChar(0x2026)));
         // Keys change nothing; Copy takes the whole value.
         box.setFocus();

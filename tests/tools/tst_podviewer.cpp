@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(f.headings(), (QStringList{"1:NAME", "1:AFTER"}));
         int cut = 0;
         for (QTextBlock b = f.browser()->document()->begin(); b.isValid(); b = b.next()) {
-            QVERIFY2(b.length() - 1 <= nv::BoxLineBound + 40, qPrintable(QString::number(b.length())));
+            QVERIFY2(b.length() - 1 <= nv::BoxLineBound, qPrintable(QString::number(b.length())));
             if (b.text().contains(" characters not shown]"))
                 ++cut;
         }

@@ -282,8 +282,9 @@ struct KeyTimes {
 };
 
 // Sends `count` presses of the key to the widget, each timed until its viewport has painted again (at
-// most 20 s each; a key that changes nothing on screen is timed until the next paint asked for).
-inline KeyTimes timeKeys(QWidget* target, QWidget* viewport, int count, int key = Qt::Key_X,
+// most 20 s each). `askPaint`: a paint of the whole viewport is asked for after each key, for a box where
+// a key may change nothing on screen (a read-only one); it costs what an exposed window costs.
+inline KeyTimes timeKeys(QWidget* target, QWidget* viewport, int count, bool askPaint = false, int key = Qt::Key_X,
                          Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QStringLiteral("x"))
 {
     PaintCounter counter;
@@ -294,7 +295,8 @@ inline KeyTimes timeKeys(QWidget* target, QWidget* viewport, int count, int key 
         const int before = counter.paints;
         clock.start();
         sendKey(target, key, modifiers, text);
-        viewport->update();
+        if (askPaint)
+            viewport->update();
         while (counter.paints == before && clock.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         times.ms.push_back(double(clock.nsecsElapsed()) / 1e6);

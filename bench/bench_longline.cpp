@@ -234,7 +234,7 @@ bool measureBox(const BoxCase& c, const QString& small, const QString& large)
         plain->moveCursor(QTextCursor::End);
     const double smallMs = pasteTime(box, viewport, small);
     const double largeMs = pasteTime(box, viewport, large);
-    const bench::KeyTimes keys = bench::timeKeys(box, viewport, 10);
+    const bench::KeyTimes keys = bench::timeKeys(box, viewport, 10, true);
     const double idle = bench::idleCpuMs(1000);
     qsizetype longest = 0;
     if (plain)
@@ -341,7 +341,7 @@ bool boxesPart(nv::Workbench& main)
     const QString query = QStringLiteral("a=") + perlLine(LineBytes);
     const double largeMs = pasteTime(pane, pane->viewport(), query);
     const bool whole = window->queryString() == query;
-    const bench::KeyTimes keys = bench::timeKeys(pane, pane->viewport(), 10);
+    const bench::KeyTimes keys = bench::timeKeys(pane, pane->viewport(), 10, true);
     std::printf("  query string pane: paste of 10 MB %.0f ms; per key median %.1f ms, worst %.1f ms; held whole: %s\n",
                 largeMs, keys.median(), keys.worst(), whole ? "yes" : "no");
     ok = ok && largeMs <= KeyLimitMs * 4 && keys.worst() <= KeyLimitMs && whole;

@@ -33,6 +33,8 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <sys/resource.h>
+#include <vector>
 
 namespace bench {
 
@@ -220,7 +222,6 @@ protected:
     }
 };
 
-// Asks the viewport to paint and runs the event loop until it has (at most 5 s).
 // A key pressed and released on the widget, as the keyboard sends it.
 inline void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
 {
@@ -230,6 +231,7 @@ inline void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, c
     QCoreApplication::sendEvent(target, &release);
 }
 
+// Asks the viewport to paint and runs the event loop until it has (at most 5 s).
 inline void waitForPaint(QWidget* viewport, PaintCounter& counter)
 {
     const int before = counter.paints;
@@ -240,7 +242,6 @@ inline void waitForPaint(QWidget* viewport, PaintCounter& counter)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Runs the event loop for `ms` milliseconds.
 // Runs the event loop for `ms` milliseconds, asleep while nothing happens (processEvents with a time
 // limit never sleeps: a loop of it would count its own polling as the program's processor time).
 inline void spin(int ms)
@@ -248,6 +249,60 @@ inline void spin(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The processor time of the whole program (all its threads) so far, in milliseconds.
+inline double processCpuMs()
+{
+    rusage use {};
+    getrusage(RUSAGE_SELF, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
+}
+
+// The processor time of the whole program over `ms` milliseconds of an idle event loop.
+inline double idleCpuMs(int ms)
+{
+    const double before = processCpuMs();
+    spin(ms);
+    return processCpuMs() - before;
+}
+
+// The times keys took, each from its press until the widget had painted again.
+struct KeyTimes {
+    std::vector<double> ms;
+    double worst() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+    double median() const
+    {
+        if (ms.empty())
+            return 0;
+        std::vector<double> s = ms;
+        std::sort(s.begin(), s.end());
+        return s[s.size() / 2];
+    }
+};
+
+// Sends `count` presses of the key to the widget, each timed until its viewport has painted again (at
+// most 20 s each). `askPaint`: a paint of the whole viewport is asked for after each key, for a box where
+// a key may change nothing on screen (a read-only one); it costs what an exposed window costs.
+inline KeyTimes timeKeys(QWidget* target, QWidget* viewport, int count, bool askPaint = false, int key = Qt::Key_X,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QStringLiteral("x"))
+{
+    PaintCounter counter;
+    viewport->installEventFilter(&counter);
+    KeyTimes times;
+    QElapsedTimer clock;
+    for (int i = 0; i < count; ++i) {
+        const int before = counter.paints;
+        clock.start();
+        sendKey(target, key, modifiers, text);
+        if (askPaint)
+            viewport->update();
+        while (counter.paints == before && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        times.ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    viewport->removeEventFilter(&counter);
+    return times;
 }
 
 } // namespace bench

@@ -1,16 +1,95 @@
 #include "platform/PlainTextBox.h"
 
+#include "platform/LongTextLines.h"
+#include "platform/Prompts.h"
+
+#include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace nv {
+
+namespace {
+
+QString noteFor(qsizetype longest)
+{
+    return QStringLiteral("[A line of %L1 characters: shown shortened, kept whole as it is, not editable here.]")
+        .arg(longest);
+}
+
+} // namespace
 
 QString pastedText(const QMimeData* source)
 {
     return source ? source->text() : QString();
 }
 
-PlainTextBox::PlainTextBox(QWidget* parent) : QPlainTextEdit(parent) {}
+QString shortenedForBox(const QString& text, qsizetype bound)
+{
+    QString shown = noteFor(longestLine(text)) + QLatin1Char('\n');
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i <= size; ++i) {
+        if (i < size && !endsTextLine(text.at(i)))
+            continue;
+        const qsizetype length = i - start;
+        if (length > bound) {
+            // A cut between the halves of a surrogate pair would leave half a character.
+            qsizetype cut = bound - 1;   // and the ellipsis
+            if (text.at(start + cut - 1).isHighSurrogate())
+                --cut;
+            shown += QStringView(text).mid(start, cut);
+            shown += QChar(0x2026);
+        } else {
+            shown += QStringView(text).mid(start, length);
+        }
+        if (i < size)
+            shown += text.at(i);
+        start = i + 1;
+    }
+    return shown;
+}
+
+PlainTextBox::PlainTextBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    // Any other change of the text (the program's setPlainText() or clear()) ends a hold: a held box is
+    // read-only, so the user makes none.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!settingValue_ && held_)
+            dropHold();
+    });
+}
+
+void PlainTextBox::dropHold()
+{
+    held_ = false;
+    whole_.clear();
+    setReadOnly(readOnlyBeforeHold_);
+}
+
+void PlainTextBox::setValue(const QString& text)
+{
+    const bool wasHeld = held_;
+    const bool longValue = hasLineLongerThan(text);
+    if (!wasHeld && longValue)
+        readOnlyBeforeHold_ = isReadOnly();
+    settingValue_ = true;
+    held_ = longValue;
+    whole_ = longValue ? text : QString();
+    setPlainText(longValue ? shortenedForBox(text) : text);
+    settingValue_ = false;
+    if (longValue)
+        setReadOnly(true);
+    else if (wasHeld)
+        setReadOnly(readOnlyBeforeHold_);
+}
+
+QString PlainTextBox::value() const
+{
+    return held_ ? whole_ : toPlainText();
+}
 
 bool PlainTextBox::canInsertFromMimeData(const QMimeData* source) const
 {
@@ -26,9 +105,113 @@ void PlainTextBox::insertFromMimeData(const QMimeData* source)
         insertPastedText(text);
 }
 
+QMimeData* PlainTextBox::createMimeDataFromSelection() const
+{
+    if (!held_)
+        return QPlainTextEdit::createMimeDataFromSelection();
+    auto* data = new QMimeData;
+    data->setText(whole_);
+    return data;
+}
+
+qsizetype PlainTextBox::lineAfter(const QTextCursor& cursor, const QString& text) const
+{
+    const QTextDocument* doc = document();
+    const QTextBlock first = doc->findBlock(cursor.selectionStart());
+    const QTextBlock last = doc->findBlock(cursor.selectionEnd());
+    const qsizetype head = cursor.selectionStart() - first.position();
+    const qsizetype tail = last.position() + last.length() - 1 - cursor.selectionEnd();
+    const LineSpan span = lineSpan(text);
+    if (!span.several)
+        return head + span.first + tail;
+    return std::max({head + span.first, span.inner, span.last + tail});
+}
+
+bool PlainTextBox::allowLine(qsizetype length, const QTextCursor& cursor) const
+{
+    if (length <= BoxLineBound)
+        return true;
+    // An edit inside a line already past the bound (given by setPlainText) that does not lengthen it.
+    const QTextDocument* doc = document();
+    const QTextBlock first = doc->findBlock(cursor.selectionStart());
+    const QTextBlock last = doc->findBlock(cursor.selectionEnd());
+    if (first == last && length <= first.length() - 1)
+        return true;
+    prompts().message(QStringLiteral("This would make a line of %L1 characters: a line in this box holds at most "
+                                     "%L2 characters.\r\nThe text is left as it was.")
+                          .arg(length)
+                          .arg(BoxLineBound),
+                      Prompts::Icon::Warning, Prompts::Ok);
+    return false;
+}
+
+void PlainTextBox::keyPressEvent(QKeyEvent* event)
+{
+    if (isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    // The keys that join lines or lengthen one: erasures (across a line end) and typed text.
+    QTextCursor probe = textCursor();
+    bool edits = false;
+    QString inserted;
+    if (event->matches(QKeySequence::Cut)) {
+        edits = probe.hasSelection();
+    } else if (event->matches(QKeySequence::DeleteStartOfWord) || event->matches(QKeySequence::DeleteEndOfWord)
+               || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        edits = true;
+        if (!probe.hasSelection()) {
+            if (event->matches(QKeySequence::DeleteStartOfWord))
+                probe.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+            else if (event->matches(QKeySequence::DeleteEndOfWord))
+                probe.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+            else if (event->key() == Qt::Key_Backspace)
+                probe.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+            else
+                probe.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        }
+    } else {
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if ((mods == Qt::NoModifier || mods == Qt::GroupSwitchModifier) && !event->text().isEmpty()
+            && (event->text().at(0).isPrint() || event->text().at(0) == QLatin1Char('\t'))) {
+            edits = true;
+            inserted = event->text();
+        }
+    }
+    if (edits && !allowLine(lineAfter(probe, inserted), probe)) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void PlainTextBox::dropEvent(QDropEvent* event)
+{
+    // Text dragged within the box is taken from its place and inserted at the drop, in one step: when
+    // the insertion is refused, the step is taken back, so the text stays where it was.
+    const bool ownMove = event->source() == viewport() && event->dropAction() == Qt::MoveAction
+        && textCursor().hasSelection();
+    refusedInsertion_ = false;
+    QPlainTextEdit::dropEvent(event);
+    if (refusedInsertion_ && ownMove && document()->isUndoAvailable())
+        document()->undo();
+    refusedInsertion_ = false;
+}
+
 void PlainTextBox::insertPastedText(const QString& text)
 {
     QTextCursor cursor = textCursor();
+    const qsizetype line = lineAfter(cursor, text);
+    if (line > BoxLineBound && longTextTaker_) {
+        QString result = toPlainText();
+        result.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), text);
+        longTextTaker_(result);
+        return;
+    }
+    if (!allowLine(line, cursor)) {
+        refusedInsertion_ = true;
+        return;
+    }
     cursor.insertText(text);
     setTextCursor(cursor);
     ensureCursorVisible();

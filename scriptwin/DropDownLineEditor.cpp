@@ -23,12 +23,12 @@ TMF_KeysValues::~TMF_KeysValues() = default;
 
 void TMF_KeysValues::setLines(const QStringList& lines)
 {
-    ui_->Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    ui_->Memo1->setValue(lines.join(QLatin1Char('\n')));
 }
 
 QString TMF_KeysValues::line(int i) const
 {
-    const QString text = ui_->Memo1->toPlainText();
+    const QString text = ui_->Memo1->value();
     const QStringList lines = text.split(QLatin1Char('\n'));
     return i >= 0 && i < lineCount() ? lines.at(i) : QString();
 }
@@ -36,7 +36,7 @@ QString TMF_KeysValues::line(int i) const
 int TMF_KeysValues::lineCount() const
 {
     // An empty last line after a final line break does not count.
-    const QString text = ui_->Memo1->toPlainText();
+    const QString text = ui_->Memo1->value();
     if (text.isEmpty())
         return 0;
     int n = int(text.count(QLatin1Char('\n'))) + 1;

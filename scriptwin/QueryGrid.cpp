@@ -77,6 +77,15 @@ void QueryGrid::attachGrid()
     g->installEventFilter(this);
     g->viewport()->installEventFilter(this);
     pane_->installEventFilter(this);
+    // A paste that would make the edited query string too long for the pane is held whole, as typed
+    // values over a long one are (setEditedQuery).
+    if (auto* box = qobject_cast<PlainTextBox*>(pane_.get()))
+        box->setLongTextTaker([this](const QString& text) {
+            if (!editingQueryString())
+                return;
+            setEditedQuery(text);
+            pane_->moveCursor(QTextCursor::End);
+        });
     connect(g, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!updating_ && item->column() != ColComponent)
             MLStringGrid1SetEditText(item->row() + 1);

@@ -1,5 +1,7 @@
 #include "settings/OptionsBindings.h"
 
+#include "platform/PlainTextBox.h"
+
 #include "forms/OptionsEdits.h"
 #include "settings/IdeSettings.h"
 
@@ -48,16 +50,16 @@ void OptionsBindings::bind(OptionsFileNameEdit* edit, SettingId id)
         [edit]() -> std::optional<QString> { return edit->text(); });
 }
 
-void OptionsBindings::bind(QPlainTextEdit* memo, SettingId id)
+void OptionsBindings::bind(PlainTextBox* memo, SettingId id)
 {
     add(
         id,
         [memo](QString text) {
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            memo->setPlainText(text);
+            memo->setValue(text);
         },
         [memo]() -> std::optional<QString> {
-            QString text = memo->toPlainText();
+            QString text = memo->value();
             text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
             return text;
         });

@@ -23,6 +23,7 @@ namespace nv {
 
 struct IdeSettings;
 class OptionsFileNameEdit;
+class PlainTextBox;
 
 class OptionsBindings {
 public:
@@ -30,7 +31,7 @@ public:
 
     void bind(QCheckBox* box, SettingId id, Shown shown = Shown::AsStored);
     void bind(OptionsFileNameEdit* edit, SettingId id);
-    void bind(QPlainTextEdit* memo, SettingId id);
+    void bind(PlainTextBox* memo, SettingId id);
     // The stored text is the index; a text that is no index of the box leaves it without a selection,
     // and a box without a selection gives nothing to store. `inUse`, when given, is the member holding
     // the number the program uses (the stored text converted): the loading shows that one.

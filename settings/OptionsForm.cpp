@@ -64,7 +64,7 @@ QLineEdit* numberEdit(const char* name, QWidget* parent)
     return e;
 }
 
-QPlainTextEdit* memo(const char* name, QWidget* parent)
+nv::PlainTextBox* memo(const char* name, QWidget* parent)
 {
     auto* m = new nv::PlainTextBox(parent);
     m->setObjectName(QString::fromLatin1(name));

@@ -9,6 +9,7 @@
 // The dialog writes nothing: it fills itself from the settings in memory and the three Syntax
 // files, edits working copies and reports through its change flags what the Options command
 // (settings/OptionsCommand.h) has to save and apply.
+#include "platform/PlainTextBox.h"
 #include "settings/CodeTemplates.h"
 #include "settings/IdeSettings.h"
 #include "settings/OptionsBindings.h"
@@ -128,7 +129,7 @@ public:
     nv::OptionsColorEdit* DCColorEdit3 = nullptr;   // editor colour
 
     // ---- "File Template" page
-    QPlainTextEdit* Memo1 = nullptr;
+    nv::PlainTextBox* Memo1 = nullptr;
 
     // ---- "Code Templates" page
     QGroupBox* GroupBox3 = nullptr;
@@ -137,7 +138,7 @@ public:
     QPushButton* Button7 = nullptr;   // "Edit..."
     QComboBox* ComboBox1 = nullptr;   // template names
     QLineEdit* Edit5 = nullptr;       // description
-    QPlainTextEdit* Memo2 = nullptr;  // code
+    nv::PlainTextBox* Memo2 = nullptr;  // code
 
     // ---- handlers: loading, "Default", OK, Help, the Perl and Editor pages (settings/OptionsDialog.cpp)
     void FormShow();

@@ -4,6 +4,7 @@
 
 #include "platform/ErrorBox.h"
 #include "settings/CodeTemplateDialog.h"
+#include "platform/PlainTextBox.h"
 #include "platform/Prompts.h"
 
 #include <QComboBox>
@@ -15,9 +16,9 @@
 
 namespace {
 
-QStringList memoLines(const QPlainTextEdit* memo)
+QStringList memoLines(const nv::PlainTextBox* memo)
 {
-    const QString text = memo->toPlainText();
+    const QString text = memo->value();
     if (text.isEmpty()) return {};
     return text.split(QLatin1Char('\n'));
 }
@@ -36,7 +37,7 @@ void TMF_Options::ShowTemplate(int index)
 {
     if (index < 0 || index >= WorkingTemplates.size()) return;
     Edit5->setText(WorkingTemplates[index].description);
-    Memo2->setPlainText(WorkingTemplates[index].code.join(QLatin1Char('\n')));
+    Memo2->setValue(WorkingTemplates[index].code.join(QLatin1Char('\n')));
 }
 
 void TMF_Options::RefillTemplates()
@@ -88,7 +89,7 @@ void TMF_Options::Button7Click()
     dialog->setWindowTitle(QStringLiteral("Edit Code Template"));
     dialog->Edit1->setText(ComboBox1->currentText());
     dialog->Edit2->setText(Edit5->text());
-    dialog->Memo1->setPlainText(Memo2->toPlainText());
+    dialog->Memo1->setValue(Memo2->value());
     const int index = ComboBox1->currentIndex();
     if (!runTemplateDialog(*dialog) || index < 0 || index >= WorkingTemplates.size()) return;
     TemplatesChanged = true;

@@ -237,12 +237,12 @@ void TMF_EditCodeLibrary::TreeView1Change(QTreeWidgetItem* item)
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
-    ui_->DCMemo1->setPlainText(text);
+    ui_->DCMemo1->setValue(text);
     MemoLoaded = true;
     CurrentSnippet = path;
     SelectedNode = index;
     ui_->Edit2->setText(item->text(0));
-    ui_->DCMemo1->setReadOnly(false);
+    ui_->DCMemo1->setReadOnly(ui_->DCMemo1->holdsLongValue());   // a long value is kept as it is
     ui_->SpeedButton1->setEnabled(false);
     updateClipboardButtons();
     ui_->Button3->setEnabled(true);
@@ -270,7 +270,7 @@ void TMF_EditCodeLibrary::SpeedButton1Click()
     if (CurrentSnippet.isEmpty() || !CurrentSnippet.contains(QLatin1Char('.')))
         return;
     // Every line followed by CR LF; an empty memo has no lines.
-    QString text = ui_->DCMemo1->toPlainText();
+    QString text = ui_->DCMemo1->value();
     if (!text.isEmpty()) {
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         text += QLatin1String("\r\n");

@@ -3,6 +3,7 @@
 
 #include "platform/TextRules.h"
 #include "app/WorkbenchParts.h"
+#include "platform/PlainTextBox.h"
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
 #include "tools/NewProcedureDialog.h"
@@ -52,12 +53,12 @@ void NewProcedureCommand(MainWindowHost& window, ScriptSlotTable& table)
 {
     TMF_New_subrout dialog(window.mainWindow());
     dialog.Edit1->clear();
-    dialog.Memo1->setPlainText(QStringLiteral("$arg1\n$arg2"));
+    dialog.Memo1->setValue(QStringLiteral("$arg1\n$arg2"));
     dialog.Button1->setEnabled(false);
     if (prompts().execDialog(&dialog) != QDialog::Accepted)
         return;
     const QStringList lines =
-        procedureSkeleton(dialog.Edit1->text(), dialog.Memo1->toPlainText().split(QLatin1Char('\n')));
+        procedureSkeleton(dialog.Edit1->text(), dialog.Memo1->value().split(QLatin1Char('\n')));
     if (ScriptEditor* editor = activeScriptEditor(table, 1088))
         placeProcedure(*editor, lines);
 }

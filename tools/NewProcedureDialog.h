@@ -2,6 +2,8 @@
 // The "New Procedure" dialog TMF_New_subrout: the subroutine's name, its arguments one per line, OK,
 // Cancel and Help. It only collects the input; the Perl menu command builds the skeleton. OK is enabled
 // exactly while the trimmed name is a Perl identifier. Enter does not confirm; Esc cancels.
+#include "platform/PlainTextBox.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -9,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+
 class QPushButton;
 
 namespace Ui { class NewProcedureForm; }
@@ -22,7 +25,7 @@ public:
     QLabel* Label1 = nullptr;
     QLineEdit* Edit1 = nullptr;          // the name
     QLabel* Label2 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;     // one argument per line
+    nv::PlainTextBox* Memo1 = nullptr;   // one argument per line
     QPushButton* Button1 = nullptr;      // "OK"
     QPushButton* Button2 = nullptr;      // "Cancel"
     QPushButton* Button3 = nullptr;      // "Help"

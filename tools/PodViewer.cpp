@@ -2,6 +2,7 @@
 #include "tools/PodViewer.h"
 
 #include "platform/ErrorBox.h"
+#include "platform/LongTextLines.h"
 #include "app/WorkbenchParts.h"
 #include "process/ChildProcess.h"
 #include "platform/Prompts.h"
@@ -84,6 +85,9 @@ TMF_POD::TMF_POD(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_u
             browser->setSource(target);
         }
     });
+    // A page reached by a link or by the history keys (Alt+Left, Alt+Right) shows its long lines cut, as
+    // the first one does (ShowPodPage).
+    nv::cutLongLinesOfPages(*ui_->CppWebBrowser1);
     // FormShortCut: Esc closes (hides) the viewer.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WindowShortcut);
@@ -239,6 +243,7 @@ void ShowPodPage(QTextBrowser* browser, const QString& page, const QUrl& scriptU
         browser->document()->setBaseUrl(QUrl());
         browser->setSource(QUrl::fromLocalFile(page));
         browser->reload();
+        shortenLongLines(*browser->document());   // also where the view is not the viewer's
         return;
     }
     QFile file(page);
@@ -250,6 +255,8 @@ void ShowPodPage(QTextBrowser* browser, const QString& page, const QUrl& scriptU
     browser->clear();
     browser->document()->setBaseUrl(scriptUrl);
     browser->setHtml(text);
+    // A line of POD of megabytes would be laid out whole at every redraw: it is shown cut.
+    shortenLongLines(*browser->document());
 }
 
 QString NoPodText(const QString& caption)

@@ -1,14 +1,19 @@
 // The program's plain-text boxes take a paste or a drop as the data's text, asked for once, whatever the
 // data answers (text announced or not, another text at each question, nothing, a great deal); a
 // read-only box takes nothing. No other kind of plain-text box is made anywhere in the program.
+// No box lays out a line longer than its bound: a paste, drop or key that would make one is refused with
+// a message, a value given with one is held whole and shown shortened, read-only.
 #include <QtTest>
 
 #include "platform/PlainTextBox.h"
+#include "platform/Prompts.h"
 #include "support/FickleMimeData.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QClipboard>
 #include <QDirIterator>
 #include <QMimeData>
+#include <QTextBlock>
 
 namespace {
 
@@ -23,6 +28,22 @@ QString hugeLines()
         text += QString(79, QChar('h')) + QLatin1Char('\n');
     return text;
 }
+
+// The longest line a box shows of a held value (the note's line aside).
+qsizetype longestShownLine(const QPlainTextEdit& box)
+{
+    qsizetype longest = 0;
+    for (QTextBlock b = box.document()->firstBlock().next(); b.isValid(); b = b.next())
+        longest = std::max<qsizetype>(longest, b.length() - 1);
+    return longest;
+}
+
+// Test prompts installed for one test: what the box said is recorded, never shown.
+struct RecordedPrompts {
+    nv::test::ScriptedPrompts* prompts = new nv::test::ScriptedPrompts;
+    RecordedPrompts() { nv::installPrompts(std::unique_ptr<nv::Prompts>(prompts)); }
+    ~RecordedPrompts() { nv::installPrompts(nullptr); }
+};
 
 FickleMimeData* fickleData(FickleMimeData::Kind kind)
 {
@@ -107,6 +128,199 @@ private slots:
         QCoreApplication::sendEvent(box.viewport(), &dropped);
         QCOMPARE(box.toPlainText(), expected);
         QVERIFY(data.textAsked <= 1);
+    }
+
+    void longestLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("longest");
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("one line") << QString("abc") << 3;
+        QTest::newRow("LF") << QString("ab\ncdef") << 4;
+        QTest::newRow("CR LF") << QString("a\r\nbcd") << 3;
+        QTest::newRow("CR alone") << QString("ab\rcde") << 3;
+        QTest::newRow("paragraph separator") << (QString("ab") + QChar(0x2029) + "cde") << 3;
+        QTest::newRow("line separator ends no line") << (QString("ab") + QChar(0x2028) + "cde") << 6;
+        QTest::newRow("final line break") << QString("abc\n") << 3;
+        QTest::newRow("middle longest") << QString("a\nbcdefg\nhi") << 6;
+    }
+    void longestLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, longest);
+        QCOMPARE(nv::longestLine(text), qsizetype(longest));
+        QCOMPARE(nv::hasLineLongerThan(text, longest), false);
+        if (longest > 0)
+            QVERIFY(nv::hasLineLongerThan(text, longest - 1));
+    }
+
+    // Ctrl+V of a text between "a" and "b": a line past the bound is refused with a message and the
+    // box's text stays; anything else goes in as it is.
+    void pasteLongLine_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("taken");
+        const qsizetype bound = nv::BoxLineBound;
+        QTest::newRow("300 KB line") << QString(300 * 1024, QChar('x')) << false;
+        QTest::newRow("one character too many with the box's own") << QString(bound - 1, QChar('x')) << false;
+        QTest::newRow("just within the bound") << QString(bound - 2, QChar('x')) << true;
+        QTest::newRow("long last line joined to the box's tail")
+            << (QString("short\n") + QString(bound, QChar('y'))) << false;
+        QTest::newRow("many short lines") << QString("0123456789\n").repeated(100000) << true;
+        QTest::newRow("short lines ended by CR") << QString("0123456789\r").repeated(10000) << true;
+        QTest::newRow("line separators end no line")
+            << (QString(100, QChar('z')) + QChar(0x2028)).repeated(400) << false;
+    }
+    void pasteLongLine()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(bool, taken);
+        RecordedPrompts recorded;
+        nv::PlainTextBox box;
+        box.setPlainText("a\nab");
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.moveCursor(QTextCursor::End);
+        box.moveCursor(QTextCursor::PreviousCharacter);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        const QStringList said = recorded.prompts->messageTexts();
+        if (taken) {
+            QVERIFY(said.isEmpty());
+            QString expected = pasted;
+            expected.replace('\r', '\n');
+            QCOMPARE(box.toPlainText(), "a\na" + expected + "b");
+            QCOMPARE(box.value(), box.toPlainText());
+        } else {
+            QCOMPARE(box.toPlainText(), QString("a\nab"));
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(said.first().contains("a line in this box holds at most 16,384 characters"), qPrintable(said.first()));
+            QVERIFY(!box.document()->isUndoAvailable());
+        }
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // A drop is the same insertion as a paste: the long line is refused.
+    void dropLongLine_isRefused()
+    {
+        RecordedPrompts recorded;
+        nv::PlainTextBox box;
+        box.setPlainText("ab");
+        box.resize(300, 100);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QMimeData data;
+        data.setText(QString(nv::BoxLineBound * 20, QChar('d')));
+        const QPoint point = box.cursorRect(box.textCursor()).center();
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(box.viewport(), &enter);
+        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(box.viewport(), &move);
+        QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(box.viewport(), &dropped);
+        QCOMPARE(box.toPlainText(), QString("ab"));
+        QCOMPARE(recorded.prompts->messageTexts().size(), 1);
+    }
+
+    // Keys that would join two lines into one past the bound, or lengthen a full line, are refused the
+    // same way; the same keys on short lines act as ever.
+    void keysMakingALongLine_data()
+    {
+        QTest::addColumn<int>("lineLength");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("atSecondLineStart");   // else at the end of the first line
+        QTest::addColumn<bool>("refused");
+        const int half = int(nv::BoxLineBound / 2) + 10;
+        QTest::newRow("Backspace joins long") << half << int(Qt::Key_Backspace) << 0 << true << true;
+        QTest::newRow("Delete joins long") << half << int(Qt::Key_Delete) << 0 << false << true;
+        QTest::newRow("Ctrl+Backspace joins long") << half << int(Qt::Key_Backspace) << int(Qt::ControlModifier) << true << true;
+        QTest::newRow("Ctrl+Delete joins long") << half << int(Qt::Key_Delete) << int(Qt::ControlModifier) << false << true;
+        QTest::newRow("Backspace joins short") << 100 << int(Qt::Key_Backspace) << 0 << true << false;
+        QTest::newRow("Delete joins short") << 100 << int(Qt::Key_Delete) << 0 << false << false;
+        QTest::newRow("typed at a full line's end") << int(nv::BoxLineBound) << int(Qt::Key_X) << 0 << false << true;
+        QTest::newRow("Tab at a full line's end") << int(nv::BoxLineBound) << int(Qt::Key_Tab) << 0 << false << true;
+        QTest::newRow("typed at a nearly full line's end") << int(nv::BoxLineBound) - 1 << int(Qt::Key_X) << 0 << false << false;
+    }
+    void keysMakingALongLine()
+    {
+        QFETCH(int, lineLength);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, atSecondLineStart);
+        QFETCH(bool, refused);
+        RecordedPrompts recorded;
+        nv::PlainTextBox box;
+        // Words at both ends: Ctrl+Backspace and Ctrl+Delete take one word and the line break.
+        const QString line = "start " + QString(lineLength - 10, QChar('k')) + " end";
+        const QString text = line + "\n" + line;
+        box.setPlainText(text);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTextCursor at = box.textCursor();
+        at.setPosition(atSecondLineStart ? lineLength + 1 : lineLength);
+        box.setTextCursor(at);
+        QTest::keyClick(&box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (refused) {
+            QCOMPARE(box.toPlainText(), text);
+            QCOMPARE(recorded.prompts->messageTexts().size(), 1);
+        } else {
+            QVERIFY(box.toPlainText() != text);
+            QVERIFY(recorded.prompts->messageTexts().isEmpty());
+        }
+    }
+
+    // A value with a long line is held whole: shown shortened under a note, read-only, read back and
+    // copied whole; a short value later makes the box editable again (a read-only box stays so).
+    void longValue_isHeldWholeAndShownShortened_data()
+    {
+        QTest::addColumn<bool>("readOnlyBox");
+        QTest::newRow("editable box") << false;
+        QTest::newRow("read-only box") << true;
+    }
+    void longValue_isHeldWholeAndShownShortened()
+    {
+        QFETCH(bool, readOnlyBox);
+        RecordedPrompts recorded;
+        nv::PlainTextBox box;
+        box.setReadOnly(readOnlyBox);
+        QString value = "#!/usr/bin/perl\r\nmy $data = '";
+        for (int i = 0; value.size() < 1024 * 1024; ++i)
+            value += QString::number(i) + QChar(0xe9) + QChar(0xd83d) + QChar(0xde00);   // é and a pair
+        value += "';\nprint $data;\n" + QString(nv::BoxLineBound + 1, QChar('z'));
+        box.setValue(value);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(box.holdsLongValue());
+        QVERIFY(box.isReadOnly());
+        QCOMPARE(box.value(), value);
+        QVERIFY(box.toPlainText().startsWith("[A line of "));
+        QVERIFY(box.toPlainText().contains("#!/usr/bin/perl\nmy $data = '0"));
+        QVERIFY(longestShownLine(box) <= nv::BoxLineBound);
+        QVERIFY(box.toPlainText().contains(QChar(0x2026)));
+        // Keys change nothing; Copy takes the whole value.
+        box.setFocus();
+        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&box, Qt::Key_X);
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(box.value(), value);
+        QCOMPARE(QGuiApplication::clipboard()->text(), value);
+        QGuiApplication::clipboard()->clear();
+        // A short value: shown as it is, the box as it was before the hold.
+        box.setValue("short\ntext");
+        QVERIFY(!box.holdsLongValue());
+        QCOMPARE(box.isReadOnly(), readOnlyBox);
+        QCOMPARE(box.toPlainText(), QString("short\ntext"));
+        QCOMPARE(box.value(), QString("short\ntext"));
+        // The program's own clear() ends a hold too.
+        box.setValue(value);
+        QVERIFY(box.holdsLongValue());
+        box.clear();
+        QVERIFY(!box.holdsLongValue());
+        QCOMPARE(box.value(), QString());
+        QCOMPARE(box.isReadOnly(), readOnlyBox);
+        QVERIFY(recorded.prompts->messageTexts().isEmpty());
     }
 
     // Every plain-text box of the program is one of these: no other is made in the sources or forms.

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include "platform/LongTextLines.h"
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextBrowser>
@@ -146,6 +147,43 @@ private slots:
         QVERIFY(item->click());
         QCOMPARE(f.headings(), QStringList{"1:SECOND"});
         QCOMPARE(f.viewer()->size(), QSize(500, 300));
+    }
+
+    // POD with a verbatim line and a paragraph of 300 KB each: the page shows both cut at the views' bound,
+    // saying how much is not shown, and everything around them as it is (a saved script's page and an
+    // unsaved one's, which the viewer loads differently).
+    void longPodLines_areShownCut_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved script") << true;
+        QTest::newRow("unsaved script") << false;
+    }
+    void longPodLines_areShownCut()
+    {
+        QFETCH(bool, saved);
+        Fixture f;
+        QString words;
+        for (int i = 0; words.size() < 300 * 1024; ++i)
+            words += QStringLiteral("word%1 ").arg(i);
+        const QString text = "#!/usr/bin/perl\n\n=head1 NAME\n\ntable - a long one\n\n  my @t = (" + words
+            + ");\n\n" + words + "\n\n=head1 AFTER\n\nthe end\n\n=cut\n\nprint 1;\n";
+        if (saved)
+            f.open(f.write("table.pl", text.toUtf8()));
+        else
+            QVERIFY(f.newScript(text) >= 0);
+        f.podViewerClick();
+        QVERIFY2(f.messages().isEmpty(), qPrintable(f.messages().join(" | ")));
+        QCOMPARE(f.headings(), (QStringList{"1:NAME", "1:AFTER"}));
+        int cut = 0;
+        for (QTextBlock b = f.browser()->document()->begin(); b.isValid(); b = b.next()) {
+            QVERIFY2(b.length() - 1 <= nv::BoxLineBound, qPrintable(QString::number(b.length())));
+            if (b.text().contains(" characters not shown]"))
+                ++cut;
+        }
+        QCOMPARE(cut, 2);
+        QVERIFY(f.browser()->toPlainText().contains("table - a long one"));
+        QVERIFY(f.browser()->toPlainText().contains("my @t = (word0 word1"));
+        QVERIFY(f.browser()->toPlainText().contains("the end"));
     }
 
     // The page of a saved script resolves the names it holds against the script's folder (an image its

@@ -50,6 +50,17 @@ FickleMimeData* fickleData(FickleMimeData::Kind kind)
     return new FickleMimeData(kind, QStringLiteral("late\r\nanswer"), hugeLines());
 }
 
+// A drag of the data entering the box, moving to the point and dropped there.
+void dropAt(QPlainTextEdit& box, QPoint point, QMimeData* data)
+{
+    QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(box.viewport(), &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(box.viewport(), &move);
+    QDropEvent dropped(point, Qt::CopyAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(box.viewport(), &dropped);
+}
+
 } // namespace
 
 class PlainTextBoxTest : public QObject {
@@ -120,12 +131,7 @@ private slots:
         QTextCursor at = box.textCursor();
         at.setPosition(1);
         const QPoint point = box.cursorRect(at).center();
-        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(box.viewport(), &enter);
-        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(box.viewport(), &move);
-        QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(box.viewport(), &dropped);
+        dropAt(box, point, &data);
         QCOMPARE(box.toPlainText(), expected);
         QVERIFY(data.textAsked <= 1);
     }
@@ -212,12 +218,7 @@ private slots:
         QMimeData data;
         data.setText(QString(nv::BoxLineBound * 20, QChar('d')));
         const QPoint point = box.cursorRect(box.textCursor()).center();
-        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(box.viewport(), &enter);
-        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(box.viewport(), &move);
-        QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(box.viewport(), &dropped);
+        dropAt(box, point, &data);
         QCOMPARE(box.toPlainText(), QString("ab"));
         QCOMPARE(recorded.prompts->messageTexts().size(), 1);
     }

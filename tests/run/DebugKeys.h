@@ -1,6 +1,6 @@
 #pragma once
 // The debugger's menu items as a user reaches them during a test: enabled as a running program has them,
-// and F6 (Toggle Breakpoint) on a line of a script window.
+// F6 (Toggle Breakpoint) on a line of a script window, and a script to set breakpoints in.
 #include "app/MainWindow.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
@@ -11,6 +11,19 @@
 #include <QtTest>
 
 namespace nv::test {
+
+// A script with a sub for the breakpoint tests; line 1 is code: it runs and is debugged like every other line.
+inline const QStringList BreakpointScript{
+    "print \"Content-type: text/plain\\n\\n\";", // 1
+    "my $a = 1;",                                // 2
+    "sub f {",                                   // 3
+    "    my $x = 40;",                           // 4
+    "    return $x + 2;",                        // 5
+    "}",                                         // 6
+    "my $c = f();",                              // 7
+    "my $d = $c + $a;",                          // 8
+    "print \"d=$d\\n\";",                        // 9
+};
 
 inline Command* mainItem(const char* name)
 {

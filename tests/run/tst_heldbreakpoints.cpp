@@ -28,17 +28,7 @@ using namespace nv::test;
 
 namespace {
 
-const QStringList Script{
-    "print \"Content-type: text/plain\\n\\n\";", // 1
-    "my $a = 1;",                                // 2
-    "sub f {",                                   // 3
-    "    my $x = 40;",                           // 4
-    "    return $x + 2;",                        // 5
-    "}",                                         // 6
-    "my $c = f();",                              // 7
-    "my $d = $c + $a;",                          // 8
-    "print \"d=$d\\n\";",                        // 9
-};
+const QStringList Script = nv::test::BreakpointScript;
 
 const QByteArray Module = "package Mod;\n"   // 1
                           "sub new {\n"      // 2

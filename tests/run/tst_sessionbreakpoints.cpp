@@ -27,18 +27,7 @@ using namespace nv::test;
 
 namespace {
 
-// Line 1 is code: it runs and is debugged like every other line.
-const QStringList Script{
-    "print \"Content-type: text/plain\\n\\n\";", // 1
-    "my $a = 1;",                                // 2
-    "sub f {",                                   // 3
-    "    my $x = 40;",                           // 4
-    "    return $x + 2;",                        // 5
-    "}",                                         // 6
-    "my $c = f();",                              // 7
-    "my $d = $c + $a;",                          // 8
-    "print \"d=$d\\n\";",                        // 9
-};
+const QStringList Script = nv::test::BreakpointScript;
 
 // A click in the break-point margin of the editor on the line (1-based).
 void gutterClickAt(TMF_Cod* w, int line)

@@ -97,15 +97,17 @@ QRect roomiest(const std::vector<QRect>& parts, QSize wanted)
 
 // Keeps a freshly placed help window inside the work area once the window manager has framed it and
 // given it its size: a frame reported late or otherwise than guessed (half a unit on a scaled display)
-// may leave its edge beyond the screen. Only for a while after the placement, and a few times at most:
-// later the window is the user's to move.
+// may leave its edge beyond the screen. While the window is still being placed the check is made again
+// a little later (its placement may end without another event). Only for a while after the placement,
+// and a few moves at most: later the window is the user's to move.
 class InsideOnceFramed final : public QObject {
 public:
     InsideOnceFramed(QWidget* w, const QRect& area) : QObject(w), window_(w), area_(area)
     {
         w->installEventFilter(this);
-        watch_ = new nv::FrameWatch(w, [this](const QMargins&) { QTimer::singleShot(0, this, [this] { check(); }); });
+        watch_ = new nv::FrameWatch(w, [this](const QMargins&) { later(0); });
         QTimer::singleShot(BoundMs, this, [this] { deleteLater(); });
+        later(RetryMs);
     }
     ~InsideOnceFramed() override { delete watch_.data(); }
 
@@ -113,19 +115,34 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-            QTimer::singleShot(0, this, [this] { check(); });
+            later(0);
         return false;
     }
 
 private:
-    static constexpr int BoundMs = 10000;
+    static constexpr int BoundMs = 60000;
+    static constexpr int RetryMs = 200;
     static constexpr int MaxMoves = 3;
+
+    void later(int ms)
+    {
+        if (!pending_) {
+            pending_ = true;
+            QTimer::singleShot(ms, this, [this] {
+                pending_ = false;
+                check();
+            });
+        }
+    }
 
     void check()
     {
-        if (moves_ >= MaxMoves || !window_->isVisible() || window_->windowState() != Qt::WindowNoState
-            || nv::frameMargins(*window_).isNull() || window_->property("nvSizePending").toBool())
+        if (moves_ >= MaxMoves || window_->windowState() != Qt::WindowNoState)
             return;
+        if (!window_->isVisible() || nv::frameMargins(*window_).isNull() || window_->property("nvSizePending").toBool()) {
+            later(RetryMs);
+            return;
+        }
         const QRect outer = nv::outerGeometry(*window_);
         if (area_.contains(outer))
             return;
@@ -134,11 +151,13 @@ private:
         r.moveTop(std::clamp(r.top(), area_.top(), area_.bottom() - r.height() + 1));
         ++moves_;
         nv::setOuterGeometry(*window_, r);
+        later(RetryMs);
     }
 
     QWidget* window_;
     QRect area_;
     QPointer<nv::FrameWatch> watch_;
+    bool pending_ = false;
     int moves_ = 0;
 };
 

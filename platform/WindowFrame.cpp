@@ -447,8 +447,10 @@ QRect screenRectOf(const QWidget* window)
 
 QRect workAreaOf(const QWidget* window)
 {
+    // On a scaled display Qt rounds the work area's top and height apart: a band ending at an odd device
+    // pixel gives an area one unit taller than the screen below it. It never reaches beyond the screen.
     const QScreen* s = screenOf(window);
-    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    return s ? s->availableGeometry().intersected(s->geometry()) : QRect(0, 0, 1024, 768);
 }
 
 namespace {

@@ -109,9 +109,7 @@ double spinUntil(const std::function<bool()>& done, int limitMs)
 double idleSecondCpuMs()
 {
     const double before = bench::threadCpuMs();
-    QEventLoop loop;
-    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-    loop.exec();
+    bench::spin(1000);
     return bench::threadCpuMs() - before;
 }
 

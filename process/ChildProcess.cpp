@@ -97,7 +97,17 @@ pid_t spawnKeeper(bool supervise, const QByteArray& folder, const QByteArray& ex
     else
         sigemptyset(&mask);
     ::posix_spawnattr_setsigmask(&attr, &mask);
-    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // A terminal needs a session to control; any other start gets a process group of its own (the keeper
+    // then lets go of the IDE's terminal). A new session would also be a new scheduling group on kernels
+    // that group by session, and there a run beside other sessions' busy processes got no processor.
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (termFd >= 0) {
+        flags |= POSIX_SPAWN_SETSID;
+    } else {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        ::posix_spawnattr_setpgroup(&attr, 0);
+    }
+    ::posix_spawnattr_setflags(&attr, flags);
     pid_t pid = -1;
     const int rc = ::posix_spawn(&pid, keeperPath().constData(), &actions, &attr, args.data(), envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
@@ -517,7 +527,8 @@ bool openChildFds(const ChildProcess::Options& o, ChildFds& fds, QString* error)
     return true;
 }
 
-// The forked child (no keeper program): a new session, the terminal attached, for a supervised start
+// The forked child (no keeper program): with a terminal a new session with the terminal attached, else a
+// process group of its own without the IDE's terminal (see spawnKeeper); for a supervised start
 // the keeper's loop around the forked script, then the program executed. Only async-signal-safe calls;
 // a failure is reported on the report pipe and ends the child with 127.
 [[noreturn]] void execInChild(bool supervise, const ExecImage& image, int inFd, int outFd, int errFd, int termFd,
@@ -543,8 +554,13 @@ bool openChildFds(const ChildProcess::Options& o, ChildFds& fds, QString* error)
         sigemptyset(&mask);
         ::sigprocmask(SIG_SETMASK, &mask, nullptr);
     }
-    if (::setsid() < 0)
+    if (termFd < 0) {
+        if (::setpgid(0, 0) != 0)
+            fail(StageSession);
+        keeper::leaveControllingTerminal();
+    } else if (::setsid() < 0) {
         fail(StageSession);
+    }
     if (termFd >= 0) {
         if (::ioctl(termFd, TIOCSCTTY, 0) != 0)
             fail(StageTerminal);

@@ -1,6 +1,6 @@
 #pragma once
-// A child process started from an argument vector (never through a shell), in a new session and process
-// group, with its own working folder and environment. Standard input is a pipe written without blocking
+// A child process started from an argument vector (never through a shell), in a process group of its own
+// without the IDE's controlling terminal (in a session of its own when it gets a terminal), with its own working folder and environment. Standard input is a pipe written without blocking
 // the caller (or /dev/null); standard output and standard error go to given files or /dev/null; a terminal
 // descriptor (a pseudo-terminal slave) can stand for all three. Every other descriptor is closed in the child.
 // "Alive" means started and not yet reaped. Termination kills the whole process group (a supervised child:
@@ -40,7 +40,7 @@ public:
         // terminal (what it opens as /dev/tty); stdin, stdout and stderr follow the settings above.
         int controllingTerminalFd = -1;
         // Started under a keeper process (see RunSupervisor.h): the child runs in a process group of its
-        // own inside the keeper's session, and "alive" lasts while any process it started lives; terminate()
+        // own beside the keeper's, and "alive" lasts while any process it started lives; terminate()
         // ends all of them, also those that left its process group or session.
         bool superviseDescendants = false;
     };

@@ -56,6 +56,11 @@ bool DebuggerPty::isOpen() const
     return pty_ && pty_->isOpen();
 }
 
+QString DebuggerPty::slavePath() const
+{
+    return pty_ ? pty_->slavePath() : QString();
+}
+
 
 void DebuggerPty::close()
 {
@@ -66,7 +71,7 @@ void DebuggerPty::close()
     if (slave_ >= 0)
         ::close(slave_);
     slave_ = -1;
-    delete pty_;   // closing the master hangs up the session's terminal
+    delete pty_;   // closing the master hangs up the terminal: the debugger reads its end
     pty_ = nullptr;
     pending_.clear();
     promptSeen_ = false;

@@ -1,6 +1,6 @@
 #pragma once
-// The terminal of one debug session: a pseudo-terminal whose slave is the controlling terminal of the
-// debugged interpreter (the debugger reads its commands from /dev/tty and writes its prompts there). The
+// The terminal of one debug session: a pseudo-terminal whose slave the debugged interpreter's debugger
+// opens by its name (it reads its commands there and writes its prompts there). The
 // IDE drains the master continuously, so the debugger never blocks on a full terminal, and keeps the last
 // part of what it said. Commands are written whole, each line ended by "\n".
 #include <QByteArray>
@@ -27,8 +27,10 @@ public:
     bool open(QString* error = nullptr);
     bool isOpen() const;
     // The slave side for the child. The terminal keeps it open until close(), so the master never
-    // reads as hung up while the debugger has not yet opened /dev/tty (or after it ended).
+    // reads as hung up while the debugger has not yet opened it (or after it ended).
     int slaveFd() const { return slave_; }
+    // The slave's name (/dev/pts/N) while the terminal is open, else "".
+    QString slavePath() const;
     void close();
 
     // Writes the text with every "\r\n" (and lone "\r") turned into "\n"; what the terminal cannot take

@@ -90,12 +90,13 @@ QByteArray BreakpointQueryCommand(const QByteArray& file, int serial)
 {
     // Evaluated in the script's package: lexical names only, no warning of its own, "$\"" and "$," not
     // used. "do" and not a bare block: a line that begins with "{" is the debugger's own command. The
-    // answer goes to the terminal, whichever handle the debugger writes its replies to now.
+    // answer goes to the debugger's terminal (the file it opened as its console), whichever handle it writes
+    // its replies to now.
     return "do { no strict; no warnings; my $nvf = '" + perlSingleQuotedBytes(file)
         + "'; my @nvl; for my $nvn (sort { $a <=> $b } grep { /^\\d+\\z/ } keys %{\"main::_<$nvf\"}) {"
           " my $nvs = (split /\\0/, ${\"main::_<$nvf\"}{$nvn} // '')[0] // ''; $nvs =~ s/;9\\z//;"
           " push @nvl, $nvn if $nvs && (!defined &DB::_is_breakpoint_enabled || DB::_is_breakpoint_enabled($nvf, $nvn)) }"
-          " if (open(my $nvt, '>', '/dev/tty')) { printf {$nvt} \"\\n%s-%d: %s\\n\", 'nvbreaks', "
+          " if (defined $DB::console && open(my $nvt, '>', $DB::console)) { printf {$nvt} \"\\n%s-%d: %s\\n\", 'nvbreaks', "
         + QByteArray::number(serial) + ", join(' ', @nvl) } }";
 }
 

@@ -348,14 +348,19 @@ int StartDebugSession(RunSubsystem& run, ScriptSlot& script, ScriptRun& session)
     DebuggerPty* pty = OpenSessionTerminal(r);
     if (!pty)
         return DebugNoTerminal;
-    const int slaveFd = pty->slaveFd();
+    // The debugger opens the terminal by its name (perl5db's TTY option, after the model's options) rather
+    // than as the controlling terminal: that would take a session of its own, which some kernels schedule
+    // as a group of its own, and such a group beside other sessions' busy processes got no processor.
+    const QString opts = EnvModel::instance().value(QStringLiteral("PERLDB_OPTS"));
+    const QString withTerminal = (opts.isEmpty() ? QString() : opts + QLatin1Char(' '))
+        + QStringLiteral("TTY=") + pty->slavePath();
 
     StartReports reports;
     reports.postVariablesError = 1212;
     reports.getVariablesError = 1213;
     // The callers report an interpreter that did not start, each in its own words.
-    const StartOutcome outcome = StartScriptInSlot(run, script, session, PerlCommand::Debug, reports, [&r, slaveFd](ScriptStart& start) {
-        start.controllingTerminalFd = slaveFd;
+    const StartOutcome outcome = StartScriptInSlot(run, script, session, PerlCommand::Debug, reports, [&r, &withTerminal](ScriptStart& start) {
+        start.extraEnvironment.append(QStringLiteral("PERLDB_OPTS=") + withTerminal);
         // What the session runs, so that later breakpoints find their lines after edits.
         r.DebugCopyLines = start.editorLines;
         // The terminal is no real screen: the debugger's prompts and the pager file stay plain text.

@@ -3,8 +3,8 @@
 //
 // A start writes the slot's run files (the pre-written output and error files, then the temporary script
 // with the command's first line), sets the CGI request variables, and starts the interpreter with the
-// argument vector [interpreter, switches..., temporary script, input files...] under a keeper process (its
-// own session; the interpreter in a process group of its own, see process/RunSupervisor.h), in the
+// argument vector [interpreter, switches..., temporary script, input files...] under a keeper process (a
+// process group of its own, a session for a debug run's terminal; the interpreter in a process group of its own, see process/RunSupervisor.h), in the
 // execution directory, with the EnvModel environment plus the request variables. Its standard
 // input is a pipe (the POST body is queued first and written as the script reads, never blocking the
 // caller; later input goes after it), its standard output /dev/null (the first line sends the script's
@@ -51,9 +51,6 @@ struct ScriptStart {
     // A debug session's terminal (a pseudo-terminal slave): when >= 0 it is the child's standard input,
     // output and error and its controlling terminal, in place of the pipe and the error file.
     int terminalFd = -1;
-    // A debug session's terminal that is only the child's controlling terminal (the debugger opens
-    // /dev/tty): standard input stays the pipe and standard error the error file.
-    int controllingTerminalFd = -1;
     // "NAME=value" entries set for this child only, after the request variables.
     QStringList extraEnvironment;
 };

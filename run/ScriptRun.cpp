@@ -123,7 +123,6 @@ StartOutcome ScriptRun::start(const ScriptStart& request, std::unique_ptr<ChildP
     // pre-written text before it), and so is the reason when the interpreter cannot be run at all.
     options.stderrMode = ChildProcess::Output::Truncate;
     options.terminalFd = request_.terminalFd;
-    options.controllingTerminalFd = request_.controllingTerminalFd;
     // Stop, closing the window and leaving end every process the script started, also those it left
     // running; the run lasts as long as any of them.
     options.superviseDescendants = true;

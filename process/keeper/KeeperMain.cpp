@@ -1,5 +1,6 @@
 // The keeper program: started by ChildProcess through posix_spawn (see process/KeeperProtocol.h), in a
-// new session, with the child's descriptors in place. It makes the terminal the controlling one, then
+// new session when it gets a terminal (else in a process group of its own), with the child's descriptors in
+// place. It makes the terminal the controlling one (or lets go of the IDE's), then
 // either executes the program itself or starts it under supervision (process/RunSupervisor.h).
 // Only system calls; no allocation after the arguments are read.
 #include "process/KeeperProtocol.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
     const bool terminal = hasTerminal();
     if (terminal && ::ioctl(TerminalFd, TIOCSCTTY, 0) != 0)
         fail(StageTerminal);
+    if (!terminal)
+        leaveControllingTerminal();
     if (!supervise)
         execute(folder, path, programArgv, terminal);
 

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -330,7 +331,7 @@ private slots:
         QCOMPARE(p.exitSignal(), signal);
     }
 
-    void alive_untilReaped_andOwnSession()
+    void alive_untilReaped_andOwnGroup()
     {
         ChildProcess p;
         ChildProcess::Options o;
@@ -341,7 +342,7 @@ private slots:
         QVERIFY(p.isAlive());
         QTRY_VERIFY(!readAll(o.stdoutPath).isEmpty());
         QCOMPARE(readAll(o.stdoutPath).toInt(), int(p.pid()));   // leads its own group
-        QVERIFY(::getsid(p.pid()) == p.pid());                    // and its own session
+        QCOMPARE(::getsid(p.pid()), ::getsid(0));                 // in the IDE's session
         QVERIFY(p.isAlive());
         p.terminate();
         QVERIFY(!p.isAlive());
@@ -416,7 +417,7 @@ private slots:
         QTRY_VERIFY(!readAll(o.stdoutPath).isEmpty());
         QCOMPARE(readAll(o.stdoutPath).toInt(), int(p.waitedPid()));
         QCOMPARE(::getpgid(p.pid()), p.pid());
-        QCOMPARE(::getsid(p.pid()), p.waitedPid());
+        QCOMPARE(::getpgid(p.waitedPid()), p.waitedPid());
         const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(p.waitedPid()));
         QVERIFY2(exe.endsWith("/norvane-keeper"), qPrintable(exe));
         QFile status(QStringLiteral("/proc/%1/status").arg(p.waitedPid()));
@@ -432,6 +433,47 @@ private slots:
         QVERIFY2(kb > 0 && kb < 64 * 1024, qPrintable(QString::number(kb)));
         p.terminate();
         QVERIFY(!p.isAlive());
+    }
+
+    // An IDE started from a terminal: what it starts without a terminal of its own finds no /dev/tty (it
+    // cannot read the user's keys there nor be stopped for trying), as in a session of its own. The IDE is
+    // played by a shell that controls a terminal and starts perl, once through the keeper.
+    void childWithoutTerminal_doesNotReachTheIdesTerminal_data()
+    {
+        QTest::addColumn<bool>("throughKeeper");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("the shell itself (the terminal is there)") << false << QByteArray("tty\n");
+        QTest::newRow("through the keeper") << true << QByteArray("none\n");
+    }
+    void childWithoutTerminal_doesNotReachTheIdesTerminal()
+    {
+        QFETCH(bool, throughKeeper);
+        QFETCH(QByteArray, expected);
+        nv::PtyPair pty;
+        QString error;
+        QVERIFY2(pty.open(&error), qPrintable(error));
+        const int slave = pty.openSlave(&error);
+        QVERIFY2(slave >= 0, qPrintable(error));
+        const QString perl = QStandardPaths::findExecutable(QStringLiteral("perl"));
+        QVERIFY(!perl.isEmpty());
+        const QString code = QStringLiteral("print open(my $t, '+<', '/dev/tty') ? qq(tty\n) : qq(none\n)");
+        QStringList command { perl, QStringLiteral("-e"), code };
+        if (throughKeeper)
+            command = QStringList { QCoreApplication::applicationDirPath() + "/../lib/norvane/norvane-keeper",
+                                    QStringLiteral("exec"), QStringLiteral("0"), QString(), perl,
+                                    QStringLiteral("perl"), QStringLiteral("-e"), code };
+        const QString out = path("tty.txt");
+        QFile::remove(out);
+        ChildProcess p;
+        ChildProcess::Options o;
+        o.program = "/bin/sh";
+        o.arguments = QStringList { "-c", "out=$1; shift; \"$@\" > \"$out\" 3>/dev/null", "sh", out } + command;
+        o.terminalFd = slave;
+        QVERIFY2(p.start(o), qPrintable(p.errorString()));
+        ::close(slave);
+        QVERIFY(p.waitForExit(nv::test::ProcessBound));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(readAll(out), expected);
     }
 
     void terminal_isControllingTerminalOfTheChild()

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -87,8 +88,14 @@ void TMF_Options::Button7Click()
 {
     auto dialog = std::make_unique<TMF_AddEditCT>(this);
     dialog->setWindowTitle(QStringLiteral("Edit Code Template"));
-    dialog->Edit1->setText(ComboBox1->currentText());
-    dialog->Edit2->setText(Edit5->text());
+    // A name or description written into the templates file by hand can be longer than the dialog lets one
+    // type: it is shown, and kept, whole (the box takes no more than that).
+    const auto setWhole = [](QLineEdit* box, const QString& text) {
+        box->setMaxLength(std::max(box->maxLength(), int(text.size())));
+        box->setText(text);
+    };
+    setWhole(dialog->Edit1, ComboBox1->currentText());
+    setWhole(dialog->Edit2, Edit5->text());
     dialog->Memo1->setValue(Memo2->value());
     const int index = ComboBox1->currentIndex();
     if (!runTemplateDialog(*dialog) || index < 0 || index >= WorkingTemplates.size()) return;

@@ -194,26 +194,33 @@ private slots:
     }
 
     // A code template with a long line in the templates file: shown shortened in Options and in its Edit
-    // dialog; OK in both keeps its code as it was.
+    // dialog; OK in both keeps its code as it was. Its name and description, written by hand longer than
+    // the dialog lets one type, are kept whole too.
     void codeTemplate_withLongLine_survivesEditAndOk()
     {
+        const QString name = QStringLiteral("long template name, 31 letters");
+        const QString description = QStringLiteral("a description written by hand, longer than forty characters");
+        QVERIFY(name.size() > nv::kTemplateNameMax && description.size() > nv::kTemplateDescriptionMax);
         Ide ide;
         const QString path = ide.syntaxFile("perl.ctm");
         QByteArray file = optest::readAll(path);
         const qsizetype end = file.lastIndexOf("end");
         QVERIFY(end > 0);
         const QString line = longPerlLine();
-        file.insert(end, "  object Template\n    Name = \"long\"\n    Description = \"a table\"\n    Code = \"" + line.toUtf8()
+        file.insert(end, "  object Template\n    Name = \"" + name.toUtf8() + "\"\n    Description = \""
+                             + description.toUtf8() + "\"\n    Code = \"" + line.toUtf8()
                              + "\"\n    Code = \"print 1;\"\n  end\n");
         writeFile(path, file);
-        ide.driveTemplate = [](TMF_AddEditCT* t) {
+        ide.driveTemplate = [&](TMF_AddEditCT* t) {
             QVERIFY(t->Memo1->holdsLongValue());
             QVERIFY(t->Memo1->isReadOnly());
+            QCOMPARE(t->Edit1->text(), name);
+            QCOMPARE(t->Edit2->text(), description);
             QTest::mouseClick(t->Button1, Qt::LeftButton);
         };
         ide.openOptions([&](TMF_Options* d) {
             optest::showPage(d, TMF_Options::PageCodeTemplates);
-            const int index = d->ComboBox1->findText("long");
+            const int index = d->ComboBox1->findText(name);
             QVERIFY(index >= 0);
             d->ComboBox1->setFocus();   // chosen with the keyboard
             while (d->ComboBox1->currentIndex() < index)
@@ -229,8 +236,9 @@ private slots:
         QVERIFY(loaded.ok());
         bool found = false;
         for (const nv::CodeTemplate& t : loaded.value)
-            if (t.name == "long") {
+            if (t.name == name) {
                 found = true;
+                QCOMPARE(t.description, description);
                 QCOMPARE(t.code, QStringList({line, "print 1;"}));
             }
         QVERIFY(found);

@@ -127,6 +127,9 @@ ScriptEditor::ScriptEditor(QWidget *parent)
                 onModified(type, position, text, length);
             });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { checkCaret(); });
+    // The component's own caret report counts the column from the line's start at every move (a second
+    // per key in a line of megabytes); caretMoved reports it here, and its brace matching is not used.
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     connect(this, &QsciScintilla::marginClicked, this, [this](int, int line, Qt::KeyboardModifiers) {
         moveCaret(line, 0);
         emit gutterClicked(line);
@@ -140,17 +143,20 @@ ScriptEditor::~ScriptEditor()
 
 QVariant ScriptEditor::inputMethodQuery(Qt::InputMethodQuery query) const
 {
+    // The caret's line (a stretch of it around the caret when it is long), the positions counted in it.
+    const long caret = sci(SCI_GETCURRENTPOS);
+    const int line = int(sci(SCI_LINEFROMPOSITION, uintptr_t(caret)));
     switch (query) {
-    case Qt::ImSurroundingText:
-        return lineText(caretLine());
+    case Qt::ImSurroundingText: {
+        const auto [from, to] = inputMethodStretch(line, caret);
+        return textRange(from, to);
+    }
     case Qt::ImCursorPosition:
-        return std::min(caretColumn(), lineLength(caretLine()));
+        return charsBetween(inputMethodStretch(line, caret).first, caret);
     case Qt::ImAnchorPosition: {
-        const TextPosition caret = caretPosition();
+        const auto [from, to] = inputMethodStretch(line, caret);
         const long anchor = sci(SCI_GETANCHOR);
-        if (int(sci(SCI_LINEFROMPOSITION, uintptr_t(anchor))) != caret.line)
-            return std::min(caret.column, lineLength(caret.line));
-        return charsBetween(lineStartPos(caret.line), anchor);
+        return charsBetween(from, anchor >= from && anchor <= to ? anchor : caret);
     }
     default:
         return QsciScintilla::inputMethodQuery(query);
@@ -196,7 +202,31 @@ std::pair<long, int> ScriptEditor::positionOf(int line, int column) const
 TextPosition ScriptEditor::textPositionOf(long pos, int virtualSpace) const
 {
     const int line = int(sci(SCI_LINEFROMPOSITION, pos));
-    return {line, charsBetween(lineStartPos(line), pos) + virtualSpace};
+    const long start = lineStartPos(line);
+    int chars;
+    if (m_counted.lineStart == start && m_counted.pos >= start && std::abs(pos - m_counted.pos) < pos - start)
+        chars = pos >= m_counted.pos ? m_counted.chars + charsBetween(m_counted.pos, pos)
+                                     : m_counted.chars - charsBetween(pos, m_counted.pos);
+    else
+        chars = charsBetween(start, pos);
+    m_counted = {start, pos, chars};
+    return {line, chars + virtualSpace};
+}
+
+std::pair<long, long> ScriptEditor::inputMethodStretch(int line, long pos) const
+{
+    constexpr long Around = 1024;
+    const long start = lineStartPos(line);
+    const long end = lineEndPos(line);
+    long from = std::max(start, pos - Around);
+    long to = std::min(end, pos + Around);
+    // Moved onto a character's first byte (UTF-8 continuation bytes are 10xxxxxx).
+    const auto inside = [this](long at) { return (sci(SCI_GETCHARAT, at) & 0xC0) == 0x80; };
+    while (from > start && inside(from))
+        --from;
+    while (to < end && inside(to))
+        ++to;
+    return {from, to};
 }
 
 QString ScriptEditor::textRange(long from, long to) const
@@ -379,6 +409,8 @@ void ScriptEditor::onModified(int type, long position, const char *text, long le
         sci(SCI_SETMODEVENTMASK, QuietModEvents | SC_MOD_INSERTTEXT);
     if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
+    if (position < m_counted.pos)
+        m_counted = {};
     emit textAboutToChange(position);
     if ((type & SC_MOD_BEFOREDELETE) && !m_loading)
         breakPointsBeforeDelete(position, length);
@@ -644,6 +676,11 @@ void ScriptEditor::setKeepTabs(bool keep)
 void ScriptEditor::setWordWrap(bool on)
 {
     setWrapMode(on ? WrapWord : WrapNone);
+    // The component sets the layout cache with the wrap mode: without wrapping to the caret's line alone,
+    // so that painting any other line lays out a long caret line again (a second for a line of
+    // megabytes). Every visible line keeps its layout (wrapped lines keep the component's cache).
+    if (!on)
+        sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 }
 
 void ScriptEditor::setShowSpecialSymbols(bool on)

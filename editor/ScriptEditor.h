@@ -244,6 +244,9 @@ private:
     // Byte position of a character column on a line, and the virtual space left beyond the line end.
     std::pair<long, int> positionOf(int line, int column) const;
     TextPosition textPositionOf(long pos, int virtualSpace) const;
+    // The part of a line an input method is given around `pos`: the whole line, or for a long line a
+    // stretch around the position (never cutting a character).
+    std::pair<long, long> inputMethodStretch(int line, long pos) const;
     QString textRange(long from, long to) const;
     void setSelectionPositions(long anchor, int anchorVirtual, long caret, int caretVirtual);
     void setCaret(const TextPosition &at, bool allowVirtual);
@@ -297,6 +300,15 @@ private:
     bool m_canUndo = false;
     bool m_canRedo = false;
     TextPosition m_lastCaret{-1, -1};
+    // The last column counted (textPositionOf): the characters from lineStart to pos. Counting in a long
+    // line goes on from there, so moving the caret there costs what it moved, not the line up to it. Any
+    // change before pos forgets it (onModified).
+    struct CountedColumn {
+        long lineStart = -1;
+        long pos = -1;
+        int chars = 0;
+    };
+    mutable CountedColumn m_counted;
     QColor m_textColor{Qt::blue};
     QColor m_backgroundColor{Qt::white};
     QFont m_textFont;

@@ -9,6 +9,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <functional>
+#include <vector>
+
 using nv::LineEndFormat;
 using nv::LineStyle;
 using nv::ScriptEditor;
@@ -415,6 +418,91 @@ private slots:
         QCOMPARE(w.editor->inputMethodQuery(Qt::ImCursorPosition).toInt(), 11);
         QCOMPARE(w.editor->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 13);
         QCOMPARE(w.editor->inputMethodQuery(Qt::ImCurrentSelection).toString(), QStringLiteral("ok"));
+    }
+
+    // In a long line the caret's column is counted on from the last one counted: after moves, typing,
+    // erasing, undo and changes before it (which move the line or the text before the caret), it is the
+    // number of characters from the line's start to the caret, as counted afresh.
+    void caretColumn_inALongLine_isRightAfterEveryChange()
+    {
+        QString line;
+        for (int i = 0; i < 3000; ++i)
+            line += QStringLiteral("\u00e9\u20acx\U0001D11E ");   // 2-, 3-, 1- and 4-byte characters
+        EditorWindow w(QStringLiteral("first\n") + line + QStringLiteral("\nlast"));
+        ScriptEditor *e = w.editor;
+        using SB = QsciScintillaBase;
+        // The characters (code points) from the caret line's start to the caret, from the bytes.
+        const auto counted = [e]() {
+            const long pos = e->SendScintilla(SB::SCI_GETCURRENTPOS);
+            const long line = e->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+            const long start = e->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            QByteArray bytes(int(pos - start) + 1, '\0');
+            e->SendScintilla(SB::SCI_GETTEXTRANGE, static_cast<unsigned long>(start), pos, bytes.data());
+            bytes.chop(1);
+            return int(QString::fromUtf8(bytes).toUcs4().size());
+        };
+        struct Step {
+            const char *what;
+            std::function<void()> act;
+        };
+        const std::vector<Step> steps = {
+            {"End", [&] { e->moveCaret(1, 0); QTest::keyClick(e, Qt::Key_End); }},
+            {"Left three times", [&] { for (int i = 0; i < 3; ++i) QTest::keyClick(e, Qt::Key_Left); }},
+            {"to the middle", [&] { e->moveCaret(1, 6000); }},
+            {"Right five times", [&] { for (int i = 0; i < 5; ++i) QTest::keyClick(e, Qt::Key_Right); }},
+            {"typed", [&] { QTest::keyClicks(e, QStringLiteral("abc")); }},
+            {"Backspace", [&] { QTest::keyClick(e, Qt::Key_Backspace); }},
+            {"undo", [&] { e->undo(); }},
+            {"a character inserted at the line's start", [&] {
+                 const long start = e->SendScintilla(SB::SCI_POSITIONFROMLINE, 1UL);
+                 e->SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(start), "\xe2\x82\xac");
+             }},
+            {"a line inserted above", [&] { e->SendScintilla(SB::SCI_INSERTTEXT, 0UL, "new line\n"); }},
+            {"bytes before the caret deleted", [&] {
+                 const long start = e->SendScintilla(SB::SCI_POSITIONFROMLINE, 2UL);
+                 e->SendScintilla(SB::SCI_DELETERANGE, static_cast<unsigned long>(start), 2L);   // the first "é"
+             }},
+            {"the line split before the caret", [&] {
+                 const long pos = e->SendScintilla(SB::SCI_GETCURRENTPOS);
+                 e->SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(pos - 100), "\n");
+             }},
+            {"Home", [&] { QTest::keyClick(e, Qt::Key_Home); }},
+        };
+        for (const Step &s : steps) {
+            s.act();
+            QVERIFY2(e->caretColumn() == counted(), qPrintable(QStringLiteral("%1: %2, counted %3").arg(s.what).arg(e->caretColumn()).arg(counted())));
+        }
+    }
+
+    // Word wrap switched off (Options) keeps every visible line laid out, not the caret line alone: the
+    // component resets the layout cache with the wrap mode, and a long caret line would be laid out anew
+    // whenever another line is painted.
+    void wordWrapOff_keepsTheVisibleLinesLaidOut()
+    {
+        EditorWindow w(QStringLiteral("a\nb"));
+        for (bool wrap : {true, false, false}) {
+            w.editor->setWordWrap(wrap);
+            if (!wrap)
+                QCOMPARE(w.editor->SendScintilla(QsciScintillaBase::SCI_GETLAYOUTCACHE), long(QsciScintillaBase::SC_CACHE_PAGE));
+        }
+    }
+
+    // An input method is given a stretch of a long line around the caret, not the whole line; the
+    // positions count in that stretch.
+    void inputMethodQuery_inALongLine_givesAStretchAroundTheCaret()
+    {
+        QString line;
+        for (int i = 0; i < 20000; ++i)
+            line += QStringLiteral("\u00e9\u20ac%1 ").arg(i % 10);
+        EditorWindow w(line);
+        w.editor->moveCaret(0, 40000);
+        const QString around = w.editor->inputMethodQuery(Qt::ImSurroundingText).toString();
+        QVERIFY2(around.size() > 500 && around.size() < 2100, qPrintable(QString::number(around.size())));
+        const int cursor = w.editor->inputMethodQuery(Qt::ImCursorPosition).toInt();
+        QVERIFY(cursor > 0 && cursor < around.size());
+        QCOMPARE(around.left(cursor).right(20), line.left(40000).right(20));
+        QCOMPARE(around.mid(cursor, 20), line.mid(40000, 20));
+        QCOMPARE(w.editor->inputMethodQuery(Qt::ImAnchorPosition).toInt(), cursor);
     }
 
     void blockIndentAndOutdent()

@@ -1,7 +1,8 @@
 #pragma once
 // A child process started from an argument vector (never through a shell), in a process group of its own
-// without the IDE's controlling terminal (in a session of its own when it gets a terminal), with its own working folder and environment. Standard input is a pipe written without blocking
-// the caller (or /dev/null); standard output and standard error go to given files or /dev/null; a terminal
+// without the IDE's controlling terminal (in a session of its own when it gets a terminal), with its own
+// working folder and environment. Standard input is a pipe written without blocking the caller (or
+// /dev/null); standard output and standard error go to given files or /dev/null; a terminal
 // descriptor (a pseudo-terminal slave) can stand for all three. Every other descriptor is closed in the child.
 // "Alive" means started and not yet reaped. Termination kills the whole process group (a supervised child:
 // every process it started) and waits, bounded, for the reap; the destructor terminates a child that is

@@ -4,8 +4,8 @@
 // that runs to the script's first breakpoint).
 //
 // A session runs the script's temporary copy under "perl -d" (or "-wd") with a pseudo-terminal of its own,
-// which the debugger opens by name (TTY= in the session's PERLDB_OPTS); standard input stays the slot's pipe and
-// standard error the error file. Commands that begin with "|" make the debugger write their output to the
+// which the debugger opens by name (TTY= in the session's PERLDB_OPTS); standard input stays the slot's
+// pipe and standard error the error file. Commands that begin with "|" make the debugger write their output to the
 // slot's pager file, which PERLDB_OPTS names (opened for appending) and the run monitor shows. The IDE
 // empties that file before each such command and writes the command into it ("  DB> " + command), so
 // the pane shows the command and its reply.

@@ -511,13 +511,6 @@ bool openChildFds(const ChildProcess::Options& o, ChildFds& fds, QString* error)
         }
     }
     fds.terminalIsStdio = fds.termFd >= 0;
-    if (!fds.terminalIsStdio && o.controllingTerminalFd >= 0) {
-        fds.termFd = ::fcntl(o.controllingTerminalFd, F_DUPFD_CLOEXEC, FirstFreeFd);
-        if (fds.termFd < 0) {
-            *error = QStringLiteral("Bad terminal: %1").arg(errnoText(errno));
-            return false;
-        }
-    }
     if (::pipe2(fds.report, O_CLOEXEC) != 0) {
         *error = QStringLiteral("Cannot make a pipe: %1").arg(errnoText(errno));
         return false;

@@ -37,9 +37,6 @@ public:
         // When >= 0, this descriptor (a terminal) is stdin, stdout and stderr of the child and becomes
         // its controlling terminal; the stdin/stdout/stderr settings above are then ignored.
         int terminalFd = -1;
-        // When >= 0 and terminalFd is not set, this terminal only becomes the child's controlling
-        // terminal (what it opens as /dev/tty); stdin, stdout and stderr follow the settings above.
-        int controllingTerminalFd = -1;
         // Started under a keeper process (see RunSupervisor.h): the child runs in a process group of its
         // own beside the keeper's, and "alive" lasts while any process it started lives; terminate()
         // ends all of them, also those that left its process group or session.

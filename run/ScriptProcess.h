@@ -48,9 +48,6 @@ struct ScriptStart {
     // is set as in every other mode.
     QStringList inputFiles;
     QString executionDirectory;                    // the execution directory in effect ("" or "-": none)
-    // A debug session's terminal (a pseudo-terminal slave): when >= 0 it is the child's standard input,
-    // output and error and its controlling terminal, in place of the pipe and the error file.
-    int terminalFd = -1;
     // "NAME=value" entries set for this child only, after the request variables.
     QStringList extraEnvironment;
 };

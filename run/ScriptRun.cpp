@@ -122,7 +122,6 @@ StartOutcome ScriptRun::start(const ScriptStart& request, std::unique_ptr<ChildP
     // Opened anew: what perl says before the first line runs is all the file holds (no blank line of the
     // pre-written text before it), and so is the reason when the interpreter cannot be run at all.
     options.stderrMode = ChildProcess::Output::Truncate;
-    options.terminalFd = request_.terminalFd;
     // Stop, closing the window and leaving end every process the script started, also those it left
     // running; the run lasts as long as any of them.
     options.superviseDescendants = true;
@@ -141,7 +140,7 @@ StartOutcome ScriptRun::start(const ScriptStart& request, std::unique_ptr<ChildP
         return outcome;
     }
     // Queued ahead of anything typed later; written as the script reads, never blocking the caller.
-    if (!body.isEmpty() && request_.terminalFd < 0)
+    if (!body.isEmpty())
         entry->write(body);
     outcome.status = StartStatus::Started;
     return outcome;

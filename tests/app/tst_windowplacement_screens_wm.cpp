@@ -49,15 +49,17 @@ QRect screen()
 // server's client area) and, where given, the frame is the one the test expects: the program may ask
 // twice for one place (a step aside on the way), and the window manager's answer to the
 // first request agrees with Qt for a moment too.
+bool isSettled(QWidget* w, const std::function<bool(const QRect&)>& wanted = {})
+{
+    const QRect frame = x11FrameGeometry(w);
+    const QRect client = frame.marginsRemoved(nv::test::x11FrameExtents(w));
+    return w->isVisible() && nv::test::x11FrameExtents(w).top() > 0 && !w->property("nvSizePending").toBool()
+        && client == w->geometry() && client == w->windowHandle()->geometry() && (!wanted || wanted(frame));
+}
+
 QRect settled(QWidget* w, const std::function<bool(const QRect&)>& wanted = {})
 {
-    (void)QTest::qWaitFor([w, &wanted] {
-        const QRect frame = x11FrameGeometry(w);
-        const QRect client = frame.marginsRemoved(nv::test::x11FrameExtents(w));
-        return w->isVisible() && nv::test::x11FrameExtents(w).top() > 0 && !w->property("nvSizePending").toBool()
-            && client == w->geometry()
-            && client == w->windowHandle()->geometry() && (!wanted || wanted(frame));
-    }, 60000);
+    (void)QTest::qWaitFor([w, &wanted] { return isSettled(w, wanted); }, 60000);
     return x11FrameGeometry(w);
 }
 
@@ -283,14 +285,20 @@ private slots:
         QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000));
         QCOMPARE(settled(w), before);
         // The window manager takes the band the strip reserves into its work area in its own time
-        // (fluxbox a moment after the strip's last change).
-        (void)QTest::qWaitFor([strip] { return nv::test::x11WorkArea().top() > strip.bottom(); }, 60000);
+        // (fluxbox a moment after the strip's last change). The band of this strip, not one left from an
+        // earlier frame of it: a later change of the work area re-lays a maximised window.
+        (void)QTest::qWaitFor([strip] {
+            return nv::test::x11StrutTop(nv::test::mainWindow()) == strip.bottom() + 1
+                && nv::test::x11WorkArea().top() == strip.bottom() + 1;
+        }, 60000);
 
         w->showMaximized();
         // Maximised, it fills the work area the window manager leaves below the strip: the frame is the
-        // work area, or only its borders reach beyond it.
-        (void)QTest::qWaitFor([w] { return nv::test::x11MaximisedPlaceFault(w).isEmpty(); }, 60000);
-        QVERIFY2(nv::test::x11MaximisedPlaceFault(w).isEmpty(), qPrintable(nv::test::x11MaximisedPlaceFault(w)));
+        // work area, or only its borders reach beyond it. Read once the program has the window manager's
+        // last answer (each reading is several requests; the window manager may be between steps).
+        (void)QTest::qWaitFor([w] { return nv::test::x11MaximisedPlaceFault(w).isEmpty() && isSettled(w); }, 60000);
+        const QString fault = nv::test::x11MaximisedPlaceFault(w);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QRect maximised = settled(w);
         const QRect work = nv::test::x11WorkArea();
         const QRect client = maximised.marginsRemoved(nv::test::x11FrameExtents(w));
@@ -334,8 +342,9 @@ private slots:
         // core it may answer late.
         QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 60000));
         // It covers the strip: its title bar on the screen, a border at most above it.
-        (void)QTest::qWaitFor([w] { return nv::test::x11MaximisedPlaceFault(w).isEmpty(); }, 60000);
-        QVERIFY2(nv::test::x11MaximisedPlaceFault(w).isEmpty(), qPrintable(nv::test::x11MaximisedPlaceFault(w)));
+        (void)QTest::qWaitFor([w] { return nv::test::x11MaximisedPlaceFault(w).isEmpty() && isSettled(w); }, 60000);
+        const QString fault = nv::test::x11MaximisedPlaceFault(w);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QRect maximised = settled(w, [](const QRect& frame) { return frame.top() <= 0; });
         QVERIFY2(maximised.top() <= 0,
                  qPrintable(QString("maximised top %1, strip bottom %2").arg(maximised.top()).arg(strip.bottom())));

@@ -3,6 +3,9 @@
 
 #include "app/WorkbenchParts.h"
 #include "editor/ScriptEditor.h"
+#include "platform/TextCodec.h"
+#include "process/RunOutputTail.h"
+#include "run/BreakpointCommands.h"
 #include "run/Breakpoints.h"
 #include "run/DebugSession.h"
 #include "run/RunFiles.h"
@@ -16,13 +19,24 @@
 
 namespace nv {
 
-QString DebuggerLocationName(const SlotRun& entry)
+QStringList DebuggerNameSpellings(const QByteArray& nameBytes)
+{
+    // A pager line is decoded whole (RunOutputTail::decodeLine): as UTF-8 when all of it is, else as
+    // Windows-1252, so a UTF-8 file name in a line whose source text is not UTF-8 reads differently.
+    QStringList names{RunOutputTail::decodeLine(nameBytes)};
+    const QString inOtherText = TextCodec::fromWindows1252(nameBytes);
+    if (!names.contains(inOtherText))
+        names.append(inOtherText);
+    return names;
+}
+
+QStringList DebuggerLocationNames(const SlotRun& entry)
 {
     const RunFileSet files = entry.files();
     const QString& name = entry.RunScriptName;
-    if (!name.isEmpty() && name != files.tempScript)
-        return name;
-    return files.tempScriptName;
+    if (name.isEmpty() || name == files.tempScript)
+        return {files.tempScriptName};
+    return DebuggerNameSpellings(DebuggerScriptFileBytes(entry));
 }
 
 int DebuggerLocationLine(const QString& firstLine, const QString& locationName)
@@ -80,16 +94,18 @@ bool parseDebuggerLocation(const QString& text, DebuggerLocation* out)
     return out->line > 0;
 }
 
-bool namesScript(const QString& file, const QString& locationName)
+bool namesScript(const QString& file, const QStringList& locationNames)
 {
-    return !locationName.isEmpty()
-        && (file == locationName
-            || (file.endsWith(locationName) && file.at(file.size() - locationName.size() - 1) == QLatin1Char('/')));
+    for (const QString& name : locationNames)
+        if (!name.isEmpty()
+            && (file == name || (file.endsWith(name) && file.at(file.size() - name.size() - 1) == QLatin1Char('/'))))
+            return true;
+    return false;
 }
 
 } // namespace
 
-int DebuggerStopLine(const QStringList& lines, const QString& locationName)
+int DebuggerStopLine(const QStringList& lines, const QStringList& locationNames)
 {
     bool stopped = false, ended = false;
     DebuggerLocation stop, previous;
@@ -120,7 +136,7 @@ int DebuggerStopLine(const QStringList& lines, const QString& locationName)
         return DebuggerEnded;
     if (!stopped)
         return 0;
-    return namesScript(stop.file, locationName) ? stop.line : DebuggerElsewhere;
+    return namesScript(stop.file, locationNames) ? stop.line : DebuggerElsewhere;
 }
 
 namespace {
@@ -142,7 +158,7 @@ int DebuggerPaneLocation(const SlotRun& entry, QsciScintilla* pane)
         return 0;
     // The pane holds one command's exchange; a step that was typed while another ran adds its stop
     // after the earlier one: the last stop is where the debugger stands.
-    return DebuggerStopLine(paneLines(pane), DebuggerLocationName(entry));
+    return DebuggerStopLine(paneLines(pane), DebuggerLocationNames(entry));
 }
 
 QString ScriptEndedText()
@@ -169,7 +185,7 @@ void TrackDebuggerLine(RunSubsystem& run, ScriptSlot& s, int reset)
         // n is a line of the running copy: after edits the editor shows it where the line diff puts it,
         // and not at all when the editor no longer has it. A stop after a further command of the user is
         // a new one also on the line of the last (a loop): the caret goes there again.
-        const int n = DebuggerStopLine(lines, DebuggerLocationName(r));
+        const int n = DebuggerStopLine(lines, DebuggerLocationNames(r));
         if (n < 0 && r.LastDebugLine != 0) {
             // The script ended, or the debugger stands in another file: no line of the script is current.
             w->editor()->clearCurrentLineHighlight();

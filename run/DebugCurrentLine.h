@@ -5,6 +5,7 @@
 // the mark stands on the editor line that holds it (Breakpoints.h: EditorLineOfCopy), also after each
 // further edit, and on no line when the editor no longer has it. Once the script has ended (the debugger
 // says so, the session ends or is stopped) no line is marked.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -16,11 +17,14 @@ namespace nv {
 class RunSubsystem;
 class SlotRun;
 
-// The file name the debugger gives the running script of the slot's run entry in its locations: the
-// script's file that the copy names (RunFiles.h: runningScriptName), or "temp" + (slot + 1) + ".cgi" when
-// it is the copy.
-QString DebuggerLocationName(const SlotRun& entry);
-// The line number in the debugger's location text of a slot (its DebuggerLocationName + ":", digits,
+// The spellings of the running script's file name in the debugger's locations, as the pager pane shows
+// them (each line decoded whole): the script's file that the copy names (RunFiles.h: runningScriptName),
+// by its bytes, or "temp" + (slot + 1) + ".cgi" when it is the copy.
+QStringList DebuggerLocationNames(const SlotRun& entry);
+// The spellings a file name given by `nameBytes` has in a decoded pager line: alone, and in a line whose
+// other bytes are not UTF-8.
+QStringList DebuggerNameSpellings(const QByteArray& nameBytes);
+// The line number in the debugger's location text of a slot (its location name + ":", digits,
 // then some other character) in the given first pager line; 0 when there is none, the digits end the
 // line, or the number does not fit an int.
 int DebuggerLocationLine(const QString& firstLine, const QString& locationName);
@@ -30,12 +34,12 @@ int DebuggerLocationLine(const QString& firstLine, const QString& locationName);
 // each next line that takes no breakpoint (the rest of a statement over several lines, a "sub name {"
 // line); with a long location it writes "main::(file:3):" alone and the source lines as "3:<tab>source".
 // Those following lines are not stops: the stop is the first location of the last block.
-// > 0: that line of the script named `locationName` (as in DebuggerLocationLine); 0: no stop;
+// > 0: that line of the script named by one of `locationNames` (DebuggerLocationNames); 0: no stop;
 // DebuggerEnded: the debugger said after the last stop that the script ended (ScriptEndedText);
 // DebuggerElsewhere: the last stop is in another file (a module, an eval).
 constexpr int DebuggerEnded = -1;
 constexpr int DebuggerElsewhere = -2;
-int DebuggerStopLine(const QStringList& lines, const QString& locationName);
+int DebuggerStopLine(const QStringList& lines, const QStringList& locationNames);
 // DebuggerStopLine of the pane of the slot's run entry.
 int DebuggerPaneLocation(const SlotRun& entry, QsciScintilla* pane);
 // What the debugger says when the script it runs has ended (it then waits for a command).

@@ -155,7 +155,7 @@ int firstLocation(const SlotRun& entry, const QByteArray& shown)
     QStringList lines;
     for (const QByteArray& line : shown.split('\n'))
         lines.append(RunOutputTail::decodeLine(line));
-    const int n = DebuggerStopLine(lines, DebuggerLocationName(entry));
+    const int n = DebuggerStopLine(lines, DebuggerLocationNames(entry));
     return n > 0 ? n : 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "run/DebugCurrentLine.h"
 #include "process/DebuggerPty.h"
+#include "process/RunOutputTail.h"
 #include "run/RunService.h"
 #include "support/LiveRun.h"
 
@@ -108,7 +109,39 @@ private slots:
         QFETCH(QString, pager);
         QFETCH(QString, name);
         QFETCH(int, expected);
-        QCOMPARE(DebuggerStopLine(pager.split('\n'), name), expected);
+        QCOMPARE(DebuggerStopLine(pager.split('\n'), QStringList{name}), expected);
+    }
+
+    // The pager pane decodes each line whole: a stop line whose folder is UTF-8 and whose source text is
+    // Windows-1252 reads the folder differently from the name alone.
+    void stopLine_nameBytes_data()
+    {
+        QTest::addColumn<QByteArray>("pager");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("expected");
+        const QByteArray utf8Folder = "/s/caf\xc3\xa9/h.pl";
+        const QByteArray cp1252Folder = "/s/caf\xe9/h.pl";
+        QTest::newRow("UTF-8 folder, UTF-8 source")
+            << QByteArray("main::(/s/caf\xc3\xa9/h.pl:7):\tprint \"\xc3\xa9\";\n") << utf8Folder << 7;
+        QTest::newRow("UTF-8 folder, Windows-1252 source")
+            << QByteArray("main::(/s/caf\xc3\xa9/h.pl:7):\tprint \"\xe9\";\n") << utf8Folder << 7;
+        QTest::newRow("UTF-8 folder, ASCII source") << QByteArray("main::(/s/caf\xc3\xa9/h.pl:4):\t1;\n") << utf8Folder << 4;
+        QTest::newRow("Windows-1252 folder, Windows-1252 source")
+            << QByteArray("main::(/s/caf\xe9/h.pl:7):\tprint \"\xe9\";\n") << cp1252Folder << 7;
+        QTest::newRow("Windows-1252 folder, UTF-8 source")
+            << QByteArray("main::(/s/caf\xe9/h.pl:7):\tprint \"\xc3\xa9\";\n") << cp1252Folder << 7;
+        QTest::newRow("another folder") << QByteArray("main::(/s/cafe/h.pl:7):\tprint \"\xe9\";\n") << utf8Folder
+                                        << int(DebuggerElsewhere);
+    }
+    void stopLine_nameBytes()
+    {
+        QFETCH(QByteArray, pager);
+        QFETCH(QByteArray, name);
+        QFETCH(int, expected);
+        QStringList lines;
+        for (const QByteArray& line : pager.split('\n'))
+            lines.append(RunOutputTail::decodeLine(line));
+        QCOMPARE(DebuggerStopLine(lines, DebuggerNameSpellings(name)), expected);
     }
 
     void continuationLines_markTheStatement_inThePane()

@@ -1,4 +1,5 @@
 #include "platform/OwnFiles.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 
@@ -185,7 +186,7 @@ QByteArray followUsersLinks(const QByteArray& path, QString* error)
         const QByteArray folder = folderPart(current);
         if (!folderIsUsersOwn(folder)) {
             setError(error, QStringLiteral("%1 is a link in %2, a folder other users can write")
-                                .arg(QFile::decodeName(current), QFile::decodeName(folder)));
+                                .arg(TextCodec::decode(current).text, TextCodec::decode(folder).text));
             errno = EPERM;
             return {};
         }
@@ -193,14 +194,14 @@ QByteArray followUsersLinks(const QByteArray& path, QString* error)
         const ssize_t n = ::readlink(current.constData(), target.data(), size_t(target.size()));
         if (n <= 0 || n >= target.size()) {
             const int e = n < 0 ? errno : ENAMETOOLONG;
-            setError(error, QStringLiteral("%1: %2").arg(QFile::decodeName(current), reasonOf(e)));
+            setError(error, QStringLiteral("%1: %2").arg(TextCodec::decode(current).text, reasonOf(e)));
             errno = e;
             return {};
         }
         target.truncate(n);
         current = target.startsWith('/') ? target : folder + (folder.endsWith('/') ? "" : "/") + target;
     }
-    setError(error, QStringLiteral("%1: %2").arg(QFile::decodeName(path), reasonOf(ELOOP)));
+    setError(error, QStringLiteral("%1: %2").arg(TextCodec::decode(path).text, reasonOf(ELOOP)));
     errno = ELOOP;
     return {};
 }
@@ -216,7 +217,7 @@ int openUserFile(const QString& path, int flags, mode_t mode, QString* error)
     const QByteArray followed = followUsersLinks(QFile::encodeName(path), error);
     if (followed.isEmpty())
         return -1;
-    return openNoFollow(followed, QFile::decodeName(followed), flags, mode, error);
+    return openNoFollow(followed, TextCodec::decode(followed).text, flags, mode, error);
 }
 
 bool readUserFile(const QString& path, QByteArray* bytes, QString* error, qint64 maxBytes, bool* missing)
@@ -227,7 +228,7 @@ bool readUserFile(const QString& path, QByteArray* bytes, QString* error, qint64
     const QByteArray followed = followUsersLinks(QFile::encodeName(path), error);
     if (followed.isEmpty())
         return false;
-    return readNoFollow(followed, QFile::decodeName(followed), bytes, error, maxBytes, missing);
+    return readNoFollow(followed, TextCodec::decode(followed).text, bytes, error, maxBytes, missing);
 }
 
 bool isUserPlainFile(const QString& path)

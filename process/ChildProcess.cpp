@@ -1,6 +1,7 @@
 #include "process/ChildProcess.h"
 
 #include "platform/EnvModel.h"
+#include "platform/TextCodec.h"
 #include "process/KeeperProtocol.h"
 #include "process/RunSupervisor.h"
 
@@ -263,7 +264,7 @@ QString cannotRunText(const QString& program, const QByteArray& exePath, int err
                 why = EACCES;
             if (why != 0)
                 return QStringLiteral("Cannot run %1: its interpreter %2 (on its \"#!\" line) cannot be executed: %3")
-                    .arg(program, QFile::decodeName(interpreter), errnoText(why));
+                    .arg(program, TextCodec::decode(interpreter).text, errnoText(why));
         }
     }
     return QStringLiteral("Cannot run %1: %2").arg(program, errnoText(err));

@@ -5,6 +5,7 @@
 #include "forms/MainItems.h"
 #include "forms/ScriptItems.h"
 #include "process/ChildProcess.h"
+#include "process/RunOutputTail.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/OwnFiles.h"
@@ -777,14 +778,16 @@ void ShowErrorFile(RunSubsystem& run, ScriptSlot& slot, const QString& whenBlank
         QFile file;
         if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
             ::close(fd);
-        QString text = QString::fromUtf8(file.isOpen() ? file.read(ChunkBytes) : QByteArray());
-        // The line ends of the output tail (process/RunOutputTail.h): LF, CR LF, CR.
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        if (text.endsWith(QLatin1Char('\n')))
+        QByteArray text = file.isOpen() ? file.read(ChunkBytes) : QByteArray();
+        // The line ends and the line decoding of the output tail (process/RunOutputTail.h): LF, CR LF, CR;
+        // each line as UTF-8 when it is, else as Windows-1252 (a message quoting a script's bytes).
+        text.replace("\r\n", "\n");
+        text.replace('\r', '\n');
+        if (text.endsWith('\n'))
             text.chop(1);
         if (!text.isEmpty())
-            lines = text.split(QLatin1Char('\n'));
+            for (const QByteArray& line : text.split('\n'))
+                lines.append(RunOutputTail::decodeLine(line));
     }
     if (lines.join(QString()).trimmed().isEmpty())
         lines = whenBlank.isEmpty() ? QStringList() : QStringList{whenBlank};

@@ -53,6 +53,13 @@ private slots:
         QTest::newRow("F9, refused when executed") << "RunContinue1" << noFormat << noFormatReason << "";
         QTest::newRow("F5, refused when executed") << "Run2" << noFormat << noFormatReason << "";
         QTest::newRow("F12, refused when executed") << "SyntaxCheck1" << noFormat << noFormatReason << "";
+        // The error file holds the interpreter's name by its bytes: a folder name that is not UTF-8 is read
+        // as the output panes read it, not as replacement characters.
+        const QByteArray notUtf8("#!/nonexistent/caf\xe9/perl -w\nexit 0\n");
+        const QString notUtf8Reason = QString::fromUtf8(": its interpreter /nonexistent/caf\u00e9/perl (on its \"#!\" line) "
+                                                        "cannot be executed: No such file or directory (exit code 127)");
+        QTest::newRow("F9, interpreter named by bytes not UTF-8") << "RunContinue1" << notUtf8 << notUtf8Reason
+                                                                 << "Error: 1095";
     }
     void interpreterThatCannotRun_saysWhy()
     {

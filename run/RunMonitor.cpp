@@ -27,6 +27,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSocketNotifier>
 #include <QTableWidget>
 #include <QTimer>
@@ -190,6 +191,10 @@ public:
         oldLength_ = pane_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
         pane_->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
         pane_->setUpdatesEnabled(false);
+        // The editor keeps its own first line through the edits and sets the scroll bar to it. What the
+        // bar reports back (a value clamped while lines go) would scroll the view on the way, and each
+        // scroll styles what it shows: the text goes through the highlighter again at every trim.
+        scrollBarSignals_ = pane_->verticalScrollBar()->blockSignals(true);
         if (readOnly_)
             pane_->setReadOnly(false);
         pane_->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
@@ -198,6 +203,7 @@ public:
     {
         if (!pane_)
             return;
+        pane_->verticalScrollBar()->blockSignals(scrollBarSignals_);
         pane_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         pane_->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, long(undo_));
         pane_->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, eventMask_);
@@ -237,7 +243,7 @@ private:
     ReloadRule rule_;
     int caretLine_ = 0, caretIndex_ = 0, topLine_ = 0, oldCount_ = 0;
     long leftOffset_ = 0, eventMask_ = 0, oldLength_ = 0;
-    bool readOnly_ = false, undo_ = true, wasModified_ = false, refilled_ = false;
+    bool readOnly_ = false, undo_ = true, wasModified_ = false, refilled_ = false, scrollBarSignals_ = false;
 };
 
 // Replaces the pane's lines in one batch and keeps or moves the view by the rule.
@@ -253,11 +259,12 @@ void reloadPane(QsciScintilla* pane, const QStringList& lines, ReloadRule rule)
 void fillErrorGrid(RunSubsystem& run, const ScriptSlot& slot, TMF_Cod* w)
 {
     const SlotRun& entry = run.runs().of(slot);
-    QStringList lines = slot.StdErrLines;
+    // Read in place: the kept lines run to many thousands, the grid shows its first rows.
+    const QStringList& errors = slot.StdErrLines;
     // A run cut by a full folder: its first row says so (the rows scroll back to it at every tick).
-    if (const QString cut = run.monitor().cutNote(entry); !cut.isEmpty())
-        lines.prepend(cut);
-    if (!w || (lines.isEmpty() && !w->StringGrid1.ifBuilt()))   // a grid not made yet is empty already
+    const QString cut = run.monitor().cutNote(entry);
+    const qsizetype before = cut.isEmpty() ? 0 : 1;
+    if (!w || (before + errors.size() == 0 && !w->StringGrid1.ifBuilt()))   // a grid not made yet is empty already
         return;
     QTableWidget* grid = w->errorGrid();
     const QString caption = w->windowTitle();
@@ -265,7 +272,11 @@ void fillErrorGrid(RunSubsystem& run, const ScriptSlot& slot, TMF_Cod* w)
     // Only the rows whose text changes are repainted (a row set to its own text is no change): a run that
     // keeps writing errors past the grid's rows costs no repaint of the grid at each tick.
     for (int r = 0; r < grid->rowCount(); ++r) {
-        const QString text = r < lines.size() ? RenameTempPathInLine(lines[r], caption, tempPath) : QString();
+        QString text;
+        if (r < before)
+            text = RenameTempPathInLine(cut, caption, tempPath);
+        else if (r - before < errors.size())
+            text = RenameTempPathInLine(errors.at(r - before), caption, tempPath);
         QTableWidgetItem* cell = grid->item(r, 0);
         if (!cell) {
             if (text.isEmpty())
@@ -578,7 +589,7 @@ void RunMonitor::watchProcessEnd(const ScriptRun& started)
     const int fd = int(::syscall(SYS_pidfd_open, process->waitedPid(), 0));
     if (fd < 0) {
         // Ended and collected already (a look at the Stop items polls it): its end shows at once too.
-        QTimer::singleShot(0, this, [this] { tick(); });
+        tickSoon();
         return;
     }
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, timer2_.data());
@@ -586,7 +597,20 @@ void RunMonitor::watchProcessEnd(const ScriptRun& started)
         notifier->setEnabled(false);
         notifier->deleteLater();
         ::close(fd);
-        QTimer::singleShot(0, this, [this] { tick(); });
+        tickSoon();
+    });
+}
+
+void RunMonitor::tickSoon()
+{
+    // Each tick serves every slot within its bounds: the ends of ten stopped scripts need one tick, not
+    // ten in one turn of the event loop.
+    if (tickQueued_)
+        return;
+    tickQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        tickQueued_ = false;
+        tick();
     });
 }
 

@@ -453,18 +453,20 @@ bool runningRefresh(RunSubsystem& run, ScriptSlot& slot, qint64* budget, int chu
     return behind;
 }
 
-// Reads one run file on towards its end while the tick (timed by `tick`) has time: at least one chunk.
-// False when the file could not be read; *done once everything written was read.
+// Reads one run file on towards its end while the tick (timed by `tick`) has time; a tick that has read
+// nothing yet (its whole byte budget left) reads at least one chunk, so every tick moves on. False when
+// the file could not be read; *done once everything written was read.
 bool readOnToTheEnd(RunSubsystem& run, ScriptSlot& slot, bool error, qint64* budget, const QElapsedTimer& tick, bool* done)
 {
     *done = false;
-    for (int i = 0; !*done; ++i) {
-        if (i > 0 && tick.elapsed() >= TickMs)
-            break;
+    while (!*done && (*budget == TickBytes || tick.elapsed() < TickMs)) {
         qint64 chunkBudget = EndChunkBytes;   // the tick's time, not its byte budget, bounds the end
         if (followFile(run, slot, error, &chunkBudget, done, EndChunkBytes) == RunFileReader::Result::Failed)
             return false;
-        *budget -= EndChunkBytes - chunkBudget;
+        const qint64 read = EndChunkBytes - chunkBudget;
+        *budget -= read;
+        if (read == 0)
+            break;   // nothing more came (done, or the file stands still)
     }
     return true;
 }
@@ -603,15 +605,11 @@ void RunMonitor::watchProcessEnd(const ScriptRun& started)
 
 void RunMonitor::tickSoon()
 {
-    // Each tick serves every slot within its bounds: the ends of ten stopped scripts need one tick, not
-    // ten in one turn of the event loop.
-    if (tickQueued_)
-        return;
-    tickQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        tickQueued_ = false;
-        tick();
-    });
+    // Timer2 itself, due at once: each tick serves every slot within its bounds, so the ends of ten
+    // stopped scripts need one tick, and the ticks come one per turn of the event loop, with the paints
+    // and the user's input between them (a queued call would run in the same turn as the others).
+    if (timer2_ && !(timer2_->isActive() && timer2_->interval() == 0))
+        timer2_->start(0);
 }
 
 RunMonitor::Followed& RunMonitor::followed(const SlotRun& entry)
@@ -720,6 +718,8 @@ void FollowRun(RunSubsystem& run, const ScriptRun& started, RunState runState)
 
 void RunMonitor::tick()
 {
+    if (timer2_ && timer2_->isActive() && timer2_->interval() != MonitorIntervalMs)
+        timer2_->start(MonitorIntervalMs);   // after a tick brought forward (tickSoon), the usual pace
     qint64 budget = TickBytes;
     QElapsedTimer clock;
     clock.start();
@@ -762,6 +762,14 @@ void RunMonitor::tick()
                 }
             }
         } else if (r.OutputPolled && r.PollGuard) {
+            if (budget < TickBytes && clock.elapsed() >= TickMs) {
+                // The tick's time went to others: this end is read first at the next tick.
+                if (!roundSet) {
+                    firstSlot_ = k;
+                    roundSet = true;
+                }
+                continue;
+            }
             endOfRunRefresh(run_, s, &budget, clock);
             ++shown;
         } else if (!s.SlotInUse && r.SlotRunState != RunState::Idle && r.PolledExitCode != SlotRun::StillActive) {
@@ -774,6 +782,14 @@ void RunMonitor::tick()
             roundSet = true;
         }
     }
+    // A run that ended with more written than read is read on at the next turn of the event loop, not
+    // after the timer's interval: each tick stays within its bounds, and the program is idle soon after
+    // the output's end also when many runs end behind what they wrote.
+    for (const SlotRun& r : run_.runs())
+        if (r.OutputPolled && r.PollGuard && r.PolledExitCode != SlotRun::StillActive) {
+            tickSoon();
+            break;
+        }
     // The last run is over and everything it wrote is shown: the timers stop until the next start.
     stopWhenIdle();
 }

@@ -84,7 +84,7 @@ private:
 
     // Stops both timers and sets the Stop items when no run is live.
     void stopWhenIdle();
-    // A tick at the next turn of the event loop; one, however many processes end in that time.
+    // A tick at the next turn of the event loop; one, however many ask for it before then.
     void tickSoon();
     Followed& followed(const SlotRun& entry);
     const Followed& followed(const SlotRun& entry) const;
@@ -93,7 +93,6 @@ private:
     QPointer<QTimer> timer1_;
     QPointer<QTimer> timer2_;
     int firstSlot_ = 0;   // the slot read first in a tick, turning round so that no slot waits behind others
-    bool tickQueued_ = false;   // tickSoon() is pending
     QElapsedTimer since_;
     qint64 startedAt_ = -1000000;   // when a slot was last started (since_)
     std::array<Followed, SlotCount> followed_ {};   // by the run entry's slot

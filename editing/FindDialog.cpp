@@ -1,5 +1,6 @@
 // The "Find Text" dialog.
 #include "editing/FindDialog.h"
+#include "platform/LongTextLines.h"
 #include "platform/HistoryBox.h"
 #include "platform/WindowFrame.h"
 
@@ -81,7 +82,7 @@ void TMF_Search::FormShow()
 {
     const nv::SearchState& s = *state_;
     nv::dialoghistory::load(ComboBox1, QStringLiteral("F"), FindHistoryLength);
-    ComboBox1->setEditText(s.LastFindText);
+    nv::setWholeText(ComboBox1->lineEdit(), s.LastFindText);   // a selection may be longer than the box holds
     CheckBox1->setChecked(s.CaseSensitive);
     CheckBox2->setChecked(s.WholeWords);
     CheckBox3->setChecked(s.RegExpr);

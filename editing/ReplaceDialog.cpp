@@ -1,5 +1,6 @@
 // The "Replace Text" dialog.
 #include "editing/ReplaceDialog.h"
+#include "platform/LongTextLines.h"
 #include "platform/HistoryBox.h"
 #include "platform/WindowFrame.h"
 
@@ -87,8 +88,9 @@ void TMF_Replace::FormShow()
     const nv::ReplaceState& r = *replace_;
     nv::dialoghistory::load(ComboBox1, QStringLiteral("T"), HistoryLength);
     nv::dialoghistory::load(ComboBox2, QStringLiteral("R"), HistoryLength);
-    ComboBox1->setEditText(s.LastFindText);
-    ComboBox2->setEditText(r.LastReplaceText);
+    // A selection may be longer than a box holds by itself: searched for whole.
+    nv::setWholeText(ComboBox1->lineEdit(), s.LastFindText);
+    nv::setWholeText(ComboBox2->lineEdit(), r.LastReplaceText);
     CheckBox1->setChecked(s.CaseSensitive);
     CheckBox2->setChecked(s.WholeWords);
     CheckBox3->setChecked(s.RegExpr);

@@ -1,6 +1,7 @@
 #include "forms/OptionsEdits.h"
 
 #include "platform/Prompts.h"
+#include "platform/LongTextLines.h"
 #include "editor/VclColors.h"
 
 #include <QAbstractItemView>
@@ -148,7 +149,7 @@ QString OptionsFileNameEdit::text() const
 
 void OptionsFileNameEdit::setText(const QString& text)
 {
-    edit_->setText(text);
+    nv::setWholeText(edit_, text);   // a stored setting, stored back by OK
 }
 
 void OptionsFileNameEdit::setDialog(const QString& caption, const QString& filter)

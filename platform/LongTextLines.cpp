@@ -1,11 +1,13 @@
 #include "platform/LongTextLines.h"
 
+#include <QLineEdit>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
 
 namespace nv {
 
@@ -91,6 +93,13 @@ int shortenLongLines(QTextDocument& document, qsizetype bound)
 void cutLongLinesOfPages(QTextBrowser& view)
 {
     QObject::connect(&view, &QTextBrowser::sourceChanged, &view, [&view] { shortenLongLines(*view.document()); });
+}
+
+void setWholeText(QLineEdit* box, const QString& text)
+{
+    if (text.size() > box->maxLength())
+        box->setMaxLength(int(std::min<qsizetype>(text.size(), std::numeric_limits<int>::max())));
+    box->setText(text);
 }
 
 } // namespace nv

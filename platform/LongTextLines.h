@@ -5,6 +5,7 @@
 // plain text boxes refuse or hold such a line (platform/PlainTextBox.h), a page shows it cut.
 #include <QString>
 
+class QLineEdit;
 class QTextBrowser;
 class QTextDocument;
 
@@ -30,6 +31,11 @@ LineSpan lineSpan(const QString& text);
 qsizetype longestLine(const QString& text);
 // Whether `text` has a line longer than `bound` (stops at the first).
 bool hasLineLongerThan(const QString& text, qsizetype bound = BoxLineBound);
+
+// Gives a one-line box a stored value whole. A one-line box cuts what is longer than its most (Qt's own
+// bound is 32,767 characters, a dialog may set less), and a value cut so would be stored back cut: the
+// box takes as much as the value holds.
+void setWholeText(QLineEdit* box, const QString& text);
 
 // For a read-only view (a page): cuts every line of the document longer than `bound` to its start, ended
 // by "\u2026 [N characters not shown]" and no longer than `bound` then. Returns how many lines were cut.

@@ -4,6 +4,7 @@
 #include "platform/Prompts.h"
 
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -183,6 +184,26 @@ void PlainTextBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void PlainTextBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Text an input method commits goes in as typed text does: not when it would make a line too long.
+    // The composition is ended either way.
+    if (!isReadOnly() && !event->commitString().isEmpty()) {
+        QTextCursor probe = textCursor();
+        if (event->replacementLength() > 0 || event->replacementStart() != 0) {
+            probe.setPosition(probe.position() + event->replacementStart());
+            probe.setPosition(probe.position() + event->replacementLength(), QTextCursor::KeepAnchor);
+        }
+        if (!allowLine(lineAfter(probe, event->commitString()), probe)) {
+            QInputMethodEvent ended;
+            QPlainTextEdit::inputMethodEvent(&ended);
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 void PlainTextBox::dropEvent(QDropEvent* event)

@@ -48,6 +48,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     // Puts the pasted text in (what a box with a value of its own form does differently).
     virtual void insertPastedText(const QString& text);

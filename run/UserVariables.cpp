@@ -5,6 +5,7 @@
 #include "app/WorkbenchParts.h"
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
+#include "platform/LongTextLines.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextRules.h"
@@ -87,8 +88,9 @@ void EnvironmentVariablesClick(RunSubsystem& run)
     {
         TMF_EnvVar dialog(run.host().mainWindow());
         for (int r = 0; r < TMF_EnvVar::RowCount; ++r) {
-            dialog.NameEdits[size_t(r)]->setText(shown(rows[size_t(r)].name));
-            dialog.ValueEdits[size_t(r)]->setText(shown(rows[size_t(r)].value));
+            // Stored values, stored back by OK: shown whole.
+            nv::setWholeText(dialog.NameEdits[size_t(r)], shown(rows[size_t(r)].name));
+            nv::setWholeText(dialog.ValueEdits[size_t(r)], shown(rows[size_t(r)].value));
         }
         dialog.CheckBox1->setChecked(false);
         if (prompts().execDialog(&dialog) != QDialog::Accepted)

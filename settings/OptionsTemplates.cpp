@@ -3,6 +3,7 @@
 #include "settings/OptionsForm.h"
 
 #include "platform/ErrorBox.h"
+#include "platform/LongTextLines.h"
 #include "settings/CodeTemplateDialog.h"
 #include "platform/PlainTextBox.h"
 #include "platform/Prompts.h"
@@ -89,13 +90,9 @@ void TMF_Options::Button7Click()
     auto dialog = std::make_unique<TMF_AddEditCT>(this);
     dialog->setWindowTitle(QStringLiteral("Edit Code Template"));
     // A name or description written into the templates file by hand can be longer than the dialog lets one
-    // type: it is shown, and kept, whole (the box takes no more than that).
-    const auto setWhole = [](QLineEdit* box, const QString& text) {
-        box->setMaxLength(std::max(box->maxLength(), int(text.size())));
-        box->setText(text);
-    };
-    setWhole(dialog->Edit1, ComboBox1->currentText());
-    setWhole(dialog->Edit2, Edit5->text());
+    // type: it is shown, and kept, whole.
+    nv::setWholeText(dialog->Edit1, ComboBox1->currentText());
+    nv::setWholeText(dialog->Edit2, Edit5->text());
     dialog->Memo1->setValue(Memo2->value());
     const int index = ComboBox1->currentIndex();
     if (!runTemplateDialog(*dialog) || index < 0 || index >= WorkingTemplates.size()) return;

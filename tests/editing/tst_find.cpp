@@ -256,6 +256,20 @@ private slots:
         QVERIFY(!filetest::editing().search.AllScripts);
     }
 
+    // A one-line selection longer than a one-line box holds by itself (32,767 characters) presets the
+    // whole text, not its start.
+    void dialog_seededFromALongSelection_whole()
+    {
+        SearchIde ide;
+        ide.newScripts(1);
+        const QString line = "x" + QString(40000, QChar('a')) + "y";
+        SearchIde::fill(0, line + "\nnext\n");
+        SearchIde::activate(0);
+        SearchIde::editor(0)->select(0, 0, 0, int(line.size()));
+        ide.find({.text = "z", .close = Answer::Close::Cancel});
+        QCOMPARE(ide.seen.last().text, line);
+    }
+
     // With one script open "All open scripts" is unchecked and disabled; the stored option stays.
     void dialog_oneScript_allScriptsDisabled()
     {

@@ -3,6 +3,8 @@
 // read-only box takes nothing. No other kind of plain-text box is made anywhere in the program.
 // No box lays out a line longer than its bound: a paste, drop or key that would make one is refused with
 // a message, a value given with one is held whole and shown shortened, read-only.
+#include <QInputMethodEvent>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "platform/PlainTextBox.h"
@@ -269,6 +271,43 @@ private slots:
             QVERIFY(box.toPlainText() != text);
             QVERIFY(recorded.prompts->messageTexts().isEmpty());
         }
+    }
+
+    // Text an input method commits is typed text: refused at a full line (the composition ends, the text
+    // stays), taken where it fits.
+    void inputMethodCommit_makingALongLine_isRefused_data()
+    {
+        QTest::addColumn<int>("lineLength");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("full line") << int(nv::BoxLineBound) << true;
+        QTest::newRow("room for it") << int(nv::BoxLineBound) - 2 << false;
+    }
+    void inputMethodCommit_makingALongLine_isRefused()
+    {
+        QFETCH(int, lineLength);
+        QFETCH(bool, refused);
+        RecordedPrompts recorded;
+        nv::PlainTextBox box;
+        const QString text = QString(lineLength, QChar('k')) + "\nnext";
+        box.setPlainText(text);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTextCursor at = box.textCursor();
+        at.setPosition(lineLength);
+        box.setTextCursor(at);
+        QInputMethodEvent composing(QStringLiteral("\u304b"), {});
+        QApplication::sendEvent(&box, &composing);
+        QInputMethodEvent committed;
+        committed.setCommitString(QStringLiteral("\u304b\u306a"));
+        QApplication::sendEvent(&box, &committed);
+        if (refused) {
+            QCOMPARE(box.toPlainText(), text);
+            QCOMPARE(recorded.prompts->messageTexts().size(), 1);
+        } else {
+            QCOMPARE(box.toPlainText(), QString(lineLength, QChar('k')) + QString::fromUtf8("\u304b\u306a") + "\nnext");
+            QVERIFY(recorded.prompts->messageTexts().isEmpty());
+        }
+        QVERIFY(box.textCursor().block().layout()->preeditAreaText().isEmpty());
     }
 
     // A value with a long line is held whole: shown shortened under a note, read-only, read back and

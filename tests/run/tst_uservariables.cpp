@@ -207,6 +207,23 @@ private slots:
         QCOMPARE(nv::test::mainWindow()->settings().UserEnvVars[8].value, QString());
     }
 
+    // A stored value longer than a one-line box holds by itself (a cookie jar pasted into the settings
+    // file): shown whole, and OK stores and sets it as it was, not cut.
+    void longStoredValue_survivesOk()
+    {
+        RunProgram p;
+        const QString cookie = "session=" + QString(40000, QChar('c'));
+        settings().write(Key, "Opt3K", "HTTP_COOKIE");
+        settings().write(Key, "Opt3V", cookie);
+        nv::test::mainWindow()->settings().UserEnvVars[2] = {QStringLiteral("HTTP_COOKIE"), cookie};
+        runDialog(p, [&](TMF_EnvVar* d) {
+            QCOMPARE(d->ValueEdits[2]->text(), cookie);
+            clickOk(d);
+        });
+        QCOMPARE(stored(3, 'V'), cookie);
+        QCOMPARE(EnvModel::instance().value("HTTP_COOKIE"), cookie);
+    }
+
     void default_fillsRows_cancelChangesNothing()
     {
         RunProgram p;

@@ -193,6 +193,21 @@ private slots:
         QCOMPARE(nv::test::scriptWindow(0)->editor()->wholeText(), QString(stored).replace("\r\n", "\n"));
     }
 
+    // A stored path longer than a one-line box holds by itself (32,767 characters): shown whole, and OK
+    // stores it back as it was, not cut.
+    void storedPath_longerThanALineBoxHolds_survivesOk()
+    {
+        Ide ide;
+        const QString stored = "/opt/" + QString(40000, QChar('p')) + "/perl";
+        nv::test::mainWindow()->settings().Doc = stored;   // as loaded from the settings at start-up
+        ide.openOptions([&](TMF_Options* d) {
+            QCOMPARE(d->DCFileNameEdit2->text(), stored);
+            optest::click(d->Button1);
+        });
+        QVERIFY(ide.last.accepted);
+        QCOMPARE(ide.stored("\\View\\Perl", "Doc"), stored);
+    }
+
     // A code template with a long line in the templates file: shown shortened in Options and in its Edit
     // dialog; OK in both keeps its code as it was. Its name and description, written by hand longer than
     // the dialog lets one type, are kept whole too.

@@ -59,17 +59,17 @@ void clickNew(EditingSubsystem& editing)
 }
 
 // The save question of a modified script: false when the user cancelled.
-bool askToSaveScript(CommandEnabling& enabling, TMF_Cod* w)
+// The save question before the window's script is replaced. Yes goes on only once the script is saved:
+// a cancelled Save As or a failed write keeps the window's text (as closing the window does), since
+// going on would replace it.
+bool askToSaveScript(EditingSubsystem& editing, ScriptSlot& slot, TMF_Cod* w)
 {
     if (!w->ScriptModified)
         return true;
     const int answer = prompts().message(QStringLiteral("Save changes to ") + w->windowTitle() + QLatin1Char('?'),
                                          Prompts::Icon::Question, Prompts::Yes | Prompts::No | Prompts::Cancel);
-    if (answer == Prompts::Yes) {
-        if (Command* save = mainItem(enabling, QLatin1String(mainitem::Save)))
-            save->click();   // whatever the save did, the load goes on
-        return true;
-    }
+    if (answer == Prompts::Yes)
+        return SaveSlot(editing, slot);
     return answer == Prompts::No;
 }
 
@@ -216,11 +216,13 @@ void openQueryFile(CommandEnabling& enabling, const ScriptSlot& slot, const QStr
             request.folder = QFileInfo(input).isDir() ? input : w->SaveDialog1.initialDir;
             request.fileName.clear();
             const QString chosen = prompts().saveFile(request);
-            // A save may have written the very file being opened: it is then read again.
-            if (!chosen.isEmpty() && SaveQueryFile(w, chosen)) {
-                LoadQueryFile(w, path);
+            // The rows are replaced only once they are saved: a cancelled save dialog or a failed write
+            // keeps them (as the query editor's own New and Open do).
+            if (chosen.isEmpty() || !SaveQueryFile(w, chosen))
                 return;
-            }
+            // A save may have written the very file being opened: it is then read again.
+            LoadQueryFile(w, path);
+            return;
         }
     }
     ShowQueryFile(w, path, contents);
@@ -284,7 +286,7 @@ void OpenFromSidePanel(EditingSubsystem& editing, SidePanelOpen mode, const QStr
     case SidePanelOpen::Script:
         w->setPage(TMF_Cod::PageScript);
         enabling.RefreshScriptState(TMF_Cod::PageScript, active->index());
-        if (!askToSaveScript(enabling, w))
+        if (!askToSaveScript(editing, *active, w))
             return;
         loadScriptIntoActiveWindow(editing, *active, path, 1286, 1287);
         break;
@@ -306,7 +308,7 @@ void OpenInCurrentWindowClick(EditingSubsystem& editing)
         ShowErrorCode(1191);
         return;
     }
-    if (!askToSaveScript(editing.commandEnabling(), w))
+    if (!askToSaveScript(editing, *active, w))
         return;
     Prompts::FileRequest request;
     const QString executionDirectory = editing.settingsAndFolders().ExecutionDirectory(10);

@@ -4,6 +4,7 @@
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "app/Workbench.h"
 #include "FileFixture.h"
+#include "support/SmallDisk.h"
 
 #include "scriptwin/QueryFile.h"
 #include "scriptwin/QueryGrid.h"
@@ -211,18 +212,51 @@ private slots:
         QCOMPARE(Ide::bytesOf(a), savedA);
     }
 
-    void script_untitledYesThenCancelledSaveAs_stillReplaces()
+    // Yes without a save (the Save As dialog cancelled, a write that fails on a full disk) keeps the
+    // window's script: going on would replace the text the user asked to save.
+    void script_yesWithoutASave_keepsTheScript_data()
     {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("untitled, Save As cancelled") << false;
+        QTest::newRow("the write fails") << true;
+    }
+    void script_yesWithoutASave_keepsTheScript()
+    {
+        QFETCH(bool, fullDisk);
+        nv::test::SmallDisk disk;
+        if (fullDisk)
+            SMALL_DISK_OR_SKIP(disk);
         Ide ide;
         const QString b = ide.write("b.pl", "print 'b';\n");
-        QVERIFY(ide.click("TBXItem1"));
+        QString caption = "Untitled1";
+        if (fullDisk) {
+            QVERIFY(disk.fill("s.pl", QByteArray(20000, 'a') + "\n"));
+            ide.open(disk.path() + "/s.pl");
+            disk.fillUp();
+            caption = "s.pl";
+        } else {
+            QVERIFY(ide.click("TBXItem1"));
+        }
         const int slot = activeSlot();
         Ide::type(slot, "x");
-        ide.prompts().pushMessageAnswer(Prompts::Yes);
-        ide.prompts().pushSaveFile(QString());   // the Save As dialog is cancelled
-        nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, b);
-        QCOMPARE(nv::test::scriptWindow(slot)->windowTitle(), QString("b.pl"));
-        QCOMPARE(ide.command("TBXItem18")->caption(), b);
+        const QString text = Ide::editor(slot)->wholeText();
+        for (const bool sidePanel : {true, false}) {
+            ide.prompts().pushMessageAnswer(Prompts::Yes);
+            if (!fullDisk)
+                ide.prompts().pushSaveFile(QString());   // the Save As dialog is cancelled
+            if (sidePanel) {
+                nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::Script, b);
+            } else {
+                ide.prompts().pushFile(b);   // not asked for: the command ends at the save
+                QVERIFY(nv::test::scriptWindow(slot)->item("Open1")->click());
+            }
+            QCOMPARE(nv::test::scriptWindow(slot)->windowTitle(), caption);
+            QCOMPARE(Ide::editor(slot)->wholeText(), text);
+            QVERIFY(nv::test::scriptWindow(slot)->ScriptModified);
+        }
+        QCOMPARE(ide.openCount(), 1);
+        if (fullDisk)
+            QCOMPARE(ide.prompts().messageTexts().filter("Cannot save file").size(), 2);
     }
 
     void script_alreadyOpen_onlyBringsItsWindowToFront()
@@ -244,15 +278,18 @@ private slots:
     void query_modifiedRows_askSaveChanges_data()
     {
         QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveChosen");   // with Yes: a file chosen in the save dialog, else cancelled
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("savedCopy");
-        QTest::newRow("Cancel keeps the rows") << int(Prompts::Cancel) << "typed" << false;
-        QTest::newRow("No loads") << int(Prompts::No) << "fromfile" << false;
-        QTest::newRow("Yes saves, then loads") << int(Prompts::Yes) << "fromfile" << true;
+        QTest::newRow("Cancel keeps the rows") << int(Prompts::Cancel) << false << "typed" << false;
+        QTest::newRow("No loads") << int(Prompts::No) << false << "fromfile" << false;
+        QTest::newRow("Yes saves, then loads") << int(Prompts::Yes) << true << "fromfile" << true;
+        QTest::newRow("Yes, save dialog cancelled, keeps the rows") << int(Prompts::Yes) << false << "typed" << false;
     }
     void query_modifiedRows_askSaveChanges()
     {
         QFETCH(int, answer);
+        QFETCH(bool, saveChosen);
         QFETCH(QString, key);
         QFETCH(bool, savedCopy);
         Ide ide;
@@ -267,7 +304,7 @@ private slots:
         ide.prompts().pushMessageAnswer(answer);
         const QString copy = ide.files + "/copy.mrb";
         if (answer == Prompts::Yes)
-            ide.prompts().pushSaveFile(copy);
+            ide.prompts().pushSaveFile(saveChosen ? copy : QString());
         nv::OpenFromSidePanel(nv::test::ProgramFixture::editing(), nv::SidePanelOpen::QueryInActive, query);
         QCOMPARE(ide.prompts().messages().value(0).text, QString("Save changes?"));
         QCOMPARE(ide.prompts().messages().value(0).icon, Prompts::Icon::Warning);

@@ -453,20 +453,19 @@ bool runningRefresh(RunSubsystem& run, ScriptSlot& slot, qint64* budget, int chu
     return behind;
 }
 
-// Reads one run file on towards its end while the tick (timed by `tick`) has time; a tick that has read
-// nothing yet (its whole byte budget left) reads at least one chunk, so every tick moves on. False when
-// the file could not be read; *done once everything written was read.
+// Reads one run file on towards its end while the tick (timed by `tick`) has time: at least one chunk, so
+// a short run's end shows whole in one tick (the tick serves a further end only while it has time).
+// False when the file could not be read; *done once everything written was read.
 bool readOnToTheEnd(RunSubsystem& run, ScriptSlot& slot, bool error, qint64* budget, const QElapsedTimer& tick, bool* done)
 {
     *done = false;
-    while (!*done && (*budget == TickBytes || tick.elapsed() < TickMs)) {
+    for (int i = 0; !*done; ++i) {
+        if (i > 0 && tick.elapsed() >= TickMs)
+            break;
         qint64 chunkBudget = EndChunkBytes;   // the tick's time, not its byte budget, bounds the end
         if (followFile(run, slot, error, &chunkBudget, done, EndChunkBytes) == RunFileReader::Result::Failed)
             return false;
-        const qint64 read = EndChunkBytes - chunkBudget;
-        *budget -= read;
-        if (read == 0)
-            break;   // nothing more came (done, or the file stands still)
+        *budget -= EndChunkBytes - chunkBudget;
     }
     return true;
 }

@@ -21,17 +21,6 @@ namespace {
 
 const char* const StampProperty = "nvScriptStamp";
 
-FileStamp stampOf(const struct stat& st)
-{
-    FileStamp s;
-    s.valid = true;
-    s.device = quint64(st.st_dev);
-    s.inode = quint64(st.st_ino);
-    s.size = qint64(st.st_size);
-    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    s.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return s;
-}
 
 } // namespace
 
@@ -50,7 +39,7 @@ ScriptFileText readScriptFile(const QString& path)
         return result;
     }
     // The stamp of the very file that was read.
-    result.stamp = stampOf(file.info);
+    result.stamp = FileStamp::of(file.info);
     QByteArray bytes = std::move(file.bytes);
     result.stamp.digest = contentDigest(bytes);
     result.ok = true;
@@ -106,13 +95,6 @@ QByteArray scriptBytes(const QString& text, const TextFileFormat& fileFormat, Li
     return encodeUserText(withLineEnds(text, format), fileFormat);
 }
 
-FileStamp fileStamp(const QString& path)
-{
-    struct stat st {};
-    if (path.isEmpty() || ::stat(nativePath(path).constData(), &st) != 0)
-        return {};
-    return stampOf(st);
-}
 
 namespace {
 

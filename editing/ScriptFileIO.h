@@ -4,6 +4,7 @@
 // after every line (the last one included). Every write goes to a temporary file in the target's folder
 // that is renamed over the target only when it is complete, so a failed write leaves the old file whole.
 #include "platform/AtomicWrite.h"
+#include "platform/FileStamp.h"
 #include "editor/ScriptEditor.h"
 #include "editor/ScriptTextFormat.h"
 #include "platform/TextCodec.h"
@@ -13,23 +14,6 @@
 
 namespace nv {
 
-// What a file was when it was read or written: which file (device and inode), its size, its time of
-// last modification and its change time. Another program's write (even one that keeps the size, or
-// replaces the file, or sets the modification time back afterwards) changes it: the change time cannot
-// be set back by an ordinary program. A change of the owner or permissions alone changes only the change
-// time; the digest of the content tells such a change from a rewrite (see fileChangedSince).
-struct FileStamp {
-    bool valid = false;  // false: no file was there
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 mtimeNs = 0;
-    qint64 ctimeNs = 0;
-    QByteArray digest;   // of the bytes read or written ("" when not known)
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
-// The stamp of the file at path now (links followed), without a digest; invalid when there is none.
-FileStamp fileStamp(const QString& path);
 // The digest of a file's bytes as the stamps keep it.
 QByteArray contentDigest(const QByteArray& bytes);
 // True when the bytes have that digest (also one of the SHA-256 digests older stamps kept).

@@ -6,6 +6,7 @@
 // A file changed less than two seconds before it was read is not kept: file systems take their times
 // from a coarse clock, and a rewrite of the same size within one of its ticks would keep the stamp.
 // Only successful reads are kept, so a damaged or missing file is reported at every load.
+#include "platform/FileStamp.h"
 #include "settings/SchemeFile.h"
 
 #include <QHash>
@@ -14,16 +15,6 @@
 #include <optional>
 
 namespace nv {
-
-struct FileStamp {
-    qint64 device = 0, inode = 0, size = 0;
-    qint64 modifiedNs = 0, changedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-    // The stamp of a file; none when it cannot be read.
-    static std::optional<FileStamp> of(const QString& path);
-    // Whether a read of the file with this stamp may be kept (its last change is not too recent).
-    bool settled() const;
-};
 
 template <class T>
 class StampedFileCache {
@@ -34,7 +25,7 @@ public:
 
     LoadResult<T> load(const QString& path)
     {
-        const std::optional<FileStamp> before = FileStamp::of(path);
+        const std::optional<FileStamp> before = FileStamp::ofPlainFile(path);
         if (before) {
             QMutexLocker lock(&mutex_);
             const auto it = kept_.constFind(path);
@@ -42,7 +33,7 @@ public:
                 return it->result;
         }
         LoadResult<T> r = load_(path);
-        if (r.ok() && before && before->settled() && FileStamp::of(path) == before) {
+        if (r.ok() && before && before->settled() && FileStamp::ofPlainFile(path) == before) {
             QMutexLocker lock(&mutex_);
             kept_.insert(path, Kept{*before, r});
         }

@@ -61,7 +61,7 @@ void StampedFileCacheTest::unchangedFile_isReadOnce()
     const QString path = dir.filePath(QStringLiteral("perl.sch"));
     QVERIFY(write(path, "one"));
     // ctime can't be set back: wait until the file's last change is settled.
-    QTRY_VERIFY_WITH_TIMEOUT(FileStamp::of(path) && FileStamp::of(path)->settled(), nv::test::ProcessBound);
+    QTRY_VERIFY_WITH_TIMEOUT(FileStamp::ofPlainFile(path) && FileStamp::ofPlainFile(path)->settled(), nv::test::ProcessBound);
     StampedFileCache<QByteArray> cache(&readBytes);
     reads = 0;
     QCOMPARE(cache.load(path).value, QByteArray("one"));
@@ -85,7 +85,7 @@ void StampedFileCacheTest::changedFile_isReadAgain()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("perl.sch"));
     QVERIFY(write(path, "one"));
-    QTRY_VERIFY_WITH_TIMEOUT(FileStamp::of(path) && FileStamp::of(path)->settled(), nv::test::ProcessBound);
+    QTRY_VERIFY_WITH_TIMEOUT(FileStamp::ofPlainFile(path) && FileStamp::ofPlainFile(path)->settled(), nv::test::ProcessBound);
     StampedFileCache<QByteArray> cache(&readBytes);
     reads = 0;
     QCOMPARE(cache.load(path).value, QByteArray("one"));
@@ -116,7 +116,7 @@ void StampedFileCacheTest::damagedOrMissingFile_isReadEveryTime()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("perl.sch"));
     QVERIFY(write(path, "bad text"));
-    QTRY_VERIFY_WITH_TIMEOUT(FileStamp::of(path) && FileStamp::of(path)->settled(), nv::test::ProcessBound);
+    QTRY_VERIFY_WITH_TIMEOUT(FileStamp::ofPlainFile(path) && FileStamp::ofPlainFile(path)->settled(), nv::test::ProcessBound);
     StampedFileCache<QByteArray> cache(&readBytes);
     reads = 0;
     QCOMPARE(cache.load(path).status, LoadStatus::Damaged);
@@ -139,7 +139,7 @@ void StampedFileCacheTest::schemeFile_keptAndReadAgainAfterASave()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("perl.sch"));
     QVERIFY(QFile::copy(QStringLiteral(NORVANE_SOURCE_DIR "/data/Syntax/perl.sch"), path));
-    QTRY_VERIFY_WITH_TIMEOUT(FileStamp::of(path) && FileStamp::of(path)->settled(), nv::test::ProcessBound);
+    QTRY_VERIFY_WITH_TIMEOUT(FileStamp::ofPlainFile(path) && FileStamp::ofPlainFile(path)->settled(), nv::test::ProcessBound);
     StampedFileCache<SyntaxScheme> cache(&loadScheme);
     const LoadResult<SyntaxScheme> first = cache.load(path);
     QVERIFY2(first.ok(), qPrintable(first.error));

@@ -99,14 +99,14 @@ bool carriesMark(int fd, const QByteArray& baseName)
 // by letters and digits) without following a link. mode is given to the kernel, which applies the umask
 // (or the folder's default access list) exactly as to any new file; the process's umask is never
 // switched. The descriptor, or -1 with errno.
-int createUniqueFile(QByteArray& name, mode_t mode)
+int createUniqueFile(int folder, QByteArray& name, mode_t mode)
 {
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const qsizetype start = name.size() - TemporaryLetters;
     for (int attempt = 0; attempt < 100; ++attempt) {
         for (qsizetype i = start; i < name.size(); ++i)
             name[i] = Letters[QRandomGenerator::system()->bounded(int(sizeof Letters - 1))];
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+        const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -114,11 +114,11 @@ int createUniqueFile(QByteArray& name, mode_t mode)
     return -1;
 }
 
-// True when the file carries an access list beyond its mode bits (other users or groups named in it):
-// a new file would not have it.
-bool hasAccessList(const QByteArray& path)
+// True when the open file carries an access list beyond its mode bits (other users or groups named in
+// it): a new file would not have it.
+bool hasAccessList(int fd)
 {
-    return ::getxattr(path.constData(), "system.posix_acl_access", nullptr, 0) > 0;
+    return ::fgetxattr(fd, "system.posix_acl_access", nullptr, 0) > 0;
 }
 
 // The note beside a kept copy: the file the copy belongs to.
@@ -138,12 +138,12 @@ void removeKeptCopiesOf(const QByteArray& target)
 
 // Removes the temporaries that killed writes of folder/baseName left: plain files of ours that carry our
 // mark for this name and are not newer than the file just written. Anything else stays.
-void removeStaleTemporaries(const QByteArray& folder, const QByteArray& baseName, const QByteArray& target)
+void removeStaleTemporaries(int folder, const QByteArray& baseName)
 {
     struct stat written {};
-    if (::stat(target.constData(), &written) != 0)
+    if (::fstatat(folder, baseName.constData(), &written, AT_SYMLINK_NOFOLLOW) != 0)
         return;
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
     DIR* dir = ::fdopendir(dirFd);
@@ -185,40 +185,27 @@ bool isAtomicWriteTemporaryName(const QByteArray& name, const QByteArray& fileNa
 AtomicFileWriter::AtomicFileWriter(const QString& path, const AtomicWriteOptions& options)
     : options_(options)
 {
-    QString target = path;
-    const QFileInfo info(path);
-    if (options_.onlyUsersLinks) {
-        // The user's own links are followed to the file they stand for; one another user could have
-        // put there is refused.
-        target_ = followUsersLinks(nativePath(path), &error_);
-        if (target_.isEmpty()) {
-            if (error_.isEmpty())
-                fail(ENOENT);
-            return;
-        }
-    } else {
-        if (info.isSymLink()) {
-            // Replace what the link points to and keep the link itself.
-            const QString canonical = info.canonicalFilePath();
-            target = canonical.isEmpty() ? info.symLinkTarget() : canonical;
-        }
-        target_ = nativePath(target);
-    }
-    const qsizetype slash = target_.lastIndexOf('/');
-    folder_ = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target_.left(slash);
-    baseName_ = target_.mid(slash + 1);
-    if (baseName_.isEmpty()) {
-        fail(EISDIR);
+    // The folder is opened on the way there without following a link the rule refuses; from here on
+    // every step names the file by that folder and its own name, and follows no link.
+    WriteTarget where;
+    if (!resolveWriteTarget(nativePath(path), options_.onlyUsersLinks ? LinkRule::UsersFoldersOnly : LinkRule::AsKernel,
+                            &where, &error_)) {
+        if (error_.isEmpty())
+            fail(errno);
         return;
     }
+    dirFd_ = where.folder;
+    folder_ = where.folderPath;
+    baseName_ = where.name;
+    target_ = folder_ + (folder_.endsWith('/') ? "" : "/") + baseName_;
 
     struct stat old {};
-    replacing_ = ::stat(target_.constData(), &old) == 0;
-    if (options_.onlyUsersLinks && replacing_ && ::lstat(target_.constData(), &old) == 0 && S_ISLNK(old.st_mode)) {
-        fail(ELOOP);   // a link put at the followed name since: never written through
+    replacing_ = ::fstatat(dirFd_, baseName_.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (replacing_ && S_ISLNK(old.st_mode)) {
+        fail(ELOOP);   // a link put at the name since it was looked at: never written through
         return;
     }
-    if (options_.createOnly && (replacing_ || info.isSymLink())) {
+    if (options_.createOnly && (replacing_ || where.linked)) {
         fail(EEXIST);
         return;
     }
@@ -227,15 +214,21 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, const AtomicWriteOptions
         return;
     }
     if (replacing_ && S_ISREG(old.st_mode)) {
-        // A file the user may not write is not replaced behind its back (the rename would allow it).
-        const int probe = ::open(target_.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (probe < 0) {
+        // A file the user may not write is not replaced behind its back (the rename would allow it). The
+        // file opened here is the one checked from now on, and the one a write into itself writes.
+        targetFd_ = ::openat(dirFd_, baseName_.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (targetFd_ < 0) {
             fail(errno);
             return;
         }
-        ::close(probe);
+        if (::fstat(targetFd_, &old) != 0) {
+            fail(errno);
+            return;
+        }
     }
     oldMode_ = old.st_mode;
+    oldDevice_ = old.st_dev;
+    oldInode_ = old.st_ino;
     oldUid_ = old.st_uid;
     oldGid_ = old.st_gid;
 
@@ -243,16 +236,16 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, const AtomicWriteOptions
     // one with other names (hard links), which would part from it, or with an access list a new file
     // would not carry.
     mayWriteInPlace_ = options_.fixedMode == 0 && replacing_ && S_ISREG(old.st_mode);
-    if (mayWriteInPlace_ && (old.st_nlink > 1 || hasAccessList(target_))) {
+    if (mayWriteInPlace_ && (old.st_nlink > 1 || hasAccessList(targetFd_))) {
         openInPlaceCopy();
         return;
     }
-    temp_ = folder_ + (folder_.endsWith('/') ? "" : "/") + "." + baseName_ + TemporaryInfix
-        + QByteArray(TemporaryLetters, 'X');
+    tempFolder_ = dirFd_;
+    temp_ = "." + baseName_ + TemporaryInfix + QByteArray(TemporaryLetters, 'X');
     // A replacement is private while it is written (it gets the file's own mode at the commit); a new
     // file is made with the mode any new file of the user's gets.
     const mode_t createMode = replacing_ || options_.fixedMode != 0 ? 0600 : 0666;
-    fd_ = g_folderRefusesNewFiles ? (errno = EACCES, -1) : createUniqueFile(temp_, createMode);
+    fd_ = g_folderRefusesNewFiles ? (errno = EACCES, -1) : createUniqueFile(dirFd_, temp_, createMode);
     if (fd_ < 0) {
         const int e = errno;
         temp_.clear();
@@ -279,6 +272,10 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, const AtomicWriteOptions
 AtomicFileWriter::~AtomicFileWriter()
 {
     discard();
+    if (targetFd_ >= 0)
+        ::close(targetFd_);
+    if (dirFd_ >= 0)
+        ::close(dirFd_);
 }
 
 bool AtomicFileWriter::openInPlaceCopy()
@@ -292,8 +289,9 @@ bool AtomicFileWriter::openInPlaceCopy()
         return false;
     }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    tempFolder_ = AT_FDCWD;   // named by its whole path
     temp_ = QFile::encodeName(folder) + baseName_ + "-" + stamp.toLatin1() + "-" + QByteArray(TemporaryLetters, 'X');
-    fd_ = createUniqueFile(temp_, 0600);   // a private copy
+    fd_ = createUniqueFile(AT_FDCWD, temp_, 0600);   // a private copy
     if (fd_ < 0) {
         const int e = errno;
         temp_.clear();
@@ -310,12 +308,13 @@ bool AtomicFileWriter::openInPlaceCopy()
 bool AtomicFileWriter::moveIntoInPlaceCopy()
 {
     const int from = fd_;
+    const int fromFolder = tempFolder_;
     const QByteArray fromName = temp_;
     fd_ = -1;
     temp_.clear();
     const auto dropTemporary = [&] {
         ::close(from);
-        ::unlink(fromName.constData());
+        ::unlinkat(fromFolder, fromName.constData(), 0);
     };
     if (!openInPlaceCopy()) {
         dropTemporary();
@@ -346,30 +345,40 @@ QString AtomicFileWriter::commitInPlace()
         fail(errno);
         return error_;
     }
-    int out = ::open(target_.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (out < 0) {
-        fail(errno);
-        return error_;
-    }
+    // The file opened and checked when the write began, written by that descriptor, and only while it
+    // still stands at its name: one put in its place meanwhile is not the file the user saves.
+    int out = targetFd_;
+    targetFd_ = -1;
     const auto closeOut = [&] {
         const int result = out >= 0 ? ::close(out) : 0;
         out = -1;
         return result;
     };
     struct stat st {};
-    if (::fstat(out, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = S_ISREG(st.st_mode) ? errno : EINVAL;
+    if (out < 0 || ::fstat(out, &st) != 0) {
+        const int e = out < 0 ? EBADF : errno;
         closeOut();
         fail(e);
+        return error_;
+    }
+    struct stat atName {};
+    if (::fstatat(dirFd_, baseName_.constData(), &atName, AT_SYMLINK_NOFOLLOW) != 0 || atName.st_dev != st.st_dev
+        || atName.st_ino != st.st_ino || st.st_dev != oldDevice_ || st.st_ino != oldInode_) {
+        closeOut();
+        error_ = QFile::decodeName(target_)
+            + QStringLiteral(" was moved or replaced by another file while it was saved.\r\nThe file is unchanged.");
+        discard();   // nothing was written: the editor keeps the text
         return error_;
     }
     // Room for the new bytes first, where the file system can tell: a full disk then refuses the write
     // before a byte of the file has changed.
     if (g_reserveSpace && written_ > st.st_size && ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, written_) != 0
         && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
+        // Nothing of the file has changed: the size it reports is its own.
         const int e = errno;
         closeOut();
-        fail(e);
+        error_ = systemReason(e) + QStringLiteral(".\r\nThe file is unchanged.");
+        discard();
         return error_;
     }
     qint64 putInFile = 0;   // bytes written into the file so far (what the test hook counts)
@@ -471,7 +480,7 @@ void AtomicFileWriter::discard()
         ::close(fd_);
     fd_ = -1;
     if (!temp_.isEmpty()) {
-        ::unlink(temp_.constData());
+        ::unlinkat(tempFolder_, temp_.constData(), 0);
         if (inPlace_)
             ::unlink(keptCopyNote(temp_).constData());
     }
@@ -536,12 +545,12 @@ QString AtomicFileWriter::commit()
         return error_;
     }
     if (options_.createOnly) {
-        if (::link(temp_.constData(), target_.constData()) != 0) {
+        if (::linkat(dirFd_, temp_.constData(), dirFd_, baseName_.constData(), 0) != 0) {
             fail(errno);
             return error_;
         }
-        ::unlink(temp_.constData());
-    } else if (::rename(temp_.constData(), target_.constData()) != 0) {
+        ::unlinkat(dirFd_, temp_.constData(), 0);
+    } else if (::renameat(dirFd_, temp_.constData(), dirFd_, baseName_.constData()) != 0) {
         // A folder that lets a file be made but not put in another's place: written into the file.
         const int e = errno;
         if (mayWriteInPlace_ && (e == EACCES || e == EPERM) && moveIntoInPlaceCopy())
@@ -556,12 +565,12 @@ QString AtomicFileWriter::commit()
     fd_ = -1;
     temp_.clear();
     // The rename itself reaches the disk with the folder.
-    const int dirFd = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::openat(dirFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    removeStaleTemporaries(folder_, baseName_, target_);
+    removeStaleTemporaries(dirFd_, baseName_);
     if (replacing_ && options_.fixedMode == 0)
         removeKeptCopiesOf(target_);
     return {};

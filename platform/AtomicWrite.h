@@ -20,9 +20,11 @@ struct AtomicWriteOptions {
     // ("File exists"), never replaced.
     bool createOnly = false;
     // A file of the program's in the user's own folders (settings, desktop registration, records): a
-    // link at its name is followed only as followUsersLinks allows (platform/OwnFiles.h), and refused
-    // where another user could have put it. Otherwise (a user's document) a link is followed wherever
-    // it is, as the file was opened through it.
+    // link on the way is followed only in a folder only the user can write (LinkRule::UsersFoldersOnly,
+    // platform/OwnFiles.h). Otherwise (a user's document) a link in a folder others can write is also
+    // followed where the kernel's fs.protected_symlinks would follow it (LinkRule::AsKernel): the link
+    // is the saver's own, or its owner owns the folder. A refused link names itself and where it leads,
+    // and nothing is written.
     bool onlyUsersLinks = false;
 };
 
@@ -60,8 +62,12 @@ enum class FileLeft { Untouched, OldBytes, PartlyNew };
 // pieces (made private when it replaces a file, else with the mode any new file gets under the umask),
 // and commit() syncs it to disk, gives it the owner and permissions of the file it replaces (or the
 // options' mode) and renames it over the file. Where that cannot be (see inPlaceCopyFolder) the pieces
-// go to a private copy and commit() writes them into the file itself. A symbolic link at path stays a link; its target is
-// replaced (the temporary file is made beside the target). A file that may not be written is refused, as
+// go to a private copy and commit() writes them into the file itself. A symbolic link at path (or on the
+// way to it) stays a link; where the options' rule follows it, its target is replaced (the temporary file
+// is made beside the target). The folder is opened on the way and every later step names the file by
+// that folder and its name without following a link, so no link is followed around the rule; a write
+// into the file itself writes the file opened and checked when the writer was made, and only while it
+// still stands at its name. A file that may not be written is refused, as
 // a direct write would refuse it. Nothing of a replaced file changes until commit() succeeds (a failed write
 // into the file says what it left); a writer destroyed without a successful commit() removes
 // its temporary file.
@@ -108,6 +114,11 @@ private:
     QByteArray temp_;
     AtomicWriteOptions options_;
     int fd_ = -1;
+    int dirFd_ = -1;        // the folder holding the file (opened on the way, no link followed around the rule)
+    int targetFd_ = -1;     // the file replaced, opened for writing when the write began
+    int tempFolder_ = -1;   // what temp_ is named in (dirFd_, or AT_FDCWD for a copy named by its path)
+    dev_t oldDevice_ = 0;
+    ino_t oldInode_ = 0;
     bool replacing_ = false;
     mode_t oldMode_ = 0;
     uid_t oldUid_ = 0;

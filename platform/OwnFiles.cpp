@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -167,7 +168,12 @@ bool isOwnPlainFile(const QString& path)
 bool folderIsUsersOwn(const QByteArray& folder)
 {
     struct stat st {};
-    if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return ::stat(folder.constData(), &st) == 0 && folderIsUsersOwn(st);
+}
+
+bool folderIsUsersOwn(const struct stat& st)
+{
+    if (!S_ISDIR(st.st_mode))
         return false;
     if (st.st_uid != ::geteuid() && st.st_uid != 0)
         return false;
@@ -235,6 +241,169 @@ bool isUserPlainFile(const QString& path)
 {
     const QByteArray followed = followUsersLinks(QFile::encodeName(path));
     return !followed.isEmpty() && isPlainFileOfUser(followed);
+}
+
+namespace {
+
+// A descriptor closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+// True when the rule follows the link (lstat in link) standing in the open folder.
+bool linkIsFollowed(int folder, const struct stat& link, LinkRule rule)
+{
+    struct stat st {};
+    if (::fstat(folder, &st) != 0)
+        return false;
+    if (folderIsUsersOwn(st))
+        return true;
+    return rule == LinkRule::AsKernel && (link.st_uid == ::geteuid() || link.st_uid == st.st_uid);
+}
+
+QByteArray joined(const QByteArray& folder, const QByteArray& name)
+{
+    return (folder.isEmpty() || folder == "/" ? QByteArray("/") : folder + '/') + name;
+}
+
+bool failed(QString* error, int e)
+{
+    setError(error, reasonOf(e));
+    errno = e;
+    return false;
+}
+
+} // namespace
+
+bool resolveWriteTarget(const QByteArray& path, LinkRule rule, WriteTarget* target, QString* error)
+{
+    if (path.isEmpty())
+        return failed(error, ENOENT);
+    Descriptor folder;
+    QByteArray where;   // the open folder's path, "" for the root
+    const auto startAt = [&](bool absolute) {
+        if (absolute) {
+            folder.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            where.clear();
+            return folder.get() >= 0;
+        }
+        folder.reset(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        QByteArray current(PATH_MAX, '\0');
+        if (folder.get() < 0 || !::getcwd(current.data(), size_t(current.size())))
+            return false;
+        current.truncate(qsizetype(std::strlen(current.constData())));
+        where = current == "/" ? QByteArray() : current;
+        return true;
+    };
+    // The names still to go, the next first.
+    QList<QByteArray> names;
+    const auto prepend = [&](const QByteArray& part) {
+        QList<QByteArray> parts;
+        for (const QByteArray& name : part.split('/'))
+            if (!name.isEmpty() && name != ".")
+                parts.append(name);
+        // A path ending in a slash or "." names a folder: kept as a last "." that no file can be.
+        if (part.endsWith('/') || part.endsWith("/.") || part == ".")
+            parts.append(".");
+        names = parts + names;
+    };
+    if (!startAt(path.startsWith('/')))
+        return failed(error, errno);
+    prepend(path);
+    int links = 0;
+    bool linkedName = false;
+    QByteArray fileName;
+    while (!names.isEmpty()) {
+        const QByteArray name = names.takeFirst();
+        const bool last = names.isEmpty();
+        if (name == "." || (name == ".." && last))
+            return failed(error, EISDIR);
+        if (name == "..") {
+            const int up = ::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (up < 0)
+                return failed(error, errno);
+            folder.reset(up);
+            where.truncate(std::max<qsizetype>(0, where.lastIndexOf('/')));
+            continue;
+        }
+        if (!last) {
+            // A folder on the way, never reached through a link here.
+            const int next = ::openat(folder.get(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (next >= 0) {
+                folder.reset(next);
+                where += '/' + name;
+                continue;
+            }
+            if (errno != ENOTDIR)
+                return failed(error, errno);
+        }
+        struct stat st {};
+        if (::fstatat(folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (last && errno == ENOENT) {
+                fileName = name;   // a new file, made here
+                break;
+            }
+            return failed(error, errno);
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (last) {
+                fileName = name;
+                break;
+            }
+            return failed(error, ENOTDIR);
+        }
+        if (++links > MaxLinks)
+            return failed(error, ELOOP);
+        QByteArray leadsTo(PATH_MAX, '\0');
+        const ssize_t n = ::readlinkat(folder.get(), name.constData(), leadsTo.data(), size_t(leadsTo.size()));
+        if (n <= 0 || n >= leadsTo.size())
+            return failed(error, n < 0 ? errno : ENAMETOOLONG);
+        leadsTo.truncate(n);
+        if (!linkIsFollowed(folder.get(), st, rule)) {
+            const QByteArray folderPath = where.isEmpty() ? QByteArray("/") : where;
+            const QByteArray link = joined(where, name);
+            const QByteArray shown = leadsTo.startsWith('/') ? leadsTo : joined(where, leadsTo);
+            const QString whose = rule == LinkRule::AsKernel ? QStringLiteral("another user's link") : QStringLiteral("a link");
+            setError(error, QStringLiteral("%1 is %2 in %3, a folder other users can write; it leads to %4. Nothing was written.")
+                                .arg(TextCodec::decode(link).text, whose, TextCodec::decode(folderPath).text,
+                                     TextCodec::decode(shown).text));
+            errno = EPERM;
+            return false;
+        }
+        linkedName = last;
+        if (leadsTo.startsWith('/') && !startAt(true))
+            return failed(error, errno);
+        prepend(leadsTo);
+        if (names.isEmpty())
+            return failed(error, ENOENT);
+    }
+    if (fileName.isEmpty())
+        return failed(error, EISDIR);
+    target->folder = folder.release();
+    target->folderPath = where.isEmpty() ? QByteArray("/") : where;
+    target->name = fileName;
+    target->linked = linkedName;
+    return true;
 }
 
 } // namespace nv

@@ -25,8 +25,10 @@ QString systemReason(int error)
 
 // The files in the program's data folder (the Syntax working files, Scripts, Projects, Input, the Code
 // Library) are in a folder of the user's: the link rule of platform/OwnFiles.h holds there (the user's
-// own link is followed, one another user could have put there refused). A document elsewhere is read and
-// saved through its links, wherever they are: the user chose it by that name.
+// own link is followed, one another user could have put there refused). A document elsewhere is read
+// through its links (the user chose it by that name) and saved through them only where the kernel's
+// fs.protected_symlinks would follow them (LinkRule::AsKernel): another user's link in a folder others
+// can write is refused.
 bool inProgramFolder(const QString& path)
 {
     const QString folder = programFolder();

@@ -493,12 +493,39 @@ private slots:
             QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(disk.path() + "/s2.pl").constData()), 0);
         disk.fillUp();
         const QString error = nv::writeUserFile(path, QByteArray(32 * 1024, 'x'));
-        QVERIFY2(error.startsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(error));
+        const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        // Written into itself, the room is asked for first: the message says the file is unchanged.
+        if (linked)
+            QCOMPARE(error, full + ".\r\nThe file is unchanged.");
+        else
+            QCOMPARE(error, full);
         QCOMPARE(readBytes(path), old);
         QStringList expected{"filler", "s.pl"};
         if (linked)
             expected << "s2.pl";
         QCOMPARE(entries(disk.path()), expected);
+    }
+
+    // A write into the file itself writes the file it opened and checked when it began, and only while
+    // that file still stands at its name: one moved there meanwhile is left alone, and so is the first.
+    void inPlace_fileReplacedMeanwhile_writesNeither()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/s.pl";
+        writeBytes(path, "old\n");
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.path() + "/other.pl").constData()), 0);
+        nv::AtomicFileWriter writer(path);
+        QVERIFY(writer.inPlace());
+        QVERIFY(writer.write(QByteArray("new\n")));
+        writeBytes(dir.path() + "/put.pl", "put there\n");
+        QCOMPARE(::rename(QFile::encodeName(dir.path() + "/put.pl").constData(), QFile::encodeName(path).constData()), 0);
+        const QString error = writer.commit();
+        QCOMPARE(error, path + " was moved or replaced by another file while it was saved.\r\nThe file is unchanged.");
+        QCOMPARE(writer.fileLeft(), nv::FileLeft::Untouched);
+        QCOMPARE(readBytes(path), QByteArray("put there\n"));
+        QCOMPARE(readBytes(dir.path() + "/other.pl"), QByteArray("old\n"));
+        QCOMPARE(entries(dir.path()), (QStringList{"other.pl", "s.pl"}));
+        QCOMPARE(entries(copies_.path() + "/Unsaved"), QStringList());
     }
 
     // A new file only: a taken name is refused and left as it is.

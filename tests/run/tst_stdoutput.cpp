@@ -18,6 +18,8 @@
 #include "support/SmallDisk.h"
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace nv;
 using namespace nv::test;
@@ -142,6 +144,54 @@ private slots:
         QVERIFY(fileBytes(path) == old);
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "out.txt"}));
         QVERIFY(w->item("TBXItem9")->isEnabled());
+    }
+
+    // Save As onto a link in a sticky folder: another user's link is refused with its name and where it
+    // leads, and the file it leads to stays as it was; the user's own link is followed. (Another user's
+    // link is made with lchown: root only.)
+    void saveAs_linkInAStickyFolder_data()
+    {
+        QTest::addColumn<bool>("others");
+        QTest::newRow("another user's link") << true;
+        QTest::newRow("my link") << false;
+    }
+    void saveAs_linkInAStickyFolder()
+    {
+        QFETCH(bool, others);
+        if (others && ::geteuid() != 0)
+            QSKIP("another user's link is made with lchown, which only root may give");
+        RunProgram p;
+        TMF_Cod* w = p.open(0, {""});
+        setOutput(w, "output");
+        const QString victim = p.root.filePath("profile");
+        {
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write("mine\n"), 5);
+        }
+        const QString shared = p.root.filePath("shared");
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        const QString link = shared + "/out.txt";
+        QVERIFY(QFile::link(victim, link));
+        if (others)
+            QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        p.fakes.prompts->pushSaveFile(link);
+        p.fakes.prompts->pushMessageAnswer(nv::Prompts::Yes);   // a question to replace it, if asked
+        QVERIFY(w->item("TBXItem8")->click());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"out.txt"});
+        if (!others) {
+            QCOMPARE(fileBytes(victim), QByteArray("output\n"));
+            return;
+        }
+        QCOMPARE(fileBytes(victim), QByteArray("mine\n"));
+        const QString box = p.fakes.prompts->messageTexts().value(p.fakes.prompts->messageTexts().size() - 1);
+        QVERIFY2(box.endsWith(link + " is another user's link in " + shared + ", a folder other users can write; it leads to "
+                              + victim + ". Nothing was written."),
+                 qPrintable(box));
+        QVERIFY(w->item("TBXItem9")->isEnabled());
+        ::chmod(QFile::encodeName(shared).constData(), 0700);
     }
 
     void popups_disabledWhilePaneReadOnly()

@@ -350,7 +350,13 @@ int openTempFile(const QString& name, bool truncate, QString* error)
         return -1;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;   // its own reason, not a guess at the file's kind
+        ::close(fd);
+        setError(error, QStringLiteral("%1: %2").arg(path, errnoText(e)));
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         setError(error, QStringLiteral("%1 is not a plain file").arg(path));
         return -1;

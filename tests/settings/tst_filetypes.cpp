@@ -525,8 +525,9 @@ private slots:
         QVERIFY(QFileInfo(packagePath()).isSymLink());
         QCOMPARE(fakes.prompts->messageTexts().size(), 1);
         const QString box = fakes.prompts->messageTexts().first();
-        QVERIFY2(box.contains(packagePath() + ": " + packagePath() + " is a link in " + packages
-                              + ", a folder other users can write"),
+        // The link is named as it was found on the way there (a doubled slash is no part of it).
+        QVERIFY2(box.contains(packagePath() + ": " + QDir::cleanPath(packagePath()) + " is a link in "
+                              + QDir::cleanPath(packages) + ", a folder other users can write"),
                  qPrintable(box));
         QCOMPARE(::chmod(QFile::encodeName(packages).constData(), 0700), 0);
     }

@@ -1,0 +1,105 @@
+// The Std. Input side's writers through a link in a sticky folder, by their real commands: the query
+// string pane's Save As and the query file's Save As. Another user's link is refused with its name and
+// where it leads, and the file it leads to stays as it was; the user's own link is followed (its target
+// written, the link kept). Another user's link is made with lchown, which only root may do: those rows
+// are skipped otherwise.
+#include <QtTest>
+
+#include "app/MainWindow.h"
+#include "platform/Command.h"
+#include "platform/CommandTable.h"
+#include "scriptwin/ScriptWindow.h"
+#include "support/ProgramFixture.h"
+#include "support/ScriptedPrompts.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Program : nv::test::ProgramFixture {
+    Program() : ProgramFixture(Options{.folder = Folder::Bare, .start = false})
+    {
+        QDir().mkpath(exe + "/Input");
+        start();
+    }
+    TMF_Cod* newWindow()
+    {
+        nv::test::mainWindow()->commands()->command("TBXItem1")->click();
+        TMF_Cod* w = nullptr;
+        for (int k = TMF_Cod::SlotCount - 1; k >= 0 && !w; --k)
+            w = nv::test::scriptWindow(k);
+        if (w)
+            w->setPage(TMF_Cod::PageStdInput);
+        return w;
+    }
+};
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class QueryLinksTest : public QObject {
+    Q_OBJECT
+private slots:
+    void saveAs_linkInAStickyFolder_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("others");
+        QTest::newRow("query string, another user's link") << "TBXItem1" << "query.txt" << true;
+        QTest::newRow("query string, my link") << "TBXItem1" << "query.txt" << false;
+        QTest::newRow("query file, another user's link") << "TBXItem29" << "values.mrb" << true;
+        QTest::newRow("query file, my link") << "TBXItem29" << "values.mrb" << false;
+    }
+    void saveAs_linkInAStickyFolder()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, name);
+        QFETCH(bool, others);
+        if (others && ::geteuid() != 0)
+            QSKIP("another user's link is made with lchown, which only root may give");
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QVERIFY(w);
+        w->queryStringPane()->setPlainText("k=v");
+        const QString victim = p.root.path() + "/profile";
+        {
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write("mine\n"), 5);
+        }
+        const QString shared = p.root.path() + "/shared";
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        const QString link = shared + "/" + name;
+        QVERIFY(QFile::link(victim, link));
+        if (others)
+            QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        p.prompts().pushSaveFile(link);
+        p.prompts().pushMessageAnswer(nv::Prompts::Yes);   // a question to replace it, if asked
+        QVERIFY(w->item(item)->click());
+
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
+        if (!others) {
+            QVERIFY(readBytes(victim) != "mine\n");
+            ::chmod(QFile::encodeName(shared).constData(), 0700);
+            return;
+        }
+        QCOMPARE(readBytes(victim), QByteArray("mine\n"));
+        const QStringList boxes = p.prompts().messageTexts();
+        QVERIFY(!boxes.isEmpty());
+        QVERIFY2(boxes.last().contains(link + " is another user's link in " + shared
+                                       + ", a folder other users can write; it leads to " + victim + ". Nothing was written."),
+                 qPrintable(boxes.last()));
+        ::chmod(QFile::encodeName(shared).constData(), 0700);
+    }
+};
+
+QTEST_MAIN(QueryLinksTest)
+#include "tst_querylinks.moc"

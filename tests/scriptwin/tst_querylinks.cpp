@@ -1,5 +1,6 @@
 // The Std. Input side's writers through a link in a sticky folder, by their real commands: the query
-// string pane's Save As and the query file's Save As. Another user's link is refused with its name and
+// string pane's Save As, the query file's Save As, and the Save of an input file being edited whose
+// name another user has meanwhile made a link. Another user's link is refused with its name and
 // where it leads, and the file it leads to stays as it was; the user's own link is followed (its target
 // written, the link kept). Another user's link is made with lchown, which only root may do: those rows
 // are skipped otherwise.
@@ -8,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "scriptwin/InputFilesPage.h"
 #include "scriptwin/ScriptWindow.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -96,6 +98,45 @@ private slots:
         QVERIFY(!boxes.isEmpty());
         QVERIFY2(boxes.last().contains(link + " is another user's link in " + shared
                                        + ", a folder other users can write; it leads to " + victim + ". Nothing was written."),
+                 qPrintable(boxes.last()));
+        ::chmod(QFile::encodeName(shared).constData(), 0700);
+    }
+    void inputFileSave_replacedByAnotherUsersLink_isRefused()
+    {
+        if (::geteuid() != 0)
+            QSKIP("another user's link is made with lchown, which only root may give");
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QVERIFY(w);
+        const QString victim = p.root.path() + "/profile";
+        {
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write("mine\n"), 5);
+        }
+        const QString shared = p.root.path() + "/shared";
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        const QString input = shared + "/input.txt";
+        {
+            QFile f(input);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write("a=1\r\n"), 5);
+        }
+        w->EditedInputFile = input;
+        w->inputFilePane()->setReadOnly(false);
+        w->inputFilePane()->setText("a=2");
+        // Its owner puts a link to the saver's file in its place.
+        QVERIFY(QFile::remove(input));
+        QVERIFY(QFile::link(victim, input));
+        QCOMPARE(::lchown(QFile::encodeName(input).constData(), 65534, 65534), 0);
+        nv::SaveInputFileClick(w);
+        QCOMPARE(readBytes(victim), QByteArray("mine\n"));
+        QVERIFY(QFileInfo(input).isSymLink());
+        const QStringList boxes = p.prompts().messageTexts();
+        QVERIFY(!boxes.isEmpty());
+        QVERIFY2(boxes.last().contains(input + " is another user's link in " + shared + ", a folder other users can write; it leads to "
+                                       + victim + ". Nothing was written."),
                  qPrintable(boxes.last()));
         ::chmod(QFile::encodeName(shared).constData(), 0700);
     }

@@ -246,6 +246,7 @@ void QueryGrid::OpenQueryStringClick()
     if (t.endsWith(QLatin1Char('\n')))
         t.chop(1);
     setEditedQuery(t);
+    replacedQueries_.clear();   // the file's text starts the steps anew, as the pane's own do
     w_->QueryStringFileName = path;
 }
 

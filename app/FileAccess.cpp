@@ -16,6 +16,12 @@ void openScript(const QString& path)
         f(path);
 }
 
+bool scriptFindsRoom(const QString& path)
+{
+    const auto& f = fileAccess().scriptFindsRoom;
+    return f ? f(path) : true;
+}
+
 void openFromSidePanel(int mode, const QString& path)
 {
     if (const auto& f = fileAccess().openFromSidePanel)

@@ -12,6 +12,8 @@ namespace nv {
 
 struct FileAccess {
     std::function<void(const QString& path)> openScript;             // opens a script file by path
+    // false when opening the script would find every slot taken (it is not open already)
+    std::function<bool(const QString& path)> scriptFindsRoom;
     // opens a file chosen in the side panel by kind (editing/FileService.h: SidePanelOpen)
     std::function<void(int mode, const QString& path)> openFromSidePanel;
     std::function<bool(int slot)> formCloseQuery;                    // the save question; true: may close
@@ -23,6 +25,9 @@ FileAccess& fileAccess();
 // The calls the lower layers make, with the fallbacks above.
 namespace files {
 void openScript(const QString& path);
+// Whether opening the script file would find it a window (open already, or a slot free); true
+// while the file commands are not there.
+bool scriptFindsRoom(const QString& path);
 void openFromSidePanel(int mode, const QString& path);
 bool formCloseQuery(int slot);
 } // namespace files

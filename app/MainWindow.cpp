@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "platform/CloseGuard.h"
 #include "platform/ActivationRequest.h"
 #include "app/SidePanelView.h"
 #include "process/ChildProcess.h"
@@ -71,6 +72,14 @@ void TMF_Start::closeEvent(QCloseEvent* event)
     // The close question closes every script window (a refusal keeps the program running); then the
     // shutdown stops the child processes and writes the menu-held settings (MainWindowDisplayClose.cpp).
     if (!ShutdownDone) {
+        // One close at a time: a close arriving while the pass asks the scripts is refused; the pass
+        // decides.
+        nv::CloseGuard* guard = nv::CloseGuard::of(this);
+        if (guard && guard->busy()) {
+            event->ignore();
+            return;
+        }
+        const nv::CloseGuard::Hold asking(guard);
         if (!FormCloseQuery()) {
             event->ignore();
             return;

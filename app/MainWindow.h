@@ -206,6 +206,9 @@ protected:
 
 private:
     nv::HandoffQueue* Handoffs = nullptr;
+    // The hand-overs that keep coming while all ten slots are taken were told so once: set when the
+    // ten-scripts box was shown for one, cleared when no hand-over waits any more.
+    bool HandoffFullTold = false;
     nv::SidePanelHooks sidePanelHooks_;
     nv::SlotWindows slotWindows_;           // how the slots' windows are reached (app/SlotWindowAccess.h)
     Creation CreationState = Creation::NotRun;

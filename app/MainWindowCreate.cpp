@@ -1,6 +1,7 @@
 // The main window's construction and its creation handler. The layers above this one add their
 // commands through the assembly the composition root sets (app/ProgramAssembly.cpp).
 #include "app/MainWindow.h"
+#include "platform/CloseGuard.h"
 #include "app/Theme.h"
 #include "app/UserFiles.h"
 #include "app/WindowMenu.h"
@@ -49,6 +50,7 @@ TMF_Start::TMF_Start(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MF_Start"));
     setWindowTitle(QStringLiteral("Norvane"));
+    new nv::CloseGuard(this);   // one close at a time: the close pass over the scripts asks once
     // The menu bar (TBXToolbar2), the tool bar (TBXToolbar1) and the keyboard-only actions. The look of
     // the theme item the menus tick is in effect before the bars and menus are made: each is styled
     // once as it is made, not made and then styled all over again.

@@ -1,5 +1,6 @@
 #include "app/SlotWindowAccess.h"
 #include "platform/ActivationRequest.h"
+#include "platform/CloseGuard.h"
 #include "app/WorkbenchParts.h"
 #include "forms/ScriptWindowPages.h"
 #include "editor/ScriptEditor.h"
@@ -105,7 +106,7 @@ bool SlotWindows::close(int slot) const
     if (a.close)
         return a.close(slot);
     QWidget* w = window(slot);
-    return !w || w->close();
+    return CloseGuard::closeWindow(w);
 }
 
 } // namespace nv

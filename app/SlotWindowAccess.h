@@ -12,7 +12,8 @@
 // - setStatusText: nothing;
 // - hasFocus: the window is the active window;
 // - giveFocus: raise and activate the window;
-// - close: QWidget::close(), true when the window closed.
+// - close: QWidget::close() through the window's close guard (platform/CloseGuard.h), true when the
+//   window closed; false while a close of it is asking.
 //
 // Code above the application layer does not come here: it holds the slot (ScriptSlot) or the window
 // it was given and asks it.

@@ -2,6 +2,7 @@
 // and Exit.
 #include "app/WorkbenchParts.h"
 #include "platform/ActivationRequest.h"
+#include "platform/CloseGuard.h"
 #include "editing/EditingSubsystem.h"
 #include "editing/FileService.h"
 #include "platform/Prompts.h"
@@ -39,7 +40,7 @@ bool FormCloseQuery(EditingSubsystem& editing, int slot)
 void CloseActiveScript(ScriptSlotTable& slotTable)
 {
     if (TMF_Cod* window = TMF_Cod::of(slotTable.activeSlot()))
-        window->close();
+        window->requestClose();   // nothing while the window's close question is up
 }
 
 void CloseAll1Click(const ScriptSlotTable& slotTable)
@@ -48,13 +49,13 @@ void CloseAll1Click(const ScriptSlotTable& slotTable)
         if (!s.SlotInUse)
             continue;
         if (TMF_Cod* window = TMF_Cod::of(s))
-            window->close();
+            window->requestClose();   // a window whose question is up stays as the question leaves it
     }
 }
 
 void Exit1Click(MainWindowHost& window)
 {
-    window.mainWindow()->close();
+    CloseGuard::closeWindow(window.mainWindow());   // nothing while a close pass is asking
 }
 
 } // namespace nv

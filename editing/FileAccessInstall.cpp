@@ -15,6 +15,7 @@ void installFileAccess(EditingSubsystem& editing)
     CommandEnabling* enabling = &editing.commandEnabling();
     FileAccess& a = fileAccess();
     a.openScript = [e](const QString& path) { OpenScriptFile(*e, OpenMode::Path, path); };
+    a.scriptFindsRoom = [e](const QString& path) { return ScriptFindsRoom(*e, path); };
     a.openFromSidePanel = [e](int mode, const QString& path) { OpenFromSidePanel(*e, SidePanelOpen(mode), path); };
     a.formCloseQuery = [e](int slot) { return FormCloseQuery(*e, slot); };
 

@@ -72,6 +72,9 @@ enum class SidePanelOpen : int {
 // already open only has its window brought to the front. A missing file shows "Cannot open file\r\n" +
 // path + "." (and a missing Reopen entry is taken off the list).
 void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& path);
+// Whether OpenScriptFile of the path would find the script a window: it is open already, or a slot is
+// free (false: it would say that ten scripts are open). A path it cannot open at all counts as room.
+bool ScriptFindsRoom(EditingSubsystem& editing, const QString& path);
 // Opens a file from the side panel by kind (editing/OpenFromSidePanel.cpp): a script into the
 // active window (with no window open, as OpenScriptFile by path); 3 and 4 an HTML form page into the
 // form page of the active (3) or a new (4) window; 5 and 6 a query file into the query editor of the

@@ -64,6 +64,14 @@ void restoreView(ScriptEditor* editor, const reopen::RestoreRecord& record)
 
 } // namespace
 
+bool ScriptFindsRoom(EditingSubsystem& editing, const QString& givenPath)
+{
+    const QString path = cleanAbsolutePath(givenPath);
+    if (path.isEmpty() || !isNativeFile(path) || editing.slotTable().RunListPositionOf(path))
+        return true;
+    return editing.scriptWindows().lowestFreeSlot() >= 0;
+}
+
 void OpenScriptFile(EditingSubsystem& editing, OpenMode mode, const QString& givenPath)
 {
     MainWindowHost& window = editing.window();

@@ -146,6 +146,22 @@ bool PlainTextBox::allowLine(qsizetype length, const QTextCursor& cursor) const
     return false;
 }
 
+namespace {
+
+// Whether the text control puts a key's text in: it does for every key whose text starts with a
+// printable character or a tab, with Alt or Ctrl+Alt (AltGr) as well as without. Ctrl alone is a
+// command key (its text is a control character on X11; the edit commands it names are handled first).
+bool insertsText(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    if (text.isEmpty() || !(text.at(0).isPrint() || text.at(0) == QLatin1Char('\t')))
+        return false;
+    const Qt::KeyboardModifiers commandMods = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    return commandMods != Qt::ControlModifier;
+}
+
+} // namespace
+
 void PlainTextBox::keyPressEvent(QKeyEvent* event)
 {
     if (isReadOnly()) {
@@ -171,13 +187,13 @@ void PlainTextBox::keyPressEvent(QKeyEvent* event)
             else
                 probe.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
         }
-    } else {
-        const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-        if ((mods == Qt::NoModifier || mods == Qt::GroupSwitchModifier) && !event->text().isEmpty()
-            && (event->text().at(0).isPrint() || event->text().at(0) == QLatin1Char('\t'))) {
-            edits = true;
-            inserted = event->text();
-        }
+    } else if (insertsText(*event)) {
+        // A key with Alt or Ctrl+Alt (AltGr on many layouts) that brings a character inserts it as a
+        // plain key does.
+        edits = true;
+        inserted = event->text();
+        if (overwriteMode() && !probe.hasSelection() && !probe.atBlockEnd())
+            probe.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);   // the character it replaces
     }
     if (edits && !allowLine(lineAfter(probe, inserted), probe)) {
         event->accept();

@@ -175,6 +175,8 @@ void QueryCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     if (e->value() == text && !fresh)
         return;
     e->setProperty("nvLoading", true);
+    if (fresh)
+        e->setProperty("nvEntered", text);   // what Esc brings back
     if (e->value() != text)
         e->setValue(text);
     if (fresh)
@@ -258,6 +260,18 @@ bool QueryCellDelegate::eventFilter(QObject* watched, QEvent* event)
         }
         editor->replaceValue(toEditor(replacement));   // its change reaches the grid
         return true;
+    }
+    if (key->key() == Qt::Key_Escape && !(key->modifiers() & ~Qt::KeypadModifier)) {
+        // Every key reached the grid at once: Esc gives the cell back the value it had when it was
+        // entered (one a key or a paste replaced whole too), then leaves the editor as usual.
+        const QVariant entered = editor->property("nvEntered");
+        if (entered.isValid() && editor->value() != entered.toString()) {
+            editor->setProperty("nvLoading", true);
+            editor->setValue(entered.toString());
+            editor->setProperty("nvLoading", false);
+            emit commitData(editor);
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
     }
     if (editor->holdsLongValue() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
         && !(key->modifiers() & Qt::ControlModifier))

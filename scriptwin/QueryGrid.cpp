@@ -83,8 +83,7 @@ void QueryGrid::attachGrid()
         box->setLongTextTaker([this](const QString& text) {
             if (!editingQueryString())
                 return;
-            setEditedQuery(text);
-            pane_->moveCursor(QTextCursor::End);
+            replaceEditedQuery(text);
         });
     connect(g, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!updating_ && item->column() != ColComponent)
@@ -236,13 +235,51 @@ void QueryGrid::setEditedQuery(const QString& text)
     pane_->setPlainText(shortened ? shownText(text) : text);
 }
 
+void QueryGrid::replaceEditedQuery(const QString& text)
+{
+    if (replacedQueries_.size() >= MaxReplacedKept)
+        replacedQueries_.removeFirst();
+    replacedQueries_.append(queryText());
+    setEditedQuery(text);
+    pane_->moveCursor(QTextCursor::End);
+}
+
+bool QueryGrid::paneCanUndo() const
+{
+    const QPlainTextEdit* pane = pane_.ifBuilt();
+    if (!pane || !editingQueryString())
+        return false;
+    return (!pane->isReadOnly() && pane->document()->isUndoAvailable()) || !replacedQueries_.isEmpty();
+}
+
+bool QueryGrid::undoPaneStep()
+{
+    if (!paneCanUndo())
+        return false;
+    if (!pane_->isReadOnly() && pane_->document()->isUndoAvailable()) {
+        pane_->undo();
+        return true;
+    }
+    setEditedQuery(replacedQueries_.takeLast());
+    pane_->moveCursor(QTextCursor::End);
+    return true;
+}
+
 bool QueryGrid::filterPaneKey(QEvent* event)
 {
     // Keys only: the pane's other events come also while it is being destroyed.
-    if ((event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) || !editingQueryString()
-        || !paneShowsShortened())
+    if ((event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) || !editingQueryString())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Ctrl+Z also brings back a query string replaced whole (the pane forgot it with its own steps).
+    if (key->matches(QKeySequence::Undo) && !replacedQueries_.isEmpty()) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            undoPaneStep();
+        return true;
+    }
+    if (!paneShowsShortened())
+        return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const bool typed = mods == Qt::NoModifier && !key->text().isEmpty() && key->text().at(0).isPrint();
     const bool erased = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
@@ -262,8 +299,7 @@ bool QueryGrid::filterPaneKey(QEvent* event)
         replacement = pastedText(QGuiApplication::clipboard()->mimeData()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     else if (typed)
         replacement = key->text();
-    setEditedQuery(replacement);
-    pane_->moveCursor(QTextCursor::End);
+    replaceEditedQuery(replacement);
     return true;
 }
 

@@ -130,6 +130,12 @@ private:
     // Edit Query String: the pane takes the text to edit; a long one is held whole beside it and shown
     // shortened, and the keys that replace, copy or cut it take it whole (filterPaneKey).
     void setEditedQuery(const QString& text);
+    // The user's replacement of the whole edited query string (a key or a paste over a long one, a
+    // paste that makes it long): one step that Ctrl+Z and the popup's Undo take back.
+    void replaceEditedQuery(const QString& text);
+    // The pane's own last step, else the last query string replaced whole comes back; false: nothing.
+    bool undoPaneStep();
+    bool paneCanUndo() const;
     bool filterPaneKey(QEvent* event);
 
     TMF_Cod* w_;
@@ -144,6 +150,11 @@ private:
     Encoding fileEncoding_ = Encoding::Utf8;
     TextFileFormat paneFormat_;   // of the query-string file the pane holds
     QString query_;   // the last query string built from the rows
+    // Query strings replaced whole while editing it, that Ctrl+Z can bring back (the latest last; each
+    // may be megabytes). The pane's own steps are always the newer ones: a pane given a new text
+    // forgets its own.
+    static constexpr qsizetype MaxReplacedKept = 16;
+    QStringList replacedQueries_;
 };
 
 // Attaches the query editor to a script window (once; later calls do nothing).

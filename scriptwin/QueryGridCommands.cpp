@@ -155,6 +155,7 @@ void QueryGrid::EditQueryStringClick()
         grid_->verticalHeader()->setSectionsMovable(false);
         // A long query stays shortened, held whole beside the pane (setEditedQuery).
         pane_->setReadOnly(paneShowsShortened());
+        replacedQueries_.clear();   // the steps of an earlier edit are not this one's
         pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
         pane_->setPalette(pal);
         pane_->moveCursor(QTextCursor::Start);
@@ -174,6 +175,7 @@ void QueryGrid::EditQueryStringClick()
         for (const char* name : kRowItems)
             setEnabled(name, true);
         BuildQueryString(false);   // direct edits are dropped
+        replacedQueries_.clear();
         w_->QueryStringFileName.clear();
         grid_->setFocus();
     }
@@ -244,6 +246,7 @@ void QueryGrid::OpenQueryStringClick()
     if (t.endsWith(QLatin1Char('\n')))
         t.chop(1);
     setEditedQuery(t);
+    replacedQueries_.clear();   // the file's text starts the steps anew, as the pane's own do
     w_->QueryStringFileName = path;
 }
 
@@ -308,7 +311,7 @@ void QueryGrid::TBXPopupMenu5Popup()
         if (Command* c = w_->item(QString::fromLatin1(name)))
             c->setEnabled(on);
     };
-    set(scriptitem::QueryUndo, editable && pane_->document()->isUndoAvailable());
+    set(scriptitem::QueryUndo, paneCanUndo());
     set(scriptitem::QueryCut, editable && selected);
     set(scriptitem::QueryDelete, editable && selected);
     set(scriptitem::QueryCopy, selected);
@@ -318,8 +321,12 @@ void QueryGrid::TBXPopupMenu5Popup()
 
 void QueryGrid::Undo1Click()
 {
-    pane_->undo();
-    if (pane_->document()->isUndoAvailable())
+    // The pane's undo, and a second one while it can still undo its own steps; a query string
+    // replaced whole comes back as one step.
+    const bool ownStep = !pane_->isReadOnly() && pane_->document()->isUndoAvailable();
+    if (!undoPaneStep())
+        return;
+    if (ownStep && !pane_->isReadOnly() && pane_->document()->isUndoAvailable())
         pane_->undo();
 }
 

@@ -5,6 +5,8 @@
 #include "scriptwin/InputLineHint.h"
 #include "scriptwin/ScriptWindow.h"
 
+#include "platform/CloseGuard.h"
+
 #include "platform/ErrorBox.h"
 #include "app/WindowMenu.h"
 #include "forms/MainItems.h"
@@ -67,6 +69,7 @@ TMF_Cod::TMF_Cod(const ScriptSlot& slot, nv::ScriptWindowSubsystem* owner, QWidg
     , SlotIndex(slot.index())
     , owner_(owner)
 {
+    closeGuard_ = new nv::CloseGuard(this);   // one close at a time
     buildForm();
     // The editor leaves the keys of the main window's commands and of its own popup menu to them.
     QList<QKeySequence> commandKeys = PopupTables[1]->shortcuts();

@@ -45,6 +45,7 @@ class QsciScintilla;
 class QsciLexer;
 
 namespace nv {
+class CloseGuard;
 class Command;
 class CommandTable;
 class ScriptEditor;
@@ -283,6 +284,12 @@ public:
 
     // Whether FormClose has run (the window is on its way out).
     bool isClosed() const { return closed_; }
+    // Closes the window unless its close question (or another close of it) is up: every close of a
+    // script window goes through here or its close event, one at a time. False when it stays open.
+    bool requestClose();
+    // The window's close is under way (its question is up); another close of it is refused meanwhile.
+    bool closeBusy() const;
+    nv::CloseGuard* closeGuard() const { return closeGuard_; }
 
     // The parts of the main window the window belongs to (app/WorkbenchParts.h), through its owner;
     // null once the owner let it go (the main window is being destroyed).
@@ -344,6 +351,7 @@ private:
     QWidget* shownPageFocusTarget() const;
 
     nv::ScriptWindowSubsystem* owner_ = nullptr;
+    nv::CloseGuard* closeGuard_ = nullptr;
     bool closed_ = false;
     bool shownOnce_ = false;
     QRect plannedFrame_;   // the outer place FormShow chose

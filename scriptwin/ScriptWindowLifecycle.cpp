@@ -17,6 +17,7 @@
 #include "scriptwin/ScriptWindowSubsystem.h"
 #include "platform/WindowFrame.h"
 #include "platform/ActivationRequest.h"
+#include "platform/CloseGuard.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -96,12 +97,31 @@ void TMF_Cod::FocusShownPage()
         target->setFocus(Qt::OtherFocusReason);
 }
 
+bool TMF_Cod::requestClose()
+{
+    if (closed_)
+        return true;
+    return closeGuard_->close();
+}
+
+bool TMF_Cod::closeBusy() const
+{
+    return closeGuard_->busy();
+}
+
 void TMF_Cod::closeEvent(QCloseEvent* event)
 {
     if (closed_) {
         event->accept();
         return;
     }
+    // One close at a time: while this window's question is up, any other close of it waits for the
+    // answer (it is refused; the question decides).
+    if (closeGuard_->busy()) {
+        event->ignore();
+        return;
+    }
+    const nv::CloseGuard::Hold asking(closeGuard_);
     // The save question may refuse the close.
     if (slotTable() && slotTable()->openSlotAt(SlotIndex) && !nv::files::formCloseQuery(SlotIndex)) {
         event->ignore();

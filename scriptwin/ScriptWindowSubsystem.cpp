@@ -96,7 +96,7 @@ void ScriptWindowSubsystem::installSlotWindowAccess()
         TMF_Cod* w = window(slot);
         if (!w)
             return true;
-        return w->close();
+        return w->requestClose();
     };
     parts_.slotTable.setSlotWindowAccess(std::move(access));
 }

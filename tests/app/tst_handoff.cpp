@@ -290,6 +290,73 @@ private slots:
         QCOMPARE(depthAtSecond, 0);
     }
 
+    // Ten scripts open and thirty more handed over, most of them while the first "10 scripts" box is
+    // up: one box for the batch, not one per file; a later batch is told again, and a file that finds a
+    // free slot (a window closed meanwhile) still opens.
+    void queue_batchWithEverySlotTaken_saysSoOnce()
+    {
+        nv::test::ProgramFixture r;   // with the shipped syntax files: a new window says nothing
+        const auto messagesOf = [&r] { return r.fakes.prompts->messageTexts(); };
+        const QString ten = "At present you can work\r\nwith 10 scripts only.";
+        const auto script = [&](const QString& name) {
+            const QString path = r.root.path() + "/" + name;
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write("print 1;\n") != 9)
+                return QString();
+            return path;
+        };
+        for (int i = 0; i < 10; ++i)
+            nv::test::mainWindow()->ReceiveHandoff(QFile::encodeName(script(QString("open%1.pl").arg(i))));
+        QVERIFY(messagesOf().isEmpty());
+        QStringList batch;
+        for (int i = 0; i < 30; ++i)
+            batch << script(QString("more%1.pl").arg(i));
+        QVERIFY(!batch.contains(QString()));
+
+        // The first two arrive at once; the other 28 while the box for the first is up.
+        int boxes = 0;
+        r.fakes.prompts->setMessageHook([&](const QString& text) {
+            if (text != ten || boxes++)
+                return;
+            for (int i = 2; i < batch.size(); ++i)
+                nv::test::mainWindow()->QueueHandoff(QFile::encodeName(batch[i]), 0);
+        });
+        nv::test::mainWindow()->QueueHandoff(QFile::encodeName(batch[0]), 0);
+        nv::test::mainWindow()->QueueHandoff(QFile::encodeName(batch[1]), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::mainWindow()->handoffs()->pending(), 0, nv::test::ProcessBound);
+        QTRY_VERIFY(!nv::test::mainWindow()->handoffs()->handling());
+        QCOMPARE(messagesOf(), QStringList{ten});
+        QCOMPARE(boxes, 1);
+
+        // A later batch is told once more.
+        r.fakes.prompts->setMessageHook({});
+        r.fakes.prompts->clearShown();
+        for (int i = 0; i < 5; ++i)
+            nv::test::mainWindow()->QueueHandoff(QFile::encodeName(batch[i]), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::mainWindow()->handoffs()->pending(), 0, nv::test::ProcessBound);
+        QTRY_VERIFY(!nv::test::mainWindow()->handoffs()->handling());
+        QCOMPARE(messagesOf(), QStringList{ten});
+
+        // With a slot free again, the next file of a batch opens; the one after it is told once.
+        r.fakes.prompts->clearShown();
+        ScriptSlot* first = nullptr;
+        for (ScriptSlot& slot : nv::test::mainWindow()->scriptSlots())
+            if (slot.SlotInUse && !first)
+                first = &slot;
+        QVERIFY(first);
+        TMF_Cod* w = TMF_Cod::of(first);
+        QVERIFY(w && w->requestClose());
+        nv::test::ProgramFixture::flushDeletes();
+        nv::test::mainWindow()->QueueHandoff(QFile::encodeName(batch[7]), 0);
+        nv::test::mainWindow()->QueueHandoff(QFile::encodeName(batch[8]), 0);
+        nv::test::mainWindow()->QueueHandoff(QFile::encodeName(batch[9]), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::mainWindow()->handoffs()->pending(), 0, nv::test::ProcessBound);
+        QTRY_VERIFY(!nv::test::mainWindow()->handoffs()->handling());
+        QCOMPARE(messagesOf(), QStringList{ten});
+        QVERIFY(nv::test::mainWindow()->RunListPositionOf(batch[7]) > 0);
+        QCOMPARE(nv::test::mainWindow()->RunListPositionOf(batch[8]), 0);
+    }
+
     // The program's shutdown has begun: a path handed over now is not opened by it but kept, in order,
     // for the program's end to hand on.
     void shutdownBegun_handedOverPathsAreKeptForTheEnd()

@@ -289,6 +289,123 @@ private slots:
         QCOMPARE(Ide::bytesOf(s.b), QByteArray("b\n"));
         QVERIFY(!nv::test::mainWindow()->shutdownDone());
     }
+    // One close at a time: while the close question of a window is up, every other way to close it
+    // (the window manager's close button, Ctrl+F4, Close All, Exit, a close from the program) is
+    // refused; Cancel then leaves the window, its text and its Window menu entry as they were, and
+    // Exit asks again.
+    void secondClose_duringTheQuestion_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        for (const char* first : {"Ctrl+F4", "frame", "Close All", "Exit"})
+            for (const char* second : {"frame", "Ctrl+F4", "Close All", "Exit", "close()"})
+                QTest::newRow(qPrintable(QString("%1, then %2").arg(first, second))) << QString(first) << QString(second);
+    }
+    void secondClose_duringTheQuestion()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        Ide ide;
+        nv::test::mainWindow()->show();
+        const QString path = ide.write("a.pl", "a\n");
+        ide.click("Unix1");
+        ide.open(path);
+        TMF_Cod* w = nv::test::scriptWindow(0);
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        Ide::type(0, "x");
+        const QString text = Ide::editor(0)->text();
+        ide.prompts().clearShown();
+
+        // The window manager's close button: a close event on the native window.
+        const auto frameClose = [](QWidget* window) {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(window->windowHandle(), &close);
+            return close.isAccepted();
+        };
+        const auto closeBy = [&](const QString& how) {
+            if (how == "frame")
+                frameClose(w);
+            else if (how == "Ctrl+F4")
+                ide.click("TBXItem33");
+            else if (how == "Close All")
+                ide.click("CloseAll1");
+            else if (how == "Exit")
+                ide.click("Exit1");
+            else
+                QVERIFY(!w->close() || !w->isClosed());
+        };
+
+        int questions = 0;
+        ide.prompts().setMessageHook([&](const QString& shown) {
+            if (shown != "Save changes to a.pl?" || questions++)
+                return;
+            closeBy(second);
+            ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
+        });
+        closeBy(first);
+        ide.prompts().setMessageHook({});
+        Ide::flushDeletes();
+
+        // One question, answered Cancel: everything as it was.
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{"Save changes to a.pl?"});
+        QCOMPARE(nv::test::scriptWindow(0), w);
+        QVERIFY(!w->isClosed());
+        QVERIFY(w->isVisible());
+        QVERIFY(w->windowHandle() && w->windowHandle()->handle());   // the native window is still there
+        QVERIFY(w->ScriptModified);
+        QCOMPARE(Ide::editor(0)->text(), text);
+        QCOMPARE(ide.openCount(), 1);
+        QCOMPARE(Ide::bytesOf(path), QByteArray("a\n"));
+        QVERIFY(!nv::test::mainWindow()->shutdownDone());
+        QVERIFY(nv::test::mainWindow()->isVisible());
+        // The Window menu still names it, and its entry brings it up.
+        nv::Command* entry = nullptr;
+        for (int k = 0; k <= 9 && !entry; ++k)
+            if (nv::Command* item = ide.command(QStringLiteral("N10%1").arg(k) + "1"); item && item->isVisible())
+                entry = item;
+        QVERIFY(entry);
+        QCOMPARE(entry->caption(), QString("a.pl"));
+        QVERIFY(entry->click());
+        QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 0);
+
+        // A later close is asked as usual: Exit asks about the modified window, and No ends.
+        ide.prompts().clearShown();
+        ide.prompts().pushMessageAnswer(nv::Prompts::No);
+        QVERIFY(ide.click("Exit1"));
+        Ide::flushDeletes();
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{"Save changes to a.pl?"});
+        QCOMPARE(ide.openCount(), 0);
+        QVERIFY(nv::test::mainWindow()->shutdownDone());
+    }
+
+    // A window manager's close of the main window while Exit asks about a script: refused, the
+    // question decides (Cancel keeps the program with its window).
+    void frameCloseOfTheMainWindow_duringExitsQuestion_isRefused()
+    {
+        Ide ide;
+        nv::test::mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::mainWindow()));
+        ide.open(ide.write("a.pl", "a\n"));
+        Ide::type(0, "x");
+        ide.prompts().clearShown();
+        bool refused = false;
+        ide.prompts().setMessageHook([&](const QString&) {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(nv::test::mainWindow()->windowHandle(), &close);
+            refused = !close.isAccepted();
+            ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
+        });
+        QVERIFY(ide.click("Exit1"));
+        ide.prompts().setMessageHook({});
+        Ide::flushDeletes();
+        QVERIFY(refused);
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{"Save changes to a.pl?"});
+        QCOMPARE(ide.openCount(), 1);
+        QVERIFY(nv::test::mainWindow()->isVisible());
+        QVERIFY(nv::test::mainWindow()->windowHandle()->handle());
+        QVERIFY(!nv::test::mainWindow()->shutdownDone());
+    }
 };
 
 QTEST_MAIN(CloseScriptsTest)

@@ -267,6 +267,48 @@ private slots:
         QDir(firstFolder).removeRecursively();
     }
 
+    // A termination signal while a window's close question is up: nobody may be there to answer it,
+    // so the program ends as after any signal, with the window's text kept as a copy; the signal does
+    // not close the window under the question, and nothing is written into the script.
+    void signal_whileTheCloseQuestionIsUp_keepsTheTextAsACopy_data()
+    {
+        QTest::addColumn<int>("sig");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void signal_whileTheCloseQuestionIsUp_keepsTheTextAsACopy()
+    {
+        QFETCH(int, sig);
+        Ide ide;
+        const QString a = ide.write("a.pl", "1;\n");
+        ide.open(a);
+        Ide::type(0, "x");
+        TMF_Cod* w = nv::test::scriptWindow(0);
+        CaughtEnd end;
+        bool endedDuringTheQuestion = false;
+        ide.prompts().setMessageHook([&](const QString& text) {
+            if (text != "Save changes to a.pl?")
+                return;
+            QVERIFY(::raise(sig) == 0);
+            QTRY_COMPARE_WITH_TIMEOUT(end.signals_, QList<int>{sig}, nv::test::ProcessBound);
+            endedDuringTheQuestion = true;
+            QCOMPARE(nv::test::scriptWindow(0), w);   // not closed under the question
+            QVERIFY(!w->isClosed());
+            ide.prompts().pushMessageAnswer(nv::Prompts::Cancel);
+        });
+        QVERIFY(ide.click("TBXItem33"));
+        ide.prompts().setMessageHook({});
+        QVERIFY(endedDuringTheQuestion);
+        QVERIFY(nv::test::mainWindow()->shutdownDone());
+        const QList<nv::RecoveryCopy> copies = nv::readRecoveryCopies();
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies[0].path, a);
+        QCOMPARE(copies[0].text, QString("x1;\n"));
+        QCOMPARE(Ide::bytesOf(a), QByteArray("1;\n"));
+        QCOMPARE(ide.prompts().messageTexts(), QStringList{"Save changes to a.pl?"});
+    }
+
     // The copies kept at the session's end (the user may still cancel the logout): a close without
     // saving and a save each discard their script's copy; Cancel at the next start keeps it.
     void sessionEnd_copies_closeOrSaveDiscards_cancelKeeps()

@@ -244,6 +244,14 @@ private slots:
         QTest::newRow("typed at a full line's end") << int(nv::BoxLineBound) << int(Qt::Key_X) << 0 << false << true;
         QTest::newRow("Tab at a full line's end") << int(nv::BoxLineBound) << int(Qt::Key_Tab) << 0 << false << true;
         QTest::newRow("typed at a nearly full line's end") << int(nv::BoxLineBound) - 1 << int(Qt::Key_X) << 0 << false << false;
+        // Keys with Alt or Ctrl+Alt (AltGr) bring their character as a plain key does: the same bound.
+        QTest::newRow("Alt+key at a full line's end") << int(nv::BoxLineBound) << int(Qt::Key_X) << int(Qt::AltModifier) << false << true;
+        QTest::newRow("Ctrl+Alt+key at a full line's end") << int(nv::BoxLineBound) << int(Qt::Key_X)
+                                                           << int(Qt::ControlModifier | Qt::AltModifier) << false << true;
+        QTest::newRow("Alt+Shift+key at a full line's end") << int(nv::BoxLineBound) << int(Qt::Key_X)
+                                                            << int(Qt::AltModifier | Qt::ShiftModifier) << false << true;
+        QTest::newRow("Ctrl+Alt+key at a nearly full line's end") << int(nv::BoxLineBound) - 1 << int(Qt::Key_X)
+                                                                  << int(Qt::ControlModifier | Qt::AltModifier) << false << false;
     }
     void keysMakingALongLine()
     {

@@ -59,6 +59,11 @@ int ScriptedPrompts::unusedAnswers() const
                + fonts_.size() + colors_.size() + prints_.size() + dialogResults_.size());
 }
 
+void ScriptedPrompts::setMessageHook(std::function<void(const QString& text)> hook)
+{
+    messageHook_ = std::move(hook);
+}
+
 int ScriptedPrompts::message(const QString& text, Icon icon, int buttons, const QString& caption)
 {
     Shown s;
@@ -67,6 +72,11 @@ int ScriptedPrompts::message(const QString& text, Icon icon, int buttons, const 
     s.caption = caption;
     s.icon = icon;
     s.buttons = buttons;
+    if (messageHook_) {
+        // The hook may show boxes of its own (nested): this one is recorded after them.
+        const std::function<void(const QString&)> hook = messageHook_;
+        hook(text);
+    }
     s.scripted = !messageAnswers_.isEmpty();
     s.answer = s.scripted ? messageAnswers_.dequeue() : defaultAnswer(buttons);
     shown_.append(s);

@@ -50,6 +50,9 @@ public:
     // execDialog: the hook drives the dialog (it is visible while the hook runs) and returns the result.
     // Without a hook or queued result, execDialog answers QDialog::Rejected.
     void pushDialogResult(int result);
+    // Runs while a message box is "shown", before it is answered (the user acting meanwhile: closing a
+    // window, a signal arriving). The box's text is passed; a hook may push the answer itself.
+    void setMessageHook(std::function<void(const QString& text)> hook);
     void setDialogHook(std::function<int(QWidget* dialog)> hook);
 
     const QList<Shown>& shown() const { return shown_; }
@@ -90,6 +93,7 @@ private:
     QQueue<bool> prints_;
     QQueue<int> dialogResults_;
     std::function<int(QWidget*)> dialogHook_;
+    std::function<void(const QString&)> messageHook_;
     QList<Shown> shown_;
 };
 

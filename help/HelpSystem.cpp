@@ -1,5 +1,6 @@
 #include "help/HelpSystem.h"
 #include "help/HelpWindow.h"
+#include "help/LocalPages.h"
 #include "platform/DialogParts.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShortcutDispatcher.h"
@@ -274,7 +275,7 @@ QString topicFile(const QString& topicId)
     if (!plainId(topicId))
         return {};
     const QString file = folder() + QLatin1Char('/') + topicId + QLatin1String(".html");
-    return QFileInfo(file).isFile() ? file : QString();
+    return isLocalPageFile(file) ? file : QString();
 }
 
 QStringList topicIds()

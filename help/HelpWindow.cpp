@@ -1,4 +1,5 @@
 #include "help/HelpWindow.h"
+#include "help/LocalPages.h"
 #include "platform/ActivationRequest.h"
 #include "help/HelpSystem.h"
 #include "platform/CommandTable.h"
@@ -91,7 +92,7 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* parent) : QWidget(paren
     indexLayout->addWidget(index_);
     tabs_->addTab(indexPage, QStringLiteral("Index"));
 
-    browser_ = new QTextBrowser;
+    browser_ = new nv::LocalPageBrowser;
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
@@ -284,7 +285,7 @@ void THelpWindow::linkClicked(const QUrl& url)
     // A page of the help folder, by its name ("301.html", "411.html#paths").
     const QUrl resolved = browser_->source().resolved(url);
     const QFileInfo target(resolved.toLocalFile());
-    if (resolved.isLocalFile() && target.isFile()
+    if (resolved.isLocalFile() && nv::isLocalPageFile(resolved.toLocalFile())
         && QDir(target.absolutePath()).canonicalPath() == QDir(folder_).canonicalPath())
         browser_->setSource(resolved);
 }

@@ -289,10 +289,10 @@ QStringList topicIds()
 
 QString topicTitle(const QString& topicId)
 {
-    QFile file(topicFile(topicId));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readLocalPage(topicFile(topicId), &bytes))
         return topicId;
-    const QString text = QString::fromUtf8(file.read(4096));
+    const QString text = QString::fromUtf8(bytes.left(4096));
     static const QRegularExpression re(QStringLiteral("<title>([^<]*)</title>"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(text);
     const QString title = m.hasMatch() ? m.captured(1).trimmed() : QString();

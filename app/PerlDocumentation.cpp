@@ -1,5 +1,6 @@
 #include "app/PerlDocumentation.h"
 #include "app/MainWindow.h"
+#include "help/LocalPages.h"
 #include "process/ChildProcess.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
@@ -87,7 +88,7 @@ void makeWindow()
     top->addWidget(back);
     top->addWidget(forward);
     top->addStretch(1);
-    auto* browser = new QTextBrowser(w);
+    auto* browser = new LocalPageBrowser(w);
     browser->setObjectName(QStringLiteral("PerlDocBrowser"));
     browser->setOpenLinks(false);
     auto* layout = new QVBoxLayout(w);
@@ -118,11 +119,11 @@ QString pageFile(const QString& page, QString* error)
         return {};
     }
     const QString made = folder() + QLatin1Char('/') + page + QStringLiteral(".html");
-    if (QFileInfo(made).isFile())
+    if (isLocalPageFile(made))
         return made;
     const QString generator = sharedDataFolder() + QStringLiteral("perldoc/perldoc_page.pl");
     QString folderError;
-    if (!QFileInfo(generator).isFile()) {
+    if (!isLocalPageFile(generator)) {
         *error = QStringLiteral("The page generator \"%1\" is missing.").arg(generator);
         return {};
     }
@@ -145,7 +146,7 @@ QString pageFile(const QString& page, QString* error)
         *error = QStringLiteral("The page \"%1\" took too long to make.").arg(page);
         return {};
     }
-    if (renderer.exitCode() == 0 && QFileInfo(made).isFile())
+    if (renderer.exitCode() == 0 && isLocalPageFile(made))
         return made;
     switch (renderer.exitCode()) {
     case 1:

@@ -1,5 +1,6 @@
 #include "help/HelpSystem.h"
 #include "help/HelpWindow.h"
+#include "help/LocalPages.h"
 #include "platform/DialogParts.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShortcutDispatcher.h"
@@ -274,7 +275,7 @@ QString topicFile(const QString& topicId)
     if (!plainId(topicId))
         return {};
     const QString file = folder() + QLatin1Char('/') + topicId + QLatin1String(".html");
-    return QFileInfo(file).isFile() ? file : QString();
+    return isLocalPageFile(file) ? file : QString();
 }
 
 QStringList topicIds()
@@ -288,10 +289,10 @@ QStringList topicIds()
 
 QString topicTitle(const QString& topicId)
 {
-    QFile file(topicFile(topicId));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readLocalPage(topicFile(topicId), &bytes))
         return topicId;
-    const QString text = QString::fromUtf8(file.read(4096));
+    const QString text = QString::fromUtf8(bytes.left(4096));
     static const QRegularExpression re(QStringLiteral("<title>([^<]*)</title>"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(text);
     const QString title = m.hasMatch() ? m.captured(1).trimmed() : QString();

@@ -1,4 +1,5 @@
 #include "help/HelpWindow.h"
+#include "help/LocalPages.h"
 #include "platform/ActivationRequest.h"
 #include "help/HelpSystem.h"
 #include "platform/CommandTable.h"
@@ -31,8 +32,8 @@ constexpr int TopicRole = Qt::UserRole;
 
 QString pageHead(const QString& file)
 {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.read(4096)) : QString();
+    QByteArray bytes;
+    return nv::readLocalPage(file, &bytes) ? QString::fromUtf8(bytes.left(4096)) : QString();
 }
 
 QStringList keywordsOf(const QString& head)
@@ -91,15 +92,15 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* parent) : QWidget(paren
     indexLayout->addWidget(index_);
     tabs_->addTab(indexPage, QStringLiteral("Index"));
 
-    browser_ = new QTextBrowser;
+    browser_ = new nv::LocalPageBrowser;
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
     browser_->setSearchPaths({folder_});
     // The pages' look: help.css of the folder (the browser does not follow a page's own style link).
-    QFile css(folder_ + QLatin1String("/help.css"));
-    if (css.open(QIODevice::ReadOnly))
-        browser_->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
+    QByteArray css;
+    if (nv::readLocalPage(folder_ + QLatin1String("/help.css"), &css))
+        browser_->document()->setDefaultStyleSheet(QString::fromUtf8(css));
 
     auto* split = new QSplitter(this);
     split->addWidget(tabs_);
@@ -189,11 +190,11 @@ void THelpWindow::buildContents()
 {
     // contents.txt: a line without indentation is a book, an indented line a topic id of the book above;
     // '#' starts a comment line.
-    QFile file(folder_ + QLatin1String("/contents.txt"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray contents;
+    if (!nv::readLocalPage(folder_ + QLatin1String("/contents.txt"), &contents))
         return;
     QTreeWidgetItem* book = nullptr;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(contents).split(QLatin1Char('\n'));   // (a CR goes with trimmed())
     for (const QString& line : lines) {
         const QString text = line.trimmed();
         if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
@@ -284,7 +285,7 @@ void THelpWindow::linkClicked(const QUrl& url)
     // A page of the help folder, by its name ("301.html", "411.html#paths").
     const QUrl resolved = browser_->source().resolved(url);
     const QFileInfo target(resolved.toLocalFile());
-    if (resolved.isLocalFile() && target.isFile()
+    if (resolved.isLocalFile() && nv::isLocalPageFile(resolved.toLocalFile())
         && QDir(target.absolutePath()).canonicalPath() == QDir(folder_).canonicalPath())
         browser_->setSource(resolved);
 }

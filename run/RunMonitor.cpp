@@ -10,6 +10,7 @@
 #include "platform/CommandTable.h"
 #include "platform/OwnFiles.h"
 #include "platform/TempFolder.h"
+#include "run/OutputPaneView.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
 #include "run/ScriptProcess.h"
@@ -69,90 +70,6 @@ constexpr qint64 EndChunkBytes = ChunkBytes;
 // A tick this soon after a start (the start's own turn of the event loop, which made and showed the
 // window's output page) serves no slot that writes faster than it is shown: that waits for the next tick.
 constexpr qint64 AfterStartMs = 20;
-
-// An edit of the pane's text before `end` that leaves what follows it as it was: what the highlighter
-// had styled after the edit stays styled. (The pane otherwise styles again from the edit on, to the end
-// of what it shows: a trim at the start of a full pane cost a pass of the highlighter over all of it.)
-class KeepStyled {
-public:
-    KeepStyled(QsciScintilla* pane, long end)
-        : pane_(pane), end_(end)
-    {
-        styled_ = pane_->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
-        length_ = pane_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    }
-    ~KeepStyled()
-    {
-        if (styled_ <= end_)
-            return;   // the edit reached into what was not styled yet: nothing to keep
-        const long shift = pane_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) - length_;
-        pane_->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(styled_ + shift), 0xffL);
-    }
-    KeepStyled(const KeepStyled&) = delete;
-    KeepStyled& operator=(const KeepStyled&) = delete;
-
-private:
-    QsciScintilla* pane_;
-    long end_, styled_ = 0, length_ = 0;
-};
-
-// The output pane as the view of a tail, edited in place with undo collection off.
-class PaneTailView final : public TailView {
-public:
-    explicit PaneTailView(QsciScintilla* pane) : pane_(pane) {}
-
-    void clear() override { pane_->SendScintilla(QsciScintillaBase::SCI_CLEARALL); }
-    void removeLines(int from, int count, int viewLines) override
-    {
-        if (count <= 0)
-            return;
-        long begin, end;
-        if (from + count < viewLines) {
-            begin = position(from);
-            end = position(from + count);
-        } else if (from > 0) {
-            begin = pane_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, from - 1);
-            end = length();
-        } else {
-            clear();
-            return;
-        }
-        KeepStyled keep(pane_, end);
-        pane_->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, begin, end - begin);
-    }
-    void insertFirst(const QString& line, int viewLines) override
-    {
-        KeepStyled keep(pane_, 0);
-        replaceRange(0, 0, encode(viewLines > 0 ? line + QLatin1Char('\n') : line));
-    }
-    void replaceFirst(const QString& line) override
-    {
-        const long end = pane_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0L);
-        KeepStyled keep(pane_, end);
-        replaceRange(0, end, encode(line));
-    }
-    void append(const QStringList& lines, int viewLines) override
-    {
-        QString text = lines.join(QLatin1Char('\n'));
-        if (viewLines > 0)
-            text.prepend(QLatin1Char('\n'));
-        const QByteArray bytes = encode(text);
-        pane_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
-    }
-
-private:
-    long position(int line) { return pane_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line); }
-    // By length, so a NUL byte of the text is inserted too.
-    void replaceRange(long begin, long end, const QByteArray& bytes)
-    {
-        pane_->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(begin), end);
-        pane_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
-    }
-    long length() { return pane_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH); }
-    QByteArray encode(const QString& text) { return pane_->isUtf8() ? text.toUtf8() : text.toLatin1(); }
-
-    QsciScintilla* pane_;
-};
 
 // A view that changes nothing (the window is closed; the tail is still followed).
 class NoTailView final : public TailView {

@@ -8,10 +8,10 @@
 #include "forms/ScriptWindowCommands.h"
 #include "platform/CommandTable.h"
 #include "editor/PlainAccessible.h"
+#include "editor/HtmlLexer.h"
 #include "editor/LongLines.h"
 #include "editor/ScriptEditor.h"
 
-#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QCheckBox>
@@ -114,30 +114,14 @@ QsciScintilla* textPane(const char* name, QWidget* parent, bool readOnly)
     return e;
 }
 
-// The HTML highlighters of the form source and the output: entities olive, comments gray, identifiers
-// and symbols navy, tag keys teal, attribute values blue, no bold or italic.
-QsciLexerHTML* htmlHighlighter(const char* name, QObject* parent)
+// The HTML highlighters of the form source and the output (their colours are the highlighter's own),
+// in the panes' font.
+nv::HtmlLexer* htmlHighlighter(const char* name, QObject* parent)
 {
-    auto* lexer = new QsciLexerHTML(parent);
+    auto* lexer = new nv::HtmlLexer(parent);
     lexer->setObjectName(QString::fromLatin1(name));
     lexer->setDefaultFont(paneFont());
     lexer->setFont(paneFont());
-    const QColor olive(0x80, 0x80, 0x00), gray(0x80, 0x80, 0x80), navy(0x00, 0x00, 0x80), teal(0x00, 0x80, 0x80),
-        blue(0x00, 0x00, 0xFF);
-    lexer->setColor(Qt::black, QsciLexerHTML::Default);
-    lexer->setColor(teal, QsciLexerHTML::Tag);
-    lexer->setColor(teal, QsciLexerHTML::UnknownTag);
-    lexer->setColor(navy, QsciLexerHTML::Attribute);
-    lexer->setColor(navy, QsciLexerHTML::UnknownAttribute);
-    lexer->setColor(blue, QsciLexerHTML::HTMLDoubleQuotedString);
-    lexer->setColor(blue, QsciLexerHTML::HTMLSingleQuotedString);
-    lexer->setColor(blue, QsciLexerHTML::HTMLValue);
-    lexer->setColor(blue, QsciLexerHTML::HTMLNumber);
-    lexer->setColor(navy, QsciLexerHTML::OtherInTag);
-    lexer->setColor(gray, QsciLexerHTML::HTMLComment);
-    lexer->setColor(olive, QsciLexerHTML::Entity);
-    lexer->setColor(teal, QsciLexerHTML::XMLTagEnd);
-    lexer->setColor(navy, QsciLexerHTML::Script);
     return lexer;
 }
 

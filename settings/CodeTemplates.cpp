@@ -72,7 +72,7 @@ LoadResult<CodeTemplateList> loadCodeTemplates(const QString& path)
     if (!ok) what = lineError(file.value.line, QStringLiteral("expected \"object CodeTemplates\""));
     if (ok && !file.value.properties.isEmpty()) {
         what = lineError(file.value.properties.first().line,
-                         QStringLiteral("unknown property \"%1\"").arg(file.value.properties.first().name));
+                         QStringLiteral("unknown property %1").arg(ObjectText::quoted(file.value.properties.first().name)));
         ok = false;
     }
     for (int i = 0; ok && i < file.value.children.size(); ++i) {
@@ -92,7 +92,7 @@ LoadResult<CodeTemplateList> loadCodeTemplates(const QString& path)
                 ok = toText(p, &text, &what);
                 t.code << text;
             } else {
-                what = lineError(p.line, QStringLiteral("unknown property \"%1\"").arg(p.name));
+                what = lineError(p.line, QStringLiteral("unknown property %1").arg(ObjectText::quoted(p.name)));
                 ok = false;
             }
             if (!ok) break;

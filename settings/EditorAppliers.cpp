@@ -162,12 +162,14 @@ void applyEditorFontToPane(const ScriptEditor* editor, QWidget* pane)
         applyPaneFont(pane, state->font.family(), state->font.pointSize());
 }
 
-LoadStatus loadSyntaxSchemeFile(const EditorTargets& t, const QString& programFolder, QString* error)
+LoadStatus loadSyntaxSchemeFile(const EditorTargets& t, const QString& programFolder, QString* error, bool* newFailure)
 {
     const QString path = SyntaxFiles::path(programFolder, SyntaxFiles::Scheme);
     static StampedFileCache<SyntaxScheme> schemes(&loadScheme);
     const LoadResult<SyntaxScheme> r = schemes.load(path);
-    if (r.status == LoadStatus::Damaged)
+    const bool fresh = !r.ok() && schemes.newFailure(path);
+    if (newFailure) *newFailure = fresh;
+    if (r.status == LoadStatus::Damaged && fresh)
         prompts().message(QStringLiteral("Error reading the syntax scheme:\r\n") + r.error, Prompts::Icon::Error,
                           Prompts::Ok);
     if (error) *error = r.error;
@@ -176,10 +178,12 @@ LoadStatus loadSyntaxSchemeFile(const EditorTargets& t, const QString& programFo
     return LoadStatus::Ok;
 }
 
-LoadStatus loadTextStylesFile(const EditorTargets& t, const QString& programFolder, QString* error)
+LoadStatus loadTextStylesFile(const EditorTargets& t, const QString& programFolder, QString* error, bool* newFailure)
 {
     static StampedFileCache<TextStyleList> styles(&loadTextStyles);
-    LoadResult<TextStyleList> r = styles.load(SyntaxFiles::path(programFolder, SyntaxFiles::TextStyles));
+    const QString path = SyntaxFiles::path(programFolder, SyntaxFiles::TextStyles);
+    LoadResult<TextStyleList> r = styles.load(path);
+    if (newFailure) *newFailure = !r.ok() && styles.newFailure(path);
     if (error) *error = r.error;
     if (!r.ok()) return r.status;
     if (!t.editor) return LoadStatus::Ok;
@@ -189,10 +193,12 @@ LoadStatus loadTextStylesFile(const EditorTargets& t, const QString& programFold
     return LoadStatus::Ok;
 }
 
-LoadStatus loadCodeTemplatesFile(const EditorTargets& t, const QString& programFolder, QString* error)
+LoadStatus loadCodeTemplatesFile(const EditorTargets& t, const QString& programFolder, QString* error, bool* newFailure)
 {
     static StampedFileCache<CodeTemplateList> templates(&loadCodeTemplates);
-    LoadResult<CodeTemplateList> r = templates.load(SyntaxFiles::path(programFolder, SyntaxFiles::CodeTemplates));
+    const QString path = SyntaxFiles::path(programFolder, SyntaxFiles::CodeTemplates);
+    LoadResult<CodeTemplateList> r = templates.load(path);
+    if (newFailure) *newFailure = !r.ok() && templates.newFailure(path);
     if (error) *error = r.error;
     if (!r.ok()) return r.status;
     if (t.editor) EditorLookState::of(t.editor)->templates = r.value;
@@ -256,11 +262,11 @@ int schemeErrorCode(int slot) { return 1017 + slot; }
 int textStylesErrorCode(int slot) { return 1027 + slot; }
 int codeTemplatesErrorCode(int slot) { return 1037 + slot; }
 
-// A syntax file that did not load: its number with the reason. A damaged scheme has said so in its own
-// clear message already: no second box.
-static void reportSyntaxFile(LoadStatus status, const QString& error, int number, bool damagedShown)
+// A syntax file that did not load: its number with the reason, once while the file stays as it is. A
+// damaged scheme has said so in its own clear message already: no second box.
+static void reportSyntaxFile(LoadStatus status, const QString& error, int number, bool damagedShown, bool newFailure)
 {
-    if (status == LoadStatus::Ok || (damagedShown && status == LoadStatus::Damaged))
+    if (status == LoadStatus::Ok || !newFailure || (damagedShown && status == LoadStatus::Damaged))
         return;
     if (error.isEmpty())
         ShowErrorCode(number);
@@ -273,12 +279,13 @@ void applyAllEditorSettings(const EditorTargets& t, int slot, const IdeSettings&
     if (!t.editor) return;
     applyEditorFonts(t, s);
     QString error;
-    LoadStatus status = loadSyntaxSchemeFile(t, s.ProgramFolder, &error);
-    reportSyntaxFile(status, error, schemeErrorCode(slot), true);
-    status = loadTextStylesFile(t, s.ProgramFolder, &error);
-    reportSyntaxFile(status, error, textStylesErrorCode(slot), false);
-    status = loadCodeTemplatesFile(t, s.ProgramFolder, &error);
-    reportSyntaxFile(status, error, codeTemplatesErrorCode(slot), false);
+    bool fresh = false;
+    LoadStatus status = loadSyntaxSchemeFile(t, s.ProgramFolder, &error, &fresh);
+    reportSyntaxFile(status, error, schemeErrorCode(slot), true, fresh);
+    status = loadTextStylesFile(t, s.ProgramFolder, &error, &fresh);
+    reportSyntaxFile(status, error, textStylesErrorCode(slot), false, fresh);
+    status = loadCodeTemplatesFile(t, s.ProgramFolder, &error, &fresh);
+    reportSyntaxFile(status, error, codeTemplatesErrorCode(slot), false, fresh);
     applyEditorColor(t, s);
     applyEditorMetrics(t, s);
     applyEditorOptions(t, s);
@@ -300,8 +307,11 @@ void LoadSyntaxScheme(int slot)
     const EditorTargets t = slotTargets(slot);
     const IdeSettings* s = mainSettings();
     QString error;
-    if (s && t.editor)
-        reportSyntaxFile(loadSyntaxSchemeFile(t, s->ProgramFolder, &error), error, schemeErrorCode(slot), true);
+    bool fresh = false;
+    if (s && t.editor) {
+        const LoadStatus status = loadSyntaxSchemeFile(t, s->ProgramFolder, &error, &fresh);
+        reportSyntaxFile(status, error, schemeErrorCode(slot), true, fresh);
+    }
 }
 
 void LoadTextStyles(int slot)
@@ -309,8 +319,11 @@ void LoadTextStyles(int slot)
     const EditorTargets t = slotTargets(slot);
     const IdeSettings* s = mainSettings();
     QString error;
-    if (s && t.editor)
-        reportSyntaxFile(loadTextStylesFile(t, s->ProgramFolder, &error), error, textStylesErrorCode(slot), false);
+    bool fresh = false;
+    if (s && t.editor) {
+        const LoadStatus status = loadTextStylesFile(t, s->ProgramFolder, &error, &fresh);
+        reportSyntaxFile(status, error, textStylesErrorCode(slot), false, fresh);
+    }
 }
 
 void LoadCodeTemplates(int slot)
@@ -318,8 +331,11 @@ void LoadCodeTemplates(int slot)
     const EditorTargets t = slotTargets(slot);
     const IdeSettings* s = mainSettings();
     QString error;
-    if (s && t.editor)
-        reportSyntaxFile(loadCodeTemplatesFile(t, s->ProgramFolder, &error), error, codeTemplatesErrorCode(slot), false);
+    bool fresh = false;
+    if (s && t.editor) {
+        const LoadStatus status = loadCodeTemplatesFile(t, s->ProgramFolder, &error, &fresh);
+        reportSyntaxFile(status, error, codeTemplatesErrorCode(slot), false, fresh);
+    }
 }
 
 void ApplyEditorColor(int slot)

@@ -66,12 +66,18 @@ void applyEditorFontToPane(const ScriptEditor* editor, QWidget* pane);
 // Reads "<programFolder>/Syntax/perl.sch" into the highlighter. A file that opens but is no scheme
 // first shows the highlighter's own error box naming the file. On failure the highlighter keeps its
 // scheme. Reports no error number (the slot routines do).
-LoadStatus loadSyntaxSchemeFile(const EditorTargets& targets, const QString& programFolder, QString* error = nullptr);
+// A file fails the same way at every window until it changes: `newFailure` tells whether this failure
+// is the first of the file as it is now (the scheme's own box comes only then; so do the slot
+// routines' error numbers), so a damaged file is reported once, not at every new window.
+LoadStatus loadSyntaxSchemeFile(const EditorTargets& targets, const QString& programFolder, QString* error = nullptr,
+                                bool* newFailure = nullptr);
 // Reads "perl.rgb" into the editor's text styles and gives the editor the colours they carry
 // (selection, search match, break point, error line, current line). On failure nothing changes.
-LoadStatus loadTextStylesFile(const EditorTargets& targets, const QString& programFolder, QString* error = nullptr);
+LoadStatus loadTextStylesFile(const EditorTargets& targets, const QString& programFolder, QString* error = nullptr,
+                              bool* newFailure = nullptr);
 // Reads "perl.ctm" into the editor's code templates. On failure nothing changes.
-LoadStatus loadCodeTemplatesFile(const EditorTargets& targets, const QString& programFolder, QString* error = nullptr);
+LoadStatus loadCodeTemplatesFile(const EditorTargets& targets, const QString& programFolder, QString* error = nullptr,
+                                 bool* newFailure = nullptr);
 // EdColor (a colour name, "$00BBGGRR" or a number; anything else is the window colour) to the
 // editor and the highlighter's default background; the text styles follow.
 void applyEditorColor(const EditorTargets& targets, const IdeSettings& settings);

@@ -49,13 +49,13 @@ bool readQuoted(const QString& s, int& i, QString* out, QString* what)
                 bool ok = hex(s[i + 2]) && hex(s[i + 3]);
                 const int code = ok ? s.mid(i + 2, 2).toInt(&ok, 16) : 0;
                 if (!ok) {
-                    *what = QStringLiteral("bad escape \"\\x%1\"").arg(s.mid(i + 2, 2));
+                    *what = QStringLiteral("bad escape %1").arg(quoted(QStringLiteral("\\x") + s.mid(i + 2, 2)));
                     return false;
                 }
                 v += QChar(code);
                 i += 4;
             } else {
-                *what = QStringLiteral("unknown escape \"\\%1\"").arg(e);
+                *what = QStringLiteral("unknown escape %1").arg(quoted(QStringLiteral("\\") + e));
                 return false;
             }
             continue;
@@ -66,6 +66,28 @@ bool readQuoted(const QString& s, int& i, QString* out, QString* what)
     *what = QStringLiteral("closing quote missing");
     return false;
 }
+
+} // namespace
+
+QString quoted(const QString& text)
+{
+    QString out = QStringLiteral("\"");
+    int shown = 0;
+    for (const QChar c : text) {
+        if (shown++ == MaxQuoted) {
+            out += QStringLiteral("...");
+            break;
+        }
+        if (c.unicode() < 0x20 || c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+namespace {
 
 QString quote(const QString& v)
 {
@@ -149,7 +171,7 @@ bool parse(const QByteArray& bytes, Object* root, QString* error)
         p.line = lineNo;
         p.name = line.left(eq).trimmed();
         if (p.name.isEmpty() || !std::all_of(p.name.begin(), p.name.end(), isNameChar)) {
-            *error = lineError(lineNo, QStringLiteral("bad property name \"%1\"").arg(p.name));
+            *error = lineError(lineNo, QStringLiteral("bad property name %1").arg(quoted(p.name)));
             return false;
         }
         if (stack.isEmpty()) {
@@ -171,7 +193,7 @@ bool parse(const QByteArray& bytes, Object* root, QString* error)
             p.quoted = true;
         } else {
             if (rest.isEmpty() || rest.contains(QLatin1Char(' ')) || rest.contains(QLatin1Char('"'))) {
-                *error = lineError(lineNo, QStringLiteral("bad value \"%1\"").arg(rest));
+                *error = lineError(lineNo, QStringLiteral("bad value %1").arg(quoted(rest)));
                 return false;
             }
             p.value = rest;
@@ -462,7 +484,7 @@ bool readAttr(const Object& o, AttrItem& a, QString* error)
         QString text;
         if (!toText(p, &text, error)) return false;
         if (!FontStyle::fromText(text, &a.fontStyle)) {
-            *error = QStringLiteral("line %1: unknown font style \"%2\"").arg(p.line).arg(text);
+            *error = QStringLiteral("line %1: unknown font style %2").arg(p.line).arg(quoted(text));
             return false;
         }
     }

@@ -50,6 +50,11 @@ inline constexpr int MaxNesting = 64;
 bool parse(const QByteArray& text, Object* root, QString* error);
 QByteArray write(const Object& root, const QString& headerComment);
 
+// Text of a file as an error message quotes it: in double quotes, its control characters (what a
+// binary file decodes to) written as "\xHH" escapes, and cut after MaxQuoted characters with "...".
+inline constexpr int MaxQuoted = 60;
+QString quoted(const QString& text);
+
 // Typed reads of a property, with "line N: ..." errors.
 bool toInt(const Property& p, int* value, QString* error);
 bool toBool(const Property& p, bool* value, QString* error);

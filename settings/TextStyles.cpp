@@ -142,17 +142,17 @@ static bool readStyle(const Object& o, TextStyle& s, QString* error)
         else if (p.name == QLatin1String("FontStyle")) {
             ok = toText(p, &text, error);
             if (ok && !FontStyle::fromText(text, &s.fontStyle)) {
-                *error = lineError(p.line, QStringLiteral("unknown font style \"%1\"").arg(text));
+                *error = lineError(p.line, QStringLiteral("unknown font style %1").arg(ObjectText::quoted(text)));
                 ok = false;
             }
         } else if (p.name == QLatin1String("UpdateMemoColors")) {
             ok = toText(p, &text, error);
             if (ok && !memoColorsFromName(text, &s.updateMemoColors)) {
-                *error = lineError(p.line, QStringLiteral("unknown UpdateMemoColors \"%1\"").arg(text));
+                *error = lineError(p.line, QStringLiteral("unknown UpdateMemoColors %1").arg(ObjectText::quoted(text)));
                 ok = false;
             }
         } else {
-            *error = lineError(p.line, QStringLiteral("unknown property \"%1\"").arg(p.name));
+            *error = lineError(p.line, QStringLiteral("unknown property %1").arg(ObjectText::quoted(p.name)));
             ok = false;
         }
         if (!ok) return false;
@@ -173,14 +173,14 @@ LoadResult<TextStyleList> loadTextStyles(const QString& path)
         what = lineError(file.value.line, QStringLiteral("expected \"object TextStyles\""));
         ok = false;
     } else if (!file.value.properties.isEmpty()) {
-        what = lineError(file.value.properties.first().line, QStringLiteral("unknown property \"%1\"")
-                                                                  .arg(file.value.properties.first().name));
+        what = lineError(file.value.properties.first().line, QStringLiteral("unknown property %1")
+                                                                  .arg(ObjectText::quoted(file.value.properties.first().name)));
         ok = false;
     }
     for (int i = 0; ok && i < file.value.children.size(); ++i) {
         const Object& o = file.value.children[i];
         if (o.type != QLatin1String("Style")) {
-            what = lineError(o.line, QStringLiteral("unknown object \"%1\"").arg(o.type));
+            what = lineError(o.line, QStringLiteral("unknown object %1").arg(ObjectText::quoted(o.type)));
             ok = false;
             break;
         }

@@ -2,6 +2,8 @@
 // buttons.
 #include "sidepanel/PerlFunctions.h"
 
+#include "help/LocalPages.h"
+
 #include "app/WorkbenchParts.h"
 #include "forms/SidePanelItems.h"
 #include "process/ChildProcess.h"
@@ -175,7 +177,7 @@ PerlFunctionPage::PerlFunctionPage(TMF_Sub& panel) : QObject(&panel), panel_(pan
     list_->clearSelection();
     list_->scrollToTop();
 
-    browser_ = new QTextBrowser(pane);
+    browser_ = new LocalPageBrowser(pane);
     browser_->setObjectName(QStringLiteral("CppWebBrowser1"));
     browser_->setOpenExternalLinks(false);
     browser_->setOpenLinks(false);
@@ -223,7 +225,7 @@ PerlFunctionPage::PerlFunctionPage(TMF_Sub& panel) : QObject(&panel), panel_(pan
             }
         }
         const QUrl target = browser_->source().resolved(url);
-        if (target.isLocalFile() && QFileInfo(target.toLocalFile()).isFile())
+        if (target.isLocalFile() && isLocalPageFile(target.toLocalFile()))
             browser_->setSource(target);
     });
 
@@ -320,15 +322,15 @@ QString PerlFunctionPage::pageFile(const QString& page)
     if (!IsPerlFunctionPage(page))
         return {};
     const QString shipped = sharedDataFolder() + QStringLiteral("perlfunc/") + page + QStringLiteral(".htm");
-    if (QFileInfo(shipped).isFile())
+    if (isLocalPageFile(shipped))
         return shipped;
 
     const QString folder = tempFolder() + QStringLiteral("perlfunc");
     const QString made = folder + QLatin1Char('/') + page + QStringLiteral(".htm");
-    if (QFileInfo(made).isFile())
+    if (isLocalPageFile(made))
         return made;
     const QString generator = sharedDataFolder() + QStringLiteral("perlfunc/perlfunc_page.pl");
-    if (!QFileInfo(generator).isFile() || !ensureTempFolder() || !ensurePrivateFolder(folder))
+    if (!isLocalPageFile(generator) || !ensureTempFolder() || !ensurePrivateFolder(folder))
         return {};
 
     ChildProcess renderer;
@@ -342,7 +344,7 @@ QString PerlFunctionPage::pageFile(const QString& page)
         renderer.terminate();
         return {};
     }
-    return renderer.exitCode() == 0 && QFileInfo(made).isFile() ? made : QString();
+    return renderer.exitCode() == 0 && isLocalPageFile(made) ? made : QString();
 }
 
 bool PerlFunctionPage::ShowPerlFuncPage(const QString& name)

@@ -8,7 +8,7 @@
 #include "editor/PerlLexer.h"
 #include "editor/ScriptEditor.h"
 
-#include <Qsci/qscilexerhtml.h>
+#include "editor/HtmlLexer.h"
 #include <Qsci/qsciscintilla.h>
 
 #include <memory>
@@ -72,7 +72,7 @@ std::unique_ptr<QsciScintilla> makePane(const QString& kind)
     auto pane = std::make_unique<QsciScintilla>();
     pane->setUtf8(true);
     if (kind == "html")
-        pane->setLexer(new QsciLexerHTML(pane.get()));
+        pane->setLexer(new nv::HtmlLexer(pane.get()));   // the output and form source panes' highlighter
     nv::guardLongLines(pane.get());
     return pane;
 }
@@ -174,7 +174,7 @@ private slots:
         QsciScintilla pane;
         pane.setUtf8(true);
         nv::guardLongLines(&pane);
-        auto* html = new QsciLexerHTML(&pane);
+        auto* html = new nv::HtmlLexer(&pane);
         pane.setLexer(html);
         pane.resize(600, 300);
         pane.setText(QString::fromUtf8(threeLines(false)));

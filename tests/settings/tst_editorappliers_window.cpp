@@ -119,6 +119,51 @@ private slots:
         QCOMPARE(nv::editorTextStyles(w->editor()).size(), 25);
     }
 
+    // Damaged Syntax files (one of them binary) are reported at the first window only: later windows
+    // open without a box until a file changes. The binary bytes are shown as escapes, not as themselves.
+    void damagedFiles_reportedOnce_untilChanged()
+    {
+        Program p("object Scheme\n  Name = \"Perl\"\n  object Block\n    UseKeywords = maybe\n  end\nend\n");
+        auto write = [&](const QString& name, const QByteArray& bytes) {
+            QFile f(p.exe + "/Syntax/" + name);
+            f.remove();
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(bytes), bytes.size());
+        };
+        static const char raw[] = "object TextStyles\n\x01\x02\x00\x1b[2J\x7f\x81 = \x00\x01\n\x00\xff\xfe\n";
+        const QByteArray binary(raw, sizeof raw - 1);
+        write("perl.rgb", binary);
+        write("perl.ctm", "object CodeTemplates\n  object Template\n    Bad = \"\\q\"\n  end\nend\n");
+        p.fakes.prompts->clearShown();
+        p.clickNew();
+        QVERIFY(nv::test::scriptWindow(0));
+        const QStringList first = p.fakes.prompts->messageTexts();
+        QCOMPARE(first.size(), 3);   // the scheme's message, the text styles' and the templates' numbers
+        QVERIFY2(first.join('|').contains("perl.rgb"), qPrintable(first.join('|')));
+        QVERIFY2(first.join('|').contains("perl.ctm"), qPrintable(first.join('|')));
+        for (const QString& text : first)
+            for (const QChar c : text)
+                QVERIFY2(c.unicode() >= 0x20 || c == '\r' || c == '\n', qPrintable(QString::number(c.unicode())));
+        QVERIFY2(first.join('|').contains("\\x01\\x02\\x00\\x1b[2J"), qPrintable(first.join('|')));
+
+        p.fakes.prompts->clearShown();
+        p.clickNew();
+        p.clickNew();
+        QVERIFY(nv::test::scriptWindow(2));
+        QVERIFY2(p.fakes.prompts->messages().isEmpty(), qPrintable(p.fakes.prompts->messageTexts().join('|')));
+        nv::LoadSyntaxScheme(1);
+        nv::LoadTextStyles(1);
+        nv::LoadCodeTemplates(1);
+        QVERIFY2(p.fakes.prompts->messages().isEmpty(), qPrintable(p.fakes.prompts->messageTexts().join('|')));
+
+        // A file written again (still damaged) is reported again, once.
+        write("perl.rgb", binary + "more\n");
+        p.clickNew();
+        p.clickNew();
+        QCOMPARE(p.fakes.prompts->messages().size(), 1);
+        QVERIFY(p.fakes.prompts->messageTexts().constFirst().contains("perl.rgb"));
+    }
+
 #ifdef NORVANE_SCREENSHOT_TOOL
     void screenshot_realScriptWindow()
     {

@@ -19,6 +19,8 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QThread>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 
 using filetest::Ide;
 
@@ -213,6 +215,61 @@ private slots:
         QVERIFY(cache.isFile());
         QCOMPARE(cache.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
+    }
+
+    // A link standing at a page's name in the program's page folder is the user's own only where no one
+    // else can write that folder: there it is followed; in a folder others can write it is not shown as
+    // the page (the page is made from the real documentation instead).
+    void linkAtAPagesName_followedOnlyInTheUsersOwnFolder_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("the user's own folder") << 0700 << true;
+        QTest::newRow("a world-writable sticky folder") << 01777 << false;
+    }
+    void linkAtAPagesName_followedOnlyInTheUsersOwnFolder()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(bool, followed);
+        Fixture f;
+        const QString folder = f.exe + "/perlfunc";
+        const QString target = f.root.path() + "/secret.htm";
+        {
+            QFile secret(target);
+            QVERIFY(secret.open(QIODevice::WriteOnly));
+            QCOMPARE(secret.write("<p>SECRET TEXT</p>"), 18);
+        }
+        QVERIFY(QFile::link(target, folder + "/print.htm"));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)) == 0);
+        f.type("print");
+        QTest::keyClick(f.edit(), Qt::Key_Return);
+        QCOMPARE(f.browser()->toPlainText().contains("SECRET TEXT"), followed);
+        if (!followed) {
+            QCOMPARE(f.shownPage(), QString("print.htm"));
+            QVERIFY(f.browser()->toPlainText().contains("Prints a string or a list of strings"));
+            QCOMPARE(QFileInfo(f.browser()->source().toLocalFile()).path() + "/", nv::tempFolder() + "perlfunc/");
+        }
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+    }
+
+    // The browser reads a page it is sent to by the same rule: a link planted after the page was
+    // looked up is shown as nothing.
+    void browserRefusesALinkInAFolderOthersCanWrite()
+    {
+        Fixture f;
+        QTemporaryDir shared;
+        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+        const QString target = f.root.path() + "/secret2.htm";
+        {
+            QFile secret(target);
+            QVERIFY(secret.open(QIODevice::WriteOnly));
+            QCOMPARE(secret.write("<p>SECRET TEXT</p>"), 18);
+        }
+        QVERIFY(QFile::link(target, shared.path() + "/page.htm"));
+        f.browser()->setSource(QUrl::fromLocalFile(shared.path() + "/page.htm"));
+        QVERIFY(!f.browser()->toPlainText().contains("SECRET TEXT"));
+        f.browser()->setSource(QUrl::fromLocalFile(target));
+        QVERIFY(f.browser()->toPlainText().contains("SECRET TEXT"));
     }
 
     // The quote-like operators' pages carry their section of perlop, not only a pointer to it.

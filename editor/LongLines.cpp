@@ -218,6 +218,8 @@ protected:
             markShownLines();
             break;
         case QEvent::KeyPress:
+            if (watched == pane_ && stepInUnseen(static_cast<QKeyEvent*>(event)))
+                return true;
             if (watched == pane_)
                 openForKey(static_cast<QKeyEvent*>(event));
             break;
@@ -268,6 +270,40 @@ private:
                            : wordEndAfter(caret) + 4;
             openUnseen(pane_, from, to, openedFirst_, openedLast_);
         });
+    }
+
+    // Left and Right (with Shift too) step by one character into, inside and out of the unseen part of
+    // a line, as in a line shown whole; Scintilla's own caret keys would jump over all of it.
+    bool stepInUnseen(const QKeyEvent* key)
+    {
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool left = key->key() == Qt::Key_Left;
+        if ((!left && key->key() != Qt::Key_Right) || (mods & ~Qt::ShiftModifier))
+            return false;
+        if (pane_->SendScintilla(SB::SCI_SELECTIONISRECTANGLE) || pane_->SendScintilla(SB::SCI_GETSELECTIONS) > 1)
+            return false;
+        const long caret = pane_->SendScintilla(SB::SCI_GETCURRENTPOS);
+        const long line = pane_->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+        if (!mayBeLong(pane_, line))
+            return false;
+        const Rest rest = restOfLine(pane_, line);
+        // A caret beyond the line's end (virtual space) comes back as Scintilla moves it.
+        if (rest.to <= rest.from || caret < rest.from || caret > rest.to
+            || pane_->SendScintilla(SB::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL) > 0)
+            return false;
+        const bool shift = mods & Qt::ShiftModifier;
+        if (!shift && !pane_->SendScintilla(SB::SCI_GETSELECTIONEMPTY))
+            return false;   // the selection collapses to its side, as Scintilla does it
+        const long to = left ? pane_->SendScintilla(SB::SCI_POSITIONBEFORE, static_cast<unsigned long>(caret))
+                             : pane_->SendScintilla(SB::SCI_POSITIONAFTER, static_cast<unsigned long>(caret));
+        // Only steps that end inside the unseen part or leave it from inside; the rest is Scintilla's.
+        if (!(to > rest.from && to < rest.to) && !(caret > rest.from && caret < rest.to))
+            return false;
+        const long anchor = shift ? pane_->SendScintilla(SB::SCI_GETANCHOR) : to;
+        pane_->SendScintilla(SB::SCI_SETSELECTION, static_cast<unsigned long>(to), anchor);
+        pane_->SendScintilla(SB::SCI_CHOOSECARETX);
+        pane_->SendScintilla(SB::SCI_SCROLLCARET);
+        return true;
     }
 
     // Where Ctrl+Backspace deletes back to: over blanks, then over characters of one kind.

@@ -213,9 +213,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::Paint:
+        case QEvent::Paint:   // (a move of the caret alone need not report itself before)
             markOpenedAgain();
             markShownLines();
+            noteCaret();
             break;
         case QEvent::KeyPress:
             if (watched == pane_ && stepInUnseen(static_cast<QKeyEvent*>(event)))

@@ -361,13 +361,49 @@ private:
                 setNote(pane_, notedLine_, CutLineNote);
             notedLine_ = -1;
         }
-        if (!inside)
+        if (!inside) {
+            showTip({});
             return;
+        }
         const long lineStart = pane_->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         const long selFrom = std::max(lineStart, std::min(caret, anchor));
         const long selTo = std::min(rest.to, std::max(caret, anchor));
-        setNote(pane_, line, QByteArray(CutLineNote) + '\n' + caretNote(pane_, lineStart, rest.to, selFrom, selTo));
+        const QByteArray here = caretNote(pane_, lineStart, rest.to, selFrom, selTo);
+        setNote(pane_, line, QByteArray(CutLineNote) + '\n' + here);
         notedLine_ = line;
+        showTip(here);
+    }
+
+    // The same text beside the caret (the note under the line is out of sight while the view is
+    // scrolled to the end of the shown part, where the caret of the unseen part stands); "" hides it.
+    // Shown from the event loop: this runs inside a paint too.
+    void showTip(const QByteArray& text)
+    {
+        if (text == tip_ && (text.isEmpty() || pane_->SendScintilla(SB::SCI_CALLTIPACTIVE)))
+            return;
+        const bool queued = tipPending_;
+        tip_ = text;
+        tipPending_ = true;
+        if (queued)
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            tipPending_ = false;
+            if (tip_.isEmpty()) {
+                pane_->SendScintilla(SB::SCI_CALLTIPCANCEL);
+                return;
+            }
+            // Under the caret's line near the left of the view: the caret itself stands at the view's
+            // right edge, where a tip would be cut off.
+            const long caret = pane_->SendScintilla(SB::SCI_GETCURRENTPOS);
+            const long y = pane_->SendScintilla(SB::SCI_POINTYFROMPOSITION, 0UL, caret);
+            long at = pane_->SendScintilla(SB::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(pane_->viewport()->width() / 8), y);
+            if (at < 0 || pane_->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(at))
+                              != pane_->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret)))
+                at = caret;
+            // Shown anew: a tip of the same size shown over itself would keep its old picture.
+            pane_->SendScintilla(SB::SCI_CALLTIPCANCEL);
+            pane_->SendScintilla(SB::SCI_CALLTIPSHOW, static_cast<unsigned long>(at), tip_.constData());
+        }, Qt::QueuedConnection);
     }
 
 private:
@@ -425,6 +461,8 @@ private:
     long openedFirst_ = -1;   // the lines whose unseen bytes an edit opened, until marked again
     long openedLast_ = -1;
     long notedLine_ = -1;     // the line whose note tells where the caret is
+    QByteArray tip_;          // the text beside the caret, "" for none
+    bool tipPending_ = false;
 };
 
 } // namespace

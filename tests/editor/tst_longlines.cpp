@@ -254,6 +254,8 @@ private slots:
         editor.grab();
         QTRY_VERIFY(annotation(&editor, 0).startsWith(plain + "\n"));
         QVERIFY2(annotation(&editor, 0).contains("aaaa [needle] tail};"), qPrintable(annotation(&editor, 0)));
+        // The same beside the caret: the note is out of sight while the view shows the shown part's end.
+        QTRY_VERIFY(editor.SendScintilla(SB::SCI_CALLTIPACTIVE));
         QTest::keyClicks(&editor, "pin");
         editor.grab();
         QTRY_VERIFY2(annotation(&editor, 0).contains("aaaa pin| tail};"), qPrintable(annotation(&editor, 0)));
@@ -269,6 +271,7 @@ private slots:
         editor.grab();
         QTRY_COMPARE(annotation(&editor, 0), plain);
         QCOMPARE(editor.caretLine(), 1);
+        QTRY_VERIFY(!editor.SendScintilla(SB::SCI_CALLTIPACTIVE));
     }
 };
 

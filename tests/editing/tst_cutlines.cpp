@@ -11,6 +11,7 @@
 #include "support/WaitBounds.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 
 #include <functional>
 
@@ -169,6 +170,13 @@ const QMap<QString, Operation>& operations()
              r.editor()->moveCaret(0, r.needle);
              r.keys(Qt::Key_Right, Qt::ShiftModifier, 6);
              r.clickEnabled("Paste1");
+         }},
+        {"input method text over a selection in the unseen part", [](Run& r) {
+             r.editor()->moveCaret(0, r.needle);
+             r.keys(Qt::Key_Right, Qt::ShiftModifier, 6);
+             QInputMethodEvent commit;
+             commit.setCommitString("pin");
+             QCoreApplication::sendEvent(r.editor(), &commit);
          }},
         {"Replace All", [](Run& r) {
              r.ide.replace({.text = "needle", .replaceWith = "pin", .close = Answer::Close::ReplaceAll});

@@ -67,6 +67,7 @@ StyledDocument captureStyledText(ScriptEditor* editor, int from, int to)
     QList<StyledRun> line;
     QByteArray run;
     int runStyle = -1;
+    WholeLineStyles styles(editor);   // a long line's unseen part in the styles of its text
     auto flushRun = [&] {
         if (!run.isEmpty()) {
             line.append(StyledRun{QString::fromUtf8(run), runStyle});
@@ -92,7 +93,7 @@ StyledDocument captureStyledText(ScriptEditor* editor, int from, int to)
         const bool continuation = (static_cast<unsigned char>(c) & 0xc0) == 0x80;
         const int style = continuation && runStyle >= 0
                               ? runStyle
-                              : int(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, from + i)) & 0xff;
+                              : styles.at(from + i);
         if (style != runStyle)
             flushRun();
         runStyle = style;

@@ -3,7 +3,10 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QObject>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +32,85 @@ int styleAt(const QsciScintilla* pane, long pos)
     return int(pane->SendScintilla(SB::SCI_GETSTYLEAT, static_cast<unsigned long>(pos))) & 0xFF;
 }
 
+// The unseen part of a line: from..to, empty for a line shown whole.
+struct Rest {
+    long from = 0;
+    long to = 0;
+};
+Rest restOfLine(QsciScintilla* pane, long line)
+{
+    const long start = pane->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long end = pane->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    if (start < 0 || end - start <= LongLineShownBytes)
+        return {};
+    // The bytes around the bound decide where the shown part ends (a character is never cut).
+    const char* head = reinterpret_cast<const char*>(
+        pane->SendScintilla(SB::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), long(LongLineShownBytes + 1)));
+    if (!head)
+        return {};
+    return {start + shownLineBytes(head, int(end - start)), end};
+}
+
+// Whether a line may be long (its length with its line end: no measuring of characters).
+bool mayBeLong(QsciScintilla* pane, long line)
+{
+    return pane->SendScintilla(SB::SCI_LINELENGTH, static_cast<unsigned long>(line)) > LongLineShownBytes;
+}
+
+// Gives the unseen bytes within from..to a shown style (what an edit then deletes is no longer taken
+// for protected); adds the lines they are on to first..last. The highlighter's place stays.
+void openUnseen(QsciScintilla* pane, long from, long to, long& first, long& last)
+{
+    const long length = pane->SendScintilla(SB::SCI_GETLENGTH);
+    from = std::max(0L, from);
+    to = std::min(length, to);
+    if (to <= from)
+        return;
+    const long fromLine = pane->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
+    const long toLine = pane->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(to));
+    for (long line = fromLine; line <= toLine; ++line) {
+        if (!mayBeLong(pane, line))
+            continue;
+        const Rest rest = restOfLine(pane, line);
+        const long a = std::max(from, rest.from);
+        const long b = std::min(to, rest.to);
+        if (a >= b)
+            continue;
+        const long styled = pane->SendScintilla(SB::SCI_GETENDSTYLED);
+        pane->SendScintilla(SB::SCI_STARTSTYLING, static_cast<unsigned long>(a), 0L);
+        pane->SendScintilla(SB::SCI_SETSTYLING, static_cast<unsigned long>(b - a), long(SB::STYLE_DEFAULT));
+        pane->SendScintilla(SB::SCI_STARTSTYLING, static_cast<unsigned long>(styled), 0L);
+        first = first < 0 ? line : std::min(first, line);
+        last = std::max(last, line);
+    }
+}
+
+// The unseen bytes of every range of the selection.
+void openSelection(QsciScintilla* pane, long& first, long& last)
+{
+    if (pane->SendScintilla(SB::SCI_GETSELECTIONEMPTY))
+        return;
+    const long count = pane->SendScintilla(SB::SCI_GETSELECTIONS);
+    for (long i = 0; i < count; ++i)
+        openUnseen(pane, pane->SendScintilla(SB::SCI_GETSELECTIONNSTART, static_cast<unsigned long>(i)),
+                   pane->SendScintilla(SB::SCI_GETSELECTIONNEND, static_cast<unsigned long>(i)), first, last);
+}
+
+// Marks the unseen part of the long lines first..last (as they are numbered now) again.
+void markLinesAgain(QsciScintilla* pane, long first, long last)
+{
+    if (first < 0)
+        return;
+    last = std::min(last, pane->SendScintilla(SB::SCI_GETLINECOUNT) - 1);
+    for (long line = first; line <= last; ++line) {
+        if (!mayBeLong(pane, line))
+            continue;
+        const Rest rest = restOfLine(pane, line);
+        if (rest.to > rest.from)
+            styleRest(pane, rest.from, rest.to);
+    }
+}
+
 const char* const GuardedProperty = "nvLongLinesGuarded";
 
 // The note under a line whose end is unseen, so that nobody takes the shown part for the whole line.
@@ -47,6 +129,68 @@ void noteCutLine(QsciScintilla* pane, long line, bool cut)
     }
 }
 
+// Gives a line's note exactly this text (none for "").
+void setNote(QsciScintilla* pane, long line, const QByteArray& text)
+{
+    const long length = pane->SendScintilla(SB::SCI_ANNOTATIONGETTEXT, static_cast<unsigned long>(line), static_cast<const char*>(nullptr));
+    if (length == text.size()) {
+        QByteArray noted(length + 1, '\0');
+        pane->SendScintilla(SB::SCI_ANNOTATIONGETTEXT, static_cast<unsigned long>(line), noted.data());
+        if (noted.left(length) == text)
+            return;
+    }
+    noteCutLine(pane, line, false);
+    if (text.isEmpty())
+        return;
+    pane->SendScintilla(SB::SCI_ANNOTATIONSETTEXT, static_cast<unsigned long>(line), text.constData());
+    pane->SendScintilla(SB::SCI_ANNOTATIONSETSTYLE, static_cast<unsigned long>(line), long(SB::STYLE_DEFAULT));
+    pane->SendScintilla(SB::SCI_ANNOTATIONSETVISIBLE, static_cast<unsigned long>(SB::ANNOTATION_BOXED));
+}
+
+// The text of from..to as a note shows it: on one line, a control character as a middle dot, never a
+// character cut at either end.
+QString noteExcerpt(QsciScintilla* pane, long from, long to, long lineStart, long lineEnd)
+{
+    const auto inside = [pane](long at) { return (pane->SendScintilla(SB::SCI_GETCHARAT, static_cast<unsigned long>(at)) & 0xC0) == 0x80; };
+    while (from > lineStart && inside(from))
+        --from;
+    while (to < lineEnd && inside(to))
+        ++to;
+    if (to <= from)
+        return {};
+    QByteArray bytes(int(to - from) + 1, '\0');
+    pane->SendScintilla(SB::SCI_GETTEXTRANGE, static_cast<unsigned long>(from), static_cast<long>(to), bytes.data());
+    bytes.chop(1);
+    QString text = QString::fromUtf8(bytes);
+    for (QChar& ch : text)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+            ch = QChar(0xb7);
+    return text;
+}
+
+// The second line of a cut line's note while the caret stands in its unseen part: the text around the
+// caret, the caret as "|", a selection in brackets (a long one shortened in its middle).
+QByteArray caretNote(QsciScintilla* pane, long lineStart, long lineEnd, long selFrom, long selTo)
+{
+    constexpr long Around = 40;
+    const QString ellipsis(QChar(0x2026));
+    const QString before = noteExcerpt(pane, std::max(lineStart, selFrom - Around), selFrom, lineStart, lineEnd);
+    const QString after = noteExcerpt(pane, selTo, std::min(lineEnd, selTo + Around), lineStart, lineEnd);
+    QString here;
+    if (selTo > selFrom) {
+        QString selected = selTo - selFrom <= 2 * Around
+            ? noteExcerpt(pane, selFrom, selTo, lineStart, lineEnd)
+            : noteExcerpt(pane, selFrom, selFrom + Around, lineStart, lineEnd) + ellipsis
+                + noteExcerpt(pane, selTo - Around, selTo, lineStart, lineEnd);
+        here = QStringLiteral("The selection ends in the part not shown: ") + ellipsis + before + QLatin1Char('[')
+            + selected + QLatin1Char(']') + after + ellipsis;
+    } else {
+        here = QStringLiteral("The caret is in the part not shown, at the \"|\": ") + ellipsis + before
+            + QLatin1Char('|') + after + ellipsis;
+    }
+    return here.toUtf8();
+}
+
 // Follows one pane: before each paint, the long lines about to be shown get their unseen part (a
 // highlighter first styles what it shows, as the paint would have it do).
 class LongLineGuard final : public QObject {
@@ -54,6 +198,7 @@ public:
     explicit LongLineGuard(QsciScintilla* pane) : QObject(pane), pane_(pane)
     {
         pane->viewport()->installEventFilter(this);
+        pane->installEventFilter(this);
         defineLongLineRestStyle(pane);
         // Inserted text comes in the plain style: where it went into an unseen part, it is marked again.
         connect(pane, &QsciScintillaBase::SCN_MODIFIED, this,
@@ -61,14 +206,204 @@ public:
                     if (type & (SB::SC_MOD_INSERTTEXT | SB::SC_MOD_BEFOREINSERT))
                         inserted_ = true;
                 });
+        connect(pane, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { noteCaret(); });
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        switch (event->type()) {
+        case QEvent::Paint:   // (a move of the caret alone need not report itself before)
+            markOpenedAgain();
             markShownLines();
+            noteCaret();
+            break;
+        case QEvent::KeyPress:
+            if (watched == pane_ && stepInUnseen(static_cast<QKeyEvent*>(event)))
+                return true;
+            if (watched == pane_)
+                openForKey(static_cast<QKeyEvent*>(event));
+            break;
+        case QEvent::InputMethod: {
+            const auto* input = static_cast<QInputMethodEvent*>(event);
+            if (watched == pane_ && (!input->commitString().isEmpty() || !input->preeditString().isEmpty()))
+                openForEdit([this] { openSelection(pane_, openedFirst_, openedLast_); });
+            break;
+        }
+        case QEvent::Drop:   // a move deletes the selection it drags
+            openForEdit([this] { openSelection(pane_, openedFirst_, openedLast_); });
+            break;
+        default:
+            break;
+        }
         return false;
+    }
+
+private:
+    // Opens what the key may delete (see the header); the lines are marked again right after the
+    // key, at the latest before the next paint.
+    void openForKey(const QKeyEvent* key)
+    {
+        if (pane_->isReadOnly() || key->matches(QKeySequence::Copy))
+            return;
+        const int code = key->key();
+        const bool control = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        const bool deleting = code == Qt::Key_Backspace || code == Qt::Key_Delete;
+        const bool typing = !key->text().isEmpty() && key->text().at(0) != QChar(0x1b)
+            && (!control || (key->modifiers() & Qt::AltModifier));   // AltGr comes as Control+Alt
+        if (!deleting && !typing && !key->matches(QKeySequence::Cut) && !key->matches(QKeySequence::Paste))
+            return;
+        openForEdit([&] {
+            if (!pane_->SendScintilla(SB::SCI_GETSELECTIONEMPTY)) {
+                openSelection(pane_, openedFirst_, openedLast_);
+                return;
+            }
+            const long caret = pane_->SendScintilla(SB::SCI_GETCURRENTPOS);
+            const long line = pane_->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+            const bool shift = key->modifiers() & Qt::ShiftModifier;
+            long from = caret - 4;   // a character (Backspace) ...
+            long to = caret + 4;     // ... or the one the caret stands on (Delete, typing over it)
+            if (code == Qt::Key_Backspace && control)
+                from = shift ? pane_->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))
+                             : wordStartBefore(caret) - 4;
+            if (code == Qt::Key_Delete && control)
+                to = shift ? pane_->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))
+                           : wordEndAfter(caret) + 4;
+            openUnseen(pane_, from, to, openedFirst_, openedLast_);
+        });
+    }
+
+    // Left and Right (with Shift too) step by one character into, inside and out of the unseen part of
+    // a line, as in a line shown whole; Scintilla's own caret keys would jump over all of it.
+    bool stepInUnseen(const QKeyEvent* key)
+    {
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool left = key->key() == Qt::Key_Left;
+        if ((!left && key->key() != Qt::Key_Right) || (mods & ~Qt::ShiftModifier))
+            return false;
+        if (pane_->SendScintilla(SB::SCI_SELECTIONISRECTANGLE) || pane_->SendScintilla(SB::SCI_GETSELECTIONS) > 1)
+            return false;
+        const long caret = pane_->SendScintilla(SB::SCI_GETCURRENTPOS);
+        const long line = pane_->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+        if (!mayBeLong(pane_, line))
+            return false;
+        const Rest rest = restOfLine(pane_, line);
+        // A caret beyond the line's end (virtual space) comes back as Scintilla moves it.
+        if (rest.to <= rest.from || caret < rest.from || caret > rest.to
+            || pane_->SendScintilla(SB::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL) > 0)
+            return false;
+        const bool shift = mods & Qt::ShiftModifier;
+        if (!shift && !pane_->SendScintilla(SB::SCI_GETSELECTIONEMPTY))
+            return false;   // the selection collapses to its side, as Scintilla does it
+        const long to = left ? pane_->SendScintilla(SB::SCI_POSITIONBEFORE, static_cast<unsigned long>(caret))
+                             : pane_->SendScintilla(SB::SCI_POSITIONAFTER, static_cast<unsigned long>(caret));
+        // Only steps that end inside the unseen part or leave it from inside; the rest is Scintilla's.
+        if (!(to > rest.from && to < rest.to) && !(caret > rest.from && caret < rest.to))
+            return false;
+        const long anchor = shift ? pane_->SendScintilla(SB::SCI_GETANCHOR) : to;
+        pane_->SendScintilla(SB::SCI_SETSELECTION, static_cast<unsigned long>(to), anchor);
+        pane_->SendScintilla(SB::SCI_CHOOSECARETX);
+        pane_->SendScintilla(SB::SCI_SCROLLCARET);
+        return true;
+    }
+
+    // Where Ctrl+Backspace deletes back to: over blanks, then over characters of one kind.
+    long wordStartBefore(long pos) const
+    {
+        while (pos > 0) {
+            const char ch = char(pane_->SendScintilla(SB::SCI_GETCHARAT, static_cast<unsigned long>(pos - 1)));
+            if (ch != ' ' && ch != '\t')
+                break;
+            --pos;
+        }
+        return pane_->SendScintilla(SB::SCI_WORDSTARTPOSITION, static_cast<unsigned long>(pos), 0L);
+    }
+    // Where Ctrl+Delete deletes up to: over characters of one kind, then over blanks.
+    long wordEndAfter(long pos) const
+    {
+        pos = pane_->SendScintilla(SB::SCI_WORDENDPOSITION, static_cast<unsigned long>(pos), 0L);
+        const long length = pane_->SendScintilla(SB::SCI_GETLENGTH);
+        while (pos < length) {
+            const char ch = char(pane_->SendScintilla(SB::SCI_GETCHARAT, static_cast<unsigned long>(pos)));
+            if (ch != ' ' && ch != '\t')
+                break;
+            ++pos;
+        }
+        return pos;
+    }
+
+    template <typename Open>
+    void openForEdit(Open open)
+    {
+        const bool pending = openedFirst_ >= 0;
+        open();
+        if (!pending && openedFirst_ >= 0)
+            QMetaObject::invokeMethod(this, [this] { markOpenedAgain(); }, Qt::QueuedConnection);
+    }
+
+    void markOpenedAgain()
+    {
+        markLinesAgain(pane_, openedFirst_, openedLast_);
+        openedFirst_ = openedLast_ = -1;
+    }
+
+    // The note of a cut line tells where in its unseen part the caret stands, with the text around it.
+    void noteCaret()
+    {
+        const long caret = pane_->SendScintilla(SB::SCI_GETCURRENTPOS);
+        const long anchor = pane_->SendScintilla(SB::SCI_GETANCHOR);
+        const long line = pane_->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+        const Rest rest = mayBeLong(pane_, line) ? restOfLine(pane_, line) : Rest{};
+        const bool inside = rest.to > rest.from && caret > rest.from;
+        if (notedLine_ >= 0 && (notedLine_ != line || !inside)) {
+            if (notedLine_ < pane_->SendScintilla(SB::SCI_GETLINECOUNT) && mayBeLong(pane_, notedLine_)
+                && restOfLine(pane_, notedLine_).to > 0)
+                setNote(pane_, notedLine_, CutLineNote);
+            notedLine_ = -1;
+        }
+        if (!inside) {
+            showTip({});
+            return;
+        }
+        const long lineStart = pane_->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long selFrom = std::max(lineStart, std::min(caret, anchor));
+        const long selTo = std::min(rest.to, std::max(caret, anchor));
+        const QByteArray here = caretNote(pane_, lineStart, rest.to, selFrom, selTo);
+        setNote(pane_, line, QByteArray(CutLineNote) + '\n' + here);
+        notedLine_ = line;
+        showTip(here);
+    }
+
+    // The same text beside the caret (the note under the line is out of sight while the view is
+    // scrolled to the end of the shown part, where the caret of the unseen part stands); "" hides it.
+    // Shown from the event loop: this runs inside a paint too.
+    void showTip(const QByteArray& text)
+    {
+        if (text == tip_ && (text.isEmpty() || pane_->SendScintilla(SB::SCI_CALLTIPACTIVE)))
+            return;
+        const bool queued = tipPending_;
+        tip_ = text;
+        tipPending_ = true;
+        if (queued)
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            tipPending_ = false;
+            if (tip_.isEmpty()) {
+                pane_->SendScintilla(SB::SCI_CALLTIPCANCEL);
+                return;
+            }
+            // Under the caret's line near the left of the view: the caret itself stands at the view's
+            // right edge, where a tip would be cut off.
+            const long caret = pane_->SendScintilla(SB::SCI_GETCURRENTPOS);
+            const long y = pane_->SendScintilla(SB::SCI_POINTYFROMPOSITION, 0UL, caret);
+            long at = pane_->SendScintilla(SB::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(pane_->viewport()->width() / 8), y);
+            if (at < 0 || pane_->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(at))
+                              != pane_->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret)))
+                at = caret;
+            // Shown anew: a tip of the same size shown over itself would keep its old picture.
+            pane_->SendScintilla(SB::SCI_CALLTIPCANCEL);
+            pane_->SendScintilla(SB::SCI_CALLTIPSHOW, static_cast<unsigned long>(at), tip_.constData());
+        }, Qt::QueuedConnection);
     }
 
 private:
@@ -123,6 +458,11 @@ private:
 
     QsciScintilla* pane_;
     bool inserted_ = false;
+    long openedFirst_ = -1;   // the lines whose unseen bytes an edit opened, until marked again
+    long openedLast_ = -1;
+    long notedLine_ = -1;     // the line whose note tells where the caret is
+    QByteArray tip_;          // the text beside the caret, "" for none
+    bool tipPending_ = false;
 };
 
 } // namespace
@@ -174,6 +514,24 @@ void markLongLines(QsciScintilla* pane)
         }
         start = next;
     }
+}
+
+OpenedUnseen::OpenedUnseen(QsciScintilla* pane) : pane_(pane)
+{
+    if (pane_)
+        openSelection(pane_, firstLine_, lastLine_);
+}
+
+OpenedUnseen::OpenedUnseen(QsciScintilla* pane, long from, long to) : pane_(pane)
+{
+    if (pane_)
+        openUnseen(pane_, from, to, firstLine_, lastLine_);
+}
+
+OpenedUnseen::~OpenedUnseen()
+{
+    if (pane_)
+        markLinesAgain(pane_, firstLine_, lastLine_);
 }
 
 } // namespace nv

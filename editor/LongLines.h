@@ -8,6 +8,14 @@
 // and no measuring, with a note under the line that says so. The text itself is untouched: it holds,
 // finds, copies, runs and saves every byte.
 //
+// Scintilla takes text in an unseen style for protected: a deletion through the selection or by a key
+// (Delete, Backspace, typing or pasting over a selection, Cut, a drop that moves text) that would take
+// some of it silently does nothing, so the text would depend on what the view shows. Such an edit
+// therefore first opens the unseen bytes it may delete and marks the lines again right after: the
+// guard does so for every key, input-method text and drop, and OpenedUnseen for an edit made by code.
+// Where the caret stands in the unseen part of a line, the note under the line shows the text around
+// it, so that what a key changes there is seen.
+//
 // guardLongLines() gives a pane this for good: the pane follows its text (loads, edits, pastes) and
 // marks the unseen part of every line that grows past the bound, and takes it back when it is short
 // again. A pane with a highlighter of its own styles the shown part as usual; the Perl highlighter
@@ -30,5 +38,21 @@ void guardLongLines(QsciScintilla* pane);
 // Marks the unseen part of every long line of the pane's text now: what a load calls before the caret
 // is placed (placing it lays out the caret's line).
 void markLongLines(QsciScintilla* pane);
+
+// While it lives, the unseen bytes of the pane's selection (or of from..to) take a shown style, so that
+// an edit through the selection can delete them; the lines it touched are marked again at its end.
+class OpenedUnseen {
+public:
+    explicit OpenedUnseen(QsciScintilla* pane);
+    OpenedUnseen(QsciScintilla* pane, long from, long to);
+    ~OpenedUnseen();
+    OpenedUnseen(const OpenedUnseen&) = delete;
+    OpenedUnseen& operator=(const OpenedUnseen&) = delete;
+
+private:
+    QsciScintilla* pane_;
+    long firstLine_ = -1;
+    long lastLine_ = -1;
+};
 
 } // namespace nv

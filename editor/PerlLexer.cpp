@@ -911,6 +911,14 @@ void PerlLexer::styleText(int start, int end)
     styleLines(line, stopPos);
 }
 
+void PerlLexer::styleWholeLine(const char* text, int len, int state, char* styles) const
+{
+    if (m_colorSyntax)
+        lexLine(text, len, state, styles);
+    else
+        std::memset(styles, m_t->text, size_t(len));
+}
+
 void PerlLexer::styleWholeText()
 {
     QsciScintilla* ed = editor();
@@ -1007,9 +1015,10 @@ void PerlLexer::styleLines(int line, int stopPos)
         const int contentEnd = j;
         if (j < n && text[j] == '\r') ++j;
         if (j < n && text[j] == '\n') ++j;
-        // A long line is lexed as far as it is shown; its unseen rest takes the style of its own.
+        // A long line is lexed whole, so that the lines after it start in the state its end leaves (a
+        // string closing in the unseen part ends there too); its unseen rest then takes the style of its own.
         const int shown = shownLineBytes(text + i, contentEnd - i);
-        state = m_colorSyntax ? lexLine(text + i, shown, state, styles + i) : 0;
+        state = m_colorSyntax ? lexLine(text + i, contentEnd - i, state, styles + i) : 0;
         if (!m_colorSyntax) std::memset(styles + i, m_t->text, size_t(shown));
         std::memset(styles + i + shown, LongLineRestStyle, size_t(contentEnd - i - shown));
         int eolStyle = m_t->text;

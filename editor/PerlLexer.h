@@ -69,6 +69,10 @@ public:
     // The same for any editor: through its PerlLexer when it has one, else Scintilla's own colouring.
     static void styleWholeText(QsciScintilla* editor);
 
+    // The styles of a line of `len` bytes as the highlighter gives them with the line shown whole,
+    // starting in `state` (the line state Scintilla keeps for the line).
+    void styleWholeLine(const char* text, int len, int state, char* styles) const;
+
     // Lines lexed since construction: tests and benchmarks read how much work an edit caused.
     qint64 linesLexed() const { return m_linesLexed; }
 
@@ -124,6 +128,21 @@ private:
     std::vector<char> m_buf;
     mutable std::vector<std::string> m_stateKeys;
     mutable std::unordered_map<std::string, int> m_stateNumbers;
+};
+
+// The style of each byte as the editor's highlighter gives it with every line shown whole: a long
+// line's unseen part carries a style of its own in the editor (LongLines.h), which is no style of the
+// text. For readers of styles (export, print, the bracket search); styleWholeText first. Holds the last
+// long line it lexed, so the text must not change while it lives.
+class WholeLineStyles {
+public:
+    explicit WholeLineStyles(QsciScintilla* editor) : m_editor(editor) {}
+    int at(long pos);
+
+private:
+    QsciScintilla* m_editor;
+    long m_lineStart = -1;
+    std::vector<char> m_styles;
 };
 
 } // namespace nv

@@ -487,14 +487,20 @@ void ScriptEditor::redo()
 
 void ScriptEditor::cut()
 {
-    QsciScintilla::cut();
+    {
+        OpenedUnseen open(this);   // the unseen part of a long line goes too
+        QsciScintilla::cut();
+    }
     flushEdit();
     checkCaret();
 }
 
 void ScriptEditor::paste()
 {
-    QsciScintilla::paste();
+    {
+        OpenedUnseen open(this);   // a selection pasted over goes whole
+        QsciScintilla::paste();
+    }
     flushEdit();
     checkCaret();
 }

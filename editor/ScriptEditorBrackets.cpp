@@ -94,9 +94,8 @@ bool EditorJumpToMatchingBracket(ScriptEditor &editor, BracketDirection directio
         PerlLexer::styleWholeText(&editor);
         text = reinterpret_cast<const char *>(sci(editor, QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     }
-    const auto hidden = [&](long pos) {
-        return filter && ignored(int(sci(editor, QsciScintillaBase::SCI_GETSTYLEAT, pos)));
-    };
+    WholeLineStyles styles(&editor);   // a long line's unseen part in the styles of its text
+    const auto hidden = [&](long pos) { return filter && ignored(styles.at(pos)); };
     if (hidden(start))
         return false;
 

@@ -1,6 +1,7 @@
 // ScriptEditor: selections (stream and block) and the editing operations the IDE's commands call.
 #include "editor/ScriptEditor.h"
 #include "editor/LineEnds.h"
+#include "editor/LongLines.h"
 
 #include <algorithm>
 
@@ -166,7 +167,10 @@ void ScriptEditor::deleteSelection()
 {
     if (!hasSelection())
         return;
-    SendScintilla(SCI_REPLACESEL, "");
+    {
+        OpenedUnseen open(this);   // the unseen part of a long line goes too
+        SendScintilla(SCI_REPLACESEL, "");
+    }
     flushEdit();
     checkCaret();
 }
@@ -228,6 +232,7 @@ void ScriptEditor::replaceSelection(const QString &text)
         UndoStep step(this);
         if (hasSelection()) {
             const TextPosition start = selectionStart();
+            OpenedUnseen open(this);   // the unseen part of a long line goes too
             SendScintilla(SCI_REPLACESEL, "");
             setCaret(start, true);
         }

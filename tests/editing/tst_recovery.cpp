@@ -4,6 +4,7 @@
 // another running program are left alone; a folder that cannot take them is replaced by another and
 // the user is told. Nothing is written into a script's own file without the user's word.
 #include "FileFixture.h"
+#include "RecoveryFixture.h"
 
 #include "editing/Recovery.h"
 #include "editing/RecoveryWriter.h"
@@ -23,6 +24,8 @@
 #include <unistd.h>
 
 using filetest::Ide;
+using recoverytest::allCopyFiles;
+using recoverytest::endAbruptlyAndStartAgain;
 
 namespace {
 
@@ -35,39 +38,6 @@ QString offerText(const QString& path)
 QStringList copyFiles()
 {
     return QDir(nv::recoveryFolder()).entryList({"*.copy"}, QDir::Files, QDir::Name);
-}
-
-// Every copy file in every folder, by full path.
-QStringList allCopyFiles()
-{
-    QStringList files;
-    for (const QString& folder : nv::recoveryFolders())
-        for (const QString& name : QDir(folder).entryList({"*.copy"}, QDir::Files, QDir::Name))
-            files << folder + name;
-    return files;
-}
-
-// The program ends as a killed one does (its copies stay as they are, its locks go with it) and starts
-// again: in this process the copies are set aside while the windows close, then put back, and the
-// names remembered for bytes are forgotten as by a new process.
-void endAbruptlyAndStartAgain(Ide& ide)
-{
-    QHash<QString, QByteArray> kept;
-    for (const QString& file : allCopyFiles()) {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        kept.insert(file, f.readAll());
-    }
-    ide.restart(nv::test::ProgramFixture::Rebuild::Yes);
-    nv::clearNativePaths();
-    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
-        if (QFileInfo::exists(it.key()))
-            continue;   // still there (the closing windows took only their own)
-        QFile f(it.key());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(f.write(it.value()), it.value().size());
-    }
-    ide.prompts().clearShown();
 }
 
 // A copy as another program left it: owner and window in its name, the text kept at `savedMs`.

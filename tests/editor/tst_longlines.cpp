@@ -189,6 +189,90 @@ private slots:
         QCOMPARE(pane.SendScintilla(SB::SCI_STYLEGETVISIBLE, static_cast<unsigned long>(nv::LongLineRestStyle)), 0L);
         QCOMPARE(styleAt(&pane, lineEnd(&pane, 1) - 1), nv::LongLineRestStyle);
     }
+    // The lines after a cut line are highlighted as they are after the line shown whole: a string or a
+    // here-document that opens or closes in the unseen part does so for the highlighter too.
+    void linesAfterACutLine_areHighlightedAsAfterTheWholeLine_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("q{} closing in the unseen part") << QByteArray("my $y = q{") << QByteArray("};")
+                                                        << QByteArray("print length($y), \"\\n\";\n# note\n");
+        QTest::newRow("string opening in the unseen part") << QByteArray("my $y = 'a") << QByteArray("' . \"open")
+                                                           << QByteArray("still a string\";\nprint 1;\n");
+        QTest::newRow("here-document named in the unseen part") << QByteArray("print '") << QByteArray("', <<END;")
+                                                                << QByteArray("print 'in the document';\nEND\nprint 2;\n");
+        QTest::newRow("comment") << QByteArray("print 1; # ") << QByteArray(" q{") << QByteArray("print 2;\n");
+    }
+    void linesAfterACutLine_areHighlightedAsAfterTheWholeLine()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, tail);
+        QFETCH(QByteArray, after);
+        // The styles of the lines after the first, with a first line of `run` letters.
+        const auto stylesAfter = [&](int run) {
+            nv::ScriptEditor editor;
+            editor.setHighlighter(new nv::PerlLexer(&editor));
+            editor.resize(600, 300);
+            editor.loadUtf8(head + QByteArray(run, 'a') + tail + "\n" + after);
+            editor.show();
+            if (!QTest::qWaitForWindowExposed(&editor))
+                return QList<int>{-1};
+            editor.grab();
+            nv::PerlLexer::styleWholeText(&editor);
+            QList<int> styles;
+            for (long pos = lineStart(&editor, 1); pos < editor.SendScintilla(SB::SCI_GETLENGTH); ++pos)
+                styles << styleAt(&editor, pos);
+            if (run > nv::LongLineShownBytes && styleAt(&editor, lineEnd(&editor, 0) - 1) != nv::LongLineRestStyle)
+                return QList<int>{-2};   // the line was not cut
+            return styles;
+        };
+        const QList<int> whole = stylesAfter(100);
+        QCOMPARE(stylesAfter(3 * nv::LongLineShownBytes), whole);
+    }
+
+    // Where the caret stands in the unseen part of a line, the note under the line shows the text
+    // around it (a selection in brackets), and follows what a key changes there; elsewhere the note
+    // is the one line it was.
+    void caretInTheUnseenPart_noteShowsTheTextAroundIt()
+    {
+        nv::ScriptEditor editor;
+        editor.setHighlighter(new nv::PerlLexer(&editor));
+        editor.resize(600, 300);
+        const QByteArray run(40000, 'a');
+        editor.loadUtf8("my $y = q{" + run + " needle tail};\nprint 1;\n");
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.setFocus();
+        editor.grab();
+        const QString plain = annotation(&editor, 0);
+        QVERIFY(plain.contains("only its start is shown"));
+        QVERIFY(!plain.contains('\n'));
+
+        const int needle = 10 + run.size() + 1;
+        editor.select(0, needle, 0, needle + 6);   // as Find selects a match
+        editor.grab();
+        QTRY_VERIFY(annotation(&editor, 0).startsWith(plain + "\n"));
+        QVERIFY2(annotation(&editor, 0).contains("aaaa [needle] tail};"), qPrintable(annotation(&editor, 0)));
+        // The same beside the caret: the note is out of sight while the view shows the shown part's end.
+        QTRY_VERIFY(editor.SendScintilla(SB::SCI_CALLTIPACTIVE));
+        QTest::keyClicks(&editor, "pin");
+        editor.grab();
+        QTRY_VERIFY2(annotation(&editor, 0).contains("aaaa pin| tail};"), qPrintable(annotation(&editor, 0)));
+        QTest::keyClick(&editor, Qt::Key_Backspace);
+        editor.grab();
+        QTRY_VERIFY2(annotation(&editor, 0).contains("aaaa pi| tail};"), qPrintable(annotation(&editor, 0)));
+        QTest::keyClick(&editor, Qt::Key_Left);
+        editor.grab();
+        QTRY_VERIFY2(annotation(&editor, 0).contains("aaaa p|i tail};"), qPrintable(annotation(&editor, 0)));
+        QCOMPARE(editor.wholeTextBytes(), "my $y = q{" + run + " pi tail};\nprint 1;\n");
+        // Out of the unseen part: the note is its one line again.
+        QTest::keyClick(&editor, Qt::Key_Down);
+        editor.grab();
+        QTRY_COMPARE(annotation(&editor, 0), plain);
+        QCOMPARE(editor.caretLine(), 1);
+        QTRY_VERIFY(!editor.SendScintilla(SB::SCI_CALLTIPACTIVE));
+    }
 };
 
 QTEST_MAIN(LongLinesTest)

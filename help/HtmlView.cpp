@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nv {
@@ -148,16 +149,16 @@ HtmlView::HtmlView(QWidget* parent)
 
 void HtmlView::followLocalPages(const QString& elsewhere)
 {
-    setAllowedPageNavigation([](const QUrl& url) { return url.isLocalFile() && localFileProblem(url.toLocalFile()).isEmpty(); });
+    setAllowedPageNavigation([](const QUrl& url) { return url.isLocalFile() && localFileProblem(pathOfFileUrl(url)).isEmpty(); });
     connect(this, &HtmlView::navigationRefused, this, [this, elsewhere](const QUrl& url) {
-        const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+        const QString target = url.isLocalFile() ? pathOfFileUrl(url) : url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
         if (!url.isLocalFile()) {
             setStatusText(QStringLiteral("Not shown: %1 is not a local file. This view shows local pages only%2")
                               .arg(target, elsewhere.isEmpty() ? QStringLiteral(".") : QStringLiteral(" ") + elsewhere));
             return;
         }
-        const QFileInfo file(target);
-        if (!file.exists() && !file.isSymLink()) {
+        struct stat st {};
+        if (::lstat(nativePath(target).constData(), &st) != 0) {
             setStatusText(QStringLiteral("Not shown: there is no file %1. Links and forms of the page lead only to "
                                          "local files; no web server runs the script.")
                               .arg(target));
@@ -207,7 +208,7 @@ QUrl HtmlView::url() const
 void HtmlView::navigate(const QString& pathOrUrl)
 {
     if (QDir::isAbsolutePath(pathOrUrl))
-        setUrl(QUrl::fromLocalFile(pathOrUrl));
+        setUrl(fileUrl(pathOrUrl));
     else
         setUrl(QUrl(pathOrUrl));
 }

@@ -6,6 +6,7 @@
 #include "forms/ScriptItems.h"
 #include "process/ChildProcess.h"
 #include "process/RunOutputTail.h"
+#include "platform/NativePath.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/OwnFiles.h"
@@ -319,7 +320,7 @@ bool showMultiStepPage(RunSubsystem& run, const ScriptSlot& slot, TMF_Cod* w, QS
     if (QFileInfo::exists(path)) {
         w->CaptureArmed = false;
         if (nv::HtmlView* browser = w->formBrowser())
-            browser->setUrl(QUrl::fromLocalFile(path));
+            browser->setUrl(fileUrl(path));
     }
     return true;
 }
@@ -927,7 +928,7 @@ QStringList OutputPageLines(QStringList lines, QString* header)
 
 QUrl PageScriptUrl(const SlotRun& entry)
 {
-    return entry.RunScriptFile.isEmpty() ? QUrl() : QUrl::fromLocalFile(entry.RunScriptFile);
+    return entry.RunScriptFile.isEmpty() ? QUrl() : fileUrl(entry.RunScriptFile);
 }
 
 QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header,

@@ -6,6 +6,7 @@
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/NativePath.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "platform/TempFolder.h"
@@ -317,7 +318,7 @@ void StdOutputInBrowserClick(TMF_Cod* w)
     const QString path = runs::pageFilePath(runAccessOf(w), w->SlotIndex);
     if (QFileInfo::exists(path) && browser) {
         browser->setStatusText(QString());
-        browser->setUrl(QUrl::fromLocalFile(path));
+        browser->setUrl(fileUrl(path));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "support/PageScript.h"
 #include "support/Screenshot.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -15,11 +16,33 @@
 #include "help/HtmlView.h"
 #include <QtTest>
 #include "support/WaitBounds.h"
+#include "platform/NativePath.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace nv;
 using namespace nv::test;
 
 namespace {
+
+// Writes `bytes` into the file named by the bytes `path` (a name that is not UTF-8 too).
+bool writeRaw(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+    return ::close(fd) == 0 && ok;
+}
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG") ? png : QByteArray();
+}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -251,29 +274,47 @@ private slots:
     void page_showsStylesheetAndImageBesideTheScript_data()
     {
         QTest::addColumn<bool>("multiStep");
-        QTest::newRow("In Browser") << false;
-        QTest::newRow("Multiple Steps") << true;
+        QTest::addColumn<QByteArray>("folder");       // the script's folder's name, as bytes
+        QTest::addColumn<QString>("encodedFolder");   // as the page's base names it
+        QTest::newRow("In Browser") << false << QByteArray("my site") << "my%20site";   // a blank in the name too
+        QTest::newRow("Multiple Steps") << true << QByteArray("my site") << "my%20site";
+        // A folder whose name is not UTF-8 (Latin-1 "café"): the base names its very bytes.
+        QTest::newRow("In Browser, Latin-1 folder") << false << QByteArray("caf\xE9") << "caf%E9";
+        QTest::newRow("Multiple Steps, Latin-1 folder") << true << QByteArray("caf\xE9") << "caf%E9";
     }
     void page_showsStylesheetAndImageBesideTheScript()
     {
         QFETCH(bool, multiStep);
+        QFETCH(QByteArray, folder);
+        QFETCH(QString, encodedFolder);
         RunProgram p;
-        const QString site = p.root.path() + "/my site/";   // a blank in the folder's name too
-        QVERIFY(QDir().mkpath(site + "css"));
-        QFile style(site + "css/style.css");
-        QVERIFY(style.open(QIODevice::WriteOnly));
-        QVERIFY(style.write("body { background-color: rgb(1, 2, 3); } #logo { border: 3px solid rgb(4, 5, 6); }") > 0);
-        style.close();
+        const QByteArray siteBytes = QFile::encodeName(p.root.path()) + '/' + folder + '/';
+        QVERIFY(::mkdir(siteBytes.constData(), 0755) == 0);
+        // Removed by its bytes at the end (the temporary folder's own removal cannot name them).
+        const auto removeSite = qScopeGuard([siteBytes] {
+            for (const char* name : {"css/style.css", "logo.png", "styled.cgi"})
+                ::unlink((siteBytes + name).constData());
+            ::rmdir((siteBytes + "css").constData());
+            ::rmdir(siteBytes.constData());
+        });
+        QVERIFY(::mkdir((siteBytes + "css").constData(), 0755) == 0);
+        QVERIFY(writeRaw(siteBytes + "css/style.css",
+                         "body { background-color: rgb(1, 2, 3); } #logo { border: 3px solid rgb(4, 5, 6); }"));
         QImage logo(43, 29, QImage::Format_RGB32);
         logo.fill(Qt::darkGreen);
-        QVERIFY(logo.save(site + "logo.png"));
+        QVERIFY(writeRaw(siteBytes + "logo.png", pngBytes(logo)));
         // The same names in the run folder, where the page is written, must not be what is shown.
         QVERIFY(logo.scaled(7, 5).save(p.temp + "logo.png"));
-        TMF_Cod* w = p.openSaved(3, site + "styled.cgi",
-                                 {"#!/usr/bin/perl", "print \"Content-type: text/html\\n\\n\";",
-                                  "print qq{<html><head><title>Styled</title><link rel=stylesheet href='css/style.css'></head>\\n};",
-                                  "print qq{<body><a id=jump href='#end'>to the end</a><img id=logo src='logo.png'>\\n};",
-                                  "print qq{<div style='height: 3000px'></div><p id=end>End</p></body></html>\\n};"});
+        const QStringList lines{"#!/usr/bin/perl", "print \"Content-type: text/html\\n\\n\";",
+                                "print qq{<html><head><title>Styled</title><link rel=stylesheet href='css/style.css'></head>\\n};",
+                                "print qq{<body><a id=jump href='#end'>to the end</a><img id=logo src='logo.png'>\\n};",
+                                "print qq{<div style='height: 3000px'></div><p id=end>End</p></body></html>\\n};"};
+        // The script is saved in that folder and opened by its name as the program shows it.
+        QVERIFY(writeRaw(siteBytes + "styled.cgi", lines.join('\n').toUtf8() + '\n'));
+        const QString script = nv::pathFromNativeBytes(siteBytes + "styled.cgi");
+        QCOMPARE(nv::nativePath(script), siteBytes + "styled.cgi");
+        TMF_Cod* w = p.placeScript(3, "styled.cgi", lines.join('\n'), script);
+        p.readyToRun(3);
         QVERIFY(w);
         w->resize(700, 500);
         w->show();
@@ -298,7 +339,8 @@ private slots:
         QCOMPARE(evalJs(view, "getComputedStyle(document.body).backgroundColor").toString(), QString("rgb(1, 2, 3)"));
         QCOMPARE(evalJs(view, "getComputedStyle(document.getElementById('logo')).borderTopColor").toString(),
                  QString("rgb(4, 5, 6)"));
-        QCOMPARE(evalJs(view, "document.baseURI").toString(), QUrl::fromLocalFile(site + "styled.cgi").toString(QUrl::FullyEncoded));
+        QCOMPARE(evalJs(view, "document.baseURI").toString(),
+                 QUrl::fromLocalFile(p.root.path()).toString(QUrl::FullyEncoded) + "/" + encodedFolder + "/styled.cgi");
 
         view->runJavaScript(QStringLiteral("document.getElementById('jump').click(); true"), [](const QVariant&) {});
         QTRY_COMPARE_WITH_TIMEOUT(evalJs(view, "location.hash + ' ' + (window.scrollY > 1000)").toString(), QString("#end true"),

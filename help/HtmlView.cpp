@@ -304,17 +304,20 @@ bool HtmlView::acceptNavigation(const QUrl& url, HtmlNavigation type, bool isMai
                 return false;
         }
     }
+    // The IDE's own loads, history moves and reloads go on.
+    const bool own = type == HtmlNavigation::Typed || type == HtmlNavigation::BackForward || type == HtmlNavigation::Reload;
+    if (isMainFrame && !own && own_ && own_(url, type == HtmlNavigation::FormSubmitted))
+        return false;
     if (!confined_)
         return true;
-    // The IDE's own loads, history moves and reloads go on; a page may only move within its document.
-    if (isMainFrame
-        && (type == HtmlNavigation::Typed || type == HtmlNavigation::BackForward || type == HtmlNavigation::Reload))
+    // A page may only move within its document.
+    if (isMainFrame && own)
         return true;
     const QUrl current = documentOf(this->url());
     if (url.toString() == QLatin1String("about:blank") || (url.isLocalFile() && documentOf(url) == current))
         return true;
     // A frame of a local file is part of the page, as its images are.
-    if (!isMainFrame && url.isLocalFile() && localFileProblem(url.toLocalFile()).isEmpty())
+    if (!isMainFrame && url.isLocalFile() && localFileProblem(pathOfFileUrl(url)).isEmpty())
         return true;
     if (isMainFrame && allowed_ && allowed_(url)) {
         // Local pages may not open other files themselves, so the view opens the allowed one for them.

@@ -133,6 +133,11 @@ private slots:
         QTest::newRow("link to a missing script") << "missing" << "" << "there is no file " ;
         QTest::newRow("link to the network") << "net" << "" << "http://127.0.0.1:9/x is not a local file";
         QTest::newRow("link to a folder") << "folder" << "" << "cannot be read (Is a directory)";
+        // Back to the script itself ("?page=2", a form without an action): no server runs it here; the
+        // status line says so.
+        QTest::newRow("link back to the script") << "self" << "" << "links.cgi?page=2 asks the script itself for a page";
+        QTest::newRow("GET form back to the script") << "selfget" << "" << "links.cgi?s=3 asks the script itself for a page";
+        QTest::newRow("POST form back to the script") << "selfpost" << "" << "links.cgi asks the script itself for a page";
     }
     void inBrowser_linksAndFormsFollowedOrExplained()
     {
@@ -154,6 +159,9 @@ private slots:
                                 "print qq{<a id='missing' href='gone.cgi?x=1'>gone</a>\\n};",
                                 "print qq{<a id='net' href='http://127.0.0.1:9/x'>net</a>\\n};",
                                 "print qq{<a id='folder' href='sub'>folder</a>\\n};",
+                                "print qq{<a id='self' href='?page=2'>page 2</a>\\n};",
+                                "print qq{<form method='get'><input name='s' value='3'><input type='submit' id='selfget'></form>\\n};",
+                                "print qq{<form method='post'><input name='t' value='4'><input type='submit' id='selfpost'></form>\\n};",
                                 "print qq{<form method='get' action='next.htm'><input name='q' value='1'>};",
                                 "print qq{<input type='submit' id='getsend'></form>\\n};",
                                 "print qq{<form method='post' action='next.htm'><input name='r' value='2'>};",
@@ -176,8 +184,8 @@ private slots:
             QVERIFY(view->statusText().isEmpty());
             QCOMPARE(refused.count(), 0);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(refused.count() == 1, nv::test::DisplayBound);
-            QVERIFY2(view->statusText().contains(status), qPrintable(view->statusText()));
+            QTRY_VERIFY_WITH_TIMEOUT(view->statusText().contains(status), nv::test::DisplayBound);
+            QCOMPARE(refused.count(), element.startsWith("self") ? 0 : 1);
             QVERIFY(view->findChild<QWidget*>("BrowserStatus")->isVisible());
             QVERIFY(pageText(view).startsWith("Links"));
             if (element == "missing")

@@ -558,6 +558,7 @@ private slots:
         QVERIFY(delegate);
         const QString shown = delegate->displayText(g->item(0, 2)->data(Qt::DisplayRole), QLocale());
         QCOMPARE(shown, QString::fromUtf8("a\u2028b\u00B6"));
+        NV_EXPECT_SCREENSHOT(w, "querygrid_value_ending_in_a_line_break");
     }
 
     void cellText_marksTheLineBreaksAtItsEnd_data()

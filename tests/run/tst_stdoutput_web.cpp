@@ -190,6 +190,8 @@ private slots:
             QVERIFY(pageText(view).startsWith("Links"));
             if (element == "missing")
                 QVERIFY(view->statusText().contains(site + "gone.cgi"));
+            if (element == "self")
+                NV_EXPECT_SCREENSHOT(w, "stdoutput_link_back_to_the_script");
         }
     }
 

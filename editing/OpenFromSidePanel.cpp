@@ -179,7 +179,7 @@ void openHtmlForm(CommandEnabling& enabling, const ScriptSlot& slot, const QStri
         w->inputPages()->setCurrentIndex(TMF_Cod::InputFormBrowser);
         w->CaptureArmed = true;
         if (nv::HtmlView* browser = w->formBrowser())
-            browser->setUrl(QUrl::fromLocalFile(path));
+            browser->setUrl(fileUrl(path));
     }
     w->formSourcePane()->setText(source);
     w->FormFileName = path;

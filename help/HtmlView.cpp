@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nv {
@@ -148,16 +149,16 @@ HtmlView::HtmlView(QWidget* parent)
 
 void HtmlView::followLocalPages(const QString& elsewhere)
 {
-    setAllowedPageNavigation([](const QUrl& url) { return url.isLocalFile() && localFileProblem(url.toLocalFile()).isEmpty(); });
+    setAllowedPageNavigation([](const QUrl& url) { return url.isLocalFile() && localFileProblem(pathOfFileUrl(url)).isEmpty(); });
     connect(this, &HtmlView::navigationRefused, this, [this, elsewhere](const QUrl& url) {
-        const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+        const QString target = url.isLocalFile() ? pathOfFileUrl(url) : url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
         if (!url.isLocalFile()) {
             setStatusText(QStringLiteral("Not shown: %1 is not a local file. This view shows local pages only%2")
                               .arg(target, elsewhere.isEmpty() ? QStringLiteral(".") : QStringLiteral(" ") + elsewhere));
             return;
         }
-        const QFileInfo file(target);
-        if (!file.exists() && !file.isSymLink()) {
+        struct stat st {};
+        if (::lstat(nativePath(target).constData(), &st) != 0) {
             setStatusText(QStringLiteral("Not shown: there is no file %1. Links and forms of the page lead only to "
                                          "local files; no web server runs the script.")
                               .arg(target));
@@ -207,7 +208,7 @@ QUrl HtmlView::url() const
 void HtmlView::navigate(const QString& pathOrUrl)
 {
     if (QDir::isAbsolutePath(pathOrUrl))
-        setUrl(QUrl::fromLocalFile(pathOrUrl));
+        setUrl(fileUrl(pathOrUrl));
     else
         setUrl(QUrl(pathOrUrl));
 }
@@ -303,17 +304,20 @@ bool HtmlView::acceptNavigation(const QUrl& url, HtmlNavigation type, bool isMai
                 return false;
         }
     }
+    // The IDE's own loads, history moves and reloads go on.
+    const bool own = type == HtmlNavigation::Typed || type == HtmlNavigation::BackForward || type == HtmlNavigation::Reload;
+    if (isMainFrame && !own && own_ && own_(url, type == HtmlNavigation::FormSubmitted))
+        return false;
     if (!confined_)
         return true;
-    // The IDE's own loads, history moves and reloads go on; a page may only move within its document.
-    if (isMainFrame
-        && (type == HtmlNavigation::Typed || type == HtmlNavigation::BackForward || type == HtmlNavigation::Reload))
+    // A page may only move within its document.
+    if (isMainFrame && own)
         return true;
     const QUrl current = documentOf(this->url());
     if (url.toString() == QLatin1String("about:blank") || (url.isLocalFile() && documentOf(url) == current))
         return true;
     // A frame of a local file is part of the page, as its images are.
-    if (!isMainFrame && url.isLocalFile() && localFileProblem(url.toLocalFile()).isEmpty())
+    if (!isMainFrame && url.isLocalFile() && localFileProblem(pathOfFileUrl(url)).isEmpty())
         return true;
     if (isMainFrame && allowed_ && allowed_(url)) {
         // Local pages may not open other files themselves, so the view opens the allowed one for them.

@@ -74,6 +74,11 @@ public:
     // plain local file that can be read is shown; for any other the status line says why the page stays
     // (`elsewhere` ends the note on a page that is not a local file, e.g. where else it can be seen).
     void followLocalPages(const QString& elsewhere = QString());
+    // Page-started main-frame navigations the view's owner takes itself (`submitted`: a form's): `take`
+    // answers true when it did (it showed another location, or said in the status line why the page
+    // stays); the engine then does not go there. Asked before the confinement and the allowed navigations.
+    using OwnNavigation = std::function<bool(const QUrl& url, bool submitted)>;
+    void setOwnNavigation(OwnNavigation take) { own_ = std::move(take); }
 
     // A line of status text under the page (hidden while empty).
     void setStatusText(const QString& text);
@@ -104,6 +109,7 @@ private:
     CommandStateChange commandState_;
     bool confined_ = true;
     std::function<bool(const QUrl&)> allowed_;
+    OwnNavigation own_;
     QLabel* status_ = nullptr;
     QUrl announcedPost_;   // a POST already reported through the watcher; its navigation is not reported again
     QUrl announcedGet_;    // the same for a GET submission

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace nv {
 
 namespace {
@@ -13,19 +15,10 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }
 
-bool startsWithNoCase(const QByteArray& bytes, qsizetype at, const char* prefix)
+// The byte at `at`, or NUL past the end.
+char byteAt(const QByteArray& bytes, qsizetype at)
 {
-    const QByteArray p(prefix);
-    return bytes.mid(at, p.size()).toLower() == p;
-}
-
-// Whether the tag `name` starts at `at` (just after its '<'): the name followed by a blank, '/' or '>'.
-bool tagAt(const QByteArray& page, qsizetype at, const char* name)
-{
-    const qsizetype n = qsizetype(qstrlen(name));
-    if (!startsWithNoCase(page, at, name))
-        return false;
-    return at + n >= page.size() || isSpace(page[at + n]) || page[at + n] == '/' || page[at + n] == '>';
+    return at >= 0 && at < bytes.size() ? bytes[at] : '\0';
 }
 
 // The text of an attribute value with its character references decoded (as UTF-8).
@@ -69,15 +62,27 @@ QByteArray decodedReferences(const QByteArray& value)
     return out;
 }
 
-// Reads the attributes of the tag whose name ends before `at`; the value of `wanted` when it has one.
-bool attributeOf(const QByteArray& page, qsizetype at, const char* wanted, QByteArray* value)
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Reads the attributes of a tag from `at` (just after its name) to its end, as a browser's tokenizer
+// does: a quoted value may hold '>' and '<'. The value of the first attribute named `wanted` (when
+// given) goes to *value and *found is set. Returns the index after the tag's '>', or -1 when the tag
+// is not closed (the rest of the page belongs to it).
+qsizetype readAttributes(const QByteArray& page, qsizetype at, const char* wanted = nullptr,
+                         QByteArray* value = nullptr, bool* found = nullptr)
 {
     for (;;) {
         while (at < page.size() && (isSpace(page[at]) || page[at] == '/'))
             ++at;
-        if (at >= page.size() || page[at] == '>')
-            return false;
+        if (at >= page.size())
+            return -1;
+        if (page[at] == '>')
+            return at + 1;
         const qsizetype nameStart = at;
+        ++at;   // a name may begin with '=' (a browser reads it so)
         while (at < page.size() && !isSpace(page[at]) && page[at] != '=' && page[at] != '>' && page[at] != '/')
             ++at;
         const QByteArray name = page.mid(nameStart, at - nameStart).toLower();
@@ -90,9 +95,10 @@ bool attributeOf(const QByteArray& page, qsizetype at, const char* wanted, QByte
                 ++at;
             if (at < page.size() && (page[at] == '"' || page[at] == '\'')) {
                 const qsizetype close = page.indexOf(page[at], at + 1);
-                const qsizetype end = close < 0 ? page.size() : close;
-                text = page.mid(at + 1, end - at - 1);
-                at = end + 1;
+                if (close < 0)
+                    return -1;
+                text = page.mid(at + 1, close - at - 1);
+                at = close + 1;
             } else {
                 const qsizetype start = at;
                 while (at < page.size() && !isSpace(page[at]) && page[at] != '>')
@@ -100,11 +106,37 @@ bool attributeOf(const QByteArray& page, qsizetype at, const char* wanted, QByte
                 text = page.mid(start, at - start);
             }
         }
-        if (name == wanted) {
+        // The first of attributes of the same name counts.
+        if (wanted && found && !*found && name == wanted) {
             *value = decodedReferences(text);
-            return true;
+            *found = true;
         }
     }
+}
+
+// The elements whose content is text to the browser's tokenizer up to their own end tag (raw text and
+// escapable raw text; scripting is on, so <noscript> too).
+bool holdsOnlyText(const QByteArray& name)
+{
+    static const char* const names[] = {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes",
+                                        "noscript"};
+    for (const char* n : names)
+        if (name == n)
+            return true;
+    return false;
+}
+
+// Where the end tag of the text element `name` begins at or after `from` ("</name" followed by a blank,
+// '/' or '>', in any case); -1 when it has none.
+qsizetype textEnd(const QByteArray& page, qsizetype from, const QByteArray& name)
+{
+    for (qsizetype at = page.indexOf("</", from); at >= 0; at = page.indexOf("</", at + 2)) {
+        const qsizetype after = at + 2 + name.size();
+        if (page.mid(at + 2, name.size()).toLower() == name
+            && (after >= page.size() || isSpace(page[after]) || page[after] == '/' || page[after] == '>'))
+            return at;
+    }
+    return -1;
 }
 
 QByteArray attributeText(const QString& text)
@@ -116,40 +148,63 @@ QByteArray attributeText(const QString& text)
 
 QByteArray pageOwnBase(const QByteArray& page, bool* found)
 {
-    if (found)
-        *found = false;
-    for (qsizetype at = page.indexOf('<'); at >= 0 && at < page.size(); at = page.indexOf('<', at + 1)) {
+    bool own = false;
+    QByteArray href;
+    int templates = 0;   // inside a <template>: its content is no part of the document
+    qsizetype at = 0;
+    while ((at = page.indexOf('<', at)) >= 0) {
+        const char next = byteAt(page, at + 1);
         if (page.mid(at, 4) == "<!--") {
+            // A comment; "<!-->" and "<!--->" end at once.
+            if (page.mid(at + 4, 1) == ">" || page.mid(at + 4, 2) == "->") {
+                at = page.indexOf('>', at + 4) + 1;
+                continue;
+            }
             const qsizetype end = page.indexOf("-->", at + 4);
             if (end < 0)
-                return {};
-            at = end + 2;
-            continue;
-        }
-        // The text of a script or a style is no markup.
-        bool skipped = false;
-        for (const char* raw : {"script", "style"}) {
-            if (tagAt(page, at + 1, raw)) {
-                qsizetype end = page.indexOf("</", at + 1);
-                while (end >= 0 && !startsWithNoCase(page, end + 2, raw))
-                    end = page.indexOf("</", end + 2);
-                if (end < 0)
-                    return {};
-                at = end;
-                skipped = true;
+                break;
+            at = end + 3;
+        } else if (next == '!' || next == '?' || (next == '/' && !isAsciiLetter(byteAt(page, at + 2)))) {
+            // A doctype or a bogus comment: to the next '>'.
+            const qsizetype end = page.indexOf('>', at + 2);
+            if (end < 0)
+                break;
+            at = end + 1;
+        } else if (next == '/' || isAsciiLetter(next)) {
+            const bool endTag = next == '/';
+            qsizetype nameEnd = at + (endTag ? 2 : 1);
+            while (nameEnd < page.size() && !isSpace(page[nameEnd]) && page[nameEnd] != '/' && page[nameEnd] != '>')
+                ++nameEnd;
+            const qsizetype nameStart = at + (endTag ? 2 : 1);
+            const QByteArray name = page.mid(nameStart, nameEnd - nameStart).toLower();
+            const bool base = !endTag && name == "base" && templates == 0;
+            bool hasHref = false;
+            QByteArray value;
+            const qsizetype end = readAttributes(page, nameEnd, base ? "href" : nullptr, &value, &hasHref);
+            if (end < 0)
+                break;   // an unclosed tag is no element
+            at = end;
+            if (base && hasHref) {
+                own = true;
+                href = value;
                 break;
             }
-        }
-        if (skipped || !tagAt(page, at + 1, "base"))
-            continue;
-        QByteArray href;
-        if (attributeOf(page, at + 5, "href", &href)) {
-            if (found)
-                *found = true;
-            return href;
+            if (name == "template")
+                templates = std::max(0, templates + (endTag ? -1 : 1));
+            if (!endTag && name == "plaintext")
+                break;   // all that follows is text
+            if (!endTag && holdsOnlyText(name)) {
+                at = textEnd(page, at, name);
+                if (at < 0)
+                    break;
+            }
+        } else {
+            ++at;   // a '<' of the text
         }
     }
-    return {};
+    if (found)
+        *found = own;
+    return own ? href : QByteArray();
 }
 
 QByteArray withDocumentBase(const QByteArray& page, const QUrl& scriptUrl)

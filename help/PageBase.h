@@ -16,7 +16,10 @@ namespace nv {
 QByteArray withDocumentBase(const QByteArray& page, const QUrl& scriptUrl);
 
 // The href of the page's own first <base> element that has one (its character references decoded),
-// outside comments; "" when there is none. `found` tells whether there is one (an empty href counts).
+// found as a browser's tokenizer finds elements: not in comments, not in the text of elements that hold
+// only text (<script>, <style>, <textarea>, <title> and the like), not in attribute values, not in a
+// <template>'s content, not after <plaintext>. "" when there is none; `found` tells whether there is one
+// (an empty href counts).
 QByteArray pageOwnBase(const QByteArray& page, bool* found = nullptr);
 
 } // namespace nv

@@ -54,6 +54,24 @@ QByteArray nativePath(const QString& path)
     return it != remembered().constEnd() ? it.value() : QFile::encodeName(path);
 }
 
+QUrl fileUrl(const QString& path)
+{
+    const QByteArray bytes = nativePath(path);
+    if (path.isEmpty() || bytes == QFile::encodeName(path) || !bytes.startsWith('/'))
+        return QUrl::fromLocalFile(path);
+    return QUrl::fromEncoded(QByteArrayLiteral("file://") + bytes.toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+QString pathOfFileUrl(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return {};
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!url.host().isEmpty() || TextCodec::isValidUtf8(bytes))
+        return url.toLocalFile();
+    return pathFromNativeBytes(bytes);
+}
+
 bool isNativeFile(const QString& path)
 {
     struct stat st {};

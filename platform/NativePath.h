@@ -4,6 +4,7 @@
 // checked and written by those bytes and not by the UTF-8 form of the name shown.
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -19,6 +20,12 @@ QString pathFromNativeBytes(const QByteArray& bytes);
 QString pathFromKnownNativeBytes(const QByteArray& bytes);
 // The bytes to open a path by: the remembered ones, else its UTF-8 form.
 QByteArray nativePath(const QString& path);
+// The file: URL of a path by the bytes that name it (nativePath()): a name that is not UTF-8 keeps its
+// bytes, percent-encoded ("caf%E9"), so a browser reads that very folder and resolves names beside it.
+QUrl fileUrl(const QString& path);
+// The reverse: the path a file: URL names, by the bytes of its percent-encoded path (remembered as
+// pathFromNativeBytes() does when they are not UTF-8); "" for another URL.
+QString pathOfFileUrl(const QUrl& url);
 // A plain file (links followed) by its native bytes.
 bool isNativeFile(const QString& path);
 // Why the path is no plain file, in the system's words where it has them ("No such file or directory",

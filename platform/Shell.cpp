@@ -1,5 +1,7 @@
 #include "platform/Shell.h"
 
+#include "platform/NativePath.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QRegularExpression>
@@ -20,7 +22,7 @@ QUrl toUrl(const QString& urlOrPath)
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
     if (scheme.match(urlOrPath).hasMatch())
         return QUrl(urlOrPath, QUrl::TolerantMode);
-    return QUrl::fromLocalFile(QDir::cleanPath(QDir::current().absoluteFilePath(urlOrPath)));
+    return fileUrl(QDir::cleanPath(QDir::current().absoluteFilePath(urlOrPath)));
 }
 
 bool open(const QString& urlOrPath)

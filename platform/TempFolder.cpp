@@ -240,15 +240,57 @@ bool ensureSharedUserFolder(const QString& stem, const QString& record, QString*
 namespace {
 const char* const RunFolderStem = "norvn";
 const char* const RunFolderRecord = "run-folder";
+
+// The run folder in the runtime folder, chosen once for each value of $XDG_RUNTIME_DIR: "" when there is
+// none, or when the runtime folder is not this user's own folder or something not this user's own
+// folder stands at its "norvn" (another user's folder, a link, a file); the shared folder's is used then.
+struct RuntimeChoice {
+    bool made = false;
+    QByteArray runtime;
+    QString folder;
+};
+
+RuntimeChoice& runtimeChoice()
+{
+    static RuntimeChoice choice;
+    return choice;
+}
+
+QString runtimeRunFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const std::lock_guard<std::mutex> lock(choiceMutex());
+    RuntimeChoice& choice = runtimeChoice();
+    if (choice.made && choice.runtime == runtime)
+        return choice.folder;
+    choice = RuntimeChoice{true, runtime, QString()};
+    if (runtime.isEmpty() || !runtime.startsWith('/'))
+        return {};
+    struct stat st {};
+    if (::stat(runtime.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return {};
+    const QString folder = withSlash(QFile::decodeName(runtime)) + QLatin1String(RunFolderStem) + QLatin1Char('/');
+    if (!takenByOther(folder))
+        choice.folder = folder;
+    return choice.folder;
+}
+
+// The runtime folder's run folder cannot be made or used after all: the shared folder's from now on.
+void giveUpRuntimeRunFolder()
+{
+    const std::lock_guard<std::mutex> lock(choiceMutex());
+    runtimeChoice().folder.clear();
+}
+
 } // namespace
 
 QString tempFolder()
 {
     if (!overrideFolder().isEmpty())
         return withSlash(overrideFolder());
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && runtime.startsWith('/'))
-        return withSlash(QFile::decodeName(runtime)) + QLatin1String("norvn/");
+    const QString runtime = runtimeRunFolder();
+    if (!runtime.isEmpty())
+        return runtime;
     return sharedUserFolder(QLatin1String(RunFolderStem), QLatin1String(RunFolderRecord));
 }
 
@@ -262,6 +304,7 @@ void setSharedTempBaseForTest(const QString& base)
     const std::lock_guard<std::mutex> lock(choiceMutex());
     sharedBase() = base.isEmpty() ? QStringLiteral("/tmp") : withoutSlash(base);
     sharedChoices().clear();
+    runtimeChoice() = RuntimeChoice{};
 }
 
 bool ensurePrivateFolder(const QString& path, QString* error)
@@ -308,9 +351,16 @@ bool ensurePrivateFolder(const QString& path, QString* error)
 
 bool ensureTempFolder(QString* error)
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!overrideFolder().isEmpty() || (!runtime.isEmpty() && runtime.startsWith('/')))
+    if (!overrideFolder().isEmpty())
         return ensurePrivateFolder(tempFolder(), error);
+    const QString runtime = runtimeRunFolder();
+    if (!runtime.isEmpty()) {
+        if (ensurePrivateFolder(runtime))
+            return true;
+        // Another user's folder (or a link) came there since it was chosen, or the runtime folder takes
+        // no folder of ours: the shared folder's run folder, as when there is no runtime folder.
+        giveUpRuntimeRunFolder();
+    }
     return ensureSharedUserFolder(QLatin1String(RunFolderStem), QLatin1String(RunFolderRecord), error);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The private temporary folder: $XDG_RUNTIME_DIR/norvn/ (else /tmp/norvn-<uid>/), created 0700, its owner
-// and not-a-link checked. Files inside it are created without following links (0600).
+// The private temporary folder: $XDG_RUNTIME_DIR/norvn/ (else /tmp/norvn-<uid>/, also where the runtime
+// folder is not this user's own folder or something not this user's own stands at its "norvn", or it
+// cannot be made there), created 0700, its owner and not-a-link checked. Files inside it are created without following links (0600).
 // Where another user's folder (or a link, or a file) stands at /tmp/norvn-<uid>, that is never used:
 // a private folder /tmp/norvn-<uid>-XXXXXX of this user's (mkdtemp, 0700) takes its place, and its name
 // is kept in $XDG_CACHE_HOME/norvane/run-folder, so the next start uses it again (and removes what a

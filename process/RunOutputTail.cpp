@@ -45,7 +45,6 @@ void RunOutputTail::clearShown(TailView& view)
     partialCut_ = false;
     partialShown_ = false;
     noteShown_ = false;
-    noteInline_ = false;
     endNoteShown_ = false;
     viewLines_ = 0;
     view.clear();
@@ -77,7 +76,7 @@ void RunOutputTail::hideEndNote(TailView& view)
     --viewLines_;
     endNoteShown_ = false;
     if (viewLines_ == 0)
-        noteShown_ = noteInline_ = false;
+        noteShown_ = false;
 }
 
 void RunOutputTail::showEndNote(TailView& view)
@@ -101,12 +100,7 @@ void RunOutputTail::sourceEmptied(TailView& view)
     sourceEmptied_ = true;
     if (!noteShown_)
         return;
-    if (!noteInline_)
-        view.replaceFirst(note());
-    else if (!lines_.empty())
-        view.replaceFirst(shownText(lines_.front(), true));
-    else if (!partial_.isEmpty())
-        view.replaceFirst(shownText(partialLine(), true));
+    view.replaceFirst(note());
     shownNote_ = note();
 }
 
@@ -116,10 +110,9 @@ QString RunOutputTail::lineNote(const Line& line) const
         .arg(QLocale::c().toString(line.bodyEnd - line.start - line.shownBytes), source_);
 }
 
-QString RunOutputTail::shownText(const Line& line, bool first) const
+QString RunOutputTail::shownText(const Line& line) const
 {
-    if (line.start < 0 && first && noteInline_)
-        return note() + QLatin1Char(' ') + line.tail;
+    // A line begun in left-out bytes shows what is left of it, under the note (on a line of its own).
     if (line.cut && line.start >= 0)
         return lineNote(line) + QLatin1Char(' ') + line.tail;
     return line.tail;
@@ -176,28 +169,15 @@ RunOutputTail::Line RunOutputTail::partialLine() const
     return line;
 }
 
-void RunOutputTail::setNote(TailView& view, bool firstIsNew, bool firstContinued)
+void RunOutputTail::setNote(TailView& view)
 {
     if (leftOutBytes_ <= 0)
         return;
-    if (firstContinued) {
-        // The first line began in left-out bytes: the note is its beginning.
-        if (noteShown_ && !noteInline_) {
-            view.removeLines(0, 1, viewLines_);
-            --viewLines_;
-        }
-        if (!firstIsNew && !lines_.empty())
-            view.replaceFirst(shownText(lines_.front(), true));
-        noteShown_ = true;
-        noteInline_ = true;
-        return;
-    }
     const QString text = note();
-    if (!noteShown_ || noteInline_) {
+    if (!noteShown_) {
         view.insertFirst(text, viewLines_);
         ++viewLines_;
         noteShown_ = true;
-        noteInline_ = false;
     } else if (text != shownNote_) {
         view.replaceFirst(text);   // only when it changed: an edit at the view's start costs it most
     }
@@ -217,7 +197,7 @@ void RunOutputTail::add(const QByteArray& bytes, qint64 skipped, TailView& view,
     hidePartial(view);
     std::vector<Segment> complete = cutLines(bytes);
     const size_t newDrop = trimToBounds(complete, view);
-    setNote(view, lines_.empty(), firstLineContinued(complete, newDrop));
+    setNote(view);
     showLines(complete, newDrop, view);
     showEndNote(view);
 }
@@ -239,7 +219,7 @@ void RunOutputTail::hidePartial(TailView& view)
     --viewLines_;
     partialShown_ = false;
     if (viewLines_ == 0)
-        noteShown_ = noteInline_ = false;
+        noteShown_ = false;
 }
 
 namespace {
@@ -366,10 +346,15 @@ size_t RunOutputTail::trimToBounds(const std::vector<Segment>& complete, TailVie
     qint64 total = keptShownBytes_;
     for (const Segment& seg : complete)
         total += seg.line.shownBytes;
-    // Over a bound: down to an eighth below both, so that the next trim is many reads away.
-    const bool over = count > lineBudget || total > byteBudget;
-    const qint64 lineTarget = over ? lineBudget - maxLines_ * TrimEighths / 8 : lineBudget;
-    const qint64 byteTarget = over ? byteBudget - maxBytes_ * TrimEighths / 8 : byteBudget;
+    // The lines may pass their bound by an eighth before the oldest go, and then go down to the bound
+    // itself: the view always holds the last maxLines lines (within the byte bound), and the next trim is
+    // many reads away. Past the byte bound, down to an eighth below it, so the bytes stay within it.
+    const bool overLines = count > lineBudget + qint64(maxLines_) * TrimEighths / 8;
+    const bool overBytes = total > byteBudget;
+    const qint64 lineTarget = lineBudget;
+    const qint64 byteTarget = overBytes ? byteBudget - maxBytes_ * TrimEighths / 8 : byteBudget;
+    if (!overLines && !overBytes)
+        return 0;
     int oldDrop = 0;
     while (oldDrop < int(lines_.size()) && (count > lineTarget || total > byteTarget)) {
         total -= lines_[size_t(oldDrop)].shownBytes;
@@ -389,29 +374,28 @@ size_t RunOutputTail::trimToBounds(const std::vector<Segment>& complete, TailVie
     return newDrop;
 }
 
+void RunOutputTail::settle(TailView& view)
+{
+    const qint64 lineBudget = maxLines_ - (partial_.isEmpty() ? 0 : 1);
+    const qint64 excess = qint64(lines_.size()) - std::max<qint64>(0, lineBudget);
+    if (excess <= 0)
+        return;
+    hideEndNote(view);
+    dropOldest(int(excess), view);
+    setNote(view);
+    showEndNote(view);
+}
+
 void RunOutputTail::dropOldest(int count, TailView& view)
 {
-    view.removeLines(noteShown_ && !noteInline_ ? 1 : 0, count, viewLines_);
+    view.removeLines(noteShown_ ? 1 : 0, count, viewLines_);
     viewLines_ -= count;
-    if (noteInline_)
-        noteShown_ = noteInline_ = false;   // it went with the first line
     for (int i = 0; i < count; ++i) {
         leftOutBytes_ += lines_.front().size;
         keptBytes_ -= lines_.front().size;
         keptShownBytes_ -= lines_.front().shownBytes;
         lines_.pop_front();
     }
-}
-
-bool RunOutputTail::firstLineContinued(const std::vector<Segment>& complete, size_t newDrop) const
-{
-    if (!lines_.empty())
-        return lines_.front().start < 0;
-    if (newDrop < complete.size())
-        return complete[newDrop].line.start < 0;
-    if (!partial_.isEmpty())
-        return partialStart_ < 0;
-    return false;
 }
 
 void RunOutputTail::showLines(std::vector<Segment>& complete, size_t from, TailView& view)
@@ -421,10 +405,9 @@ void RunOutputTail::showLines(std::vector<Segment>& complete, size_t from, TailV
     for (size_t i = from; i < complete.size(); ++i) {
         Segment& seg = complete[i];
         Line& line = seg.line;
-        const bool first = lines_.empty();
         if (line.cut || line.start < 0) {
             line.tail = decodeLine(seg.body);
-            shown.append(shownText(line, first));
+            shown.append(shownText(line));
         } else if (isAscii(seg.body.constData(), seg.body.size())) {
             shown.append(QString::fromLatin1(seg.body));
         } else if (TextCodec::isValidUtf8(seg.body)) {
@@ -438,7 +421,7 @@ void RunOutputTail::showLines(std::vector<Segment>& complete, size_t from, TailV
         lines_.push_back(std::move(line));
     }
     if (!partial_.isEmpty()) {
-        shown.append(shownText(partialLine(), lines_.empty()));
+        shown.append(shownText(partialLine()));
         partialShown_ = true;
     }
     if (!shown.isEmpty()) {
@@ -487,22 +470,20 @@ QByteArray RunOutputTail::wholeLine(const Line& line) const
 QHash<QString, QByteArray> RunOutputTail::rawLines() const
 {
     QHash<QString, QByteArray> raw;
-    auto addWhole = [&](const Line& line, bool first) {
+    auto addWhole = [&](const Line& line) {
         const QByteArray whole = wholeLine(line);
         if (!whole.isEmpty())
-            raw.insert(shownText(line, first), whole);
+            raw.insert(shownText(line), whole);
     };
-    bool first = true;
     for (const Line& line : lines_) {
         if (line.cut || line.start < 0)
-            addWhole(line, first);
+            addWhole(line);
         else if (!line.raw.isEmpty())
             raw.insert(TextCodec::fromWindows1252(line.raw), line.raw);
-        first = false;
     }
     if (!partial_.isEmpty()) {
         if (partialCut_ || partialStart_ < 0)
-            addWhole(partialLine(), first);
+            addWhole(partialLine());
         else if (!TextCodec::isValidUtf8(partial_))
             raw.insert(TextCodec::fromWindows1252(partial_), partial_);
     }

@@ -4,8 +4,9 @@
 // line ends the text panes count, so the view has exactly the lines the tail counts, whatever the bytes),
 // and each line is decoded on its own: UTF-8 where its bytes are valid UTF-8, else
 // Windows-1252. An unfinished last line is shown and replaced once it grows. Only the last
-// `maxLines` lines and `maxBytes` bytes are kept; when earlier ones are left out, the view's first line
-// is a note saying how many bytes are left out and which file holds the whole output.
+// `maxLines` lines (an eighth more while output arrives, settle() at its end) and `maxBytes` bytes are
+// kept; when earlier ones are left out, the view's first line is a note of its own saying how many bytes
+// are left out and which file holds the whole output (a line begun in them shows its rest below it).
 //
 // The tail changes its view through the small TailView interface, so the output pane is edited in place
 // (nothing is reloaded whole) and the error lines are a plain list.
@@ -64,8 +65,9 @@ public:
     // lays out a whole line whenever it paints it, so a shown line stays short.
     static constexpr qint64 MaxLineBytes = 8 * 1024;
     static constexpr qint64 LongLineShownBytes = 2 * 1024;
-    // Once the kept lines pass a bound, the oldest go until they are this share (in eighths) below it,
-    // so the view is trimmed in a few large steps, not a little at every read.
+    // The kept lines may pass their line bound by this share (in eighths) before the oldest go down to
+    // the bound; past the byte bound they go until they are this share below it. So the view is trimmed
+    // in a few large steps, not a little at every read.
     static constexpr int TrimEighths = 1;
 
     explicit RunOutputTail(int maxLines = DefaultMaxLines, qint64 maxBytes = DefaultMaxBytes)
@@ -81,6 +83,9 @@ public:
     // line end, so the first line that follows began in them.
     void add(const QByteArray& bytes, qint64 skipped, TailView& view, bool midLine = false);
 
+    // The output is complete: the lines the view may hold beyond maxLines while output arrives go, so
+    // the view ends with exactly the last maxLines lines (fewer where the byte bound holds fewer).
+    void settle(TailView& view);
     // The note line ("" while nothing is left out).
     QString note() const;
     // A last line after the output (why it stops there), kept last as more output arrives; "" for none.
@@ -129,16 +134,14 @@ private:
     void endLine(Segment& seg);
     size_t trimToBounds(const std::vector<Segment>& complete, TailView& view);
     void dropOldest(int count, TailView& view);
-    // The view's first line (after the note) began in left-out bytes.
-    bool firstLineContinued(const std::vector<Segment>& complete, size_t newDrop) const;
     void showLines(std::vector<Segment>& complete, size_t from, TailView& view);
     QString lineNote(const Line& line) const;
-    QString shownText(const Line& line, bool first) const;
+    QString shownText(const Line& line) const;
     QByteArray wholeLine(const Line& line) const;
     // The partial line as a line (not yet ended).
     Line partialLine() const;
     void appendToPartial(const char* data, qsizetype size);
-    void setNote(TailView& view, bool firstIsNew, bool firstContinued);
+    void setNote(TailView& view);
     void hideEndNote(TailView& view);
     void showEndNote(TailView& view);
     // Forgets every kept line and empties the view (what was left out stays counted).
@@ -159,7 +162,6 @@ private:
     bool partialCut_ = false;
     bool partialShown_ = false;
     bool noteShown_ = false;
-    bool noteInline_ = false;     // the note is the beginning of the first line (a line begun in left-out bytes)
     QString shownNote_;           // the note as the view shows it on a line of its own
     int viewLines_ = 0;
     qint64 leftOutBytes_ = 0;

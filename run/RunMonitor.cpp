@@ -6,6 +6,7 @@
 #include "forms/ScriptItems.h"
 #include "process/ChildProcess.h"
 #include "process/RunOutputTail.h"
+#include "platform/NativePath.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "platform/OwnFiles.h"
@@ -236,7 +237,7 @@ bool showMultiStepPage(RunSubsystem& run, const ScriptSlot& slot, TMF_Cod* w, QS
     if (QFileInfo::exists(path)) {
         w->CaptureArmed = false;
         if (nv::HtmlView* browser = w->formBrowser())
-            browser->setUrl(QUrl::fromLocalFile(path));
+            browser->setUrl(fileUrl(path));
     }
     return true;
 }
@@ -387,6 +388,26 @@ bool readOnToTheEnd(RunSubsystem& run, ScriptSlot& slot, bool error, qint64* bud
     return true;
 }
 
+// Everything the script wrote was read: the output pane and the error lines keep exactly their last
+// lines within the bounds (while output arrived they held a little more between trims).
+void settleTails(RunSubsystem& run, ScriptSlot& slot)
+{
+    SlotRunFiles& files = run.runs().of(slot).runFiles();
+    TMF_Cod* w = openWindow(slot);
+    QsciScintilla* pane = w ? w->outputPane() : nullptr;
+    {
+        PaneChange change(pane, ReloadRule::Output);
+        PaneTailView paneView(pane);
+        NoTailView none;
+        files.out.settle(pane ? static_cast<TailView&>(paneView) : none);
+    }
+    ListTailView errView(&slot.StdErrLines);
+    const int errLines = files.err.viewLines();
+    files.err.settle(errView);
+    if (files.err.viewLines() != errLines)
+        fillErrorGrid(run, slot, w);
+}
+
 // The end of a run (the script ended, or was stopped and its processes are gone): once everything the
 // script wrote has been read to the end of its files (which may take more ticks after a flood), the last
 // refresh and the slot back to idle.
@@ -403,8 +424,10 @@ void endOfRunRefresh(RunSubsystem& run, ScriptSlot& slot, qint64* budget, const 
     }
     if (TMF_Cod* w = openWindow(slot); w && w->enterButton())
         w->enterButton()->setEnabled(false);
-    if (outOk && errOk)
+    if (outOk && errOk) {
+        settleTails(run, slot);
         run.monitor().checkFolderRoom(slot, true);
+    }
 
     bool ok = outOk;
     QString failure = outOk ? QString() : outputFileError(r);
@@ -822,7 +845,7 @@ QStringList OutputPageLines(QStringList lines, QString* header)
 
 QUrl PageScriptUrl(const SlotRun& entry)
 {
-    return entry.RunScriptFile.isEmpty() ? QUrl() : QUrl::fromLocalFile(entry.RunScriptFile);
+    return entry.RunScriptFile.isEmpty() ? QUrl() : fileUrl(entry.RunScriptFile);
 }
 
 QByteArray OutputPageBytes(const QStringList& lines, const QHash<QString, QByteArray>* raw, const QString& header,

@@ -134,7 +134,7 @@ QString locationPath(const QString& location)
 {
     const QUrl url(location);
     if (url.isLocalFile())
-        return url.toLocalFile();
+        return pathOfFileUrl(url);
     return UrlCodec::decode(location).mid(8);
 }
 

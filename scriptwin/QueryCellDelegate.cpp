@@ -210,7 +210,23 @@ QString QueryCellDelegate::displayText(const QVariant& value, const QLocale& loc
             return query::shownText(text);
     }
     QString text = QStyledItemDelegate::displayText(value, locale);
-    return text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\r'));
+    // A line break at the end ends no line the cell shows, yet it is sent (%0D%0A): each one is shown
+    // as the mark the editor shows at a line's end, on the line it ends. (The cell draws a line break
+    // as a line separator.)
+    const auto isBreak = [](QChar c) { return c == QLatin1Char('\n') || c == QChar::LineSeparator; };
+    qsizetype breaks = 0;
+    while (breaks < text.size() && isBreak(text.at(text.size() - 1 - breaks)))
+        ++breaks;
+    if (breaks == 0)
+        return text;
+    text.chop(breaks);
+    for (qsizetype i = 0; i < breaks; ++i) {
+        text += QChar(0x00B6);
+        if (i + 1 < breaks)
+            text += QChar::LineSeparator;
+    }
+    return text;
 }
 
 bool QueryCellDelegate::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,7 @@
 #include "forms/ScriptItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/NativePath.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "platform/TempFolder.h"
@@ -28,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -317,7 +319,7 @@ void StdOutputInBrowserClick(TMF_Cod* w)
     const QString path = runs::pageFilePath(runAccessOf(w), w->SlotIndex);
     if (QFileInfo::exists(path) && browser) {
         browser->setStatusText(QString());
-        browser->setUrl(QUrl::fromLocalFile(path));
+        browser->setUrl(fileUrl(path));
     }
 }
 
@@ -335,6 +337,43 @@ void ConnectOutputBrowser(TMF_Cod* w)
         // A new page clears the note; the blank page shown in place of one that cannot be shown keeps it.
         if (guarded && url != QLatin1String("about:blank"))
             guarded->setStatusText(QString());
+    });
+    // The page stands for the script: on a server its URL is the script's, and its names resolve against
+    // the script's location here too. A part of it ("#part") is a part of the page shown; a link or form
+    // that asks the script itself for a page (its names, a query, a form without an action) finds no
+    // server here: the status line says so and how to see that page.
+    view->setOwnNavigation([guarded, w](const QUrl& url, bool submitted) {
+        if (!guarded)
+            return false;
+        const auto document = [](const QUrl& u) { return u.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery); };
+        const QUrl script = document(runs::pageScriptUrl(runAccessOf(w), w->SlotIndex));
+        const QUrl page = document(guarded->url());
+        const bool toScript = !script.isEmpty() && document(url) == script;
+        const bool toPage = document(url) == page;
+        if (!toScript && !toPage)
+            return false;
+        if (!submitted && !url.hasQuery()) {
+            if (toPage)
+                return false;   // a part of the page shown, or the page again
+            if (url.hasFragment()) {
+                // A part of the script's page: that part of the page shown.
+                QUrl part = page;
+                part.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
+                QTimer::singleShot(0, guarded, [guarded, part] {
+                    if (guarded)
+                        guarded->setUrl(part);
+                });
+                return true;
+            }
+        }
+        const QString target = pathOfFileUrl(script.isEmpty() ? page : script)
+                               + (url.hasQuery() ? QLatin1Char('?') + url.query(QUrl::FullyDecoded) : QString());
+        guarded->setStatusText(
+            QStringLiteral("Not shown: %1 asks the script itself for a page. This view shows what the last run printed "
+                           "and runs no script: to see that page, give the script the request on its Std. Input page "
+                           "and run it again.")
+                .arg(target));
+        return true;
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/LongTextLines.h"
+#include "platform/NativePath.h"
 #include "app/WorkbenchParts.h"
 #include "process/ChildProcess.h"
 #include "platform/Prompts.h"
@@ -24,6 +25,10 @@
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QVariant>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 
 namespace {
@@ -61,6 +66,30 @@ void reportWriteFailure(const QString& name, const QString& reason)
                           nv::Prompts::Icon::Error, nv::Prompts::Ok);
 }
 
+// The bytes of the local file `path`, read by the bytes of its name (a folder whose name is not UTF-8
+// is found as it is); only a plain file, opened without waiting on what is no file. Null when none.
+QByteArray localFileBytes(const QString& path)
+{
+    if (path.isEmpty() || !nv::notAFileReason(path).isEmpty())
+        return {};
+    const int fd = ::open(nv::nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return {};
+    }
+    return file.readAll();
+}
+
+// What a page names (its stylesheet, its images) beside a script: read by the bytes of the URL's path,
+// where the browser's own loader takes the URL's path for UTF-8 and finds nothing in such a folder.
+QVariant localResource(const QUrl& url)
+{
+    const QByteArray bytes = localFileBytes(nv::pathOfFileUrl(url));
+    return bytes.isNull() ? QVariant() : QVariant(bytes);
+}
+
 } // namespace
 
 TMF_POD::TMF_POD(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::PodViewerForm>())
@@ -80,10 +109,18 @@ TMF_POD::TMF_POD(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_u
         }
         const QUrl base = browser->document()->baseUrl();
         const QUrl target = (base.isEmpty() ? browser->source() : base).resolved(url);
-        if (target.isLocalFile() && QFileInfo(target.toLocalFile()).isFile()) {
+        const QString path = nv::pathOfFileUrl(target);
+        if (!target.isLocalFile() || !nv::isNativeFile(path))
+            return;
+        if (nv::fileUrl(path).matches(QUrl::fromLocalFile(path), QUrl::None)) {
             browser->document()->setBaseUrl(QUrl());
             browser->setSource(target);
+            return;
         }
+        // A page in a folder whose name is not UTF-8: read by its bytes, its names resolved beside it.
+        nv::ShowPodPage(browser, path, target.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery));
+        if (target.hasFragment())
+            browser->scrollToAnchor(target.fragment());
     });
     // A page reached by a link or by the history keys (Alt+Left, Alt+Right) shows its long lines cut, as
     // the first one does (ShowPodPage).
@@ -229,7 +266,7 @@ void PodViewer1Click(ToolsSubsystem& tools)
     if (!active->folder.isEmpty()) {
         const QString path = table.PathOfSlot(active->index());
         if (path.startsWith(QLatin1Char('/')))
-            scriptUrl = QUrl::fromLocalFile(path);
+            scriptUrl = fileUrl(path);
     }
     ShowPodPage(viewer->browser(), html, scriptUrl);
     // A script without POD renders to a page with nothing on it: the viewer says so instead.
@@ -239,6 +276,8 @@ void PodViewer1Click(ToolsSubsystem& tools)
 
 void ShowPodPage(QTextBrowser* browser, const QString& page, const QUrl& scriptUrl)
 {
+    // The page's stylesheet and images beside a script in a folder whose name is not UTF-8.
+    browser->document()->setResourceProvider(localResource);
     if (scriptUrl.isEmpty()) {
         browser->document()->setBaseUrl(QUrl());
         browser->setSource(QUrl::fromLocalFile(page));
@@ -246,10 +285,7 @@ void ShowPodPage(QTextBrowser* browser, const QString& page, const QUrl& scriptU
         shortenLongLines(*browser->document());   // also where the view is not the viewer's
         return;
     }
-    QFile file(page);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
+    const QByteArray bytes = localFileBytes(page);
     QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
     const QString text = decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
     browser->clear();

@@ -47,6 +47,31 @@ bool menuHolds(const QString& menu, const QString& item)
     return false;
 }
 
+// True when `text` (what follows "Menu > " in a page) begins with the whole caption of an item that the
+// menu `menu` holds at any depth.
+bool beginsWithItemOf(const nv::Command* menu, const QString& text)
+{
+    for (const nv::Command* child : menu->children()) {
+        // Without the blanks some captions carry after their "..." too.
+        const QString item = plain(child->caption().trimmed());
+        if (!item.isEmpty() && text.startsWith(item)
+            && (text.size() == item.size() || !text.at(item.size()).isLetterOrNumber()))
+            return true;
+        if (beginsWithItemOf(child, text))
+            return true;
+    }
+    return false;
+}
+
+bool menuHoldsItemAtStartOf(const QString& menu, const QString& text)
+{
+    for (const nv::Command* c : nv::test::mainWindow()->commands()->commands())
+        if (c->parentCommand() && c->parentCommand()->isRoot() && c->kind() == nv::CommandKind::Submenu
+            && plain(c->caption()) == menu && beginsWithItemOf(c, text))
+            return true;
+    return false;
+}
+
 } // namespace
 
 class MenuNamesTest : public QObject {
@@ -113,6 +138,29 @@ private slots:
             }
         }
         QVERIFY(seen > 0);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
+    }
+
+    // "Menu > Item" in the text of a help page ("Perl > Environment Variables... sets ...").
+    void helpPages_menuPathsNameItemsThere()
+    {
+        const QRegularExpression path(QStringLiteral("\\b([A-Z][a-z]+) &gt; ([^<]{1,60})"));
+        const QDir help(QStringLiteral(NORVANE_SOURCE_DIR "/data/help"));
+        QStringList wrong;
+        int seen = 0;
+        for (const QString& name : help.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+            QFile page(help.filePath(name));
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            QString text = QString::fromUtf8(page.readAll());
+            text.replace(QRegularExpression(QStringLiteral("\\s*\\n\\s*")), QStringLiteral(" "));
+            for (auto it = path.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                ++seen;
+                if (!menuHoldsItemAtStartOf(m.captured(1), m.captured(2)))
+                    wrong.append(name + QStringLiteral(": ") + m.captured(0));
+            }
+        }
+        QVERIFY(seen > 10);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
     }
 

@@ -65,6 +65,53 @@ private slots:
         QCOMPARE(page, QByteArray("<!DOCTYPE html>\r\n<meta charset=\"utf-8\"><base href=\"file:///s/x.cgi\"><p>"));
     }
 
+    // The page's own base is the first <base href> a browser's tokenizer finds as an element; the same
+    // words as text, raw text or an attribute's value are no base.
+    void pageOwnBase_onlyWhereABrowserFindsIt_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QByteArray>("href");
+        QTest::newRow("in the head") << QByteArray("<html><head><base href=\"css/\"></head>") << true << QByteArray("css/");
+        QTest::newRow("in a textarea") << QByteArray("<body><textarea><base href=\"http://h/\"></textarea>") << false << QByteArray();
+        QTest::newRow("in a TEXTAREA, then a real one")
+            << QByteArray("<TEXTAREA name=t><base href=no/></TEXTAREA ><base href=yes/>") << true << QByteArray("yes/");
+        QTest::newRow("a textarea's end tag only by its whole name")
+            << QByteArray("<textarea></textareax><base href=no/></textarea>") << false << QByteArray();
+        QTest::newRow("in the title") << QByteArray("<head><title><base href=\"no/\"></title></head>") << false << QByteArray();
+        QTest::newRow("in a style") << QByteArray("<style>/* <base href=no/> */</style>") << false << QByteArray();
+        QTest::newRow("in a script") << QByteArray("<script>d.write('<base href=no/>')</script>") << false << QByteArray();
+        QTest::newRow("in a noscript, xmp, iframe") << QByteArray("<noscript><base href=a/></noscript><xmp><base href=b/></xmp>"
+                                                                  "<iframe><base href=c/></iframe>")
+                                                    << false << QByteArray();
+        QTest::newRow("in a comment") << QByteArray("<!-- <base href=no/> -->") << false << QByteArray();
+        QTest::newRow("after an empty comment") << QByteArray("<!--><base href=yes/>") << true << QByteArray("yes/");
+        QTest::newRow("in a bogus comment") << QByteArray("<?php <base href=no/> ?><! x <base href=n2/> >") << false << QByteArray();
+        QTest::newRow("in srcdoc") << QByteArray("<iframe srcdoc=\"<base href='http://h/'>\"></iframe>") << false << QByteArray();
+        QTest::newRow("in an attribute holding '>'")
+            << QByteArray("<img alt='a > <base href=no/>' src=x.png><base href=yes/>") << true << QByteArray("yes/");
+        QTest::newRow("in an end tag's attribute") << QByteArray("</p title='<base href=no/>'>") << false << QByteArray();
+        QTest::newRow("in a template") << QByteArray("<template><base href=no/></template><base href=yes/>") << true
+                                       << QByteArray("yes/");
+        QTest::newRow("after plaintext") << QByteArray("<plaintext><base href=no/>") << false << QByteArray();
+        QTest::newRow("an unclosed tag") << QByteArray("<base href=no/") << false << QByteArray();
+        QTest::newRow("the first href counts") << QByteArray("<base target=_top><base href=one/ href=two/><base href=three/>")
+                                               << true << QByteArray("one/");
+        QTest::newRow("a '<' of the text") << QByteArray("a < b <base href=yes/>") << true << QByteArray("yes/");
+    }
+    void pageOwnBase_onlyWhereABrowserFindsIt()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(bool, found);
+        QFETCH(QByteArray, href);
+        bool own = !found;
+        QCOMPARE(nv::pageOwnBase(page, &own), href);
+        QCOMPARE(own, found);
+        // The page keeps the script's location as its base unless it has one of its own.
+        const QByteArray shown = nv::withDocumentBase(page, QUrl::fromLocalFile("/s/x.cgi"));
+        QCOMPARE(shown.contains("<base href=\"file:///s/x.cgi\">"), !found);
+    }
+
     void pageOwnBase_ofHugePage_isFoundWhereverItStands()
     {
         const QByteArray page = QByteArray(4 << 20, 'x') + "<base href='far/'>";

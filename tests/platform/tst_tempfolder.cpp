@@ -196,6 +196,66 @@ private slots:
         QVERIFY(QDir(base.path() + "/elsewhere").isEmpty());
     }
 
+    // Something not this user's at the runtime folder's "norvn" (another user's folder, a link, a file),
+    // or a runtime folder that is no folder of this user's: runs go on in the shared folder's run folder,
+    // and what stands there is left as it was.
+    void runtimeFolderTaken_sharedFolderTakesItsPlace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("another user's folder") << "other user";
+        QTest::newRow("link to a folder") << "link";
+        QTest::newRow("plain file") << "file";
+        QTest::newRow("runtime folder is a file") << "runtime file";
+    }
+    void runtimeFolderTaken_sharedFolderTakesItsPlace()
+    {
+        QFETCH(QString, kind);
+        if (kind == "other user" && ::geteuid() != 0)
+            QSKIP("making another user's folder needs root");
+        QTemporaryDir base;
+        QTemporaryDir runtimeDir;
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", savedRuntime);
+            nv::setSharedTempBaseForTest({});
+        });
+        QString runtime = runtimeDir.path();
+        const QString taken = runtime + "/norvn";
+        if (kind == "other user") {
+            QVERIFY(QDir().mkpath(taken));
+            QVERIFY(::chown(QFile::encodeName(taken).constData(), 12345, 12345) == 0);
+            QVERIFY(::chmod(QFile::encodeName(taken).constData(), 0755) == 0);
+        } else if (kind == "link") {
+            QVERIFY(QDir().mkpath(runtime + "/elsewhere"));
+            QVERIFY(QFile::link(runtime + "/elsewhere", taken));
+        } else {
+            if (kind == "runtime file")
+                runtime += "/not-a-folder";
+            QFile f(kind == "runtime file" ? runtime : taken);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        nv::setSharedTempBaseForTest(base.path());
+        const QString usual = base.path() + QStringLiteral("/norvn-%1/").arg(::getuid());
+        QCOMPARE(nv::tempFolder(), usual);
+        QString error;
+        QVERIFY2(nv::ensureTempFolder(&error), qPrintable(error));
+        QCOMPARE(modeOf(usual), 0700);
+        QVERIFY2(nv::writeTempFile("Out10.txt", "run", &error), qPrintable(error));
+        QCOMPARE(readAll(usual + "Out10.txt"), QByteArray("run"));
+        if (kind == "link")
+            QVERIFY(QDir(runtime + "/elsewhere").isEmpty());
+        if (kind == "other user")
+            QVERIFY(QDir(taken).isEmpty());
+
+        // A runtime folder of ours with nothing in the way: its own run folder.
+        QTemporaryDir free;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(free.path()));
+        QCOMPARE(nv::tempFolder(), free.path() + "/norvn/");
+        QVERIFY(nv::ensureTempFolder());
+        QCOMPARE(modeOf(free.path() + "/norvn"), 0700);
+    }
+
     // Nothing in the way: the usual name, made by the start.
     void sharedFolderFree_isUsed()
     {

@@ -177,6 +177,78 @@ private slots:
         QCOMPARE(tail.viewLines(), int(view.size()));
     }
 
+    // The view keeps the last maxLines lines: between trims it may hold up to an eighth more, never
+    // fewer, and once the output is complete (settle) exactly the last maxLines under the note.
+    void tail_keepsTheLastMaxLines_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("piece");   // lines a piece
+        QTest::newRow("a little over, one piece") << 85 << 85;
+        QTest::newRow("a little over, line by line") << 85 << 1;
+        QTest::newRow("past the eighth, line by line") << 137 << 1;
+        QTest::newRow("past the eighth, in pieces") << 250 << 7;
+        QTest::newRow("within the bound") << 80 << 3;
+    }
+    void tail_keepsTheLastMaxLines()
+    {
+        QFETCH(int, total);
+        QFETCH(int, piece);
+        const int maxLines = 80;
+        RunOutputTail tail(maxLines, 1 << 20);
+        tail.setSourcePath("/run/x/Out10.txt");
+        QStringList view;
+        ListTailView list(&view);
+        for (int i = 1; i <= total;) {
+            QByteArray chunk;
+            for (int j = 0; j < piece && i <= total; ++j, ++i)
+                chunk += "line " + QByteArray::number(i) + "\n";
+            tail.add(chunk, 0, list);
+            const int shown = int(view.size()) - (tail.leftOutBytes() > 0 ? 1 : 0);
+            QVERIFY2(shown >= std::min(i - 1, maxLines) && shown <= maxLines + maxLines / 8,
+                     qPrintable(QString::number(shown)));
+        }
+        tail.settle(list);
+        QCOMPARE(tail.viewLines(), int(view.size()));
+        QStringList expected;
+        for (int i = std::max(1, total - maxLines + 1); i <= total; ++i)
+            expected << QString("line %1").arg(i);
+        if (total > maxLines) {
+            QCOMPARE(view.first(), tail.note());
+            view.removeFirst();
+            qint64 leftOut = 0;
+            for (int i = 1; i <= total - maxLines; ++i)
+                leftOut += QByteArray("line " + QByteArray::number(i) + "\n").size();
+            QCOMPARE(tail.leftOutBytes(), leftOut);
+        } else {
+            QCOMPARE(tail.leftOutBytes(), qint64(0));
+        }
+        QCOMPARE(view, expected);
+    }
+
+    // Bytes left out in the middle of a line (the monitor read on from the output's last bytes): the
+    // note stands on a line of its own, the rest of that line below it, and saving writes the line whole.
+    void tail_skipIntoALine_noteOnALineOfItsOwn()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Out10.txt");
+        const QByteArray file = "first line\nthe cut line\nnext\n";
+        writeFile(path, file);
+        RunOutputTail tail;
+        tail.setSourcePath(path);
+        QStringList view;
+        ListTailView list(&view);
+        const qint64 skipped = QByteArray("first line\nthe ").size();
+        tail.add(file.mid(skipped), skipped, list, true);
+        QCOMPARE(view, (QStringList{tail.note(), "cut line", "next"}));
+        QVERIFY(tail.note().contains(QString::number(skipped)));
+        QCOMPARE(tail.rawLines().value("cut line"), QByteArray("the cut line"));
+        // More output keeps the note where it is.
+        tail.add("last\n", 0, list);
+        QCOMPARE(view, (QStringList{tail.note(), "cut line", "next", "last"}));
+        tail.settle(list);
+        QCOMPARE(view.size(), 4);
+    }
+
     // The pane shows what the list shows, edited in place, for a long sequence of pieces.
     void tail_paneMatchesList()
     {
@@ -569,7 +641,9 @@ private slots:
         RunContinueClick(nv::test::liveRun());
         QsciScintilla* pane = w->outputPane();
         QVERIFY(p.tickUntil([&] { return pane->text(pane->lines() - 1).startsWith("line 120000"); }, 60000));
-        QVERIFY(pane->lines() <= RunOutputTail::DefaultMaxLines + 1);
+        // While output arrives the pane may hold up to an eighth more between its trims, never fewer.
+        QVERIFY(pane->lines() <= RunOutputTail::DefaultMaxLines + RunOutputTail::DefaultMaxLines / 8 + 1);
+        QVERIFY(pane->lines() >= RunOutputTail::DefaultMaxLines + 1);
         QVERIFY(pane->text(0).contains("not shown"));
         // The highlighter has styled all of it (as a paint of the whole pane would).
         pane->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
@@ -579,8 +653,8 @@ private slots:
         writeFile(gate, "");
         QVERIFY(p.tickUntilIdle(2, 60000));
         const QStringList lines = OutputPaneLines(w);
-        QVERIFY2(lines.size() <= RunOutputTail::DefaultMaxLines + 1, qPrintable(QString::number(lines.size())));
-        QVERIFY(lines.size() > RunOutputTail::DefaultMaxLines / 2);
+        // Once it has ended: the note and exactly the last 100,000 lines.
+        QCOMPARE(lines.size(), RunOutputTail::DefaultMaxLines + 1);
         QVERIFY(lines.first().contains("not shown"));
         QVERIFY(lines.first().contains(outFilePath(2)));
         QVERIFY(lines.first() != firstNote);
@@ -764,8 +838,9 @@ private slots:
             tail.add(file.mid(at, piece), 0, list);
         const QString shownTail = QString::fromUtf8(line.right(1000));
         if (jump) {
-            QCOMPARE(view.size(), 2);
-            QVERIFY(view[0].startsWith(tail.note()));
+            // The note is a line of its own; the line begun in the left-out bytes shows its end below it.
+            QCOMPARE(view.size(), 3);
+            QCOMPARE(view[0], tail.note());
         } else {
             QCOMPARE(view.size(), 3);
             QCOMPARE(view[0], QString("first"));
@@ -799,11 +874,16 @@ private slots:
         RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(5, 120000));
         const QStringList lines = OutputPaneLines(w);
-        QCOMPARE(lines.size(), 1);
-        QVERIFY(lines[0].endsWith("ababTHE END"));
-        QVERIFY(lines[0].startsWith("["));
+        // One line, under the note of the output's left-out bytes when the monitor read on from the
+        // output's last bytes (the note on a line of its own), else with its own note of the line's
+        // left-out bytes at its start.
+        QVERIFY2(lines.size() == 1 || lines.size() == 2, qPrintable(QString::number(lines.size())));
+        QVERIFY(lines[0].startsWith("[The first "));
+        if (lines.size() == 2)
+            QVERIFY2(lines[0].endsWith("]") && lines[0].contains("of this output"), qPrintable(lines[0]));
+        QVERIFY(lines.last().endsWith("ababTHE END"));
         // Shown short, so the pane lays it out at no great cost.
-        QVERIFY(lines[0].size() < RunOutputTail::LongLineShownBytes + 300);
+        QVERIFY(lines.last().size() < RunOutputTail::LongLineShownBytes + 300);
         const QString saved = p.root.filePath("huge.txt");
         p.fakes.prompts->pushSaveFile(saved, 0);
         StdOutputSaveAsClick(w);

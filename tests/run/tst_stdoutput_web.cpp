@@ -8,6 +8,7 @@
 #include "support/PageScript.h"
 #include "support/Screenshot.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -15,11 +16,33 @@
 #include "help/HtmlView.h"
 #include <QtTest>
 #include "support/WaitBounds.h"
+#include "platform/NativePath.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace nv;
 using namespace nv::test;
 
 namespace {
+
+// Writes `bytes` into the file named by the bytes `path` (a name that is not UTF-8 too).
+bool writeRaw(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+    return ::close(fd) == 0 && ok;
+}
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG") ? png : QByteArray();
+}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -110,6 +133,11 @@ private slots:
         QTest::newRow("link to a missing script") << "missing" << "" << "there is no file " ;
         QTest::newRow("link to the network") << "net" << "" << "http://127.0.0.1:9/x is not a local file";
         QTest::newRow("link to a folder") << "folder" << "" << "cannot be read (Is a directory)";
+        // Back to the script itself ("?page=2", a form without an action): no server runs it here; the
+        // status line says so.
+        QTest::newRow("link back to the script") << "self" << "" << "links.cgi?page=2 asks the script itself for a page";
+        QTest::newRow("GET form back to the script") << "selfget" << "" << "links.cgi?s=3 asks the script itself for a page";
+        QTest::newRow("POST form back to the script") << "selfpost" << "" << "links.cgi asks the script itself for a page";
     }
     void inBrowser_linksAndFormsFollowedOrExplained()
     {
@@ -131,6 +159,9 @@ private slots:
                                 "print qq{<a id='missing' href='gone.cgi?x=1'>gone</a>\\n};",
                                 "print qq{<a id='net' href='http://127.0.0.1:9/x'>net</a>\\n};",
                                 "print qq{<a id='folder' href='sub'>folder</a>\\n};",
+                                "print qq{<a id='self' href='?page=2'>page 2</a>\\n};",
+                                "print qq{<form method='get'><input name='s' value='3'><input type='submit' id='selfget'></form>\\n};",
+                                "print qq{<form method='post'><input name='t' value='4'><input type='submit' id='selfpost'></form>\\n};",
                                 "print qq{<form method='get' action='next.htm'><input name='q' value='1'>};",
                                 "print qq{<input type='submit' id='getsend'></form>\\n};",
                                 "print qq{<form method='post' action='next.htm'><input name='r' value='2'>};",
@@ -153,12 +184,14 @@ private slots:
             QVERIFY(view->statusText().isEmpty());
             QCOMPARE(refused.count(), 0);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(refused.count() == 1, nv::test::DisplayBound);
-            QVERIFY2(view->statusText().contains(status), qPrintable(view->statusText()));
+            QTRY_VERIFY_WITH_TIMEOUT(view->statusText().contains(status), nv::test::DisplayBound);
+            QCOMPARE(refused.count(), element.startsWith("self") ? 0 : 1);
             QVERIFY(view->findChild<QWidget*>("BrowserStatus")->isVisible());
             QVERIFY(pageText(view).startsWith("Links"));
             if (element == "missing")
                 QVERIFY(view->statusText().contains(site + "gone.cgi"));
+            if (element == "self")
+                NV_EXPECT_SCREENSHOT(w, "stdoutput_link_back_to_the_script");
         }
     }
 
@@ -251,29 +284,47 @@ private slots:
     void page_showsStylesheetAndImageBesideTheScript_data()
     {
         QTest::addColumn<bool>("multiStep");
-        QTest::newRow("In Browser") << false;
-        QTest::newRow("Multiple Steps") << true;
+        QTest::addColumn<QByteArray>("folder");       // the script's folder's name, as bytes
+        QTest::addColumn<QString>("encodedFolder");   // as the page's base names it
+        QTest::newRow("In Browser") << false << QByteArray("my site") << "my%20site";   // a blank in the name too
+        QTest::newRow("Multiple Steps") << true << QByteArray("my site") << "my%20site";
+        // A folder whose name is not UTF-8 (Latin-1 "café"): the base names its very bytes.
+        QTest::newRow("In Browser, Latin-1 folder") << false << QByteArray("caf\xE9") << "caf%E9";
+        QTest::newRow("Multiple Steps, Latin-1 folder") << true << QByteArray("caf\xE9") << "caf%E9";
     }
     void page_showsStylesheetAndImageBesideTheScript()
     {
         QFETCH(bool, multiStep);
+        QFETCH(QByteArray, folder);
+        QFETCH(QString, encodedFolder);
         RunProgram p;
-        const QString site = p.root.path() + "/my site/";   // a blank in the folder's name too
-        QVERIFY(QDir().mkpath(site + "css"));
-        QFile style(site + "css/style.css");
-        QVERIFY(style.open(QIODevice::WriteOnly));
-        QVERIFY(style.write("body { background-color: rgb(1, 2, 3); } #logo { border: 3px solid rgb(4, 5, 6); }") > 0);
-        style.close();
+        const QByteArray siteBytes = QFile::encodeName(p.root.path()) + '/' + folder + '/';
+        QVERIFY(::mkdir(siteBytes.constData(), 0755) == 0);
+        // Removed by its bytes at the end (the temporary folder's own removal cannot name them).
+        const auto removeSite = qScopeGuard([siteBytes] {
+            for (const char* name : {"css/style.css", "logo.png", "styled.cgi"})
+                ::unlink((siteBytes + name).constData());
+            ::rmdir((siteBytes + "css").constData());
+            ::rmdir(siteBytes.constData());
+        });
+        QVERIFY(::mkdir((siteBytes + "css").constData(), 0755) == 0);
+        QVERIFY(writeRaw(siteBytes + "css/style.css",
+                         "body { background-color: rgb(1, 2, 3); } #logo { border: 3px solid rgb(4, 5, 6); }"));
         QImage logo(43, 29, QImage::Format_RGB32);
         logo.fill(Qt::darkGreen);
-        QVERIFY(logo.save(site + "logo.png"));
+        QVERIFY(writeRaw(siteBytes + "logo.png", pngBytes(logo)));
         // The same names in the run folder, where the page is written, must not be what is shown.
         QVERIFY(logo.scaled(7, 5).save(p.temp + "logo.png"));
-        TMF_Cod* w = p.openSaved(3, site + "styled.cgi",
-                                 {"#!/usr/bin/perl", "print \"Content-type: text/html\\n\\n\";",
-                                  "print qq{<html><head><title>Styled</title><link rel=stylesheet href='css/style.css'></head>\\n};",
-                                  "print qq{<body><a id=jump href='#end'>to the end</a><img id=logo src='logo.png'>\\n};",
-                                  "print qq{<div style='height: 3000px'></div><p id=end>End</p></body></html>\\n};"});
+        const QStringList lines{"#!/usr/bin/perl", "print \"Content-type: text/html\\n\\n\";",
+                                "print qq{<html><head><title>Styled</title><link rel=stylesheet href='css/style.css'></head>\\n};",
+                                "print qq{<body><a id=jump href='#end'>to the end</a><img id=logo src='logo.png'>\\n};",
+                                "print qq{<div style='height: 3000px'></div><p id=end>End</p></body></html>\\n};"};
+        // The script is saved in that folder and opened by its name as the program shows it.
+        QVERIFY(writeRaw(siteBytes + "styled.cgi", lines.join('\n').toUtf8() + '\n'));
+        const QString script = nv::pathFromNativeBytes(siteBytes + "styled.cgi");
+        QCOMPARE(nv::nativePath(script), siteBytes + "styled.cgi");
+        TMF_Cod* w = p.placeScript(3, "styled.cgi", lines.join('\n'), script);
+        p.readyToRun(3);
         QVERIFY(w);
         w->resize(700, 500);
         w->show();
@@ -298,7 +349,8 @@ private slots:
         QCOMPARE(evalJs(view, "getComputedStyle(document.body).backgroundColor").toString(), QString("rgb(1, 2, 3)"));
         QCOMPARE(evalJs(view, "getComputedStyle(document.getElementById('logo')).borderTopColor").toString(),
                  QString("rgb(4, 5, 6)"));
-        QCOMPARE(evalJs(view, "document.baseURI").toString(), QUrl::fromLocalFile(site + "styled.cgi").toString(QUrl::FullyEncoded));
+        QCOMPARE(evalJs(view, "document.baseURI").toString(),
+                 QUrl::fromLocalFile(p.root.path()).toString(QUrl::FullyEncoded) + "/" + encodedFolder + "/styled.cgi");
 
         view->runJavaScript(QStringLiteral("document.getElementById('jump').click(); true"), [](const QVariant&) {});
         QTRY_COMPARE_WITH_TIMEOUT(evalJs(view, "location.hash + ' ' + (window.scrollY > 1000)").toString(), QString("#end true"),

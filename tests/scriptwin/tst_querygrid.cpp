@@ -33,6 +33,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -533,6 +534,58 @@ private slots:
         QVERIFY(!cellEditor(g));
         QCOMPARE(text(g, 1, 2), QString("x\r\nyz"));
         QCOMPARE(g->rowHeight(1), SingleRowHeight);
+    }
+
+    // A value that ends in a line break is sent with %0D%0A at its end: once the edit ends, the cell
+    // shows the line break's mark where the line it ends stops, as the editor marks a line's end.
+    void valueEndingInALineBreak_showsItsMark()
+    {
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTableWidget* g = w->queryGrid();
+        clickCell(g, 0, 1);
+        type(g, "name");
+        key(g, Qt::Key_Tab);
+        type(g, "a");
+        key(g, Qt::Key_Return, Qt::ShiftModifier);
+        type(g, "b");
+        key(g, Qt::Key_Return);
+        key(g, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!cellEditor(g));
+        QCOMPARE(text(g, 0, 2), QString("a\r\nb\r\n"));
+        QCOMPARE(w->queryStringPane()->toPlainText(), QString("name=a%0D%0Ab%0D%0A"));
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(g->itemDelegateForIndex(g->model()->index(0, 2)));
+        QVERIFY(delegate);
+        const QString shown = delegate->displayText(g->item(0, 2)->data(Qt::DisplayRole), QLocale());
+        QCOMPARE(shown, QString::fromUtf8("a\u2028b\u00B6"));
+        NV_EXPECT_SCREENSHOT(w, "querygrid_value_ending_in_a_line_break");
+    }
+
+    void cellText_marksTheLineBreaksAtItsEnd_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one line") << "ab" << "ab";
+        // (A line break is drawn as a line separator.)
+        QTest::newRow("lines") << "a\r\nb" << QString::fromUtf8("a\u2028b");
+        QTest::newRow("a line break at the end") << "b\r\n" << QString::fromUtf8("b\u00B6");
+        QTest::newRow("two at the end") << "b\r\n\r\n" << QString::fromUtf8("b\u00B6\u2028\u00B6");
+        QTest::newRow("only a line break") << "\r\n" << QString::fromUtf8("\u00B6");
+        QTest::newRow("LF alone") << "b\n" << QString::fromUtf8("b\u00B6");
+    }
+    void cellText_marksTheLineBreaksAtItsEnd()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        Program p;
+        TMF_Cod* w = p.newWindow();
+        QTableWidget* g = w->queryGrid();
+        QueryRows rows = emptyRows();
+        rows[0] = {OneLineTextBox, "k", value, ""};
+        QueryGrid::of(w)->setRows(rows);
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(g->itemDelegateForIndex(g->model()->index(0, 2)));
+        QVERIFY(delegate);
+        QCOMPARE(delegate->displayText(g->item(0, 2)->data(Qt::DisplayRole), QLocale()), shown);
     }
 
     void enterMakesANewLineAndCtrlEnterEndsTheEdit()

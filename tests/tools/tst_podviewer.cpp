@@ -23,6 +23,15 @@
 #include <QTextDocument>
 #include <QTextBrowser>
 #include <QThread>
+#include <QBuffer>
+#include <QImage>
+
+#include "platform/NativePath.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 using filetest::Ide;
 
@@ -230,6 +239,48 @@ private slots:
         f.podViewerClick();
         QCOMPARE(f.headings(), QStringList{"1:UNTITLED"});
         QVERIFY(f.browser()->document()->baseUrl().isEmpty() || f.browser()->document()->baseUrl().toLocalFile().startsWith(nv::tempFolder()));
+    }
+
+    // The same for a script in a folder whose name is not UTF-8 (Latin-1 "café"): the page's base names
+    // the folder's very bytes, and the image beside the script is read from there.
+    void scriptInALatin1Folder_pageNamesFilesBesideTheScript()
+    {
+        Fixture f;
+        const QByteArray folder = QFile::encodeName(f.files) + "/caf\xE9";
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        const auto remove = qScopeGuard([folder] {
+            ::unlink((folder + "/logo.png").constData());
+            ::unlink((folder + "/doc.pl").constData());
+            ::rmdir(folder.constData());
+        });
+        QImage logo(43, 29, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && logo.save(&buffer, "PNG"));
+        const QByteArray text = "#!/usr/bin/perl\n\n=head1 NAME\n\ndoc - shows a logo\n\n"
+                                "=for html <p><img src=\"logo.png\"></p>\n\n=cut\n\nprint 1;\n";
+        for (const auto& [name, bytes] : {std::pair{QByteArray("/logo.png"), png}, std::pair{QByteArray("/doc.pl"), text}}) {
+            const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+            QVERIFY(::close(fd) == 0 && written);
+        }
+        const QString script = nv::pathFromNativeBytes(folder + "/doc.pl");
+        f.open(script);
+        QVERIFY2(f.messages().isEmpty(), qPrintable(f.messages().join(" | ")));
+        f.podViewerClick();
+        QVERIFY2(f.messages().isEmpty(), qPrintable(f.messages().join(" | ")));
+        QVERIFY(f.browser()->toPlainText().contains("doc - shows a logo"));
+        QCOMPARE(f.browser()->document()->baseUrl().toString(QUrl::FullyEncoded),
+                 QUrl::fromLocalFile(f.files).toString(QUrl::FullyEncoded) + "/caf%E9/doc.pl");
+        const QVariant shown = f.browser()->document()->resource(QTextDocument::ImageResource, QUrl("logo.png"));
+        QImage image;
+        if (shown.canConvert<QImage>())
+            image = shown.value<QImage>();
+        else
+            image.loadFromData(shown.toByteArray());
+        QCOMPARE(image.size(), QSize(43, 29));
     }
 
     void scriptWithoutPod_saysSo_data()

@@ -7,6 +7,7 @@
 #include "forms/ScriptWindowCommands.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "editor/LongLines.h"
 #include "help/HtmlView.h"
 #include "platform/Prompts.h"
 #include "platform/TextCodec.h"
@@ -182,7 +183,7 @@ void bindSourcePopup(TMF_Cod* w)
     });
     bind(scriptitem::FormSourceCut, [w] {
         QsciScintilla* ed = w->SynEdit3;
-        if (ed->hasSelectedText() && !ed->isReadOnly()) ed->cut();
+        if (ed->hasSelectedText() && !ed->isReadOnly()) { nv::OpenedUnseen open(ed); ed->cut(); }
     });
     bind(scriptitem::FormSourceCopy, [w] {
         QsciScintilla* ed = w->SynEdit3;
@@ -190,11 +191,11 @@ void bindSourcePopup(TMF_Cod* w)
     });
     bind(scriptitem::FormSourcePaste, [w] {
         QsciScintilla* ed = w->SynEdit3;
-        if (!ed->isReadOnly() && ed->SendScintilla(QsciScintilla::SCI_CANPASTE)) ed->paste();
+        if (!ed->isReadOnly() && ed->SendScintilla(QsciScintilla::SCI_CANPASTE)) { nv::OpenedUnseen open(ed); ed->paste(); }
     });
     bind(scriptitem::FormSourceDelete, [w] {
         QsciScintilla* ed = w->SynEdit3;
-        if (ed->hasSelectedText() && !ed->isReadOnly()) ed->removeSelectedText();
+        if (ed->hasSelectedText() && !ed->isReadOnly()) { nv::OpenedUnseen open(ed); ed->removeSelectedText(); }
     });
     bind(scriptitem::FormSourceSelectAll, [w] {
         QsciScintilla* ed = w->SynEdit3;

@@ -1,5 +1,6 @@
 #include "scriptwin/InputFilesPage.h"
 
+#include "editor/LongLines.h"
 #include "platform/ErrorBox.h"
 #include "platform/UserTextFile.h"
 #include "forms/ScriptItems.h"
@@ -394,7 +395,7 @@ void AttachInputFilesPage(TMF_Cod* w)
         });
         bind(popupItem(w, scriptitem::InputFileCut), [](TMF_Cod* win) {
             if (win->SynEdit2->hasSelectedText())
-                win->SynEdit2->cut();
+                { nv::OpenedUnseen open(win->SynEdit2); win->SynEdit2->cut(); }
         });
         bind(popupItem(w, scriptitem::InputFileCopy), [](TMF_Cod* win) {
             if (win->SynEdit2->hasSelectedText())
@@ -402,11 +403,11 @@ void AttachInputFilesPage(TMF_Cod* w)
         });
         bind(popupItem(w, scriptitem::InputFilePaste), [](TMF_Cod* win) {
             if (canPaste(win->SynEdit2))
-                win->SynEdit2->paste();
+                { nv::OpenedUnseen open(win->SynEdit2); win->SynEdit2->paste(); }
         });
         bind(popupItem(w, scriptitem::InputFileDelete), [](TMF_Cod* win) {
             if (win->SynEdit2->hasSelectedText())
-                win->SynEdit2->removeSelectedText();
+                { nv::OpenedUnseen open(win->SynEdit2); win->SynEdit2->removeSelectedText(); }
         });
         bind(popupItem(w, scriptitem::InputFileSelectAll), [](TMF_Cod* win) { win->SynEdit2->selectAll(); });
         const std::pair<const char*, QKeyCombination> clipboardKeys[] = {

@@ -1,5 +1,6 @@
 #include "scriptwin/StdOutputPage.h"
 
+#include "editor/LongLines.h"
 #include "platform/ErrorBox.h"
 #include "platform/AtomicWrite.h"
 #include "app/RunAccess.h"
@@ -460,16 +461,19 @@ void AttachStdOutputPage(TMF_Cod* w)
                     pane->undo();
             });
         if (Command* c = item(w, scriptitem::OutputCut))
-            c->setHandler([w](Command*) { if (w->SynEdit4->hasSelectedText()) w->SynEdit4->cut(); });
+            c->setHandler([w](Command*) { if (w->SynEdit4->hasSelectedText()) { nv::OpenedUnseen open(w->SynEdit4); w->SynEdit4->cut(); } });
         if (Command* c = item(w, scriptitem::OutputCopy))
             c->setHandler([w](Command*) { if (w->SynEdit4->hasSelectedText()) w->SynEdit4->copy(); });
         if (Command* c = item(w, scriptitem::OutputPaste))
             c->setHandler([w](Command*) {
                 if (w->SynEdit4->SendScintilla(QsciScintillaBase::SCI_CANPASTE))
+                {
+                    nv::OpenedUnseen open(w->SynEdit4);
                     w->SynEdit4->paste();
+                }
             });
         if (Command* c = item(w, scriptitem::OutputDelete))
-            c->setHandler([w](Command*) { if (w->SynEdit4->hasSelectedText()) w->SynEdit4->removeSelectedText(); });
+            c->setHandler([w](Command*) { if (w->SynEdit4->hasSelectedText()) { nv::OpenedUnseen open(w->SynEdit4); w->SynEdit4->removeSelectedText(); } });
         if (Command* c = item(w, scriptitem::OutputSelectAll))
             c->setHandler([w](Command*) { w->SynEdit4->selectAll(); });
     }

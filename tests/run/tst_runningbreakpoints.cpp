@@ -13,6 +13,7 @@
 #include "run/DebuggerQueue.h"
 #include "run/RunService.h"
 #include "support/LiveRun.h"
+#include "support/Screenshot.h"
 #include "support/WaitBounds.h"
 
 #include <QTabWidget>
@@ -106,12 +107,24 @@ private slots:
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
         QVERIFY(!RunProgram::output(w).contains("tick"));
+        const bool pictures = QByteArray(QTest::currentDataTag()) == "set while running";
+        if (pictures) {
+            w->setPage(TMF_Cod::PageScript);
+            NV_EXPECT_SCREENSHOT(w, "debug_breakpoint_set_while_running");
+            w->setPage(TMF_Cod::PageStdOutput);
+            NV_EXPECT_SCREENSHOT(w, "debug_breakpoint_set_while_running_pager");
+        }
 
         QVERIFY(touch(flag));
         if (stop) {
             QVERIFY2(program.tickUntil([&] { return nv::test::runOf(2).LastDebugLine == stop; }, nv::test::ProcessBound),
                      qPrintable(w->pagerPane()->text()));
             QCOMPARE(w->editor()->currentLineHighlight(), stop - 1);
+            if (pictures) {
+                w->setPage(TMF_Cod::PageScript);
+                NV_EXPECT_SCREENSHOT(w, "debug_breakpoint_set_while_running_stop");
+                w->setPage(TMF_Cod::PageStdOutput);
+            }
             QCOMPARE(RunProgram::output(w).contains("tick 1"), stop > 8);
             QVERIFY(!RunProgram::output(w).contains("done"));
         } else {

@@ -56,8 +56,15 @@ DebuggerQueue& queueOf(int k)
 // The script in slot k runs freely in its loop: "c" went, it printed "waiting" and no stop came.
 bool runsInItsLoop(RunProgram& program, TMF_Cod* w, int k)
 {
-    return program.tickUntil([&] { return queueOf(k).runsFreely() && RunProgram::output(w).contains("waiting"); },
-                             nv::test::ProcessBound);
+    if (program.tickUntil([&] { return queueOf(k).runsFreely() && RunProgram::output(w).contains("waiting"); },
+                          nv::test::ProcessBound))
+        return true;
+    const DebuggerQueue& queue = queueOf(k);
+    qWarning() << "not running freely: at prompt" << queue.atPrompt() << "standing" << queue.standing() << "queued"
+               << queue.queued() << "typed" << SessionTerminal(nv::test::runOf(k))->typed() << "terminal"
+               << SessionTerminal(nv::test::runOf(k))->output().right(400) << "pager" << w->pagerPane()->text()
+               << "output" << RunProgram::output(w);
+    return false;
 }
 
 } // namespace
@@ -65,6 +72,33 @@ bool runsInItsLoop(RunProgram& program, TMF_Cod* w, int k)
 class RunningBreakpointsTest : public QObject {
     Q_OBJECT
 private slots:
+    void commandKinds_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kind");
+        const int plain = int(DebuggerQueue::Kind::Plain), steps = int(DebuggerQueue::Kind::Steps),
+                  continues = int(DebuggerQueue::Kind::Continues);
+        QTest::newRow("continue") << "|c\r\n" << continues;
+        QTest::newRow("continue to a line") << "|c 12\n" << continues;
+        QTest::newRow("continue, reply not paged") << "c\n" << continues;
+        QTest::newRow("step") << "|s\r\n" << steps;
+        QTest::newRow("step over") << "|n\n" << steps;
+        QTest::newRow("return") << "|r\n" << steps;
+        QTest::newRow("empty line repeats the step") << "|\n" << steps;
+        QTest::newRow("quit") << "|q\n" << steps;
+        QTest::newRow("breakpoint") << "|b 6\n" << plain;
+        QTest::newRow("print") << "|p $c\n" << plain;
+        QTest::newRow("word beginning with c") << "|cont\n" << plain;
+        QTest::newRow("composed") << "|p 'two' . \\\n'lines'\n" << plain;
+        QTest::newRow("breakpoint query") << "do { 1 }\n" << plain;
+    }
+    void commandKinds()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, kind);
+        QCOMPARE(int(DebuggerQueue::kindOf(typed)), kind);
+    }
+
     void breakpointChangedWhileTheScriptRuns_actsInThatRun_data()
     {
         QTest::addColumn<QList<int>>("before");   // marked before the start

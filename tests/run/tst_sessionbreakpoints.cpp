@@ -255,7 +255,9 @@ private slots:
         QVERIFY(mainItem("TBXItem13")->click());
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, nv::test::ProcessBound));
         toggleAt(w, 6);   // "}"
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), "|b " + scriptFile(0) + ":6\n");
+        // It goes at the debugger's next prompt.
+        QVERIFY(program.tickUntil([&] { return SessionTerminal(nv::test::runOf(0))->typed().last() == "|b " + scriptFile(0) + ":6\n"; },
+                                  nv::test::ProcessBound));
         QVERIFY2(program.tickUntil([&] {
             return w->pagerPane()->text().contains("  DB> b " + scriptFile(0) + ":6\nLine 6 of '" + scriptFile(0) + "' not breakable.");
         }, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
@@ -284,7 +286,8 @@ private slots:
 
         // The shown line 10 is line 8 of what runs.
         toggleAt(w, 10);
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), "|b " + scriptFile(0) + ":8\n");
+        QVERIFY(program.tickUntil([&] { return SessionTerminal(nv::test::runOf(0))->typed().last() == "|b " + scriptFile(0) + ":8\n"; },
+                                  nv::test::ProcessBound));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("  DB> b " + scriptFile(0) + ":8   (line 10 in the editor)"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
 

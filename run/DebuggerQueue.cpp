@@ -228,9 +228,12 @@ void DebuggerQueue::sendNext()
             moving_ = next.kind;
             typedNow_ = false;
             next.send();
-            if (!typedNow_)
-                continue;   // nothing went (a pager that cannot be used, a terminal gone): the next one
-            break;
+            if (typedNow_)
+                break;
+            // Nothing went (a pager that cannot be used, a terminal gone): the script stays; the next one.
+            moving_ = Kind::Plain;
+            if (!interrupting_)
+                setStanding(true);
         }
         if (!interrupting_)
             break;

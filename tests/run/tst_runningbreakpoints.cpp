@@ -261,6 +261,32 @@ private slots:
         DebuggerQueue::setInterruptBoundMs(5000);
     }
 
+    void aScriptThatEndsWhileItIsInterrupted_takesTheCommandsAtItsEnd()
+    {
+        // However the interruption and the script's end meet, the commands go and nothing waits.
+        RunProgram program;
+        TMF_Cod* w = program.open(5, {"$| = 1;", "my $n = 0;", "for my $i (1..3000) {", "    $n += $i;", "}",
+                                      "print \"n=$n\\n\";"});
+        enableDebugCommands();
+        QVERIFY(mainItem("Run2")->click());
+        QVERIFY(program.tickUntil([&] { return nv::test::runOf(5).LastDebugLine == 1; }, nv::test::ProcessBound));
+        RunContinueClick(nv::test::liveRun());
+        QVERIFY(program.tickUntil([&] { return queueOf(5).runsFreely(); }, nv::test::ProcessBound));
+        toggleAt(w, 6);
+        toggleAt(w, 4);
+        toggleAt(w, 4);
+        QVERIFY2(program.tickUntil([&] { return queueOf(5).queued() == 0 && !queueOf(5).interrupting() && queueOf(5).atPrompt(); },
+                                   nv::test::ProcessBound),
+                 qPrintable(w->pagerPane()->text()));
+        // Line 6 took effect wherever the script was: it stands there, or it has ended.
+        QVERIFY2(nv::test::runOf(5).LastDebugLine == 6 || w->pagerPane()->text().contains(ScriptEndedText())
+                     || program.tickUntil([&] { return nv::test::runOf(5).LastDebugLine == 6; }, nv::test::ProcessBound),
+                 qPrintable(w->pagerPane()->text()));
+        QCOMPARE(w->editor()->breakPointLines(), QList<int>{5});
+        QVERIFY(fakes().prompts->messages().isEmpty());
+        StopClick(nv::test::liveRun());
+    }
+
     void commandsGoAtThePrompt_notWhileTheScriptSteps()
     {
         // A breakpoint toggled while a step runs waits for the step's stop (it is not typed ahead).

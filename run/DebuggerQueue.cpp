@@ -271,6 +271,14 @@ void DebuggerQueue::interrupt()
         refusedNoted_ = true;
         return;
     }
+    // A script that stopped or ended meanwhile is not signalled: after its end perl no longer catches
+    // SIGINT (the signal would end the debugger), and the prompt that follows takes the commands.
+    look();
+    if (atPrompt_)
+        return;
+    const QByteArray ended = ScriptEndedText().toUtf8();
+    if (pagerSince(pagerMark_).contains(ended) || (pty_ && pty_->outputSince(terminalMark_).contains(ended)))
+        return;
     interrupting_ = true;
     interruptStopSeen_ = false;
     interruptLine_ = 0;

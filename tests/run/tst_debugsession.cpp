@@ -421,7 +421,8 @@ private slots:
         nv::test::mainWindow()->settings().Debugger = "1";
         QVERIFY(w->inputTargetBox()->isChecked());
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(processGone(otherPid));            // Debug stopped the other slot's session first
+        // Debug stopped the other slot's session first; its processes end from the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(otherPid), nv::test::ProcessBound);
         QCOMPARE(nv::test::runOf(1).SlotRunState, RunState::Idle);
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
         QVERIFY(!nv::test::runOf(0).ConsoleOwner);

@@ -261,28 +261,29 @@ private slots:
         DebuggerQueue::setInterruptBoundMs(5000);
     }
 
-    void aScriptThatEndsWhileItIsInterrupted_takesTheCommandsAtItsEnd()
+    void breakpointChangedAfterTheScriptEnded_goesWithoutASignal()
     {
-        // However the interruption and the script's end meet, the commands go and nothing waits.
+        // After its end perl no longer catches SIGINT: the commands go at the prompt that follows the end,
+        // and the debugger stays.
         RunProgram program;
-        TMF_Cod* w = program.open(5, {"$| = 1;", "my $n = 0;", "for my $i (1..3000) {", "    $n += $i;", "}",
+        TMF_Cod* w = program.open(5, {"$| = 1;", "my $n = 0;", "for my $i (1..30) {", "    $n += $i;", "}",
                                       "print \"n=$n\\n\";"});
         enableDebugCommands();
         QVERIFY(mainItem("Run2")->click());
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(5).LastDebugLine == 1; }, nv::test::ProcessBound));
         RunContinueClick(nv::test::liveRun());
-        QVERIFY(program.tickUntil([&] { return queueOf(5).runsFreely(); }, nv::test::ProcessBound));
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(ScriptEndedText()); }, nv::test::ProcessBound),
+                 qPrintable(w->pagerPane()->text()));
         toggleAt(w, 6);
         toggleAt(w, 4);
         toggleAt(w, 4);
-        QVERIFY2(program.tickUntil([&] { return queueOf(5).queued() == 0 && !queueOf(5).interrupting() && queueOf(5).atPrompt(); },
-                                   nv::test::ProcessBound),
+        QVERIFY2(program.tickUntil([&] { return queueOf(5).queued() == 0 && queueOf(5).atPrompt(); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
-        // Line 6 took effect wherever the script was: it stands there, or it has ended.
-        QVERIFY2(nv::test::runOf(5).LastDebugLine == 6 || w->pagerPane()->text().contains(ScriptEndedText())
-                     || program.tickUntil([&] { return nv::test::runOf(5).LastDebugLine == 6; }, nv::test::ProcessBound),
-                 qPrintable(w->pagerPane()->text()));
+        QVERIFY(!queueOf(5).interrupting());
+        QVERIFY(program.process(5)->isAlive());
+        QCOMPARE(nv::test::runOf(5).SlotRunState, RunState::Debugging);
         QCOMPARE(w->editor()->breakPointLines(), QList<int>{5});
+        QCOMPARE(w->editor()->currentLineHighlight(), -1);
         QVERIFY(fakes().prompts->messages().isEmpty());
         StopClick(nv::test::liveRun());
     }

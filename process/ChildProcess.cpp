@@ -804,6 +804,34 @@ bool ChildProcess::waitForExit(int timeoutMs)
     return true;
 }
 
+bool ChildProcess::interrupt()
+{
+    if (waited_ <= 0 || reaped_ || reap(false))
+        return false;
+    if (supervised_)
+        return ::kill(waited_, SIGINT) == 0;
+    // Not reaped: while it is not, its number is no other process's.
+    return pid_ > 0 && ::kill(pid_, SIGINT) == 0;
+}
+
+bool ChildProcess::ignoresSignal(int sig) const
+{
+    const pid_t program = pid();
+    if (program <= 0 || sig < 1 || sig > 64)
+        return false;
+    QFile status(QStringLiteral("/proc/%1/status").arg(program));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("SigIgn:"))
+            continue;
+        bool ok = false;
+        const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+        return ok && (mask & (1ULL << (sig - 1))) != 0;
+    }
+    return false;
+}
+
 void ChildProcess::terminate(int graceMs)
 {
     if (waited_ <= 0 || reaped_)

@@ -78,6 +78,14 @@ public:
     void closeStdin();
     bool stdinOpen() const { return stdinFd_ >= 0; }
 
+    // Sends SIGINT to the program alone (not to the processes it started); a supervised program gets it
+    // from its keeper, which passes it on only while the program is not reaped, so the signal never
+    // reaches a process that was given its number. False when the child is not running or the signal
+    // could not be sent.
+    bool interrupt();
+    // True when the program's disposition of `sig` is "ignore" (the system says so; false when unknown).
+    bool ignoresSignal(int sig) const;
+
     // Waits up to timeoutMs for the child to end (without sending anything); true when it was reaped.
     bool waitForExit(int timeoutMs);
     // Kills the process group: SIGTERM, then SIGKILL after graceMs, then waits (bounded) for the reap.

@@ -42,6 +42,7 @@ bool DebuggerPty::open(QString* error)
     pty_ = pty;
     slave_ = slave;
     output_.clear();
+    outputTotal_ = 0;
     typed_.clear();
     readNotifier_ = new QSocketNotifier(pty_->masterFd(), QSocketNotifier::Read, this);
     connect(readNotifier_, &QSocketNotifier::activated, this, &DebuggerPty::drain);
@@ -135,6 +136,7 @@ void DebuggerPty::drain()
         const ssize_t n = ::read(pty_->masterFd(), buffer, sizeof buffer);
         if (n > 0) {
             output_.append(buffer, n);
+            outputTotal_ += n;
             read = true;
             continue;
         }
@@ -159,6 +161,14 @@ void DebuggerPty::drain()
     }
     if (read)
         emit outputRead();
+}
+
+QByteArray DebuggerPty::outputSince(qint64 from) const
+{
+    const qint64 count = outputTotal_ - from;
+    if (count <= 0)
+        return QByteArray();
+    return count >= output_.size() ? output_ : output_.right(qsizetype(count));
 }
 
 void DebuggerPty::whenFirstPrompt(std::function<void(const QByteArray& shown)> action)

@@ -43,6 +43,10 @@ public:
 
     // What the debugger wrote to its terminal (the last 64 KB).
     QByteArray output() const { return output_; }
+    // How many bytes the debugger wrote to the terminal since open() (also those no longer kept), and
+    // what it wrote after the first `from` of them (as much of it as is kept).
+    qint64 outputTotal() const { return outputTotal_; }
+    QByteArray outputSince(qint64 from) const;
     // True once the debugger's first prompt ("DB<") came: it reads its commands from now on.
     bool promptSeen() const { return promptSeen_; }
     // Reads what is waiting on the terminal now (the notifier does the same when events run).
@@ -71,6 +75,7 @@ private:
     QSocketNotifier* readNotifier_ = nullptr;
     QSocketNotifier* writeNotifier_ = nullptr;
     QByteArray output_;
+    qint64 outputTotal_ = 0;
     QByteArray pending_;
     QStringList typed_;
     bool promptSeen_ = false;

@@ -11,6 +11,7 @@
 #include "editor/ScriptEditor.h"
 #include "run/BreakpointCommands.h"
 #include "run/DebugConsole.h"
+#include "run/DebuggerQueue.h"
 #include "process/DebuggerPty.h"
 #include "process/RunOutputTail.h"
 #include "run/RunFiles.h"
@@ -122,6 +123,12 @@ QList<int> BreakpointLines(const ScriptSlot& slot)
 
 namespace {
 
+// Queues one of the program's own commands about breakpoints for the debugger's prompt.
+void queueCommand(const SlotRun& r, std::function<void()> send)
+{
+    r.debuggerQueue().add(DebuggerQueue::Kind::Plain, DebuggerQueue::Origin::Program, std::move(send));
+}
+
 QByteArray typedForm(const DebuggerLineCommand& command)
 {
     return (command.toPager ? "|" : "") + command.text + '\n';
@@ -145,13 +152,17 @@ void typeLineCommands(SlotRun& r, const QList<int>& lines, bool set, const QList
     if (set)
         notePlainSets(r, commands, lines);
     qsizetype lineIndex = 0;
+    const SlotRun* target = &r;
     for (const DebuggerLineCommand& command : commands) {
+        // Each at the debugger's prompt; while the script runs freely, the first stops it there.
         if (!command.toPager) {
-            AppendPagerBytes(r, "  DB> " + command.text);
-            TypeBytesToConsole(r, command.text + '\n');
+            queueCommand(r, [target, text = command.text] {
+                AppendPagerBytes(*target, "  DB> " + text);
+                TypeBytesToConsole(*target, text + '\n');
+            });
             continue;
         }
-        TypeAppendedBytes(r, command.text, notes.value(lineIndex++));
+        queueCommand(r, [target, text = command.text, note = notes.value(lineIndex++)] { TypeAppendedBytes(*target, text, note); });
     }
 }
 
@@ -181,8 +192,9 @@ void SendBreakpoints(RunSubsystem& run, const ScriptSlot& slot)
         r.SessionBreakLines.append(line + 1);
     const QList<DebuggerLineCommand> commands = BreakpointLineCommands(DebuggerScriptFileBytes(r), r.SessionBreakLines, true);
     notePlainSets(r, commands, r.SessionBreakLines);
+    const SlotRun* target = &r;
     for (const DebuggerLineCommand& command : commands)
-        TypeBytesToConsole(r, typedForm(command));
+        queueCommand(r, [target, typed = typedForm(command)] { TypeBytesToConsole(*target, typed); });
     r.SessionUnplacedMarks = 0;
 }
 
@@ -367,7 +379,10 @@ void AskSessionBreakpoints(RunSubsystem& run, const ScriptSlot& slot)
     }
     ++r.BreakQueryAsked;
     // Typed without "|": the answer goes to the terminal, and the pager keeps the user's reply.
-    TypeBytesToConsole(r, BreakpointQueryCommand(DebuggerScriptFileBytes(r), r.BreakQueryAsked) + '\n');
+    const SlotRun* target = &r;
+    queueCommand(r, [target, typed = BreakpointQueryCommand(DebuggerScriptFileBytes(r), r.BreakQueryAsked) + '\n'] {
+        TypeBytesToConsole(*target, typed);
+    });
 }
 
 void FollowHeldBreakpoints(RunSubsystem& run, const ScriptSlot& slot, const QList<int>& held)

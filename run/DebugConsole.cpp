@@ -5,6 +5,7 @@
 #include "platform/OwnFiles.h"
 #include "process/DebuggerPty.h"
 #include "platform/TempFolder.h"
+#include "run/DebuggerQueue.h"
 #include "run/RunFiles.h"
 
 #include <QFile>
@@ -63,13 +64,19 @@ bool mayType(const SlotRun& entry, bool toPager)
 bool TypeToConsole(const SlotRun& entry, const QString& text)
 {
     DebuggerPty* pty = SessionTerminal(entry);
-    return pty && mayType(entry, text.startsWith(QLatin1Char('|'))) && pty->type(text);
+    if (!pty || !mayType(entry, text.startsWith(QLatin1Char('|'))))
+        return false;
+    entry.debuggerQueue().aboutToType();
+    return pty->type(text);
 }
 
 bool TypeBytesToConsole(const SlotRun& entry, const QByteArray& bytes)
 {
     DebuggerPty* pty = SessionTerminal(entry);
-    return pty && mayType(entry, bytes.startsWith('|')) && pty->typeBytes(bytes);
+    if (!pty || !mayType(entry, bytes.startsWith('|')))
+        return false;
+    entry.debuggerQueue().aboutToType();
+    return pty->typeBytes(bytes);
 }
 
 bool AppendPagerLine(const SlotRun& entry, const QString& text)
@@ -79,7 +86,9 @@ bool AppendPagerLine(const SlotRun& entry, const QString& text)
 
 bool AppendPagerBytes(const SlotRun& entry, const QByteArray& text)
 {
-    // A line of its own, also after a prompt the debugger left without a line end.
+    // A line of its own, also after a prompt the debugger left without a line end. A prompt the
+    // debugger wrote is seen first: what the IDE adds comes after it.
+    entry.debuggerQueue().lookNow();
     const RunFileSet files = entry.files();
     QByteArray line;
     if (const int fd = openOwnFile(files.pager, O_RDONLY); fd >= 0) {

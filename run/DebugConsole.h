@@ -29,7 +29,8 @@ bool ParkConsoleOwners();
 // open (ConsoleOwner of the slot set); otherwise error 1012 and false.
 bool AcquireConsole(SlotRun& entry);
 // Types the text into the slot's session terminal, whole, "\r\n" written as "\n". False when the slot has
-// no open terminal (nothing is reported).
+// no open terminal (nothing is reported). These write at once: a command goes through the slot's
+// DebuggerQueue (run/DebuggerQueue.h), which calls them when the debugger stands at its prompt.
 bool TypeToConsole(const SlotRun& entry, const QString& text);
 // The same for bytes written as they are (a command naming a file by its bytes).
 bool TypeBytesToConsole(const SlotRun& entry, const QByteArray& bytes);

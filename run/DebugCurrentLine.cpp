@@ -8,6 +8,7 @@
 #include "run/BreakpointCommands.h"
 #include "run/Breakpoints.h"
 #include "run/DebugSession.h"
+#include "run/DebuggerQueue.h"
 #include "run/RunFiles.h"
 #include "run/RunService.h"
 #include "run/RunSlots.h"
@@ -186,7 +187,15 @@ void TrackDebuggerLine(RunSubsystem& run, ScriptSlot& s, int reset)
         // and not at all when the editor no longer has it. A stop after a further command of the user is
         // a new one also on the line of the last (a loop): the caret goes there again.
         const int n = DebuggerStopLine(lines, DebuggerLocationNames(r));
-        if (n < 0 && r.LastDebugLine != 0) {
+        DebuggerQueue& queue = r.debuggerQueue();
+        queue.lookNow();   // a stop the pane shows may be one the queue has not seen yet
+        if (!reset && queue.moving()) {
+            // The script moves (a step or "c" went, or it is interrupted for a command): it stands at
+            // no line the user may look at until it stops.
+            if (r.LastDebugLine != 0 || w->editor()->currentLineHighlight() >= 0)
+                w->editor()->clearCurrentLineHighlight();
+            r.LastDebugLine = 0;
+        } else if (n < 0 && r.LastDebugLine != 0) {
             // The script ended, or the debugger stands in another file: no line of the script is current.
             w->editor()->clearCurrentLineHighlight();
             r.LastDebugLine = 0;
@@ -210,6 +219,7 @@ void TrackDebuggerLine(RunSubsystem& run, ScriptSlot& s, int reset)
         ShowErrorsOfSilentSession(run, s);
         r.LastDebugLine = 0;
         s.EditedSinceDebugStart = false;
+        r.debuggerQueue().clear();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "process/RunOutputTail.h"
 #include "run/DebugConsole.h"
 #include "run/Debugger.h"
+#include "run/DebuggerQueue.h"
 #include "run/DebugCurrentLine.h"
 #include "process/DebuggerPty.h"
 #include "run/RunFiles.h"
@@ -136,14 +137,18 @@ bool emptyPager(SlotRun& entry, const QByteArray& first)
     return false;
 }
 
-// Types a debugger command. A command whose reply goes to the pager ("|...") first empties the pager
-// file and, with `echo`, writes the command there, so the pane shows each command with its reply (also a
-// command that answers nothing) and never an earlier reply.
-void typeCommand(SlotRun& entry, const QString& text, bool echo = true)
+// Queues a debugger command for the debugger's prompt (run/DebuggerQueue.h). When it goes, a command
+// whose reply goes to the pager ("|...") first empties the pager file and writes the command there, so
+// the pane shows each command with its reply (also a command that answers nothing) and never an
+// earlier reply.
+void typeCommand(SlotRun& entry, const QString& text, DebuggerQueue::Origin origin = DebuggerQueue::Origin::User)
 {
-    if (text.startsWith(QLatin1Char('|')) && !emptyPager(entry, echo ? echoLine(text) : QByteArray()))
-        return;
-    TypeToConsole(entry, text);
+    SlotRun* target = &entry;
+    entry.debuggerQueue().add(DebuggerQueue::kindOf(text), origin, [target, text] {
+        if (text.startsWith(QLatin1Char('|')) && !emptyPager(*target, echoLine(text)))
+            return;
+        TypeToConsole(*target, text);
+    });
 }
 
 // The script line of the debugger's first stop, as the terminal shows it up to the first prompt; 0 when
@@ -181,20 +186,23 @@ void whenSessionStops(RunSubsystem& run, ScriptSlot& slot, bool runToBreakpoint)
     DebuggerPty* pty = SessionTerminal(entry);
     if (!pty)
         return;
-    const qsizetype typedBefore = pty->typed().size();
-    pty->whenFirstPrompt([&run, &slot, &entry, runToBreakpoint, typedBefore, pty = QPointer<DebuggerPty>(pty)](const QByteArray& shown) {
+    const int userBefore = entry.debuggerQueue().userCommands();
+    pty->whenFirstPrompt([&run, &slot, &entry, runToBreakpoint, userBefore, pty = QPointer<DebuggerPty>(pty)](const QByteArray& shown) {
         if (!pty)
             return;
         const int first = firstLocation(entry, shown);
         if (first == 0 && errorsWritten(entry))
             if (TMF_Cod* w = openWindow(slot); w && w->errorTabs())
                 w->errorTabs()->setCurrentIndex(TMF_Cod::ErrorStdError);
-        if (!runToBreakpoint || pty->typed().size() != typedBefore)
+        DebuggerQueue& queue = entry.debuggerQueue();
+        if (!runToBreakpoint || queue.userCommands() != userBefore)
             return;
-        if (first != 0 && RunningBreakpointLines(run, slot).contains(first))
-            TypeToConsole(entry, QStringLiteral("|.\n"));   // shown in the pager and marked as the current line
+        const SlotRun* target = &entry;
+        if (first != 0 && RunningBreakpointLines(run, slot).contains(first))   // shown in the pager and marked
+            queue.add(DebuggerQueue::Kind::Plain, DebuggerQueue::Origin::Program, [target] { TypeToConsole(*target, QStringLiteral("|.\n")); });
         else
-            TypeAppendedCommand(entry, QStringLiteral("c"));
+            queue.add(DebuggerQueue::Kind::Continues, DebuggerQueue::Origin::Program,
+                      [target] { TypeAppendedCommand(*target, QStringLiteral("c")); });
     });
 }
 
@@ -207,8 +215,11 @@ void startCommands(RunSubsystem& run, ScriptSlot& slot, const QString& command, 
         return;
     entry.PagerErrorsFrom = 0;   // the session's error file is its own (perl empties it as it starts)
     SendBreakpoints(run, slot);
-    if (!command.isEmpty())
-        TypeToConsole(entry, command);
+    if (!command.isEmpty()) {
+        const SlotRun* target = &entry;
+        entry.debuggerQueue().add(DebuggerQueue::kindOf(command), DebuggerQueue::Origin::Program,
+                                  [target, command] { TypeToConsole(*target, command); });
+    }
     whenSessionStops(run, slot, runToBreakpoint);
 }
 
@@ -382,6 +393,8 @@ int StartDebugSession(RunSubsystem& run, ScriptSlot& script, ScriptRun& session)
         CloseSessionTerminal(r);
         return DebugNotStarted;
     }
+    // Every command of the session waits for the debugger's prompt, the first ones for its first.
+    r.debuggerQueue().restart();
 
     r.LastDebugLine = 0;
     if (TMF_Cod* w = openWindow(script)) {
@@ -459,10 +472,14 @@ void StepOverClick(RunSubsystem& run)
 void DebugContinue(RunSubsystem& run, ScriptSlot& script)
 {
     SlotRun& r = run.runs().of(script);
-    if (AcquireConsole(r))
-        typeCommand(r, QStringLiteral("|c\r\n"));
-    else
+    if (!AcquireConsole(r)) {
         ShowErrorCode(1093);
+        return;
+    }
+    // A script that runs freely goes on already: a "c" waiting for its next stop would pass that stop.
+    if (r.debuggerQueue().runsFreely() && r.debuggerQueue().queued() == 0)
+        return;
+    typeCommand(r, QStringLiteral("|c\r\n"));
 }
 
 void BreakpointRun(RunSubsystem& run, ScriptSlot& script)
@@ -518,6 +535,22 @@ void InstallDebugger(RunSubsystem& run)
     commands.bindItem(QLatin1String(mainitem::ToggleBreakpointButton), [&run](Command*) { ToggleBreakpointClick(run); });
     commands.bindItem(QLatin1String(mainitem::ClearAllBreakpoints), [&run](Command*) { ClearallBreakpointClick(run); });
     run.replaceDebugger(std::make_unique<SessionDebugger>(run));
+    // The current-line mark goes while the script moves, and comes back at its stop.
+    for (SlotRun& entry : run.runs()) {
+        DebuggerQueue* queue = &entry.debuggerQueue();
+        const int index = entry.index();
+        QObject::connect(queue, &DebuggerQueue::moves, queue, [&run, index] {
+            if (ScriptSlot* slot = run.slotTable().slotAt(index)) {
+                ClearDebuggerLine(*slot);
+                run.runs().of(*slot).LastDebugLine = 0;
+            }
+        });
+        QObject::connect(queue, &DebuggerQueue::stopped, queue, [&run, index] {
+            ScriptSlot* slot = run.slotTable().slotAt(index);
+            if (slot && run.runs().of(*slot).SlotRunState == RunState::Debugging)
+                TrackDebuggerLine(run, *slot, 0);
+        });
+    }
 }
 
 void ShowErrorsOfSilentSession(RunSubsystem& run, const ScriptSlot& slot)

@@ -1,5 +1,6 @@
 #include "run/RunService.h"
 #include "run/DebugCurrentLine.h"
+#include "run/DebuggerQueue.h"
 #include "run/RunSubsystem.h"
 #include "app/WorkbenchParts.h"
 #include "forms/MainItems.h"
@@ -48,6 +49,7 @@ bool TerminateScript(RunSubsystem& run, ScriptSlot& slot)
     }
     if (r->SlotRunState == RunState::Debugging)
         ClearDebuggerLine(slot);
+    r->debuggerQueue().clear();   // nothing waits for a prompt of the stopped session
     r->SlotRunState = RunState::Idle;
     if (TMF_Cod* w = openWindow(slot); w && w->enterButton())
         w->enterButton()->setEnabled(false);

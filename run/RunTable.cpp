@@ -8,12 +8,13 @@
 #include "app/ScriptSlot.h"
 #include "process/ChildProcess.h"
 #include "process/DebuggerPty.h"
+#include "run/DebuggerQueue.h"
 #include "run/ScriptRun.h"
 
 namespace nv {
 
 SlotRun::SlotRun(int index)
-    : index_(index)
+    : index_(index), queue_(std::make_unique<DebuggerQueue>(*this))
 {
 }
 
@@ -44,6 +45,7 @@ void SlotRun::forgetLatest()
 
 void SlotRun::resetProcessSide()
 {
+    queue_->clear();
     process_.reset();
     terminal_.reset();
     RunHandlesOpen = false;

@@ -38,6 +38,7 @@ namespace nv {
 
 class ChildProcess;
 class DebuggerPty;
+class DebuggerQueue;
 class ScriptRun;
 
 class SlotRun {
@@ -61,6 +62,8 @@ public:
     DebuggerPty* terminal() const { return terminal_.get(); }
     // The slot's terminal, made (closed) on first use.
     DebuggerPty& ensureTerminal();
+    // The commands waiting for the debugger's prompt (run/DebuggerQueue.h).
+    DebuggerQueue& debuggerQueue() const { return *queue_; }
 
     // ---- the slot's latest run: null before its first start and after its window closed
     ScriptRun* latest() const { return latest_.get(); }
@@ -112,6 +115,7 @@ private:
     const int index_;
     std::unique_ptr<ChildProcess> process_;
     std::unique_ptr<DebuggerPty> terminal_;
+    std::unique_ptr<DebuggerQueue> queue_;
     std::unique_ptr<ScriptRun> latest_;
     SlotRunFiles files_;
 };

@@ -96,7 +96,9 @@ private slots:
         QVERIFY(w->enterButton()->isEnabled());
         QCOMPARE(EnvModel::instance().value("PERLDB_OPTS"), "pager=>>" + program.temp + "Pag10.txt");
         QVERIFY(SessionTerminal(nv::test::runOf(0)));
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed(), QStringList{"|s\r\n"});
+        // The step goes at the debugger's first prompt.
+        QVERIFY(program.tickUntil([&] { return SessionTerminal(nv::test::runOf(0))->typed() == QStringList{"|s\r\n"}; },
+                                  nv::test::ProcessBound));
 
         // The debugger stopped at line 2 and stepped once: the mark stands on line 3.
         QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, nv::test::ProcessBound),
@@ -141,7 +143,8 @@ private slots:
         TMF_Cod* w = program.open(3, Script, "over.cgi");
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem15")->click());
-        QCOMPARE(SessionTerminal(nv::test::runOf(3))->typed(), QStringList{"|n\r\n"});
+        QVERIFY(program.tickUntil([&] { return SessionTerminal(nv::test::runOf(3))->typed() == QStringList{"|n\r\n"}; },
+                                  nv::test::ProcessBound));
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == 3; }, nv::test::ProcessBound));
         QVERIFY(mainItem("TBXItem15")->click());
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(3).LastDebugLine == 8; }, nv::test::ProcessBound));
@@ -169,7 +172,9 @@ private slots:
         // Each names the script as perl knows it, so it holds wherever the debugger stands.
         const QString file = DebuggerScriptFile(nv::test::runOf(0));
         const QStringList breakpoints{"|b " + file + ":6\n", "|b " + file + ":9\n"};
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().mid(0, 2), breakpoints);
+        // Each at a prompt of the debugger, the first at its first.
+        QVERIFY(program.tickUntil([&] { return SessionTerminal(nv::test::runOf(0))->typed().mid(0, 2) == breakpoints; },
+                                  nv::test::ProcessBound));
         QVERIFY(!w->inputTargetBox()->isChecked());
         QVERIFY2(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 6; }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
@@ -291,9 +296,11 @@ private slots:
         QTest::keyClicks(edit, "b 6");
         QTest::keyClick(edit, Qt::Key_Return);
         // It is followed by the question which lines perl now stops at (the red lines follow the answer).
+        // The question goes at the prompt after the command's reply.
+        QVERIFY(program.tickUntil([&] { return SessionTerminal(nv::test::runOf(0))->typed().last().startsWith("do {"); },
+                                  nv::test::ProcessBound));
         const QStringList typed = SessionTerminal(nv::test::runOf(0))->typed();
         QCOMPARE(typed.at(typed.size() - 2), QString("|b 6\n"));
-        QVERIFY(typed.last().startsWith("do {"));
         edit->clear();
         QTest::keyClicks(edit, "c");
         QTest::keyClick(edit, Qt::Key_Return);
@@ -328,7 +335,8 @@ private slots:
         enableDebugCommands();
         QVERIFY(mainItem("TBXItem13")->click());   // Debug: only "where are we" is typed
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed(), QStringList{"|.\r\n"});
+        QVERIFY(program.tickUntil([&] { return SessionTerminal(nv::test::runOf(0))->typed() == QStringList{"|.\r\n"}; },
+                                  nv::test::ProcessBound));
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 2; }, nv::test::ProcessBound));
         QVERIFY(mainItem("TBXItem15")->click());
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 3; }, nv::test::ProcessBound));
@@ -413,7 +421,8 @@ private slots:
         nv::test::mainWindow()->settings().Debugger = "1";
         QVERIFY(w->inputTargetBox()->isChecked());
         QVERIFY(mainItem("TBXItem13")->click());
-        QVERIFY(processGone(otherPid));            // Debug stopped the other slot's session first
+        // Debug stopped the other slot's session first; its processes end from the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(otherPid), nv::test::ProcessBound);
         QCOMPARE(nv::test::runOf(1).SlotRunState, RunState::Idle);
         QCOMPARE(nv::test::runOf(0).SlotRunState, RunState::Debugging);
         QVERIFY(!nv::test::runOf(0).ConsoleOwner);

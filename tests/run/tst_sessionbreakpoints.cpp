@@ -255,7 +255,9 @@ private slots:
         QVERIFY(mainItem("TBXItem13")->click());
         QVERIFY(program.tickUntil([&] { return nv::test::runOf(0).LastDebugLine == 1; }, nv::test::ProcessBound));
         toggleAt(w, 6);   // "}"
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), "|b " + scriptFile(0) + ":6\n");
+        // It goes at the debugger's next prompt.
+        QVERIFY(program.tickUntil([&] { return SessionTerminal(nv::test::runOf(0))->typed().last() == "|b " + scriptFile(0) + ":6\n"; },
+                                  nv::test::ProcessBound));
         QVERIFY2(program.tickUntil([&] {
             return w->pagerPane()->text().contains("  DB> b " + scriptFile(0) + ":6\nLine 6 of '" + scriptFile(0) + "' not breakable.");
         }, nv::test::ProcessBound), qPrintable(w->pagerPane()->text()));
@@ -284,7 +286,8 @@ private slots:
 
         // The shown line 10 is line 8 of what runs.
         toggleAt(w, 10);
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), "|b " + scriptFile(0) + ":8\n");
+        QVERIFY(program.tickUntil([&] { return SessionTerminal(nv::test::runOf(0))->typed().last() == "|b " + scriptFile(0) + ":8\n"; },
+                                  nv::test::ProcessBound));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("  DB> b " + scriptFile(0) + ":8   (line 10 in the editor)"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
 
@@ -305,8 +308,11 @@ private slots:
         toggleAt(w, 10);
         // "B" takes a line of the current file only: the script is made the current file first, and "."
         // goes back to where the debugger stands.
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().mid(SessionTerminal(nv::test::runOf(0))->typed().size() - 3),
-                 (QStringList{"f " + scriptFile(0) + "\n", "|B 8\n", ".\n"}));
+        const QStringList clearing{"f " + scriptFile(0) + "\n", "|B 8\n", ".\n"};
+        QVERIFY(program.tickUntil([&] {
+            const QStringList typed = SessionTerminal(nv::test::runOf(0))->typed();
+            return typed.mid(typed.size() - 3) == clearing;
+        }, nv::test::ProcessBound));
         RunContinueClick(nv::test::liveRun());
         QVERIFY2(program.tickUntil([&] { return program.output(w).contains("d=43"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
@@ -361,7 +367,8 @@ private slots:
         for (int line : editor->breakPointLines())
             shown.append(line + 1);
         QCOMPARE(shown, marks);
-        QCOMPARE(lastLineCommand(0), typed);
+        // The commands go one at each prompt of the debugger.
+        QVERIFY2(program.tickUntil([&] { return lastLineCommand(0) == typed; }, nv::test::ProcessBound), qPrintable(lastLineCommand(0)));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(QString(note).replace("FILE", scriptFile(0))); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
 
@@ -474,16 +481,16 @@ private slots:
 
         // A line that cannot stop: the debugger's short reply shows in the pager.
         enterLine(w, "b 3");
-        QCOMPARE(lastPagerCommand(0), QString("|b 3\n"));
+        QVERIFY(program.tickUntil([&] { return lastPagerCommand(0) == "|b 3\n"; }, nv::test::ProcessBound));
         QCOMPARE(w->inputLine()->currentText(), QString());   // ready for the next command
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("Line 3 not breakable."); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
 
         // The next command is typed on its own, not onto the end of the last one.
         enterLine(w, "b 8");
-        QCOMPARE(lastPagerCommand(0), QString("|b 8\n"));
+        QVERIFY(program.tickUntil([&] { return lastPagerCommand(0) == "|b 8\n"; }, nv::test::ProcessBound));
         enterLine(w, "L");
-        QCOMPARE(SessionTerminal(nv::test::runOf(0))->typed().last(), QString("|L\n"));
+        QVERIFY(program.tickUntil([&] { return SessionTerminal(nv::test::runOf(0))->typed().last() == "|L\n"; }, nv::test::ProcessBound));
         QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains(" 8:\tmy $d = $c + $a;"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         // A command over two lines, before the script has run at all: its reply shows too.

@@ -1,0 +1,360 @@
+#include "run/DebuggerQueue.h"
+
+#include "platform/OwnFiles.h"
+#include "process/ChildProcess.h"
+#include "process/DebuggerPty.h"
+#include "process/RunOutputTail.h"
+#include "run/DebugConsole.h"
+#include "run/DebugCurrentLine.h"
+#include "run/RunFiles.h"
+#include "run/RunTable.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace nv {
+namespace {
+
+// How often the pager file is looked at while a command waits for the prompt (the terminal tells by itself).
+constexpr int PollMs = 20;
+int interruptBound = 5000;
+
+// True when the text ends with the debugger's prompt ("  DB<12> ", "  DB<<3>> " in a nested session):
+// nothing after it, at the start of a line or after another prompt.
+bool endsWithPrompt(const QByteArray& text)
+{
+    static const QRegularExpression prompt(QStringLiteral("(?:^|[\\n ])DB<+\\d+>+ \\z"));
+    static const QRegularExpression sequences(QStringLiteral("\\x1b\\[[0-9;?]*[A-Za-z]"));
+    if (text.isEmpty())
+        return false;
+    QString tail = QString::fromLatin1(text.right(256));
+    tail.remove(sequences);
+    return prompt.match(tail).hasMatch();
+}
+
+} // namespace
+
+DebuggerQueue::DebuggerQueue(SlotRun& entry)
+    : entry_(entry)
+{
+}
+
+DebuggerQueue::~DebuggerQueue() = default;
+
+DebuggerQueue::Kind DebuggerQueue::kindOf(const QString& typed)
+{
+    // The command word after the "|" or "||" that sends the reply to the pager.
+    static const QRegularExpression word(QStringLiteral("^\\s*\\|{0,2}\\s*(\\S*)(\\s+\\S.*)?$"));
+    QString first = typed.section(QLatin1Char('\n'), 0, 0);
+    first.remove(QLatin1Char('\r'));
+    const QRegularExpressionMatch m = word.match(first);
+    if (!m.hasMatch())
+        return Kind::Plain;
+    const QString command = m.captured(1);
+    if (command == QLatin1String("c"))
+        return Kind::Continues;
+    // An empty line repeats the last step; "R" and "rerun" start the script again, "q" ends it.
+    static const QStringList steps{QStringLiteral(""), QStringLiteral("s"), QStringLiteral("n"), QStringLiteral("r"),
+                                   QStringLiteral("R"), QStringLiteral("rerun"), QStringLiteral("q")};
+    return steps.contains(command) ? Kind::Steps : Kind::Plain;
+}
+
+int DebuggerQueue::interruptBoundMs()
+{
+    return interruptBound;
+}
+
+void DebuggerQueue::setInterruptBoundMs(int ms)
+{
+    interruptBound = ms;
+}
+
+void DebuggerQueue::restart()
+{
+    clear();
+    active_ = true;
+    moving_ = Kind::Steps;   // the script starts: it stands nowhere until the first prompt
+    attachTerminal();
+}
+
+void DebuggerQueue::clear()
+{
+    queue_.clear();
+    active_ = false;
+    atPrompt_ = false;
+    standing_ = false;
+    interrupting_ = false;
+    resume_ = false;
+    interruptStopSeen_ = false;
+    refusedNoted_ = false;
+    terminalMark_ = 0;
+    pagerMark_ = 0;
+    userCommands_ = 0;
+    updatePolling();
+}
+
+void DebuggerQueue::attachTerminal()
+{
+    DebuggerPty* pty = SessionTerminal(entry_);
+    if (pty == pty_)
+        return;
+    if (pty_)
+        disconnect(pty_, nullptr, this, nullptr);
+    pty_ = pty;
+    if (pty)
+        connect(pty, &DebuggerPty::outputRead, this, &DebuggerQueue::look);
+}
+
+void DebuggerQueue::add(Kind kind, Origin origin, std::function<void()> send)
+{
+    if (origin == Origin::User)
+        ++userCommands_;
+    queue_.append({kind, std::move(send)});
+    if (!active_)
+        return;
+    if (!atPrompt_)
+        look();   // a stop that came and was not seen yet
+    if (atPrompt_) {
+        sendNext();
+        return;
+    }
+    if (runsFreely())
+        interrupt();
+    updatePolling();
+}
+
+void DebuggerQueue::aboutToType()
+{
+    typedNow_ = true;
+    DebuggerPty* pty = SessionTerminal(entry_);
+    if (pty)
+        pty->drain();   // what came before the command is no reply to it
+    atPrompt_ = false;
+    if (pty)
+        terminalMark_ = pty->outputTotal();
+    pagerMark_ = pagerSize();
+    updatePolling();
+}
+
+void DebuggerQueue::lookNow()
+{
+    if (active_ && !atPrompt_)
+        look();
+}
+
+qint64 DebuggerQueue::pagerSize() const
+{
+    const int fd = openOwnFile(entry_.files().pager, O_RDONLY);
+    if (fd < 0)
+        return 0;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    ::close(fd);
+    return size < 0 ? 0 : qint64(size);
+}
+
+QByteArray DebuggerQueue::pagerSince(qint64 from) const
+{
+    const int fd = openOwnFile(entry_.files().pager, O_RDONLY);
+    if (fd < 0)
+        return QByteArray();
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    // A pager emptied and written anew since (shorter than the mark) is read whole.
+    const qint64 start = size < from ? 0 : from;
+    constexpr qint64 MaxRead = 256 * 1024;   // the prompt is at its end: more is not needed
+    const qint64 begin = qMax(start, qint64(size) - MaxRead);
+    QByteArray bytes(size > begin ? qsizetype(size - begin) : 0, Qt::Uninitialized);
+    const ssize_t n = bytes.isEmpty() ? 0 : ::pread(fd, bytes.data(), size_t(bytes.size()), off_t(begin));
+    ::close(fd);
+    bytes.truncate(n > 0 ? n : 0);
+    return bytes;
+}
+
+void DebuggerQueue::look()
+{
+    if (!active_ || atPrompt_ || looking_)
+        return;
+    looking_ = true;
+    attachTerminal();
+    QByteArray terminal;
+    if (pty_) {
+        pty_->drain();   // its outputRead finds this look going on
+        terminal = pty_->outputSince(terminalMark_);
+    }
+    const QByteArray pager = pagerSince(pagerMark_);
+    looking_ = false;
+    if (endsWithPrompt(terminal) || endsWithPrompt(pager))
+        promptSeen(terminal + '\n' + pager);
+}
+
+void DebuggerQueue::promptSeen(const QByteArray& shown)
+{
+    atPrompt_ = true;
+    moving_ = Kind::Plain;
+    updatePolling();
+    if (interrupting_ && !interruptStopSeen_) {
+        // Where the interruption stopped (or the stop it met that came first), and whether the script ended.
+        interruptStopSeen_ = true;
+        QStringList lines;
+        for (const QByteArray& line : shown.split('\n'))
+            lines.append(RunOutputTail::decodeLine(line));
+        const int stop = DebuggerStopLine(lines, DebuggerLocationNames(entry_));
+        interruptEnded_ = stop == DebuggerEnded;
+        interruptLine_ = stop > 0 ? stop : 0;
+    } else if (!interrupting_) {
+        setStanding(true);
+    }
+    sendNext();
+}
+
+void DebuggerQueue::sendNext()
+{
+    if (sending_)
+        return;
+    sending_ = true;
+    while (active_ && atPrompt_) {
+        if (!queue_.isEmpty()) {
+            const Entry next = queue_.takeFirst();
+            if (next.kind != Kind::Plain) {
+                // The queue itself moves the script: the interruption ends here, without its "c".
+                interrupting_ = false;
+                if (bound_)
+                    bound_->stop();
+                setStanding(false);
+            }
+            moving_ = next.kind;
+            typedNow_ = false;
+            next.send();
+            if (typedNow_)
+                break;
+            // Nothing went (a pager that cannot be used, a terminal gone): the script stays; the next one.
+            moving_ = Kind::Plain;
+            if (!interrupting_)
+                setStanding(true);
+        }
+        if (!interrupting_)
+            break;
+        // The interruption's commands went: the script goes on as before, or stands where it is.
+        interrupting_ = false;
+        if (bound_)
+            bound_->stop();
+        const bool onBreakpoint = interruptLine_ > 0 && entry_.SessionBreakLines.contains(interruptLine_);
+        if (resume_ && !interruptEnded_ && !onBreakpoint) {
+            moving_ = Kind::Continues;
+            typedNow_ = false;
+            TypeAppendedCommand(entry_, QStringLiteral("c"));
+            if (typedNow_)
+                break;
+        }
+        setStanding(true);
+        break;
+    }
+    sending_ = false;
+    updatePolling();
+}
+
+void DebuggerQueue::interrupt()
+{
+    if (interrupting_)
+        return;
+    ChildProcess* process = entry_.process();
+    if (!process || !process->isAlive())
+        return;
+    if (process->ignoresSignal(SIGINT)) {
+        // It would not stop: the commands wait for its next stop.
+        if (!refusedNoted_)
+            notePager(QStringLiteral("The script ignores SIGINT, so the debugger cannot stop it while it runs: "
+                                     "the command goes to the debugger when the script next stops."));
+        refusedNoted_ = true;
+        return;
+    }
+    // A script that stopped or ended meanwhile is not signalled: after its end perl no longer catches
+    // SIGINT (the signal would end the debugger), and the prompt that follows takes the commands.
+    look();
+    if (atPrompt_)
+        return;
+    const QByteArray ended = ScriptEndedText().toUtf8();
+    if (pagerSince(pagerMark_).contains(ended) || (pty_ && pty_->outputSince(terminalMark_).contains(ended)))
+        return;
+    interrupting_ = true;
+    interruptStopSeen_ = false;
+    interruptLine_ = 0;
+    interruptEnded_ = false;
+    resume_ = true;
+    setStanding(false);
+    // Its stop comes after what the terminal and the pager hold now (looked at just before).
+    if (pty_)
+        terminalMark_ = pty_->outputTotal();
+    pagerMark_ = pagerSize();
+    if (!process->interrupt()) {
+        interrupting_ = false;
+        return;
+    }
+    if (!bound_) {
+        bound_ = new QTimer(this);
+        bound_->setSingleShot(true);
+        connect(bound_, &QTimer::timeout, this, &DebuggerQueue::boundReached);
+    }
+    bound_->start(interruptBound);
+}
+
+void DebuggerQueue::boundReached()
+{
+    if (!active_ || !interrupting_ || atPrompt_)
+        return;
+    look();
+    if (atPrompt_)
+        return;
+    // It may still stop (it waits for input: it stops at the statement after the read).
+    notePager(QStringLiteral("The script did not stop within %1 seconds (it may wait for input, or handle SIGINT "
+                             "itself): the command goes to the debugger when the script next stops.")
+                  .arg(interruptBound / 1000.0));
+}
+
+void DebuggerQueue::notePager(const QString& text)
+{
+    // The note is the IDE's: a prompt already written is looked for first (the note comes after it).
+    AppendPagerLine(entry_, text);
+}
+
+void DebuggerQueue::setStanding(bool stands)
+{
+    if (standing_ == stands)
+        return;
+    standing_ = stands;
+    if (!stands)
+        emit moves();
+    else
+        QTimer::singleShot(0, this, [this] {
+            if (standing())
+                emit stopped();
+        });
+}
+
+void DebuggerQueue::updatePolling()
+{
+    const bool wanted = active_ && !atPrompt_ && (!queue_.isEmpty() || interrupting_);
+    if (!wanted) {
+        if (poll_)
+            poll_->stop();
+        return;
+    }
+    if (!poll_) {
+        poll_ = new QTimer(this);
+        poll_->setInterval(PollMs);
+        connect(poll_, &QTimer::timeout, this, [this] {
+            if (!entry_.process() || !entry_.process()->isAlive() || !SessionTerminal(entry_)) {
+                clear();   // the session is gone
+                return;
+            }
+            look();
+        });
+    }
+    if (!poll_->isActive())
+        poll_->start();
+}
+
+} // namespace nv

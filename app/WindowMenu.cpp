@@ -1,10 +1,12 @@
 #include "app/WindowMenu.h"
 #include "app/MainWindow.h"
 #include "forms/ScriptWindowPages.h"
-#include "platform/Waits.h"
 #include "platform/WindowFrame.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
 #include <QWidget>
@@ -78,6 +80,123 @@ void cyclePage(int step)
     pages->setCurrentIndex(next);
     MF_Start->RefreshScriptState(next, a);
 }
+
+
+// A window manager maps a window back from its minimised state, or gives a maximised one its normal
+// frame, in its own time; the activation the program asked for a window that was not mapped yet is
+// made only once it is (Qt holds it back until then), after the focus went to the highest slot. So
+// once every restored window is back on screen in its normal frame, however long that takes, the
+// highest slot is focused again and the watch lasts until it is the active window: a restored window
+// that takes the focus meanwhile hands it back. A newer Cascade, a closed window or the user's own key
+// or click ends the watch.
+class FocusOnceRestored final : public QObject {
+public:
+    FocusOnceRestored(QObject* owner, const QList<QWidget*>& restored, int slot) : QObject(owner), slot_(slot)
+    {
+        delete current().data();
+        current() = this;
+        for (QWidget* w : restored)
+            windows_ << QPointer<QWidget>(w);
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { later(); });
+        later();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+            // The user acts: the focus is theirs from now on.
+            if (event->spontaneous())
+                deleteLater();
+            break;
+        case QEvent::Expose:
+            if (auto* window = qobject_cast<QWindow*>(watched); window && holds(window))
+                later();
+            break;
+        case QEvent::WindowStateChange:
+        case QEvent::DynamicPropertyChange:
+        case QEvent::Hide:
+            if (watched->isWidgetType() && holds(static_cast<QWidget*>(watched)->windowHandle()))
+                later();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static QPointer<FocusOnceRestored>& current()
+    {
+        static QPointer<FocusOnceRestored> c;
+        return c;
+    }
+
+    bool holds(const QWindow* window) const
+    {
+        if (!window)
+            return false;
+        for (const QPointer<QWidget>& w : windows_) {
+            if (w && w->windowHandle() == window)
+                return true;
+        }
+        return false;
+    }
+
+    bool allBack() const
+    {
+        for (const QPointer<QWidget>& w : windows_) {
+            if (w->isMinimized() || !w->windowHandle() || !w->windowHandle()->isExposed()
+                || w->property("nvLeavingMaximised").toBool())
+                return false;
+        }
+        return true;
+    }
+
+    void later()
+    {
+        if (pending_)
+            return;
+        pending_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            pending_ = false;
+            settle();
+        }, Qt::QueuedConnection);
+    }
+
+    void settle()
+    {
+        QWidget* target = slotOpen(slot_) ? slotWindow(slot_) : nullptr;
+        bool gone = !target;
+        for (const QPointer<QWidget>& w : windows_)
+            gone = gone || !w || !w->isVisible();
+        if (gone) {
+            deleteLater();
+            return;
+        }
+        if (!allBack())
+            return;
+        QWidget* active = QApplication::activeWindow();
+        if (asked_ && active == target) {
+            deleteLater();
+            return;
+        }
+        // Asked once they are all back, and again whenever a restored window took the focus since.
+        if (!asked_ || holds(active ? active->windowHandle() : nullptr)) {
+            asked_ = true;
+            giveSlotFocus(slot_);
+        }
+    }
+
+    QList<QPointer<QWidget>> windows_;
+    int slot_;
+    bool asked_ = false;
+    bool pending_ = false;
+};
 
 } // namespace
 
@@ -177,18 +296,7 @@ void Cascade()
     }
     if (last < 0 || restored.isEmpty())
         return;
-    // A window manager maps a window back from its minimised state, or gives a maximised one its
-    // normal frame, in its own time and may then activate it: once the restored windows are back on
-    // screen in their normal frames, the highest slot is focused again, so it ends up the active script.
-    waits().waitFor([&restored] {
-        for (QWidget* w : restored) {
-            if (w->isMinimized() || !w->windowHandle() || !w->windowHandle()->isExposed()
-                || w->property("nvLeavingMaximised").toBool())
-                return false;
-        }
-        return true;
-    }, 1000);
-    giveSlotFocus(last);
+    new FocusOnceRestored(MF_Start, restored, last);
 }
 
 void MinimizeAll()

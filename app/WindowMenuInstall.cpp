@@ -1,6 +1,7 @@
 // Binds the Window, View and Help menus' handlers to the main window's command table.
 #include "app/HelpMenu.h"
 #include "app/MainWindow.h"
+#include "app/StripMenus.h"
 #include "app/Theme.h"
 #include "app/ViewMenu.h"
 #include "app/WindowMenu.h"
@@ -111,6 +112,7 @@ void installWindowViewHelpMenus(TMF_Start* window)
     bind(About, helpmenu::Aboutnorvane1Click);
 
     followThemeItems(m);
+    keepMenusAtTheirTitles(window);
 
     auto* clearer = new StatusClearer(window);
     QList<QWidget*> bars;

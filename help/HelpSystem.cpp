@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace nv::help {
@@ -96,6 +97,22 @@ QRect roomiest(const std::vector<QRect>& parts, QSize wanted)
     return best;
 }
 
+// The part to take beside an obstacle: among the parts that hold the window at a size still good to
+// read, the roomiest; failing that, among those that hold its smallest size; else among all.
+QRect partToTake(const std::vector<QRect>& parts, QSize wanted, QSize readable, QSize smallest)
+{
+    for (const QSize least : {readable.expandedTo(smallest), smallest}) {
+        std::vector<QRect> holding;
+        for (const QRect& r : parts) {
+            if (r.width() >= least.width() && r.height() >= least.height())
+                holding.push_back(r);
+        }
+        if (!holding.empty())
+            return roomiest(holding, wanted);
+    }
+    return roomiest(parts, wanted);
+}
+
 // Keeps a freshly placed help window inside the work area once the window manager has framed it and
 // given it its size: a frame reported late or otherwise than guessed (half a unit on a scaled display)
 // may leave its edge beyond the screen. While the window is still being placed the check is made again
@@ -165,7 +182,23 @@ private:
 // A place for the help window clear of the main window's bar (its menus stay in reach) and of the
 // dialog it is opened from (its fields and buttons stay in sight): the work area less the bar, then
 // the roomiest part beside the dialog. The window keeps its size where the part holds it and is
-// made smaller where it does not.
+// made smaller where it does not, as far as a size still good to read: a part that holds that size
+// is taken before a roomier one that holds only less.
+constexpr int ReadableWidth = 420;
+constexpr int ReadableHeight = 300;
+
+// The work area for a window, less a unit at its right and bottom edges on a display scaled by a
+// fraction: the window's place and its size are each rounded to device pixels, and together they may
+// reach a pixel further than the units say.
+QRect workAreaFor(const QWidget* w)
+{
+    QRect area = nv::workAreaOf(w);
+    const qreal f = w->devicePixelRatioF();
+    if (f != std::floor(f))
+        area.adjust(0, 0, -1, -1);
+    return area;
+}
+
 void place(THelpWindow* w, QWidget* dialog)
 {
     const QMargins guess = [&] {
@@ -174,7 +207,7 @@ void place(THelpWindow* w, QWidget* dialog)
             return own;
         return dialog ? nv::frameMargins(*dialog) : QMargins();
     }();
-    QRect area = nv::workAreaOf(dialog ? dialog : w);
+    QRect area = workAreaFor(dialog ? dialog : w);
     if (QWidget* main = nv::ShortcutDispatcher::instance().mainWindow();
         main && main->isVisible() && !main->isMinimized()) {
         const std::vector<QRect> parts = besides(area, nv::outerGeometry(*main));
@@ -186,12 +219,16 @@ void place(THelpWindow* w, QWidget* dialog)
     const QSize size = full.isValid() ? full.toSize() : w->size();
     w->setProperty("nvFullSize", size);
     const QSize wanted = size.grownBy(guess);
+    const QSize smallest = w->minimumSize().expandedTo(w->minimumSizeHint()).grownBy(guess);
+    // A size still good to read: a page of some fifty characters a line beside a narrow contents
+    // list, a dozen lines.
+    const QSize readable = QSize(ReadableWidth, ReadableHeight).grownBy(guess).boundedTo(wanted);
     QRect room = area;
     if (dialog && dialog->isVisible()) {
         constexpr int Gap = 4;
         const std::vector<QRect> parts = besides(area, nv::outerGeometry(*dialog).adjusted(-Gap, -Gap, Gap, Gap));
         if (!parts.empty())
-            room = roomiest(parts, wanted);
+            room = partToTake(parts, wanted, readable, smallest);
     }
     QRect r(room.topLeft(), wanted.boundedTo(room.size()));
     // Centred across the part it takes, at its top.
@@ -199,7 +236,6 @@ void place(THelpWindow* w, QWidget* dialog)
     // A part smaller than the window can be made (large scale factors, a low screen) leaves it at its
     // smallest size: it then moves back into the work area, over the dialog's edge rather than off the
     // screen.
-    const QSize smallest = w->minimumSize().expandedTo(w->minimumSizeHint()).grownBy(guess);
     r.setSize(r.size().expandedTo(smallest));
     if (r.right() > area.right())
         r.moveRight(area.right());
@@ -212,7 +248,7 @@ void place(THelpWindow* w, QWidget* dialog)
     nv::setOuterGeometry(*w, r, guess);
     static QPointer<QObject> keeper;
     delete keeper.data();
-    keeper = new InsideOnceFramed(w, nv::workAreaOf(dialog ? dialog : w));
+    keeper = new InsideOnceFramed(w, workAreaFor(dialog ? dialog : w));
 }
 
 // Shows the window in front. Opened from a modal dialog (a Help button), the window belongs to that

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -24,6 +25,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -102,17 +104,21 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* parent) : QWidget(paren
     if (nv::readLocalPage(folder_ + QLatin1String("/help.css"), &css))
         browser_->document()->setDefaultStyleSheet(QString::fromUtf8(css));
 
-    auto* split = new QSplitter(this);
-    split->addWidget(tabs_);
-    split->addWidget(browser_);
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 1);
-    split->setSizes({260, 600});
+    split_ = new QSplitter(this);
+    split_->setObjectName(QStringLiteral("HelpSplit"));
+    split_->addWidget(tabs_);
+    split_->addWidget(browser_);
+    split_->setStretchFactor(0, 0);
+    split_->setStretchFactor(1, 1);
+    split_->setChildrenCollapsible(false);
+    split_->setSizes({contentsWidth_, 600});
+    // The width the user gives the contents by the splitter's handle is the one they keep.
+    connect(split_, &QSplitter::splitterMoved, this, [this] { contentsWidth_ = split_->sizes().value(0); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(top);
-    layout->addWidget(split, 1);
+    layout->addWidget(split_, 1);
     resize(860, 580);
 
     buildContents();
@@ -264,6 +270,27 @@ void THelpWindow::showContentsPage()
 {
     tabs_->setCurrentIndex(0);
     showTopic(startTopic());
+}
+
+void THelpWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitContentsWidth();
+}
+
+void THelpWindow::fitContentsWidth()
+{
+    // A narrow window (beside a dialog on a small or scaled screen) keeps most of its width for the
+    // page: the contents take at most a third of it, and their own width where the window is wide.
+    const QList<int> sizes = split_->sizes();
+    if (sizes.size() != 2)
+        return;
+    const int total = sizes[0] + sizes[1];
+    if (total <= 0)
+        return;
+    const int contents = std::max(std::min(contentsWidth_, total / 3), tabs_->minimumSizeHint().width());
+    if (contents != sizes[0] && contents < total)
+        split_->setSizes({contents, total - contents});
 }
 
 void THelpWindow::bringToFront()

@@ -11,6 +11,8 @@
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QResizeEvent;
+class QSplitter;
 class QTabWidget;
 class QTextBrowser;
 class QTreeWidget;
@@ -51,6 +53,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildContents();
@@ -60,6 +63,7 @@ private:
     void sourceChanged(const QUrl& url);
     void indexTextEdited(const QString& text);
     void openIndexEntry();
+    void fitContentsWidth();
 
     QString folder_;
     QString current_;
@@ -68,6 +72,8 @@ private:
     QLineEdit* indexEdit_ = nullptr;
     QListWidget* index_ = nullptr;
     QTextBrowser* browser_ = nullptr;
+    QSplitter* split_ = nullptr;
+    int contentsWidth_ = 260;
     QPushButton* back_ = nullptr;
     QPushButton* forward_ = nullptr;
     QPushButton* close_ = nullptr;

@@ -31,6 +31,12 @@ if [[ -n "${NORVANE_SANITIZE:-}" ]]; then
     # another size, which the sized operator delete reports; only the tests that start it skip that check.
     case "$1" in *_web) ASAN_OPTIONS+=":new_delete_type_mismatch=0" ;; esac
 fi
+# A test under a display server waits for what the X server, a window manager or the web engine brings
+# about however long a busy machine takes (support/WaitBounds.h): QtTest's own limit of five minutes a
+# test function would end it before its waits do; CTest's time limit for the program bounds it instead.
+case "$1" in
+    *_web | *_nowm | *_wm) export QTEST_FUNCTION_TIMEOUT="${QTEST_FUNCTION_TIMEOUT:-1440000}" ;;
+esac
 case "$1" in
     *_web)
         export QT_QPA_PLATFORM=xcb

@@ -32,7 +32,7 @@ struct Program : Ide {
         nv::test::mainWindow()->settings().TipsOff = true;
         nv::test::createSidePanel();
         nv::test::mainWindow()->show();
-        if (!QTest::qWaitForWindowExposed(nv::test::mainWindow()))
+        if (!QTest::qWaitForWindowExposed(nv::test::mainWindow(), nv::test::DisplayBound))
             qWarning("the main window did not appear");
     }
 
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(editorHasTheKeys(w));
         p.prompts().setDialogHook([](QWidget* d) {
             auto* tips = qobject_cast<TMF_Tips*>(d);
-            if (!tips || !QTest::qWaitForWindowActive(tips))
+            if (!tips || !QTest::qWaitForWindowActive(tips, nv::test::DisplayBound))
                 return int(QDialog::Rejected);
             QTest::mouseClick(tips->closeButton(), Qt::LeftButton);
             return int(QDialog::Rejected);

@@ -65,7 +65,7 @@ private slots:
     {
         if (windowManager_.state() != QProcess::NotRunning) {
             windowManager_.terminate();
-            if (!windowManager_.waitForFinished(nv::test::DisplayBound))
+            if (!windowManager_.waitForFinished(nv::test::ProcessBound))
                 windowManager_.kill();
             windowManager_.waitForFinished(nv::test::DisplayBound);
         }
@@ -75,7 +75,7 @@ private slots:
     {
         QVERIFY2(!nv::test::x11WorkArea().isValid(), "a window manager is already running");
         Program p;
-        QVERIFY(QTest::qWaitForWindowExposed(nv::test::mainWindow()));
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::mainWindow(), nv::test::DisplayBound));
         bool checkedWithTipOpen = false;
         QString failure;
         QTimer::singleShot(0, [&] {
@@ -119,22 +119,22 @@ private slots:
         QString state;
         QTimer::singleShot(0, [&] {
             // Once the window manager manages the tip: framed, shown, its actions offered.
-            if (QTest::qWaitFor([] { return MF_Tips && MF_Tips->isVisible(); }, 60000) && framed(MF_Tips)
+            if (QTest::qWaitFor([] { return MF_Tips && MF_Tips->isVisible(); }, nv::test::DisplayBound) && framed(MF_Tips)
                 && QTest::qWaitFor([] {
                        return MF_Tips && nv::test::x11Shown(MF_Tips).shown()
                            && nv::test::x11AllowedActions(MF_Tips).contains("_NET_WM_ACTION_MINIMIZE");
-                   }, 60000)) {
+                   }, nv::test::DisplayBound)) {
                 QPointer<QWidget> tip = MF_Tips;
                 // Whether the window manager minimised the tip at all: the X server's record of its
                 // unmapping, kept however soon the program brings it back.
                 nv::test::X11WindowEvents events(tip);
                 nv::test::x11Iconify(tip);   // the minimise button the window manager draws
-                minimised = QTest::qWaitFor([&] { return events.unmapped(); }, 60000);
+                minimised = QTest::qWaitFor([&] { return events.unmapped(); }, nv::test::DisplayBound);
                 // Then both are on screen again by every account of the X server and the window manager.
                 back = QTest::qWaitFor([&] {
                     return tip && tip->isVisible() && nv::test::x11Shown(tip).shown()
                         && nv::test::x11Shown(nv::test::mainWindow()).shown() && !nv::test::mainWindow()->isMinimized();
-                }, 60000);
+                }, nv::test::DisplayBound);
                 if (tip && !back) {
                     const nv::test::X11Shown t = nv::test::x11Shown(tip), m = nv::test::x11Shown(nv::test::mainWindow());
                     state = QString("tip viewable %1 iconic %2 hidden %3; owner viewable %4 iconic %5 hidden %6")

@@ -18,7 +18,10 @@
 #include "support/WindowSizeLog.h"
 #include "support/X11Frames.h"
 #include "support/WaitBounds.h"
+#include <QDir>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -72,7 +75,7 @@ bool placedForItsFrame(QWidget* w)
 // never does within the generous bound, for the failure message.
 QRect frameWhen(QWidget* w, const std::function<bool()>& wanted)
 {
-    (void)QTest::qWaitFor(wanted, 60000);
+    (void)QTest::qWaitFor(wanted, nv::test::DisplayBound);
     return x11FrameGeometry(w);
 }
 
@@ -137,23 +140,23 @@ private slots:
         QRect panel;
         QTimer poll;
         poll.setInterval(50);
+        QElapsedTimer waited;
+        waited.start();
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (!MF_Tips || !MF_Tips->isVisible())
                 return;
             tipSeen = true;
             const bool ready = nv::test::x11FrameExtents(MF_Tips).top() > 0 && placedForItsFrame(nv::test::mainWindow())
                 && placedForItsFrame(nv::test::sidePanel()) && !nv::test::sidePanel()->property("nvSizePending").toBool();
-            if (!ready && poll.property("ticks").toInt() < 1200) {
-                poll.setProperty("ticks", poll.property("ticks").toInt() + 1);
+            if (!ready && waited.elapsed() < nv::test::DisplayBound)
                 return;
-            }
             panel = x11FrameGeometry(nv::test::sidePanel());
             poll.stop();
             MF_Tips->close();
             tipClosed = true;
         });
         poll.start();
-        QVERIFY(QTest::qWaitFor([&] { return tipClosed; }, 120000));
+        QVERIFY(QTest::qWaitFor([&] { return tipClosed; }, nv::test::DisplayBound));
         QVERIFY(tipSeen);
         QVERIFY2(sizes.faults().isEmpty(), qPrintable(sizes.faults().join("; ")));
         // The panel's frame: one unit right of the screen's edge, 205 units wide, below the strip.
@@ -174,8 +177,8 @@ private slots:
         QVERIFY2(strip.top() >= screen.top() && strip.top() <= screen.top() + 3, qPrintable(text(strip)));
         QVERIFY2(strip.right() < screen.right() + 1 && strip.width() > screen.width() * 9 / 10, qPrintable(text(strip)));
         // The band maximised windows keep clear of ends where the strip's frame ends.
-        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11StrutTop(nv::test::mainWindow()), strip.bottom() + 1, 60000);
-        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11WorkArea().top(), strip.bottom() + 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11StrutTop(nv::test::mainWindow()), strip.bottom() + 1, nv::test::DisplayBound);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11WorkArea().top(), strip.bottom() + 1, nv::test::DisplayBound);
         QCOMPARE(x11FrameGeometry(nv::test::mainWindow()), strip);
     }
 
@@ -193,7 +196,7 @@ private slots:
             QVERIFY(f.write("print 1;\n") > 0);
         }
         Program p(Program::Start{.commandLineFile = path});
-        QVERIFY(QTest::qWaitFor([] { return nv::test::scriptWindow(0) != nullptr; }, 60000));
+        QVERIFY(QTest::qWaitFor([] { return nv::test::scriptWindow(0) != nullptr; }, nv::test::DisplayBound));
         TMF_Cod* w = nv::test::scriptWindow(0);
         stripFrame();
         const QPoint slotCorner(211, nv::test::mainWindow()->scriptTopBase() + 78);
@@ -249,7 +252,7 @@ private slots:
             return nv::test::x11Maximised(w) && x11FrameGeometry(w) == nv::test::x11WorkArea();
         });
         QVERIFY2(nv::test::x11Maximised(w), "the window manager no longer shows it maximised");
-        QTRY_VERIFY_WITH_TIMEOUT(w->isMaximized(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->isMaximized(), nv::test::DisplayBound);
         QVERIFY2(screen.contains(maximised), qPrintable(text(maximised)));
         QVERIFY2(maximised.top() > strip.bottom(), qPrintable(text(maximised) + " strip " + text(strip)));
         QVERIFY2(maximised.width() >= screen.width() - 2, qPrintable(text(maximised)));
@@ -282,7 +285,7 @@ private slots:
                 return;
             }
             const auto closeDialog = qScopeGuard([dialog] { dialog->reject(); });
-            if (!QTest::qWaitFor([dialog] { return nv::test::x11FrameExtents(dialog).top() > 0; }, 60000)) {
+            if (!QTest::qWaitFor([dialog] { return nv::test::x11FrameExtents(dialog).top() > 0; }, nv::test::DisplayBound)) {
                 failures << "the dialog was never framed";
                 return;
             }
@@ -291,7 +294,7 @@ private slots:
             const auto framed = [help] {
                 return help && help->isVisible() && nv::test::x11FrameExtents(help).top() > 0;
             };
-            if (!QTest::qWaitFor(framed, 60000)) {
+            if (!QTest::qWaitFor(framed, nv::test::DisplayBound)) {
                 failures << "the help window was never framed";
                 return;
             }
@@ -302,6 +305,85 @@ private slots:
             nv::help::quit();
         });
         QVERIFY(p.click("Options1"));
+        QVERIFY(ran);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join("; ")));
+    }
+
+    // Help from Go to Line and from Find on the scaled screen (their Help button clicked with the
+    // pointer): the help window comes up beside the dialog,
+    // covering none of it, at a size still good to read (the page's lines not squeezed to a few
+    // letters).
+    void helpFromADialog_besideItAtAReadableSize_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Go to Line") << "GotoLine1";
+        QTest::newRow("Find") << "Find2";
+    }
+    void helpFromADialog_besideItAtAReadableSize()
+    {
+        QFETCH(QString, command);
+        Program p;
+        stripFrame();
+        TMF_Cod* script = p.newScript();
+        QVERIFY(script);
+        QVERIFY(QTest::qWaitFor([script] { return QApplication::activeWindow() == script; }, nv::test::DisplayBound));
+        nv::installPrompts(nullptr);   // the real modal dialogs
+        QStringList failures;
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                failures << "the dialog is not up";
+                return;
+            }
+            const auto closeDialog = qScopeGuard([dialog] { dialog->reject(); });
+            if (!QTest::qWaitFor([dialog] {
+                    return nv::test::x11FrameExtents(dialog).top() > 0 && QApplication::activeWindow() == dialog;
+                }, nv::test::DisplayBound)) {
+                failures << "the dialog was never framed and active";
+                return;
+            }
+            auto* button = dialog->findChild<QPushButton*>("Button3");
+            if (!button || button->text() != "Help" || !nv::test::x11Click(button, button->rect().center())) {
+                failures << "the Help button was not clicked";
+                return;
+            }
+            THelpWindow* help = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    help = nv::help::window();
+                    return help && help->isVisible() && nv::test::x11FrameExtents(help).top() > 0
+                        && !help->property("nvSizePending").toBool() && x11ClientLogical(help) == help->geometry();
+                }, nv::test::DisplayBound)) {
+                failures << (help ? QString("the help window was never placed and framed: visible %1, frame %2, "
+                                            "size pending %3, X server %4, Qt %5")
+                                        .arg(help->isVisible()).arg(nv::test::x11FrameExtents(help).top())
+                                        .arg(help->property("nvSizePending").toBool()).arg(text(x11ClientLogical(help)))
+                                        .arg(text(help->geometry()))
+                                  : QString("Help opened no help window"));
+                return;
+            }
+            // Where the X server finally has it: the program may place it once more for its frame.
+            QRect shown;
+            if (!QTest::qWaitFor([&] { shown = x11FrameGeometry(help); return deviceScreen().contains(shown); },
+                                 nv::test::DisplayBound))
+                failures << "the help window reaches off the screen: " + text(shown);
+            const QRect covered = x11FrameGeometry(dialog);
+            // The picture of the screen, for a person to look at.
+            QDir().mkpath(NORVANE_SCREENSHOT_DIR);
+            help->screen()->grabWindow(0).save(QStringLiteral(NORVANE_SCREENSHOT_DIR "/helpfromdialog_%1_%2_%3.png")
+                                                   .arg(command, nv::test::x11WindowManagerName().section(' ', 0, 0).toLower())
+                                                   .arg(scale()));
+            if (shown.intersects(covered))
+                failures << "the help window " + text(shown) + " covers the dialog " + text(covered);
+            const int letters = help->browser()->viewport()->width() / help->browser()->fontMetrics().averageCharWidth();
+            if (letters < 30)
+                failures << QString("the page shows %1 letters a line").arg(letters);
+            if (help->browser()->viewport()->height() < 8 * help->browser()->fontMetrics().lineSpacing())
+                failures << QString("the page shows %1 units of height").arg(help->browser()->viewport()->height());
+            nv::help::quit();
+        });
+        QVERIFY(p.click(command));
         QVERIFY(ran);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join("; ")));
     }

@@ -59,7 +59,7 @@ bool isSettled(QWidget* w, const std::function<bool(const QRect&)>& wanted = {})
 
 QRect settled(QWidget* w, const std::function<bool(const QRect&)>& wanted = {})
 {
-    (void)QTest::qWaitFor([w, &wanted] { return isSettled(w, wanted); }, 60000);
+    (void)QTest::qWaitFor([w, &wanted] { return isSettled(w, wanted); }, nv::test::DisplayBound);
     return x11FrameGeometry(w);
 }
 
@@ -207,7 +207,7 @@ private slots:
             QVERIFY(f.write("print 1;\n") > 0);
         }
         Program p(Program::Start{.commandLineFile = path});
-        QVERIFY(QTest::qWaitFor([] { return nv::test::scriptWindow(0) != nullptr; }, 60000));
+        QVERIFY(QTest::qWaitFor([] { return nv::test::scriptWindow(0) != nullptr; }, nv::test::DisplayBound));
         TMF_Cod* w = nv::test::scriptWindow(0);
         QCOMPARE(w->windowTitle(), QStringLiteral("a.pl"));
         QVERIFY(Program::framed(w));
@@ -240,7 +240,7 @@ private slots:
         // The strip loses its title bar: its frame, and so its height and the places below it, change.
         const auto restore = qScopeGuard([] { nv::test::x11SetTitleBar(nv::test::mainWindow(), true); });
         nv::test::x11SetTitleBar(nv::test::mainWindow(), false);
-        if (!QTest::qWaitFor([&] { return nv::test::mainWindow()->mainWindowHeight() != heightBefore; }, nv::test::DisplayBound))
+        if (!QTest::qWaitFor([&] { return nv::test::mainWindow()->mainWindowHeight() != heightBefore; }, nv::test::DeclineBound))
             QSKIP("this window manager keeps the strip's title bar");
         settled(nv::test::mainWindow());
         const QRect expected = firstSlotFrame();
@@ -282,7 +282,7 @@ private slots:
         const QRect before = settledAt(w, firstSlotFrame());
         // The size it asks for once its frame is known passes through a step aside: it is placed once it
         // stopped asking (a maximise on the way is followed by the same size again).
-        QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000));
+        QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, nv::test::DisplayBound));
         QCOMPARE(settled(w), before);
         // The window manager takes the band the strip reserves into its work area in its own time
         // (fluxbox a moment after the strip's last change). The band of this strip, not one left from an
@@ -290,13 +290,13 @@ private slots:
         (void)QTest::qWaitFor([strip] {
             return nv::test::x11StrutTop(nv::test::mainWindow()) == strip.bottom() + 1
                 && nv::test::x11WorkArea().top() == strip.bottom() + 1;
-        }, 60000);
+        }, nv::test::DisplayBound);
 
         w->showMaximized();
         // Maximised, it fills the work area the window manager leaves below the strip: the frame is the
         // work area, or only its borders reach beyond it. Read once the program has the window manager's
         // last answer (each reading is several requests; the window manager may be between steps).
-        (void)QTest::qWaitFor([w] { return nv::test::x11MaximisedPlaceFault(w).isEmpty() && isSettled(w); }, 60000);
+        (void)QTest::qWaitFor([w] { return nv::test::x11MaximisedPlaceFault(w).isEmpty() && isSettled(w); }, nv::test::DisplayBound);
         const QString fault = nv::test::x11MaximisedPlaceFault(w);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QRect maximised = settled(w);
@@ -316,7 +316,7 @@ private slots:
         QCOMPARE(x11FrameGeometry(nv::test::mainWindow()), strip);   // the strip itself stays where it was
 
         w->showNormal();
-        (void)QTest::qWaitFor([w, before] { return !nv::test::x11Maximised(w) && x11FrameGeometry(w) == before; }, 60000);
+        (void)QTest::qWaitFor([w, before] { return !nv::test::x11Maximised(w) && x11FrameGeometry(w) == before; }, nv::test::DisplayBound);
         QVERIFY(!nv::test::x11Maximised(w));
         QCOMPARE(settled(w), before);
         QCOMPARE(w->pageIndex(), page);
@@ -329,20 +329,20 @@ private slots:
         // The band is reserved before Full Screen and given up with it: the work area starts at the
         // screen's top once the window manager took that in (in its own time, as a user sees the
         // change only after it). Maximised windows then fill the screen.
-        QTRY_VERIFY_WITH_TIMEOUT(nv::test::x11WorkArea().top() > strip.bottom(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(nv::test::x11WorkArea().top() > strip.bottom(), nv::test::DisplayBound);
         nv::test::mainWindow()->commands()->command("FullScreen1")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11StrutTop(nv::test::mainWindow()), 0, 60000);
-        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11WorkArea().top(), 0, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11StrutTop(nv::test::mainWindow()), 0, nv::test::DisplayBound);
+        QTRY_COMPARE_WITH_TIMEOUT(nv::test::x11WorkArea().top(), 0, nv::test::DisplayBound);
         TMF_Cod* w = p.newScript();
         QVERIFY(w);
         // Placed first: the size it asks for once its frame is known is not to cross the maximise.
-        QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000));
+        QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, nv::test::DisplayBound));
         w->showMaximized();
         // The same generous bound as the other waits for the window manager: on a machine busy on every
         // core it may answer late.
-        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, 60000));
+        QVERIFY(QTest::qWaitFor([w] { return nv::test::x11Maximised(w); }, nv::test::DisplayBound));
         // It covers the strip: its title bar on the screen, a border at most above it.
-        (void)QTest::qWaitFor([w] { return nv::test::x11MaximisedPlaceFault(w).isEmpty() && isSettled(w); }, 60000);
+        (void)QTest::qWaitFor([w] { return nv::test::x11MaximisedPlaceFault(w).isEmpty() && isSettled(w); }, nv::test::DisplayBound);
         const QString fault = nv::test::x11MaximisedPlaceFault(w);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QRect maximised = settled(w, [](const QRect& frame) { return frame.top() <= 0; });
@@ -392,13 +392,13 @@ private slots:
             QVERIFY(p.newScript());
         for (int k = 0; k < 3; ++k) {
             TMF_Cod* w = nv::test::scriptWindow(k);
-            QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, 60000));
+            QVERIFY(QTest::qWaitFor([w] { return !w->property("nvSizePending").toBool(); }, nv::test::DisplayBound));
         }
         TMF_Cod* maximised = nv::test::scriptWindow(1);
         maximised->showMaximized();
         QVERIFY(QTest::qWaitFor([maximised] {
             return nv::test::x11Maximised(maximised) && nv::test::x11MaximisedPlaceFault(maximised).isEmpty();
-        }, 60000));
+        }, nv::test::DisplayBound));
         settled(maximised);
 
         nv::windowmenu::Cascade();

@@ -21,6 +21,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 #include "support/Unprivileged.h"
+#include "support/WaitBounds.h"
 
 #include <cstring>
 #include <linux/capability.h>
@@ -108,7 +109,7 @@ inline TMF_Cod* newScript(Ide& ide, const QString& text)
     w->editor()->loadText(text);
     QApplication::setActiveWindow(w);
     w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
+    if (!QTest::qWaitForWindowActive(w, nv::test::DisplayBound))
         return nullptr;
     w->editor()->clearFocus();
     w->editor()->setFocus(Qt::MouseFocusReason);

@@ -32,8 +32,8 @@ private slots:
         QVERIFY(wa && wb);
         wa->show();
         wb->show();
-        QVERIFY(QTest::qWaitForWindowExposed(wa));
-        QVERIFY(QTest::qWaitForWindowExposed(wb));
+        QVERIFY(QTest::qWaitForWindowExposed(wa, nv::test::DisplayBound));
+        QVERIFY(QTest::qWaitForWindowExposed(wb, nv::test::DisplayBound));
         QVERIFY(activate(wb));
         Ide::editor(0)->moveCaret(1, 2);
         QFile f(a);

@@ -54,7 +54,7 @@ private slots:
         w->queryStringPane()->setPlainText("world");
         w->resize(700, 500);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, nv::test::DisplayBound));
         RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(0));
         QVERIFY(RunProgram::output(w).contains("<h1>Hello world</h1>"));

@@ -237,7 +237,7 @@ bool showServedPage(nv::HtmlView& view, LoopbackServer& server, const QString& t
     view.show();
     view.setUrl(server.url("/form.htm"));
     return QTest::qWaitFor([&] { return evalJs(&view, "document.readyState + document.title").toString() == "complete" + title; },
-                           60000);
+                           nv::test::DisplayBound);
 }
 
 } // namespace

@@ -243,7 +243,7 @@ private slots:
         QVERIFY(view);
         QVERIFY(view->available());
         QTRY_VERIFY_WITH_TIMEOUT(ice.datagrams > 0 || ice.connections > 0 || evalJs(view, "document.title").toString() == "done",
-                                 60000);
+                                 nv::test::DisplayBound);
         QCOMPARE(evalJs(view, "document.title").toString(), QString("done"));
         // The local files, as the page sees them.
         QCOMPARE(evalJs(view, "document.getElementById('logo').naturalWidth + 'x' + document.getElementById('logo').naturalHeight")
@@ -334,7 +334,7 @@ private slots:
         QVERIFY(view->available());
         QTRY_VERIFY_WITH_TIMEOUT(ice.datagrams > 0 || ice.connections > 0
                                      || evalJs(view, "document.title").toString().startsWith("ended"),
-                                 60000);
+                                 nv::test::DisplayBound);
         QCOMPARE(ice.datagrams, 0);
         QCOMPARE(ice.connections, 0);
         QVERIFY(!ice.tcp.hasPendingConnections());

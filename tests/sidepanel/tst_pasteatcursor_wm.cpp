@@ -40,7 +40,8 @@ struct Program : Ide {
         nv::test::createSidePanel();
         nv::test::mainWindow()->show();
         nv::test::sidePanel()->show();
-        if (!QTest::qWaitForWindowExposed(nv::test::mainWindow()) || !QTest::qWaitForWindowExposed(nv::test::sidePanel()))
+        if (!QTest::qWaitForWindowExposed(nv::test::mainWindow(), nv::test::DisplayBound)
+            || !QTest::qWaitForWindowExposed(nv::test::sidePanel(), nv::test::DisplayBound))
             qWarning("the main window or the side panel did not appear");
     }
     nv::Command* panelItem(const QString& name) { return nv::test::sidePanel()->Commands->command(name); }

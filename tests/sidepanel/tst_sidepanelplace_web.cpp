@@ -24,7 +24,7 @@ private slots:
         nv::test::ProgramFixture program({.folder = nv::test::ProgramFixture::Folder::Bare, .sidePanel = true});
         nv::test::mainWindow()->settings().TipsOff = true;
         nv::test::mainWindow()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(nv::test::sidePanel()));
+        QVERIFY(QTest::qWaitForWindowExposed(nv::test::sidePanel(), nv::test::DisplayBound));
         QTRY_COMPARE_WITH_TIMEOUT(nv::test::sidePanel()->size(), QSize(205, 480), nv::test::DisplayBound);
 
         QCOMPARE(nv::test::sidePanel()->frameGeometry().left(), 1);

@@ -130,7 +130,7 @@ private slots:
             }
             return nv::test::x11Hidden(panel()) && panel()->isMinimized();
         };
-        if (!QTest::qWaitFor(minimised, Bound)) {
+        if (!QTest::qWaitFor(minimised, nv::test::DeclineBound)) {
             // openbox keeps to the panel's word: no minimising at all.
             QVERIFY(!nv::test::x11AllowedActions(panel()).contains("_NET_WM_ACTION_MINIMIZE"));
             QSKIP("this window manager does not minimise the panel");

@@ -1,7 +1,7 @@
 #pragma once
 // Runs a script in the page a view shows and hands back its value (an invalid QVariant when the page
-// gave none within thirty seconds). An answer that comes after that finds its own record, never the
-// caller's returned frame.
+// gave none within the display bound, a fault). An answer that comes after that finds its own record,
+// never the caller's returned frame.
 #include "help/HtmlView.h"
 #include "support/WaitBounds.h"
 

@@ -2,6 +2,8 @@
 // What the X server and the window manager say about a top-level window, read straight from X11 and
 // not from Qt's cache: where its frame stands on the root window, and what the window manager lets
 // the user do with it. For the tests that run under a real window manager.
+#include "support/WaitBounds.h"
+
 #include <QRect>
 #include <QStringList>
 #include <cstdint>
@@ -79,7 +81,7 @@ bool x11AwaitWindowManagerServing(int timeoutMs);
 // it, whatever Qt has heard of that yet), once the window is mapped and only while the pointer, moved
 // there, is over that very point of that window with no other window in front of it. False when that
 // did not come about within timeoutMs (the window kept moving, or another window covers the point).
-bool x11Click(const QWidget* widget, const QPoint& local, int timeoutMs = 60000);
+bool x11Click(const QWidget* widget, const QPoint& local, int timeoutMs = DisplayBound);
 
 // A record of what happens to a top-level window from the moment the record is made: a connection of
 // its own to the X server selects the window's structure events, so a state the window passes through

@@ -39,6 +39,10 @@ int decodeOne(const unsigned char* p, long n, char32_t& cp)
     return len;
 }
 
+// The line read is well-formed UTF-16 (made so by readLine): the matcher need not check it first, which
+// would cost the whole line at every search.
+constexpr auto ValidText = QRegularExpression::DontCheckSubjectStringMatchOption;
+
 bool allAscii(const char* p, long n)
 {
     for (long i = 0; i < n; ++i)
@@ -128,7 +132,7 @@ RegexMatch RegexPattern::firstInLine(const char* doc, long lineStart, long lineE
     if (!re_.isValid() || from > lineEnd)
         return {};
     readLine(doc, lineStart, lineEnd);
-    const QRegularExpressionMatch m = re_.match(line_, unitAt(from));
+    const QRegularExpressionMatch m = re_.match(line_, unitAt(from), QRegularExpression::NormalMatch, ValidText);
     return m.hasMatch() ? toBytes(m) : RegexMatch{};
 }
 
@@ -137,7 +141,7 @@ RegexMatch RegexPattern::lastInLine(const char* doc, long lineStart, long lineEn
     if (!re_.isValid() || from > lineEnd)
         return {};
     readLine(doc, lineStart, lineEnd);
-    QRegularExpressionMatchIterator it = re_.globalMatch(line_, unitAt(from));
+    QRegularExpressionMatchIterator it = re_.globalMatch(line_, unitAt(from), QRegularExpression::NormalMatch, ValidText);
     QRegularExpressionMatch last;
     while (it.hasNext())
         last = it.next();

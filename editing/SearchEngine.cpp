@@ -363,7 +363,9 @@ long replaceAllAtOnce(EditorSearch& search, ScriptEditor& e, const EditorSearchO
     std::vector<Range> matches;
     std::vector<QByteArray> withs;   // for a pattern: the replacement of each match, groups filled in
     {
-        RegexPattern::Hold sameText(regexFor(o));
+        std::optional<RegexPattern::Hold> sameText;   // a pattern reads each line once
+        if (o.RegularExpr)
+            sameText.emplace(regexFor(o));
         AsciiScope ascii;
         if (const char* doc = documentBytes(e))
             ascii = AsciiScope{doc, scope.start, scope.end, firstNonAscii(doc, scope.start, scope.end) >= scope.end};

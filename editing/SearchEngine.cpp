@@ -1,9 +1,10 @@
-// The editors' text search over Scintilla's target search: plain or regular-expression (ECMAScript)
-// patterns, case and whole-word options, forward and backward, over the whole text or the selection
-// the search started with.
+// The editors' text search: plain text over Scintilla's target search, regular expressions (PCRE2) one
+// line at a time over the document's bytes; case and whole-word options, forward and backward, over
+// the whole text or the selection the search started with.
 #include "editing/SearchEngine.h"
 
 #include "editing/FoldedSearch.h"
+#include "editing/SearchEngineRegex.h"
 
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <vector>
 
 namespace nv {
@@ -81,8 +81,6 @@ int searchFlags(const EditorSearchOptions& o)
         flags |= SB::SCFIND_MATCHCASE;
     if (o.WholeWordsOnly)
         flags |= SB::SCFIND_WHOLEWORD;
-    if (o.RegularExpr)
-        flags |= SB::SCFIND_REGEXP | SB::SCFIND_CXX11REGEX;
     return flags;
 }
 
@@ -166,22 +164,50 @@ Range quickForward(ScriptEditor& e, const EditorSearchOptions& o, const QByteArr
     return Range{-1, -1};
 }
 
-// Scintilla answers a pattern its regular-expression engine rejects as "not found"; the same engine
-// (ECMAScript) checks it first, so the user learns that the pattern is at fault.
-bool validPattern(const QByteArray& pattern)
+// The compiled pattern of the search (kept while the pattern and its case option stay the same).
+RegexPattern& regexFor(const EditorSearchOptions& o)
 {
-    static QByteArray lastChecked;
-    static bool lastValid = true;
-    if (pattern == lastChecked)
-        return lastValid;
-    try {
-        std::regex check(pattern.constData(), size_t(pattern.size()), std::regex::ECMAScript);
-        lastValid = true;
-    } catch (const std::regex_error&) {
-        lastValid = false;
+    static std::optional<RegexPattern> compiled;
+    static QString compiledText;
+    static bool compiledCase = false;
+    if (!compiled || compiledText != o.TextToFind || compiledCase != o.CaseSensitive) {
+        compiled.emplace(o.TextToFind, o.CaseSensitive);
+        compiledText = o.TextToFind;
+        compiledCase = o.CaseSensitive;
     }
-    lastChecked = pattern;
-    return lastValid;
+    return *compiled;
+}
+
+// The groups of the last regular-expression match found, for the replacement text.
+RegexMatch g_lastRegexMatch;
+
+// A regular-expression search line by line: a match never spans lines and "^" and "$" match at the
+// line's ends (not at its line end characters); forward the first match, backward the last one of the
+// nearest line that has any. Whole words do not apply to a pattern.
+Range regexSearch(ScriptEditor& e, const EditorSearchOptions& o, long from, long limit)
+{
+    g_lastRegexMatch = {};
+    RegexPattern& re = regexFor(o);
+    const char* doc = documentBytes(e);
+    if (!doc)
+        return {-1, -1};
+    const long fromLine = sci(e, SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
+    const long limitLine = sci(e, SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(limit));
+    const bool forward = limit >= from;
+    for (long line = fromLine; forward ? line <= limitLine : line >= limitLine; line += forward ? 1 : -1) {
+        const long start = sci(e, SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long lineEnd = sci(e, SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        const long end = std::min(lineEnd, std::max(from, limit));
+        const long at = std::max(start, std::min(from, limit));
+        if (at > end)
+            continue;
+        RegexMatch m = forward ? re.firstInLine(doc, start, end, at) : re.lastInLine(doc, start, end, at);
+        if (m.found()) {
+            g_lastRegexMatch = std::move(m);
+            return {g_lastRegexMatch.start(), g_lastRegexMatch.end()};
+        }
+    }
+    return {-1, -1};
 }
 
 // A search without case in a text or for a pattern beyond ASCII: Scintilla folds only ASCII letters
@@ -210,15 +236,15 @@ Range searchIn(ScriptEditor& e, const EditorSearchOptions& o, long from, long li
     const QByteArray pattern = o.TextToFind.toUtf8();
     if (pattern.isEmpty())
         return {-1, -1};
+    if (o.RegularExpr)
+        return regexFor(o).isValid() ? regexSearch(e, o, from, limit) : Range{-2, -2};
     sci(e, SB::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(searchFlags(o)));
-    if (o.RegularExpr && !validPattern(pattern))
-        return {-2, -2};
-    if (!o.RegularExpr && !o.CaseSensitive) {
+    if (!o.CaseSensitive) {
         const char* doc = documentBytes(e);
         if (!doc || !isAscii(pattern) || !asciiText(doc, std::min(from, limit), std::max(from, limit)))
             return foldedSearch(e, o, from, limit);
     }
-    if (!o.RegularExpr && limit > from)
+    if (limit > from)
         return quickForward(e, o, pattern, from, limit);
     sci(e, SB::SCI_SETTARGETSTART, static_cast<unsigned long>(from));
     sci(e, SB::SCI_SETTARGETEND, static_cast<unsigned long>(limit));
@@ -302,13 +328,18 @@ bool finish(EditorSearch& search, ScriptEditor& e, const EditorSearchOptions& o,
     return true;
 }
 
-long replaceTarget(ScriptEditor& e, const EditorSearchOptions& o, const Range& m)
+// The text that replaces the match just found: for a pattern, with its groups filled in.
+QByteArray replacementFor(ScriptEditor& e, const EditorSearchOptions& o)
 {
     const QByteArray with = o.ReplaceWith.toUtf8();
+    return o.RegularExpr ? substituteGroups(with, g_lastRegexMatch, documentBytes(e)) : with;
+}
+
+long replaceTarget(ScriptEditor& e, const QByteArray& with, const Range& m)
+{
     sci(e, SB::SCI_SETTARGETSTART, static_cast<unsigned long>(m.start));
     sci(e, SB::SCI_SETTARGETEND, static_cast<unsigned long>(m.end));
-    const unsigned int msg = o.RegularExpr ? SB::SCI_REPLACETARGETRE : SB::SCI_REPLACETARGET;
-    e.SendScintilla(msg, static_cast<unsigned long>(with.size()), with.constData());
+    e.SendScintilla(SB::SCI_REPLACETARGET, static_cast<unsigned long>(with.size()), with.constData());
     return sci(e, SB::SCI_GETTARGETEND) - m.start;   // length of the inserted text
 }
 
@@ -319,7 +350,7 @@ void moveScopeEnd(ScriptEditor& e, const EditorSearchOptions& o, Range& scope, l
         storeScope(e, &scope);
 }
 
-// Replace All without questions, for a text without pattern groups: every match from `pos` on is
+// Replace All without questions: every match from `pos` on is
 // found first, over the unchanged text (so a match never sees an earlier replacement, as with perl's
 // s///g), and then replaced from the last to the first. Scintilla's text is a gap buffer: a replace
 // moves the gap to the match, and a search over the raw bytes moves it to the end again, so
@@ -330,7 +361,11 @@ long replaceAllAtOnce(EditorSearch& search, ScriptEditor& e, const EditorSearchO
                       bool skipEmptyAtFirst)
 {
     std::vector<Range> matches;
+    std::vector<QByteArray> withs;   // for a pattern: the replacement of each match, groups filled in
     {
+        std::optional<RegexPattern::Hold> sameText;   // a pattern reads each line once
+        if (o.RegularExpr)
+            sameText.emplace(regexFor(o));
         AsciiScope ascii;
         if (const char* doc = documentBytes(e))
             ascii = AsciiScope{doc, scope.start, scope.end, firstNonAscii(doc, scope.start, scope.end) >= scope.end};
@@ -342,6 +377,8 @@ long replaceAllAtOnce(EditorSearch& search, ScriptEditor& e, const EditorSearchO
                 break;
             skipEmpty = true;
             matches.push_back(m);
+            if (o.RegularExpr)
+                withs.push_back(replacementFor(e, o));
             pos = o.Forward ? m.end : m.start;
             if (m.start == m.end && o.Forward) {   // an empty match: step over one character
                 if (pos >= scope.end)
@@ -353,25 +390,31 @@ long replaceAllAtOnce(EditorSearch& search, ScriptEditor& e, const EditorSearchO
     }
     if (matches.empty())
         return -1;
-    if (!o.Forward)
+    if (!o.Forward) {
         std::reverse(matches.begin(), matches.end());
-    const QByteArray with = o.ReplaceWith.toUtf8();
+        std::reverse(withs.begin(), withs.end());
+    }
+    const QByteArray plain = o.ReplaceWith.toUtf8();
+    auto withOf = [&](size_t i) -> const QByteArray& { return withs.empty() ? plain : withs[i]; };
     long delta = 0;
-    for (auto it = matches.crbegin(); it != matches.crend(); ++it) {
-        sci(e, SB::SCI_SETTARGETSTART, static_cast<unsigned long>(it->start));
-        sci(e, SB::SCI_SETTARGETEND, static_cast<unsigned long>(it->end));
+    for (size_t i = matches.size(); i-- > 0;) {
+        const Range& m = matches[i];
+        const QByteArray& with = withOf(i);
+        sci(e, SB::SCI_SETTARGETSTART, static_cast<unsigned long>(m.start));
+        sci(e, SB::SCI_SETTARGETEND, static_cast<unsigned long>(m.end));
         e.SendScintilla(SB::SCI_REPLACETARGET, static_cast<unsigned long>(with.size()), with.constData());
-        delta += long(with.size()) - (it->end - it->start);
+        delta += long(with.size()) - (m.end - m.start);
     }
     search.replaceCount += int(matches.size());
     moveScopeEnd(e, o, scope, delta);
     // Where the last replacement (in the search's order) ends in the final text.
-    const Range& last = o.Forward ? matches.back() : matches.front();
+    const size_t lastIndex = o.Forward ? matches.size() - 1 : 0;
+    const Range& last = matches[lastIndex];
     long before = 0;
-    for (const Range& m : matches)
-        if (m.start < last.start)
-            before += long(with.size()) - (m.end - m.start);
-    return last.start + before + long(with.size());
+    for (size_t i = 0; i < matches.size(); ++i)
+        if (matches[i].start < last.start)
+            before += long(withOf(i).size()) - (matches[i].end - matches[i].start);
+    return last.start + before + long(withOf(lastIndex).size());
 }
 
 class UndoGroup {
@@ -438,9 +481,7 @@ bool EditorReplace(EditorSearch& search, ScriptEditor& e)
     {
         UndoGroup group(e);
         for (;;) {
-            if (all && !ask && !o.RegularExpr) {
-                // Groups of a pattern are filled in by Scintilla from its last search, one match at a
-                // time; a plain text is the same for every match.
+            if (all && !ask) {
                 const long end = replaceAllAtOnce(search, e, o, pos, scope, found);
                 if (end >= 0) {
                     found = true;
@@ -456,6 +497,7 @@ bool EditorReplace(EditorSearch& search, ScriptEditor& e)
             if (m.start < 0)
                 break;
             found = true;
+            const QByteArray with = replacementFor(e, o);
             if (ask) {
                 showMatch(search, e, m, o.Forward);
                 const int answer = prompts().message(QStringLiteral("Replace this occurence of '%1'?").arg(o.TextToFind),
@@ -476,7 +518,7 @@ bool EditorReplace(EditorSearch& search, ScriptEditor& e)
                     all = true;
                 }
             }
-            const long inserted = replaceTarget(e, o, m);
+            const long inserted = replaceTarget(e, with, m);
             ++search.replaceCount;
             moveScopeEnd(e, o, scope, inserted - (m.end - m.start));
             lastEnd = m.start + inserted;

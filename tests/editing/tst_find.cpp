@@ -233,6 +233,103 @@ private slots:
         QCOMPARE(ide.messages(), QStringList{"Search string 'x' not found"});
     }
 
+    // A pattern over a long run of one character (a line of 20,000 characters, a line of a megabyte):
+    // the search neither recurses per character nor gives up where a match is there; forward and
+    // backward.
+    void find_regexOverLongRun_data()
+    {
+        QTest::addColumn<int>("run");
+        QTest::addColumn<QString>("tail");      // after the run of "a"
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<int>("column");       // -1: not found; -2: at 0 or not found
+        QTest::addColumn<int>("length");
+        for (const int run : {20000, 1 << 20}) {
+            const QByteArray n = QByteArray::number(run);
+            auto row = [&](const char* name) { return &QTest::newRow((n + " " + name).constData()); };
+            *row("a+\\( absent") << run << "" << "a+\\(" << false << -1 << 0;
+            *row("a+\\( at the end") << run << "(" << "a+\\(" << false << 0 << run + 1;
+            *row(".*x absent") << run << "" << ".*x" << false << -1 << 0;
+            *row(".*x at the end") << run << "x" << ".*x" << false << 0 << run + 1;
+            *row("(a|b)*c absent") << run << "" << "(a|b)*c" << false << -1 << 0;
+            *row(".* the whole line") << run << "" << ".*" << false << 0 << run;
+            *row("a+$ backward") << run << "" << "a+$" << true << 0 << run;
+            *row("a\\(? backward, last") << run << "(" << "a\\(?" << true << run - 1 << 2;
+        }
+        QTest::newRow("2000 (a|b)*c at the end") << 2000 << "c" << "(a|b)*c" << false << 0 << 2001;
+        // Past the matcher's limit on its work the match counts as none and the user learns it was not
+        // found (where the matcher's limit allows more, the match is found).
+        QTest::newRow("20000 (a|b)*c at the end, much work") << 20000 << "c" << "(a|b)*c" << false << -2 << 20001;
+    }
+    void find_regexOverLongRun()
+    {
+        QFETCH(int, run);
+        QFETCH(QString, tail);
+        QFETCH(QString, pattern);
+        QFETCH(bool, backward);
+        QFETCH(int, column);
+        QFETCH(int, length);
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, QString(run, 'a') + tail + "\nmy $y = 1;\n");
+        nv::ScriptEditor* e = SearchIde::editor(0);
+        if (backward)
+            nv::EditorMoveCaret(*e, run + int(tail.size()), 0);
+        ide.find({.text = pattern, .regExpr = true, .backward = backward});
+        if (column == -1 || (column == -2 && !ide.messages().isEmpty())) {
+            QCOMPARE(ide.messages(), QStringList{QString("Search string '%1' not found").arg(pattern)});
+            return;
+        }
+        QVERIFY2(ide.messages().isEmpty(), qPrintable(ide.messages().join('|')));
+        column = qMax(column, 0);
+        const auto range = e->selectionRange();
+        QVERIFY(range.has_value());
+        QCOMPARE(range->firstLine, 0);
+        QCOMPARE(range->firstColumn, column);
+        QCOMPARE(range->lastLine, 0);
+        QCOMPARE(range->lastColumn, column + length);
+    }
+
+    // Patterns by lines: "^" only at a line's start (not when the search starts inside the line), "$"
+    // before CR LF,
+    // matches in text beyond ASCII and invalid UTF-8 land on the right characters, F3 goes on after
+    // the match, backward too.
+    void find_regexLines_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<QList<int>>("expected");   // line, column, length of each match F3 visits
+        QTest::newRow("^ per line") << "^\\w+" << false << QList<int>{0, 0, 2, 1, 0, 1, 2, 0, 1};
+        QTest::newRow("$ per line, backward") << "\\w+$" << true << QList<int>{1, 3, 2, 0, 4, 1};
+        QTest::newRow("beyond ASCII") << "ö\\w*" << false << QList<int>{0, 3, 2, 1, 1, 1, 1, 2, 3, 2, 4, 1};
+        QTest::newRow("case") << "Ö" << false << QList<int>{0, 3, 1, 1, 1, 1, 1, 2, 1, 2, 4, 1};
+    }
+    void find_regexLines()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, backward);
+        QFETCH(QList<int>, expected);
+        SearchIde ide;
+        ide.newScripts(1);
+        nv::ScriptEditor* e = SearchIde::editor(0);
+        // A byte that is no UTF-8 stays in the text as it is.
+        e->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, "ab \xc3\xb6x\r\nz\xc3\xb6\xc3\xb6" "dd\nc \xff \xc3\xb6\n");
+        if (backward)
+            nv::EditorMoveCaret(*e, 0, 3);
+        ide.find({.text = pattern, .regExpr = true, .backward = backward});
+        for (qsizetype i = 0; i < expected.size(); i += 3) {
+            if (i > 0)
+                ide.pressF3(0);
+            QVERIFY2(ide.messages().isEmpty(), qPrintable(ide.messages().join('|')));
+            const auto range = e->selectionRange();
+            QVERIFY(range.has_value());
+            QCOMPARE((QList<int>{range->firstLine, range->firstColumn, range->lastColumn - range->firstColumn}),
+                     expected.mid(i, 3));
+        }
+        ide.pressF3(0);
+        QCOMPARE(ide.messages(), QStringList{QString("Search string '%1' not found").arg(pattern)});
+    }
+
     // Opening the dialog: a one-line selection presets its text; a selection over three lines keeps the
     // previous text, proposes "Selected text" and clears "All open scripts" (also after Cancel).
     void dialog_seededFromSelection()

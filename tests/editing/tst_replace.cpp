@@ -43,6 +43,10 @@ private slots:
         QTest::newRow("whole words") << "cat" << "dog" << false << true << false << "dog dog catalog\ndog\n";
         QTest::newRow("regular expression groups") << "(c)(a)t" << "\\2\\1" << true << false << false << "cat Cat catalog\nCAT\n";
         QTest::newRow("regular expression") << "(c)(a)t" << "\\2\\1" << true << false << true << "ac Cat acalog\nCAT\n";
+        QTest::newRow("regular expression, escapes") << "(c)(a)t" << "\\2\\t\\\\\\1\\q" << true << false << true
+                                                     << "a\t\\c\\q Cat a\t\\c\\qalog\nCAT\n";
+        QTest::newRow("regular expression, group that took no part") << "c(x)?at" << "<\\1>" << false << false << true
+                                                                     << "<> <> <>alog\n<>\n";
         QTest::newRow("empty replacement") << "cat" << "" << false << true << false << " \ncatalog\n";
     }
     void replaceAll_options()
@@ -66,6 +70,73 @@ private slots:
         QVERIFY(ide.messages().isEmpty());
         SearchIde::editor(0)->undo();
         QCOMPARE(textOf(0), original);
+    }
+
+    // "Replace All" by a pattern with groups over a long run of one character (20,000 characters, a
+    // megabyte): every match is replaced with its own groups, in one undo step.
+    void replaceAll_regexOverLongRun_data()
+    {
+        QTest::addColumn<int>("run");
+        QTest::addColumn<QString>("tail");   // after the run of "a"
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("with");
+        QTest::addColumn<QString>("expected");   // the first line after the replacement
+        for (const int run : {20000, 1 << 20}) {
+            const QByteArray n = QByteArray::number(run);
+            auto row = [&](const char* name) { return &QTest::newRow((n + " " + name).constData()); };
+            *row("every pair") << run << "" << "(a)(a)" << "\\2b" << QString("ab").repeated(run / 2);
+            *row("a+\\( around the run") << run << "(" << "(a+)\\(" << "[\\1]" << "[" + QString(run, 'a') + "]";
+            *row(".*x, the whole match") << run << "x" << ".*x" << "<\\0>" << "<" + QString(run, 'a') + "x>";
+            *row("(a|b)*c absent") << run << "" << "(a|b)*c" << "z" << QString(run, 'a');
+        }
+    }
+    void replaceAll_regexOverLongRun()
+    {
+        QFETCH(int, run);
+        QFETCH(QString, tail);
+        QFETCH(QString, find);
+        QFETCH(QString, with);
+        QFETCH(QString, expected);
+        SearchIde ide;
+        ide.newScripts(1);
+        const QString rest = "\nmy $y = 1;\n";
+        const QString original = QString(run, 'a') + tail + rest;
+        SearchIde::fill(0, original);
+        ide.replace({.text = find, .replaceWith = with, .regExpr = true, .entireScope = true,
+                     .close = Answer::Close::ReplaceAll});
+        QCOMPARE(textOf(0), expected + rest);
+        if (expected + rest == original) {
+            QCOMPARE(ide.messages(), QStringList{QString("Search string '%1' not found").arg(find)});
+            return;
+        }
+        QVERIFY2(ide.messages().isEmpty(), qPrintable(ide.messages().join('|')));
+        SearchIde::editor(0)->undo();
+        QCOMPARE(textOf(0), original);
+    }
+
+    // Replace with a pattern, one match after the other (OK, then the question "All"), backward too:
+    // each replacement takes the groups of its own match, in text beyond ASCII.
+    void replace_regexGroups_prompted_data()
+    {
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("forward") << false << "ö=ä; ü=z;\n";
+        QTest::newRow("backward") << true << "ö=ä; ü=z;\n";
+    }
+    void replace_regexGroups_prompted()
+    {
+        QFETCH(bool, backward);
+        QFETCH(QString, expected);
+        SearchIde ide;
+        ide.newScripts(1);
+        const QString original = "ä=ö; z=ü;\n";
+        SearchIde::fill(0, original);
+        if (backward)
+            nv::EditorMoveCaret(*SearchIde::editor(0), int(original.size()) - 1, 0);
+        ide.prompts().pushMessageAnswer(nv::Prompts::All);
+        ide.replace({.text = "(.)=(.)", .replaceWith = "\\2=\\1", .regExpr = true, .backward = backward,
+                     .prompt = true, .close = Answer::Close::ReplaceAll});
+        QCOMPARE(textOf(0), expected);
     }
 
     // "Replace All" without case in text of any script: letters compare by Unicode case folding, the

@@ -18,6 +18,7 @@
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/ScriptWindow.h"
 #include "support/FickleMimeData.h"
+#include "scriptwin/QueryProgramFixture.h"
 #include "support/ProgramFixture.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedPrompts.h"
@@ -44,30 +45,7 @@ using nv::QueryGrid;
 
 namespace {
 
-struct Program : nv::test::ProgramFixture {
-    Program() : ProgramFixture(Options{.folder = Folder::Bare, .start = false})
-    {
-        QDir().mkpath(exe + "/Input");
-        start();
-    }
-    TMF_Cod* newWindow()
-    {
-        nv::test::mainWindow()->commands()->command("TBXItem1")->click();
-        TMF_Cod* w = nullptr;
-        for (int k = TMF_Cod::SlotCount - 1; k >= 0 && !w; --k)
-            w = nv::test::scriptWindow(k);
-        if (w) {
-            w->setPage(TMF_Cod::PageStdInput);
-            w->resize(808, 479);
-            w->show();
-            w->activateWindow();
-            QApplication::setActiveWindow(w);
-            if (!QTest::qWaitForWindowActive(w))
-                return nullptr;
-        }
-        return w;
-    }
-};
+using Program = nv::test::QueryProgram;
 
 QPoint cellCenter(QTableWidget* g, int row, int column)
 {

@@ -11,6 +11,7 @@
 #include "platform/CommandTable.h"
 #include "scriptwin/InputFilesPage.h"
 #include "scriptwin/ScriptWindow.h"
+#include "scriptwin/QueryProgramFixture.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 
@@ -19,23 +20,7 @@
 
 namespace {
 
-struct Program : nv::test::ProgramFixture {
-    Program() : ProgramFixture(Options{.folder = Folder::Bare, .start = false})
-    {
-        QDir().mkpath(exe + "/Input");
-        start();
-    }
-    TMF_Cod* newWindow()
-    {
-        nv::test::mainWindow()->commands()->command("TBXItem1")->click();
-        TMF_Cod* w = nullptr;
-        for (int k = TMF_Cod::SlotCount - 1; k >= 0 && !w; --k)
-            w = nv::test::scriptWindow(k);
-        if (w)
-            w->setPage(TMF_Cod::PageStdInput);
-        return w;
-    }
-};
+using Program = nv::test::QueryProgram;
 
 QByteArray readBytes(const QString& path)
 {
@@ -66,7 +51,7 @@ private slots:
         if (others && ::geteuid() != 0)
             QSKIP("another user's link is made with lchown, which only root may give");
         Program p;
-        TMF_Cod* w = p.newWindow();
+        TMF_Cod* w = p.newWindow(false);
         QVERIFY(w);
         w->queryStringPane()->setPlainText("k=v");
         const QString victim = p.root.path() + "/profile";
@@ -106,7 +91,7 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("another user's link is made with lchown, which only root may give");
         Program p;
-        TMF_Cod* w = p.newWindow();
+        TMF_Cod* w = p.newWindow(false);
         QVERIFY(w);
         const QString victim = p.root.path() + "/profile";
         {

@@ -10,6 +10,7 @@
 #include "platform/CommandTable.h"
 #include "scriptwin/QueryGrid.h"
 #include "scriptwin/ScriptWindow.h"
+#include "scriptwin/QueryProgramFixture.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/WaitBounds.h"
@@ -23,28 +24,7 @@ using nv::QueryGrid;
 
 namespace {
 
-struct Program : nv::test::ProgramFixture {
-    Program() : ProgramFixture(Options{.folder = Folder::Bare, .start = false})
-    {
-        QDir().mkpath(exe + "/Input");
-        start();
-    }
-    TMF_Cod* newWindow()
-    {
-        nv::test::mainWindow()->commands()->command("TBXItem1")->click();
-        TMF_Cod* w = nv::test::scriptWindow(0);
-        if (w) {
-            w->setPage(TMF_Cod::PageStdInput);
-            w->resize(808, 479);
-            w->show();
-            w->activateWindow();
-            QApplication::setActiveWindow(w);
-            if (!QTest::qWaitForWindowActive(w))
-                return nullptr;
-        }
-        return w;
-    }
-};
+using Program = nv::test::QueryProgram;
 
 QPlainTextEdit* cellEditor(QTableWidget* g)
 {

@@ -272,7 +272,12 @@ void DebuggerQueue::interrupt()
         return;
     }
     // A script that stopped or ended meanwhile is not signalled: after its end perl no longer catches
-    // SIGINT (the signal would end the debugger), and the prompt that follows takes the commands.
+    // SIGINT (the signal would end the debugger), and the prompt that follows takes the commands. What
+    // the terminal and the pager hold is measured before that look: a stop written while it looks comes
+    // after the marks, so it is met as the interruption's stop instead of being passed over.
+    attachTerminal();
+    const qint64 terminalBefore = pty_ ? pty_->outputTotal() : terminalMark_;
+    const qint64 pagerBefore = pagerSize();
     look();
     if (atPrompt_)
         return;
@@ -285,10 +290,10 @@ void DebuggerQueue::interrupt()
     interruptEnded_ = false;
     resume_ = true;
     setStanding(false);
-    // Its stop comes after what the terminal and the pager hold now (looked at just before).
+    // Its stop comes after what the terminal and the pager held before the look.
     if (pty_)
-        terminalMark_ = pty_->outputTotal();
-    pagerMark_ = pagerSize();
+        terminalMark_ = terminalBefore;
+    pagerMark_ = pagerBefore;
     if (!process->interrupt()) {
         interrupting_ = false;
         return;

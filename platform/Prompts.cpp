@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 
 namespace nv {
 
@@ -266,6 +267,8 @@ public:
         return dlg.exec() == QDialog::Accepted;
     }
 
+    std::unique_ptr<Progress> progress(const QString& text, const QString& caption) override;
+
     int execDialog(QWidget* dialog) override
     {
         const ActiveWindowReturn keep;
@@ -284,6 +287,47 @@ public:
     }
 };
 
+// A progress dialog of Qt's, modal over the window that was active.
+class ProgressBox final : public Prompts::Progress {
+public:
+    ProgressBox(const QString& text, const QString& caption)
+        : box_(new QProgressDialog(screenText(text), QStringLiteral("Cancel"), 0, 1000, dialogParent()))
+    {
+        box_->setWindowTitle(captionOr(caption));
+        box_->setWindowModality(Qt::ApplicationModal);
+        box_->setAutoClose(false);
+        box_->setAutoReset(false);
+        box_->setMinimumDuration(0);
+        box_->setValue(0);
+        box_->show();
+    }
+    ~ProgressBox() override
+    {
+        if (box_) {
+            box_->hide();
+            box_->deleteLater();
+        }
+    }
+    bool update(int permille) override
+    {
+        if (!box_)
+            return false;
+        if (permille != box_->value())
+            box_->setValue(qBound(0, permille, 1000));
+        return !box_->wasCanceled();
+    }
+    bool takesInput() const override { return box_ && box_->isVisible(); }
+
+private:
+    const ActiveWindowReturn keep_;
+    QPointer<QProgressDialog> box_;
+};
+
+std::unique_ptr<Prompts::Progress> QtPrompts::progress(const QString& text, const QString& caption)
+{
+    return std::make_unique<ProgressBox>(text, caption);
+}
+
 std::unique_ptr<Prompts>& installed()
 {
     static std::unique_ptr<Prompts> p;
@@ -291,6 +335,21 @@ std::unique_ptr<Prompts>& installed()
 }
 
 } // namespace
+
+namespace {
+
+class NoProgress final : public Prompts::Progress {
+public:
+    bool update(int) override { return true; }
+    bool takesInput() const override { return false; }
+};
+
+} // namespace
+
+std::unique_ptr<Prompts::Progress> Prompts::progress(const QString&, const QString&)
+{
+    return std::make_unique<NoProgress>();
+}
 
 Prompts& prompts()
 {

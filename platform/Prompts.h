@@ -59,6 +59,19 @@ public:
     // Shows a window modally (dialogs of our own); returns QDialog::exec's result.
     // Tests replace this to drive the dialog instead of blocking.
     virtual int execDialog(QWidget* dialog) = 0;
+
+    // The progress box of a long operation (platform/LongOperation.h drives it): shown from its making
+    // until it is destroyed, modal, with the text, a bar and a Cancel button.
+    class Progress {
+    public:
+        virtual ~Progress() = default;
+        // Shows how far the work is (0 .. 1000); false once the user has cancelled.
+        virtual bool update(int permille) = 0;
+        // Whether the box is up and modal, so that the user's input can reach only it.
+        virtual bool takesInput() const = 0;
+    };
+    // The default shows nothing and is never cancelled.
+    virtual std::unique_ptr<Progress> progress(const QString& text, const QString& caption);
 };
 
 // Prompts for a program that runs unattended: every dialog is declined without being shown. Subclasses

@@ -209,6 +209,46 @@ bool ScriptedPrompts::print(QPrinter&)
     return s.answer;
 }
 
+void ScriptedPrompts::setProgressHook(std::function<bool(int permille)> hook)
+{
+    progressHook_ = std::move(hook);
+}
+
+namespace {
+
+// A progress box that is not shown: it takes no input, so the program holds the user's input back.
+class ScriptedProgress final : public nv::Prompts::Progress {
+public:
+    ScriptedProgress(std::function<bool(int)>& hook, QList<int>& values) : hook_(hook), values_(values) {}
+    bool update(int permille) override
+    {
+        if (cancelled_)
+            return false;
+        values_ << permille;
+        cancelled_ = hook_ && !hook_(permille);
+        return !cancelled_;
+    }
+    bool takesInput() const override { return false; }
+
+private:
+    std::function<bool(int)>& hook_;
+    QList<int>& values_;
+    bool cancelled_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<nv::Prompts::Progress> ScriptedPrompts::progress(const QString& text, const QString& caption)
+{
+    Shown s;
+    s.kind = Kind::Progress;
+    s.text = text;
+    s.caption = caption;
+    s.scripted = bool(progressHook_);
+    shown_.append(s);
+    return std::make_unique<ScriptedProgress>(progressHook_, progressValues_);
+}
+
 int ScriptedPrompts::execDialog(QWidget* dialog)
 {
     Shown s;

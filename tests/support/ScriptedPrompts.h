@@ -13,7 +13,7 @@ namespace nv::test {
 
 class ScriptedPrompts final : public nv::Prompts {
 public:
-    enum class Kind { Message, Input, OpenFile, OpenFiles, SaveFile, Folder, Font, Color, Print, Dialog };
+    enum class Kind { Message, Input, OpenFile, OpenFiles, SaveFile, Folder, Font, Color, Print, Dialog, Progress };
 
     // One prompt that was shown.
     struct Shown {
@@ -54,6 +54,11 @@ public:
     // window, a signal arriving). The box's text is passed; a hook may push the answer itself.
     void setMessageHook(std::function<void(const QString& text)> hook);
     void setDialogHook(std::function<int(QWidget* dialog)> hook);
+    // Runs at every update of a progress box while it is "shown" (0 .. 1000); false is the user's Cancel.
+    // Without a hook the box is never cancelled. The box is recorded once, as it is made.
+    void setProgressHook(std::function<bool(int permille)> hook);
+    // The updates the progress boxes had (their values, in order).
+    const QList<int>& progressValues() const { return progressValues_; }
 
     const QList<Shown>& shown() const { return shown_; }
     QList<Shown> messages() const;              // only the message boxes
@@ -74,6 +79,7 @@ public:
     bool color(QColor& color) override;
     bool print(QPrinter& printer) override;
     int execDialog(QWidget* dialog) override;
+    std::unique_ptr<Progress> progress(const QString& text, const QString& caption) override;
 
     static int defaultAnswer(int buttons);
 
@@ -94,6 +100,8 @@ private:
     QQueue<int> dialogResults_;
     std::function<int(QWidget*)> dialogHook_;
     std::function<void(const QString&)> messageHook_;
+    std::function<bool(int)> progressHook_;
+    QList<int> progressValues_;
     QList<Shown> shown_;
 };
 

@@ -71,15 +71,17 @@ void Replace2Click(EditingSubsystem& editing)
                 if (!(done && !r.ReplaceAll)) {
                     // The slots after s, then (wrapped) the slots before it.
                     bool stop = false;
+                    stop = editing.engine.stopped;
                     for (int i = s + 1; i <= LastSearchSlot && !stop; ++i) {
                         st.CurrentSlot = i;
-                        stop = ReplaceInSlot(editing, slotTable.openSlotAt(i)) && !r.ReplaceAll;
+                        stop = (ReplaceInSlot(editing, slotTable.openSlotAt(i)) && !r.ReplaceAll) || editing.engine.stopped;
                     }
                     if (!stop) {
                         st.Wrapped = true;
                         for (int i = 0; i < s && !stop; ++i) {
                             st.CurrentSlot = i;
-                            stop = ReplaceInSlot(editing, slotTable.openSlotAt(i)) && !r.ReplaceAll;
+                            stop = (ReplaceInSlot(editing, slotTable.openSlotAt(i)) && !r.ReplaceAll)
+                                   || editing.engine.stopped;
                         }
                     }
                 }

@@ -6,6 +6,7 @@
 #include "editing/FoldedSearch.h"
 #include "editing/SearchEngineRegex.h"
 
+#include "platform/LongOperation.h"
 #include "platform/Prompts.h"
 #include "editor/ScriptEditor.h"
 #include "settings/EditorAppliers.h"
@@ -181,33 +182,45 @@ RegexPattern& regexFor(const EditorSearchOptions& o)
 // The groups of the last regular-expression match found, for the replacement text.
 RegexMatch g_lastRegexMatch;
 
+// The outcomes of a search that found no match, as the start of its range.
+constexpr long NoMatch = -1;
+constexpr long InvalidPattern = -2;
+constexpr long TooComplex = -3;   // the pattern's matcher reached its limit before it could decide
+
 // A regular-expression search line by line: a match never spans lines and "^" and "$" match at the
-// line's ends (not at its line end characters); forward the first match, backward the last one of the
-// nearest line that has any. Whole words do not apply to a pattern.
-Range regexSearch(ScriptEditor& e, const EditorSearchOptions& o, long from, long limit)
+// line's ends (not at its line end characters, nor where the search starts or the scope ends within a
+// line); forward the first match, backward the last one of the nearest line that has any, of the
+// matches found one after the other in that line, that ends at or before the search's start. Whole
+// words do not apply to a pattern. A place where the matcher reaches its limit ends the search there.
+Range regexSearch(ScriptEditor& e, const EditorSearchOptions& o, long from, long limit, const Range& scope)
 {
     g_lastRegexMatch = {};
     RegexPattern& re = regexFor(o);
     const char* doc = documentBytes(e);
     if (!doc)
-        return {-1, -1};
+        return {NoMatch, NoMatch};
     const long fromLine = sci(e, SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
     const long limitLine = sci(e, SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(limit));
-    const bool forward = limit >= from;
+    const bool forward = o.Forward;
+    if (forward ? limit < from : limit > from)
+        return {NoMatch, NoMatch};
     for (long line = fromLine; forward ? line <= limitLine : line >= limitLine; line += forward ? 1 : -1) {
         const long start = sci(e, SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         const long lineEnd = sci(e, SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-        const long end = std::min(lineEnd, std::max(from, limit));
+        const long end = std::min(lineEnd, scope.end);
         const long at = std::max(start, std::min(from, limit));
         if (at > end)
             continue;
-        RegexMatch m = forward ? re.firstInLine(doc, start, end, at) : re.lastInLine(doc, start, end, at);
+        RegexMatch m = forward ? re.firstInLine(doc, start, end, at)
+                               : re.lastInLine(doc, start, end, at, std::min(end, from));
+        if (re.exceeded())
+            return {TooComplex, TooComplex};
         if (m.found()) {
             g_lastRegexMatch = std::move(m);
             return {g_lastRegexMatch.start(), g_lastRegexMatch.end()};
         }
     }
-    return {-1, -1};
+    return {NoMatch, NoMatch};
 }
 
 // A search without case in a text or for a pattern beyond ASCII: Scintilla folds only ASCII letters
@@ -229,15 +242,15 @@ Range foldedSearch(ScriptEditor& e, const EditorSearchOptions& o, long from, lon
     return m.found() ? Range{m.start, m.end} : Range{-1, -1};
 }
 
-// Searches from `from` towards `limit` (limit < from searches backward). Returns the match, a start of
-// -1 when there is none, -2 for a pattern the regular-expression engine rejects.
-Range searchIn(ScriptEditor& e, const EditorSearchOptions& o, long from, long limit)
+// Searches from `from` towards `limit` (limit < from searches backward) within the scope. Returns the
+// match, or a start of NoMatch, InvalidPattern (the regular-expression engine rejects it) or TooComplex.
+Range searchIn(ScriptEditor& e, const EditorSearchOptions& o, long from, long limit, const Range& scope)
 {
     const QByteArray pattern = o.TextToFind.toUtf8();
     if (pattern.isEmpty())
-        return {-1, -1};
+        return {NoMatch, NoMatch};
     if (o.RegularExpr)
-        return regexFor(o).isValid() ? regexSearch(e, o, from, limit) : Range{-2, -2};
+        return regexFor(o).isValid() ? regexSearch(e, o, from, limit, scope) : Range{InvalidPattern, InvalidPattern};
     sci(e, SB::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(searchFlags(o)));
     if (!o.CaseSensitive) {
         const char* doc = documentBytes(e);
@@ -294,21 +307,31 @@ QString invalidPatternMessage(const QString& text)
     return QStringLiteral("Invalid regular expression '%1'").arg(text);
 }
 
+// The message of a search that ended without a match: not found, or why it could not search.
+QString failureMessage(const EditorSearchOptions& o, long outcome)
+{
+    if (outcome == InvalidPattern)
+        return invalidPatternMessage(o.TextToFind);
+    if (outcome == TooComplex)
+        return tooComplexMessage(o.TextToFind);
+    return notFoundMessage(o.TextToFind);
+}
+
 // One search from `from` in the options' direction within the scope; a match that is empty and sits
 // right at `from` is skipped, so a search again always moves on.
 Range searchOnce(ScriptEditor& e, const EditorSearchOptions& o, long from, const Range& scope, bool skipEmptyAtFrom)
 {
     from = qBound(scope.start, from, scope.end);
-    Range m = o.Forward ? searchIn(e, o, from, scope.end) : searchIn(e, o, from, scope.start);
+    Range m = o.Forward ? searchIn(e, o, from, scope.end, scope) : searchIn(e, o, from, scope.start, scope);
     if (skipEmptyAtFrom && m.start >= 0 && m.start == m.end && m.start == from) {
         if (o.Forward) {
             if (from >= scope.end)
                 return {-1, -1};
-            m = searchIn(e, o, nextPosition(e, from), scope.end);
+            m = searchIn(e, o, nextPosition(e, from), scope.end, scope);
         } else {
             if (from <= scope.start)
                 return {-1, -1};
-            m = searchIn(e, o, sci(e, SB::SCI_POSITIONBEFORE, static_cast<unsigned long>(from)), scope.start);
+            m = searchIn(e, o, sci(e, SB::SCI_POSITIONBEFORE, static_cast<unsigned long>(from)), scope.start, scope);
         }
     }
     return m;
@@ -316,12 +339,8 @@ Range searchOnce(ScriptEditor& e, const EditorSearchOptions& o, long from, const
 
 bool finish(EditorSearch& search, ScriptEditor& e, const EditorSearchOptions& o, const Range& m)
 {
-    if (m.start == -2) {
-        reportFailure(search, e, invalidPatternMessage(o.TextToFind));
-        return false;
-    }
     if (m.start < 0) {
-        reportFailure(search, e, notFoundMessage(o.TextToFind));
+        reportFailure(search, e, failureMessage(o, m.start));
         return false;
     }
     showMatch(search, e, m, o.Forward);
@@ -350,18 +369,87 @@ void moveScopeEnd(ScriptEditor& e, const EditorSearchOptions& o, Range& scope, l
         storeScope(e, &scope);
 }
 
-// Replace All without questions: every match from `pos` on is
-// found first, over the unchanged text (so a match never sees an earlier replacement, as with perl's
-// s///g), and then replaced from the last to the first. Scintilla's text is a gap buffer: a replace
-// moves the gap to the match, and a search over the raw bytes moves it to the end again, so
-// alternating the two costs the whole text per match; this way the gap only walks back once. Each
-// replacement stays within its match, so marks on the lines between keep their places. Returns the
-// end of the last replacement in the final text, -1 when nothing was replaced.
-long replaceAllAtOnce(EditorSearch& search, ScriptEditor& e, const EditorSearchOptions& o, long pos, Range& scope,
-                      bool skipEmptyAtFirst)
+// Edits of the text that a long Replace All did not make itself (while it answers events): it stops at
+// the first. Its own edits are made inside own().
+class ForeignEdits {
+public:
+    explicit ForeignEdits(ScriptEditor& e)
+    {
+        connection_ = QObject::connect(&e, &QsciScintillaBase::SCN_MODIFIED, [this](int, int type) {
+            if (!own_ && (type & (SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE | SB::SC_MOD_INSERTTEXT
+                                  | SB::SC_MOD_DELETETEXT)))
+                seen_ = true;
+        });
+    }
+    ~ForeignEdits() { QObject::disconnect(connection_); }
+    ForeignEdits(const ForeignEdits&) = delete;
+    ForeignEdits& operator=(const ForeignEdits&) = delete;
+    bool seen() const { return seen_; }
+    template <typename F>
+    void own(F&& edit)
+    {
+        own_ = true;
+        edit();
+        own_ = false;
+    }
+
+private:
+    QMetaObject::Connection connection_;
+    bool own_ = false;
+    bool seen_ = false;
+};
+
+// What a Replace All without questions did.
+struct AllReplaced {
+    long lastEnd = -1;       // where the last replacement (in the search's order) ends; -1: none made
+    long failure = 0;        // TooComplex: the search stopped at a place it could not decide
+    bool stopped = false;    // stopped before its end: Cancel, the program's end, or the text changed meanwhile
+    bool editorGone = false; // the editor went while events were answered
+};
+
+// Replacements within one line, made as one edit: the text from the first match's start to the last
+// one's end, matches replaced, the text between them kept.
+struct Batch {
+    long start = 0;
+    long end = 0;
+    size_t first = 0;   // the index of its first match
+    size_t count = 0;
+    QByteArray text;
+};
+
+constexpr size_t BatchMatches = 4096;      // matches per edit at most, so that each step stays short
+constexpr long BatchBytes = 1L << 20;      // and bytes of text it spans
+
+bool holdsLineEnd(const char* doc, long from, long to)
 {
+    return to > from && (std::memchr(doc + from, '\n', size_t(to - from)) || std::memchr(doc + from, '\r', size_t(to - from)));
+}
+
+// Replace All without questions: every match from `pos` on is found first, over the unchanged text (so
+// a match never sees an earlier replacement, as with perl's s///g), and then replaced in the search's
+// order, the matches within one line a batch at a time. Scintilla's text is a gap buffer: a replace
+// moves the gap to the match, and a search over the raw bytes moves it to the end again, so
+// alternating the two costs the whole text per match; this way the gap walks through the text once.
+// No edit crosses a line end, so marks on the lines keep their places. The work is a long operation:
+// between steps the program answers its events, shows its progress after a moment and stops on Cancel
+// or a termination signal; what was replaced by then stays (one undo step with the rest).
+AllReplaced replaceAllAtOnce(EditorSearch& search, ScriptEditor& e, const EditorSearchOptions& o, long pos,
+                             Range& scope, bool skipEmptyAtFirst, LongOperation& work)
+{
+    AllReplaced result;
+    const QPointer<ScriptEditor> alive(&e);
+    ForeignEdits foreign(e);
     std::vector<Range> matches;
     std::vector<QByteArray> withs;   // for a pattern: the replacement of each match, groups filled in
+    const long origin = pos;
+    const qint64 span = std::max(1L, o.Forward ? scope.end - pos : pos - scope.start);
+    auto interrupted = [&] {
+        if (!alive)
+            result.editorGone = true;
+        if (!alive || foreign.seen() || work.stopped())
+            result.stopped = true;
+        return result.stopped;
+    };
     {
         std::optional<RegexPattern::Hold> sameText;   // a pattern reads each line once
         if (o.RegularExpr)
@@ -373,8 +461,11 @@ long replaceAllAtOnce(EditorSearch& search, ScriptEditor& e, const EditorSearchO
         bool skipEmpty = skipEmptyAtFirst;
         for (;;) {
             const Range m = searchOnce(e, o, pos, scope, skipEmpty);
-            if (m.start < 0)
+            if (m.start < 0) {
+                if (m.start == TooComplex)
+                    result.failure = TooComplex;
                 break;
+            }
             skipEmpty = true;
             matches.push_back(m);
             if (o.RegularExpr)
@@ -385,46 +476,73 @@ long replaceAllAtOnce(EditorSearch& search, ScriptEditor& e, const EditorSearchO
                     break;
                 pos = nextPosition(e, pos);
             }
+            work.step(o.Forward ? pos - origin : origin - pos, 2 * span);
+            if (interrupted())
+                break;
         }
         g_asciiScope = nullptr;
     }
-    if (matches.empty())
-        return -1;
-    if (!o.Forward) {
+    if (result.stopped || matches.empty())
+        return result;
+    if (!o.Forward) {   // in the order of the text
         std::reverse(matches.begin(), matches.end());
         std::reverse(withs.begin(), withs.end());
     }
     const QByteArray plain = o.ReplaceWith.toUtf8();
     auto withOf = [&](size_t i) -> const QByteArray& { return withs.empty() ? plain : withs[i]; };
-    long delta = 0;
-    for (size_t i = matches.size(); i-- > 0;) {
-        const Range& m = matches[i];
-        const QByteArray& with = withOf(i);
-        sci(e, SB::SCI_SETTARGETSTART, static_cast<unsigned long>(m.start));
-        sci(e, SB::SCI_SETTARGETEND, static_cast<unsigned long>(m.end));
-        e.SendScintilla(SB::SCI_REPLACETARGET, static_cast<unsigned long>(with.size()), with.constData());
-        delta += long(with.size()) - (m.end - m.start);
+
+    std::vector<Batch> batches;
+    {
+        const char* doc = documentBytes(e);
+        for (size_t i = 0; i < matches.size(); ++i) {
+            const Range& m = matches[i];
+            Batch* b = batches.empty() ? nullptr : &batches.back();
+            if (b && b->count < BatchMatches && m.end - b->start <= BatchBytes && !holdsLineEnd(doc, b->end, m.end)) {
+                b->text.append(doc + b->end, m.start - b->end);
+            } else {
+                batches.push_back(Batch{m.start, m.start, i, 0, {}});
+                b = &batches.back();
+            }
+            b->text += withOf(i);
+            b->end = m.end;
+            ++b->count;
+        }
     }
-    search.replaceCount += int(matches.size());
-    moveScopeEnd(e, o, scope, delta);
-    // Where the last replacement (in the search's order) ends in the final text.
-    const size_t lastIndex = o.Forward ? matches.size() - 1 : 0;
-    const Range& last = matches[lastIndex];
-    long before = 0;
-    for (size_t i = 0; i < matches.size(); ++i)
-        if (matches[i].start < last.start)
-            before += long(withOf(i).size()) - (matches[i].end - matches[i].start);
-    return last.start + before + long(withOf(lastIndex).size());
+
+    long delta = 0;   // how much the text before the next batch grew (forward)
+    long total = 0;   // how much the text grew
+    for (size_t k = 0; k < batches.size(); ++k) {
+        const Batch& b = batches[o.Forward ? k : batches.size() - 1 - k];
+        const Range at{b.start + (o.Forward ? delta : 0), b.end + (o.Forward ? delta : 0)};
+        foreign.own([&] { replaceTarget(e, b.text, at); });
+        const long grown = long(b.text.size()) - (b.end - b.start);
+        delta += grown;
+        total += grown;
+        search.replaceCount += int(b.count);
+        result.lastEnd = o.Forward ? at.start + long(b.text.size()) : at.start + long(withOf(b.first).size());
+        if (k + 1 < batches.size()) {
+            work.step(span + span * qint64(k + 1) / qint64(batches.size()), 2 * span);
+            if (interrupted())
+                break;
+        }
+    }
+    if (!result.editorGone)
+        moveScopeEnd(e, o, scope, total);
+    return result;
 }
 
 class UndoGroup {
 public:
-    explicit UndoGroup(ScriptEditor& e) : e_(e) { sci(e_, SB::SCI_BEGINUNDOACTION); }
-    ~UndoGroup() { sci(e_, SB::SCI_ENDUNDOACTION); }
+    explicit UndoGroup(ScriptEditor& e) : e_(&e) { sci(e, SB::SCI_BEGINUNDOACTION); }
+    ~UndoGroup()
+    {
+        if (e_)
+            sci(*e_, SB::SCI_ENDUNDOACTION);
+    }
     UndoGroup(const UndoGroup&) = delete;
     UndoGroup& operator=(const UndoGroup&) = delete;
 private:
-    ScriptEditor& e_;
+    QPointer<ScriptEditor> e_;
 };
 
 } // namespace
@@ -432,6 +550,11 @@ private:
 QString notFoundMessage(const QString& text)
 {
     return QStringLiteral("Search string '%1' not found").arg(text);
+}
+
+QString tooComplexMessage(const QString& text)
+{
+    return QStringLiteral("Regular expression '%1' is too complex to search this text").arg(text);
 }
 
 void clearLastSearchMatch(EditorSearch& search)
@@ -465,6 +588,7 @@ bool EditorReplace(EditorSearch& search, ScriptEditor& e)
 {
     const EditorSearchOptions& o = search.options;
     search.replaceCount = 0;
+    search.stopped = false;
     Range scope = newScope(e, o);
     // The origin: a selected match is replaced too, so the search starts at the selection's near side.
     long pos;
@@ -477,22 +601,30 @@ bool EditorReplace(EditorSearch& search, ScriptEditor& e)
     bool all = o.ReplaceAll;
     bool found = false;
     bool cancelled = false;
+    long failure = 0;
     long lastEnd = -1;
     {
         UndoGroup group(e);
         for (;;) {
             if (all && !ask) {
-                const long end = replaceAllAtOnce(search, e, o, pos, scope, found);
-                if (end >= 0) {
-                    found = true;
-                    lastEnd = end;
+                LongOperation work(QStringLiteral("Replacing '%1'...").arg(o.TextToFind), QStringLiteral("Replace"));
+                const AllReplaced done = replaceAllAtOnce(search, e, o, pos, scope, found, work);
+                if (done.editorGone) {
+                    search.stopped = true;
+                    return false;
                 }
+                if (done.lastEnd >= 0) {
+                    found = true;
+                    lastEnd = done.lastEnd;
+                }
+                failure = done.failure;
+                search.stopped = done.stopped;
                 break;
             }
             const Range m = searchOnce(e, o, pos, scope, found);
-            if (m.start == -2) {
-                reportFailure(search, e, invalidPatternMessage(o.TextToFind));
-                return false;
+            if (m.start == InvalidPattern || m.start == TooComplex) {
+                failure = m.start;
+                break;
             }
             if (m.start < 0)
                 break;
@@ -532,11 +664,21 @@ bool EditorReplace(EditorSearch& search, ScriptEditor& e)
                 break;
         }
     }
+    if (failure == InvalidPattern) {
+        reportFailure(search, e, invalidPatternMessage(o.TextToFind));
+        return false;
+    }
     clearLastSearchMatch(search);
     if (lastEnd >= 0) {
         const TextPosition at = textPositionAt(e, lastEnd);
         e.moveCaret(at.line, at.column);
     }
+    if (failure == TooComplex) {   // what was found before that place is replaced
+        reportFailure(search, e, tooComplexMessage(o.TextToFind));
+        return false;
+    }
+    if (search.stopped)
+        return false;
     if (!found) {
         reportFailure(search, e, notFoundMessage(o.TextToFind));
         return false;

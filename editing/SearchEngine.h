@@ -35,10 +35,16 @@ struct EditorSearch {
     SearchFailureHandler failureHandler;
     QPointer<ScriptEditor> highlighted;
     int replaceCount = 0;
+    // The last replace stopped before its end: Cancel in its progress box, a termination signal, or the
+    // text changed by something else meanwhile. A replace through several scripts goes no further.
+    bool stopped = false;
 };
 
 // The message of a search that found nothing: "Search string '<text>' not found".
 QString notFoundMessage(const QString& text);
+// The message of a pattern search that could not decide at some place of the text (the pattern would
+// try too many ways there): "Regular expression '<text>' is too complex to search this text".
+QString tooComplexMessage(const QString& text);
 
 // A new search with the search's current options (origin and scope as the options say). Selects the
 // match and returns true, or reports the failure and returns false.
@@ -51,7 +57,10 @@ bool EditorSearchAgain(EditorSearch& search, ScriptEditor& editor);
 // every later one without asking). With ReplaceAll: every match from the origin on, each after the
 // question until it is answered "All"; Cancel stops; returns false. All replacements of one operation
 // are one undo step. "Not found" is reported only when the operation found no match at all. The
-// number of replacements made is left in search.replaceCount.
+// number of replacements made is left in search.replaceCount. A Replace All that goes on for more
+// than a moment shows its progress and can be cancelled (search.stopped); what it replaced by then
+// stays, one undo step. A pattern search that reaches a place it cannot decide stops there with
+// tooComplexMessage, the matches before it replaced.
 bool EditorReplace(EditorSearch& search, ScriptEditor& editor);
 
 // The found text shown in the "Search Match" style is removed from whichever editor shows it.

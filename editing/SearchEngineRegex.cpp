@@ -54,7 +54,8 @@ bool allAscii(const char* p, long n)
 } // namespace
 
 RegexPattern::RegexPattern(const QString& text, bool caseSensitive)
-    : re_(text, caseSensitive ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption)
+    : re_(text, QRegularExpression::UseUnicodePropertiesOption
+                    | (caseSensitive ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption))
 {
 }
 
@@ -62,6 +63,7 @@ void RegexPattern::readLine(const char* doc, long lineStart, long lineEnd)
 {
     if (holding_ && lineDoc_ == doc && lineStart_ == lineStart && lineEnd_ == lineEnd)
         return;
+    matchesKept_ = false;
     lineDoc_ = doc;
     lineStart_ = lineStart;
     lineEnd_ = lineEnd;
@@ -129,23 +131,68 @@ RegexMatch RegexPattern::toBytes(const QRegularExpressionMatch& m) const
 
 RegexMatch RegexPattern::firstInLine(const char* doc, long lineStart, long lineEnd, long from)
 {
+    exceeded_ = false;
     if (!re_.isValid() || from > lineEnd)
         return {};
     readLine(doc, lineStart, lineEnd);
     const QRegularExpressionMatch m = re_.match(line_, unitAt(from), QRegularExpression::NormalMatch, ValidText);
+    // A match that is not valid ended in an error: the matcher's limit (no other error can arise here).
+    exceeded_ = !m.isValid();
     return m.hasMatch() ? toBytes(m) : RegexMatch{};
 }
 
-RegexMatch RegexPattern::lastInLine(const char* doc, long lineStart, long lineEnd, long from)
+RegexMatch RegexPattern::matchAt(size_t index) const
 {
-    if (!re_.isValid() || from > lineEnd)
+    RegexMatch r;
+    r.groups.reserve(matchWidth_ / 2);
+    const long* p = matches_.data() + index * matchWidth_;
+    for (size_t g = 0; g < matchWidth_; g += 2)
+        r.groups.emplace_back(p[g], p[g + 1]);
+    while (r.groups.size() > 1 && r.groups.back().first < 0)
+        r.groups.pop_back();   // as a match reports them: up to the last group that took part
+    return r;
+}
+
+RegexMatch RegexPattern::lastInLine(const char* doc, long lineStart, long lineEnd, long from, long before)
+{
+    exceeded_ = false;
+    if (!re_.isValid() || from > lineEnd || before < from)
         return {};
     readLine(doc, lineStart, lineEnd);
-    QRegularExpressionMatchIterator it = re_.globalMatch(line_, unitAt(from), QRegularExpression::NormalMatch, ValidText);
-    QRegularExpressionMatch last;
-    while (it.hasNext())
-        last = it.next();
-    return last.hasMatch() ? toBytes(last) : RegexMatch{};
+    if (!matchesKept_ || matchesFrom_ != from) {
+        // Every match of the line from `from` on, once, in order.
+        matches_.clear();
+        matchEnds_.clear();
+        matchWidth_ = size_t(re_.captureCount() + 1) * 2;
+        matchesFrom_ = from;
+        matchesExceeded_ = false;
+        QRegularExpressionMatchIterator it =
+            re_.globalMatch(line_, unitAt(from), QRegularExpression::NormalMatch, ValidText);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            for (size_t g = 0; g < matchWidth_ / 2; ++g) {
+                const int group = int(g);
+                const bool took = m.capturedStart(group) >= 0;
+                matches_.push_back(took ? byteAt(m.capturedStart(group)) : -1L);
+                matches_.push_back(took ? byteAt(m.capturedEnd(group)) : -1L);
+            }
+            matchEnds_.push_back(matches_[matches_.size() - matchWidth_ + 1]);
+        }
+        matchesExceeded_ = !it.isValid();   // the iteration ended in an error: the matcher's limit
+        matchesKept_ = true;
+    }
+    // The matches end in order (each one starts where the one before it ended, or later).
+    const size_t count = size_t(std::upper_bound(matchEnds_.begin(), matchEnds_.end(), before) - matchEnds_.begin());
+    // Where the matcher stopped at its limit, the matches after that place are unknown: a search that
+    // would reach past the last known match cannot be decided.
+    if (matchesExceeded_ && count == matchEnds_.size()) {
+        exceeded_ = true;
+        return {};
+    }
+    const RegexMatch m = count > 0 ? matchAt(count - 1) : RegexMatch{};
+    if (!holding_)
+        matchesKept_ = false;
+    return m;
 }
 
 QByteArray substituteGroups(const QByteArray& with, const RegexMatch& m, const char* doc)

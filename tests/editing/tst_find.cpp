@@ -242,7 +242,7 @@ private slots:
         QTest::addColumn<QString>("tail");      // after the run of "a"
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("backward");
-        QTest::addColumn<int>("column");       // -1: not found; -2: at 0 or not found
+        QTest::addColumn<int>("column");       // -1: not found; -3: at 0 or too complex; -4: too complex
         QTest::addColumn<int>("length");
         for (const int run : {20000, 1 << 20}) {
             const QByteArray n = QByteArray::number(run);
@@ -251,15 +251,16 @@ private slots:
             *row("a+\\( at the end") << run << "(" << "a+\\(" << false << 0 << run + 1;
             *row(".*x absent") << run << "" << ".*x" << false << -1 << 0;
             *row(".*x at the end") << run << "x" << ".*x" << false << 0 << run + 1;
-            *row("(a|b)*c absent") << run << "" << "(a|b)*c" << false << -1 << 0;
+            // Over a megabyte the matcher's limit is reached before it can tell: too complex, not "not found".
+            *row("(a|b)*c absent") << run << "" << "(a|b)*c" << false << (run > 20000 ? -4 : -1) << 0;
             *row(".* the whole line") << run << "" << ".*" << false << 0 << run;
             *row("a+$ backward") << run << "" << "a+$" << true << 0 << run;
             *row("a\\(? backward, last") << run << "(" << "a\\(?" << true << run - 1 << 2;
         }
         QTest::newRow("2000 (a|b)*c at the end") << 2000 << "c" << "(a|b)*c" << false << 0 << 2001;
-        // Past the matcher's limit on its work the match counts as none and the user learns it was not
-        // found (where the matcher's limit allows more, the match is found).
-        QTest::newRow("20000 (a|b)*c at the end, much work") << 20000 << "c" << "(a|b)*c" << false << -2 << 20001;
+        // Past the matcher's limit on its work the search cannot decide, and the user learns that the
+        // pattern is too complex (where the matcher's limit allows more, the match is found).
+        QTest::newRow("20000 (a|b)*c at the end, much work") << 20000 << "c" << "(a|b)*c" << false << -3 << 20001;
     }
     void find_regexOverLongRun()
     {
@@ -276,8 +277,13 @@ private slots:
         if (backward)
             nv::EditorMoveCaret(*e, run + int(tail.size()), 0);
         ide.find({.text = pattern, .regExpr = true, .backward = backward});
-        if (column == -1 || (column == -2 && !ide.messages().isEmpty())) {
+        if (column == -1) {
             QCOMPARE(ide.messages(), QStringList{QString("Search string '%1' not found").arg(pattern)});
+            return;
+        }
+        if (column == -4 || (column == -3 && !ide.messages().isEmpty())) {
+            QCOMPARE(ide.messages(),
+                     QStringList{QString("Regular expression '%1' is too complex to search this text").arg(pattern)});
             return;
         }
         QVERIFY2(ide.messages().isEmpty(), qPrintable(ide.messages().join('|')));
@@ -290,6 +296,75 @@ private slots:
         QCOMPARE(range->lastColumn, column + length);
     }
 
+    // A pattern that would try more ways than the matcher allows: in ordinary text its match is found;
+    // where the matcher reaches its limit before a match (a long run of "a" without "b"), the user
+    // learns that the pattern is too complex, never "not found" for a text that may hold a match.
+    void find_nestedRepetition_foundOrTooComplex_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<QList<int>>("expected");   // line, column, length; empty: too complex
+        const QString run(40, 'a');
+        QTest::newRow("ab among words") << "print 1;\nmy $x = 'ab';\n" << false << QList<int>{1, 9, 2};
+        QTest::newRow("ab after a short run") << "aaaa ab\n" << false << QList<int>{0, 5, 2};
+        QTest::newRow("ab after a short run, backward") << "aaaa ab\n" << true << QList<int>{0, 5, 2};
+        QTest::newRow("aab, backward") << "x aab y\n" << true << QList<int>{0, 2, 3};
+        QTest::newRow("a long run without b before it") << run + " ab\n" << false << QList<int>{};
+        QTest::newRow("a long run without b, backward") << "ab\n" + run + " ab\n" << true << QList<int>{};
+        QTest::newRow("a long run ending in b") << run + "b\n" << false << QList<int>{0, 0, 41};
+        QTest::newRow("a long run on a line without b") << run + "\nab\n" << false << QList<int>{1, 0, 2};
+    }
+    void find_nestedRepetition_foundOrTooComplex()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, backward);
+        QFETCH(QList<int>, expected);
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, text);
+        nv::ScriptEditor* e = SearchIde::editor(0);
+        if (backward)
+            nv::EditorMoveCaret(*e, 0, int(text.count('\n')));
+        ide.find({.text = "(a+)+b", .regExpr = true, .backward = backward});
+        if (expected.isEmpty()) {
+            QCOMPARE(ide.messages(), QStringList{"Regular expression '(a+)+b' is too complex to search this text"});
+            return;
+        }
+        QVERIFY2(ide.messages().isEmpty(), qPrintable(ide.messages().join('|')));
+        const auto range = e->selectionRange();
+        QVERIFY(range.has_value());
+        QCOMPARE((QList<int>{range->firstLine, range->firstColumn, range->lastColumn - range->firstColumn}), expected);
+    }
+
+    // Classes of a pattern take letters, digits and spaces of every script, as ignoring case folds them.
+    void find_patternClasses_everyScript_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("\\w") << QString("my $café = 1;") << QString("\\$\\w+") << true << QString("$café");
+        QTest::newRow("\\w, capital") << QString("le Éléphant") << QString("\\w+nt") << true << QString("Éléphant");
+        QTest::newRow("\\b") << QString("xété été") << QString("\\bété") << true << QString("été");
+        QTest::newRow("\\d") << QString("n = \u0663\u0664;") << QString("\\d+") << true << QString("\u0663\u0664");
+        QTest::newRow("\\s") << QString("a\u00a0b") << QString("a\\sb") << true << QString("a\u00a0b");
+        QTest::newRow("[[:upper:]]") << QString("le Éléphant") << QString("[[:upper:]]\\w+") << true << QString("Éléphant");
+        QTest::newRow("\\w without case") << QString("un ÉTÉ") << QString("é\\w+") << false << QString("ÉTÉ");
+    }
+    void find_patternClasses_everyScript()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(bool, caseSensitive);
+        QFETCH(QString, found);
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, text + "\n");
+        ide.find({.text = pattern, .caseSensitive = caseSensitive, .regExpr = true});
+        QVERIFY2(ide.messages().isEmpty(), qPrintable(ide.messages().join('|')));
+        QCOMPARE(SearchIde::selected(0), found);
+    }
+
     // Patterns by lines: "^" only at a line's start (not when the search starts inside the line), "$"
     // before CR LF,
     // matches in text beyond ASCII and invalid UTF-8 land on the right characters, F3 goes on after
@@ -299,9 +374,9 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("backward");
         QTest::addColumn<QList<int>>("expected");   // line, column, length of each match F3 visits
-        QTest::newRow("^ per line") << "^\\w+" << false << QList<int>{0, 0, 2, 1, 0, 1, 2, 0, 1};
-        QTest::newRow("$ per line, backward") << "\\w+$" << true << QList<int>{1, 3, 2, 0, 4, 1};
-        QTest::newRow("beyond ASCII") << "ö\\w*" << false << QList<int>{0, 3, 2, 1, 1, 1, 1, 2, 3, 2, 4, 1};
+        QTest::newRow("^ per line") << "^\\w+" << false << QList<int>{0, 0, 2, 1, 0, 5, 2, 0, 1};
+        QTest::newRow("$ per line, backward") << "\\w+$" << true << QList<int>{2, 4, 1, 1, 0, 5, 0, 3, 2};
+        QTest::newRow("beyond ASCII") << "ö\\w*" << false << QList<int>{0, 3, 2, 1, 1, 4, 2, 4, 1};
         QTest::newRow("case") << "Ö" << false << QList<int>{0, 3, 1, 1, 1, 1, 1, 2, 1, 2, 4, 1};
     }
     void find_regexLines()

@@ -106,7 +106,10 @@ private slots:
                      .close = Answer::Close::ReplaceAll});
         QCOMPARE(textOf(0), expected + rest);
         if (expected + rest == original) {
-            QCOMPARE(ide.messages(), QStringList{QString("Search string '%1' not found").arg(find)});
+            // Over a megabyte the matcher's limit is reached before it can tell: too complex.
+            const QString message = run > 20000 ? QString("Regular expression '%1' is too complex to search this text")
+                                                : QString("Search string '%1' not found");
+            QCOMPARE(ide.messages(), QStringList{message.arg(find)});
             return;
         }
         QVERIFY2(ide.messages().isEmpty(), qPrintable(ide.messages().join('|')));

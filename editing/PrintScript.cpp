@@ -3,12 +3,12 @@
 
 #include "editing/ExportConverter.h"
 #include "editor/ScriptEditor.h"
+#include "platform/LongOperation.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QTextLayout>
 
 #include <memory>
@@ -84,13 +84,10 @@ bool printDocument(QPrinter& printer, const StyledDocument& document, const Prin
     const qreal textLeft = margin + gutter;
     const qreal textWidth = qMax<qreal>(page.width() - textLeft, metrics.averageCharWidth() * 4);
 
-    std::unique_ptr<QProgressDialog> progress;
-    if (options.showProgress && QApplication::instance()) {
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0,
-                                                     int(document.lines.size()));
-        progress->setWindowTitle(QStringLiteral("Print"));
-        progress->setMinimumDuration(500);
-    }
+    // The program answers its events while it prints; the progress box, where asked for, comes after a
+    // moment.
+    LongOperation work(QStringLiteral("Printing..."), QStringLiteral("Print"),
+                       options.showProgress ? LongOperation::Box::AfterAMoment : LongOperation::Box::None);
 
     int pageNumber = 1;
     qreal y = top;
@@ -109,12 +106,9 @@ bool printDocument(QPrinter& printer, const StyledDocument& document, const Prin
     startPage();
 
     for (qsizetype i = 0; i < document.lines.size(); ++i) {
-        if (progress) {
-            progress->setValue(int(i));
-            if (progress->wasCanceled()) {
-                printer.abort();
-                return false;
-            }
+        if (!work.step(i, document.lines.size())) {
+            printer.abort();
+            return false;
         }
         QString text;
         QList<QTextLayout::FormatRange> formats;
@@ -176,8 +170,6 @@ bool printDocument(QPrinter& printer, const StyledDocument& document, const Prin
         if (layout.lineCount() == 0)
             y += lineHeight;
     }
-    if (progress)
-        progress->setValue(int(document.lines.size()));
     return painter.end();
 }
 

@@ -19,7 +19,8 @@ int sliceMs() { return g_sliceMs >= 0 ? g_sliceMs : 50; }
 
 } // namespace
 
-LongOperation::LongOperation(QString text, QString caption) : text_(std::move(text)), caption_(std::move(caption))
+LongOperation::LongOperation(QString text, QString caption, Box box)
+    : text_(std::move(text)), caption_(std::move(caption)), box_(box)
 {
     clock_.start();
     if (QCoreApplication::instance())
@@ -39,7 +40,7 @@ bool LongOperation::step(qint64 done, qint64 total)
     const qint64 now = clock_.elapsed();
     if (now - lastTurn_ < sliceMs())
         return true;
-    if (!progress_ && now >= momentMs())
+    if (!progress_ && box_ == Box::AfterAMoment && now >= momentMs())
         progress_ = prompts().progress(text_, caption_);
     const int permille = total > 0 ? int(std::clamp<qint64>(done * 1000 / total, 0, 1000)) : 0;
     if (progress_ && !progress_->update(permille))

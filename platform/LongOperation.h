@@ -18,8 +18,10 @@ namespace nv {
 
 class LongOperation {
 public:
+    // Whether the work shows a progress box once it has taken more than a moment.
+    enum class Box { AfterAMoment, None };
     // The progress box, when it comes, shows `text` under `caption`.
-    LongOperation(QString text, QString caption);
+    LongOperation(QString text, QString caption, Box box = Box::AfterAMoment);
     ~LongOperation();
     LongOperation(const LongOperation&) = delete;
     LongOperation& operator=(const LongOperation&) = delete;
@@ -41,6 +43,7 @@ public:
 private:
     QString text_;
     QString caption_;
+    Box box_;
     QElapsedTimer clock_;
     qint64 lastTurn_ = 0;
     std::unique_ptr<Prompts::Progress> progress_;

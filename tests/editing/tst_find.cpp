@@ -336,6 +336,36 @@ private slots:
         QCOMPARE((QList<int>{range->firstLine, range->firstColumn, range->lastColumn - range->firstColumn}), expected);
     }
 
+    // Backward by a pattern from a caret inside the line: what is found is a whole match of the line (the
+    // text after the caret belongs to it), the last one that ends at or before the caret.
+    void find_backwardPattern_wholeMatchesBeforeTheCaret_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("found");   // empty: not found
+        QTest::newRow("a word cut by the caret is not a match") << "\\w+" << 8 << "hello";
+        QTest::newRow("the word that ends at the caret") << "\\w+" << 11 << "world";
+        QTest::newRow("$ only at the line's end") << "o$" << 5 << "";
+        QTest::newRow("a lookahead sees past the caret") << "l+(?=d)" << 10 << "l";
+    }
+    void find_backwardPattern_wholeMatchesBeforeTheCaret()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(int, caret);
+        QFETCH(QString, found);
+        SearchIde ide;
+        ide.newScripts(1);
+        SearchIde::fill(0, "hello world\n");
+        nv::EditorMoveCaret(*SearchIde::editor(0), caret, 0);
+        ide.find({.text = pattern, .regExpr = true, .backward = true});
+        if (found.isEmpty()) {
+            QCOMPARE(ide.messages(), QStringList{QString("Search string '%1' not found").arg(pattern)});
+            return;
+        }
+        QVERIFY2(ide.messages().isEmpty(), qPrintable(ide.messages().join('|')));
+        QCOMPARE(SearchIde::selected(0), found);
+    }
+
     // Classes of a pattern take letters, digits and spaces of every script, as ignoring case folds them.
     void find_patternClasses_everyScript_data()
     {

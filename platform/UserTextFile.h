@@ -38,7 +38,9 @@ struct UserFileBytes {
     struct stat info {};   // of the very file read (valid when ok)
     QString error;         // why not, when ok is false
 };
-// Reads a plain file (links followed) whole. A folder, a device, a pipe or a file over the limit is
+// Reads a plain file whole, its links followed as the rule of platform/OwnFiles.h says (the program's
+// files: LinkRule::UsersFoldersOnly; a document: LinkRule::OwnersFilesOnly); a refused link is named
+// with where it leads, and nothing is read. A folder, a device, a pipe or a file over the limit is
 // refused before it is read, with the reason.
 UserFileBytes readUserFileBytes(const QString& path, qint64 limit = EditorFileSizeLimit);
 

@@ -196,7 +196,8 @@ private slots:
             QVERIFY(nv::isUserPlainFile(first));
         } else {
             QVERIFY(resolved.isEmpty());
-            QVERIFY2(why.contains(" is a link in ") && why.endsWith(", a folder other users can write"), qPrintable(why));
+            QVERIFY2(why.contains(" is a link in ") && why.contains(", a folder other users can write; it leads to "),
+                     qPrintable(why));
             QVERIFY(!read);
             QCOMPARE(readWhy, why);
             QVERIFY(fd < 0);

@@ -82,7 +82,7 @@ private slots:
         const QStringList boxes = p.prompts().messageTexts();
         QVERIFY(!boxes.isEmpty());
         QVERIFY2(boxes.last().contains(link + " is another user's link in " + shared
-                                       + ", a folder other users can write; it leads to " + victim + ". Nothing was written."),
+                                       + ", a folder other users can write; it leads to " + victim + ", which the link's owner does not own. Nothing was written."),
                  qPrintable(boxes.last()));
         ::chmod(QFile::encodeName(shared).constData(), 0700);
     }
@@ -121,7 +121,7 @@ private slots:
         const QStringList boxes = p.prompts().messageTexts();
         QVERIFY(!boxes.isEmpty());
         QVERIFY2(boxes.last().contains(input + " is another user's link in " + shared + ", a folder other users can write; it leads to "
-                                       + victim + ". Nothing was written."),
+                                       + victim + ", which the link's owner does not own. Nothing was written."),
                  qPrintable(boxes.last()));
         ::chmod(QFile::encodeName(shared).constData(), 0700);
     }

@@ -72,11 +72,11 @@ QByteArray folderPart(const QByteArray& path)
 }
 
 // Opens the file by its bytes without following a link; path is the name the reasons give.
-int openNoFollow(const QByteArray& native, const QString& path, int flags, mode_t mode, QString* error)
+int openNoFollow(int folder, const QByteArray& native, const QString& path, int flags, mode_t mode, QString* error)
 {
     const bool truncate = flags & O_TRUNC;
     // Non-blocking while it is opened: a named pipe put under the name never holds the program up.
-    const int fd = ::open(native.constData(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+    const int fd = ::openat(folder, native.constData(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
     if (fd < 0) {
         const int e = errno;
         setError(error, e == ELOOP ? QStringLiteral("%1 is a link").arg(path)
@@ -99,13 +99,13 @@ int openNoFollow(const QByteArray& native, const QString& path, int flags, mode_
 }
 
 // Reads the whole file that way (see readOwnFile).
-bool readNoFollow(const QByteArray& native, const QString& path, QByteArray* bytes, QString* error,
+bool readNoFollow(int folder, const QByteArray& native, const QString& path, QByteArray* bytes, QString* error,
                   qint64 maxBytes, bool* missing)
 {
     if (missing)
         *missing = false;
     bytes->clear();
-    const int fd = openNoFollow(native, path, O_RDONLY, 0, error);
+    const int fd = openNoFollow(folder, native, path, O_RDONLY, 0, error);
     if (fd < 0) {
         if (errno == ENOENT && missing) {
             *missing = true;
@@ -152,12 +152,12 @@ bool isPlainFileOfUser(const QByteArray& native)
 
 int openOwnFile(const QString& path, int flags, mode_t mode, QString* error)
 {
-    return openNoFollow(QFile::encodeName(path), path, flags, mode, error);
+    return openNoFollow(AT_FDCWD, QFile::encodeName(path), path, flags, mode, error);
 }
 
 bool readOwnFile(const QString& path, QByteArray* bytes, QString* error, qint64 maxBytes, bool* missing)
 {
-    return readNoFollow(QFile::encodeName(path), path, bytes, error, maxBytes, missing);
+    return readNoFollow(AT_FDCWD, QFile::encodeName(path), path, bytes, error, maxBytes, missing);
 }
 
 bool isOwnPlainFile(const QString& path)
@@ -229,12 +229,38 @@ QString followUsersLinks(const QString& path, QString* error)
     return followed.isEmpty() ? QString() : QFile::decodeName(followed);
 }
 
+namespace {
+
+// The file path stands for by the rule of the program's files (LinkRule::UsersFoldersOnly), each name
+// on the way looked at once: its folder opened (the caller closes it), its name there, and the path
+// the reasons give. False with the reason (errno set).
+bool findUsersFile(const QString& path, LinkUse use, WriteTarget* where, QString* shown, QString* error)
+{
+    if (!resolveWriteTarget(QFile::encodeName(path), LinkRule::UsersFoldersOnly, where, error, use)) {
+        const int e = errno;
+        if (error && e != EPERM)   // a refused link names itself
+            *error = QStringLiteral("%1: %2").arg(path, *error);
+        errno = e;
+        return false;
+    }
+    const QByteArray folder = where->folderPath;
+    *shown = TextCodec::decode((folder.endsWith('/') ? folder : folder + '/') + where->name).text;
+    return true;
+}
+
+} // namespace
+
 int openUserFile(const QString& path, int flags, mode_t mode, QString* error)
 {
-    const QByteArray followed = followUsersLinks(QFile::encodeName(path), error);
-    if (followed.isEmpty())
+    WriteTarget where;
+    QString shown;
+    if (!findUsersFile(path, (flags & O_ACCMODE) == O_RDONLY ? LinkUse::Read : LinkUse::Write, &where, &shown, error))
         return -1;
-    return openNoFollow(followed, TextCodec::decode(followed).text, flags, mode, error);
+    const int fd = openNoFollow(where.folder, where.name, shown, flags, mode, error);
+    const int e = errno;
+    ::close(where.folder);
+    errno = e;
+    return fd;
 }
 
 bool readUserFile(const QString& path, QByteArray* bytes, QString* error, qint64 maxBytes, bool* missing)
@@ -242,16 +268,28 @@ bool readUserFile(const QString& path, QByteArray* bytes, QString* error, qint64
     if (missing)
         *missing = false;
     bytes->clear();
-    const QByteArray followed = followUsersLinks(QFile::encodeName(path), error);
-    if (followed.isEmpty())
+    WriteTarget where;
+    QString shown;
+    if (!findUsersFile(path, LinkUse::Read, &where, &shown, error)) {
+        if (errno == ENOENT && missing) {
+            *missing = true;
+            setError(error, {});
+        }
         return false;
-    return readNoFollow(followed, TextCodec::decode(followed).text, bytes, error, maxBytes, missing);
+    }
+    const bool read = readNoFollow(where.folder, where.name, shown, bytes, error, maxBytes, missing);
+    ::close(where.folder);
+    return read;
 }
 
 bool isUserPlainFile(const QString& path)
 {
-    const QByteArray followed = followUsersLinks(QFile::encodeName(path));
-    return !followed.isEmpty() && isPlainFileOfUser(followed);
+    WriteTarget where;
+    QString shown;
+    if (!findUsersFile(path, LinkUse::Read, &where, &shown, nullptr))
+        return false;
+    ::close(where.folder);
+    return where.found && S_ISREG(where.lookedAt.st_mode) && where.lookedAt.st_uid == ::geteuid();
 }
 
 namespace {

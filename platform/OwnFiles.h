@@ -44,8 +44,10 @@ bool folderIsUsersOwn(const struct stat& folder);
 QByteArray followUsersLinks(const QByteArray& path, QString* error = nullptr);
 QString followUsersLinks(const QString& path, QString* error = nullptr);
 // openOwnFile, readOwnFile and isOwnPlainFile for a file the user may have linked: the user's own links
-// are followed as followUsersLinks says; what they lead to is opened without following a further link
-// and taken only when it is a plain file of this user. A refused link fails with errno EPERM.
+// are followed by LinkRule::UsersFoldersOnly (resolveWriteTarget below: each name on the way looked at
+// once, links in folders on the way too); what they lead to is opened in its folder without following a
+// further link and taken only when it is a plain file of this user. A refused link fails with errno
+// EPERM and names itself and where it leads.
 int openUserFile(const QString& path, int flags, mode_t mode = 0600, QString* error = nullptr);
 bool readUserFile(const QString& path, QByteArray* bytes, QString* error = nullptr, qint64 maxBytes = -1,
                   bool* missing = nullptr);

@@ -82,8 +82,10 @@ UserFileBytes readUserFileBytes(const QString& path, qint64 limit)
         result.error = why;
         return result;
     }
-    if (where.lookedAt.st_size > limit) {
+    if (where.lookedAt.st_size > limit && linkConditionRefusal(where, &where.lookedAt, LinkUse::Read).isEmpty()) {
         result.error = fileTooLargeReason(where.lookedAt.st_size, limit);
+        result.info = where.lookedAt;
+        result.tooLarge = true;
         return result;
     }
     // Non-blocking: a pipe put at the name meanwhile never holds the program up (and is refused below).
@@ -100,8 +102,10 @@ UserFileBytes readUserFileBytes(const QString& path, qint64 limit)
         result.error = why;
     else if (const QString refused = linkConditionRefusal(where, &result.info, LinkUse::Read); !refused.isEmpty())
         result.error = refused;
-    else if (result.info.st_size > limit)
+    else if (result.info.st_size > limit) {
         result.error = fileTooLargeReason(result.info.st_size, limit);
+        result.tooLarge = true;
+    }
     if (!result.error.isEmpty()) {
         ::close(fd);
         return result;
@@ -130,6 +134,8 @@ UserFileBytes readUserFileBytes(const QString& path, qint64 limit)
     ::close(fd);
     if (done > limit) {
         result.error = fileTooLargeReason(done, limit);
+        result.info.st_size = off_t(done);
+        result.tooLarge = true;
         return result;
     }
     bytes.resize(qsizetype(done));

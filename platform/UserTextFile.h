@@ -35,8 +35,9 @@ QString fileTooLargeReason(qint64 size, qint64 limit = EditorFileSizeLimit);
 struct UserFileBytes {
     bool ok = false;
     QByteArray bytes;
-    struct stat info {};   // of the very file read (valid when ok)
+    struct stat info {};   // of the very file read (valid when ok, or when tooLarge)
     QString error;         // why not, when ok is false
+    bool tooLarge = false; // refused for its size (info.st_size), nothing read
 };
 // Reads a plain file whole, its links followed as the rule of platform/OwnFiles.h says (the program's
 // files: LinkRule::UsersFoldersOnly; a document: LinkRule::OwnersFilesOnly); a refused link is named

@@ -112,6 +112,15 @@ bool printFromDialog(ScriptEditor* editor, const QString& fileName)
     StyledDocument document = captureStyledText(editor, from, to);
     document.title = fileName;
     printer.setDocName(fileName);
+    // Printing into a file: the library would write it by name; it is made in memory and written as
+    // every file of the user's is.
+    if (const QString path = printer.outputFileName(); !path.isEmpty()) {
+        bool cancelled = false;
+        const QString error = printDocumentToFile(printer, path, document, chosen, firstLine, &cancelled);
+        if (!error.isEmpty())
+            showError(QStringLiteral("Printing failed.\r\nCannot create file \"") + path + QStringLiteral("\". ") + error);
+        return error.isEmpty() && !cancelled;
+    }
     if (!printDocument(printer, document, chosen, firstLine)) {
         if (printer.printerState() != QPrinter::Aborted)
             showError(QStringLiteral("Printing failed.\r\nThe printer \"") + printer.printerName()

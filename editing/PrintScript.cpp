@@ -4,13 +4,17 @@
 #include "editing/ExportConverter.h"
 #include "editor/ScriptEditor.h"
 #include "platform/LongOperation.h"
+#include "platform/UserTextFile.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTextLayout>
 
+#include <functional>
 #include <memory>
 
 namespace nv {
@@ -60,20 +64,24 @@ QPrinter& editorPrinter(ScriptEditor* editor)
     return stateOf(editor)->printer;
 }
 
-bool printDocument(QPrinter& printer, const StyledDocument& document, const PrintOptions& options,
-                   int firstLineNumber)
+namespace {
+
+// Renders the document onto a paged device of the resolution given (a printer, or a PDF made in memory);
+// cancel stops a printer's job.
+bool renderDocument(QPagedPaintDevice& printer, int resolution, const std::function<void()>& cancel,
+                    const StyledDocument& document, const PrintOptions& options, int firstLineNumber)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution()).translated(
-        -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
+    const QRectF page = printer.pageLayout().paintRectPixels(resolution).translated(
+        -printer.pageLayout().paintRectPixels(resolution).topLeft());
     StyleLook baseLook = document.base;
     baseLook.bold = baseLook.italic = baseLook.underline = false;
     const QFont baseFont(fontOf(baseLook), &printer);
     const QFontMetricsF metrics(baseFont, &printer);
     const qreal lineHeight = metrics.lineSpacing();
-    const qreal margin = options.leftMargin * printer.resolution() / 25.4;
+    const qreal margin = options.leftMargin * resolution / 25.4;
 
     qreal top = 0;
     if (options.headerAndPageNumbers)
@@ -107,7 +115,8 @@ bool printDocument(QPrinter& printer, const StyledDocument& document, const Prin
 
     for (qsizetype i = 0; i < document.lines.size(); ++i) {
         if (!work.step(i, document.lines.size())) {
-            printer.abort();
+            painter.end();
+            cancel();
             return false;
         }
         QString text;
@@ -171,6 +180,40 @@ bool printDocument(QPrinter& printer, const StyledDocument& document, const Prin
             y += lineHeight;
     }
     return painter.end();
+}
+
+} // namespace
+
+bool printDocument(QPrinter& printer, const StyledDocument& document, const PrintOptions& options,
+                   int firstLineNumber)
+{
+    return renderDocument(printer, printer.resolution(), [&printer] { printer.abort(); }, document, options,
+                          firstLineNumber);
+}
+
+QString printDocumentToFile(const QPrinter& printer, const QString& path, const StyledDocument& document,
+                            const PrintOptions& options, int firstLineNumber, bool* cancelled)
+{
+    *cancelled = false;
+    QBuffer pdf;
+    if (!pdf.open(QIODevice::WriteOnly))
+        return pdf.errorString();
+    {
+        QPdfWriter writer(&pdf);
+        writer.setPdfVersion(printer.pdfVersion());
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        bool stopped = false;
+        if (!renderDocument(writer, printer.resolution(), [&stopped] { stopped = true; }, document, options,
+                            firstLineNumber)) {
+            *cancelled = stopped;
+            return stopped ? QString() : QStringLiteral("The page could not be made.");
+        }
+    }   // the writer finishes the file when it goes
+    pdf.close();
+    return writeUserFile(path, pdf.data());   // the one writer of the user's files
 }
 
 } // namespace nv

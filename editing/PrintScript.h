@@ -32,6 +32,13 @@ QPrinter& editorPrinter(ScriptEditor* editor);
 bool printDocument(QPrinter& printer, const StyledDocument& document, const PrintOptions& options,
                    int firstLineNumber = 1);
 
+// The same into a PDF file the user named (the printer's output file): the pages are made in memory
+// with the printer's page layout and resolution, and the file is written by the one writer of the
+// user's files (its link rule, written whole or not at all), never by name by the printing library.
+// "" when printed, else the reason; *cancelled when the user stopped it (nothing written).
+QString printDocumentToFile(const QPrinter& printer, const QString& path, const StyledDocument& document,
+                            const PrintOptions& options, int firstLineNumber, bool* cancelled);
+
 // The print command's dialog for an editor: shows "Print Selection" (through the Prompts seam); OK
 // prints with the chosen options, which the editor keeps for its next print; Cancel prints nothing.
 // fileName is shown as the file to print. Returns true when something was printed.

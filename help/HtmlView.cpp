@@ -1,6 +1,7 @@
 #include "help/HtmlView.h"
 
 #include "platform/NativePath.h"
+#include "platform/OwnFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,12 +80,23 @@ QString HtmlView::localFileProblem(const QString& path)
 {
     if (QString reason = notAFileReason(path); !reason.isEmpty())
         return reason;
-    // Opened as the engine opens it (a FIFO put there meanwhile does not hold the open).
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Found by the link rule of every document of the user's (another user's link in a folder others can
+    // write is shown only where it leads to a file of its owner's), then opened as the engine opens it (a
+    // FIFO put there meanwhile does not hold the open) and checked as opened.
+    WriteTarget where;
+    QString refused;
+    if (!resolveWriteTarget(nativePath(path), LinkRule::OwnersFilesOnly, &where, &refused, LinkUse::Read))
+        return refused.isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : refused;
+    const int fd = ::openat(where.folder, where.name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int e = errno;
+    ::close(where.folder);
     if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return QString::fromLocal8Bit(std::strerror(e));
+    struct stat st {};
+    refused = ::fstat(fd, &st) != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                    : linkConditionRefusal(where, &st, LinkUse::Read);
     ::close(fd);
-    return {};
+    return refused;
 }
 
 QString HtmlView::unavailableReason()

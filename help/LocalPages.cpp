@@ -1,6 +1,7 @@
 #include "help/LocalPages.h"
 
 #include "platform/OwnFiles.h"
+#include "platform/TempFolder.h"
 
 #include <QFile>
 #include <QTextDocument>
@@ -16,11 +17,19 @@ namespace nv {
 
 namespace {
 
-// Opens the file a page path stands for; -1 with the reason.
+// True when path names a file in the private run folder, where the program makes its pages itself.
+bool inRunFolder(const QString& path)
+{
+    const QString folder = tempFolder();
+    return !folder.isEmpty() && path.startsWith(folder);
+}
+
+// Opens the file a page path stands for; -1 with the reason. A page the program made in its run folder
+// is its own file: a link standing there is never followed.
 int openPage(const QString& path, QString* error)
 {
     QString why;
-    const QByteArray followed = followUsersLinks(QFile::encodeName(path), &why);
+    const QByteArray followed = inRunFolder(path) ? QFile::encodeName(path) : followUsersLinks(QFile::encodeName(path), &why);
     if (followed.isEmpty()) {
         if (error)
             *error = why;

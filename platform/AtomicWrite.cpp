@@ -188,7 +188,7 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, const AtomicWriteOptions
     // The folder is opened on the way there without following a link the rule refuses; from here on
     // every step names the file by that folder and its own name, and follows no link.
     WriteTarget where;
-    if (!resolveWriteTarget(nativePath(path), options_.onlyUsersLinks ? LinkRule::UsersFoldersOnly : LinkRule::AsKernel,
+    if (!resolveWriteTarget(nativePath(path), options_.onlyUsersLinks ? LinkRule::UsersFoldersOnly : LinkRule::OwnersFilesOnly,
                             &where, &error_)) {
         if (error_.isEmpty())
             fail(errno);
@@ -199,12 +199,9 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, const AtomicWriteOptions
     baseName_ = where.name;
     target_ = folder_ + (folder_.endsWith('/') ? "" : "/") + baseName_;
 
-    struct stat old {};
-    replacing_ = ::fstatat(dirFd_, baseName_.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    if (replacing_ && S_ISLNK(old.st_mode)) {
-        fail(ELOOP);   // a link put at the name since it was looked at: never written through
-        return;
-    }
+    // What stood at the name when it was looked at on the way: the file written is that one.
+    struct stat old = where.lookedAt;
+    replacing_ = where.found;
     if (options_.createOnly && (replacing_ || where.linked)) {
         fail(EEXIST);
         return;
@@ -213,16 +210,34 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, const AtomicWriteOptions
         fail(EISDIR);
         return;
     }
+    // Another user's link followed to the name leads only to a file of its owner's, which is written
+    // into itself: checked on the very file opened here, which the write goes into.
+    const bool throughOthersLink = !where.conditions.isEmpty();
+    if (throughOthersLink && (!replacing_ || !S_ISREG(old.st_mode))) {
+        error_ = linkConditionRefusal(where, replacing_ ? &old : nullptr, LinkUse::Write);
+        if (error_.isEmpty())
+            error_ = QFile::decodeName(target_) + QStringLiteral(" is not a plain file. Nothing was written.");
+        return;
+    }
     if (replacing_ && S_ISREG(old.st_mode)) {
         // A file the user may not write is not replaced behind its back (the rename would allow it). The
         // file opened here is the one checked from now on, and the one a write into itself writes.
         targetFd_ = ::openat(dirFd_, baseName_.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (targetFd_ < 0) {
-            fail(errno);
+            fail(errno);   // a link put at the name since it was looked at (ELOOP) is never written through
             return;
         }
         if (::fstat(targetFd_, &old) != 0) {
             fail(errno);
+            return;
+        }
+        if (!isLookedAt(where, old)) {
+            error_ = QFile::decodeName(target_)
+                + QStringLiteral(" was moved or replaced by another file while it was saved.\r\nThe file is unchanged.");
+            return;
+        }
+        if (const QString refused = linkConditionRefusal(where, &old, LinkUse::Write); !refused.isEmpty()) {
+            error_ = refused;
             return;
         }
     }
@@ -236,7 +251,7 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, const AtomicWriteOptions
     // one with other names (hard links), which would part from it, or with an access list a new file
     // would not carry.
     mayWriteInPlace_ = options_.fixedMode == 0 && replacing_ && S_ISREG(old.st_mode);
-    if (mayWriteInPlace_ && (old.st_nlink > 1 || hasAccessList(targetFd_))) {
+    if (mayWriteInPlace_ && (old.st_nlink > 1 || hasAccessList(targetFd_) || throughOthersLink)) {
         openInPlaceCopy();
         return;
     }

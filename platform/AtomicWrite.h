@@ -21,10 +21,10 @@ struct AtomicWriteOptions {
     bool createOnly = false;
     // A file of the program's in the user's own folders (settings, desktop registration, records): a
     // link on the way is followed only in a folder only the user can write (LinkRule::UsersFoldersOnly,
-    // platform/OwnFiles.h). Otherwise (a user's document) a link in a folder others can write is also
-    // followed where the kernel's fs.protected_symlinks would follow it (LinkRule::AsKernel): the link
-    // is the saver's own, or its owner owns the folder. A refused link names itself and where it leads,
-    // and nothing is written.
+    // platform/OwnFiles.h). Otherwise (a user's document) the user's own link is followed anywhere, and
+    // another user's link in a folder others can write only into a file (or folder) its owner owns
+    // (LinkRule::OwnersFilesOnly); such a file is written into itself. A refused link names itself and
+    // where it leads, and nothing is written.
     bool onlyUsersLinks = false;
 };
 

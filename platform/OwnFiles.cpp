@@ -72,11 +72,11 @@ QByteArray folderPart(const QByteArray& path)
 }
 
 // Opens the file by its bytes without following a link; path is the name the reasons give.
-int openNoFollow(const QByteArray& native, const QString& path, int flags, mode_t mode, QString* error)
+int openNoFollow(int folder, const QByteArray& native, const QString& path, int flags, mode_t mode, QString* error)
 {
     const bool truncate = flags & O_TRUNC;
     // Non-blocking while it is opened: a named pipe put under the name never holds the program up.
-    const int fd = ::open(native.constData(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+    const int fd = ::openat(folder, native.constData(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
     if (fd < 0) {
         const int e = errno;
         setError(error, e == ELOOP ? QStringLiteral("%1 is a link").arg(path)
@@ -99,13 +99,13 @@ int openNoFollow(const QByteArray& native, const QString& path, int flags, mode_
 }
 
 // Reads the whole file that way (see readOwnFile).
-bool readNoFollow(const QByteArray& native, const QString& path, QByteArray* bytes, QString* error,
+bool readNoFollow(int folder, const QByteArray& native, const QString& path, QByteArray* bytes, QString* error,
                   qint64 maxBytes, bool* missing)
 {
     if (missing)
         *missing = false;
     bytes->clear();
-    const int fd = openNoFollow(native, path, O_RDONLY, 0, error);
+    const int fd = openNoFollow(folder, native, path, O_RDONLY, 0, error);
     if (fd < 0) {
         if (errno == ENOENT && missing) {
             *missing = true;
@@ -152,12 +152,12 @@ bool isPlainFileOfUser(const QByteArray& native)
 
 int openOwnFile(const QString& path, int flags, mode_t mode, QString* error)
 {
-    return openNoFollow(QFile::encodeName(path), path, flags, mode, error);
+    return openNoFollow(AT_FDCWD, QFile::encodeName(path), path, flags, mode, error);
 }
 
 bool readOwnFile(const QString& path, QByteArray* bytes, QString* error, qint64 maxBytes, bool* missing)
 {
-    return readNoFollow(QFile::encodeName(path), path, bytes, error, maxBytes, missing);
+    return readNoFollow(AT_FDCWD, QFile::encodeName(path), path, bytes, error, maxBytes, missing);
 }
 
 bool isOwnPlainFile(const QString& path)
@@ -186,26 +186,37 @@ QByteArray followUsersLinks(const QByteArray& path, QString* error)
 {
     QByteArray current = path;
     for (int hop = 0; hop <= MaxLinks; ++hop) {
+        // One look at the name: whether it is a link, and what it says, come from the same object.
+        const int object = ::open(current.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (object < 0)
+            return current;   // none yet: made, refused or missed where it is opened
         struct stat st {};
-        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return current;   // the file itself, or none yet: made, refused or missed where it is opened
-        const QByteArray folder = folderPart(current);
-        if (!folderIsUsersOwn(folder)) {
-            setError(error, QStringLiteral("%1 is a link in %2, a folder other users can write")
-                                .arg(TextCodec::decode(current).text, TextCodec::decode(folder).text));
-            errno = EPERM;
-            return {};
-        }
         QByteArray target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(current.constData(), target.data(), size_t(target.size()));
+        ssize_t n = 0;
+        const bool link = ::fstat(object, &st) == 0 && S_ISLNK(st.st_mode);
+        if (link)
+            n = ::readlinkat(object, "", target.data(), size_t(target.size()));
+        const int e = errno;
+        ::close(object);
+        if (!link)
+            return current;   // the file itself
         if (n <= 0 || n >= target.size()) {
-            const int e = n < 0 ? errno : ENAMETOOLONG;
-            setError(error, QStringLiteral("%1: %2").arg(TextCodec::decode(current).text, reasonOf(e)));
-            errno = e;
+            const int why = n < 0 ? e : ENAMETOOLONG;
+            setError(error, QStringLiteral("%1: %2").arg(TextCodec::decode(current).text, reasonOf(why)));
+            errno = why;
             return {};
         }
         target.truncate(n);
-        current = target.startsWith('/') ? target : folder + (folder.endsWith('/') ? "" : "/") + target;
+        const QByteArray folder = folderPart(current);
+        const QByteArray next = target.startsWith('/') ? target : folder + (folder.endsWith('/') ? "" : "/") + target;
+        if (!folderIsUsersOwn(folder)) {
+            setError(error, QStringLiteral("%1 is a link in %2, a folder other users can write; it leads to %3")
+                                .arg(TextCodec::decode(current).text, TextCodec::decode(folder).text,
+                                     TextCodec::decode(next).text));
+            errno = EPERM;
+            return {};
+        }
+        current = next;
     }
     setError(error, QStringLiteral("%1: %2").arg(TextCodec::decode(path).text, reasonOf(ELOOP)));
     errno = ELOOP;
@@ -218,12 +229,38 @@ QString followUsersLinks(const QString& path, QString* error)
     return followed.isEmpty() ? QString() : QFile::decodeName(followed);
 }
 
+namespace {
+
+// The file path stands for by the rule of the program's files (LinkRule::UsersFoldersOnly), each name
+// on the way looked at once: its folder opened (the caller closes it), its name there, and the path
+// the reasons give. False with the reason (errno set).
+bool findUsersFile(const QString& path, LinkUse use, WriteTarget* where, QString* shown, QString* error)
+{
+    if (!resolveWriteTarget(QFile::encodeName(path), LinkRule::UsersFoldersOnly, where, error, use)) {
+        const int e = errno;
+        if (error && e != EPERM)   // a refused link names itself
+            *error = QStringLiteral("%1: %2").arg(path, *error);
+        errno = e;
+        return false;
+    }
+    const QByteArray folder = where->folderPath;
+    *shown = TextCodec::decode((folder.endsWith('/') ? folder : folder + '/') + where->name).text;
+    return true;
+}
+
+} // namespace
+
 int openUserFile(const QString& path, int flags, mode_t mode, QString* error)
 {
-    const QByteArray followed = followUsersLinks(QFile::encodeName(path), error);
-    if (followed.isEmpty())
+    WriteTarget where;
+    QString shown;
+    if (!findUsersFile(path, (flags & O_ACCMODE) == O_RDONLY ? LinkUse::Read : LinkUse::Write, &where, &shown, error))
         return -1;
-    return openNoFollow(followed, TextCodec::decode(followed).text, flags, mode, error);
+    const int fd = openNoFollow(where.folder, where.name, shown, flags, mode, error);
+    const int e = errno;
+    ::close(where.folder);
+    errno = e;
+    return fd;
 }
 
 bool readUserFile(const QString& path, QByteArray* bytes, QString* error, qint64 maxBytes, bool* missing)
@@ -231,16 +268,28 @@ bool readUserFile(const QString& path, QByteArray* bytes, QString* error, qint64
     if (missing)
         *missing = false;
     bytes->clear();
-    const QByteArray followed = followUsersLinks(QFile::encodeName(path), error);
-    if (followed.isEmpty())
+    WriteTarget where;
+    QString shown;
+    if (!findUsersFile(path, LinkUse::Read, &where, &shown, error)) {
+        if (errno == ENOENT && missing) {
+            *missing = true;
+            setError(error, {});
+        }
         return false;
-    return readNoFollow(followed, TextCodec::decode(followed).text, bytes, error, maxBytes, missing);
+    }
+    const bool read = readNoFollow(where.folder, where.name, shown, bytes, error, maxBytes, missing);
+    ::close(where.folder);
+    return read;
 }
 
 bool isUserPlainFile(const QString& path)
 {
-    const QByteArray followed = followUsersLinks(QFile::encodeName(path));
-    return !followed.isEmpty() && isPlainFileOfUser(followed);
+    WriteTarget where;
+    QString shown;
+    if (!findUsersFile(path, LinkUse::Read, &where, &shown, nullptr))
+        return false;
+    ::close(where.folder);
+    return where.found && S_ISREG(where.lookedAt.st_mode) && where.lookedAt.st_uid == ::geteuid();
 }
 
 namespace {
@@ -270,17 +319,6 @@ private:
     int fd_;
 };
 
-// True when the rule follows the link (lstat in link) standing in the open folder.
-bool linkIsFollowed(int folder, const struct stat& link, LinkRule rule)
-{
-    struct stat st {};
-    if (::fstat(folder, &st) != 0)
-        return false;
-    if (folderIsUsersOwn(st))
-        return true;
-    return rule == LinkRule::AsKernel && (link.st_uid == ::geteuid() || link.st_uid == st.st_uid);
-}
-
 QByteArray joined(const QByteArray& folder, const QByteArray& name)
 {
     return (folder.isEmpty() || folder == "/" ? QByteArray("/") : folder + '/') + name;
@@ -293,9 +331,43 @@ bool failed(QString* error, int e)
     return false;
 }
 
+QString notDone(LinkUse use)
+{
+    return use == LinkUse::Read ? QStringLiteral("Nothing was read.") : QStringLiteral("Nothing was written.");
+}
+
+// The refusal of a link whose condition what it leads to (st; nullptr: nothing) does not meet.
+QString conditionRefusal(const LinkCondition& condition, const struct stat* st, LinkUse use)
+{
+    const QString what = st ? QStringLiteral("which the link's owner does not own") : QStringLiteral("which does not exist");
+    return QStringLiteral("%1 is another user's link in %2, a folder other users can write; it leads to %3, %4. %5")
+        .arg(TextCodec::decode(condition.link).text, TextCodec::decode(condition.folder).text,
+             TextCodec::decode(condition.leadsTo).text, what, notDone(use));
+}
+
+// One name still to go on the way, with the conditions of the links that led to it (it is the last
+// name of their targets).
+struct Step {
+    QByteArray name;
+    QList<LinkCondition> conditions;
+};
+
 } // namespace
 
-bool resolveWriteTarget(const QByteArray& path, LinkRule rule, WriteTarget* target, QString* error)
+QString linkConditionRefusal(const WriteTarget& target, const struct stat* opened, LinkUse use)
+{
+    for (const LinkCondition& condition : target.conditions)
+        if (!opened || opened->st_uid != condition.owner)
+            return conditionRefusal(condition, opened, use);
+    return {};
+}
+
+bool isLookedAt(const WriteTarget& target, const struct stat& st)
+{
+    return target.found && st.st_dev == target.lookedAt.st_dev && st.st_ino == target.lookedAt.st_ino;
+}
+
+bool resolveWriteTarget(const QByteArray& path, LinkRule rule, WriteTarget* target, QString* error, LinkUse use)
 {
     if (path.isEmpty())
         return failed(error, ENOENT);
@@ -316,86 +388,130 @@ bool resolveWriteTarget(const QByteArray& path, LinkRule rule, WriteTarget* targ
         return true;
     };
     // The names still to go, the next first.
-    QList<QByteArray> names;
-    const auto prepend = [&](const QByteArray& part) {
-        QList<QByteArray> parts;
+    QList<Step> names;
+    // Puts the names of part before those still to go; the conditions go with its last name. Returns
+    // them when part has no name (they are then the open folder's).
+    const auto prepend = [&](const QByteArray& part, const QList<LinkCondition>& conditions) {
+        QList<Step> parts;
         for (const QByteArray& name : part.split('/'))
             if (!name.isEmpty() && name != ".")
-                parts.append(name);
+                parts.append(Step{name, {}});
         // A path ending in a slash or "." names a folder: kept as a last "." that no file can be.
         if (part.endsWith('/') || part.endsWith("/.") || part == ".")
-            parts.append(".");
+            parts.append(Step{".", {}});
+        if (parts.isEmpty())
+            return conditions;
+        parts.last().conditions = conditions;
         names = parts + names;
+        return QList<LinkCondition>();
+    };
+    // The open folder reached by a link's last name: what the links that led to it ask of it.
+    const auto folderMeets = [&](const QList<LinkCondition>& conditions) {
+        if (conditions.isEmpty())
+            return true;
+        struct stat st {};
+        if (::fstat(folder.get(), &st) != 0)
+            return failed(error, errno);
+        for (const LinkCondition& condition : conditions)
+            if (st.st_uid != condition.owner) {
+                setError(error, conditionRefusal(condition, &st, use));
+                errno = EPERM;
+                return false;
+            }
+        return true;
     };
     if (!startAt(path.startsWith('/')))
         return failed(error, errno);
-    prepend(path);
+    prepend(path, {});
     int links = 0;
     bool linkedName = false;
     QByteArray fileName;
+    QList<LinkCondition> fileConditions;
+    bool found = false;
+    struct stat file {};
     while (!names.isEmpty()) {
-        const QByteArray name = names.takeFirst();
+        const Step step = names.takeFirst();
+        const QByteArray& name = step.name;
         const bool last = names.isEmpty();
-        if (name == "." || (name == ".." && last))
-            return failed(error, EISDIR);
-        if (name == "..") {
-            const int up = ::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (up < 0)
-                return failed(error, errno);
-            folder.reset(up);
-            where.truncate(std::max<qsizetype>(0, where.lastIndexOf('/')));
+        if (name == "." || name == "..") {
+            if (last)
+                return failed(error, EISDIR);
+            if (name == "..") {
+                const int up = ::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (up < 0)
+                    return failed(error, errno);
+                folder.reset(up);
+                where.truncate(std::max<qsizetype>(0, where.lastIndexOf('/')));
+            }
+            if (!folderMeets(step.conditions))
+                return false;
             continue;
         }
-        if (!last) {
-            // A folder on the way, never reached through a link here.
-            const int next = ::openat(folder.get(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (next >= 0) {
-                folder.reset(next);
-                where += '/' + name;
-                continue;
-            }
-            if (errno != ENOTDIR)
-                return failed(error, errno);
-        }
+        // The one look at this name: the object opened here is what every decision below is made on.
+        Descriptor object(::openat(folder.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
-        if (::fstatat(folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (object.get() < 0) {
             if (last && errno == ENOENT) {
                 fileName = name;   // a new file, made here
+                fileConditions = step.conditions;
                 break;
             }
             return failed(error, errno);
         }
+        if (::fstat(object.get(), &st) != 0)
+            return failed(error, errno);
+        if (S_ISDIR(st.st_mode) && !last) {
+            // A folder on the way, never reached through a link here.
+            folder.reset(object.release());
+            where += '/' + name;
+            if (!folderMeets(step.conditions))
+                return false;
+            continue;
+        }
         if (!S_ISLNK(st.st_mode)) {
-            if (last) {
-                fileName = name;
-                break;
-            }
-            return failed(error, ENOTDIR);
+            if (!last)
+                return failed(error, ENOTDIR);
+            fileName = name;
+            fileConditions = step.conditions;
+            found = true;
+            file = st;
+            break;
         }
         if (++links > MaxLinks)
             return failed(error, ELOOP);
+        // The link's own text, read from the object looked at, not from whatever stands at the name now.
         QByteArray leadsTo(PATH_MAX, '\0');
-        const ssize_t n = ::readlinkat(folder.get(), name.constData(), leadsTo.data(), size_t(leadsTo.size()));
+        const ssize_t n = ::readlinkat(object.get(), "", leadsTo.data(), size_t(leadsTo.size()));
         if (n <= 0 || n >= leadsTo.size())
             return failed(error, n < 0 ? errno : ENAMETOOLONG);
         leadsTo.truncate(n);
-        if (!linkIsFollowed(folder.get(), st, rule)) {
-            const QByteArray folderPath = where.isEmpty() ? QByteArray("/") : where;
-            const QByteArray link = joined(where, name);
-            const QByteArray shown = leadsTo.startsWith('/') ? leadsTo : joined(where, leadsTo);
-            const QString whose = rule == LinkRule::AsKernel ? QStringLiteral("another user's link") : QStringLiteral("a link");
-            setError(error, QStringLiteral("%1 is %2 in %3, a folder other users can write; it leads to %4. Nothing was written.")
-                                .arg(TextCodec::decode(link).text, whose, TextCodec::decode(folderPath).text,
-                                     TextCodec::decode(shown).text));
-            errno = EPERM;
-            return false;
+        struct stat holder {};
+        if (::fstat(folder.get(), &holder) != 0)
+            return failed(error, errno);
+        const QByteArray folderPath = where.isEmpty() ? QByteArray("/") : where;
+        const QByteArray link = joined(where, name);
+        const QByteArray shown = leadsTo.startsWith('/') ? leadsTo : joined(where, leadsTo);
+        QList<LinkCondition> conditions = step.conditions;
+        if (!folderIsUsersOwn(holder)) {
+            if (rule == LinkRule::UsersFoldersOnly) {
+                setError(error, QStringLiteral("%1 is a link in %2, a folder other users can write; it leads to %3. %4")
+                                    .arg(TextCodec::decode(link).text, TextCodec::decode(folderPath).text,
+                                         TextCodec::decode(shown).text, notDone(use)));
+                errno = EPERM;
+                return false;
+            }
+            // Another user's link: followed only into what he owns himself.
+            if (st.st_uid != ::geteuid())
+                conditions.append(LinkCondition{st.st_uid, link, folderPath, shown});
         }
         linkedName = last;
         if (leadsTo.startsWith('/') && !startAt(true))
             return failed(error, errno);
-        prepend(leadsTo);
+        const QList<LinkCondition> ofFolder = prepend(leadsTo, conditions);
         if (names.isEmpty())
             return failed(error, ENOENT);
+        if (!folderMeets(ofFolder))
+            return false;
     }
     if (fileName.isEmpty())
         return failed(error, EISDIR);
@@ -403,6 +519,9 @@ bool resolveWriteTarget(const QByteArray& path, LinkRule rule, WriteTarget* targ
     target->folderPath = where.isEmpty() ? QByteArray("/") : where;
     target->name = fileName;
     target->linked = linkedName;
+    target->found = found;
+    target->lookedAt = file;
+    target->conditions = fileConditions;
     return true;
 }
 

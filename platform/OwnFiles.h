@@ -7,9 +7,11 @@
 // Links, one rule. A symbolic link standing in a folder that only this user (or the administrator) can
 // write was put there by the user, as a dotfile manager links a settings file: it is followed (read
 // through, written to its target, the link kept). A link standing in a folder another user can write (a
-// shared or world-writable folder such as /tmp) could have been put there by someone else: it is refused.
+// shared or world-writable folder such as /tmp) could have been put there by someone else: it is refused
+// (a user's document: followed only into what the link's owner owns, LinkRule::OwnersFilesOnly).
 // A file the program makes anew (a run file, a lock, a temporary file) is made without following any link.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <sys/stat.h>
@@ -42,39 +44,67 @@ bool folderIsUsersOwn(const struct stat& folder);
 QByteArray followUsersLinks(const QByteArray& path, QString* error = nullptr);
 QString followUsersLinks(const QString& path, QString* error = nullptr);
 // openOwnFile, readOwnFile and isOwnPlainFile for a file the user may have linked: the user's own links
-// are followed as followUsersLinks says; what they lead to is opened without following a further link
-// and taken only when it is a plain file of this user. A refused link fails with errno EPERM.
+// are followed by LinkRule::UsersFoldersOnly (resolveWriteTarget below: each name on the way looked at
+// once, links in folders on the way too); what they lead to is opened in its folder without following a
+// further link and taken only when it is a plain file of this user. A refused link fails with errno
+// EPERM and names itself and where it leads.
 int openUserFile(const QString& path, int flags, mode_t mode = 0600, QString* error = nullptr);
 bool readUserFile(const QString& path, QByteArray* bytes, QString* error = nullptr, qint64 maxBytes = -1,
                   bool* missing = nullptr);
 bool isUserPlainFile(const QString& path);
 
-// How a write takes a link met on the way to the file it writes.
+// How a write or a read takes a link met on the way to the file.
 enum class LinkRule {
     // A file of the program's in the user's folders: a link is followed only in a folder only the user
     // can write, as followUsersLinks says.
     UsersFoldersOnly,
-    // A user's document: in a folder only the user can write a link is followed as there; in a folder
-    // others can write (a shared, sticky or world-writable one, or another user's) only where the
-    // kernel's fs.protected_symlinks would follow it: the link is the user's own, or its owner owns the
-    // folder holding it. A link another user put there is refused, whatever it leads to.
-    AsKernel,
+    // A user's document: in a folder only the user can write a link is followed as there, and so is the
+    // user's own link anywhere. In a folder others can write (a shared, sticky or world-writable one, or
+    // another user's) a link of another user's is followed only into what its owner owns: the file it
+    // leads to, or the folder for a link on the way, must belong to him, as the object opened shows (not
+    // the folder's owner: in a colleague's group folder that is just another user). Otherwise the link is
+    // refused, named with where it leads, and nothing is written or read.
+    OwnersFilesOnly,
 };
 
-// Where a file is to be written: the folder holding it, opened (O_PATH), and its name there.
+// What the file is looked for: the refusals end with what was not done.
+enum class LinkUse { Write, Read };
+
+// A link of another user's followed on the way: what it leads to must be his.
+struct LinkCondition {
+    uid_t owner = 0;
+    QByteArray link;      // the link's path
+    QByteArray folder;    // the folder holding it
+    QByteArray leadsTo;   // where it leads, as shown
+};
+
+// Where a file is to be written or read: the folder holding it, opened (O_PATH), and its name there.
 struct WriteTarget {
     int folder = -1;         // the caller closes it
     QByteArray folderPath;   // the folder's path, no link in it ("/" for the root)
     QByteArray name;         // the file's name in the folder (no link stood there when it was looked at)
     bool linked = false;     // a link at the file's own name was followed to reach it
+    bool found = false;      // something stood at the name when it was looked at
+    struct stat lookedAt {}; // what stood there (when found): the file then opened must be this one
+    // Links of other users followed to reach the name: the file taken there must be their owners'.
+    QList<LinkCondition> conditions;
 };
-// Finds the file path names for a write, step by step from the root (or the current folder): every
-// folder on the way is opened without following a link, and every link met (in a folder on the way or
-// at the file's own name) is followed only as the rule allows, by reading it and going on from where it
-// stands, so that no link is followed by the system around the rule. A missing file's name is found
+// Finds the file path names, step by step from the root (or the current folder): every name on the way
+// is opened once without following a link (O_PATH), and what that one object is (a folder, a link and
+// whose, a file) decides the step; a link is read from the same object and followed only as the rule
+// allows, by going on from where it stands, so that no link is followed by the system around the rule
+// and no second lookup by name comes between the decision and the step. A missing file's name is found
 // (a new file is made there). False with the reason: a link the rule refuses ("<link> is a link in
-// <folder>, a folder other users can write; it leads to <target>. Nothing was written."; errno
-// EPERM), or the system's reason (errno set).
-bool resolveWriteTarget(const QByteArray& path, LinkRule rule, WriteTarget* target, QString* error);
+// <folder>, a folder other users can write; it leads to <target>. Nothing was written."; errno EPERM),
+// or the system's reason (errno set).
+bool resolveWriteTarget(const QByteArray& path, LinkRule rule, WriteTarget* target, QString* error,
+                        LinkUse use = LinkUse::Write);
+// "" when the file opened at the target (its fstat; nullptr when there is none, or none that can be
+// taken) meets the target's conditions; else the refusal naming the first link it fails and where that
+// leads ("<link> is another user's link in <folder>, a folder other users can write; it leads to
+// <target>, which the link's owner does not own. Nothing was written.").
+QString linkConditionRefusal(const WriteTarget& target, const struct stat* opened, LinkUse use);
+// True when st is the very file the target looked at.
+bool isLookedAt(const WriteTarget& target, const struct stat& st);
 
 } // namespace nv

@@ -6,6 +6,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -26,13 +28,17 @@ QString systemReason(int error)
 // The files in the program's data folder (the Syntax working files, Scripts, Projects, Input, the Code
 // Library) are in a folder of the user's: the link rule of platform/OwnFiles.h holds there (the user's
 // own link is followed, one another user could have put there refused). A document elsewhere is read
-// through its links (the user chose it by that name) and saved through them only where the kernel's
-// fs.protected_symlinks would follow them (LinkRule::AsKernel): another user's link in a folder others
-// can write is refused.
+// and saved through the user's own links, and through another user's link in a folder others can write
+// only into a file that user owns (LinkRule::OwnersFilesOnly).
 bool inProgramFolder(const QString& path)
 {
     const QString folder = programFolder();
     return !folder.isEmpty() && path.startsWith(folder);
+}
+
+LinkRule linkRuleFor(const QString& path)
+{
+    return inProgramFolder(path) ? LinkRule::UsersFoldersOnly : LinkRule::OwnersFilesOnly;
 }
 
 AtomicWriteOptions writeOptionsFor(const QString& path)
@@ -55,38 +61,51 @@ QString fileTooLargeReason(qint64 size, qint64 limit)
 UserFileBytes readUserFileBytes(const QString& path, qint64 limit)
 {
     UserFileBytes result;
-    QByteArray native = nativePath(path);
-    if (inProgramFolder(path)) {
-        native = followUsersLinks(native, &result.error);
-        if (native.isEmpty())
-            return result;
-    }
-    // Checked before it is opened: opening a pipe would wait for a writer.
-    struct stat before {};
-    if (::stat(native.constData(), &before) != 0) {
-        result.error = systemReason(errno);
+    // The file is found by the link rule, each name looked at once; what is read is then opened in the
+    // folder found, by its name there, without following a link.
+    WriteTarget where;
+    if (!resolveWriteTarget(nativePath(path), linkRuleFor(path), &where, &result.error, LinkUse::Read)) {
+        if (result.error.isEmpty())
+            result.error = systemReason(errno);
         return result;
     }
-    if (QString why = notPlainFileReason(before); !why.isEmpty()) {
+    const int folder = where.folder;
+    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+    if (!where.found) {
+        result.error = linkConditionRefusal(where, nullptr, LinkUse::Read);
+        if (result.error.isEmpty())
+            result.error = systemReason(ENOENT);
+        return result;
+    }
+    // Checked before it is opened: a device is never opened.
+    if (QString why = notPlainFileReason(where.lookedAt); !why.isEmpty()) {
         result.error = why;
         return result;
     }
-    if (before.st_size > limit) {
-        result.error = fileTooLargeReason(before.st_size, limit);
+    if (where.lookedAt.st_size > limit && linkConditionRefusal(where, &where.lookedAt, LinkUse::Read).isEmpty()) {
+        result.error = fileTooLargeReason(where.lookedAt.st_size, limit);
+        result.info = where.lookedAt;
+        result.tooLarge = true;
         return result;
     }
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // Non-blocking: a pipe put at the name meanwhile never holds the program up (and is refused below).
+    const int fd = ::openat(folder, where.name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         result.error = systemReason(errno);
         return result;
     }
-    // What is read is the file opened, whatever took the name's place meanwhile: checked again.
+    // What is read is the file opened, whatever took the name's place meanwhile: checked again, the
+    // owner a link asks for too.
     if (::fstat(fd, &result.info) != 0)
         result.error = systemReason(errno);
     else if (const QString why = notPlainFileReason(result.info); !why.isEmpty())
         result.error = why;
-    else if (result.info.st_size > limit)
+    else if (const QString refused = linkConditionRefusal(where, &result.info, LinkUse::Read); !refused.isEmpty())
+        result.error = refused;
+    else if (result.info.st_size > limit) {
         result.error = fileTooLargeReason(result.info.st_size, limit);
+        result.tooLarge = true;
+    }
     if (!result.error.isEmpty()) {
         ::close(fd);
         return result;
@@ -115,6 +134,8 @@ UserFileBytes readUserFileBytes(const QString& path, qint64 limit)
     ::close(fd);
     if (done > limit) {
         result.error = fileTooLargeReason(done, limit);
+        result.info.st_size = off_t(done);
+        result.tooLarge = true;
         return result;
     }
     bytes.resize(qsizetype(done));

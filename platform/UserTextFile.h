@@ -35,10 +35,13 @@ QString fileTooLargeReason(qint64 size, qint64 limit = EditorFileSizeLimit);
 struct UserFileBytes {
     bool ok = false;
     QByteArray bytes;
-    struct stat info {};   // of the very file read (valid when ok)
+    struct stat info {};   // of the very file read (valid when ok, or when tooLarge)
     QString error;         // why not, when ok is false
+    bool tooLarge = false; // refused for its size (info.st_size), nothing read
 };
-// Reads a plain file (links followed) whole. A folder, a device, a pipe or a file over the limit is
+// Reads a plain file whole, its links followed as the rule of platform/OwnFiles.h says (the program's
+// files: LinkRule::UsersFoldersOnly; a document: LinkRule::OwnersFilesOnly); a refused link is named
+// with where it leads, and nothing is read. A folder, a device, a pipe or a file over the limit is
 // refused before it is read, with the reason.
 UserFileBytes readUserFileBytes(const QString& path, qint64 limit = EditorFileSizeLimit);
 

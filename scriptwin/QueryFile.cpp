@@ -182,11 +182,11 @@ ReadStatus readQueryFile(const QString& path, QueryFileContents& out, QString* r
                           .arg(OldFileSize);
         return ReadStatus::WrongSize;
     };
-    // The size is checked before a byte is read: a file of another size is no query file.
-    const QFileInfo info(path);
-    if (info.isFile() && info.size() != FileSize && info.size() != OldFileSize)
-        return wrongSize(info.size());
+    // Read by the one reader (its link rule first): a larger file is refused before a byte is read, and
+    // one of another size is no query file.
     const UserFileBytes file = readUserFileBytes(path, FileSize);
+    if (file.tooLarge)
+        return wrongSize(file.info.st_size);
     if (!file.ok) {
         if (reason)
             *reason = file.error;

@@ -8,6 +8,7 @@
 #include "forms/SidePanelItems.h"
 #include "process/ChildProcess.h"
 #include "platform/CommandTable.h"
+#include "platform/OwnFiles.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TempFolder.h"
 #include "platform/Waits.h"
@@ -325,9 +326,12 @@ QString PerlFunctionPage::pageFile(const QString& page)
     if (isLocalPageFile(shipped))
         return shipped;
 
+    // A page made here before is this user's plain file, taken without following a link; anything else
+    // at its name (a link, another user's file) is never shown: the page is made again, and the
+    // generator's rename of its complete page replaces what stood there.
     const QString folder = tempFolder() + QStringLiteral("perlfunc");
     const QString made = folder + QLatin1Char('/') + page + QStringLiteral(".htm");
-    if (isLocalPageFile(made))
+    if (isOwnPlainFile(made) && isLocalPageFile(made))
         return made;
     const QString generator = sharedDataFolder() + QStringLiteral("perlfunc/perlfunc_page.pl");
     if (!isLocalPageFile(generator) || !ensureTempFolder() || !ensurePrivateFolder(folder))
@@ -344,7 +348,7 @@ QString PerlFunctionPage::pageFile(const QString& page)
         renderer.terminate();
         return {};
     }
-    return renderer.exitCode() == 0 && isLocalPageFile(made) ? made : QString();
+    return renderer.exitCode() == 0 && isOwnPlainFile(made) && isLocalPageFile(made) ? made : QString();
 }
 
 bool PerlFunctionPage::ShowPerlFuncPage(const QString& name)

@@ -40,6 +40,10 @@ const Pattern Patterns[] = {
      R"(\b(unlink(at)?|rmdir|rmpath|removeRecursively|remove_all|moveToTrash)\s*\(|\bQFile::remove\s*\(|(^|[^\w.>:])(?<!\bvoid )(?<!\bbool )(std::|::)?remove\s*\(([^(),]|\([^()]*\))*\)|(\.|->)\s*remove\s*\(\s*\)|\b\w*[dD]ir\w*\s*(\.|->)\s*remove\s*\(|\bQDir\s*\([^;]*\)\s*\.\s*remove\s*\()"},
     {"copy into a file", R"(\bQFile::copy\s*\(|\b(copy_file|copy_file_range|sendfile)\s*\()"},
     {"truncate", R"((^|[^\w.>:])(::)?(f?truncate(64)?|fallocate|posix_fallocate)\s*\()"},
+    // A library that writes a file by its name (a printer's output file, a picture, a page as PDF)
+    // follows any link there: the bytes are made in memory and written by the one writer instead.
+    {"a library writes by name",
+     R"(\bsetOutputFileName\s*\(|\bprintToPdf\s*\(|\bQPdfWriter\s+\w+\s*\(\s*[^&)\s]|\.save\s*\(\s*[^&)\s])"},
     {"a child's output file", R"(\bsetStandard(Output|Error)File\s*\(|\bposix_spawn_file_actions_addopen\b)"},
     // Readers: a file the user owns is read through platform/UserTextFile.h (size first, no device, no
     // pipe, its encoding found); the program's own files through platform/OwnFiles.h. A folder opened
@@ -131,6 +135,7 @@ const Allowance Allowed[] = {
     // In memory, no file.
     {"settings/FileTypes.cpp", "QIODevice write mode", "a QBuffer for an icon"},
     {"editing/SearchState.cpp", "QIODevice write mode", "a QBuffer for the selection"},
+    {"editing/PrintScript.cpp", "QIODevice write mode", "a QBuffer for a PDF printed into a file"},
     // Script in a page: removes an element of the page.
     {"web/WebEngineViews.cpp", "remove a file", "a page's script removes an element"},
 };
@@ -277,6 +282,10 @@ private slots:
         QTest::newRow("ftruncate") << "ftruncate(fd, 0);";
         QTest::newRow("setStandardOutputFile") << "process.setStandardOutputFile(path);";
         QTest::newRow("spawn opens a file") << "posix_spawn_file_actions_addopen(&a, 1, p, O_WRONLY, 0);";
+        QTest::newRow("a printer's output file") << "printer.setOutputFileName(path);";
+        QTest::newRow("a PDF writer by name") << "QPdfWriter writer(path);";
+        QTest::newRow("a picture saved by name") << "image.save(path, \"PNG\");";
+        QTest::newRow("a page printed to PDF") << "page->printToPdf(path);";
     }
     void theScanFindsEachKindOfWrite()
     {
@@ -319,6 +328,9 @@ private slots:
         QTest::newRow("renameValue") << "store.renameValue(a, b);";
         QTest::newRow("removeAll") << "list.removeAll(x);";
         QTest::newRow("std::remove_if") << "std::remove_if(b, e, f);";
+        QTest::newRow("a painter's state kept") << "painter.save();";
+        QTest::newRow("a picture saved into memory") << "image.save(&buffer, \"PNG\");";
+        QTest::newRow("a PDF writer into memory") << "QPdfWriter writer(&pdf);";
     }
     void theScanLeavesOtherCodeAlone()
     {

@@ -1,6 +1,6 @@
-// Every writer of the user's files takes a link in a folder others can write as the kernel's
-// fs.protected_symlinks would: another user's link (here for the folder on the way to the file) is not
-// followed, the write is refused with the link's name and where it leads, and nothing is written there;
+// Every writer of the user's files takes a link in a folder others can write by one rule: another user's
+// link (here for the folder on the way to the file) is followed only into a folder its owner owns; into
+// the saver's own folder it is not followed, the write is refused with the link's name and where it leads, and nothing is written there;
 // the user's own link is followed. One row a writer: query files, project files (rewritten and made
 // anew), syntax files, a new Code Library snippet, and the one writer the editors' saves go through
 // (Save, the query string pane, input files, form source and snippets: saveUserText).
@@ -122,7 +122,8 @@ private slots:
             QVERIFY(readBytes(victim) != "mine\n");
         } else {
             QVERIFY2(error.contains(link + " is another user's link in " + shared
-                                    + ", a folder other users can write; it leads to " + home + ". Nothing was written."),
+                                    + ", a folder other users can write; it leads to " + home
+                                    + ", which the link's owner does not own. Nothing was written."),
                      qPrintable(error));
             if (existing)
                 QCOMPARE(readBytes(victim), QByteArray("mine\n"));

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using filetest::Ide;
 
 namespace {
@@ -148,6 +151,51 @@ private slots:
         QVERIFY(ide.click("Print1"));
         QCOMPARE(ide.prompts().messages().size(), 1);
         QVERIFY(ide.prompts().messages().first().text.startsWith("Printing failed."));
+    }
+
+    // Printing into a file goes through the one writer of the user's files: onto another user's link in
+    // a folder others can write (sticky, world-writable) that leads to the user's own file, nothing is
+    // written and the box names the link and where it leads; onto the user's own link there the PDF
+    // replaces the file it leads to, the link kept.
+    void printIntoAFile_throughALinkInASharedFolder_data()
+    {
+        QTest::addColumn<bool>("others");
+        QTest::newRow("another user's link") << true;
+        QTest::newRow("my link") << false;
+    }
+    void printIntoAFile_throughALinkInASharedFolder()
+    {
+        QFETCH(bool, others);
+        if (others && ::geteuid() != 0)
+            QSKIP("another user's link is made with lchown, which only root may give");
+        Ide ide;
+        ide.open(ide.write("s.pl", longScript(5)));
+        const QString victim = ide.write("home/notes.txt", "private\n");
+        const QString shared = ide.files + "/shared";
+        QVERIFY(QDir().mkpath(shared));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        const QString link = shared + "/out.pdf";
+        QVERIFY(QFile::link(victim, link));
+        if (others)
+            QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        printTo(Ide::editor(0), link);
+        ide.prompts().pushDialogResult(QDialog::Accepted);
+        QVERIFY(ide.click("Print1"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"out.pdf"});
+        if (!others) {
+            QVERIFY(ide.prompts().messages().isEmpty());
+            QVERIFY(Ide::bytesOf(victim).startsWith("%PDF-"));
+            return;
+        }
+        QCOMPARE(Ide::bytesOf(victim), QByteArray("private\n"));
+        QCOMPARE(ide.prompts().messages().size(), 1);
+        const QString box = ide.prompts().messages().first().text;
+        QVERIFY2(box.startsWith("Printing failed."), qPrintable(box));
+        QVERIFY2(box.contains(link + " is another user's link in " + shared + ", a folder other users can write; it leads to "
+                              + victim + ", which the link's owner does not own. Nothing was written."),
+                 qPrintable(box));
+        ::chmod(QFile::encodeName(shared).constData(), 0700);
     }
 
     void printerNotSetUp_isChosenFirst_andCancelPrintsNothing()

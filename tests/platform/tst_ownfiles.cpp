@@ -196,9 +196,10 @@ private slots:
             QVERIFY(nv::isUserPlainFile(first));
         } else {
             QVERIFY(resolved.isEmpty());
-            QVERIFY2(why.contains(" is a link in ") && why.endsWith(", a folder other users can write"), qPrintable(why));
+            QVERIFY2(why.contains(" is a link in ") && why.contains(", a folder other users can write; it leads to "),
+                     qPrintable(why));
             QVERIFY(!read);
-            QCOMPARE(readWhy, why);
+            QVERIFY2(readWhy.startsWith(why), qPrintable(readWhy));
             QVERIFY(fd < 0);
             QVERIFY(!nv::isUserPlainFile(first));
             QCOMPARE(victimOf(file), QByteArray("linked"));   // not emptied through the link

@@ -1,12 +1,13 @@
-// Links and the one writer of the user's files: a link in a folder only the user can write is the user's
-// and is followed (its target written, the link kept); in a folder others can write (sticky, world- or
-// group-writable) a link is followed only where the kernel's fs.protected_symlinks would follow it (the
-// link is the saver's own, or its owner owns the folder), whatever the system's own setting. Another
-// user's link there is refused with its name and where it leads, and nothing is written anywhere: not
-// the file it leads to, not a temporary file beside either. The same for a link standing for a folder on
-// the way, and for every way the writer is reached (a whole text, an editor's save with its encoding, a
-// run's output streamed a piece at a time). The program's own files keep the stricter rule: no link in a
-// folder others can write.
+// Links and the one writer and reader of the user's files: a link in a folder only the user can write is
+// the user's and is followed (its target written, the link kept); so is the user's own link anywhere. In a
+// folder others can write (sticky, world- or group-writable) another user's link is followed only into a
+// file (or, for a link on the way, a folder) that its owner owns, as the object opened shows: the
+// folder's owner is no exception. Otherwise it is refused with its name and where it leads, and nothing
+// is written anywhere (not the file it leads to, not a temporary file beside either) nor read. The same
+// for every way the writer is reached (a whole text, an editor's save with its encoding, a run's output
+// streamed a piece at a time) and for the reader. One look decides: a link swapped at the name while
+// saves go on never has a byte written through it. The program's own files keep the stricter rule: no
+// link in a folder others can write.
 //
 // "Another user" is uid 65534 given to a link with lchown, which only root can do: those rows are skipped
 // otherwise, as the group-writable folder is where no shared group can be given to a folder.
@@ -16,10 +17,12 @@
 #include "platform/OwnFiles.h"
 #include "platform/UserTextFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -51,7 +54,15 @@ struct stat lstatOf(const QString& path)
 }
 
 // How each writer of the user's files is reached.
-enum class Way { WholeText, EditorSave, Streamed, ProgramsOwn };
+enum class Way { WholeText, EditorSave, Streamed, ProgramsOwn, Read };
+
+// Reads path as a document is opened; "" or the reason.
+QString readThrough(const QString& path, QByteArray* bytes)
+{
+    const nv::UserFileBytes file = nv::readUserFileBytes(path);
+    *bytes = file.bytes;
+    return file.ok ? QString() : file.error;
+}
 
 QString writeThrough(Way way, const QString& path, const QByteArray& bytes)
 {
@@ -71,6 +82,8 @@ QString writeThrough(Way way, const QString& path, const QByteArray& bytes)
             writer.write(bytes.mid(at, 3));
         return writer.commit();
     }
+    case Way::Read:
+        return QStringLiteral("<no write>");
     case Way::ProgramsOwn: {
         nv::AtomicWriteOptions options;
         options.onlyUsersLinks = true;
@@ -90,6 +103,7 @@ private slots:
         QTest::addColumn<QString>("folderKind");   // own | sticky | group | open
         QTest::addColumn<QString>("linkOwner");    // me | other | folder's
         QTest::addColumn<bool>("folderLink");      // the link stands for the folder on the way, not the file
+        QTest::addColumn<bool>("intoOwners");      // what it leads to is the link owner's own
         QTest::addColumn<int>("way");
         QTest::addColumn<bool>("followed");
         const struct {
@@ -97,30 +111,43 @@ private slots:
             Way way;
         } ways[] = {{"whole text", Way::WholeText},
                     {"editor's save", Way::EditorSave},
-                    {"streamed", Way::Streamed}};
+                    {"streamed", Way::Streamed},
+                    {"read", Way::Read}};
         for (const auto& w : ways) {
             const auto row = [&](const char* what) -> QTestData& { return QTest::addRow("%s, %s", what, w.name); };
-            row("own folder, my link") << "own" << "me" << false << int(w.way) << true;
-            row("sticky folder, my link") << "sticky" << "me" << false << int(w.way) << true;
-            row("sticky folder, another user's link") << "sticky" << "other" << false << int(w.way) << false;
-            row("sticky folder, the folder owner's link") << "sticky" << "folder's" << false << int(w.way) << true;
-            row("group folder, my link") << "group" << "me" << false << int(w.way) << true;
-            row("group folder, another user's link") << "group" << "other" << false << int(w.way) << false;
-            row("open folder, another user's link") << "open" << "other" << false << int(w.way) << false;
-            row("sticky folder, another user's folder link") << "sticky" << "other" << true << int(w.way) << false;
-            row("sticky folder, my folder link") << "sticky" << "me" << true << int(w.way) << true;
+            const int way = int(w.way);
+            row("own folder, my link") << "own" << "me" << false << false << way << true;
+            row("sticky folder, my link") << "sticky" << "me" << false << false << way << true;
+            row("sticky folder, another user's link") << "sticky" << "other" << false << false << way << false;
+            row("sticky folder, another user's link into his file") << "sticky" << "other" << false << true << way << true;
+            row("sticky folder, the folder owner's link") << "sticky" << "folder's" << false << false << way << false;
+            row("sticky folder, the folder owner's link into his file") << "sticky" << "folder's" << false << true << way
+                                                                         << true;
+            row("group folder, my link") << "group" << "me" << false << false << way << true;
+            row("group folder, another user's link") << "group" << "other" << false << false << way << false;
+            row("group folder, the folder owner's link") << "group" << "folder's" << false << false << way << false;
+            row("group folder, the folder owner's link into his file") << "group" << "folder's" << false << true << way
+                                                                        << true;
+            row("open folder, another user's link") << "open" << "other" << false << false << way << false;
+            row("sticky folder, another user's folder link") << "sticky" << "other" << true << false << way << false;
+            row("sticky folder, another user's folder link into his folder") << "sticky" << "other" << true << true << way
+                                                                              << true;
+            row("group folder, the folder owner's folder link") << "group" << "folder's" << true << false << way << false;
+            row("sticky folder, my folder link") << "sticky" << "me" << true << false << way << true;
         }
         // The program's own files: even the user's own link in a folder others can write is refused.
-        QTest::newRow("own folder, my link, program's file") << "own" << "me" << false << int(Way::ProgramsOwn) << true;
-        QTest::newRow("sticky folder, my link, program's file") << "sticky" << "me" << false << int(Way::ProgramsOwn) << false;
-        QTest::newRow("sticky folder, another user's link, program's file") << "sticky" << "other" << false
-                                                                           << int(Way::ProgramsOwn) << false;
+        QTest::newRow("own folder, my link, program's file") << "own" << "me" << false << false << int(Way::ProgramsOwn) << true;
+        QTest::newRow("sticky folder, my link, program's file") << "sticky" << "me" << false << false
+                                                                << int(Way::ProgramsOwn) << false;
+        QTest::newRow("sticky folder, another user's link into his file, program's file")
+            << "sticky" << "other" << false << true << int(Way::ProgramsOwn) << false;
     }
     void linkRule()
     {
         QFETCH(QString, folderKind);
         QFETCH(QString, linkOwner);
         QFETCH(bool, folderLink);
+        QFETCH(bool, intoOwners);
         QFETCH(int, way);
         QFETCH(bool, followed);
         const bool asRoot = ::geteuid() == 0;
@@ -128,11 +155,13 @@ private slots:
             QSKIP("another user's link is made with lchown, which only root may give");
         QTemporaryDir base;
         QVERIFY(base.isValid());
-        // The saver's own file, in a folder of the saver's.
+        // The saver's own file, in a folder of the saver's (or, into his own, the link owner's).
         const QString home = base.path() + "/home";
         QVERIFY(QDir().mkdir(home));
         const QString victim = home + "/profile";
         QVERIFY(writeBytes(victim, "export PATH\n"));
+        if (intoOwners)
+            QCOMPARE(::chown(QFile::encodeName(folderLink ? home : victim).constData(), OtherUser, OtherUser), 0);
         const struct stat victimBefore = lstatOf(victim);
         // The folder holding the link.
         const QString shared = base.path() + "/shared";
@@ -142,7 +171,7 @@ private slots:
             QSKIP("no shared group can be given to a folder by this user");
         if (linkOwner == "folder's")
             QCOMPARE(::chown(nativeShared.constData(), OtherUser, OtherUser), 0);
-        const mode_t mode = folderKind == "sticky" ? 01777 : folderKind == "group" ? 0775 : folderKind == "open" ? 0777 : 0700;
+        const mode_t mode = folderKind == "sticky" ? 01777 : folderKind == "group" ? 02775 : folderKind == "open" ? 0777 : 0700;
         QCOMPARE(::chmod(nativeShared.constData(), mode), 0);
         const QString link = shared + (folderLink ? "/dir" : "/report.pl");
         const QString leadsTo = folderLink ? home : victim;
@@ -153,30 +182,121 @@ private slots:
         const QStringList sharedBefore = entries(shared);
         const QStringList homeBefore = entries(home);
 
-        const QString error = writeThrough(Way(way), path, "print 1;\n");
+        QByteArray read;
+        const QString error = Way(way) == Way::Read ? readThrough(path, &read) : writeThrough(Way(way), path, "print 1;\n");
 
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(QFileInfo(link).symLinkTarget(), leadsTo);
         QCOMPARE(entries(shared), sharedBefore);
+        QCOMPARE(entries(home), homeBefore);
         if (followed) {
             QVERIFY2(error.isEmpty(), qPrintable(error));
+            if (Way(way) == Way::Read) {
+                QCOMPARE(read, QByteArray("export PATH\n"));
+                return;
+            }
             QCOMPARE(readBytes(victim), QByteArray("print 1;\n"));
-            QCOMPARE(entries(home), homeBefore);
+            if (intoOwners && !folderLink) {
+                // Another user's file is written into itself: his, the same file.
+                const struct stat victimAfter = lstatOf(victim);
+                QCOMPARE(victimAfter.st_uid, OtherUser);
+                QCOMPARE(victimAfter.st_ino, victimBefore.st_ino);
+            }
             return;
         }
-        // Refused: the message names the link and where it leads, and nothing was written.
+        // Refused: the message names the link and where it leads, and nothing was written or read.
         QVERIFY2(error.startsWith(link + " is "), qPrintable(error));
-        QVERIFY2(error.contains(" in " + shared + ", a folder other users can write; it leads to " + leadsTo + "."),
+        QVERIFY2(error.contains(" in " + shared + ", a folder other users can write; it leads to " + leadsTo),
                  qPrintable(error));
-        QVERIFY2(error.endsWith("Nothing was written."), qPrintable(error));
+        QVERIFY2(error.endsWith(Way(way) == Way::Read ? "Nothing was read." : "Nothing was written."), qPrintable(error));
         QCOMPARE(error.contains("another user's link"), Way(way) != Way::ProgramsOwn);
+        QVERIFY(read.isEmpty());
         QCOMPARE(readBytes(victim), QByteArray("export PATH\n"));
         const struct stat victimAfter = lstatOf(victim);
         QCOMPARE(victimAfter.st_ino, victimBefore.st_ino);
         QCOMPARE(victimAfter.st_mtim.tv_sec, victimBefore.st_mtim.tv_sec);
         QCOMPARE(victimAfter.st_mtim.tv_nsec, victimBefore.st_mtim.tv_nsec);
-        QCOMPARE(entries(home), homeBefore);
         ::chmod(nativeShared.constData(), 0700);
+    }
+
+    // One look decides a link: while another user swaps, at the name, the saver's own link (to the file
+    // the saver means) and his own link to the saver's private file, 1,000 saves write only the file
+    // meant, or are refused; the private file never gets a byte. At the file's name, and for the folder
+    // on the way.
+    void linkSwappedWhileSaving_neverWritesElsewhere_data()
+    {
+        QTest::addColumn<bool>("folderLink");
+        QTest::newRow("at the file's name") << false;
+        QTest::newRow("for the folder on the way") << true;
+    }
+    void linkSwappedWhileSaving_neverWritesElsewhere()
+    {
+        QFETCH(bool, folderLink);
+        if (::geteuid() != 0)
+            QSKIP("another user's link is made with lchown, which only root may give");
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString home = base.path() + "/home";
+        const QString work = base.path() + "/work";
+        QVERIFY(QDir().mkdir(home));
+        QVERIFY(QDir().mkdir(work));
+        const QString victim = home + "/profile";
+        QVERIFY(writeBytes(victim, "export PATH\n"));
+        const QString meant = work + "/profile";
+        QVERIFY(writeBytes(meant, "old\n"));
+        const struct stat victimBefore = lstatOf(victim);
+        // A shared folder (not sticky): any member may replace a name in it.
+        const QString shared = base.path() + "/shared";
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+        const QString name = folderLink ? "dir" : "profile";
+        const QString link = shared + "/" + name;
+        const QString mine = folderLink ? work : meant;
+        const QString his = folderLink ? home : victim;
+        QVERIFY(QFile::link(mine, link));
+        const QString path = folderLink ? link + "/profile" : link;
+
+        // The other user's program: puts his link, then the saver's again, at the name, round and round.
+        std::atomic<bool> stop{false};
+        std::atomic<int> swaps{0};
+        std::thread swapper([&] {
+            const QByteArray at = QFile::encodeName(link);
+            const QByteArray hisTemp = QFile::encodeName(shared + "/.his");
+            const QByteArray mineTemp = QFile::encodeName(shared + "/.mine");
+            const QByteArray hisTarget = QFile::encodeName(his);
+            const QByteArray mineTarget = QFile::encodeName(mine);
+            while (!stop.load()) {
+                if (::symlink(hisTarget.constData(), hisTemp.constData()) == 0
+                    && ::lchown(hisTemp.constData(), OtherUser, OtherUser) == 0)
+                    ::rename(hisTemp.constData(), at.constData());
+                if (::symlink(mineTarget.constData(), mineTemp.constData()) == 0)
+                    ::rename(mineTemp.constData(), at.constData());
+                swaps.fetch_add(1);
+            }
+        });
+        int saved = 0;
+        QString otherReason;
+        for (int i = 0; i < 1000; ++i) {
+            const QString error = nv::writeUserFile(path, "print " + QByteArray::number(i) + ";\n");
+            if (error.isEmpty())
+                ++saved;
+            else if (!error.contains("another user's link") && otherReason.isEmpty())
+                otherReason = error;
+        }
+        stop = true;
+        swapper.join();
+
+        QVERIFY2(swaps.load() > 10, "the links were hardly swapped");
+        QCOMPARE(readBytes(victim), QByteArray("export PATH\n"));
+        const struct stat victimAfter = lstatOf(victim);
+        QCOMPARE(victimAfter.st_ino, victimBefore.st_ino);
+        QCOMPARE(victimAfter.st_mtim.tv_sec, victimBefore.st_mtim.tv_sec);
+        QCOMPARE(victimAfter.st_mtim.tv_nsec, victimBefore.st_mtim.tv_nsec);
+        QCOMPARE(entries(home), QStringList{"profile"});
+        QCOMPARE(entries(work), QStringList{"profile"});
+        QVERIFY2(saved > 0, qPrintable(otherReason));
+        QVERIFY(readBytes(meant).startsWith("print "));
+        ::chmod(QFile::encodeName(shared).constData(), 0700);
     }
 
     // A chain: the user's own link in the user's folder leads on to another user's link in a sticky
@@ -239,7 +359,7 @@ private slots:
         QVERIFY(QFile::link("new.pl", base.path() + "/a/b/dangling"));
         nv::WriteTarget target;
         QString error;
-        QVERIFY2(nv::resolveWriteTarget(QFile::encodeName(base.path() + "/a/rel/../b/dangling"), nv::LinkRule::AsKernel,
+        QVERIFY2(nv::resolveWriteTarget(QFile::encodeName(base.path() + "/a/rel/../b/dangling"), nv::LinkRule::OwnersFilesOnly,
                                         &target, &error),
                  qPrintable(error));
         ::close(target.folder);
@@ -252,7 +372,7 @@ private slots:
         // A folder is no file to write, nor is a path ending in a slash.
         QVERIFY(!nv::writeUserFile(base.path() + "/a/b", "x").isEmpty());
         QVERIFY(!nv::writeUserFile(base.path() + "/a/b/", "x").isEmpty());
-        QVERIFY(!nv::resolveWriteTarget(QFile::encodeName(base.path() + "/a/.."), nv::LinkRule::AsKernel, &target, &error));
+        QVERIFY(!nv::resolveWriteTarget(QFile::encodeName(base.path() + "/a/.."), nv::LinkRule::OwnersFilesOnly, &target, &error));
         QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EISDIR)));
     }
 };

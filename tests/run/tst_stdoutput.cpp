@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(fileBytes(victim), QByteArray("mine\n"));
         const QString box = p.fakes.prompts->messageTexts().value(p.fakes.prompts->messageTexts().size() - 1);
         QVERIFY2(box.endsWith(link + " is another user's link in " + shared + ", a folder other users can write; it leads to "
-                              + victim + ". Nothing was written."),
+                              + victim + ", which the link's owner does not own. Nothing was written."),
                  qPrintable(box));
         QVERIFY(w->item("TBXItem9")->isEnabled());
         ::chmod(QFile::encodeName(shared).constData(), 0700);

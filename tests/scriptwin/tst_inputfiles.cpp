@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QtTest>
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 
 using namespace nv;
@@ -309,6 +311,51 @@ private slots:
         QCOMPARE(bytesOf(path), saved);
         QVERIFY(!t.enabled("TBXItem4"));
         QVERIFY(t.messages().isEmpty());
+    }
+
+    // An input file is read by the link rule of every document: listed through the folder owner's link in
+    // a sticky folder that leads to the user's private file, Edit shows an error box naming the link and
+    // where it leads, and nothing of that file in the pane; into a file of the link's owner it is shown.
+    void edit_throughTheFolderOwnersLink_data()
+    {
+        QTest::addColumn<bool>("intoOwnersFile");
+        QTest::newRow("into the user's file") << false;
+        QTest::newRow("into his own file") << true;
+    }
+    void edit_throughTheFolderOwnersLink()
+    {
+        QFETCH(bool, intoOwnersFile);
+        if (::geteuid() != 0)
+            QSKIP("another user's link is made with lchown, which only root may give");
+        Page t;
+        const QString victim = t.file("home/private.txt", "PRIVATE TEXT\n");
+        if (intoOwnersFile)
+            QCOMPARE(::chown(QFile::encodeName(victim).constData(), 65534, 65534), 0);
+        const QString shared = t.dir + "/shared";
+        QVERIFY(QDir().mkpath(shared));
+        const QByteArray nativeShared = QFile::encodeName(shared);
+        QCOMPARE(::chown(nativeShared.constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(nativeShared.constData(), 01777), 0);
+        const QString link = shared + "/in.txt";
+        QVERIFY(QFile::link(victim, link));
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        t.add(link);
+        clickRow(t.w, 1);
+        clickButton(t.w, "TBXItem5");
+        if (intoOwnersFile) {
+            QCOMPARE(t.w->EditedInputFile, link);
+            QVERIFY(t.w->inputFilePane()->text().contains("PRIVATE TEXT"));
+            QVERIFY(t.messages().isEmpty());
+        } else {
+            QVERIFY(t.w->EditedInputFile.isEmpty());
+            QVERIFY(!t.w->inputFilePane()->text().contains("PRIVATE TEXT"));
+            QVERIFY(!t.messages().isEmpty());
+            QVERIFY2(t.messages().last().contains(link + " is another user's link in " + shared
+                                                  + ", a folder other users can write; it leads to " + victim
+                                                  + ", which the link's owner does not own. Nothing was read."),
+                     qPrintable(t.messages().last()));
+        }
+        ::chmod(nativeShared.constData(), 0700);
     }
 
     // Typing a character the file's encoding has no byte for: Save asks first. No leaves the file

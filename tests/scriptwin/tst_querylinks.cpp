@@ -10,6 +10,7 @@
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
 #include "scriptwin/InputFilesPage.h"
+#include "scriptwin/QueryGrid.h"
 #include "scriptwin/ScriptWindow.h"
 #include "scriptwin/QueryProgramFixture.h"
 #include "support/ProgramFixture.h"
@@ -82,10 +83,45 @@ private slots:
         const QStringList boxes = p.prompts().messageTexts();
         QVERIFY(!boxes.isEmpty());
         QVERIFY2(boxes.last().contains(link + " is another user's link in " + shared
-                                       + ", a folder other users can write; it leads to " + victim + ". Nothing was written."),
+                                       + ", a folder other users can write; it leads to " + victim + ", which the link's owner does not own. Nothing was written."),
                  qPrintable(boxes.last()));
         ::chmod(QFile::encodeName(shared).constData(), 0700);
     }
+    // Loading a query file by the same rule: through another user's link in a sticky folder that leads to
+    // the user's own file, the box names the link and where it leads, and tells nothing of that file
+    // (not its size either); the grid keeps what it held.
+    void queryFileLoad_throughAnotherUsersLink_isRefused()
+    {
+        if (::geteuid() != 0)
+            QSKIP("another user's link is made with lchown, which only root may give");
+        Program p;
+        TMF_Cod* w = p.newWindow(false);
+        QVERIFY(w);
+        const QString victim = p.root.path() + "/profile";
+        {
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write("mine\n"), 5);
+        }
+        const QString shared = p.root.path() + "/shared";
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        const QString link = shared + "/values.mrb";
+        QVERIFY(QFile::link(victim, link));
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        const QString before = w->queryStringPane()->toPlainText();
+        QVERIFY(!nv::LoadQueryFile(w, link));
+        const QStringList boxes = p.prompts().messageTexts();
+        QVERIFY(!boxes.isEmpty());
+        QVERIFY2(boxes.last().contains(link + " is another user's link in " + shared + ", a folder other users can write; it leads to "
+                                       + victim + ", which the link's owner does not own. Nothing was read."),
+                 qPrintable(boxes.last()));
+        QVERIFY2(!boxes.last().contains("5 bytes"), qPrintable(boxes.last()));
+        QVERIFY(w->QueryFileName != link);
+        QCOMPARE(w->queryStringPane()->toPlainText(), before);
+        ::chmod(QFile::encodeName(shared).constData(), 0700);
+    }
+
     void inputFileSave_replacedByAnotherUsersLink_isRefused()
     {
         if (::geteuid() != 0)
@@ -121,7 +157,7 @@ private slots:
         const QStringList boxes = p.prompts().messageTexts();
         QVERIFY(!boxes.isEmpty());
         QVERIFY2(boxes.last().contains(input + " is another user's link in " + shared + ", a folder other users can write; it leads to "
-                                       + victim + ". Nothing was written."),
+                                       + victim + ", which the link's owner does not own. Nothing was written."),
                  qPrintable(boxes.last()));
         ::chmod(QFile::encodeName(shared).constData(), 0700);
     }

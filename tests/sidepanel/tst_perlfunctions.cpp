@@ -252,6 +252,40 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
     }
 
+    // The pages made in the run folder are the program's own files, read without following a link: a
+    // link standing at a made page's name is never shown as the page; the page is made anew in its place.
+    void linkAtAMadePagesName_isNotShown()
+    {
+        Fixture f;
+        const QString folder = nv::tempFolder() + "perlfunc";
+        QVERIFY(nv::ensureTempFolder());
+        QVERIFY(nv::ensurePrivateFolder(folder));
+        const QString target = f.root.path() + "/secret3.htm";
+        {
+            QFile secret(target);
+            QVERIFY(secret.open(QIODevice::WriteOnly));
+            QCOMPARE(secret.write("<p>SECRET TEXT</p>"), 18);
+        }
+        QVERIFY(QFile::link(target, folder + "/print.htm"));
+        f.type("print");
+        QTest::keyClick(f.edit(), Qt::Key_Return);
+        QVERIFY(!f.browser()->toPlainText().contains("SECRET TEXT"));
+        QCOMPARE(f.shownPage(), QString("print.htm"));
+        QVERIFY(f.browser()->toPlainText().contains("Prints a string or a list of strings"));
+        const QFileInfo made(folder + "/print.htm");
+        QVERIFY(!made.isSymLink());
+        QVERIFY(made.isFile());
+        QFile secret(target);
+        QVERIFY(secret.open(QIODevice::ReadOnly));
+        QCOMPARE(secret.readAll(), QByteArray("<p>SECRET TEXT</p>"));
+        // Planted after the page was looked up: the browser shows nothing of it either.
+        QVERIFY(QFile::remove(folder + "/print.htm"));
+        QVERIFY(QFile::link(target, folder + "/print.htm"));
+        QCOMPARE(f.browser()->source(), QUrl::fromLocalFile(folder + "/print.htm"));
+        f.browser()->reload();
+        QVERIFY(!f.browser()->toPlainText().contains("SECRET TEXT"));
+    }
+
     // The browser reads a page it is sent to by the same rule: a link planted after the page was
     // looked up is shown as nothing.
     void browserRefusesALinkInAFolderOthersCanWrite()

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -208,11 +209,44 @@ public:
                 });
         connect(pane, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { noteCaret(); });
     }
+    ~LongLineGuard() override
+    {
+        if (watchedWindow_)
+            watchedWindow_->removeEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A pane being destroyed is a plain widget by now (it still loses the focus then).
+        if (!qobject_cast<QsciScintillaBase*>(static_cast<QObject*>(pane_)))
+            return false;
+        if (watched == watchedWindow_) {
+            // The pane's window was minimised, hidden or left: the tip, a window of its own over all
+            // others, goes with it; when the window moved, it follows.
+            const QEvent::Type t = event->type();
+            if (t == QEvent::Hide || t == QEvent::WindowDeactivate
+                || (t == QEvent::WindowStateChange && (watchedWindow_->windowState() & Qt::WindowMinimized)))
+                hideTip();
+            else if (t == QEvent::Move && pane_->SendScintilla(SB::SCI_CALLTIPACTIVE))
+                showTip(tip_, true);
+            return false;
+        }
         switch (event->type()) {
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+            if (watched == pane_)
+                hideTip();
+            break;
+        case QEvent::ChildPolished:   // (before it is shown)
+            if (watched == pane_)
+                letClicksThrough(static_cast<QChildEvent*>(event)->child());
+            break;
+        case QEvent::FocusIn:   // back with the caret where it was
+            if (watched == pane_)
+                showTip(tip_, true);
+            break;
         case QEvent::Paint:   // (a move of the caret alone need not report itself before)
             markOpenedAgain();
             markShownLines();
@@ -376,10 +410,11 @@ private:
 
     // The same text beside the caret (the note under the line is out of sight while the view is
     // scrolled to the end of the shown part, where the caret of the unseen part stands); "" hides it.
-    // Shown from the event loop: this runs inside a paint too.
-    void showTip(const QByteArray& text)
+    // Shown from the event loop: this runs inside a paint too. Only while the pane has the keyboard
+    // focus in its active, shown window: the tip is a window of its own, over every other.
+    void showTip(const QByteArray& text, bool again = false)
     {
-        if (text == tip_ && (text.isEmpty() || pane_->SendScintilla(SB::SCI_CALLTIPACTIVE)))
+        if (!again && text == tip_ && (text.isEmpty() || pane_->SendScintilla(SB::SCI_CALLTIPACTIVE) || !tipAllowed()))
             return;
         const bool queued = tipPending_;
         tip_ = text;
@@ -388,7 +423,7 @@ private:
             return;
         QMetaObject::invokeMethod(this, [this] {
             tipPending_ = false;
-            if (tip_.isEmpty()) {
+            if (tip_.isEmpty() || !tipAllowed()) {
                 pane_->SendScintilla(SB::SCI_CALLTIPCANCEL);
                 return;
             }
@@ -403,7 +438,55 @@ private:
             // Shown anew: a tip of the same size shown over itself would keep its old picture.
             pane_->SendScintilla(SB::SCI_CALLTIPCANCEL);
             pane_->SendScintilla(SB::SCI_CALLTIPSHOW, static_cast<unsigned long>(at), tip_.constData());
+            watchWindow();
         }, Qt::QueuedConnection);
+    }
+
+    // Takes the tip off the screen; it comes back when the pane has the focus again.
+    void hideTip()
+    {
+        if (pane_->SendScintilla(SB::SCI_CALLTIPACTIVE))
+            pane_->SendScintilla(SB::SCI_CALLTIPCANCEL);
+    }
+
+    bool tipAllowed() const
+    {
+        const QWidget* window = pane_->window();
+        return pane_->isVisible() && pane_->hasFocus() && window->isActiveWindow()
+            && !(window->windowState() & Qt::WindowMinimized);
+    }
+
+    // The tip only tells: a click on it goes to what is under it (the pane), never to the tip, and it
+    // never takes the focus. Given to the tip's window before it is shown: Scintilla makes one for each
+    // tip it shows.
+    static void letClicksThrough(QObject* child)
+    {
+        auto* tip = qobject_cast<QWidget*>(child);
+        if (!tip || !tip->isWindow() || !tip->inherits("QsciSciCallTip"))
+            return;
+        tip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        tip->setAttribute(Qt::WA_ShowWithoutActivating);
+        // (Made already, not yet shown: the window system is told directly, as making it anew would
+        // hide it.)
+        const Qt::WindowFlags flags = tip->windowFlags() | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+        tip->overrideWindowFlags(flags);
+        if (QWindow* window = tip->windowHandle())
+            window->setFlags(flags);
+    }
+
+    // Follows the window the pane is in (it may be put into another one).
+    void watchWindow()
+    {
+        QWidget* window = pane_->window();
+        if (window == watchedWindow_)
+            return;
+        if (watchedWindow_)
+            watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = window;
+        if (window != pane_)
+            window->installEventFilter(this);
+        else
+            watchedWindow_ = nullptr;
     }
 
 private:
@@ -463,6 +546,7 @@ private:
     long notedLine_ = -1;     // the line whose note tells where the caret is
     QByteArray tip_;          // the text beside the caret, "" for none
     bool tipPending_ = false;
+    QPointer<QWidget> watchedWindow_;   // the pane's window, while a tip was shown in it
 };
 
 } // namespace

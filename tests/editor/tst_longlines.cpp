@@ -11,6 +11,10 @@
 #include "editor/HtmlLexer.h"
 #include <Qsci/qsciscintilla.h>
 
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWindow>
+
 #include <memory>
 
 using SB = QsciScintillaBase;
@@ -272,6 +276,81 @@ private slots:
         QTRY_COMPARE(annotation(&editor, 0), plain);
         QCOMPARE(editor.caretLine(), 1);
         QTRY_VERIFY(!editor.SendScintilla(SB::SCI_CALLTIPACTIVE));
+    }
+
+    // The tip beside a caret in the unseen part is a window of its own, over every other: it is shown
+    // only while the editor has the keyboard focus in its active window, goes when that ends, comes
+    // back with the focus, and never takes a click or the focus itself.
+    void caretInTheUnseenPart_tipOnlyWhileTheEditorHasTheFocus_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("another window becomes the active one") << "another window";
+        QTest::newRow("another control of the window takes the focus") << "another control";
+        QTest::newRow("the window is hidden") << "hidden";
+        QTest::newRow("the window is minimised") << "minimised";
+    }
+    void caretInTheUnseenPart_tipOnlyWhileTheEditorHasTheFocus()
+    {
+        QFETCH(QString, how);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* editor = new nv::ScriptEditor;
+        auto* box = new QLineEdit;
+        column->addWidget(editor);
+        column->addWidget(box);
+        editor->setHighlighter(new nv::PerlLexer(editor));
+        window.resize(600, 300);
+        const QByteArray run(40000, 'a');
+        editor->loadUtf8("my $y = q{" + run + " needle tail};\nprint 1;\n");
+        QWidget other;
+        other.resize(200, 100);
+        const auto activate = [](QWidget* w) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+            return QTest::qWaitForWindowActive(w);
+        };
+        QVERIFY(activate(&window));
+        editor->setFocus();
+        editor->select(0, 10 + run.size() + 1, 0, 10 + run.size() + 7);   // as Find selects a match
+        editor->grab();
+        // The tip's window (Scintilla makes one for each tip it shows), while it is on the screen.
+        const auto shownTip = [editor]() -> QWidget* {
+            for (QWidget* child : editor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (child->isWindow() && child->inherits("QsciSciCallTip") && child->isVisible())
+                    return child;
+            return nullptr;
+        };
+        QTRY_VERIFY(shownTip());
+        QVERIFY(editor->SendScintilla(SB::SCI_CALLTIPACTIVE));
+        QVERIFY(shownTip()->windowFlags() & Qt::WindowTransparentForInput);
+        QVERIFY(shownTip()->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        QVERIFY(shownTip()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(shownTip()->windowHandle() && (shownTip()->windowHandle()->flags() & Qt::WindowTransparentForInput));
+
+        if (how == "another window")
+            QVERIFY(activate(&other));
+        else if (how == "another control")
+            box->setFocus();
+        else if (how == "hidden")
+            window.hide();
+        else
+            window.showMinimized();
+        QTRY_VERIFY(!shownTip());
+        QVERIFY(!editor->SendScintilla(SB::SCI_CALLTIPACTIVE));
+        // Repaints and caret notes meanwhile do not bring it back.
+        editor->grab();
+        QCoreApplication::processEvents();
+        QVERIFY(!shownTip());
+
+        // Back in the editor, with the caret where it was: the tip is back.
+        if (how == "minimised")
+            window.showNormal();
+        QVERIFY(activate(&window));
+        editor->setFocus();
+        QTRY_VERIFY(shownTip());
+        QVERIFY(shownTip()->windowFlags() & Qt::WindowTransparentForInput);
     }
 };
 

@@ -295,14 +295,17 @@ private:
             const long caret = pane_->SendScintilla(SB::SCI_GETCURRENTPOS);
             const long line = pane_->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
             const bool shift = key->modifiers() & Qt::ShiftModifier;
-            long from = caret - 4;   // a character (Backspace) ...
-            long to = caret + 4;     // ... or the one the caret stands on (Delete, typing over it)
+            // A character (Backspace) or the one the caret stands on (Delete, typing over it), within
+            // the caret's line: at a line's edge these keys take the line end, never the unseen end of
+            // the line before (opening it, and marking it again, would cost that whole line at every key).
+            const long lineStart = pane_->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            const long lineEnd = pane_->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+            long from = code == Qt::Key_Backspace ? std::max(lineStart, caret - 4) : caret;
+            long to = std::min(lineEnd, caret + 4);
             if (code == Qt::Key_Backspace && control)
-                from = shift ? pane_->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))
-                             : wordStartBefore(caret) - 4;
+                from = shift ? lineStart : wordStartBefore(caret) - 4;
             if (code == Qt::Key_Delete && control)
-                to = shift ? pane_->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))
-                           : wordEndAfter(caret) + 4;
+                to = shift ? lineEnd : wordEndAfter(caret) + 4;
             openUnseen(pane_, from, to, openedFirst_, openedLast_);
         });
     }

@@ -278,6 +278,51 @@ private slots:
         QTRY_VERIFY(!editor.SendScintilla(SB::SCI_CALLTIPACTIVE));
     }
 
+    // Keys typed at the start of the line after a long one stay on their line: the unseen end of the
+    // long line is neither opened nor marked again (that costs the whole long line at each key).
+    void keysAtTheStartOfTheNextLine_leaveTheLongLineAlone_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("letters") << int(Qt::Key_X);
+        QTest::newRow("Backspace (joins the lines)") << int(Qt::Key_Backspace);
+        QTest::newRow("Delete") << int(Qt::Key_Delete);
+    }
+    void keysAtTheStartOfTheNextLine_leaveTheLongLineAlone()
+    {
+        QFETCH(int, key);
+        nv::ScriptEditor editor;
+        editor.setHighlighter(new nv::PerlLexer(&editor));
+        editor.resize(600, 300);
+        const QByteArray run(40000, 'a');
+        editor.loadUtf8("my $y = q{" + run + " tail};\nprint 1;\n");
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.setFocus();
+        editor.moveCaret(1, 0);
+        editor.grab();
+        const long longEnd = lineEnd(&editor, 0);
+        bool touched = false;
+        connect(&editor, &QsciScintillaBase::SCN_MODIFIED, &editor,
+                [&](int position, int type, const char*, int, int, int, int, int, int, int) {
+                    if ((type & SB::SC_MOD_CHANGESTYLE) && position < longEnd)
+                        touched = true;
+                });
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(&editor, Qt::Key(key), Qt::NoModifier, key == Qt::Key_X ? 'x' : 0);
+            if (key == Qt::Key_Backspace)
+                break;
+        }
+        editor.grab();
+        QCoreApplication::processEvents();
+        const QByteArray expected = key == Qt::Key_X ? "my $y = q{" + run + " tail};\nxxxprint 1;\n"
+                                  : key == Qt::Key_Delete ? "my $y = q{" + run + " tail};\nnt 1;\n"
+                                                          : "my $y = q{" + run + " tail};print 1;\n";
+        QCOMPARE(editor.wholeTextBytes(), expected);
+        if (key != Qt::Key_Backspace)
+            QVERIFY2(!touched, "the long line's styles were changed");
+        QCOMPARE(styleAt(&editor, longEnd - 1), nv::LongLineRestStyle);
+    }
+
     // The tip beside a caret in the unseen part is a window of its own, over every other: it is shown
     // only while the editor has the keyboard focus in its active window, goes when that ends, comes
     // back with the focus, and never takes a click or the focus itself.

@@ -441,6 +441,7 @@ private:
             // Shown anew: a tip of the same size shown over itself would keep its old picture.
             pane_->SendScintilla(SB::SCI_CALLTIPCANCEL);
             pane_->SendScintilla(SB::SCI_CALLTIPSHOW, static_cast<unsigned long>(at), tip_.constData());
+            passClicksOn();
             watchWindow();
         }, Qt::QueuedConnection);
     }
@@ -475,6 +476,19 @@ private:
         tip->overrideWindowFlags(flags);
         if (QWindow* window = tip->windowHandle())
             window->setFlags(flags);
+    }
+
+    // The X window of a tip shown: the window system takes clicks through it only once told so after
+    // the window is made (the flag it was made with is not passed on).
+    void passClicksOn()
+    {
+        for (QWidget* child : pane_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QWindow* window = child->isWindow() && child->inherits("QsciSciCallTip") ? child->windowHandle() : nullptr;
+            if (!window || !(window->flags() & Qt::WindowTransparentForInput))
+                continue;
+            window->setFlags(window->flags() & ~Qt::WindowTransparentForInput);
+            window->setFlags(window->flags() | Qt::WindowTransparentForInput);
+        }
     }
 
     // Follows the window the pane is in (it may be put into another one).

@@ -1,7 +1,7 @@
 // The tip beside a caret in a long line's unseen part, under a real window manager: the tip is a window
-// of its own over every other, so it must never stand over another window the user turns to. Another
-// window made the active one over it, or its window minimised, takes it off the screen, and a click
-// there reaches that other window.
+// of its own over every other, so it must never stand over another window the user turns to, and never
+// take a click. A click on it reaches the editor under it; another window made the active one over it,
+// or its window minimised, takes it off the screen, and a click there reaches that other window.
 #include <QtTest>
 
 #include "editor/PerlLexer.h"
@@ -76,6 +76,20 @@ struct Fixture {
 class UnseenCaretWmTest : public QObject {
     Q_OBJECT
 private slots:
+    void clickOnTheTip_reachesTheEditorUnderIt()
+    {
+        Fixture f;
+        QWidget* tip = f.tipShown();
+        QVERIFY(tip);
+        const QPoint at = f.editor.viewport()->mapFromGlobal(tip->geometry().center());
+        QVERIFY(f.editor.viewport()->rect().contains(at));
+        Presses presses;
+        f.editor.viewport()->installEventFilter(&presses);
+        // (Bounded short: a tip that takes the pointer stays where it is.)
+        QVERIFY2(nv::test::x11Click(f.editor.viewport(), at, 20000), "the tip stands in front of the editor for the pointer");
+        QTRY_COMPARE_WITH_TIMEOUT(presses.count, 1, nv::test::DisplayBound);
+    }
+
     void anotherWindowOverIt_tipGoesAndTheClickReachesThatWindow()
     {
         Fixture f;

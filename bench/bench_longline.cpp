@@ -13,7 +13,8 @@
 // Bounds: opening in no more time than a lightweight editor takes for the same file (11.4 s measured beside
 // this program on the machine the issue was found on), every key within 50 ms, and idle afterwards.
 // Runs offscreen unless a platform is given; uses a private settings store and temporary folders.
-// "--script", "--query" or "--boxes" runs one part only.
+// "--script", "--query" or "--boxes" runs one part only; "--after" only the keys on the line after the
+// long one, on the script just opened.
 #include "BenchSupport.h"
 
 #include "editing/EditingSubsystem.h"
@@ -69,7 +70,7 @@ QByteArray longLineScript()
     return text;
 }
 
-bool scriptPart(nv::Workbench& main, const QString& folder)
+bool scriptPart(nv::Workbench& main, const QString& folder, bool onlyAfter)
 {
     const QString path = folder + "/long.pl";
     const QByteArray bytes = longLineScript();
@@ -110,6 +111,8 @@ bool scriptPart(nv::Workbench& main, const QString& folder)
                             {"on the line after it", 4, 0}};
     bool ok = openMs <= OpenLimitMs;
     for (const Place& p : places) {
+        if (onlyAfter && p.line != 4)
+            continue;
         clock.restart();
         editor->moveCaret(p.line, p.column);
         bench::PaintCounter moved;
@@ -118,14 +121,17 @@ bool scriptPart(nv::Workbench& main, const QString& folder)
         editor->viewport()->removeEventFilter(&moved);
         const double moveMs = double(clock.nsecsElapsed()) / 1e6;
         const bench::KeyTimes keys = bench::timeKeys(editor, editor->viewport(), 10);
-        std::printf("  keys %s: caret there and painted %.0f ms; per key median %.1f ms, worst %.1f ms\n", p.name, moveMs,
+        std::printf("  keys %s: caret there and painted %.0f ms; per key median %.1f ms, worst %.1f ms; each:", p.name, moveMs,
                     keys.median(), keys.worst());
+        for (const double ms : keys.ms)
+            std::printf(" %.1f", ms);
+        std::printf("\n");
         ok = ok && keys.worst() <= KeyLimitMs;
     }
     const double idle = bench::idleCpuMs(3000);
     std::printf("  processor time in the 3 s after the last key: %.0f ms\n", idle);
     ok = ok && idle < 300;
-    const bool whole = editor->wholeTextBytes().size() == bytes.size() + 40;
+    const bool whole = editor->wholeTextBytes().size() == bytes.size() + (onlyAfter ? 10 : 40);
     std::printf("  text held whole: %s\n", whole ? "yes" : "no");
     window->ScriptModified = false;
     delete window;
@@ -359,7 +365,10 @@ int main(int argc, char** argv)
     QTemporaryDir root;
     bench::programInMemory(root.path());
     const QStringList args = QCoreApplication::arguments();
-    const bool onlyScript = args.contains(QStringLiteral("--script"));
+    // "--after": only the keys on the line after the long one, typed from its start with the long line
+    // untouched (the first keys there stand next to the long line's end).
+    const bool onlyAfter = args.contains(QStringLiteral("--after"));
+    const bool onlyScript = args.contains(QStringLiteral("--script")) || onlyAfter;
     const bool onlyQuery = args.contains(QStringLiteral("--query"));
     const bool onlyBoxes = args.contains(QStringLiteral("--boxes"));
 
@@ -370,7 +379,7 @@ int main(int argc, char** argv)
     bool ok = true;
     const bool all = !onlyScript && !onlyQuery && !onlyBoxes;
     if (all || onlyScript)
-        ok = scriptPart(main, root.path()) && ok;
+        ok = scriptPart(main, root.path(), onlyAfter) && ok;
     if (all || onlyQuery)
         ok = queryPart(main) && ok;
     if (all || onlyBoxes)

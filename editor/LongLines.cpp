@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -208,11 +209,44 @@ public:
                 });
         connect(pane, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { noteCaret(); });
     }
+    ~LongLineGuard() override
+    {
+        if (watchedWindow_)
+            watchedWindow_->removeEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A pane being destroyed is a plain widget by now (it still loses the focus then).
+        if (!qobject_cast<QsciScintillaBase*>(static_cast<QObject*>(pane_)))
+            return false;
+        if (watched == watchedWindow_) {
+            // The pane's window was minimised, hidden or left: the tip, a window of its own over all
+            // others, goes with it; when the window moved, it follows.
+            const QEvent::Type t = event->type();
+            if (t == QEvent::Hide || t == QEvent::WindowDeactivate
+                || (t == QEvent::WindowStateChange && (watchedWindow_->windowState() & Qt::WindowMinimized)))
+                hideTip();
+            else if (t == QEvent::Move && pane_->SendScintilla(SB::SCI_CALLTIPACTIVE))
+                showTip(tip_, true);
+            return false;
+        }
         switch (event->type()) {
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+            if (watched == pane_)
+                hideTip();
+            break;
+        case QEvent::ChildPolished:   // (before it is shown)
+            if (watched == pane_)
+                letClicksThrough(static_cast<QChildEvent*>(event)->child());
+            break;
+        case QEvent::FocusIn:   // back with the caret where it was
+            if (watched == pane_)
+                showTip(tip_, true);
+            break;
         case QEvent::Paint:   // (a move of the caret alone need not report itself before)
             markOpenedAgain();
             markShownLines();
@@ -261,14 +295,17 @@ private:
             const long caret = pane_->SendScintilla(SB::SCI_GETCURRENTPOS);
             const long line = pane_->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
             const bool shift = key->modifiers() & Qt::ShiftModifier;
-            long from = caret - 4;   // a character (Backspace) ...
-            long to = caret + 4;     // ... or the one the caret stands on (Delete, typing over it)
+            // A character (Backspace) or the one the caret stands on (Delete, typing over it), within
+            // the caret's line: at a line's edge these keys take the line end, never the unseen end of
+            // the line before (opening it, and marking it again, would cost that whole line at every key).
+            const long lineStart = pane_->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            const long lineEnd = pane_->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+            long from = code == Qt::Key_Backspace ? std::max(lineStart, caret - 4) : caret;
+            long to = std::min(lineEnd, caret + 4);
             if (code == Qt::Key_Backspace && control)
-                from = shift ? pane_->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))
-                             : wordStartBefore(caret) - 4;
+                from = shift ? lineStart : wordStartBefore(caret) - 4;
             if (code == Qt::Key_Delete && control)
-                to = shift ? pane_->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))
-                           : wordEndAfter(caret) + 4;
+                to = shift ? lineEnd : wordEndAfter(caret) + 4;
             openUnseen(pane_, from, to, openedFirst_, openedLast_);
         });
     }
@@ -376,10 +413,11 @@ private:
 
     // The same text beside the caret (the note under the line is out of sight while the view is
     // scrolled to the end of the shown part, where the caret of the unseen part stands); "" hides it.
-    // Shown from the event loop: this runs inside a paint too.
-    void showTip(const QByteArray& text)
+    // Shown from the event loop: this runs inside a paint too. Only while the pane has the keyboard
+    // focus in its active, shown window: the tip is a window of its own, over every other.
+    void showTip(const QByteArray& text, bool again = false)
     {
-        if (text == tip_ && (text.isEmpty() || pane_->SendScintilla(SB::SCI_CALLTIPACTIVE)))
+        if (!again && text == tip_ && (text.isEmpty() || pane_->SendScintilla(SB::SCI_CALLTIPACTIVE) || !tipAllowed()))
             return;
         const bool queued = tipPending_;
         tip_ = text;
@@ -388,7 +426,7 @@ private:
             return;
         QMetaObject::invokeMethod(this, [this] {
             tipPending_ = false;
-            if (tip_.isEmpty()) {
+            if (tip_.isEmpty() || !tipAllowed()) {
                 pane_->SendScintilla(SB::SCI_CALLTIPCANCEL);
                 return;
             }
@@ -403,7 +441,69 @@ private:
             // Shown anew: a tip of the same size shown over itself would keep its old picture.
             pane_->SendScintilla(SB::SCI_CALLTIPCANCEL);
             pane_->SendScintilla(SB::SCI_CALLTIPSHOW, static_cast<unsigned long>(at), tip_.constData());
+            passClicksOn();
+            watchWindow();
         }, Qt::QueuedConnection);
+    }
+
+    // Takes the tip off the screen; it comes back when the pane has the focus again.
+    void hideTip()
+    {
+        if (pane_->SendScintilla(SB::SCI_CALLTIPACTIVE))
+            pane_->SendScintilla(SB::SCI_CALLTIPCANCEL);
+    }
+
+    bool tipAllowed() const
+    {
+        const QWidget* window = pane_->window();
+        return pane_->isVisible() && pane_->hasFocus() && window->isActiveWindow()
+            && !(window->windowState() & Qt::WindowMinimized);
+    }
+
+    // The tip only tells: a click on it goes to what is under it (the pane), never to the tip, and it
+    // never takes the focus. Given to the tip's window before it is shown: Scintilla makes one for each
+    // tip it shows.
+    static void letClicksThrough(QObject* child)
+    {
+        auto* tip = qobject_cast<QWidget*>(child);
+        if (!tip || !tip->isWindow() || !tip->inherits("QsciSciCallTip"))
+            return;
+        tip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        tip->setAttribute(Qt::WA_ShowWithoutActivating);
+        // (Made already, not yet shown: the window system is told directly, as making it anew would
+        // hide it.)
+        const Qt::WindowFlags flags = tip->windowFlags() | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+        tip->overrideWindowFlags(flags);
+        if (QWindow* window = tip->windowHandle())
+            window->setFlags(flags);
+    }
+
+    // The X window of a tip shown: the window system takes clicks through it only once told so after
+    // the window is made (the flag it was made with is not passed on).
+    void passClicksOn()
+    {
+        for (QWidget* child : pane_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QWindow* window = child->isWindow() && child->inherits("QsciSciCallTip") ? child->windowHandle() : nullptr;
+            if (!window || !(window->flags() & Qt::WindowTransparentForInput))
+                continue;
+            window->setFlags(window->flags() & ~Qt::WindowTransparentForInput);
+            window->setFlags(window->flags() | Qt::WindowTransparentForInput);
+        }
+    }
+
+    // Follows the window the pane is in (it may be put into another one).
+    void watchWindow()
+    {
+        QWidget* window = pane_->window();
+        if (window == watchedWindow_)
+            return;
+        if (watchedWindow_)
+            watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = window;
+        if (window != pane_)
+            window->installEventFilter(this);
+        else
+            watchedWindow_ = nullptr;
     }
 
 private:
@@ -463,6 +563,7 @@ private:
     long notedLine_ = -1;     // the line whose note tells where the caret is
     QByteArray tip_;          // the text beside the caret, "" for none
     bool tipPending_ = false;
+    QPointer<QWidget> watchedWindow_;   // the pane's window, while a tip was shown in it
 };
 
 } // namespace

@@ -14,7 +14,9 @@
 // therefore first opens the unseen bytes it may delete and marks the lines again right after: the
 // guard does so for every key, input-method text and drop, and OpenedUnseen for an edit made by code.
 // Where the caret stands in the unseen part of a line, the note under the line shows the text around
-// it, so that what a key changes there is seen.
+// it, so that what a key changes there is seen; so does a tip beside the caret, a window of its own
+// over the others, shown only while the pane has the keyboard focus in its active window, and one that
+// takes no click and no focus.
 //
 // guardLongLines() gives a pane this for good: the pane follows its text (loads, edits, pastes) and
 // marks the unseen part of every line that grows past the bound, and takes it back when it is short

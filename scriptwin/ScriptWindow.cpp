@@ -230,8 +230,35 @@ nv::HtmlView* TMF_Cod::outputBrowser()
 
 void TMF_Cod::setStatusText(int panel, const QString& text)
 {
-    if (panel >= 0 && panel < 3)
-        StatusPanels[size_t(panel)]->setText(text);
+    if (panel < 0 || panel >= 3)
+        return;
+    QLabel* label = StatusPanels[size_t(panel)];
+    label->setText(text);
+    if (label->fontMetrics().horizontalAdvance(text) > label->contentsRect().width() - 2 * label->margin())
+        fitStatusPanels();
+}
+
+void TMF_Cod::fitStatusPanels()
+{
+    // The panels are 65, 75 and 75 pixels wide, or wider where the font needs it for their longest
+    // texts: a caret position up to an eight-digit column (a line of 100 MB) on a line of one to four
+    // digits, " Modified", " Overwrite"; and always for the text they show.
+    const int widths[3] = {65, 75, 75};
+    static const QStringList longest[3] = {
+        {QStringLiteral("     9: 99999999"), QStringLiteral("  9999: 99999999"), QStringLiteral(" 99999: 999"),
+         QStringLiteral("999999: 99")},
+        {QStringLiteral(" Modified")},
+        {QStringLiteral(" Overwrite"), QStringLiteral(" Insert")}};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* panel = StatusPanels[size_t(i)];
+        if (!panel)
+            continue;
+        const QFontMetrics metrics = panel->fontMetrics();
+        int textWidth = metrics.horizontalAdvance(panel->text());
+        for (const QString& text : longest[i])
+            textWidth = std::max(textWidth, metrics.horizontalAdvance(text));
+        panel->setFixedWidth(std::max(widths[i], textWidth + 2 * panel->frameWidth() + 2 * panel->margin() + 6));
+    }
 }
 
 QString TMF_Cod::statusText(int panel) const

@@ -118,7 +118,7 @@ public:
 
     // ---- controls ----------------------------------------------------------------------------
     QStatusBar* StatusBar1 = nullptr;
-    std::array<QLabel*, 3> StatusPanels{};    // panels 0..2 of StatusBar1 (65, 75, 75 pixels)
+    std::array<QLabel*, 3> StatusPanels{};    // panels 0..2 of StatusBar1 (at least 65, 75, 75 pixels)
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;             // "Std. Input"
     QWidget* TabSheet2 = nullptr;             // "Script"
@@ -323,6 +323,8 @@ private:
     // or none while the window is still the active one) rather than going with another window.
     bool focusStaysHere() const;
     void buildForm();
+    // Sizes the status bar's panels for their longest texts at the current font (and what they show).
+    void fitStatusPanels();
     void buildScriptPage();
     void buildMenus();
     void bindEvents();

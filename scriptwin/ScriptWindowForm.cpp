@@ -161,25 +161,16 @@ void TMF_Cod::buildForm()
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(20);
     StatusBar1->setSizeGripEnabled(true);
-    // The panels are 65, 75 and 75 pixels wide, or wider where the font needs it for their longest
-    // texts: a caret position up to a five-digit column on a one-digit line, " Modified", " Overwrite".
-    const int widths[3] = {65, 75, 75};
-    const QStringList longest[3] = {{QStringLiteral("     9: 99999"), QStringLiteral("  9999: 9999"), QStringLiteral(" 99999: 999")},
-                                    {QStringLiteral(" Modified")},
-                                    {QStringLiteral(" Overwrite"), QStringLiteral(" Insert")}};
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
-        int textWidth = 0;
-        for (const QString& text : longest[i])
-            textWidth = std::max(textWidth, panel->fontMetrics().horizontalAdvance(text));
-        panel->setFixedWidth(std::max(widths[i], textWidth + 2 * panel->frameWidth() + 2 * panel->margin() + 6));
         panel->setTextFormat(Qt::PlainText);
         StatusBar1->addWidget(panel);
         StatusPanels[size_t(i)] = panel;
     }
+    fitStatusPanels();
     column->addWidget(StatusBar1);
 
     buildMenus();

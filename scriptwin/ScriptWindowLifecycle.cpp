@@ -30,6 +30,8 @@ void TMF_Cod::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
         FormActivate();
+    if (event->type() == QEvent::FontChange)
+        fitStatusPanels();   // the status texts at the new size
 }
 
 void TMF_Cod::FormActivate()

@@ -1,6 +1,10 @@
 #include "settings/CodeTemplates.h"
 
+#include "editor/LongLines.h"
+
 #include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
 
 namespace nv {
 
@@ -163,24 +167,97 @@ std::optional<TemplateExpansion> expandTemplate(const CodeTemplateList& list, co
     return e;
 }
 
+CaretWord wordLeftOfCaret(QsciScintilla& editor)
+{
+    using SB = QsciScintillaBase;
+    CaretWord w;
+    const long caret = editor.SendScintilla(SB::SCI_GETCURRENTPOS);
+    const long line = editor.SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    w.lineStart = editor.SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    w.from = w.to = caret;
+    // A caret beyond the line's end has blanks on its left.
+    if (editor.SendScintilla(SB::SCI_GETSELECTIONNCARETVIRTUALSPACE, editor.SendScintilla(SB::SCI_GETMAINSELECTION)) > 0)
+        return w;
+    // Read from the text itself, a long line's unseen part too: the last bytes before the caret first,
+    // the whole start of the line when the word reaches further back.
+    const auto wordIn = [&](long from) {
+        const char* bytes = reinterpret_cast<const char*>(
+            editor.SendScintilla(SB::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), caret - from));
+        const QString text = bytes ? QString::fromUtf8(bytes, qsizetype(caret - from)) : QString();
+        qsizetype start = text.size();
+        while (start > 0 && isWordChar(text[start - 1])) --start;
+        w.text = text.mid(start);
+        w.from = caret - long(w.text.toUtf8().size());
+        return start > 0 || from == w.lineStart;
+    };
+    constexpr long Tail = 256;
+    long from = std::max(w.lineStart, caret - Tail);
+    // A character's first byte.
+    while (from > w.lineStart
+           && (static_cast<unsigned char>(editor.SendScintilla(SB::SCI_GETCHARAT, static_cast<unsigned long>(from))) & 0xC0) == 0x80)
+        --from;
+    if (!wordIn(from)) wordIn(w.lineStart);
+    return w;
+}
+
+namespace {
+
+QString lineEndOf(const QsciScintilla& editor)
+{
+    return editor.eolMode() == QsciScintilla::EolWindows ? QStringLiteral("\r\n")
+           : editor.eolMode() == QsciScintilla::EolMac   ? QStringLiteral("\r")
+                                                         : QStringLiteral("\n");
+}
+
+// Replaces the word left of the caret by the expansion of `name` from `list`, as one undo step.
+bool expandWordAs(QsciScintilla& editor, const CodeTemplateList& list, const CaretWord& word, const QString& name)
+{
+    using SB = QsciScintillaBase;
+    // The line as the expansion reads it: its leading blanks (before the word), then the name.
+    QString indent;
+    for (long pos = word.lineStart; pos < word.from; ++pos) {
+        const char c = char(editor.SendScintilla(SB::SCI_GETCHARAT, static_cast<unsigned long>(pos)));
+        if (c != ' ' && c != '\t') break;
+        indent += QLatin1Char(c);
+    }
+    const QString line = indent + name;
+    const std::optional<TemplateExpansion> e = expandTemplate(list, line, int(line.size()), lineEndOf(editor));
+    if (!e || e->wordStart != indent.size()) return false;
+    // Where the caret goes, as an offset into the inserted text.
+    const QString eol = lineEndOf(editor);
+    const QStringList lines = e->text.split(eol);
+    qsizetype caret = e->caretLine == 0 ? e->caretColumn - e->wordStart : e->caretColumn;
+    for (int i = 0; i < e->caretLine && i < lines.size(); ++i) caret += lines[i].size() + eol.size();
+    const QByteArray bytes = e->text.toUtf8();
+    const long caretPos = word.from + long(e->text.left(caret).toUtf8().size());
+    editor.beginUndoAction();
+    {
+        // The word may stand in a long line's unseen part, which Scintilla otherwise keeps from deletion.
+        OpenedUnseen open(&editor, word.from, word.to);
+        editor.SendScintilla(SB::SCI_SETTARGETRANGE, static_cast<unsigned long>(word.from), word.to);
+        editor.SendScintilla(SB::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    }
+    editor.SendScintilla(SB::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caretPos));
+    editor.SendScintilla(SB::SCI_CHOOSECARETX);
+    editor.SendScintilla(SB::SCI_SCROLLCARET);
+    editor.endUndoAction();
+    return true;
+}
+
+} // namespace
+
 bool expandCodeTemplate(QsciScintilla& editor, const CodeTemplateList& list)
 {
     if (editor.isReadOnly()) return false;
-    int line = 0, column = 0;
-    editor.getCursorPosition(&line, &column);
-    QString text = editor.text(line);
-    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) text.chop(1);
-    const QString eol = editor.eolMode() == QsciScintilla::EolWindows ? QStringLiteral("\r\n")
-                        : editor.eolMode() == QsciScintilla::EolMac   ? QStringLiteral("\r")
-                                                                      : QStringLiteral("\n");
-    const std::optional<TemplateExpansion> e = expandTemplate(list, text, column, eol);
-    if (!e) return false;
-    editor.beginUndoAction();
-    editor.setSelection(line, e->wordStart, line, e->wordEnd);
-    editor.replaceSelectedText(e->text);
-    editor.setCursorPosition(line + e->caretLine, e->caretColumn);
-    editor.endUndoAction();
-    return true;
+    const CaretWord word = wordLeftOfCaret(editor);
+    if (word.text.isEmpty() || findCodeTemplate(list, word.text) < 0) return false;
+    return expandWordAs(editor, list, word, word.text);
+}
+
+bool expandChosenTemplate(QsciScintilla& editor, const CodeTemplate& chosen)
+{
+    if (editor.isReadOnly() || chosen.name.isEmpty()) return false;
+    return expandWordAs(editor, {chosen}, wordLeftOfCaret(editor), chosen.name);
 }
 
 } // namespace nv

@@ -52,8 +52,20 @@ struct TemplateExpansion {
 std::optional<TemplateExpansion> expandTemplate(const CodeTemplateList& list, const QString& lineText,
                                                 int caretColumn, const QString& lineEnd);
 
+// The word left of the caret (letters, digits and "_"), read from the text itself: a long line's
+// part the view leaves unseen (editor/LongLines.h) counts as shown. Positions are Scintilla's bytes.
+struct CaretWord {
+    long lineStart = 0;
+    long from = 0;
+    long to = 0;      // the caret
+    QString text;     // "" when there is none
+};
+CaretWord wordLeftOfCaret(QsciScintilla& editor);
+
 // Ctrl+J in an editor: replaces the word left of the caret by its template's code as one undo
 // step and puts the caret at "|". False (and nothing changed) when there is nothing to expand.
 bool expandCodeTemplate(QsciScintilla& editor, const CodeTemplateList& list);
+// A template chosen from the list: its code replaces the word left of the caret, whatever that word is.
+bool expandChosenTemplate(QsciScintilla& editor, const CodeTemplate& chosen);
 
 } // namespace nv

@@ -259,12 +259,7 @@ bool EditorLookState::smartTab()
 
 QString EditorLookState::wordLeftOfCaret() const
 {
-    const TextPosition caret = m_editor->caretPosition();
-    const QString line = m_editor->lineText(caret.line);
-    int start = qMin(caret.column, int(line.size()));
-    const int end = start;
-    while (start > 0 && (line[start - 1].isLetterOrNumber() || line[start - 1] == QLatin1Char('_'))) --start;
-    return line.mid(start, end - start);
+    return nv::wordLeftOfCaret(*m_editor).text;
 }
 
 // The templates whose name starts with the word left of the caret (all when none does), each shown
@@ -290,15 +285,7 @@ void EditorLookState::templateChosen(int id, const QString& item)
 {
     const int row = m_listItems.indexOf(item);
     if (id != kTemplateListId || row < 0 || m_listTemplates[row] >= templates.size()) return;
-    const CodeTemplate chosen = templates[m_listTemplates[row]];
-    const TextPosition caret = m_editor->caretPosition();
-    const int wordLength = int(wordLeftOfCaret().size());
-    CodeTemplateList one{chosen};
-    m_editor->beginUndoAction();
-    m_editor->select(caret.line, caret.column - wordLength, caret.line, caret.column);
-    m_editor->replaceSelectedText(chosen.name);
-    expandCodeTemplate(*m_editor, one);
-    m_editor->endUndoAction();
+    expandChosenTemplate(*m_editor, templates[m_listTemplates[row]]);
 }
 
 bool EditorLookState::eventFilter(QObject* watched, QEvent* event)

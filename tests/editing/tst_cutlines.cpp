@@ -195,6 +195,20 @@ const QMap<QString, Operation>& operations()
              QVERIFY(r.ide.prompts().messageTexts().isEmpty());
              r.type("x");   // before the ")" after the string, not the "(" inside it
          }},
+        {"Ctrl+J in the unseen part, then a key", [](Run& r) {
+             r.editor()->moveCaret(0, r.needle);
+             r.type(" for");
+             r.key(Qt::Key_J, Qt::ControlModifier);
+             r.type("$i");   // where the template's "|" stood
+         }},
+        {"Ctrl+J in the unseen part, a template chosen from the list", [](Run& r) {
+             r.editor()->moveCaret(0, r.needle);
+             r.type(" whi");
+             r.key(Qt::Key_J, Qt::ControlModifier);   // "whi" names no template: the list of those it starts
+             QTRY_VERIFY_WITH_TIMEOUT(r.editor()->isListActive(), nv::test::ProcessBound);
+             r.key(Qt::Key_Return);
+             r.type("$i");
+         }},
         {"bookmark in the unseen part, then a key", [](Run& r) {
              r.editor()->moveCaret(0, r.needle);
              QVERIFY(r.click("Bookmark11"));

@@ -11,6 +11,10 @@
 #include "editor/HtmlLexer.h"
 #include <Qsci/qsciscintilla.h>
 
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWindow>
+
 #include <memory>
 
 using SB = QsciScintillaBase;
@@ -272,6 +276,126 @@ private slots:
         QTRY_COMPARE(annotation(&editor, 0), plain);
         QCOMPARE(editor.caretLine(), 1);
         QTRY_VERIFY(!editor.SendScintilla(SB::SCI_CALLTIPACTIVE));
+    }
+
+    // Keys typed at the start of the line after a long one stay on their line: the unseen end of the
+    // long line is neither opened nor marked again (that costs the whole long line at each key).
+    void keysAtTheStartOfTheNextLine_leaveTheLongLineAlone_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("letters") << int(Qt::Key_X);
+        QTest::newRow("Backspace (joins the lines)") << int(Qt::Key_Backspace);
+        QTest::newRow("Delete") << int(Qt::Key_Delete);
+    }
+    void keysAtTheStartOfTheNextLine_leaveTheLongLineAlone()
+    {
+        QFETCH(int, key);
+        nv::ScriptEditor editor;
+        editor.setHighlighter(new nv::PerlLexer(&editor));
+        editor.resize(600, 300);
+        const QByteArray run(40000, 'a');
+        editor.loadUtf8("my $y = q{" + run + " tail};\nprint 1;\n");
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.setFocus();
+        editor.moveCaret(1, 0);
+        editor.grab();
+        const long longEnd = lineEnd(&editor, 0);
+        bool touched = false;
+        connect(&editor, &QsciScintillaBase::SCN_MODIFIED, &editor,
+                [&](int position, int type, const char*, int, int, int, int, int, int, int) {
+                    if ((type & SB::SC_MOD_CHANGESTYLE) && position < longEnd)
+                        touched = true;
+                });
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(&editor, Qt::Key(key), Qt::NoModifier, key == Qt::Key_X ? 'x' : 0);
+            if (key == Qt::Key_Backspace)
+                break;
+        }
+        editor.grab();
+        QCoreApplication::processEvents();
+        const QByteArray expected = key == Qt::Key_X ? "my $y = q{" + run + " tail};\nxxxprint 1;\n"
+                                  : key == Qt::Key_Delete ? "my $y = q{" + run + " tail};\nnt 1;\n"
+                                                          : "my $y = q{" + run + " tail};print 1;\n";
+        QCOMPARE(editor.wholeTextBytes(), expected);
+        if (key != Qt::Key_Backspace)
+            QVERIFY2(!touched, "the long line's styles were changed");
+        QCOMPARE(styleAt(&editor, longEnd - 1), nv::LongLineRestStyle);
+    }
+
+    // The tip beside a caret in the unseen part is a window of its own, over every other: it is shown
+    // only while the editor has the keyboard focus in its active window, goes when that ends, comes
+    // back with the focus, and never takes a click or the focus itself.
+    void caretInTheUnseenPart_tipOnlyWhileTheEditorHasTheFocus_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("another window becomes the active one") << "another window";
+        QTest::newRow("another control of the window takes the focus") << "another control";
+        QTest::newRow("the window is hidden") << "hidden";
+        QTest::newRow("the window is minimised") << "minimised";
+    }
+    void caretInTheUnseenPart_tipOnlyWhileTheEditorHasTheFocus()
+    {
+        QFETCH(QString, how);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* editor = new nv::ScriptEditor;
+        auto* box = new QLineEdit;
+        column->addWidget(editor);
+        column->addWidget(box);
+        editor->setHighlighter(new nv::PerlLexer(editor));
+        window.resize(600, 300);
+        const QByteArray run(40000, 'a');
+        editor->loadUtf8("my $y = q{" + run + " needle tail};\nprint 1;\n");
+        QWidget other;
+        other.resize(200, 100);
+        const auto activate = [](QWidget* w) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+            return QTest::qWaitForWindowActive(w);
+        };
+        QVERIFY(activate(&window));
+        editor->setFocus();
+        editor->select(0, 10 + run.size() + 1, 0, 10 + run.size() + 7);   // as Find selects a match
+        editor->grab();
+        // The tip's window (Scintilla makes one for each tip it shows), while it is on the screen.
+        const auto shownTip = [editor]() -> QWidget* {
+            for (QWidget* child : editor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (child->isWindow() && child->inherits("QsciSciCallTip") && child->isVisible())
+                    return child;
+            return nullptr;
+        };
+        QTRY_VERIFY(shownTip());
+        QVERIFY(editor->SendScintilla(SB::SCI_CALLTIPACTIVE));
+        QVERIFY(shownTip()->windowFlags() & Qt::WindowTransparentForInput);
+        QVERIFY(shownTip()->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        QVERIFY(shownTip()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(shownTip()->windowHandle() && (shownTip()->windowHandle()->flags() & Qt::WindowTransparentForInput));
+
+        if (how == "another window")
+            QVERIFY(activate(&other));
+        else if (how == "another control")
+            box->setFocus();
+        else if (how == "hidden")
+            window.hide();
+        else
+            window.showMinimized();
+        QTRY_VERIFY(!shownTip());
+        QVERIFY(!editor->SendScintilla(SB::SCI_CALLTIPACTIVE));
+        // Repaints and caret notes meanwhile do not bring it back.
+        editor->grab();
+        QCoreApplication::processEvents();
+        QVERIFY(!shownTip());
+
+        // Back in the editor, with the caret where it was: the tip is back.
+        if (how == "minimised")
+            window.showNormal();
+        QVERIFY(activate(&window));
+        editor->setFocus();
+        QTRY_VERIFY(shownTip());
+        QVERIFY(shownTip()->windowFlags() & Qt::WindowTransparentForInput);
     }
 };
 

@@ -516,19 +516,35 @@ private slots:
     {
         QTest::addColumn<int>("line");
         QTest::addColumn<int>("column");
-        QTest::newRow("2: 1201") << 2 << 1201;
-        QTest::newRow("9999: 9999") << 9999 << 9999;
-        QTest::newRow("99999: 999") << 99999 << 999;
+        QTest::addColumn<int>("pointSize");   // of the window's font; 0 for the program's
+        QTest::newRow("2: 1201") << 2 << 1201 << 0;
+        QTest::newRow("9999: 9999") << 9999 << 9999 << 0;
+        QTest::newRow("99999: 999") << 99999 << 999 << 0;
+        QTest::newRow("1: 999801") << 1 << 999801 << 0;
+        QTest::newRow("9: 12345678") << 9 << 12345678 << 0;
+        QTest::newRow("9999: 9999999") << 9999 << 9999999 << 0;
+        QTest::newRow("1: 2000000000") << 1 << 2000000000 << 0;
+        QTest::newRow("1: 999801, a larger font") << 1 << 999801 << 20;
+        QTest::newRow("9999: 9999999, a larger font") << 9999 << 9999999 << 20;
     }
     void caretPanel_showsALongPositionWhole()
     {
         QFETCH(int, line);
         QFETCH(int, column);
+        QFETCH(int, pointSize);
         Program p;
         TMF_Cod* w = p.newWindow();
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        if (pointSize > 0) {
+            QFont font = w->font();
+            font.setPointSize(pointSize);
+            w->setFont(font);
+        }
         const QString text = *nv::caretPositionText(line - 1, column - 1);
+        const int keep = w->StatusPanels[0]->width();
         w->setStatusText(0, text);
+        if (column < 100000000 && pointSize == 0)
+            QCOMPARE(w->StatusPanels[0]->width(), keep);   // sized for it beforehand: no jump
         QLabel* panel = w->StatusPanels[0];
         QVERIFY2(panel->fontMetrics().horizontalAdvance(text) <= panel->contentsRect().width(),
                  qPrintable(QString("%1 needs %2, the panel has %3").arg(text).arg(panel->fontMetrics().horizontalAdvance(text))

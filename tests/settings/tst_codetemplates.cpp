@@ -2,6 +2,7 @@
 // where "|" stood, in a real editor.
 #include <QtTest>
 
+#include "editor/LongLines.h"
 #include "settings/CodeTemplates.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -19,6 +20,7 @@ private slots:
     void editor_withoutTemplateChangesNothing();
     void editor_usesItsLineEnds();
     void editor_readOnlyChangesNothing();
+    void editor_wordInALongLinesUnseenPart_isReplaced();
 };
 
 void CodeTemplatesTest::expandTemplate_data()
@@ -101,6 +103,7 @@ void CodeTemplatesTest::editor_withoutTemplateChangesNothing_data()
     QTest::newRow("letter case counts") << "IF" << 2;
     QTest::newRow("no word") << "if " << 3;
     QTest::newRow("empty line") << "" << 0;
+    QTest::newRow("a long word ending in a name") << QString("  " + QString(300, 'a') + "for") << 305;
 }
 
 void CodeTemplatesTest::editor_withoutTemplateChangesNothing()
@@ -132,6 +135,35 @@ void CodeTemplatesTest::editor_readOnlyChangesNothing()
     ed.setCursorPosition(0, 2);
     QVERIFY(!expandCodeTemplate(ed, builtinCodeTemplates()));
     QCOMPARE(ed.text(), QStringLiteral("if"));
+}
+
+// A long line's end is unseen in the view and protected from Scintilla's own deletions: the word there
+// goes as in a line shown whole.
+void CodeTemplatesTest::editor_wordInALongLinesUnseenPart_isReplaced()
+{
+    QsciScintilla ed;
+    ed.setEolMode(QsciScintilla::EolUnix);
+    nv::guardLongLines(&ed);
+    const QString head = QStringLiteral("\tmy $s = '") + QString(LongLineShownBytes + 100, QLatin1Char('x')) + QStringLiteral("'; ");
+    ed.setText(head + QStringLiteral("ife rest\nprint;"));
+    nv::markLongLines(&ed);
+    ed.grab();
+    const long caret = long(head.size()) + 3;
+    ed.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+    QCOMPARE(ed.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(caret - 1)) & 0xFF, long(LongLineRestStyle));
+    QCOMPARE(wordLeftOfCaret(ed).text, QStringLiteral("ife"));
+    QVERIFY(expandCodeTemplate(ed, builtinCodeTemplates()));
+    ed.insert(QStringLiteral("$ok"));
+    QCOMPARE(ed.text(), head + QStringLiteral("if ($ok) {\n\n\t} else {\n\n\t} rest\nprint;"));
+    ed.undo();
+    QCOMPARE(ed.text(), head + QStringLiteral("if () {\n\n\t} else {\n\n\t} rest\nprint;"));
+    ed.undo();
+    QCOMPARE(ed.text(), head + QStringLiteral("ife rest\nprint;"));
+
+    // Chosen from the list: the word left of the caret is replaced whatever it is.
+    ed.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+    QVERIFY(expandChosenTemplate(ed, builtinCodeTemplates().at(4)));   // while
+    QCOMPARE(ed.text(), head + QStringLiteral("while () {\n\n\t} rest\nprint;"));
 }
 
 QTEST_MAIN(CodeTemplatesTest)

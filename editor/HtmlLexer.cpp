@@ -35,16 +35,17 @@ bool isAlnum(unsigned char c)
     return isLetter(c) || isDigit(c);
 }
 
-// A character of a tag's name after its first letter.
+// A character of a tag's name after its first letter: anything that does not end it.
 bool isNameChar(unsigned char c)
 {
-    return isAlnum(c) || c == ':' || c == '_' || c == '.' || c == '-';
+    return !isSpace(c) && c != '/' && c != '>';
 }
 
-// A character of an attribute's name: anything that does not end it.
+// A character of an attribute's name after its first: anything that does not end it (quotes and '<'
+// are part of it).
 bool isAttributeChar(unsigned char c)
 {
-    return !isSpace(c) && c != '=' && c != '>' && c != '"' && c != '\'' && c != '/' && c != '<';
+    return !isSpace(c) && c != '=' && c != '>' && c != '/';
 }
 
 // The longest entity name looked for after "&".
@@ -70,6 +71,59 @@ bool startsWith(const unsigned char* p, int n, int i, const char* word)
 {
     const int len = int(std::strlen(word));
     return n - i >= len && std::memcmp(p + i, word, size_t(len)) == 0;
+}
+
+bool startsWithNoCase(const unsigned char* p, int n, int i, const char* word)
+{
+    const int len = int(std::strlen(word));
+    if (n - i < len)
+        return false;
+    for (int k = 0; k < len; ++k) {
+        unsigned char c = p[i + k];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c - 'A' + 'a');
+        if (c != static_cast<unsigned char>(word[k]))
+            return false;
+    }
+    return true;
+}
+
+// The names of the elements whose content is text to a browser, by HtmlLexer::TextElement.
+const char* const TextElementNames[] = {"", "script", "style", "textarea", "title", "xmp", "iframe", "noembed",
+                                        "noframes", "noscript", "plaintext"};
+
+const char* textElementName(int element)
+{
+    return element > 0 && element < HtmlLexer::TextElementCount ? TextElementNames[element] : "";
+}
+
+// The text element a start tag of the name `name` opens; NoTextElement for any other name.
+int textElement(const unsigned char* name, int length)
+{
+    for (int e = 1; e < HtmlLexer::TextElementCount; ++e)
+        if (int(std::strlen(TextElementNames[e])) == length && startsWithNoCase(name, length, 0, TextElementNames[e]))
+            return e;
+    return HtmlLexer::NoTextElement;
+}
+
+// Whether "<" + (`slash` ? "/" : "") + the element's name, followed by a blank, '/' or '>', stands at `i`.
+bool isTagOf(const unsigned char* p, int n, int i, int element, bool slash)
+{
+    const char* name = textElementName(element);
+    const int at = i + (slash ? 2 : 1);
+    const int after = at + int(std::strlen(name));
+    return *name && startsWith(p, n, i, slash ? "</" : "<") && startsWithNoCase(p, n, at, name) && after < n
+           && (isSpace(p[after]) || p[after] == '/' || p[after] == '>');
+}
+
+bool isEndTagOf(const unsigned char* p, int n, int i, int element)
+{
+    return isTagOf(p, n, i, element, true);
+}
+
+bool isStartTagOf(const unsigned char* p, int n, int i, int element)
+{
+    return isTagOf(p, n, i, element, false);
 }
 
 } // namespace
@@ -118,14 +172,20 @@ QColor HtmlLexer::defaultColor(int style) const
     }
 }
 
-int HtmlLexer::lexLine(const char* text, int length, int state, char* styles)
+int HtmlLexer::lexLine(const char* text, int length, int lineState, char* styles)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     const int n = std::max(0, length);
-    if (state < 0 || state >= StateCount)
-        state = InText;
+    int state = lineState & ((1 << TextElementShift) - 1);
+    int element = lineState >> TextElementShift;
+    if (lineState < 0 || state >= StateCount || element >= TextElementCount)
+        state = InText, element = NoTextElement;
     auto paint = [&](int from, int to, int style) {
         std::memset(styles + from, style, size_t(to - from));
+    };
+    // After a tag's '>': text, or the content of the text element it opened.
+    auto afterTag = [&]() {
+        state = element == NoTextElement ? InText : InRawText;
     };
     int i = 0;
     while (i < n) {
@@ -133,14 +193,31 @@ int HtmlLexer::lexLine(const char* text, int length, int state, char* styles)
         switch (state) {
         case InText:
             if (c == '<' && startsWith(p, n, i, "<!--")) {
-                paint(i, i + 4, Comment);
-                i += 4;
-                state = InComment;
-            } else if (c == '<' && i + 1 < n && (isLetter(p[i + 1]) || p[i + 1] == '/' || p[i + 1] == '!' || p[i + 1] == '?')) {
-                int j = i + 2;
+                // "<!-->" and "<!--->" are whole comments.
+                const int whole = startsWith(p, n, i + 4, ">") ? 5 : startsWith(p, n, i + 4, "->") ? 6 : 0;
+                paint(i, i + std::max(whole, 4), Comment);
+                i += std::max(whole, 4);
+                state = whole ? InText : InComment;
+            } else if (c == '<' && startsWithNoCase(p, n, i, "<!doctype")) {
+                paint(i, i + 9, Tag);
+                i += 9;
+                state = InDoctype;
+            } else if (c == '<' && (startsWith(p, n, i, "<!") || startsWith(p, n, i, "<?")
+                                    || (startsWith(p, n, i, "</") && i + 2 < n && !isLetter(p[i + 2]) && p[i + 2] != '>'))) {
+                paint(i, i + 2, Comment);
+                i += 2;
+                state = InBogusComment;
+            } else if (c == '<' && startsWith(p, n, i, "</>")) {
+                paint(i, i + 3, Tag);
+                i += 3;
+            } else if (c == '<' && i + 1 < n && (isLetter(p[i + 1]) || (p[i + 1] == '/' && i + 2 < n && isLetter(p[i + 2])))) {
+                const bool endTag = p[i + 1] == '/';
+                const int nameStart = i + (endTag ? 2 : 1);
+                int j = nameStart;
                 while (j < n && isNameChar(p[j]))
                     ++j;
                 paint(i, j, Tag);
+                element = endTag ? NoTextElement : textElement(p + nameStart, j - nameStart);
                 i = j;
                 state = InTag;
             } else if (c == '&') {
@@ -160,36 +237,42 @@ int HtmlLexer::lexLine(const char* text, int length, int state, char* styles)
             if (c == '>') {
                 paint(i, i + 1, Tag);
                 ++i;
-                state = InText;
-            } else if ((c == '/' || c == '?') && i + 1 < n && p[i + 1] == '>') {
+                afterTag();
+            } else if (state == InTag && c == '/' && i + 1 < n && p[i + 1] == '>') {
                 paint(i, i + 2, TagEnd);
                 i += 2;
-                state = InText;
-            } else if (c == '"' || c == '\'') {
+                afterTag();
+            } else if (isSpace(c)) {
+                paint(i, i + 1, OtherInTag);
+                ++i;
+            } else if (state == BeforeValue && (c == '"' || c == '\'')) {
                 paint(i, i + 1, c == '"' ? DoubleQuoted : SingleQuoted);
                 ++i;
                 state = c == '"' ? InDoubleQuoted : InSingleQuoted;
-            } else if (c == '=') {
+            } else if (state == InTag && (c == '=' || c == '/')) {
                 paint(i, i + 1, OtherInTag);
                 ++i;
-                state = BeforeValue;
-            } else if (isSpace(c) || !isAttributeChar(c)) {
-                paint(i, i + 1, OtherInTag);
-                ++i;
-            } else {
+                if (c == '=')
+                    state = BeforeValue;
+            } else if (state == BeforeValue) {
+                // An unquoted value: to a blank or the tag's end.
                 int j = i + 1;
-                while (j < n && isAttributeChar(p[j]))
+                while (j < n && !isSpace(p[j]) && p[j] != '>')
                     ++j;
-                int style = Attribute;
-                if (state == BeforeValue) {
-                    style = Number;
-                    for (int k = i; k < j && style == Number; ++k)
-                        if (!isDigit(p[k]) && p[k] != '%' && p[k] != '#' && p[k] != '.')
-                            style = Value;
-                }
+                int style = Number;
+                for (int k = i; k < j && style == Number; ++k)
+                    if (!isDigit(p[k]) && p[k] != '%' && p[k] != '#' && p[k] != '.')
+                        style = Value;
                 paint(i, j, style);
                 i = j;
                 state = InTag;
+            } else {
+                // An attribute's name: quotes and '<' are part of it.
+                int j = i + 1;
+                while (j < n && isAttributeChar(p[j]))
+                    ++j;
+                paint(i, j, Attribute);
+                i = j;
             }
             break;
         case InDoubleQuoted:
@@ -205,22 +288,133 @@ int HtmlLexer::lexLine(const char* text, int length, int state, char* styles)
         }
         case InComment: {
             int j = i;
-            while (j < n && !startsWith(p, n, j, "-->"))
-                ++j;
-            const bool closed = j < n;
-            j = closed ? j + 3 : n;
+            int closeLength = 0;
+            for (; j < n; ++j) {
+                closeLength = startsWith(p, n, j, "-->") ? 3 : startsWith(p, n, j, "--!>") ? 4 : 0;
+                if (closeLength)
+                    break;
+            }
+            j = closeLength ? j + closeLength : n;
             paint(i, j, Comment);
             i = j;
-            if (closed)
+            if (closeLength)
                 state = InText;
+            break;
+        }
+        case InBogusComment: {
+            const void* close = std::memchr(p + i, '>', size_t(n - i));
+            const int j = close ? int(static_cast<const unsigned char*>(close) - p) + 1 : n;
+            paint(i, j, Comment);
+            i = j;
+            if (close)
+                state = InText;
+            break;
+        }
+        case InDoctype:
+            if (c == '>') {
+                paint(i, i + 1, Tag);
+                ++i;
+                state = InText;
+            } else if (c == '"' || c == '\'') {
+                paint(i, i + 1, c == '"' ? DoubleQuoted : SingleQuoted);
+                ++i;
+                state = c == '"' ? InDoctypeDoubleQuoted : InDoctypeSingleQuoted;
+            } else if (isSpace(c)) {
+                paint(i, i + 1, OtherInTag);
+                ++i;
+            } else {
+                int j = i + 1;
+                while (j < n && !isSpace(p[j]) && p[j] != '>' && p[j] != '"' && p[j] != '\'')
+                    ++j;
+                paint(i, j, Attribute);
+                i = j;
+            }
+            break;
+        case InDoctypeDoubleQuoted:
+        case InDoctypeSingleQuoted: {
+            // A doctype's quoted part ends at its quote, or with the doctype at a '>'.
+            const unsigned char quote = state == InDoctypeDoubleQuoted ? '"' : '\'';
+            int j = i;
+            while (j < n && p[j] != quote && p[j] != '>')
+                ++j;
+            if (j < n && p[j] == quote) {
+                paint(i, j + 1, quote == '"' ? DoubleQuoted : SingleQuoted);
+                state = InDoctype;
+                i = j + 1;
+            } else {
+                paint(i, j, quote == '"' ? DoubleQuoted : SingleQuoted);
+                i = j;
+                if (j < n) {
+                    paint(j, j + 1, Tag);
+                    ++i;
+                    state = InText;
+                }
+            }
+            break;
+        }
+        case InRawText:
+        case InScriptEscaped:
+        case InScriptDoubleEscaped: {
+            // Text up to the element's own end tag; in a script, "<!--" ... "-->" may hold a
+            // "<script>" ... "</script>" that does not end it.
+            const bool script = element == Script;
+            const bool replaceable = element == TextArea || element == Title;
+            int j = i;
+            int endTag = -1;
+            while (j < n) {
+                if (p[j] == '<' && state != InScriptDoubleEscaped && element != PlainText && isEndTagOf(p, n, j, element)) {
+                    endTag = j;
+                    break;
+                }
+                if (replaceable && p[j] == '&') {
+                    const int len = entityLength(p, n, j);
+                    if (len > 0) {
+                        paint(i, j, Default);
+                        paint(j, j + len, Entity);
+                        i = j = j + len;
+                        continue;
+                    }
+                }
+                if (script && state == InRawText && startsWith(p, n, j, "<!--")) {
+                    state = InScriptEscaped;
+                    j += 2;   // its dashes may be those of a "-->" as well
+                    continue;
+                }
+                if (script && state != InRawText && startsWith(p, n, j, "-->")) {
+                    state = InRawText;
+                    j += 3;
+                    continue;
+                }
+                if (script && state == InScriptEscaped && p[j] == '<' && isStartTagOf(p, n, j, Script)) {
+                    state = InScriptDoubleEscaped;
+                    j += 7;
+                    continue;
+                }
+                if (script && state == InScriptDoubleEscaped && p[j] == '<' && isEndTagOf(p, n, j, Script)) {
+                    state = InScriptEscaped;
+                    j += 8;
+                    continue;
+                }
+                ++j;
+            }
+            paint(i, j, Default);
+            i = j;
+            if (endTag >= 0) {
+                const int nameEnd = endTag + 2 + int(std::strlen(textElementName(element)));
+                paint(endTag, nameEnd, Tag);
+                i = nameEnd;
+                state = InTag;
+                element = NoTextElement;
+            }
             break;
         }
         default:
             state = InText;
+            element = NoTextElement;
             break;
         }
     }
-    return state;
+    return state | (element << TextElementShift);
 }
 
 void HtmlLexer::styleText(int start, int end)

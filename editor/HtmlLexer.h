@@ -8,7 +8,10 @@
 // some short runs of them ("<%<%?><!" is one) when its state machine styles backwards over text it
 // has styled. This one reads every byte as text or markup, styles each byte once, in order, and
 // keeps per line only the state at the line's start (inside a tag, a value, a quoted value, a
-// comment), so styling can start at any line.
+// comment, a script), so styling can start at any line. What is a tag, a value or a comment is what a
+// browser's tokenizer takes for one: a quote is a value's only after "=", a '<' starts a tag only
+// before a letter, and the text of a script, a style sheet, a textarea or a title is text up to its
+// own end tag.
 //
 // The style numbers are QsciLexerHTML's, so what sets a style of the one sets the same style here.
 #include <Qsci/qscilexercustom.h>
@@ -34,8 +37,28 @@ public:
         TagEnd = 11,
         Value = 19,
     };
-    // The state at a line's start (kept as the line's state).
-    enum State { InText = 0, InTag, BeforeValue, InDoubleQuoted, InSingleQuoted, InComment, StateCount };
+    // The state at a line's start (kept as the line's state): what is being read (the low four bits)
+    // and, in a start tag and after it, the element whose content is text to a browser up to its own
+    // end tag (the bits above them, a TextElement).
+    enum State {
+        InText = 0,
+        InTag,             // between attributes, or in an attribute's name
+        BeforeValue,       // after "="
+        InDoubleQuoted,
+        InSingleQuoted,
+        InComment,         // "<!--" to "-->" or "--!>"
+        InBogusComment,    // "<?", "<!x" or "</ " to the next ">"
+        InDoctype,
+        InDoctypeDoubleQuoted,
+        InDoctypeSingleQuoted,
+        InRawText,         // the content of a TextElement
+        InScriptEscaped,   // a script's "<!--" part
+        InScriptDoubleEscaped,   // a "<script>" inside that part
+        StateCount
+    };
+    enum TextElement { NoTextElement = 0, Script, StyleSheet, TextArea, Title, Xmp, IFrame, NoEmbed, NoFrames, NoScript,
+                       PlainText, TextElementCount };
+    static constexpr int TextElementShift = 4;
 
     explicit HtmlLexer(QObject* parent = nullptr);
 

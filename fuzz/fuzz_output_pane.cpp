@@ -1,6 +1,7 @@
 // What a script prints, any bytes, through the panes that show it: read in chunks into the tail of the
 // output file and edited into an output pane with its HTML highlighter (lines appended, the unfinished
-// last line replaced, the first lines trimmed), the whole text styled and painted; the same bytes in the
+// last line replaced, the first lines trimmed) and styled after each read from where its styling
+// stopped, as a paint styles it, then the whole text styled and painted; the same bytes in the
 // pager pane (no highlighter) and opened as a script in the editor with its Perl highlighter. Nothing
 // may end the program, and the output pane holds as many lines as the tail counts.
 //
@@ -72,8 +73,9 @@ void outputPane(const QByteArray& bytes, qint64 chunk, int maxLines, qint64 maxB
     nv::PaneTailView view(pane.get());
     for (qint64 at = 0; at < bytes.size(); at += chunk) {
         tail.add(bytes.mid(at, chunk), 0, view);
-        // What a paint after the read styles: the text up to its end.
-        pane->SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+        // What a paint after the read styles: from where the styling stopped (the edits of the read
+        // keep what they did not touch styled) to the text's end.
+        pane->SendScintilla(SB::SCI_COLOURISE, static_cast<unsigned long>(pane->SendScintilla(SB::SCI_GETENDSTYLED)), -1L);
         FUZZ_CHECK(pane->lines() == std::max(1, tail.viewLines()));
     }
     styleAndPaint(pane.get());

@@ -97,7 +97,7 @@ bool readLocalPage(const QString& path, QByteArray* bytes, QString* error)
     return true;
 }
 
-LocalPageBrowser::LocalPageBrowser(QWidget* parent) : QTextBrowser(parent) {}
+LocalPageBrowser::LocalPageBrowser(QWidget* parent) : PageTextBrowser(parent) {}
 
 QVariant LocalPageBrowser::loadResource(int type, const QUrl& name)
 {
@@ -108,11 +108,12 @@ QVariant LocalPageBrowser::loadResource(int type, const QUrl& name)
         url = base.resolved(name);
     }
     if (!url.isLocalFile())
-        return url.isRelative() ? QVariant() : QTextBrowser::loadResource(type, name);
+        return url.isRelative() ? QVariant() : PageTextBrowser::loadResource(type, name);
     QByteArray bytes;
     if (!readLocalPage(url.toLocalFile(), &bytes))
         return QVariant();
-    return QVariant(bytes);   // a page is decoded by its own charset, as a file the browser reads itself
+    // A page is decoded by its own charset, as a file the browser reads itself.
+    return QVariant(type == QTextDocument::HtmlResource ? withEmptyTagsForTextBrowser(bytes) : bytes);
 }
 
 } // namespace nv

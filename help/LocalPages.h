@@ -7,7 +7,8 @@
 // link.
 #include <QByteArray>
 #include <QString>
-#include <QTextBrowser>
+
+#include "help/TextBrowserPages.h"
 
 namespace nv {
 
@@ -21,8 +22,8 @@ bool isLocalPageFile(const QString& path, QString* error = nullptr);
 bool readLocalPage(const QString& path, QByteArray* bytes, QString* error = nullptr);
 
 // A text browser that reads its local pages and their images and style sheets by that rule: a refused
-// file is shown as nothing.
-class LocalPageBrowser : public QTextBrowser {
+// file is shown as nothing. Its pages are read as PageTextBrowser reads them.
+class LocalPageBrowser : public PageTextBrowser {
     Q_OBJECT
 public:
     explicit LocalPageBrowser(QWidget* parent = nullptr);

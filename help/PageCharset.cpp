@@ -1,5 +1,7 @@
 #include "help/PageCharset.h"
 
+#include "help/HtmlComment.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -55,7 +57,7 @@ qsizetype declarationPoint(const QByteArray& page, qsizetype from)
             ++at;
         qsizetype end = -1;
         if (page.mid(at, 4) == "<!--")
-            end = page.indexOf("-->", at + 4) >= 0 ? page.indexOf("-->", at + 4) + 3 : -1;
+            end = htmlCommentEnd(page, at);
         else if (startsWithNoCase(page, at, "<!doctype") || page.mid(at, 2) == "<?")
             end = page.indexOf('>', at) >= 0 ? page.indexOf('>', at) + 1 : -1;
         if (end < 0)

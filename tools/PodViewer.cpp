@@ -1,6 +1,7 @@
 // The POD viewer: the rendering files, the renderer in process entry 12, and the viewer window.
 #include "tools/PodViewer.h"
 
+#include "help/TextBrowserPages.h"
 #include "platform/ErrorBox.h"
 #include "platform/LongTextLines.h"
 #include "platform/NativePath.h"
@@ -285,7 +286,9 @@ void ShowPodPage(QTextBrowser* browser, const QString& page, const QUrl& scriptU
         shortenLongLines(*browser->document());   // also where the view is not the viewer's
         return;
     }
-    const QByteArray bytes = localFileBytes(page);
+    // (setHtml reads the text as given: the tags it would hide the rest of the page behind are made
+    // empty here, as the browser's own loads do.)
+    const QByteArray bytes = nv::withEmptyTagsForTextBrowser(localFileBytes(page));
     QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
     const QString text = decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
     browser->clear();

@@ -2,6 +2,7 @@
 // against.
 #include "help/PageBase.h"
 #include "help/PageCharset.h"
+#include "PageBaseCases.h"
 
 #include <QtTest>
 
@@ -34,6 +35,9 @@ private slots:
         QTest::newRow("character references in the page's own base")
             << QByteArray("<base href=\"sub/?a=1&amp;b=2\">") << QStringLiteral("/home/u/site/x.cgi")
             << QByteArray("<base href=\"file:///home/u/site/sub/?a=1&amp;b=2\"><base href=\"sub/?a=1&amp;b=2\">");
+        QTest::newRow("tabs and line breaks in the page's own base are no part of it")
+            << QByteArray("<base href=\" sub\n/in\t/&#10;\r\n\">") << QStringLiteral("/home/u/site/x.cgi")
+            << QByteArray("<base href=\"file:///home/u/site/sub/in/\"><base href=\" sub\n/in\t/&#10;\r\n\">");
         QTest::newRow("a base in a comment or a script is no base")
             << QByteArray("<!-- <base href=\"no/\"> --><script>var s = '<base href=\"no/\">';</script><p>")
             << QStringLiteral("/home/u/site/x.cgi") << "<!-- <base href=\"no/\"> -->" + base + "<script>var s = '<base href=\"no/\">';</script><p>";
@@ -69,35 +73,7 @@ private slots:
     // words as text, raw text or an attribute's value are no base.
     void pageOwnBase_onlyWhereABrowserFindsIt_data()
     {
-        QTest::addColumn<QByteArray>("page");
-        QTest::addColumn<bool>("found");
-        QTest::addColumn<QByteArray>("href");
-        QTest::newRow("in the head") << QByteArray("<html><head><base href=\"css/\"></head>") << true << QByteArray("css/");
-        QTest::newRow("in a textarea") << QByteArray("<body><textarea><base href=\"http://h/\"></textarea>") << false << QByteArray();
-        QTest::newRow("in a TEXTAREA, then a real one")
-            << QByteArray("<TEXTAREA name=t><base href=no/></TEXTAREA ><base href=yes/>") << true << QByteArray("yes/");
-        QTest::newRow("a textarea's end tag only by its whole name")
-            << QByteArray("<textarea></textareax><base href=no/></textarea>") << false << QByteArray();
-        QTest::newRow("in the title") << QByteArray("<head><title><base href=\"no/\"></title></head>") << false << QByteArray();
-        QTest::newRow("in a style") << QByteArray("<style>/* <base href=no/> */</style>") << false << QByteArray();
-        QTest::newRow("in a script") << QByteArray("<script>d.write('<base href=no/>')</script>") << false << QByteArray();
-        QTest::newRow("in a noscript, xmp, iframe") << QByteArray("<noscript><base href=a/></noscript><xmp><base href=b/></xmp>"
-                                                                  "<iframe><base href=c/></iframe>")
-                                                    << false << QByteArray();
-        QTest::newRow("in a comment") << QByteArray("<!-- <base href=no/> -->") << false << QByteArray();
-        QTest::newRow("after an empty comment") << QByteArray("<!--><base href=yes/>") << true << QByteArray("yes/");
-        QTest::newRow("in a bogus comment") << QByteArray("<?php <base href=no/> ?><! x <base href=n2/> >") << false << QByteArray();
-        QTest::newRow("in srcdoc") << QByteArray("<iframe srcdoc=\"<base href='http://h/'>\"></iframe>") << false << QByteArray();
-        QTest::newRow("in an attribute holding '>'")
-            << QByteArray("<img alt='a > <base href=no/>' src=x.png><base href=yes/>") << true << QByteArray("yes/");
-        QTest::newRow("in an end tag's attribute") << QByteArray("</p title='<base href=no/>'>") << false << QByteArray();
-        QTest::newRow("in a template") << QByteArray("<template><base href=no/></template><base href=yes/>") << true
-                                       << QByteArray("yes/");
-        QTest::newRow("after plaintext") << QByteArray("<plaintext><base href=no/>") << false << QByteArray();
-        QTest::newRow("an unclosed tag") << QByteArray("<base href=no/") << false << QByteArray();
-        QTest::newRow("the first href counts") << QByteArray("<base target=_top><base href=one/ href=two/><base href=three/>")
-                                               << true << QByteArray("one/");
-        QTest::newRow("a '<' of the text") << QByteArray("a < b <base href=yes/>") << true << QByteArray("yes/");
+        nv::test::addPageBaseCases();
     }
     void pageOwnBase_onlyWhereABrowserFindsIt()
     {

@@ -41,6 +41,9 @@ private slots:
         QTest::newRow("after comments and the doctype")
             << QByteArray("<!-- a > b --><!doctype HTML PUBLIC \"x\"><p>") << QByteArray("utf-8")
             << "<!-- a > b --><!doctype HTML PUBLIC \"x\">" + meta + "<p>";
+        QTest::newRow("after comments closed as a browser closes them, before the content")
+            << QByteArray("<!-- a --!><!--><!---><p>x</p><!-- b -->") << QByteArray("utf-8")
+            << "<!-- a --!><!--><!--->" + meta + "<p>x</p><!-- b -->";
         QTest::newRow("an open comment") << QByteArray("<!-- never closed") << QByteArray("utf-8") << meta + "<!-- never closed";
         QTest::newRow("empty page") << QByteArray() << QByteArray("utf-8") << meta;
         QTest::newRow("no charset") << QByteArray("\r\n<p>") << QByteArray() << QByteArray("\r\n<p>");

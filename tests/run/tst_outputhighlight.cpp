@@ -125,6 +125,89 @@ private slots:
         QCOMPARE(pane->lexer()->color(HtmlLexer::Entity), QColor(0x80, 0x80, 0x00));
     }
 
+    // Markup is what a browser reads as markup: a quote outside a tag is text, a quote opens a value only
+    // after "=", a '<' starts a tag only before a letter (after one it does, up to the tag's '>'), and
+    // the text of a script or a textarea is text up to its own end tag. In the output pane and in the
+    // form page's source pane, also when the text arrives in pieces.
+    void panes_readMarkupAsABrowserDoes_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QByteArray>("probe");   // the style of its first byte, where it first stands
+        QTest::addColumn<int>("style");
+        auto row = [](const char* name, const QByteArray& page, const QByteArray& probe, HtmlLexer::Style style) {
+            QTest::addRow("%s: %s", name, probe.constData()) << page << probe << int(style);
+        };
+        const QByteArray quoted = "print 'x<y' and more;\nnext 'line\n<p>t</p>\n";
+        row("a quote in the text", quoted, "'x", HtmlLexer::Default);
+        row("'<' before a letter starts a tag", quoted, "<y", HtmlLexer::Tag);
+        row("a quote in a tag's name is part of it", quoted, "' and", HtmlLexer::Tag);
+        row("a quote before no '=' is part of a name", quoted, "'line", HtmlLexer::Attribute);
+        row("the tag ends at its '>', the text goes on", quoted, "t</p>", HtmlLexer::Default);
+        row("the tag ends at its '>', the text goes on", quoted, "</p>", HtmlLexer::Tag);
+        const QByteArray lone = "if a < b 'c\nd' <= e; & f\n<b>g</b>";
+        row("'<' before no letter", lone, "< b", HtmlLexer::Default);
+        row("'<' before no letter", lone, "'c", HtmlLexer::Default);
+        row("'<' before no letter", lone, "d'", HtmlLexer::Default);
+        row("'<' before no letter", lone, "<=", HtmlLexer::Default);
+        row("'<' before no letter", lone, "<b", HtmlLexer::Tag);
+        const QByteArray values = "<a b'c=\"d\" e='f\ng' h=i'j k>l 'm";
+        row("values", values, "b'c", HtmlLexer::Attribute);
+        row("values", values, "\"d", HtmlLexer::DoubleQuoted);
+        row("values", values, "g'", HtmlLexer::SingleQuoted);
+        row("values", values, "i'j", HtmlLexer::Value);
+        row("values", values, "k>", HtmlLexer::Attribute);
+        row("values", values, "l 'm", HtmlLexer::Default);
+        row("values", values, "'m", HtmlLexer::Default);
+        const QByteArray script = "<script>if (a<b && c>'d') x = \"</p>\";\n'</SCRIPT ><p>q";
+        row("a script", script, "b &&", HtmlLexer::Default);
+        row("a script", script, "'d", HtmlLexer::Default);
+        row("a script", script, "</p>", HtmlLexer::Default);
+        row("a script", script, "</SCRIPT", HtmlLexer::Tag);
+        row("a script", script, "<p>", HtmlLexer::Tag);
+        row("a script", script, "q", HtmlLexer::Default);
+        const QByteArray escaped = "<script><!--<script>'</script>\n'--></script>z";
+        row("a script's escaped part", escaped, "'</script>", HtmlLexer::Default);
+        row("a script's escaped part", escaped, "--></script>", HtmlLexer::Default);
+        row("a script's escaped part", escaped, "</script>z", HtmlLexer::Tag);
+        row("a script's escaped part", escaped, "z", HtmlLexer::Default);
+        const QByteArray textarea = "<textarea><b>'x &amp;</textarea>y";
+        row("a textarea", textarea, "<b>", HtmlLexer::Default);
+        row("a textarea", textarea, "&amp;", HtmlLexer::Entity);
+        row("a textarea", textarea, "</textarea>", HtmlLexer::Tag);
+        row("a comment closed by --!>", "<!-- a --!>b 'c", "--!>", HtmlLexer::Comment);
+        row("a comment closed by --!>", "<!-- a --!>b 'c", "b '", HtmlLexer::Default);
+        row("an empty comment", "<!-->x '", "x", HtmlLexer::Default);
+        row("a bogus comment to its '>'", "<?php echo '>'; ?>", "'>", HtmlLexer::Comment);
+        row("a bogus comment to its '>'", "<?php echo '>'; ?>", "';", HtmlLexer::Default);
+        row("a doctype", "<!DOCTYPE html PUBLIC \"-//W3C\">x", "\"-//", HtmlLexer::DoubleQuoted);
+        row("a doctype", "<!DOCTYPE html PUBLIC \"-//W3C>x", "x", HtmlLexer::Default);
+        row("an end tag's '<' before a blank", "</ x>y", " x", HtmlLexer::Comment);
+        row("an end tag's '<' before a blank", "</ x>y", "y", HtmlLexer::Default);
+    }
+    void panes_readMarkupAsABrowserDoes()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QByteArray, probe);
+        QFETCH(int, style);
+        RunProgram p;
+        TMF_Cod* w = p.open(4, {""});
+        for (QsciScintilla* pane : {w->outputPane(), w->formSourcePane()}) {
+            QVERIFY(qobject_cast<HtmlLexer*>(pane->lexer()));
+            pane->setText(QString::fromUtf8(page));
+            pane->SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+            QCOMPARE(styleOf(pane, page, probe.constData()), style);
+            // The same text arriving a line at a time, styled after each line as a paint styles it.
+            pane->SendScintilla(SB::SCI_CLEARALL);
+            const QList<QByteArray> lines = page.split('\n');
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const QByteArray piece = i > 0 ? '\n' + lines[i] : lines[i];
+                pane->SendScintilla(SB::SCI_APPENDTEXT, static_cast<unsigned long>(piece.size()), piece.constData());
+                pane->SendScintilla(SB::SCI_COLOURISE, static_cast<unsigned long>(pane->SendScintilla(SB::SCI_GETENDSTYLED)), -1L);
+            }
+            QCOMPARE(styleOf(pane, page, probe.constData()), style);
+        }
+    }
+
     // A binary file opened as a script, and the same bytes as the form page's source: highlighted to
     // their end.
     void binaryText_inEditorAndSourcePane_styledWhole()

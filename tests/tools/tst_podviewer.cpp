@@ -195,6 +195,42 @@ private slots:
         QVERIFY(f.browser()->toPlainText().contains("the end"));
     }
 
+    // Raw HTML in the POD with a <link> (not closed, as HTML writes it) or a <head> of its own: the rest
+    // of the page shows, later headings too, as a browser shows them; the same tags as text, in a
+    // comment or in an attribute's value stay as they are.
+    void rawHtmlWithLinkOrHead_restOfThePageShows_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("html");
+        for (const bool saved : {true, false}) {
+            const char* how = saved ? "saved" : "unsaved";
+            QTest::addRow("%s, a link", how) << saved << "<link rel=\"stylesheet\" href=\"style.css\">";
+            QTest::addRow("%s, a LINK with '>' in a value", how) << saved << "<LINK title='a > b' href=x.css>";
+            QTest::addRow("%s, a head and a link in it", how) << saved << "<head><link rel=icon href=i.png></head>";
+        }
+    }
+    void rawHtmlWithLinkOrHead_restOfThePageShows()
+    {
+        QFETCH(bool, saved);
+        QFETCH(QString, html);
+        Fixture f;
+        const QString text = "#!/usr/bin/perl\n\n=head1 NAME\n\nstyled - with a style sheet\n\n=begin html\n\n" + html
+            + "\n<p>raw paragraph</p>\n<!-- <link> --><p title=\"<link>\">in the block</p>\n\n=end html\n\nText after the block.\n\n"
+              "=head1 LATER\n\nMore text.\n\n=cut\n\nprint 1;\n";
+        if (saved)
+            f.open(f.write("styled.pl", text.toUtf8()));
+        else
+            QVERIFY(f.newScript(text) >= 0);
+        f.podViewerClick();
+        QVERIFY2(f.messages().isEmpty(), qPrintable(f.messages().join(" | ")));
+        // The page as Pod::Html made it holds the tag as written.
+        QVERIFY(f.file("POD_HTML.html").contains(html.toUtf8()));
+        QCOMPARE(f.headings(), (QStringList{"1:NAME", "1:LATER"}));
+        const QString shown = f.browser()->toPlainText();
+        for (const char* words : {"styled - with a style sheet", "raw paragraph", "in the block", "Text after the block.", "More text."})
+            QVERIFY2(shown.contains(words), qPrintable(shown));
+    }
+
     // The page of a saved script resolves the names it holds against the script's folder (an image its
     // POD shows stands beside it), not against the run folder the page is written into; a link to a part
     // of the page stays on it.

@@ -1,8 +1,8 @@
 #include "help/LocalPages.h"
 
+#include "platform/NativePath.h"
 #include "platform/OwnFiles.h"
 
-#include <QFile>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -20,7 +20,7 @@ namespace {
 int openPage(const QString& path, QString* error)
 {
     QString why;
-    const QByteArray followed = followUsersLinks(QFile::encodeName(path), &why);
+    const QByteArray followed = followUsersLinks(nativePath(path), &why);   // a name that is not UTF-8 by its bytes
     if (followed.isEmpty()) {
         if (error)
             *error = why;
@@ -30,7 +30,7 @@ int openPage(const QString& path, QString* error)
     if (fd < 0) {
         const int e = errno;
         if (error)
-            *error = e == ELOOP ? QStringLiteral("%1 is a link").arg(QFile::decodeName(followed))
+            *error = e == ELOOP ? QStringLiteral("%1 is a link").arg(shownPath(pathFromNativeBytes(followed)))
                                 : QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(e)));
         return -1;
     }

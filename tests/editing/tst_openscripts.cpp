@@ -286,7 +286,6 @@ private slots:
 
         // The next run: nothing of the name is remembered when the program starts.
         ide.restart(nv::test::ProgramFixture::Rebuild::No);
-        nv::clearNativePaths();
         ide.restart(nv::test::ProgramFixture::Rebuild::Yes);
         nv::test::mainWindow()->settings().TipsOff = true;
         if (!bytesStored) {

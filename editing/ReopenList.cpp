@@ -121,8 +121,17 @@ void push(SettingsStore& store, const QString& path, int line, int column)
         for (int n = 1; n <= EntryCount && !found; ++n)
             if (entryPathOf(store.read(key(), name("File", n)), store.read(key(), name("FileBytes", n))) == path)
                 found = n;
-        if (found == 1)
+        if (found == 1) {
+            // Already first; an entry of an earlier version takes the path and its bytes as written now.
+            EntryValues first = readEntry(store, 1);
+            if (first.file == path && first.fileBytes == storedBytesOf(path))
+                return;
+            first.file = path;
+            first.fileBytes = storedBytesOf(path);
+            writeEntry(store, 1, first);
+            batch.finishSoon();
             return;
+        }
         EntryValues head;
         int from = EntryCount;
         if (found) {

@@ -239,7 +239,7 @@ bool parseRecoveryCopy(const QByteArray& bytes, RecoveryCopy* copy)
     if (c.pathBytes.isEmpty())
         return false;
     // A script's file is named by its bytes, also when they are not UTF-8 and the file is gone now.
-    c.path = c.stamp.valid ? pathFromKnownNativeBytes(c.pathBytes) : QString::fromUtf8(c.pathBytes);
+    c.path = c.stamp.valid ? pathFromNativeBytes(c.pathBytes) : QString::fromUtf8(c.pathBytes);
     c.text = QString::fromUtf8(bytes.mid(header.size() + 2));
     *copy = c;
     return true;

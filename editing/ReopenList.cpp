@@ -80,23 +80,26 @@ QString storedBytesOf(const QString& path)
 QString pathOfStoredBytes(const QString& value)
 {
     const QByteArray bytes = QByteArray::fromPercentEncoding(value.toLatin1());
-    return bytes.startsWith('/') ? pathFromKnownNativeBytes(bytes) : QString();
+    return bytes.startsWith('/') ? pathFromNativeBytes(bytes) : QString();
 }
 
-void rememberEntryBytes(const QString& path, const QString& storedBytes)
+QString entryPathOf(const QString& stored, const QString& storedBytes)
 {
+    const QString path = entryPath(stored);
     if (path.isEmpty())
-        return;
+        return {};
     if (!storedBytes.isEmpty()) {
-        pathOfStoredBytes(storedBytes);
-        return;
+        const QString byBytes = pathOfStoredBytes(storedBytes);
+        return byBytes.isEmpty() ? path : byBytes;
     }
     if (isNativeFile(path))
-        return;
+        return path;
+    // Written before the bytes were stored: the name shown as Windows-1252 names the file by those bytes.
     bool fits = false;
     const QByteArray old = TextCodec::toWindows1252(path, &fits);
-    if (fits && !TextCodec::isValidUtf8(old))
-        pathFromNativeBytes(old);   // remembered only when a file has these bytes and none the UTF-8 ones
+    if (fits && !TextCodec::isValidUtf8(old) && isNativeFile(pathFromNativeBytes(old)))
+        return pathFromNativeBytes(old);
+    return path;
 }
 
 QString entryPath(const QString& stored)
@@ -116,10 +119,19 @@ void push(SettingsStore& store, const QString& path, int line, int column)
         SettingsBatch batch(store);
         int found = 0;
         for (int n = 1; n <= EntryCount && !found; ++n)
-            if (entryPath(store.read(key(), name("File", n))) == path)
+            if (entryPathOf(store.read(key(), name("File", n)), store.read(key(), name("FileBytes", n))) == path)
                 found = n;
-        if (found == 1)
+        if (found == 1) {
+            // Already first; an entry of an earlier version takes the path and its bytes as written now.
+            EntryValues first = readEntry(store, 1);
+            if (first.file == path && first.fileBytes == storedBytesOf(path))
+                return;
+            first.file = path;
+            first.fileBytes = storedBytesOf(path);
+            writeEntry(store, 1, first);
+            batch.finishSoon();
             return;
+        }
         EntryValues head;
         int from = EntryCount;
         if (found) {

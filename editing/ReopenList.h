@@ -36,13 +36,14 @@ EntryValues emptyEntry();
 EntryValues readEntry(SettingsStore& store, int n);
 void writeEntry(SettingsStore& store, int n, const EntryValues& values);
 
-// The stored bytes of a path ("" when they are its UTF-8 form), and the path they name (the name
-// shown, its bytes remembered for the opening: platform/NativePath.h); "" when the value is damaged.
+// The stored bytes of a path ("" when they are its UTF-8 form), and the path they name
+// (platform/NativePath.h); "" when the value is damaged.
 QString storedBytesOf(const QString& path);
 QString pathOfStoredBytes(const QString& value);
-// Remembers the bytes of the path an entry shows: the stored ones, else (an entry written before the
-// bytes were stored) the Windows-1252 bytes of the name when only they name a file.
-void rememberEntryBytes(const QString& path, const QString& storedBytes);
+// The path an entry names: by its stored bytes, else the stored path (made absolute and clean), else
+// (an entry written before the bytes were stored) by the Windows-1252 bytes of that path when only they
+// name a file; "" for an empty entry.
+QString entryPathOf(const QString& stored, const QString& storedBytes);
 
 // The path of an entry as the menu shows it: "-" and "" mean an empty entry (returned as "").
 // A stored path that is not absolute and clean is shown made absolute and clean.

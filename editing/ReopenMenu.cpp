@@ -73,10 +73,9 @@ void LoadReopenList(SettingsAndFolders& folders, CommandEnabling& enabling)
     const QStringList stored = LoadReopenList(settings());
     QStringList shown;
     for (qsizetype n = 0; n < stored.size(); ++n) {
-        const QString path = reopen::entryPath(stored[n]);
-        shown << (path.isEmpty() ? QStringLiteral("-") : path);
         // A name that is not UTF-8 opens by its bytes, also after a restart.
-        reopen::rememberEntryBytes(path, storedBytes(settings(), int(n + 1)));
+        const QString path = reopen::entryPathOf(stored[n], storedBytes(settings(), int(n + 1)));
+        shown << (path.isEmpty() ? QStringLiteral("-") : path);
     }
     folders.setReopenList(shown);
     if (!enabling.commands())

@@ -18,7 +18,6 @@
 #include "scriptwin/ScriptWindow.h"
 
 #include "platform/NativePath.h"
-#include <QFileInfo>
 #include <sys/stat.h>
 
 namespace nv {
@@ -233,7 +232,7 @@ bool SaveScriptAs(EditingSubsystem& editing, ScriptSlot& slot)
         memory.saveFolder = LastSaveFolder();
         request.folder = LastSaveFolder();
         finalPath = withScriptExtension(path, request.filterIndex);
-        if (!QFileInfo::exists(finalPath) && !QFileInfo(finalPath).isSymLink())
+        if (!nativeExists(finalPath))
             break;
         const int answer = prompts().message(finalPath + QStringLiteral(" already exists. Replace it?"),
                                              Prompts::Icon::Warning, Prompts::Yes | Prompts::No);

@@ -1,9 +1,9 @@
 #include "help/LocalPages.h"
 
+#include "platform/NativePath.h"
 #include "platform/OwnFiles.h"
 #include "platform/TempFolder.h"
 
-#include <QFile>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -29,7 +29,9 @@ bool inRunFolder(const QString& path)
 int openPage(const QString& path, QString* error)
 {
     QString why;
-    const QByteArray followed = inRunFolder(path) ? QFile::encodeName(path) : followUsersLinks(QFile::encodeName(path), &why);
+    // A name that is not UTF-8 by its bytes; no link is followed in the run folder.
+    const QByteArray native = nativePath(path);
+    const QByteArray followed = inRunFolder(path) ? native : followUsersLinks(native, &why);
     if (followed.isEmpty()) {
         if (error)
             *error = why;
@@ -39,7 +41,7 @@ int openPage(const QString& path, QString* error)
     if (fd < 0) {
         const int e = errno;
         if (error)
-            *error = e == ELOOP ? QStringLiteral("%1 is a link").arg(QFile::decodeName(followed))
+            *error = e == ELOOP ? QStringLiteral("%1 is a link").arg(shownPath(pathFromNativeBytes(followed)))
                                 : QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(e)));
         return -1;
     }

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
-#include <QHash>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,52 +13,135 @@ namespace nv {
 
 namespace {
 
-QHash<QString, QByteArray>& remembered()
+constexpr char16_t HeldByteBase = 0xDC00;   // a byte b >= 0x80 that is not UTF-8 is held as U+DC00 + b
+
+bool isHeldByte(QChar c)
 {
-    static QHash<QString, QByteArray> names;
-    return names;
+    return c.unicode() >= HeldByteBase + 0x80 && c.unicode() <= HeldByteBase + 0xFF;
 }
 
-bool existsByBytes(const QByteArray& bytes)
+// The length of the valid UTF-8 sequence starting at p (with n bytes left), or 0 when it is not one:
+// no overlong forms, no surrogates, nothing above U+10FFFF, nothing truncated.
+int validSequenceLength(const unsigned char* p, qsizetype n, char32_t* code)
 {
-    struct stat st {};
-    return !bytes.isEmpty() && ::lstat(bytes.constData(), &st) == 0;
+    const unsigned char b = p[0];
+    int len = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if (b < 0x80) {
+        *code = b;
+        return 1;
+    }
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+        c = b & 0x1F;
+        least = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        c = b & 0x0F;
+        least = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        c = b & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (n < len)
+        return 0;
+    for (int i = 1; i < len; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    *code = c;
+    return len;
 }
 
 } // namespace
 
 QString pathFromNativeBytes(const QByteArray& bytes)
 {
-    const DecodedText decoded = TextCodec::decode(bytes);
-    if (decoded.encoding == Encoding::Utf8)
-        return decoded.text;
-    if (existsByBytes(bytes) && !existsByBytes(QFile::encodeName(decoded.text)))
-        remembered().insert(decoded.text, bytes);
-    return decoded.text;
+    QString out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        char32_t code = 0;
+        const int len = validSequenceLength(p + i, n - i, &code);
+        if (len == 0) {
+            out.append(QChar(char16_t(HeldByteBase + p[i])));
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            const char32_t ucs4[1] = {code};
+            out.append(QString::fromUcs4(ucs4, 1));
+        } else {
+            out.append(QChar(char16_t(code)));
+        }
+        i += len;
+    }
+    return out;
 }
 
-QString pathFromKnownNativeBytes(const QByteArray& bytes)
+QString pathFromWindowsWrittenBytes(const QByteArray& bytes)
 {
-    const DecodedText decoded = TextCodec::decode(bytes);
-    if (decoded.encoding == Encoding::Utf8)
-        return decoded.text;
-    if (!existsByBytes(QFile::encodeName(decoded.text)))
-        remembered().insert(decoded.text, bytes);
-    return decoded.text;
+    const QString path = pathFromNativeBytes(bytes);
+    if (!holdsNonUtf8Bytes(path) || nativeExists(path))
+        return path;
+    const QString windows = TextCodec::fromWindows1252(bytes);
+    return nativeExists(windows) ? windows : path;
 }
 
 QByteArray nativePath(const QString& path)
 {
-    const auto it = remembered().constFind(path);
-    return it != remembered().constEnd() ? it.value() : QFile::encodeName(path);
+    if (!holdsNonUtf8Bytes(path))
+        return path.toUtf8();
+    QByteArray out;
+    out.reserve(path.size() * 2);
+    qsizetype run = 0;   // start of the characters not yet written
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (!isHeldByte(path.at(i)))
+            continue;
+        out.append(QStringView(path).mid(run, i - run).toUtf8());
+        out.append(char(path.at(i).unicode() - HeldByteBase));
+        run = i + 1;
+    }
+    out.append(QStringView(path).mid(run).toUtf8());
+    return out;
+}
+
+QString shownPath(const QString& path)
+{
+    if (!holdsNonUtf8Bytes(path))
+        return path;
+    QString out = path;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (isHeldByte(out.at(i)))
+            out[i] = TextCodec::fromWindows1252(QByteArray(1, char(out.at(i).unicode() - HeldByteBase))).at(0);
+    }
+    return out;
+}
+
+bool holdsNonUtf8Bytes(const QString& path)
+{
+    for (const QChar c : path) {
+        if (isHeldByte(c))
+            return true;
+    }
+    return false;
 }
 
 QUrl fileUrl(const QString& path)
 {
-    const QByteArray bytes = nativePath(path);
-    if (path.isEmpty() || bytes == QFile::encodeName(path) || !bytes.startsWith('/'))
+    if (path.isEmpty() || !holdsNonUtf8Bytes(path))
         return QUrl::fromLocalFile(path);
-    return QUrl::fromEncoded(QByteArrayLiteral("file://") + bytes.toPercentEncoding("/"), QUrl::StrictMode);
+    const QByteArray bytes = nativePath(path);
+    return QUrl::fromEncoded(QByteArray(bytes.startsWith('/') ? "file://" : "file:") + bytes.toPercentEncoding("/"),
+                             QUrl::StrictMode);
 }
 
 QString pathOfFileUrl(const QUrl& url)
@@ -69,13 +151,25 @@ QString pathOfFileUrl(const QUrl& url)
     const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     if (!url.host().isEmpty() || TextCodec::isValidUtf8(bytes))
         return url.toLocalFile();
-    return pathFromNativeBytes(bytes);
+    return pathFromNativeBytes(bytes);   // a name that is not UTF-8, by its bytes
 }
 
 bool isNativeFile(const QString& path)
 {
     struct stat st {};
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isNativeFolder(const QString& path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::stat(nativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool nativeExists(const QString& path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(nativePath(path).constData(), &st) == 0;
 }
 
 QString notPlainFileReason(const struct stat& st)
@@ -121,11 +215,6 @@ QByteArray absoluteNativePath(const QByteArray& bytes)
     // Latin-1 maps every byte to one character and back, so the lexical clean sees "/", "." and ".."
     // and leaves every other byte as it was.
     return cleanAbsolutePath(QString::fromLatin1(full)).toLatin1();
-}
-
-void clearNativePaths()
-{
-    remembered().clear();
 }
 
 } // namespace nv

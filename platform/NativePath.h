@@ -1,7 +1,10 @@
 #pragma once
-// File names are bytes. A name whose bytes are not UTF-8 (written by another system, in Windows-1252)
-// is shown decoded as Windows-1252; the program remembers its bytes, so that the file is then opened,
-// checked and written by those bytes and not by the UTF-8 form of the name shown.
+// File names are bytes. A path is held as a QString that names exactly one byte sequence and back:
+// valid UTF-8 is decoded as such, and each byte that is not part of valid UTF-8 is held as the lone
+// surrogate U+DC80..U+DCFF of that byte (valid UTF-8 never decodes to a lone surrogate). So no two names
+// ever become one, and a name keeps its bytes however the file system around it changes. Such a name is
+// shown with the Windows-1252 character of each such byte (shownPath), and opened by its bytes
+// (nativePath), never by QFile::encodeName.
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -10,24 +13,30 @@
 
 namespace nv {
 
-// The path to show for these bytes: UTF-8 when valid, else Windows-1252. When they are not UTF-8 and a
-// file exists by these very bytes (and none by the name shown), the bytes are remembered for that path.
+// The path that names these bytes (see above); nativePath() gives them back unchanged.
 QString pathFromNativeBytes(const QByteArray& bytes);
-// The same for bytes the program wrote down itself (a recovery copy, the Reopen list): they name the
-// file even when it is gone now (a save writes it again there). The bytes are remembered unless a file
-// exists by the UTF-8 spelling of the name shown: the name shown then stays that file's, and
-// nativePath() of the result tells (it differs from these bytes).
-QString pathFromKnownNativeBytes(const QByteArray& bytes);
-// The bytes to open a path by: the remembered ones, else its UTF-8 form.
+// Bytes that a Windows program may have written (a project's records): the path of these bytes, unless
+// they are not UTF-8, nothing stands at them and a file stands at their Windows-1252 reading (a file
+// copied over with its name made UTF-8): then that file's path.
+QString pathFromWindowsWrittenBytes(const QByteArray& bytes);
+// The bytes to open a path by: its UTF-8 form, each held byte (U+DC80..U+DCFF) written as that byte.
 QByteArray nativePath(const QString& path);
+// The path as a person reads it: each held byte as its Windows-1252 character ("caf\xE9" reads
+// "café"). For showing only: it may name another file.
+QString shownPath(const QString& path);
+// Whether the path holds a name that is not UTF-8.
+bool holdsNonUtf8Bytes(const QString& path);
 // The file: URL of a path by the bytes that name it (nativePath()): a name that is not UTF-8 keeps its
 // bytes, percent-encoded ("caf%E9"), so a browser reads that very folder and resolves names beside it.
 QUrl fileUrl(const QString& path);
-// The reverse: the path a file: URL names, by the bytes of its percent-encoded path (remembered as
-// pathFromNativeBytes() does when they are not UTF-8); "" for another URL.
+// The reverse: the path a file: URL names, by the bytes of its percent-encoded path; "" for another URL.
 QString pathOfFileUrl(const QUrl& url);
 // A plain file (links followed) by its native bytes.
 bool isNativeFile(const QString& path);
+// A folder (links followed) by its native bytes.
+bool isNativeFolder(const QString& path);
+// Something (a dangling link too) stands at the path, by its native bytes.
+bool nativeExists(const QString& path);
 // Why the path is no plain file, in the system's words where it has them ("No such file or directory",
 // "Too many levels of symbolic links", "Is a directory") and else in ours ("Is a named pipe"); "" when
 // it is one.
@@ -38,7 +47,5 @@ QString notPlainFileReason(const struct stat& st);
 // the current folder (its bytes as the system gives them) and cleaned like cleanAbsolutePath; no byte
 // of a name is decoded or changed.
 QByteArray absoluteNativePath(const QByteArray& bytes);
-// Forgets every remembered name (tests).
-void clearNativePaths();
 
 } // namespace nv

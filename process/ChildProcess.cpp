@@ -1,6 +1,7 @@
 #include "process/ChildProcess.h"
 
 #include "platform/EnvModel.h"
+#include "platform/NativePath.h"
 #include "platform/TextCodec.h"
 #include "process/KeeperProtocol.h"
 #include "process/RunSupervisor.h"
@@ -204,7 +205,7 @@ QString findInPath(const QString& program, const QStringList& env)
         }
     for (const QString& dir : path.split(QLatin1Char(':'))) {
         const QString candidate = (dir.isEmpty() ? QStringLiteral(".") : dir) + QLatin1Char('/') + program;
-        const QByteArray native = QFile::encodeName(candidate);
+        const QByteArray native = nativePath(candidate);
         struct stat st {};
         if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.constData(), X_OK) == 0)
             return candidate;
@@ -218,7 +219,7 @@ int openOutput(const QString& path, ChildProcess::Output mode, QString* error)
         return ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW
         | (mode == ChildProcess::Output::Append ? O_APPEND : O_TRUNC);
-    const int fd = ::open(QFile::encodeName(path).constData(), flags, 0600);
+    const int fd = ::open(nativePath(path).constData(), flags, 0600);
     if (fd < 0)
         *error = QStringLiteral("Cannot open %1: %2").arg(path, errnoText(errno));
     return fd;
@@ -395,7 +396,7 @@ QString failureText(const ChildError& ce, const QString& program, const QByteArr
 bool checkRunnable(const ChildProcess::Options& o, const QString& exe, QString* error)
 {
     struct stat st {};
-    const QByteArray native = QFile::encodeName(exe);
+    const QByteArray native = nativePath(exe);
     if (::stat(native.constData(), &st) != 0 || ::access(native.constData(), X_OK) != 0
         || (!S_ISREG(st.st_mode) && (errno = EACCES))) {
         *error = QStringLiteral("Cannot run %1: %2").arg(o.program, errnoText(errno));
@@ -409,7 +410,7 @@ bool checkRunnable(const ChildProcess::Options& o, const QString& exe, QString* 
             return false;
         }
     }
-    const QByteArray dir = QFile::encodeName(o.workingFolder);
+    const QByteArray dir = nativePath(o.workingFolder);
     if (!dir.isEmpty() && (::stat(dir.constData(), &st) != 0 || (!S_ISDIR(st.st_mode) && (errno = ENOTDIR))
                            || ::access(dir.constData(), X_OK) != 0)) {
         *error = QStringLiteral("Cannot change to folder %1: %2").arg(o.workingFolder, errnoText(errno));
@@ -421,16 +422,17 @@ bool checkRunnable(const ChildProcess::Options& o, const QString& exe, QString* 
 // Everything execve needs, prepared before the fork: after it only async-signal-safe calls are made.
 struct ExecImage {
     ExecImage(const ChildProcess::Options& o, const QString& exe, const QStringList& env)
-        : exePath(QFile::encodeName(exe))
-        , folder(QFile::encodeName(o.workingFolder))
+        : exePath(nativePath(exe))
+        , folder(nativePath(o.workingFolder))
     {
         argStore.reserve(o.arguments.size() + 1);
-        argStore.append(QFile::encodeName(o.program));
+        // A name that is not UTF-8 (a script, a folder, an input file) reaches the program as its bytes.
+        argStore.append(nativePath(o.program));
         for (const QString& a : o.arguments)
-            argStore.append(a.toLocal8Bit());
+            argStore.append(nativePath(a));
         envStore.reserve(env.size());
         for (const QString& e : env)
-            envStore.append(e.toLocal8Bit());
+            envStore.append(nativePath(e));
         for (QByteArray& a : argStore)
             argv.push_back(a.data());
         argv.push_back(nullptr);

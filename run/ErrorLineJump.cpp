@@ -3,6 +3,7 @@
 
 #include "app/WorkbenchParts.h"
 #include "editor/ScriptEditor.h"
+#include "platform/NativePath.h"
 #include "run/RunFiles.h"
 #include "scriptwin/ScriptWindow.h"
 
@@ -19,14 +20,15 @@ const char* const AttachedProperty = "nvErrorLineJumpAttached";
 
 int ErrorRowLine(const QString& row, const QString& tempScriptName, const QString& caption, const QString& scriptFile)
 {
-    // The grid shows a tab as four blanks, also in a file name.
+    // The grid shows a tab as four blanks, also in a file name; a name that is not UTF-8 reads in the
+    // grid as the text of perl's message does, in Windows-1252.
     QString fileMarker;
     if (!scriptFile.isEmpty()) {
-        fileMarker = scriptFile + QStringLiteral(" line ");
+        fileMarker = shownPath(scriptFile) + QStringLiteral(" line ");
         fileMarker.replace(QLatin1Char('\t'), QStringLiteral("    "));
     }
     const QString tempMarker = tempScriptName + QStringLiteral(" line ");
-    const QString captionMarker = caption + QStringLiteral(" line ");
+    const QString captionMarker = shownPath(caption) + QStringLiteral(" line ");
     qsizetype at = fileMarker.isEmpty() ? -1 : row.indexOf(fileMarker, 0, Qt::CaseSensitive);
     qsizetype from = -1;
     if (at >= 0) {

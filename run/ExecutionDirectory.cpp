@@ -6,11 +6,11 @@
 #include "forms/MainItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/NativePath.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 #include "run/RunStart.h"
 
-#include <QFileInfo>
 
 namespace nv {
 namespace {
@@ -116,7 +116,7 @@ void RecentExecutionDirectoryClick(RunSubsystem& run, int k)
     if (!clicked)
         return;
     const QString d = clicked->caption();
-    if (!d.isEmpty() && QFileInfo(d).isDir()) {
+    if (isNativeFolder(d)) {
         setShown(run, d);
         for (int j = k - 1; j >= 1; --j)
             recent(run, j + 1)->setCaption(recent(run, j)->caption());

@@ -1,6 +1,6 @@
 #include "run/PerlCommandLine.h"
 
-#include <QFileInfo>
+#include "platform/NativePath.h"
 
 namespace nv {
 
@@ -68,7 +68,7 @@ QString childWorkingFolder(const QString& executionDirectory)
 {
     if (executionDirectory.isEmpty() || executionDirectory == QLatin1String("-"))
         return QString();
-    return QFileInfo(executionDirectory).isDir() ? executionDirectory : QString();
+    return isNativeFolder(executionDirectory) ? executionDirectory : QString();
 }
 
 } // namespace nv

@@ -120,7 +120,7 @@ QString runningScriptName(const RunFileSet& files, const QString& scriptFile)
 
 QByteArray runningScriptNameBytes(const RunFileSet& files, const QString& scriptFile)
 {
-    return lineDirectiveName(scriptFile).isEmpty() ? QFile::encodeName(files.tempScript) : nativePath(scriptFile);
+    return nativePath(runningScriptName(files, scriptFile));
 }
 
 QByteArray perlSingleQuotedBytes(const QByteArray& bytes)
@@ -139,20 +139,12 @@ namespace {
 
 const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
-// The redirecting line's bytes: the file system's, and the script's saved file in its $0 assignment by
-// the very bytes that name the file (a name that is not UTF-8 is shown decoded, platform/NativePath.h).
-QByteArray redirectLineBytes(const QString& redirect, const QString& scriptFile)
+// The redirecting line's bytes: every name in it (the run folder, the script's saved file in its $0
+// assignment) by the very bytes that name it (platform/NativePath.h); a held byte is never a quote or a
+// backslash, so the quoting stays as it was.
+QByteArray redirectLineBytes(const QString& redirect)
 {
-    const QByteArray plain = QFile::encodeName(redirect);
-    if (scriptFile.isEmpty())
-        return plain;
-    const QByteArray native = nativePath(scriptFile);
-    const QString assigned = QStringLiteral("$0 = '") + perlSingleQuotedBody(scriptFile) + QStringLiteral("'; ");
-    const qsizetype at = redirect.indexOf(assigned);
-    if (native == QFile::encodeName(scriptFile) || at < 0)
-        return plain;
-    return QFile::encodeName(redirect.left(at)) + "$0 = '" + perlSingleQuotedBytes(native) + "'; "
-        + QFile::encodeName(redirect.mid(at + assigned.size()));
+    return nativePath(redirect);
 }
 
 // The "#line" directive's name by the bytes that name the file; "" when it cannot be given.
@@ -196,7 +188,7 @@ QByteArray tempScriptBytes(const QString& redirect, const QStringList& editorLin
         body.remove(0, ByteOrderMark.size());
     }
     // The first line carries file names: their bytes are the file system's, whatever the script's encoding.
-    bytes += redirectLineBytes(redirect, scriptFile);
+    bytes += redirectLineBytes(redirect);
     bytes += '\n';
     // The next line is the editor's line 1 (or 2 after a "#!" line, which the redirecting line replaced).
     const QByteArray name = lineDirectiveBytes(scriptFile);

@@ -122,7 +122,7 @@ void returnToBrowser(TMF_Cod* w, int error)
     SetStdInputMode(w, BrowserForm);
     if (Command* edit = item(w, scriptitem::EditForm))
         edit->setImageIndex(SImgEdit);
-    if (!w->FormFileName.isEmpty() && QFileInfo(w->FormFileName).isFile()) {
+    if (!w->FormFileName.isEmpty() && isNativeFile(w->FormFileName)) {
         w->CaptureArmed = true;
         navigateForm(w, w->FormFileName);
     } else {
@@ -338,7 +338,7 @@ bool OpenFormFile(TMF_Cod* w, const QString& path)
             return false;
         }
     } else {
-        if (!QFileInfo(path).isFile())
+        if (!isNativeFile(path))
             return false;
         // The source is read first: a page the editors cannot hold is refused, and the form shown and
         // its source stay as they were.
@@ -402,7 +402,7 @@ void FormEditClick(TMF_Cod* w)
 
 void FormSaveClick(TMF_Cod* w)
 {
-    if (!w->FormFileName.isEmpty() && QFileInfo(w->FormFileName).isFile()) {
+    if (!w->FormFileName.isEmpty() && isNativeFile(w->FormFileName)) {
         QString reason;
         switch (saveSource(w, w->FormFileName, &reason)) {
         case SaveOutcome::Saved:

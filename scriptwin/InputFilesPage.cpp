@@ -227,7 +227,7 @@ void AddInputFileClick(TMF_Cod* w)
         showError(QStringLiteral("Length should be no more than 1024 symbols."));
         return;
     }
-    if (!QFileInfo(path).isFile())
+    if (!isNativeFile(path))
         return;   // a name typed into the dialog need not exist
 
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));

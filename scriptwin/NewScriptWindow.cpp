@@ -1,6 +1,7 @@
 // New untitled script windows (the toolbar's and File menu's New) and the script windows' saved
 // dialog folders ("\EditorDir").
 #include "scriptwin/NewScriptWindow.h"
+#include "platform/NativePath.h"
 #include "platform/ActivationRequest.h"
 
 #include "app/SlotEvents.h"
@@ -23,7 +24,7 @@ const QString EditorDirKey = QStringLiteral("\\EditorDir");
 
 bool isFolder(const QString& path)
 {
-    return !path.isEmpty() && path != QLatin1String("-") && QFileInfo(path).isDir();
+    return path != QLatin1String("-") && nv::isNativeFolder(path);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "scriptwin/QueryFile.h"
 
+#include "platform/NativePath.h"
 #include "platform/UserTextFile.h"
 
 #include <QFile>
@@ -199,7 +200,7 @@ ReadStatus readQueryFile(const QString& path, QueryFileContents& out, QString* r
 
 WriteStatus writeQueryFile(const QString& path, const QueryRows& rows, Encoding encoding, QString* reason)
 {
-    const bool existed = QFileInfo::exists(path);
+    const bool existed = nativeExists(path);
     const QString error = writeUserFile(path, encodeQueryFile(rows, encoding));
     if (reason)
         *reason = error;

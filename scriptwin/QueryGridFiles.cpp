@@ -1,6 +1,7 @@
 // The query editor's components, drop-down choices and Query Files.
 #include "scriptwin/QueryGrid.h"
 
+#include "platform/NativePath.h"
 #include "platform/ErrorBox.h"
 #include "forms/ScriptItems.h"
 #include "forms/ScriptWindowCommands.h"
@@ -269,7 +270,7 @@ void QueryGrid::SaveQueryFileClick()
         w_->QueryFileName = path;
         return;
     }
-    if (!QFileInfo::exists(w_->QueryFileName)) {
+    if (!nativeExists(w_->QueryFileName)) {
         ShowErrorCode(1206);
         return;
     }

@@ -408,7 +408,7 @@ void StdOutputSaveAsClick(TMF_Cod* w)
 
 void StdOutputSaveClick(TMF_Cod* w)
 {
-    if (!w->OutputFileName.isEmpty() && QFileInfo::exists(w->OutputFileName)) {
+    if (!w->OutputFileName.isEmpty() && nativeExists(w->OutputFileName)) {
         qint64 leftOut = 0;
         if (const QString error = writeOutput(w, w->OutputFileName, &leftOut); !error.isEmpty()) {
             ShowErrorCode(1223, QStringLiteral("Cannot save file\r\n") + w->OutputFileName + QStringLiteral(".\r\n") + error);

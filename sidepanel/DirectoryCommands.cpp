@@ -15,9 +15,9 @@
 #include "sidepanel/SidePanelService.h"
 #include "sidepanel/SidePanelSubsystem.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -118,8 +118,8 @@ void DirectoryWindow::lstvwVirtualListDblClick()
         return;
     }
     const QString path = item->path;
-    if (!QFileInfo::exists(path)) {
-        errorBox(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + notAFileReason(path));
+    if (!nativeExists(path)) {
+        errorBox(QStringLiteral("Cannot open file\r\n") + shownPath(path) + QStringLiteral(".\r\n") + notAFileReason(path));
         return;
     }
     if (isProjectPath(path)) {
@@ -137,8 +137,8 @@ void DirectoryWindow::OpenButtonClick(PanelFileKind kind)
     if (!item || item->folder)
         return;
     const QString path = item->path;
-    if (!QFileInfo::exists(path)) {
-        errorBox(QStringLiteral("Cannot open file\r\n") + path + QStringLiteral(".\r\n") + notAFileReason(path));
+    if (!nativeExists(path)) {
+        errorBox(QStringLiteral("Cannot open file\r\n") + shownPath(path) + QStringLiteral(".\r\n") + notAFileReason(path));
         return;
     }
     openFile(path, kind);
@@ -150,47 +150,48 @@ void DirectoryWindow::DeleteSelected()
     if (!item || item->place)
         return;   // the home folder and the volumes of Computer are never deleted
     const QString path = item->path;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    const QByteArray native = nativePath(path);   // a name that is not UTF-8 by its own bytes
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0)
         return;
     // A link is removed as a file, never the folder it points to.
-    const bool directory = info.isDir() && !info.isSymLink();
+    const bool directory = S_ISDIR(st.st_mode);
     const QString question = (directory ? QStringLiteral("Delete folder\r\n") : QStringLiteral("Delete file\r\n"))
-        + path + QStringLiteral("?");
+        + shownPath(path) + QStringLiteral("?");
     if (prompts().message(question, Prompts::Icon::Question, Prompts::Yes | Prompts::No) != Prompts::Yes)
         return;
     if (directory) {
-        if (QDir().rmdir(path))
+        if (::rmdir(native.constData()) == 0)
             listing_->Refresh();
         else
-            errorBox(QStringLiteral("Cannot delete directory\r\n") + path
+            errorBox(QStringLiteral("Cannot delete directory\r\n") + shownPath(path)
                      + QStringLiteral(".\r\nThe folder should be empty."));
         return;
     }
-    if (QFile::remove(path))
+    if (::unlink(native.constData()) == 0)
         listing_->Refresh();
     else
-        errorBox(QStringLiteral("Cannot delete file\r\n") + path + QStringLiteral("."));
+        errorBox(QStringLiteral("Cannot delete file\r\n") + shownPath(path) + QStringLiteral("."));
 }
 
 void DirectoryWindow::Rename(const QString& path, const QString& newName)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    struct stat st {};
+    if (::lstat(nativePath(path).constData(), &st) != 0)
         return;
-    const bool directory = info.isDir() && !info.isSymLink();
+    const bool directory = S_ISDIR(st.st_mode);
     const QString failure = (directory ? QStringLiteral("Cannot rename folder\r\n") : QStringLiteral("Cannot rename file\r\n"))
-        + path + QStringLiteral(".");
+        + shownPath(path) + QStringLiteral(".");
     // The new text is one name inside the same folder: never a path, never "." or "..", never empty,
     // and never an existing item, which would be replaced.
-    const QString target = info.absolutePath() + QLatin1Char('/') + newName;
+    const QString target = path.left(path.lastIndexOf(QLatin1Char('/')) + 1) + newName;
     if (newName.isEmpty() || newName.contains(QLatin1Char('/')) || newName.contains(QChar(0))
         || newName == QLatin1String(".") || newName == QLatin1String("..")
-        || (QFileInfo::exists(target) && target != path) || QFileInfo(target).isSymLink()) {
+        || (nativeExists(target) && target != path)) {
         errorBox(failure);
         return;
     }
-    if (QFile::rename(path, target)) {
+    if (::rename(nativePath(path).constData(), nativePath(target).constData()) == 0) {
         listing_->Refresh();
         listing_->selectName(newName);
     } else {
@@ -227,7 +228,7 @@ void DirectoryWindow::HistoryItemClick(int place)
     const QString folder = history_.folder(place);
     if (folder.isEmpty())
         return;
-    if (QFileInfo(folder).isDir()) {
+    if (isNativeFolder(folder)) {
         listing_->NavigateToPath(folder);
         return;
     }

@@ -6,6 +6,7 @@
 #include "forms/SidePanelItems.h"
 #include "platform/Command.h"
 #include "platform/CommandTable.h"
+#include "platform/NativePath.h"
 #include "platform/Prompts.h"
 #include "sidepanel/SidePanelService.h"
 #include "sidepanel/SlowClickRename.h"
@@ -14,7 +15,6 @@
 #include <QCollator>
 #include <QColor>
 #include <QDir>
-#include <QDirIterator>
 #include <QEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -29,6 +29,8 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace nv {
 
@@ -296,7 +298,7 @@ bool DirectoryListing::ShowFolder(const QString& path, bool isRoot)
         SortItems(items, sortFromMarks());
     view_->setUpdatesEnabled(false);
     model_->setItems(std::move(items));
-    panel_.SetStatusText(path.startsWith(QLatin1String("::")) ? QString() : path);
+    panel_.SetStatusText(path.startsWith(QLatin1String("::")) ? QString() : shownPath(path));
     if (model_->rowCount() > 0) {
         const QModelIndex first = model_->index(0);
         view_->setCurrentIndex(first);
@@ -309,42 +311,49 @@ bool DirectoryListing::ShowFolder(const QString& path, bool isRoot)
 QList<ShellItem> DirectoryListing::EnumerateFolder(const QString& path, QString& error) const
 {
     QList<ShellItem> items;
-    // The folder must be a directory that can be read; otherwise the system's reason is shown.
-    if (DIR* d = ::opendir(QFile::encodeName(path).constData())) {
-        ::closedir(d);
-    } else {
+    // The folder must be a directory that can be read; otherwise the system's reason is shown. Names are
+    // read as bytes: one that is not UTF-8 is listed (shown as Windows-1252) and opens by its own bytes.
+    const QByteArray folder = nativePath(path);
+    DIR* d = ::opendir(folder.constData());
+    if (!d) {
         const int err = errno;
-        error = QString::fromLocal8Bit(std::strerror(err)) + QStringLiteral(".\r\n") + path;
+        error = QString::fromLocal8Bit(std::strerror(err)) + QStringLiteral(".\r\n") + shownPath(path);
         return items;
     }
     WaitCursor wait;
     static const QMimeDatabase mimes;
-    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo fi = it.fileInfo();
+    const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
+    while (const dirent* entry = ::readdir(d)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat st {};
+        const bool known = ::fstatat(::dirfd(d), entry->d_name, &st, 0) == 0;   // links followed; not a dangling one
         ShellItem item;
-        item.path = fi.absoluteFilePath();
-        item.DisplayName = fi.fileName();
-        item.folder = fi.isDir();
+        item.path = pathFromNativeBytes(prefix + name);
+        item.DisplayName = shownPath(pathFromNativeBytes(name));
+        item.folder = known && S_ISDIR(st.st_mode);
         QMimeType mime;
         if (item.folder) {
             item.TypeName = QStringLiteral("Folder");
         } else {
-            mime = mimes.mimeTypeForFile(fi, QMimeDatabase::MatchExtension);
+            mime = mimes.mimeTypeForFile(item.DisplayName, QMimeDatabase::MatchExtension);
             item.TypeName = mime.comment();
-            item.Size = fi.isFile() ? fi.size() : 0;
+            item.Size = known && S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
         }
-        item.Modified = fi.lastModified();
-        if (fi.exists() && !(fi.permissions() & QFileDevice::WriteOwner))
-            item.Attributes |= ShellItem::ReadOnly;
+        if (known) {
+            item.Modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+            if (!(st.st_mode & S_IWUSR))
+                item.Attributes |= ShellItem::ReadOnly;
+            if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+                item.Attributes |= ShellItem::System;   // devices, pipes, sockets
+        }
         if (item.DisplayName.startsWith(QLatin1Char('.')))
             item.Attributes |= ShellItem::Hidden;
-        if (fi.exists() && !fi.isFile() && !fi.isDir())
-            item.Attributes |= ShellItem::System;   // devices, pipes, sockets
         item.icon = iconFor(item, mime);
         items.append(std::move(item));
     }
+    ::closedir(d);
     return items;
 }
 
@@ -401,7 +410,7 @@ void DirectoryListing::UpOneLevelClick()
         ShowFolder(ComputerPath, false);
         return;
     }
-    NavigateToPath(QFileInfo(current).absolutePath());
+    NavigateToPath(QFileInfo(current).absolutePath());   // the text before the last "/"
 }
 
 SortOrder DirectoryListing::sortFromMarks() const
@@ -453,14 +462,14 @@ void DirectoryListing::Arrange(int key)
         item->setImageIndex(k != key ? -1 : code == QLatin1String("++") ? PImgAscending : PImgDescending);
     }
     const QString current = panel_.CurrentFolderPath;
-    if (!root && !current.isEmpty() && QFileInfo(current).isDir())
+    if (!root && isNativeFolder(current))
         NavigateToPath(current);
 }
 
 void DirectoryListing::Refresh()
 {
     const QString current = panel_.CurrentFolderPath;
-    if (current.isEmpty() || current.startsWith(QLatin1String("::")) || !QFileInfo(current).isDir())
+    if (current.isEmpty() || current.startsWith(QLatin1String("::")) || !isNativeFolder(current))
         return;
     NavigateToPath(current);
 }

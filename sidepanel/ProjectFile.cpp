@@ -15,7 +15,7 @@ QString pathOfRecord(const QByteArray& record)
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
-    return pathFromNativeBytes(bytes);   // a name that is not UTF-8 is opened by its bytes
+    return pathFromWindowsWrittenBytes(bytes);   // a name that is not UTF-8 is opened by its bytes
 }
 
 bool fitsRecord(const QString& path)

@@ -131,7 +131,7 @@ void ProjectsPage::setProjectHint()
 
 bool ProjectsPage::projectOpen() const
 {
-    return !panel_.CurrentProjectPath.isEmpty() && QFileInfo(panel_.CurrentProjectPath).isFile();
+    return isNativeFile(panel_.CurrentProjectPath);
 }
 
 int ProjectsPage::fileCount() const
@@ -167,7 +167,7 @@ void ProjectsPage::NumberProjectRows()
 
 void ProjectsPage::OpenProject(const QString& path, int missingError, int readError)
 {
-    if (!QFileInfo(path).isFile()) {
+    if (!isNativeFile(path)) {
         ShowErrorCode(missingError);
         return;
     }
@@ -205,7 +205,7 @@ void ProjectsPage::NewProjectClick()
         return;
     if (!name.contains(QLatin1String(".ppr")) && !name.contains(QLatin1String(".PPR")))
         name += QStringLiteral(".ppr");
-    if (QFileInfo::exists(name) || QFileInfo(name).isSymLink()) {
+    if (nativeExists(name)) {
         ShowErrorCode(1264);
         return;
     }
@@ -269,7 +269,7 @@ void ProjectsPage::AddFileClick()
         prompts().message(QStringLiteral("Length should be no more than 1024 symbols."), Prompts::Icon::Error, Prompts::Ok);
         return;
     }
-    if (!QFileInfo::exists(path)) {
+    if (!nativeExists(path)) {
         ShowErrorCode(1267);
         return;
     }

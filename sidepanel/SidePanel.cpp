@@ -7,6 +7,7 @@
 #include "forms/SidePanelCommands.h"
 #include "forms/SidePanelItems.h"
 #include "platform/CommandTable.h"
+#include "platform/NativePath.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowFrame.h"
 #include "sidepanel/CharTable.h"
@@ -17,7 +18,6 @@
 #include "ui_SidePanel.h"
 
 #include <QTabBar>
-#include <QFileInfo>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <exception>
@@ -139,7 +139,7 @@ void TMF_Sub::FormCreate()
     readPanelSettings(lastProject);
 
     // The last project is reopened into the Projects page (made for it).
-    if (!lastProject.isEmpty() && lastProject != QLatin1String("-") && QFileInfo(lastProject).isFile())
+    if (!lastProject.isEmpty() && lastProject != QLatin1String("-") && nv::isNativeFile(lastProject))
         OpenProject(lastProject, 1257, 1256);
     else
         CurrentProjectPath.clear();

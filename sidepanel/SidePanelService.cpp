@@ -3,11 +3,11 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/CommandTable.h"
+#include "platform/NativePath.h"
 #include "sidepanel/ProjectFile.h"
 #include "sidepanel/ProjectsPage.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 nv::Command* TMF_Sub::panelCommand(const QString& name) const
 {
@@ -27,7 +27,7 @@ void OpenProject(TMF_Sub* panel, const QString& path, int missingError, int read
         panel->OpenProject(path, missingError, readError);
         return;
     }
-    if (!QFileInfo::exists(path)) {
+    if (!nativeExists(path)) {
         ShowErrorCode(missingError);
         return;
     }

@@ -17,6 +17,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TempFolder.h"
 #include "sidepanel/SidePanelService.h"
+#include "platform/NativePath.h"
 #include "support/ProgramFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
@@ -174,7 +175,8 @@ private slots:
         // (This fixture's program folder has no syntax files: only their errors are shown.)
         for (const QString& m : r.messages())
             QVERIFY2(!m.contains("Cannot open file"), qPrintable(m));
-        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), r.root.path() + QString::fromUtf8("/caf\xc3\xa9.pl"));
+        QCOMPARE(nv::nativePath(nv::test::mainWindow()->PathOfSlot(0)), name);
+        QCOMPARE(nv::shownPath(nv::test::mainWindow()->PathOfSlot(0)), r.root.path() + QString::fromUtf8("/caf\xc3\xa9.pl"));
         QCOMPARE(nv::test::scriptWindow(0)->editor()->text(), QString("1;\n"));
         delete nv::test::scriptWindow(0);
         ::unlink(name.constData());   // QTemporaryDir cannot name it

@@ -113,7 +113,8 @@ private slots:
         nv::test::mainWindow()->show();   // as the entry does: the command line's file opens once the windows are up
         QVERIFY(QDir::setCurrent(old));
         QTRY_COMPARE_WITH_TIMEOUT(p.openCount(), 1, nv::test::ProcessBound);
-        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), p.root.path() + '/' + file.shown);
+        QCOMPARE(nv::nativePath(nv::test::mainWindow()->PathOfSlot(0)), file.path());
+        QCOMPARE(nv::shownPath(nv::test::mainWindow()->PathOfSlot(0)), p.root.path() + '/' + file.shown);
         QCOMPARE(p.editor(0)->text(), QString("1;\n"));
         typeAndSave(p, file);
     }
@@ -148,7 +149,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(log) || QFileInfo(log).size() == 0);   // the second start showed nothing
 
         QTRY_COMPARE_WITH_TIMEOUT(p.openCount(), 1, nv::test::ProcessBound);
-        QCOMPARE(nv::test::mainWindow()->PathOfSlot(0), p.root.path() + '/' + file.shown);
+        QCOMPARE(nv::nativePath(nv::test::mainWindow()->PathOfSlot(0)), file.path());
+        QCOMPARE(nv::shownPath(nv::test::mainWindow()->PathOfSlot(0)), p.root.path() + '/' + file.shown);
         QCOMPARE(p.editor(0)->text(), QString("1;\n"));
         typeAndSave(p, file);
     }

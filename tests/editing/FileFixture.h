@@ -11,6 +11,7 @@
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
 #include "platform/MemorySettingsStore.h"
+#include "platform/NativePath.h"
 #include "platform/OsInfo.h"
 #include "platform/ProgramFolder.h"
 #include "editor/ScriptEditor.h"
@@ -24,6 +25,7 @@
 #include "support/WaitBounds.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -62,10 +64,17 @@ struct Ide : nv::test::ProgramFixture {
             f.write(bytes);
         return path;
     }
+    // By the bytes that name the file (a name that is not UTF-8 too).
     static QByteArray bytesOf(const QString& path)
     {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        QFile f;
+        const int fd = ::open(nv::nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0)
+                ::close(fd);
+            return QByteArray("<missing>");
+        }
+        return f.readAll();
     }
 
     // File > Open with the dialog answering this path.

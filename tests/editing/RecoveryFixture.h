@@ -30,7 +30,6 @@ inline void endAbruptlyAndStartAgain(filetest::Ide& ide)
         kept.insert(file, f.readAll());
     }
     ide.restart(nv::test::ProgramFixture::Rebuild::Yes);
-    nv::clearNativePaths();
     for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
         if (QFileInfo::exists(it.key()))
             continue;   // still there (the closing windows took only their own)

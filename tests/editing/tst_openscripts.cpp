@@ -286,10 +286,10 @@ private slots:
 
         // The next run: nothing of the name is remembered when the program starts.
         ide.restart(nv::test::ProgramFixture::Rebuild::No);
-        nv::clearNativePaths();
         ide.restart(nv::test::ProgramFixture::Rebuild::Yes);
         nv::test::mainWindow()->settings().TipsOff = true;
         if (!bytesStored) {
+            ide.store().write(filetest::ReopenKey, "File1", nv::shownPath(shown));   // the name as shown then
             ide.store().deleteValue(filetest::ReopenKey, "FileBytes1");
             nv::LoadReopenList(*nv::test::mainWindow(), *nv::test::mainWindow());
         }
@@ -316,8 +316,47 @@ private slots:
         QCOMPARE(ide.reopenValue("File1"), plain);
         QVERIFY(!ide.store().valueExists(filetest::ReopenKey, "FileBytes1"));
         QCOMPARE(ide.reopenValue("File2"), shown);
-        QCOMPARE(ide.reopenValue("FileBytes2").isEmpty(), !bytesStored);
+        QVERIFY(!ide.reopenValue("FileBytes2").isEmpty());   // kept with the entry from now on
         ::unlink(bytes.constData());
+    }
+
+    // Two files whose folders differ only in encoding ("caf\xE9" beside "café"): after a restart each
+    // entry of the Reopen list opens its own file, and a save writes that one alone.
+    void reopen_twoFoldersDifferingInEncoding_eachOpensItsOwnFile()
+    {
+        Ide ide;
+        const QByteArray latin = QFile::encodeName(ide.files) + "/caf\xe9";
+        const QByteArray utf8 = QFile::encodeName(ide.files) + "/caf\xc3\xa9";
+        const auto remove = qScopeGuard([&] {
+            for (const QByteArray& folder : {latin, utf8}) {
+                ::unlink((folder + "/rel.cgi").constData());
+                ::rmdir(folder.constData());
+            }
+        });
+        for (const QByteArray& folder : {latin, utf8}) {
+            QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+            const int fd = ::open((folder + "/rel.cgi").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            QVERIFY(fd >= 0);
+            const QByteArray text = folder == latin ? "1;\n" : "2;\n";
+            QCOMPARE(::write(fd, text.constData(), 3), ssize_t(3));
+            ::close(fd);
+        }
+        ide.open(nv::pathFromNativeBytes(latin + "/rel.cgi"));
+        ide.open(nv::pathFromNativeBytes(utf8 + "/rel.cgi"));
+        ide.restart(nv::test::ProgramFixture::Rebuild::Yes);
+        nv::test::mainWindow()->settings().TipsOff = true;
+        QCOMPARE(ide.reopenMenu().size(), 2);
+        QVERIFY(ide.click("N111"));   // the older entry: the Windows-1252 folder
+        QCOMPARE(nv::nativePath(nv::test::mainWindow()->PathOfSlot(0)), latin + "/rel.cgi");
+        QCOMPARE(Ide::editor(0)->wholeText(), QString("1;\n"));
+        QVERIFY(ide.click("N111"));   // now the UTF-8 one
+        QCOMPARE(nv::nativePath(nv::test::mainWindow()->PathOfSlot(1)), utf8 + "/rel.cgi");
+        QCOMPARE(Ide::editor(1)->wholeText(), QString("2;\n"));
+        Ide::type(0, "x");
+        nv::test::mainWindow()->ActivateSlot(0);
+        QVERIFY(nv::Save1Click(nv::test::ProgramFixture::editing()));
+        QCOMPARE(Ide::bytesOf(nv::pathFromNativeBytes(latin + "/rel.cgi")), QByteArray("x1;\n"));
+        QCOMPARE(Ide::bytesOf(nv::pathFromNativeBytes(utf8 + "/rel.cgi")), QByteArray("2;\n"));
     }
 
     void tenSlotsInUse_informsAndLeavesTheListAlone()

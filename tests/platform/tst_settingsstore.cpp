@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "platform/FileSettingsStore.h"
+#include "platform/NativePath.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/SettingsStore.h"
 #include "support/WaitBounds.h"
@@ -319,6 +320,8 @@ private slots:
         QTest::newRow("control characters") << QString(QStringLiteral("a") + QChar(0) + QChar(1) + QChar(0x1F) + QChar(0x7F) + u'\t');
         QTest::newRow("blanks only") << QStringLiteral("   ");
         QTest::newRow("dash entry") << QStringLiteral("-");
+        // A path whose name is not UTF-8 comes back naming the same bytes (the Reopen list, the folders).
+        QTest::newRow("name not UTF-8") << nv::pathFromNativeBytes("/home/u/caf\xE9/rel\xFF.cgi");
     }
     void file_roundTripsOddStrings()
     {

@@ -1,6 +1,7 @@
 // Child processes: argument vectors, environment, folder, stdin pipe, output files, start failures,
 // exit status and termination of the whole process group.
 #include "process/ChildProcess.h"
+#include "platform/NativePath.h"
 #include "platform/EnvModel.h"
 #include "process/Pty.h"
 #include "support/SanitizerBuild.h"
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using nv::ChildProcess;
@@ -88,6 +90,23 @@ private slots:
         QFETCH(QStringList, args);
         const QByteArray out = runPerl(QStringLiteral("print join(\"\\0\", @ARGV)"), args);
         QCOMPARE(out, args.join(QChar(0)).toUtf8());
+    }
+
+    // A name that is not UTF-8 (an input file, the working folder, a variable naming a file) reaches
+    // perl as its own bytes, not as those of the name shown.
+    void namesNotUtf8_arriveAsTheirBytes()
+    {
+        const QByteArray folder = QFile::encodeName(path(QStringLiteral("caf"))) + "\xE9";
+        QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+        const auto remove = qScopeGuard([&] { ::rmdir(folder.constData()); });
+        const QString held = nv::pathFromNativeBytes(folder);
+        ChildProcess::Options o;
+        o.workingFolder = held;
+        o.environment = QStringList{QStringLiteral("NV_FILE=") + held};
+        const QByteArray out = runPerl(QStringLiteral("use Cwd; print join(\"\\n\", $ARGV[0], $ENV{NV_FILE}, getcwd())"),
+                                       {held}, o);
+        const QByteArray real = QFile::encodeName(QFileInfo(dir_.path()).canonicalFilePath()) + "/caf\xE9";
+        QCOMPARE(out, folder + '\n' + folder + '\n' + real);
     }
 
     void environment_given_isTheWholeEnvironment()

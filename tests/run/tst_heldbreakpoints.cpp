@@ -86,8 +86,6 @@ TMF_Cod* openNative(RunProgram& program, int k, const QByteArray& path, const QS
 class HeldBreakpointsTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { clearNativePaths(); }
-
     void typedCommand_redLinesAreWhatPerlHolds_data()
     {
         QTest::addColumn<QList<int>>("before");   // red lines set before the start (1-based)

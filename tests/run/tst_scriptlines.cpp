@@ -200,14 +200,21 @@ private slots:
         const auto remove = qScopeGuard([&] { ::unlink(native.constData()); });   // a name QDir does not list
         const QString path = pathFromNativeBytes(native);
         // Shown decoded as Windows-1252, opened by its bytes.
-        QCOMPARE(path, QFile::decodeName(QFile::encodeName(home.path())) + QString::fromUtf8("/caf\u00e9 cgi.pl"));
+        QCOMPARE(shownPath(path), QFile::decodeName(QFile::encodeName(home.path())) + QString::fromUtf8("/caf\u00e9 cgi.pl"));
         QCOMPARE(nativePath(path), native);
         TMF_Cod* w = p.placeScript(6, path.mid(path.lastIndexOf('/') + 1), lines.join('\n'), path);
         p.readyToRun(6);
         RunContinueClick(nv::test::liveRun());
         QVERIFY(p.tickUntilIdle(6));
         QCOMPARE(RunProgram::output(w), QString::fromUtf8("found\ncaf\u00e9 cgi.pl\nfile found"));
-        QCOMPARE(RunProgram::errorRows(w).value(1), "at at " + path + " line 6.");
+        QCOMPARE(RunProgram::errorRows(w).value(1), "at at " + shownPath(path) + " line 6.");
+        // A double-click on that row shows the script at line 6.
+        QTableWidget* grid = w->errorGrid();
+        const QRect cell = grid->visualRect(grid->model()->index(1, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(w->pageIndex(), int(TMF_Cod::PageScript));
+        QCOMPARE(w->editor()->caretLine(), 5);
     }
 
     void fileAndMessages_nameTheSavedScript_andTheGridJumps_data()

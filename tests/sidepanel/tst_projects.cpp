@@ -6,6 +6,7 @@
 #include "platform/AtomicWrite.h"
 
 #include "editing/FileFixture.h"
+#include "platform/NativePath.h"
 #include "platform/TextCodec.h"
 #include "sidepanel/ProjectFile.h"
 #include "sidepanel/ProjectsPage.h"
@@ -522,7 +523,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(shown));   // no file by the UTF-8 form of the name
         const QString project = f.projectWith("old.ppr", {record(name)});
         nv::OpenProject(nv::test::sidePanel(), project, 1257, 1256);
-        QCOMPARE(f.page().rowPath(1), shown);
+        QCOMPARE(nv::nativePath(f.page().rowPath(1)), name);
+        QCOMPARE(nv::shownPath(f.page().rowPath(1)), shown);
         f.doubleClickRow(1);
         QCOMPARE(f.prompts().messageTexts(), QStringList{});
         QCOMPARE(f.openCount(), 1);

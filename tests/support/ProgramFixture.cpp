@@ -288,7 +288,6 @@ void ProgramFixture::resetGlobalState()
 {
     nv::setLastOpenFolder(QString());
     nv::setLastSaveFolder(QString());
-    nv::clearNativePaths();
     nv::setWriteFailureAfterBytesForTest(-1);
     // The help window outlives the main window (it closes at the program's exit); so do its folders.
     nv::help::quit();

@@ -148,12 +148,13 @@ void DebuggerQueue::add(Kind kind, Origin origin, std::function<void()> send)
     if (!active_)
         return;
     if (!atPrompt_)
-        look();   // a stop that came and was not seen yet
+        look();   // a stop that came and was not seen yet: the queue goes on there (this command too, maybe)
     if (atPrompt_) {
         sendNext();
         return;
     }
-    if (runsFreely())
+    // Only for a command still waiting: one that went at the stop just seen (a "c") stops nothing.
+    if (!queue_.isEmpty() && runsFreely())
         interrupt();
     updatePolling();
 }

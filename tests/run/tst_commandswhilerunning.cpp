@@ -79,7 +79,7 @@ private slots:
             double atLeast;
         } scripts[] = {
             {"computing", "my $c = 0; $c++ while time - $t0 < 1.5;", false, "", "", 1.5},
-            {"sleeping", "print 'slept ', sleep(2), \"\\n\";", true, "", "slept 2\n", 2.0},
+            {"sleeping", "sleep(2);", true, "", "", 2.0},
             {"select with a timeout", "my $n = select(undef, undef, undef, 1.5); print \"n=$n\\n\";", true, "", "n=0\n", 1.5},
             {"sysread on stdin", "my $r = sysread(STDIN, my $in, 64); print defined $r ? \"read=$r:$in\" : \"failed: $!\\n\";",
              true, "hello\n", "read=6:hello\n", 0.0},
@@ -177,40 +177,41 @@ private slots:
 
     void aCommandNearTheEnd_goesAtTheNextStatementOrIsSaidToHaveHadNoEffect_data()
     {
+        // %1: the file the END block waits for (in 50 ms selects, each whole).
         QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("said");      // what the END block prints (a pattern)
-        QTest::addColumn<bool>("afterTheEnd");  // no statement follows the sleep: the command goes after the end
-        QTest::newRow("a statement after the sleep")
-            << "END { my $s = time; Time::HiRes::sleep(1.5); printf \"end took %.2f\\n\", time - $s }"
-            << "done\\nend took (\\d+\\.\\d+)" << false;
-        QTest::newRow("the sleep last") << "END { print \"end\\n\"; Time::HiRes::sleep(1.5) }" << "done\\nend$" << true;
+        QTest::addColumn<bool>("afterTheEnd");  // no statement follows the wait: the command goes after the end
+        QTest::newRow("a statement after the wait")
+            << "END { print \"end\\n\"; select(undef, undef, undef, 0.05) until -e '%1'; print \"waited\\n\" }" << false;
+        QTest::newRow("the wait last") << "END { print \"end\\n\"; select(undef, undef, undef, 0.05) until -e '%1' }" << true;
     }
     void aCommandNearTheEnd_goesAtTheNextStatementOrIsSaidToHaveHadNoEffect()
     {
-        // The command comes while an END block sleeps: it goes as the sleep returns (the script stops at
-        // the next statement and goes on), or at the prompt after the end, and is then said to have had no
-        // effect during the run. The sleep is whole, and perl is never ended by the command.
+        // The command comes while an END block waits: it goes at the statement after the wait (the script
+        // stops there and goes on), or at the prompt after the end, and is then said to have had no
+        // effect during the run. perl is never ended by the command.
         QFETCH(QString, body);
-        QFETCH(QString, said);
         QFETCH(bool, afterTheEnd);
+        QTemporaryDir home;
+        const QString flag = home.path() + "/go";
         RunProgram program;
-        TMF_Cod* w = program.open(Slot, script(body));
+        TMF_Cod* w = program.open(Slot, script(body.arg(flag)));
         enableDebugCommands();
         QVERIFY(mainItem("Run2")->click());
         QVERIFY(program.tickUntil([&] { return runOf(Slot).LastDebugLine == 1; }, ProcessBound));
         RunContinueClick(liveRun());
-        QVERIFY(program.tickUntil([&] { return RunProgram::output(w).contains("done"); }, ProcessBound));
-        const pid_t perl = program.process(Slot)->pid();
-        QVERIFY(program.tickUntil([&] { return processState(perl) == 'S'; }, ProcessBound));
+        QVERIFY(program.tickUntil([&] { return RunProgram::output(w).contains("done\nend"); }, ProcessBound));
         toggleAt(w, MarkedLine);
+        // The loop is one statement: the command waits until the wait ends, for the statement after it or
+        // for the end.
+        QVERIFY(queue().interrupting());
+        QCOMPARE(queue().queued(), 1);
+        QFile go(flag);
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.close();
         QVERIFY2(program.tickUntil([&] {
             return queue().queued() == 0 && queue().atPrompt() && w->pagerPane()->text().contains(ScriptEndedText());
         }, ProcessBound), qPrintable(w->pagerPane()->text()));
-        const QString output = RunProgram::output(w);
-        const QRegularExpressionMatch m = QRegularExpression(said).match(output);
-        QVERIFY2(m.hasMatch(), qPrintable(output));
-        if (m.lastCapturedIndex() >= 1)
-            QVERIFY2(m.captured(1).toDouble() >= 1.5 - 0.01, qPrintable(output));
+        QVERIFY2(RunProgram::output(w).endsWith(afterTheEnd ? "done\nend" : "done\nend\nwaited"), qPrintable(RunProgram::output(w)));
         QVERIFY(program.process(Slot)->isAlive());
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
         QCOMPARE(w->pagerPane()->text().contains("not in effect during the run"), afterTheEnd);

@@ -146,8 +146,10 @@ private slots:
             stops.append(runOf(Slot).LastDebugLine);
             QVERIFY2(stops.size() < 4, qPrintable(w->pagerPane()->text()));
             RunContinueClick(liveRun());
-            QVERIFY(program.tickUntil([&] { return !queue().standing() || w->pagerPane()->text().contains(ScriptEndedText()); },
-                                      ProcessBound));
+            QVERIFY2(program.tickUntil([&] { return !queue().standing() || w->pagerPane()->text().contains(ScriptEndedText()); },
+                                       ProcessBound),
+                     qPrintable(w->pagerPane()->text() + "\n--- typed: " + SessionTerminal(runOf(Slot))->typed().join(" ")
+                                + QString("\n--- queued %1 at prompt %2").arg(queue().queued()).arg(queue().atPrompt())));
         }
         QVERIFY2(program.tickUntil([&] { return RunProgram::output(w).contains("done"); }, ProcessBound),
                  qPrintable(RunProgram::output(w) + "\n--- pager:\n" + w->pagerPane()->text()));

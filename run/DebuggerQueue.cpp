@@ -70,10 +70,10 @@ int DebuggerQueue::stopSignal()
 
 QString DebuggerQueue::stopHandlerCommand()
 {
-    // Compiled in the debugger's package, so the debugger never stops inside it. At a prompt (the debugger
-    // itself on the stack) it asks nothing: the script stands already.
-    return QStringLiteral("package DB; require POSIX; POSIX::sigaction(%1, POSIX::SigAction->new(sub { "
-                          "for (my $i = 0; my @f = caller($i); ++$i) { return if $f[3] eq 'DB::DB' } $DB::signal = 1 }, "
+    // Compiled in the debugger's package, so the debugger never stops inside it. It looks at no call frame
+    // (caller() from the debugger's package fills @DB::args from a frame that may be half made when a
+    // signal is handled: perl crashed so).
+    return QStringLiteral("package DB; require POSIX; POSIX::sigaction(%1, POSIX::SigAction->new(sub { $DB::signal = 1 }, "
                           "POSIX::SigSet->new, POSIX::SA_RESTART()));\n")
         .arg(stopSignal());
 }

@@ -167,12 +167,12 @@ private slots:
 
         // It stopped where the command asked, and nowhere else.
         if (command == "set")
-            QCOMPARE(stops, QList<int>{MarkedLine});
+            QVERIFY2(stops == QList<int>{MarkedLine}, qPrintable(w->pagerPane()->text()));
         else if (command == "step")
             // At the statement after the one it was stopped at (the body's next, or the lines after it).
             QVERIFY2(stops.size() == 1 && stops.first() >= 5 && stops.first() <= MarkedLine, qPrintable(w->pagerPane()->text()));
         else
-            QCOMPARE(stops, QList<int>{});
+            QVERIFY2(stops.isEmpty(), qPrintable(w->pagerPane()->text()));
         QVERIFY(fakes().prompts->messages().isEmpty());
         StopClick(liveRun());
     }
@@ -216,7 +216,7 @@ private slots:
         QVERIFY2(RunProgram::output(w).endsWith(afterTheEnd ? "done\nend" : "done\nend\nwaited"), qPrintable(RunProgram::output(w)));
         QVERIFY(program.process(Slot)->isAlive());
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
-        QCOMPARE(w->pagerPane()->text().contains("not in effect during the run"), afterTheEnd);
+        QVERIFY2(w->pagerPane()->text().contains("not in effect during the run") == afterTheEnd, qPrintable(w->pagerPane()->text()));
         StopClick(liveRun());
     }
 

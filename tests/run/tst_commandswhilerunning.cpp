@@ -216,7 +216,11 @@ private slots:
         QVERIFY2(RunProgram::output(w).endsWith(afterTheEnd ? "done\nend" : "done\nend\nwaited"), qPrintable(RunProgram::output(w)));
         QVERIFY(program.process(Slot)->isAlive());
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
-        QVERIFY2(w->pagerPane()->text().contains("not in effect during the run") == afterTheEnd, qPrintable(w->pagerPane()->text()));
+        if (afterTheEnd)
+            QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("not in effect during the run"); }, ProcessBound),
+                     qPrintable(w->pagerPane()->text()));
+        else
+            QVERIFY2(!w->pagerPane()->text().contains("not in effect during the run"), qPrintable(w->pagerPane()->text()));
         StopClick(liveRun());
     }
 

@@ -145,6 +145,19 @@ void closeFd(int& fd)
     fd = -1;
 }
 
+// The parent process id of `pid` from /proc/PID/stat (the field after the state, after the last ')'); 0
+// when it cannot be read.
+pid_t parentOf(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.read(4096);
+    const qsizetype close = text.lastIndexOf(')');
+    const QList<QByteArray> fields = close < 0 ? QList<QByteArray>() : text.mid(close + 2).split(' ');
+    return fields.size() > 1 ? pid_t(fields.at(1).toInt()) : 0;
+}
+
 void sleepMs(int ms)
 {
     struct timespec ts { 0, long(ms) * 1000000L };
@@ -299,6 +312,7 @@ ChildProcess::ChildProcess(QObject* parent)
 
 ChildProcess::~ChildProcess()
 {
+    releaseTraced();
     stopEndWatch();
     if (isAlive())
         terminate();
@@ -629,6 +643,7 @@ bool awaitExec(int reportFd, pid_t forked, bool supervise, pid_t* script, ChildE
 
 void ChildProcess::resetForStart()
 {
+    releaseTraced();
     stopEndWatch();
     closeStdinNow();
     closeFd(reportFd_);
@@ -806,36 +821,36 @@ bool ChildProcess::waitForExit(int timeoutMs)
     return true;
 }
 
-bool ChildProcess::interrupt()
+SignalBetweenCalls& ChildProcess::betweenCalls()
 {
-    if (waited_ <= 0 || reaped_ || reap(false))
-        return false;
-    if (supervised_)
-        return ::kill(waited_, SIGINT) == 0;
-    // Not reaped: while it is not, its number is no other process's.
-    return pid_ > 0 && ::kill(pid_, SIGINT) == 0;
+    if (!betweenCalls_)
+        betweenCalls_ = new SignalBetweenCalls(this);
+    return *betweenCalls_;
 }
 
-bool ChildProcess::ignoresSignal(int sig) const
+SignalBetweenCalls::Outcome ChildProcess::signalBetweenCalls(int sig)
 {
+    if (waited_ <= 0 || reaped_ || reap(false))
+        return SignalBetweenCalls::Outcome::Ended;
+    if (!supervised_)
+        return SignalBetweenCalls::Outcome::Refused;
+    // The program's number is its own while its parent is the keeper: once the keeper reaped it, it may be
+    // another process's.
     const pid_t program = pid();
-    if (program <= 0 || sig < 1 || sig > 64)
-        return false;
-    QFile status(QStringLiteral("/proc/%1/status").arg(program));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (!line.startsWith("SigIgn:"))
-            continue;
-        bool ok = false;
-        const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
-        return ok && (mask & (1ULL << (sig - 1))) != 0;
-    }
-    return false;
+    if (program <= 0 || parentOf(program) != waited_)
+        return SignalBetweenCalls::Outcome::Ended;
+    return betweenCalls().deliver(program, sig);
+}
+
+void ChildProcess::releaseTraced()
+{
+    if (betweenCalls_)
+        betweenCalls_->release();
 }
 
 void ChildProcess::terminate(int graceMs)
 {
+    releaseTraced();
     if (waited_ <= 0 || reaped_)
         return;
     if (supervised_) {
@@ -869,6 +884,7 @@ void ChildProcess::terminate(int graceMs)
 
 void ChildProcess::beginTermination(int graceMs)
 {
+    releaseTraced();
     if (waited_ <= 0 || reap(false)) {
         closeStdinNow();
         return;

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include "process/SignalBetweenCalls.h"
 #include <optional>
 #include <sys/types.h>
 
@@ -78,13 +79,16 @@ public:
     void closeStdin();
     bool stdinOpen() const { return stdinFd_ >= 0; }
 
-    // Sends SIGINT to the program alone (not to the processes it started); a supervised program gets it
-    // from its keeper, which passes it on only while the program is not reaped, so the signal never
-    // reaches a process that was given its number. False when the child is not running or the signal
-    // could not be sent.
-    bool interrupt();
-    // True when the program's disposition of `sig` is "ignore" (the system says so; false when unknown).
-    bool ignoresSignal(int sig) const;
+    // Sends `sig` to the program alone (not to the processes it started) between two of its system calls,
+    // so that no call of it is cut short (SignalBetweenCalls.h): Sent, Waiting (it waits in a call:
+    // betweenCalls().finished() tells the outcome), NotCaught (it does not catch the signal: nothing is
+    // sent), Refused (it cannot be traced now, or is no supervised child: the IDE would wait for its stops as
+    // its parent) or Ended. The program is released before it is ended.
+    SignalBetweenCalls::Outcome signalBetweenCalls(int sig);
+    SignalBetweenCalls& betweenCalls();
+    // Ends a delivery of signalBetweenCalls() that is going on without the signal (the program is no
+    // longer traced; a call it waits in goes on as it would have).
+    void releaseTraced();
 
     // Waits up to timeoutMs for the child to end (without sending anything); true when it was reaped.
     bool waitForExit(int timeoutMs);
@@ -142,6 +146,7 @@ private:
     int endFd_ = -1;                          // a descriptor of the watched process (pidfd)
     QObject* endWatch_ = nullptr;             // its notifier, or a polling timer where there is none
     mutable QString error_;
+    SignalBetweenCalls* betweenCalls_ = nullptr;
 };
 
 } // namespace nv

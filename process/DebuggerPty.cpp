@@ -97,6 +97,15 @@ bool DebuggerPty::type(const QString& text)
     return true;
 }
 
+bool DebuggerPty::typeSetup(const QString& text)
+{
+    if (!isOpen())
+        return false;
+    pending_.append(terminalBytes(text));
+    flush();
+    return true;
+}
+
 bool DebuggerPty::typeBytes(const QByteArray& bytes)
 {
     if (!isOpen())

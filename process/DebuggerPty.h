@@ -39,6 +39,9 @@ public:
     // Writes the bytes as they are (a file name perl knows by bytes that are not UTF-8); the record of
     // what was typed holds them decoded as the program shows such bytes (UTF-8, else Windows-1252).
     bool typeBytes(const QByteArray& bytes);
+    // Writes the program's own set-up command as type() does, but keeps it out of the record of typed
+    // commands (typed()): the record is what the user's commands and the run's breakpoints typed.
+    bool typeSetup(const QString& text);
     qint64 pendingInput() const { return pending_.size(); }
 
     // What the debugger wrote to its terminal (the last 64 KB).

@@ -174,7 +174,6 @@ void superviseRun(pid_t script)
     sigemptyset(&wanted);
     sigaddset(&wanted, SIGTERM);
     sigaddset(&wanted, SIGCHLD);
-    sigaddset(&wanted, SIGINT);
     for (;;) {
         if (!reapEnded(st))
             exitLike(st);
@@ -184,10 +183,6 @@ void superviseRun(pid_t script)
             endAll(st);
             exitLike(st);
         }
-        // An interruption is the script's alone (a debugger stops at its next statement); while it is
-        // not reaped its number is its own.
-        if (sig == SIGINT && !st.scriptReaped)
-            ::kill(st.script, SIGINT);
     }
 }
 

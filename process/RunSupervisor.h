@@ -6,7 +6,7 @@
 // as a daemon - becomes its child when its parent ends, so the keeper lives exactly as long as any process
 // of the run, and ending it (SIGTERM) ends all of them. When the last one is gone it exits the way the
 // script ended (the same exit code, or the same signal). It also ends everything when the IDE itself goes
-// away. SIGINT to the keeper is passed on to the script alone (the IDE interrupts a debugged script so).
+// away.
 //
 // Everything here runs in the forked keeper and uses async-signal-safe system calls only.
 #include <sys/types.h>

@@ -188,8 +188,12 @@ void TrackDebuggerLine(RunSubsystem& run, ScriptSlot& s, int reset)
         // a new one also on the line of the last (a loop): the caret goes there again.
         const int n = DebuggerStopLine(lines, DebuggerLocationNames(r));
         DebuggerQueue& queue = r.debuggerQueue();
-        queue.lookNow();   // a stop the pane shows may be one the queue has not seen yet
-        if (!reset && queue.moving()) {
+        // A stop the pane shows may be one the queue has not seen yet. A stop the queue sees only now came
+        // after the pane was loaded: the pane may still show an earlier location (one the script passed
+        // while it moved), so the line is marked at the next look, from the pane that shows this stop.
+        const bool movedWhenLoaded = queue.moving();
+        queue.lookNow();
+        if (!reset && (movedWhenLoaded || queue.moving())) {
             // The script moves (a step or "c" went, or it is interrupted for a command): it stands at
             // no line the user may look at until it stops.
             if (r.LastDebugLine != 0 || w->editor()->currentLineHighlight() >= 0)

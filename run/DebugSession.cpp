@@ -476,8 +476,9 @@ void DebugContinue(RunSubsystem& run, ScriptSlot& script)
         ShowErrorCode(1093);
         return;
     }
-    // A script that runs freely goes on already: a "c" waiting for its next stop would pass that stop.
-    if (r.debuggerQueue().runsFreely() && r.debuggerQueue().queued() == 0)
+    // A script that goes on after a "c" (also while it is stopped for commands given meanwhile, or they
+    // wait for its next stop) goes on already: a further "c" would carry it past a stop the user has not seen.
+    if (r.debuggerQueue().continuing())
         return;
     typeCommand(r, QStringLiteral("|c\r\n"));
 }

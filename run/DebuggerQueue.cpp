@@ -63,6 +63,21 @@ DebuggerQueue::Kind DebuggerQueue::kindOf(const QString& typed)
     return steps.contains(command) ? Kind::Steps : Kind::Plain;
 }
 
+int DebuggerQueue::stopSignal()
+{
+    return SIGRTMIN;
+}
+
+QString DebuggerQueue::stopHandlerCommand()
+{
+    // Compiled in the debugger's package, so the debugger never stops inside it. It looks at no call frame
+    // (caller() from the debugger's package fills @DB::args from a frame that may be half made when a
+    // signal is handled: perl crashed so).
+    return QStringLiteral("package DB; require POSIX; POSIX::sigaction(%1, POSIX::SigAction->new(sub { $DB::signal = 1 }, "
+                          "POSIX::SigSet->new, POSIX::SA_RESTART()));\n")
+        .arg(stopSignal());
+}
+
 int DebuggerQueue::interruptBoundMs()
 {
     return interruptBound;
@@ -79,10 +94,19 @@ void DebuggerQueue::restart()
     active_ = true;
     moving_ = Kind::Steps;   // the script starts: it stands nowhere until the first prompt
     attachTerminal();
+    // Before anything else, at the first prompt: the handler through which a command given while the
+    // script runs stops it.
+    add(Kind::Plain, Origin::Program, [this] {
+        if (DebuggerPty* pty = SessionTerminal(entry_)) {
+            aboutToType();
+            pty->typeSetup(stopHandlerCommand());
+        }
+    });
 }
 
 void DebuggerQueue::clear()
 {
+    releaseDelivery();
     queue_.clear();
     active_ = false;
     atPrompt_ = false;
@@ -91,6 +115,10 @@ void DebuggerQueue::clear()
     resume_ = false;
     interruptStopSeen_ = false;
     refusedNoted_ = false;
+    waitNoted_ = false;
+    breakLinesAtInterrupt_.clear();
+    givenWhileMoving_ = 0;
+    notInEffect_ = false;
     terminalMark_ = 0;
     pagerMark_ = 0;
     userCommands_ = 0;
@@ -113,16 +141,20 @@ void DebuggerQueue::add(Kind kind, Origin origin, std::function<void()> send)
 {
     if (origin == Origin::User)
         ++userCommands_;
+    // Given while the script runs on after a "c" (a breakpoint changed, a step...): meant for this run.
+    if (continuing())
+        ++givenWhileMoving_;
     queue_.append({kind, std::move(send)});
     if (!active_)
         return;
     if (!atPrompt_)
-        look();   // a stop that came and was not seen yet
+        look();   // a stop that came and was not seen yet: the queue goes on there (this command too, maybe)
     if (atPrompt_) {
         sendNext();
         return;
     }
-    if (runsFreely())
+    // Only for a command still waiting: one that went at the stop just seen (a "c") stops nothing.
+    if (!queue_.isEmpty() && runsFreely())
         interrupt();
     updatePolling();
 }
@@ -195,18 +227,25 @@ void DebuggerQueue::promptSeen(const QByteArray& shown)
     atPrompt_ = true;
     moving_ = Kind::Plain;
     updatePolling();
+    // Where the script stopped (or the stop it met that came first), and whether it ended.
+    QStringList lines;
+    for (const QByteArray& line : shown.split('\n'))
+        lines.append(RunOutputTail::decodeLine(line));
+    const int stop = DebuggerStopLine(lines, DebuggerLocationNames(entry_));
     if (interrupting_ && !interruptStopSeen_) {
-        // Where the interruption stopped (or the stop it met that came first), and whether the script ended.
+        // A delivery still waiting (the debugger waits at this prompt in a read) is not needed any more.
+        releaseDelivery();
         interruptStopSeen_ = true;
-        QStringList lines;
-        for (const QByteArray& line : shown.split('\n'))
-            lines.append(RunOutputTail::decodeLine(line));
-        const int stop = DebuggerStopLine(lines, DebuggerLocationNames(entry_));
         interruptEnded_ = stop == DebuggerEnded;
         interruptLine_ = stop > 0 ? stop : 0;
     } else if (!interrupting_) {
         setStanding(true);
     }
+    // Commands the user gave while the script moved, that go only now that it has ended, were not in effect
+    // during the run.
+    if (stop == DebuggerEnded && givenWhileMoving_ > 0 && !queue_.isEmpty())
+        notInEffect_ = true;
+    givenWhileMoving_ = 0;
     sendNext();
 }
 
@@ -241,7 +280,8 @@ void DebuggerQueue::sendNext()
         interrupting_ = false;
         if (bound_)
             bound_->stop();
-        const bool onBreakpoint = interruptLine_ > 0 && entry_.SessionBreakLines.contains(interruptLine_);
+        const bool onBreakpoint = interruptLine_ > 0
+            && (entry_.SessionBreakLines.contains(interruptLine_) || breakLinesAtInterrupt_.contains(interruptLine_));
         if (resume_ && !interruptEnded_ && !onBreakpoint) {
             moving_ = Kind::Continues;
             typedNow_ = false;
@@ -251,6 +291,11 @@ void DebuggerQueue::sendNext()
         }
         setStanding(true);
         break;
+    }
+    if (active_ && atPrompt_ && queue_.isEmpty() && notInEffect_) {
+        notInEffect_ = false;
+        notePager(QStringLiteral("The script ended before the debugger could take the command: it was not in effect "
+                                 "during the run."));
     }
     sending_ = false;
     updatePolling();
@@ -263,18 +308,9 @@ void DebuggerQueue::interrupt()
     ChildProcess* process = entry_.process();
     if (!process || !process->isAlive())
         return;
-    if (process->ignoresSignal(SIGINT)) {
-        // It would not stop: the commands wait for its next stop.
-        if (!refusedNoted_)
-            notePager(QStringLiteral("The script ignores SIGINT, so the debugger cannot stop it while it runs: "
-                                     "the command goes to the debugger when the script next stops."));
-        refusedNoted_ = true;
-        return;
-    }
-    // A script that stopped or ended meanwhile is not signalled: after its end perl no longer catches
-    // SIGINT (the signal would end the debugger), and the prompt that follows takes the commands. What
-    // the terminal and the pager hold is measured before that look: a stop written while it looks comes
-    // after the marks, so it is met as the interruption's stop instead of being passed over.
+    // A script that stopped or ended meanwhile is not signalled: the prompt that follows takes the
+    // commands. What the terminal and the pager hold is measured before that look: a stop written while
+    // it looks comes after the marks, so it is met as the interruption's stop instead of being passed over.
     attachTerminal();
     const qint64 terminalBefore = pty_ ? pty_->outputTotal() : terminalMark_;
     const qint64 pagerBefore = pagerSize();
@@ -289,21 +325,72 @@ void DebuggerQueue::interrupt()
     interruptLine_ = 0;
     interruptEnded_ = false;
     resume_ = true;
+    waitNoted_ = false;
+    breakLinesAtInterrupt_ = entry_.SessionBreakLines;
     setStanding(false);
     // Its stop comes after what the terminal and the pager held before the look.
     if (pty_)
         terminalMark_ = terminalBefore;
     pagerMark_ = pagerBefore;
-    if (!process->interrupt()) {
+    connect(&process->betweenCalls(), &SignalBetweenCalls::finished, this, &DebuggerQueue::deliveryFinished,
+            Qt::UniqueConnection);
+    deliveryOutcome(process->signalBetweenCalls(stopSignal()));
+}
+
+void DebuggerQueue::deliveryFinished(SignalBetweenCalls::Outcome outcome)
+{
+    if (active_ && interrupting_ && !interruptStopSeen_)
+        deliveryOutcome(outcome);
+}
+
+void DebuggerQueue::deliveryOutcome(SignalBetweenCalls::Outcome outcome)
+{
+    using Outcome = SignalBetweenCalls::Outcome;
+    switch (outcome) {
+    case Outcome::Sent:
+        // It stops at its next statement.
+        if (!bound_) {
+            bound_ = new QTimer(this);
+            bound_->setSingleShot(true);
+            connect(bound_, &QTimer::timeout, this, &DebuggerQueue::boundReached);
+        }
+        bound_->start(interruptBound);
+        break;
+    case Outcome::Waiting:
+        // It waits inside a call: the signal goes as that call returns, and the commands wait for it.
+        look();
+        if (atPrompt_ || waitNoted_)
+            break;
+        waitNoted_ = true;
+        notePager(QStringLiteral("The script waits in a call (a sleep, a read, select or system()): the command goes "
+                                 "to the debugger as soon as that call returns."));
+        break;
+    case Outcome::Ended:
+        // The prompt after its end (or the end of the session) takes the commands.
         interrupting_ = false;
-        return;
+        resume_ = false;
+        break;
+    case Outcome::NotCaught:
+    case Outcome::Refused:
+        // It would not stop without harm: the commands wait for its next stop.
+        interrupting_ = false;
+        resume_ = false;
+        if (!refusedNoted_)
+            notePager(outcome == Outcome::NotCaught
+                          ? QStringLiteral("The script replaced the debugger's signal handler, so the debugger cannot stop it "
+                                           "while it runs: the command goes to the debugger when the script next stops.")
+                          : QStringLiteral("The debugger cannot stop the script while it runs (another program traces it, or "
+                                           "it is stopped): the command goes to the debugger when the script next stops."));
+        refusedNoted_ = true;
+        break;
     }
-    if (!bound_) {
-        bound_ = new QTimer(this);
-        bound_->setSingleShot(true);
-        connect(bound_, &QTimer::timeout, this, &DebuggerQueue::boundReached);
-    }
-    bound_->start(interruptBound);
+    updatePolling();
+}
+
+void DebuggerQueue::releaseDelivery()
+{
+    if (ChildProcess* process = entry_.process())
+        process->releaseTraced();
 }
 
 void DebuggerQueue::boundReached()
@@ -313,9 +400,9 @@ void DebuggerQueue::boundReached()
     look();
     if (atPrompt_)
         return;
-    // It may still stop (it waits for input: it stops at the statement after the read).
-    notePager(QStringLiteral("The script did not stop within %1 seconds (it may wait for input, or handle SIGINT "
-                             "itself): the command goes to the debugger when the script next stops.")
+    // It may still stop (a long call of a module): the commands go at its next stop.
+    notePager(QStringLiteral("The script did not stop within %1 seconds (it may be inside a long call): the command "
+                             "goes to the debugger when the script next stops.")
                   .arg(interruptBound / 1000.0));
 }
 

@@ -5,16 +5,24 @@
 // in this queue until the debugger shows a prompt - on its terminal, or in the pager file, where its
 // prompts go once a "|" command let the script run - and goes alone: the next one waits for the next prompt.
 //
-// A command given while the script runs freely (after "c") stops it: the script gets SIGINT, at which
-// perl5db stops at the next statement with a prompt; the queued commands go there, and then "c" lets the
-// script go on as before - unless a command of the queue itself moves the script (a step, "c"), the script
-// ended meanwhile, or it stands on a line that holds a breakpoint (a stop perl would have made anyway).
-// A script that does not stop (it waits for input, or handles SIGINT itself) keeps the commands queued
-// until it next stops; after a bound the pager says so. A script that ignores SIGINT is not sent it.
+// A command given while the script runs freely (after "c") stops it without changing what the script does:
+// at the first prompt the debugger gets a handler of a signal no script uses (stopSignal()), which only
+// asks it to stop at the next statement, with SA_RESTART; the signal reaches perl between two of its
+// calls (process/SignalBetweenCalls.h), so no handler of the script runs, no sleep, select or read is cut
+// short and nothing ends the script. perl5db stops at the next statement with a prompt; the queued commands
+// go there, and then "c" lets the script go on as before - unless a command of the queue itself moves the
+// script (a step, "c"), the script ended meanwhile, or it stands on a line that held a breakpoint (a stop
+// perl would have made anyway). While the script waits inside a call (a sleep, a read, system()) the
+// commands wait, and the pager says so, until the call returns. A script that cannot be stopped so (it
+// took the signal over, another program traces it) keeps the commands queued until it next stops; so
+// does one that does not stop within a bound; the pager says so. Commands that could go only after the
+// script's end were not in effect during the run: the pager says that too.
 //
 // While the script moves (a step or "c" sent, an interruption going on) it stands at no line the user
 // may look at: `standing()` is false then, and `moves()` tells the current-line mark to go; `stopped()`
 // comes (queued) once it stands again.
+#include "process/SignalBetweenCalls.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -51,6 +59,10 @@ public:
     // How long an interruption may take before the pager says that the script did not stop.
     static int interruptBoundMs();
     static void setInterruptBoundMs(int ms);   // tests
+    // The signal whose handler stops the running script at its next statement, and the debugger command
+    // that installs that handler (typed at the session's first prompt, before anything else).
+    static int stopSignal();
+    static QString stopHandlerCommand();
 
     // A new session starts: nothing queued, its first prompt awaited.
     void restart();
@@ -70,7 +82,10 @@ public:
     bool atPrompt() const { return atPrompt_; }
     // The script runs freely: "c" went and no stop came since.
     bool runsFreely() const { return active_ && !atPrompt_ && moving_ == Kind::Continues && !interrupting_; }
-    // An interruption is going on (SIGINT sent or to be, its stop not yet handled).
+    // The script goes on after a "c": it runs freely, or it is stopped for commands and goes on after them,
+    // or commands wait for its next stop. A further "c" would go at a stop the user has not seen.
+    bool continuing() const { return active_ && !atPrompt_ && (moving_ == Kind::Continues || interrupting_); }
+    // An interruption is going on (the stop signal sent or waiting to be, its stop not yet handled).
     bool interrupting() const { return interrupting_; }
     // The script stands at the stop the last step or continue made (the user's stop).
     bool standing() const { return active_ && standing_; }
@@ -96,6 +111,9 @@ private:
     void sendNext();
     void interrupt();
     void boundReached();
+    void deliveryOutcome(SignalBetweenCalls::Outcome outcome);
+    void deliveryFinished(SignalBetweenCalls::Outcome outcome);
+    void releaseDelivery();
     void notePager(const QString& text);
     void setStanding(bool standing);
     void updatePolling();
@@ -120,6 +138,10 @@ private:
     int interruptLine_ = 0;        // where the interruption stopped (a line of the running copy; 0: none)
     bool interruptEnded_ = false;  // the script had ended when it stopped
     bool refusedNoted_ = false;    // the pager said that the running script cannot be stopped
+    bool waitNoted_ = false;       // the pager said that this interruption waits for a call to return
+    QList<int> breakLinesAtInterrupt_;   // the breakpoints perl held when the interruption began
+    int givenWhileMoving_ = 0;     // commands given since the last prompt while the script ran on after a "c"
+    bool notInEffect_ = false;     // some went only after the script's end: the pager says so after them
     qint64 terminalMark_ = 0;
     qint64 pagerMark_ = 0;
     int userCommands_ = 0;

@@ -420,59 +420,6 @@ private slots:
         QCOMPARE(p.exitCode(), 4);
     }
 
-    // SIGINT reaches the program alone: a child it started in its own process group goes on, also under
-    // the keeper, which passes the signal on; an ignored SIGINT is told.
-    void interrupt_reachesTheProgramAlone_data()
-    {
-        QTest::addColumn<bool>("supervised");
-        QTest::newRow("plain") << false;
-        QTest::newRow("under the keeper") << true;
-    }
-    void interrupt_reachesTheProgramAlone()
-    {
-        QFETCH(bool, supervised);
-        const QString out = path("interrupt.txt");
-        const QString childPid = path("interrupt-child.pid");
-        QFile::remove(out);
-        QFile::remove(childPid);
-        ChildProcess p;
-        ChildProcess::Options o;
-        o.program = "perl";
-        // The child writes its number once it is ready for SIGINT (which would end it).
-        o.arguments = QStringList { "-e",
-            "$| = 1; my $k = fork(); if (!$k) { open(my $f, '>', $ARGV[0]) or die; print {$f} \"$$\\n\"; close $f; sleep 60; exit 0 }"
-            " $SIG{INT} = sub { print \"int\\n\"; exit 3 }; print \"ready\\n\"; sleep 60 while 1;",
-            childPid };
-        o.stdoutPath = out;
-        o.superviseDescendants = supervised;
-        QVERIFY2(p.start(o), qPrintable(p.errorString()));
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(out).contains("ready") && readAll(childPid).endsWith('\n'), nv::test::ProcessBound);
-        const pid_t child = readAll(childPid).trimmed().toInt();
-        QVERIFY(child > 0);
-        QVERIFY(!p.ignoresSignal(SIGINT));
-        QVERIFY(p.interrupt());
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(out).contains("int\n"), nv::test::ProcessBound);
-        // The program ended by its handler; its child did not get the signal.
-        QVERIFY(!processGone(child));
-        p.terminate();
-        QVERIFY(!p.isAlive());
-        QTRY_VERIFY(processGone(child));
-        QVERIFY(!p.interrupt());   // an ended program is not signalled
-    }
-
-    void interrupt_ignoredByTheProgram_isTold()
-    {
-        ChildProcess p;
-        const QString out = path("ignored.txt");
-        QFile::remove(out);
-        QVERIFY(p.start({ .program = "perl", .arguments = { "-e", "$SIG{INT} = 'IGNORE'; $| = 1; print \"ready\\n\"; sleep 60" },
-                          .stdoutPath = out, .superviseDescendants = true }));
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(out).contains("ready"), nv::test::ProcessBound);
-        QVERIFY(p.ignoresSignal(SIGINT));
-        QVERIFY(!p.ignoresSignal(SIGTERM));
-        p.terminate();
-    }
-
     // A supervised start goes through the small keeper program, never through a copy of the IDE: the
     // process the IDE waits for is the keeper, with an address space of its own size, and the script is
     // its child in a process group of its own.

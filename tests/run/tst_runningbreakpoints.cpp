@@ -1,8 +1,8 @@
 // A breakpoint set or cleared while the debugged script runs freely acts in that run, with the real perl
 // and perl5db.pl: the script is stopped at its next statement, the command goes at the debugger's prompt,
 // and it goes on as before. The current-line mark stands on no line while the script runs. A script that
-// does not stop (it waits for input, handles or ignores SIGINT) keeps the command waiting for its next
-// stop, and the pager says so; nothing hangs.
+// waits for input takes the command after its read; one that took the debugger's signal over keeps the
+// command waiting for its next stop, and the pager says so; nothing hangs.
 #include "DebugKeys.h"
 #include "RunFixture.h"
 
@@ -201,7 +201,6 @@ private slots:
 
     void aScriptThatWaitsForInput_takesTheBreakpointAfterTheRead()
     {
-        DebuggerQueue::setInterruptBoundMs(300);
         RunProgram program;
         TMF_Cod* w = program.open(3, {"$| = 1;", "print \"reading\\n\";", "my $l = <STDIN>;", "print \"got $l\";",
                                       "print \"done\\n\";"});
@@ -212,8 +211,8 @@ private slots:
         QVERIFY(program.tickUntil([&] { return queueOf(3).runsFreely() && RunProgram::output(w).contains("reading"); },
                                   nv::test::ProcessBound));
         toggleAt(w, 5);
-        // It cannot stop while it reads: the pager says so, and the command waits.
-        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("did not stop within"); }, nv::test::ProcessBound),
+        // It does not stop while it reads: the pager says so, and the command waits.
+        QVERIFY2(program.tickUntil([&] { return w->pagerPane()->text().contains("waits in a call"); }, nv::test::ProcessBound),
                  qPrintable(w->pagerPane()->text()));
         QCOMPARE(queueOf(3).queued(), 1);
         QVERIFY(program.process(3)->write("hello\n"));
@@ -223,21 +222,18 @@ private slots:
         QVERIFY(RunProgram::output(w).contains("got hello"));
         QVERIFY(!RunProgram::output(w).contains("done"));
         StopClick(nv::test::liveRun());
-        DebuggerQueue::setInterruptBoundMs(5000);
     }
 
-    void aScriptThatTakesSigint_keepsTheCommandForItsNextStop_data()
+    void aScriptThatTookTheDebuggersSignalOver_keepsTheCommandForItsNextStop_data()
     {
         QTest::addColumn<QString>("handler");
-        QTest::addColumn<QString>("note");
-        QTest::newRow("own handler") << "$SIG{INT} = sub { print \"own\\n\" };" << "did not stop within";
-        QTest::newRow("ignored") << "$SIG{INT} = 'IGNORE';" << "ignores SIGINT";
+        QTest::newRow("ignored") << "$SIG{RTMIN} = 'IGNORE';";
+        QTest::newRow("default") << "$SIG{RTMIN} = 'DEFAULT';";
     }
-    void aScriptThatTakesSigint_keepsTheCommandForItsNextStop()
+    void aScriptThatTookTheDebuggersSignalOver_keepsTheCommandForItsNextStop()
     {
         QFETCH(QString, handler);
-        QFETCH(QString, note);
-        DebuggerQueue::setInterruptBoundMs(300);
+        const QString note = "replaced the debugger's signal handler";
         QTemporaryDir home;
         const QString flag = home.path() + "/go";
         RunProgram program;
@@ -258,13 +254,12 @@ private slots:
         QVERIFY(program.tickUntil([&] { return queueOf(4).queued() == 0; }, nv::test::ProcessBound));
         QCOMPARE(w->editor()->currentLineHighlight(), -1);
         StopClick(nv::test::liveRun());
-        DebuggerQueue::setInterruptBoundMs(5000);
     }
 
     void breakpointChangedAfterTheScriptEnded_goesWithoutASignal()
     {
-        // After its end perl no longer catches SIGINT: the commands go at the prompt that follows the end,
-        // and the debugger stays.
+        // After its end nothing is signalled: the commands go at the prompt that follows the end, and the
+        // debugger stays.
         RunProgram program;
         TMF_Cod* w = program.open(5, {"$| = 1;", "my $n = 0;", "for my $i (1..30) {", "    $n += $i;", "}",
                                       "print \"n=$n\\n\";"});

@@ -158,14 +158,12 @@ private:
         return target_ && target_->isVisible() && !target_->isMinimized();
     }
 
-    // Every window brought back is on screen again in its normal frame.
+    // Every window brought back from its minimised state is on screen again (mapped, which is when a
+    // window manager may give it the focus). A maximised one stays mapped as it leaves that state.
     bool allBack() const
     {
         for (const QPointer<QWidget>& w : restoring_) {
-            if (!w || !w->isVisible())
-                continue;
-            if (w->isMinimized() || !w->windowHandle() || !w->windowHandle()->isExposed()
-                || w->property("nvLeavingMaximised").toBool())
+            if (w && w->isVisible() && (w->isMinimized() || !w->windowHandle() || !w->windowHandle()->isExposed()))
                 return false;
         }
         return true;
@@ -216,17 +214,14 @@ private:
             finish();
             return;
         }
-        if (!allBack())
-            return;
         QWidget* active = QApplication::activeWindow();
-        if (active == target_)
-            return;
-        // Asked once more when they are all back (the request may have come before the window manager
-        // had the windows), and whenever a window of the burst or one brought back took the focus.
-        if (!askedWhenBack_ || holds(involved_, active)) {
-            askedWhenBack_ = true;
+        const bool back = allBack();
+        // Asked again whenever a window of the burst or one brought back took the focus, and once more
+        // when they are all back (the request may have come before the window manager had them).
+        if (active != target_ && (holds(involved_, active) || (back && !askedWhenBack_)))
             ask();
-        }
+        if (back)
+            askedWhenBack_ = true;
     }
 
     void quietOver()

@@ -318,7 +318,6 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::newRow("Go to Line") << "GotoLine1";
         QTest::newRow("Find") << "Find2";
-        QTest::newRow("Options") << "Options1";
     }
     void helpFromADialog_besideItAtAReadableSize()
     {

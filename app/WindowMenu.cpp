@@ -82,122 +82,6 @@ void cyclePage(int step)
 }
 
 
-// A window manager maps a window back from its minimised state, or gives a maximised one its normal
-// frame, in its own time; the activation the program asked for a window that was not mapped yet is
-// made only once it is (Qt holds it back until then), after the focus went to the highest slot. So
-// once every restored window is back on screen in its normal frame, however long that takes, the
-// highest slot is focused again and the watch lasts until it is the active window: a restored window
-// that takes the focus meanwhile hands it back. A newer Cascade, a closed window or the user's own key
-// or click ends the watch.
-class FocusOnceRestored final : public QObject {
-public:
-    FocusOnceRestored(QObject* owner, const QList<QWidget*>& restored, int slot) : QObject(owner), slot_(slot)
-    {
-        delete current().data();
-        current() = this;
-        for (QWidget* w : restored)
-            windows_ << QPointer<QWidget>(w);
-        qApp->installEventFilter(this);
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { later(); });
-        later();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonPress:
-            // The user acts: the focus is theirs from now on.
-            if (event->spontaneous())
-                deleteLater();
-            break;
-        case QEvent::Expose:
-            if (auto* window = qobject_cast<QWindow*>(watched); window && holds(window))
-                later();
-            break;
-        case QEvent::WindowStateChange:
-        case QEvent::DynamicPropertyChange:
-        case QEvent::Hide:
-            if (watched->isWidgetType() && holds(static_cast<QWidget*>(watched)->windowHandle()))
-                later();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    static QPointer<FocusOnceRestored>& current()
-    {
-        static QPointer<FocusOnceRestored> c;
-        return c;
-    }
-
-    bool holds(const QWindow* window) const
-    {
-        if (!window)
-            return false;
-        for (const QPointer<QWidget>& w : windows_) {
-            if (w && w->windowHandle() == window)
-                return true;
-        }
-        return false;
-    }
-
-    bool allBack() const
-    {
-        for (const QPointer<QWidget>& w : windows_) {
-            if (w->isMinimized() || !w->windowHandle() || !w->windowHandle()->isExposed()
-                || w->property("nvLeavingMaximised").toBool())
-                return false;
-        }
-        return true;
-    }
-
-    void later()
-    {
-        if (pending_)
-            return;
-        pending_ = true;
-        QMetaObject::invokeMethod(this, [this] {
-            pending_ = false;
-            settle();
-        }, Qt::QueuedConnection);
-    }
-
-    void settle()
-    {
-        QWidget* target = slotOpen(slot_) ? slotWindow(slot_) : nullptr;
-        bool gone = !target;
-        for (const QPointer<QWidget>& w : windows_)
-            gone = gone || !w || !w->isVisible();
-        if (gone) {
-            deleteLater();
-            return;
-        }
-        if (!allBack())
-            return;
-        QWidget* active = QApplication::activeWindow();
-        if (asked_ && active == target) {
-            deleteLater();
-            return;
-        }
-        // Asked once they are all back, and again whenever a restored window took the focus since.
-        if (!asked_ || holds(active ? active->windowHandle() : nullptr)) {
-            asked_ = true;
-            giveSlotFocus(slot_);
-        }
-    }
-
-    QList<QPointer<QWidget>> windows_;
-    int slot_;
-    bool asked_ = false;
-    bool pending_ = false;
-};
-
 } // namespace
 
 namespace windowmenu {
@@ -275,8 +159,6 @@ void Cascade()
     const QSize screen = screenSize();
     const QMargins guess = frameMargins(*MF_Start);
     int n = 0;
-    int last = -1;
-    QList<QWidget*> restored;
     for (int slot = 0; slot < TMF_Start::SlotCount; ++slot) {
         if (!slotOpen(slot))
             continue;
@@ -286,17 +168,12 @@ void Cascade()
         if (!w)
             continue;
         // Normal first, so a minimised or maximised window takes the new bounds as its normal ones (a
-        // maximised one for the frame of its normal state).
-        const bool back = w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+        // maximised one for the frame of its normal state). The window manager answers the activations
+        // and maps the windows brought back in its own time: the window focused last, the highest
+        // slot's, is the one kept active (platform/ActivationRequest.h).
         setNormalOuterGeometry(*w, QRect(p.left, p.top, p.width, p.height), guess);
-        if (back)
-            restored << w;
         giveSlotFocus(slot);
-        last = slot;
     }
-    if (last < 0 || restored.isEmpty())
-        return;
-    new FocusOnceRestored(MF_Start, restored, last);
 }
 
 void MinimizeAll()

@@ -183,7 +183,9 @@ private:
 // dialog it is opened from (its fields and buttons stay in sight): the work area less the bar, then
 // the roomiest part beside the dialog. The window keeps its size where the part holds it and is
 // made smaller where it does not, as far as a size still good to read: a part that holds that size
-// is taken before a roomier one that holds only less.
+// is taken before a roomier one that holds only less. Where no part beside the dialog holds that size
+// (a small or scaled screen), the bar's band is taken too, and where even that is too small the dialog
+// moves to an edge of the screen to leave the help window room: the help never covers the dialog.
 constexpr int ReadableWidth = 420;
 constexpr int ReadableHeight = 300;
 
@@ -199,6 +201,61 @@ QRect workAreaFor(const QWidget* w)
     return area;
 }
 
+bool holds(const QRect& r, QSize s)
+{
+    return r.width() >= s.width() && r.height() >= s.height();
+}
+
+constexpr int Gap = 4;
+
+// Room beside a dialog that leaves the help window none at a size good to read: the dialog goes to an
+// edge of the work area (of the four, the one it needs to move least to that leaves the most room on
+// the other side), and the help window takes the other side. The dialog keeps every control in sight
+// and the help stays readable. Returns that other side.
+QRect makeRoom(QWidget* dialog, const QRect& area, QSize least, QSize wanted)
+{
+    const QRect d = nv::outerGeometry(*dialog);
+    const auto clampX = [&](int x) { return std::clamp(x, area.left(), std::max(area.left(), area.right() - d.width() + 1)); };
+    const auto clampY = [&](int y) { return std::clamp(y, area.top(), std::max(area.top(), area.bottom() - d.height() + 1)); };
+    struct Way {
+        QPoint corner;   // the dialog's frame's new top-left corner
+        QRect room;      // what it leaves for the help window
+    };
+    const Way ways[] = {
+        {{area.left(), clampY(d.top())},
+         QRect(area.left() + d.width() + Gap, area.top(), area.width() - d.width() - Gap, area.height())},
+        {{area.right() - d.width() + 1, clampY(d.top())},
+         QRect(area.left(), area.top(), area.width() - d.width() - Gap, area.height())},
+        {{clampX(d.left()), area.top()},
+         QRect(area.left(), area.top() + d.height() + Gap, area.width(), area.height() - d.height() - Gap)},
+        {{clampX(d.left()), area.bottom() - d.height() + 1},
+         QRect(area.left(), area.top(), area.width(), area.height() - d.height() - Gap)},
+    };
+    const Way* best = nullptr;
+    int bestMove = 0;
+    qint64 bestShown = -1;
+    for (const Way& way : ways) {
+        if (way.room.width() <= 0 || way.room.height() <= 0)
+            continue;
+        const int move = (way.corner - d.topLeft()).manhattanLength();
+        const qint64 shown = qint64(std::min(way.room.width(), wanted.width())) * std::min(way.room.height(), wanted.height());
+        const bool readable = holds(way.room, least);
+        const bool bestReadable = best && holds(best->room, least);
+        // A way that leaves readable room comes first, the shortest move among those; else the most room.
+        if (!best || (readable && !bestReadable) || (readable && bestReadable && move < bestMove)
+            || (!readable && !bestReadable && shown > bestShown)) {
+            best = &way;
+            bestMove = move;
+            bestShown = shown;
+        }
+    }
+    if (!best)
+        return area;
+    if (best->corner != d.topLeft())
+        nv::moveOuter(*dialog, best->corner);
+    return best->room;
+}
+
 void place(THelpWindow* w, QWidget* dialog)
 {
     const QMargins guess = [&] {
@@ -207,7 +264,8 @@ void place(THelpWindow* w, QWidget* dialog)
             return own;
         return dialog ? nv::frameMargins(*dialog) : QMargins();
     }();
-    QRect area = workAreaFor(dialog ? dialog : w);
+    const QRect screenArea = workAreaFor(dialog ? dialog : w);
+    QRect area = screenArea;
     if (QWidget* main = nv::ShortcutDispatcher::instance().mainWindow();
         main && main->isVisible() && !main->isMinimized()) {
         const std::vector<QRect> parts = besides(area, nv::outerGeometry(*main));
@@ -223,19 +281,31 @@ void place(THelpWindow* w, QWidget* dialog)
     // A size still good to read: a page of some fifty characters a line beside a narrow contents
     // list, a dozen lines.
     const QSize readable = QSize(ReadableWidth, ReadableHeight).grownBy(guess).boundedTo(wanted);
+    const QSize least = readable.expandedTo(smallest);
     QRect room = area;
     if (dialog && dialog->isVisible()) {
-        constexpr int Gap = 4;
-        const std::vector<QRect> parts = besides(area, nv::outerGeometry(*dialog).adjusted(-Gap, -Gap, Gap, Gap));
-        if (!parts.empty())
-            room = partToTake(parts, wanted, readable, smallest);
+        // Beside the dialog below the bar; failing that beside it over the bar too (while a modal
+        // dialog is up the bar's menus do not answer anyway); failing that, the dialog makes room.
+        room = QRect();
+        for (const QRect& within : {area, screenArea}) {
+            const std::vector<QRect> parts =
+                besides(within, nv::outerGeometry(*dialog).adjusted(-Gap, -Gap, Gap, Gap));
+            if (std::any_of(parts.begin(), parts.end(), [&](const QRect& r) { return holds(r, least); })) {
+                room = partToTake(parts, wanted, readable, smallest);
+                area = within;
+                break;
+            }
+        }
+        if (!room.isValid()) {
+            area = screenArea;
+            room = makeRoom(dialog, screenArea, least, wanted);
+        }
     }
     QRect r(room.topLeft(), wanted.boundedTo(room.size()));
     // Centred across the part it takes, at its top.
     r.moveLeft(room.left() + (room.width() - r.width()) / 2);
-    // A part smaller than the window can be made (large scale factors, a low screen) leaves it at its
-    // smallest size: it then moves back into the work area, over the dialog's edge rather than off the
-    // screen.
+    // A part smaller than the window can be made (a screen too small for both) leaves it at its
+    // smallest size: it then moves back into the work area rather than off the screen.
     r.setSize(r.size().expandedTo(smallest));
     if (r.right() > area.right())
         r.moveRight(area.right());

@@ -1,4 +1,5 @@
 #include "platform/WindowFrame.h"
+#include "platform/ActivationRequest.h"
 
 #include "platform/ScaledSizes.h"
 
@@ -382,8 +383,10 @@ void setNormalOuterGeometry(QWidget& window, const QRect& r, const QMargins& gue
 {
     const Qt::WindowStates state = window.windowState();
     const bool maximised = state & (Qt::WindowMaximized | Qt::WindowFullScreen);
-    if (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        noteRestoring(window);
         window.showNormal();
+    }
     if (!maximised || frameUnknownUnderWindowManager(window) || !x11Window(window)) {
         setOuterGeometry(window, r, guess);
         return;
@@ -1158,6 +1161,7 @@ void restoreWindow(QWidget& window)
         return;
     const Qt::WindowStates before = stateBeforeMinimised(window);
     window.setProperty("nvStateBeforeMinimised", QVariant());
+    noteRestoring(window);
     if (before & Qt::WindowFullScreen)
         window.showFullScreen();
     else if (before & Qt::WindowMaximized)

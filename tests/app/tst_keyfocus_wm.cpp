@@ -11,6 +11,7 @@
 #include "support/ProgramFixture.h"
 #include "app/TipOfDay.h"
 #include "editing/FileFixture.h"
+#include "platform/ActivationRequest.h"
 #include "platform/Prompts.h"
 #include "sidepanel/SidePanelService.h"
 
@@ -55,7 +56,9 @@ bool editorHasTheKeys(TMF_Cod* w)
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ActivationTimeout) {
-        if (QApplication::activeWindow() == w && QApplication::focusWidget() == w->editor())
+        // Once the window manager has answered every activation the program asked for (a late one
+        // could still take the window away).
+        if (QApplication::activeWindow() == w && QApplication::focusWidget() == w->editor() && !nv::activationSettling())
             return true;
         QTest::qWait(10);
     }

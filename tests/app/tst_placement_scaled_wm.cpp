@@ -368,7 +368,20 @@ private slots:
             if (!QTest::qWaitFor([&] { shown = x11FrameGeometry(help); return deviceScreen().contains(shown); },
                                  nv::test::DisplayBound))
                 failures << "the help window reaches off the screen: " + text(shown);
-            const QRect covered = x11FrameGeometry(dialog);
+            // Where the screen leaves no room beside the dialog, the dialog moves to an edge: both settle
+            // apart (a window manager may move one after the other), or they never do.
+            QRect covered;
+            (void)QTest::qWaitFor([&] {
+                shown = x11FrameGeometry(help);
+                covered = x11FrameGeometry(dialog);
+                const auto still = [](QWidget* w) {
+                    return nv::test::x11FrameExtents(w).top() > 0 && !w->property("nvSizePending").toBool()
+                        && x11ClientLogical(w) == w->geometry();
+                };
+                return !shown.intersects(covered) && still(dialog) && still(help);
+            }, nv::test::DeclineBound);
+            if (!deviceScreen().contains(covered))
+                failures << "the dialog " + text(covered) + " reaches off the screen";
             // The picture of the screen, for a person to look at.
             QDir().mkpath(NORVANE_SCREENSHOT_DIR);
             help->screen()->grabWindow(0).save(QStringLiteral(NORVANE_SCREENSHOT_DIR "/helpfromdialog_%1_%2_%3.png")

@@ -10,6 +10,7 @@
 #include "app/MainWindowDisplay.h"
 #include "app/WindowMenu.h"
 #include "platform/Command.h"
+#include "platform/ActivationRequest.h"
 #include "platform/CommandTable.h"
 #include "platform/EnvModel.h"
 #include "platform/MemorySettingsStore.h"
@@ -369,7 +370,7 @@ private slots:
         // would give that window. Then the highest slot is the active window, for the window manager
         // and for the program.
         QTRY_VERIFY_WITH_TIMEOUT(nv::test::x11Shown(nv::test::scriptWindow(1)).shown(), nv::test::DisplayBound);
-        QTRY_VERIFY_WITH_TIMEOUT(nv::test::x11Active(nv::test::scriptWindow(2))
+        QTRY_VERIFY_WITH_TIMEOUT(!nv::activationSettling() && nv::test::x11Active(nv::test::scriptWindow(2))
                                      && QApplication::activeWindow() == nv::test::scriptWindow(2), nv::test::DisplayBound);
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 2);
         // Each at its cascade place, below the strip.
@@ -412,6 +413,10 @@ private slots:
         }
         QVERIFY(!nv::test::x11Maximised(maximised));
         QVERIFY(!maximised->isMaximized());
+        // The window manager answers the activations of the three windows in its own time, and may
+        // activate an earlier one late: the highest slot is the active one once it has answered them all.
+        QTRY_VERIFY_WITH_TIMEOUT(!nv::activationSettling() && nv::test::x11Active(nv::test::scriptWindow(2))
+                                     && QApplication::activeWindow() == nv::test::scriptWindow(2), nv::test::DisplayBound);
         QCOMPARE(nv::test::mainWindow()->ActiveSlot(), 2);
     }
 

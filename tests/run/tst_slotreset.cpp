@@ -112,9 +112,12 @@ private slots:
                 QVERIFY(program.tickUntilIdle(k));
             } else {
                 // The script's own warning, not the pre-written error file a tick may read first; on a
-                // loaded machine a tick may leave the output file for the next one, so both are awaited.
+                // loaded machine a tick may leave the output file for the next one, and one tick may read
+                // the output's first line before perl has written the second (a print each): everything
+                // checked below is awaited, the Latin-1 line whose bytes the tail keeps included.
                 QVERIFY(program.tickUntil([&] {
-                    return slotOf(k).StdErrLines.contains("first run warning") && program.output(w).contains("first run output");
+                    return slotOf(k).StdErrLines.contains("first run warning") && program.output(w).contains("first run output")
+                        && program.output(w).contains(QString::fromLatin1("caf\xe9"));
                 }));
                 QCOMPARE(nv::test::runOf(k).SlotRunState, RunState::Running);
             }

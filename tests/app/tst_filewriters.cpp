@@ -118,6 +118,7 @@ const Allowance Allowed[] = {
     {"platform/TerminationSignals.cpp", "open for reading", "/dev/null"},
     {"process/ChildProcess.cpp", "open for reading", "the program a child runs (checked before it starts), /dev/null"},
     {"process/RunSupervisor.cpp", "open for reading", "a process's /proc entry"},
+    {"process/SignalBetweenCalls.cpp", "open for reading", "a traced process's /proc status (its signal handlers)"},
     {"process/KeeperProtocol.h", "open for reading", "the controlling terminal, to let go of it"},
     {"process/RunOutputTail.cpp", "open for reading", "a run's output file in the run folder"},
     {"process/RunFileCache.cpp", "open for reading", "a run's output file in the run folder"},

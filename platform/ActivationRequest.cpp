@@ -78,6 +78,19 @@ public:
         poke();
     }
 
+    // The program minimises `window`: a window going down is neither to be kept active nor waited for
+    // to come back (asking for its activation would bring it back).
+    void minimising(QWidget& window)
+    {
+        if (target_ == &window) {
+            finish();
+            return;
+        }
+        restoring_.removeAll(QPointer<QWidget>(&window));
+        involved_.removeAll(QPointer<QWidget>(&window));
+        poke();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -281,6 +294,14 @@ void noteRestoring(QWidget& window)
 {
     if (qApp && windowManagerRunning())
         ActivationKeeper::ensure().restoring(window);
+}
+
+void noteMinimising(QWidget& window)
+{
+    if (pending() == &window)
+        pending().clear();
+    if (ActivationKeeper* keeper = ActivationKeeper::current())
+        keeper->minimising(window);
 }
 
 QWidget* intendedActiveWindow()

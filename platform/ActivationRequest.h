@@ -26,6 +26,10 @@ void requestActivation(QWidget& window);
 // watch above, which starts here when none runs).
 void noteRestoring(QWidget& window);
 
+// The program minimises `window`: it is no longer the window meant to be active, and the watch above
+// neither keeps it active nor waits for it to come back.
+void noteMinimising(QWidget& window);
+
 // The window the keys belong to now: the one whose activation was asked for and has not been
 // answered yet (still shown, not minimised), else the active window.
 QWidget* intendedActiveWindow();

@@ -1142,6 +1142,7 @@ void minimizeWindow(QWidget& window)
         return;
     rememberStatesBeforeMinimising();
     rememberState(window, window.windowState());
+    noteMinimising(window);
     if (windowManagerRunning() && askForIconicState(window))
         return;
     window.showMinimized();
